@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "job/job.h"
@@ -64,8 +65,27 @@ bool analytic_by_default(const char* theory, int32_t four) {
   return false;
 }
 
+// The basis folder shipped with the program: the installed one beside the
+// executable (<prefix>/share/kelvane/basis for <prefix>/bin/kelvane) when it
+// exists, else the basis/ folder of the source tree the program was built from.
+std::string shipped_basis_directory() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path installed = program.parent_path() / KELVANE_INSTALLED_BASIS_DIR;
+    if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
+  }
+  return KELVANE_SOURCE_BASIS_DIR;
+}
+
+bool is_file(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(name, error);
+}
+
 // Basis library file name: '~' expands to "HOME", a plain name is looked up
-// in the directory named by "basis", a name beginning with '.' or an
+// in the directory named by "basis" (else the working folder) and, when it is
+// not there, in the shipped basis folder; a name beginning with '.' or an
 // absolute path is kept.
 std::string basis_file_name(const char* given) {
   std::string name = given;
@@ -77,7 +97,13 @@ std::string basis_file_name(const char* given) {
     return name;
   }
   const char* directory = std::getenv("basis");
+  const std::string plain = name;
   if (directory != nullptr) name = std::string(directory) + "/" + name;
+  if (!is_file(name)) {
+    // The record holds 127 characters: a longer path would name another file.
+    const std::string shipped = shipped_basis_directory() + "/" + plain;
+    if (shipped.size() < 128 && is_file(shipped)) name = shipped;
+  }
   return name;
 }
 

@@ -816,12 +816,12 @@ void job_print_moments(const double* m) {
               m[3], m[6], m[4], m[7], m[8], m[5]);
 }
 
-void job_write_scf_results(double escf, double kinetic, double one_electron, double coulomb, double exchange,
+void job_write_scf_results(double escf, double kinetic, double potential, double coulomb, double exchange,
                            const double* moments) {
   write_double("ESCF", escf);
   write_double("Energy", escf);
   write_double("ET", kinetic);
-  write_double("Ev", one_electron - kinetic);
+  write_double("Ev", potential);
   write_double("EJ", coulomb);
   write_double("Ex", exchange);
   rec_write("Dipole", 0, moments, 9 * sizeof(double));
@@ -1250,12 +1250,16 @@ void job_report_scf(MethodRun& r) {
   scf_expectation_values("D", "T", &kinetic, 0, 1, N);
   scf_expectation_values("D", "Sxyz", m, 0, 9, N);
   if (run_state.master) {
+    // The CAS-SCF and MCSCF stages return no one-electron energy: their
+    // potential energy is the total less the kinetic energy.
+    const bool multiconfiguration = r.scf_class == kScfStageCasscf || r.scf_class == kScfStageMcscf;
+    const double potential = multiconfiguration ? r.escf - kinetic : r.e_one - kinetic;
     job_total_moments(m, r.nuclear_moments);
     std::printf(" SCF Total Energy = %17.10lf\n", r.escf);
     std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
-    std::printf(" Potential Energy = %15.8lf\n", r.e_one - kinetic);
+    std::printf(" Potential Energy = %15.8lf\n", potential);
     job_print_moments(m);
-    job_write_scf_results(r.escf, kinetic, r.e_one, r.e_coulomb, r.e_exchange, m);
+    job_write_scf_results(r.escf, kinetic, potential, r.e_coulomb, r.e_exchange, m);
   }
   char save[kSaveNameBytes] = {};
   if (run_state.master) rec_read("scfsave", 0, save, kSaveNameBytes);

@@ -140,8 +140,8 @@ void job_total_moments(double* m, const double* nuclear);
 void job_print_moments(const double* m);
 void job_print_spin_squared(double s, int32_t na, int32_t nb);
 // Master: the SCF result records "ESCF", "Energy", "ET", "Ev", "EJ", "Ex"
-// and "Dipole" (the nine total moments).
-void job_write_scf_results(double escf, double kinetic, double one_electron, double coulomb, double exchange,
+// and "Dipole" (the nine total moments); "Ev" holds the potential energy.
+void job_write_scf_results(double escf, double kinetic, double potential, double coulomb, double exchange,
                            const double* moments);
 
 // The fitted-integral method dispatcher: one evaluation of a method whose

@@ -328,7 +328,7 @@ void report_scf(RiRun& r) {
     std::printf(" Total   Energy = %15.8lf\n", r.escf);
     std::printf(" Kinetic Energy = %15.8lf\n", kinetic);
     job_print_moments(m);
-    job_write_scf_results(r.escf, kinetic, r.e_one, r.e_coulomb, r.e_exchange, m);
+    job_write_scf_results(r.escf, kinetic, r.e_one - kinetic, r.e_coulomb, r.e_exchange, m);
     rec_read("scfsave", 0, save, kSaveNameBytes);
     save[kSaveNameBytes - 1] = '\0';
   }

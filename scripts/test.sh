@@ -3,6 +3,11 @@
 # cases on the optimised build (with the runs of two and three processes of
 # its MPI variant), then the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and last a few hundred mutated inputs.
+#
+# The builds print only their warnings and errors, ctest only its failures
+# and closing lines. Every stage runs with TMPDIR in a fresh folder and fails
+# when a file is left there. The script ends with one line per stage and the
+# total, "total: N passed, N failed"; it exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -23,16 +28,108 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
 fi
 
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+summary=()
+total_passed=0
+total_failed=0
+
+# build DIR: the build prints its warnings and errors, not its progress lines;
+# a failed build ends the script.
+build() {
+  local status=0
+  cmake --build "$1" -j "$jobs" 2>&1 | sed -u -e '/^\[[0-9]*\/[0-9]*\] /d' -e '/^ninja: no work to do/d' || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "test: the build in $1 failed" >&2
+    exit "$status"
+  fi
+}
+
+# tmpdir_check NAME FOLDER: counts a stage failed when its TMPDIR is not empty.
+tmpdir_check() {
+  local left
+  left=$(find "$2" -mindepth 1 -maxdepth 1 | wc -l)
+  if [ "$left" -gt 0 ]; then
+    echo "test: the stage '$1' left $left files in TMPDIR:"
+    find "$2" -mindepth 1 | head -n 50
+    total_failed=$((total_failed + 1))
+    summary[-1]+=", and $left files left in TMPDIR"
+  fi
+  rm -rf "$2"
+}
+
+# run_ctest KEY NAME DIR ARGS...: ctest in DIR, its failures (with their
+# output) and closing lines shown, the counts added to the total; KEY names
+# the stage's TMPDIR and log (some tests write TMPDIR into inputs, where a
+# space would end the path).
+run_ctest() {
+  local key=$1 name=$2 dir=$3 status=0 start=$SECONDS
+  shift 3
+  local tmp="$scratch/$key" log="$scratch/$key.log"
+  mkdir -p "$tmp"
+  (cd "$dir" && TMPDIR="$tmp" ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log" |
+    sed -u -E -e '/^ *Start +[0-9]+: /d' -e '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$/d' \
+      -e '/^Test project /d' || status=$?
+  local line run failed
+  line=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    failed=${line%% *}
+    run=${line##* }
+  else
+    run=0
+    failed=0
+  fi
+  # A ctest that fails without a count, or runs nothing, counts as one failure.
+  if { [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; } || [ "$run" -eq 0 ]; then failed=$((failed + 1)); fi
+  local passed=$((run - failed > 0 ? run - failed : 0))
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+  summary+=("$name: $run run, $passed passed, $failed failed ($((SECONDS - start)) s)")
+  tmpdir_check "$name" "$tmp"
+}
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI_VARIANT=ON >/dev/null
-cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+build build
+run_ctest optimised "optimised ctest" build
 
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
-cmake --build build-san -j "$jobs"
-(cd build-san && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$jobs" -L unit)
+build build-san
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest sanitizer "sanitizer unit ctest" build-san -L unit
 
 # Bad input must never crash, hang or look like a result: a few hundred
 # mutated inputs through the sanitizer build, at most four minutes of runs.
-FUZZ_JOBS="$jobs" FUZZ_BUDGET=240 bash scripts/fuzz.sh 300
+# Its log is kept in build-san/fuzz.log and shown when the run fails.
+fuzz_tmp="$scratch/fuzz"
+mkdir -p "$fuzz_tmp"
+status=0
+start=$SECONDS
+TMPDIR="$fuzz_tmp" FUZZ_JOBS="$jobs" FUZZ_BUDGET=240 bash scripts/fuzz.sh 300 >build-san/fuzz.log 2>&1 || status=$?
+# Its closing line is "fuzz: N passed, N failed", or in older forms of the
+# script "fuzz: N inputs ..., N failures"; without either the exit status counts.
+counts=$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed$' build-san/fuzz.log | tail -n 1 || true)
+older=$(grep -E '^fuzz: [0-9]+ inputs .*, [0-9]+ failures?$' build-san/fuzz.log | tail -n 1 || true)
+if [ -n "$counts" ] || [ -n "$older" ]; then
+  if [ -n "$counts" ]; then
+    read -r _ passed _ failed _ <<<"$counts"
+  else
+    read -r _ inputs _ <<<"$older"
+    failed=$(sed -E 's/.*, ([0-9]+) failures?$/\1/' <<<"$older")
+    passed=$((inputs > failed ? inputs - failed : 0))
+  fi
+  # A failing run that counts no failed input still failed.
+  if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+elif [ "$status" -eq 0 ]; then
+  passed=1 failed=0
+else
+  passed=0 failed=1
+fi
+[ "$status" -eq 0 ] || { tail -n 200 build-san/fuzz.log; echo "test: the fuzz run failed (exit status $status)"; }
+total_passed=$((total_passed + passed))
+total_failed=$((total_failed + failed))
+summary+=("fuzz: $((passed + failed)) run, $passed passed, $failed failed ($((SECONDS - start)) s)")
+tmpdir_check fuzz "$fuzz_tmp"
+
+printf '%s\n' "${summary[@]}"
+echo "total: $total_passed passed, $total_failed failed"
+[ "$total_failed" -eq 0 ]

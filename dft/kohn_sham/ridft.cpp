@@ -200,7 +200,7 @@ void dft_fitted_scf_report(const ScfData& d, const double* e, const double* nucl
   scf_expectation_values("D", "Sxyz", moments, 0, 9, d.nbasis);
   if (!run_state.master) return;
   job_total_moments(moments, nuclear_moments);
-  job_write_scf_results(e[0], kinetic, e[1], e[2], e[3], moments);
+  job_write_scf_results(e[0], kinetic, e[1] - kinetic, e[2], e[3], moments);
   rec_write("Ec", 0, &e[4], 8);
   const bool restricted = d.restricted != 0;
   scf_write_orbital_file(orbital_file, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", d.nbasis);

@@ -443,7 +443,7 @@ TEST(FitObjective, MbfBlocksWeighFullSymmetricSums) {
       // Density A element (1, 0) from the two leading rows.
       const double* v = ref.mbf_vectors.data();
       EXPECT_NEAR(mb.da[1], v[1] * v[0] + v[c + 1] * v[c], 1e-14);
-      if (!restricted) EXPECT_NEAR(mb.db[2], v[c * c + 1] * v[c * c + 1], 1e-14);
+      if (!restricted) { EXPECT_NEAR(mb.db[2], v[c * c + 1] * v[c * c + 1], 1e-14); }
 
       std::vector<double> r(len), wr(len);
       for (int64_t k = 0; k < len; ++k) r[k] = std::sin(0.37 * k + 0.1);

@@ -271,6 +271,44 @@ TEST_F(ControlGroup, FileNames) {
   old_home ? setenv("HOME", saved_home.c_str(), 1) : unsetenv("HOME");
 }
 
+// A plain name is taken from the "basis" folder when it is there, else from
+// the shipped basis folder; a name the shipped folder lacks stays as it was.
+TEST_F(ControlGroup, PlainBasisNameFallsBackToTheShippedFolder) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp ? tmp : "/tmp") + "/kelvane_control_basis.XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string own = folder + "/sto-3g.bas";
+  // Removes the folder and its file however the test ends.
+  struct Scratch {
+    std::string folder, file;
+    ~Scratch() {
+      std::remove(file.c_str());
+      std::remove(folder.c_str());
+      unsetenv("basis");
+    }
+  } scratch{folder, own};
+  std::FILE* f = std::fopen(own.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  setenv("basis", folder.c_str(), 1);
+  read_control("$control basis=sto-3g.bas $end\n");
+  EXPECT_EQ(read_text("bfname", 128), own);
+  std::remove(own.c_str());
+  free_job_records();
+  read_control("$control basis=sto-3g.bas $end\n");
+  const std::string shipped = read_text("bfname", 128);
+  const std::string tail = "/basis/sto-3g.bas";
+  ASSERT_GT(shipped.size(), tail.size());
+  EXPECT_EQ(shipped.substr(shipped.size() - tail.size()), tail);
+  EXPECT_NE(shipped.substr(0, folder.size()), folder);
+  std::FILE* g = std::fopen(shipped.c_str(), "r");
+  EXPECT_NE(g, nullptr) << shipped;
+  if (g != nullptr) std::fclose(g);
+  free_job_records();
+  read_control("$control basis=none.bas $end\n");
+  EXPECT_EQ(read_text("bfname", 128), folder + "/none.bas");
+}
+
 TEST_F(ControlGroup, ReaderFailureStops) {
   const std::string out = read_control_stops("$control colour=red $end\n");
   EXPECT_EQ(out.substr(0, out.find('\n') + 1), "*** error in '$control' : unknown name colour\n");

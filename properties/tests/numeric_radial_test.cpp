@@ -108,7 +108,7 @@ TEST_F(NumericRadial, OrbitalsFromTheTablesMatchTheBasis) {
       for (int32_t k = 0; k < K; ++k) direct += C[static_cast<size_t>(o) * n + index[k]] * values[k];
       largest[o] = std::fmax(largest[o], std::fabs(direct));
       error[o] = std::fmax(error[o], std::fabs(numeric[o] - direct));
-      if (t == 40) EXPECT_NEAR(numeric[o], direct, 1e-6 * std::fabs(direct) + 1e-12) << o;
+      if (t == 40) { EXPECT_NEAR(numeric[o], direct, 1e-6 * std::fabs(direct) + 1e-12) << o; }
     }
   }
   for (int32_t o = 0; o < Na; ++o) {

@@ -32,7 +32,7 @@ TEST(QmCouplingBlocks, DipoleBlocks) {
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j) {
         EXPECT_EQ(m[i * 4 + j], m[j * 4 + i]);
-        if ((i == 0) == (j == 0)) EXPECT_EQ(m[i * 4 + j], 0.0);
+        if ((i == 0) == (j == 0)) { EXPECT_EQ(m[i * 4 + j], 0.0); }
       }
     // <s| x |p_x> etc.: the p component of x, y, z is 1, 2, 0 (order z, x, y).
     const int comp = x == 0 ? 1 : x == 1 ? 2 : 0;

@@ -570,7 +570,7 @@ TEST(QmEriBuilds, MixedPairDensitiesCarryTheCoupling) {
         << x;
     // The one-centre classes keep their content.
     for (const QmEriClassEntry& e : cls)
-      if (e.kind == kQmIiIImix && e.size > 0) EXPECT_EQ(P[e.position], 7.0) << e.i;
+      if (e.kind == kQmIiIImix && e.size > 0) { EXPECT_EQ(P[e.position], 7.0) << e.i; }
   }
 }
 

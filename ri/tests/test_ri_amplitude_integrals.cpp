@@ -240,7 +240,7 @@ TEST(RiAmplitudeIntegrals, ClassesMatchTheConventionalTransformationToTheFitting
     // show as deviations of the size of the integrals everywhere.
     EXPECT_LT(err, c.tolerance) << c.cls;
     EXPECT_LT(std::sqrt(rms / c.n), 1e-3) << c.cls;
-    if (c.cls[0] == 'R') EXPECT_GT(big, 0.15) << c.cls;
+    if (c.cls[0] == 'R') { EXPECT_GT(big, 0.15) << c.cls; }
   }
 }
 

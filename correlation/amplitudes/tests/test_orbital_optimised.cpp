@@ -92,7 +92,9 @@ TEST(OrbitalOptimised, Cc0dEndsWithUncoupledCoreAndCanonicalBlocks) {
       int bp = 0, bq = 0;
       while (p >= blocks[bp + 1]) ++bp;
       while (q >= blocks[bq + 1]) ++bq;
-      if (bp == bq || bq == 0) EXPECT_NEAR(F[static_cast<size_t>(p) * n + q], 0.0, 1e-8) << p << "," << q;
+      if (bp == bq || bq == 0) {
+        EXPECT_NEAR(F[static_cast<size_t>(p) * n + q], 0.0, 1e-8) << p << "," << q;
+      }
     }
   for (int p = 0; p < n; ++p) EXPECT_NEAR(F[static_cast<size_t>(p) * n + p], e[p], 1e-10);
   // The last pass reports the energy of the pass before it (the rotation of

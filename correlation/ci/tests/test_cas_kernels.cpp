@@ -199,7 +199,7 @@ TEST(CasKernels, StringReplacementsOfTheWalk) {
       EXPECT_EQ(e.rank * 10 + e.sign, 29);
       ++found;
     }
-    if (e.p == e.q) EXPECT_EQ(e.sign, 1);
+    if (e.p == e.q) { EXPECT_EQ(e.sign, 1); }
   }
   EXPECT_EQ(found, 2);
   EXPECT_EQ(singles.size(), 3u * 2u);

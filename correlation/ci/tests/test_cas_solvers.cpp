@@ -86,7 +86,7 @@ TEST_F(CasSolverTest, ExplicitStatesComeSortedBySpinThenEnergyWithTheirDensities
     spins[k] = s2;
     if (k > 0) {
       EXPECT_GE(s2, spins[k - 1] - 1e-5);  // lowest spin first
-      if (std::fabs(s2 - spins[k - 1]) < 1e-5) EXPECT_GE(E[k], E[k - 1]);
+      if (std::fabs(s2 - spins[k - 1]) < 1e-5) { EXPECT_GE(E[k], E[k - 1]); }
     }
   }
   EXPECT_NEAR(spins[0], 0.0, 1e-8);      // singlets first ...

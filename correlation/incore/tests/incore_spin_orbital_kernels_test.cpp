@@ -258,7 +258,7 @@ TEST(SpinOrbitalKernels, EachKernelIsItsBlockOfTheHamiltonian) {
         // of the three-index couplings aside, which cannot reach a single).
         const bool empty = (op.dk == 0 && k == 0) || (std::abs(op.dk) == 1 && k == 1 && op.array >= 7) ||
                            (op.array == 3 && k < 2) || (op.array == 6 && k < 2) || k > std::min(No, Nv);
-        if (!empty) EXPECT_GT(largest, 0.0) << op.name << " k " << k;
+        if (!empty) { EXPECT_GT(largest, 0.0) << op.name << " k " << k; }
       }
     }
   }

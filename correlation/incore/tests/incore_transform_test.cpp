@@ -115,8 +115,9 @@ TEST(InCoreTransform, SpinOrbitalArraysEqualBruteForce) {
     for (int J = 0; J < I; ++J)
       for (int K = 0; K < No; ++K)
         for (int L = 0; L < K; ++L) {
-          if (pidx(K, L) <= pidx(I, J))
+          if (pidx(K, L) <= pidx(I, J)) {
             EXPECT_NEAR(a[3][tri(pidx(I, J)) + pidx(K, L)], ref.anti(O[I], O[J], O[K], O[L]), 1e-10);
+          }
         }
   for (int I = 0; I < No; ++I)
     for (int J = 0; J < I; ++J)
@@ -128,14 +129,15 @@ TEST(InCoreTransform, SpinOrbitalArraysEqualBruteForce) {
       for (int J = 0; J < No; ++J)
         for (int B = 0; B < Nv; ++B) {
           const int64_t IA = int64_t{I} * Nv + A, JB = int64_t{J} * Nv + B;
-          if (JB <= IA) EXPECT_NEAR(a[5][tri(IA) + JB], ref.anti(O[I], V[B], V[A], O[J]), 1e-10);
+          if (JB <= IA) { EXPECT_NEAR(a[5][tri(IA) + JB], ref.anti(O[I], V[B], V[A], O[J]), 1e-10); }
         }
   for (int A = 0; A < Nv; ++A)
     for (int B = 0; B < A; ++B)
       for (int C = 0; C < Nv; ++C)
         for (int D = 0; D < C; ++D)
-          if (pidx(C, D) <= pidx(A, B))
+          if (pidx(C, D) <= pidx(A, B)) {
             EXPECT_NEAR(a[6][tri(pidx(A, B)) + pidx(C, D)], ref.anti(V[A], V[B], V[C], V[D]), 1e-10);
+          }
   for (int I = 0; I < No; ++I)
     for (int A = 0; A < Nv; ++A)
       for (int K = 0; K < No; ++K)

@@ -85,7 +85,7 @@ TEST(LocalDomains, SelectionPairsAndMask) {
     }
     ASSERT_EQ(K[i], static_cast<int32_t>(dom[i].size()));
     for (int k = 0; k < K[i]; ++k) EXPECT_EQ(K[No + i * Nv + k], dom[i][k]);
-    if (K[i] < Nv) EXPECT_EQ(K[No + i * Nv + K[i]], -1);
+    if (K[i] < Nv) { EXPECT_EQ(K[No + i * Nv + K[i]], -1); }
   }
   // The threshold splits the space: some orbital keeps part of it.
   int partial = 0;

@@ -145,11 +145,11 @@ TEST(VirtualSplit, ProjectedDirectionsFirstEachGroupSemiCanonical) {
       for (int t = 0; t < N; ++t) s += O[r + N * p] * Fm[r + N * t] * O[t + N * q];
     return s;
   };
-  for (const auto [lo, hi] : {std::pair{size, size + u}, std::pair{size + u, N}})
+  for (const auto& [lo, hi] : {std::pair{size, size + u}, std::pair{size + u, N}})
     for (int p = lo; p < hi; ++p)
       for (int q = lo; q < hi; ++q) {
-        if (p != q) EXPECT_NEAR(fock(p, q), 0.0, 1e-13) << p << " " << q;
-        if (q == p + 1) EXPECT_LE(fock(p, p), fock(q, q));
+        if (p != q) { EXPECT_NEAR(fock(p, q), 0.0, 1e-13) << p << " " << q; }
+        if (q == p + 1) { EXPECT_LE(fock(p, p), fock(q, q)); }
       }
 }
 

@@ -220,7 +220,9 @@ TEST_F(Ridft, FixedFractionalOccupationsGradient) {
     d.ttype = 1;
     d.temperature = 1e-3;
     set_scf_data(d);
-    if (!hybrid) EXPECT_NE(evaluate(1, true).find("the gradient of smeared occupations"), std::string::npos);
+    if (!hybrid) {
+      EXPECT_NE(evaluate(1, true).find("the gradient of smeared occupations"), std::string::npos);
+    }
     d.ttype = -1;
     set_scf_data(d);
     expect_gradient_at(hybrid ? 4 : 6, theory);

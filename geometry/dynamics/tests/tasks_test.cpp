@@ -125,7 +125,11 @@ class Tasks : public testing::Test {
     ASSERT_NE(f, nullptr);
     std::fputs(text.c_str(), f);
     std::fclose(f);
-    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
+    const bool reopened = std::freopen(path.c_str(), "r", stdin) != nullptr;
+    // The open stream keeps the text; the name goes at once, so that no test,
+    // passing or failing, leaves the file in TMPDIR.
+    std::remove(path.c_str());
+    ASSERT_TRUE(reopened);
   }
 };
 

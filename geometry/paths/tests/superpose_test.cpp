@@ -60,9 +60,9 @@ TEST(Superpose, RigidCopiesFitBackOntoTheReference) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_LT(max_diff(x, water), 1e-9) << out;
     // A large rotation is approached in steps of at most 0.1 in the largest angle.
-    if (c.ax == 0.9) EXPECT_GE(count_lines(out, " iter "), 11);
+    if (c.ax == 0.9) { EXPECT_GE(count_lines(out, " iter "), 11); }
     // A pure translation is removed before the first iteration.
-    if (c.ax == 0.0) EXPECT_EQ(count_lines(out, " iter "), 1) << out;
+    if (c.ax == 0.0) { EXPECT_EQ(count_lines(out, " iter "), 1) << out; }
   }
   // A structure equal to its reference: d = 0 and no step.
   V same = water;
@@ -147,7 +147,7 @@ TEST(Interpolate, EquallySpacedPointsEndingAtTheProduct) {
     const std::string out = testing::internal::GetCapturedStdout();
     const V D = neighbour_distances(path, w, n, M);
     for (size_t k = 1; k < D.size(); ++k) EXPECT_NEAR(D[k], D[0], 1e-8) << "M=" << M << "\n" << out;
-    if (M == 2) EXPECT_EQ(count_lines(out, " iter = "), 1);
+    if (M == 2) { EXPECT_EQ(count_lines(out, " iter = "), 1); }
     // The last structure is the product again (same internal coordinates).
     double qB[3], qL[3];
     icoord_evaluate(qB, nullptr, nullptr, B.data(), list);
@@ -206,8 +206,9 @@ TEST(PointEquations, DerivativesMatchCentralDifferences) {
     for (int i = 0; i < n; ++i) EXPECT_EQ(F0[i], F[i]);
     EXPECT_EQ(e1, d1);
     EXPECT_EQ(e2, d2);
-    if (!pr)
+    if (!pr) {
       for (int i = 0; i < n; ++i) EXPECT_EQ(F[i], g[i]);
+    }
     const double h = 1e-5;
     double worst = 0.0;
     for (int which = 0; which < 3; ++which) {
