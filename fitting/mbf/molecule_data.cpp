@@ -8,6 +8,7 @@
 
 #include "fitting/mbf/molbf.h"
 #include "fitting/training_set.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -57,6 +58,8 @@ double read_weight(const std::string& w, const std::string& after) {
 
 std::FILE* open_data_file(const MbfMoleculeList& list, int32_t k, std::string* path) {
   *path = mbf_molecule_data_path(list, k);
+  if (fname_not_ordinary(path->c_str()))
+    stop("the data file '" + *path + "' of molecule '" + list.names[k] + "' is not an ordinary file");
   std::FILE* f = std::fopen(path->c_str(), "r");
   if (!f) stop("the data file '" + *path + "' of molecule '" + list.names[k] + "' cannot be opened");
   return f;
