@@ -196,6 +196,11 @@ void job_read_control_group() {
     read_group_or_stop("d2edr2", {{"length", 2, 1, &step_length},
                                   {"displace", 1, 1, &displacements},
                                   {"steps", 1, 3, steps}});
+    // A step of 0 would divide every difference by zero.
+    if (step_length == 0.0) {
+      std::printf("\n $d2edr2 length=0: the finite-difference step length must not be 0 (default 0.001 bohr)\n");
+      run_fatal_stop();
+    }
   }
 
   // 9. Task, theory, states and the Hamiltonian options.

@@ -993,6 +993,18 @@ void check_state_range(const MethodRun& r) {
   } else if (job_name_starts_with(t, "CI(")) {
     bad = nstates < 1 || state < 0 || state >= nstates;
     need = "at least one state and a state below their number (state 0 is the lowest)";
+  } else if (std::strcmp(t, "CIS") == 0) {
+    // States 1 to n are the CIS roots, at most one per single substitution
+    // (alpha and beta ones of an unrestricted reference).
+    const ScfData& d = r.s.scf;
+    const int64_t singles = int64_t{d.na} * (d.nbasis - d.na) +
+                            (d.restricted != 0 && d.na == d.nb ? 0 : int64_t{d.nb} * (d.nbasis - d.nb));
+    bad = state < 1 || state > singles;
+    if (bad && run_state.master)
+      std::printf("\n theory CIS: state %d is not valid (\"state\" of \"$control\"): there are %lld single "
+                  "substitutions, so the state must lie in 1 to %lld\n",
+                  state, static_cast<long long>(singles), static_cast<long long>(singles));
+    if (bad) run_fatal_stop();
   } else if (job_name_is_one_of(t, {"CIS2", "CIS2X"})) {
     // Every state starts from a CIS root (at most one per single
     // substitution), and the subspace grows by one direction per
