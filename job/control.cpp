@@ -106,7 +106,7 @@ void job_read_control_group() {
                                  {"a137", 0, 64, a137},
                                  {"four", 1, 1, &four},
                                  {"state", 1, 2, state},
-                                 {"weight", 2, kMaxStates, weight},
+                                 {"weight", 2, kMaxStates, weight, 0, kInputUnbounded},
                                  {"nucleus", 0, 64, nucleus},
                                  {"basis", 0, 128, basis},
                                  {"derivative", 0, 64, derivative},
@@ -144,6 +144,12 @@ void job_read_control_group() {
   }
   double weight_sum = 0.0;
   for (int32_t i = 0; i < count; ++i) weight_sum += weight[i];
+  // Weights that overflow in their sum would all become 0.
+  if (!std::isfinite(weight_sum)) {
+    std::printf("\n weight=: the sum of the weights of the %d states overflows; give them in a smaller unit"
+                " (only their ratios count)\n", count);
+    run_fatal_stop();
+  }
   if (weight_sum != 0.0) {
     for (int32_t i = 0; i < count; ++i) weight[i] /= weight_sum;
   } else {
