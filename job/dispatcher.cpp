@@ -1018,6 +1018,16 @@ void check_state_range(const MethodRun& r) {
                   t, state, nstates, static_cast<long long>(singles), r.s.ci_niter);
     if (bad) run_fatal_stop();
   }
+  // Methods of the ground state alone would report it whatever state is named.
+  const bool ground_only = r.correlation_row >= 0 ? kCorrelationRows[r.correlation_row].rule == EnergyRule::kGround
+                                                  : std::strcmp(t, "HF") == 0;
+  if (!bad && ground_only && state != 0) {
+    if (run_state.master)
+      std::printf("\n theory %s: state %d cannot be given (\"state\" of \"$control\"): the method gives the ground"
+                  " state only (state 0)\n",
+                  t, state);
+    run_fatal_stop();
+  }
   if (!bad) return;
   if (run_state.master)
     std::printf("\n theory %s: state=%d,%d is not valid: the method needs %s\n", t, state, nstates, need);
