@@ -1005,6 +1005,18 @@ void check_state_range(const MethodRun& r) {
                   "substitutions, so the state must lie in 1 to %lld\n",
                   state, static_cast<long long>(singles), static_cast<long long>(singles));
     if (bad) run_fatal_stop();
+  } else if (std::strcmp(t, "CISM") == 0) {
+    // Roots 1 to n of the spin-flip singles (alpha occupied to beta
+    // virtual); state 0 keeps the reference.
+    const ScfData& d = r.s.scf;
+    const int64_t singles = int64_t{d.na} * (d.nbasis - d.nb);
+    const int64_t roots = std::min<int64_t>(nstates, singles);
+    bad = state < 0 || state > roots;
+    if (bad && run_state.master)
+      std::printf("\n theory CISM: state %d is not valid (\"state\" of \"$control\"): %d states are asked for and "
+                  "there are %lld spin-flip single substitutions, so the state must lie in 0 to %lld\n",
+                  state, nstates, static_cast<long long>(singles), static_cast<long long>(roots));
+    if (bad) run_fatal_stop();
   } else if (job_name_is_one_of(t, {"CIS2", "CIS2X"})) {
     // Every state starts from a CIS root (at most one per single
     // substitution), and the subspace grows by one direction per
