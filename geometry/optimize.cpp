@@ -711,12 +711,11 @@ void opt_step_internal() {
   if (L >= 1) {
     const double a = std::fabs(f);
     double l = trust[2];
-    if (!have_ratio) {
-    } else if (!saddle) {
+    if (have_ratio && !saddle) {
       const double dE = energy - get<double>("Opt.E", step - 1);
       l = (dE > 0.0 || a > 1.5) ? trust[2] / 2.0 : trust[2];
       if (dE < 0.0 ? a < 1.0 : a < 0.25) l *= kSqrt2;
-    } else {
+    } else if (have_ratio) {
       l = (vec_max_abs(bt.data(), n3) > 0.0 && a > 0.5) ? trust[2] / 2.0 : trust[2];
       if (a < 0.25) l *= kSqrt2;
     }
@@ -996,11 +995,10 @@ void opt_step_cartesian() {
     const double a = std::fabs(f);
     const double dEp = get<double>("Opt.dE");
     double l = trust[2];
-    if (!have_ratio) {
-    } else if (!saddle) {
+    if (have_ratio && !saddle) {
       l = (dEp > 0.0 || a > 1.5) ? trust[2] / 2.0 : trust[2];
       if (dEp < 0.0 ? a < 1.0 : a < 0.25) l *= kSqrt2;
-    } else {
+    } else if (have_ratio) {
       l = a > 0.5 ? trust[2] / 2.0 : trust[2];
       if (a < 0.25) l *= kSqrt2;
     }
