@@ -13,6 +13,7 @@
 #include "linalg/ortho.h"
 #include "linalg/vector.h"
 #include "molecule/molecule.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -269,7 +270,7 @@ void par_gradient_metric(double* metric, double* eigenvalues, const double* hess
 void par_read_reference_data(const char* path, ReferenceData* ref, const Molecule* m, double h0, int32_t broadcast) {
   *ref = ReferenceData{};
   if (run_state.master) {
-    std::FILE* f = std::fopen(path, "r");
+    std::FILE* f = fname_open_whole("data file", path);
     if (!f) {
       std::printf("\n data file '%s' cannot be opened\n", path);
       run_fatal_stop();

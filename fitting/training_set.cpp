@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "molecule/molecule.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -131,7 +132,7 @@ int32_t read_option(std::FILE* in, TrainingMolecule* d, char* pattern) {
 // The molecules of list file `path` with a copy of c each.
 int32_t read_list_file(const char* path, const char* pattern, const TrainingMolecule& c, char* names,
                        char* paths, TrainingMolecule* records, int32_t capacity, int32_t* count) {
-  std::FILE* f = std::fopen(path, "r");
+  std::FILE* f = fname_open_whole("list file", path);
   if (!f) return refuse("cannot open the list file", path);
   TrainingMolecule base = c;
   for (;;) {
@@ -292,7 +293,7 @@ int32_t par_next_group_mark(std::FILE* in, char* word) {
 }
 
 Molecule* par_read_molecule_group(const char* path) {
-  std::FILE* probe = std::fopen(path, "r");
+  std::FILE* probe = fname_open_whole("structure file", path);
   const int error = errno;
   if (probe) std::fclose(probe);
   Molecule* mol = probe ? mol_read_input(path, "molecule", 1, 0) : nullptr;

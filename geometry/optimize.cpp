@@ -258,6 +258,11 @@ void opt_read_optimize_group() {
     run_fatal_stop();
   }
   // 3. Trust radii.
+  if (trust[0] < 0.0 || trust[1] < 0.0) {
+    std::printf("\n optimize: trust=%g,%g, a trust radius cannot be negative (0 takes the default)\n",
+                trust[0], trust[1]);
+    run_fatal_stop();
+  }
   if (trust[0] == 0.0) trust[0] = cartesian ? (saddle ? 0.05 : 0.1) : (saddle ? 0.1 : 0.2);
   if (trust[1] == 0.0) trust[1] = trust[0] / 16.0;
   trust[2] = trust[1] > trust[0] / 4.0 ? trust[1] : trust[0] / 4.0;
@@ -417,6 +422,23 @@ void opt_run_optimize(void (*evaluate)(int32_t level)) {
 }
 
 // ------------------------------------------------------------- Hessian update
+
+namespace {
+
+// The new current radius: l bounded by the smallest and largest radius,
+// printed with the ratio f. Without a ratio (the last step did not move, so
+// the Hessian predicts no gradient change) the radius is kept as it was.
+double print_trust_test(bool have_ratio, double f, double l, const double* trust) {
+  if (l < trust[1]) l = trust[1];
+  if (l > trust[0]) l = trust[0];
+  if (have_ratio)
+    std::printf(" trust test =%10.7lf, trust radius =%10.7lf\n", f, l);
+  else
+    std::printf(" trust test skipped (the last step did not move), trust radius =%10.7lf\n", l);
+  return l;
+}
+
+}  // namespace
 
 void opt_update_hessian_history(double* H, const double* geometries, const double* gradients,
                                 const double* w, const InternalCoordinate* list, int32_t n3,
@@ -621,6 +643,7 @@ void opt_step_internal() {
   }
   // 4. Trust test and update.
   double f = 0.0;
+  bool have_ratio = false;
   if (L >= 1) {
     Vec xp(N3), gp(N3), qp(nn), Bp(12 * nn), dq(nn), gq(nn), gqp(nn), p(nn);
     get_array("Opt.X", xp.data(), n3, static_cast<int64_t>(step - 1) * n3);
@@ -638,7 +661,10 @@ void opt_step_internal() {
       dgp += (gq[c] - gqp[c]) * p[c];
       pp += p[c] * p[c];
     }
-    f = dgp / pp - 1.0;
+    // A step that did not move predicts no gradient change (p = 0): there is
+    // no ratio to test, and the radius is kept.
+    have_ratio = pp > 0.0 && std::isfinite(dgp / pp);
+    f = have_ratio ? dgp / pp - 1.0 : 0.0;
     if (!exact) {
       Vec xs(N3 * (L + 1)), gs(N3 * (L + 1));
       get_array("Opt.X", xs.data(), static_cast<int64_t>(L + 1) * n3, static_cast<int64_t>(step - L) * n3);
@@ -684,19 +710,16 @@ void opt_step_internal() {
   // 6. Trust radius.
   if (L >= 1) {
     const double a = std::fabs(f);
-    double l;
-    if (!saddle) {
+    double l = trust[2];
+    if (have_ratio && !saddle) {
       const double dE = energy - get<double>("Opt.E", step - 1);
       l = (dE > 0.0 || a > 1.5) ? trust[2] / 2.0 : trust[2];
       if (dE < 0.0 ? a < 1.0 : a < 0.25) l *= kSqrt2;
-    } else {
+    } else if (have_ratio) {
       l = (vec_max_abs(bt.data(), n3) > 0.0 && a > 0.5) ? trust[2] / 2.0 : trust[2];
       if (a < 0.25) l *= kSqrt2;
     }
-    if (l < trust[1]) l = trust[1];
-    if (l > trust[0]) l = trust[0];
-    trust[2] = l;
-    std::printf(" trust test =%10.7lf, trust radius =%10.7lf\n", f, l);
+    trust[2] = print_trust_test(have_ratio, f, l, trust);
   }
   // 11. Saddle following.
   Vec tq(nn, 0.0);
@@ -966,21 +989,20 @@ void opt_step_cartesian() {
     get_array("Opt.Dx", d.data(), n3);
     for (size_t c = 0; c < N3; ++c) y[c] = g[c] - gp[c];
     vec_matrix_vector(H.data(), d.data(), p.data(), n3, n3, 0, 1.0, 0.0);
-    const double f = vec_dot(y.data(), p.data(), n3) / vec_dot(p.data(), p.data(), n3) - 1.0;
+    const double yp = vec_dot(y.data(), p.data(), n3), pp = vec_dot(p.data(), p.data(), n3);
+    const bool have_ratio = pp > 0.0 && std::isfinite(yp / pp);
+    const double f = have_ratio ? yp / pp - 1.0 : 0.0;
     const double a = std::fabs(f);
     const double dEp = get<double>("Opt.dE");
-    double l;
-    if (!saddle) {
+    double l = trust[2];
+    if (have_ratio && !saddle) {
       l = (dEp > 0.0 || a > 1.5) ? trust[2] / 2.0 : trust[2];
       if (dEp < 0.0 ? a < 1.0 : a < 0.25) l *= kSqrt2;
-    } else {
+    } else if (have_ratio) {
       l = a > 0.5 ? trust[2] / 2.0 : trust[2];
       if (a < 0.25) l *= kSqrt2;
     }
-    if (l < trust[1]) l = trust[1];
-    if (l > trust[0]) l = trust[0];
-    trust[2] = l;
-    std::printf(" trust test =%10.7lf, trust radius =%10.7lf\n", f, l);
+    trust[2] = print_trust_test(have_ratio, f, l, trust);
     put_array("Opt.trust", trust, 3);
     if (!exact) {
       la_hessian_update(H.data(), d.data(), y.data(), n3, saddle ? 1 : 0);

@@ -68,7 +68,7 @@ void read_thermo_group(ThermoOptions* o) {
   const InputVariable vars[] = {
       {"project", 1, 1, &o->project},
       {"sigma", 2, 1, &o->sigma, 1e-300, kInputUnbounded},
-      {"temperature", 2, kMaxTemperatures, o->temperature},
+      {"temperature", 2, kMaxTemperatures, o->temperature, 1e-300, kInputUnbounded},
       {"mass", 1, 1, &o->mass},
       {"localize", 1, 2, o->localize},
       {"diagonalize", 1, 1, &o->diagonalize},

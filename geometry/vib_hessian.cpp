@@ -46,6 +46,13 @@ struct StepRunner {
       char group[32];
       std::snprintf(group, sizeof group, "energy%03d", s);
       read_given(group, 0);
+      // A missing group would enter the Hessian as a zero energy and gradient.
+      if (run_state.master && read_int("haveE", 1) == 0) {
+        std::printf("\n $d2edr2 steps=-1: the group '$%s' with the energy and gradient of step %d is missing or "
+                    "incomplete (give back the num> block of every step, with its \"e=\" and \"g=\")\n",
+                    group, s);
+        run_fatal_stop();
+      }
     } else {
       evaluate(1);
       if (run_state.master)

@@ -134,7 +134,7 @@ void job_read_control_group() {
                                  {"a137", 0, 64, a137},
                                  {"four", 1, 1, &four, 0, kInputIntegerLimit},
                                  {"state", 1, 2, state},
-                                 {"weight", 2, kMaxStates, weight},
+                                 {"weight", 2, kMaxStates, weight, 0, kInputUnbounded},
                                  {"nucleus", 0, 64, nucleus},
                                  {"basis", 0, 128, basis},
                                  {"derivative", 0, 64, derivative},
@@ -172,6 +172,12 @@ void job_read_control_group() {
   }
   double weight_sum = 0.0;
   for (int32_t i = 0; i < count; ++i) weight_sum += weight[i];
+  // Weights that overflow in their sum would all become 0.
+  if (!std::isfinite(weight_sum)) {
+    std::printf("\n weight=: the sum of the weights of the %d states overflows; give them in a smaller unit"
+                " (only their ratios count)\n", count);
+    run_fatal_stop();
+  }
   if (weight_sum != 0.0) {
     for (int32_t i = 0; i < count; ++i) weight[i] /= weight_sum;
   } else {
@@ -225,6 +231,11 @@ void job_read_control_group() {
     read_group_or_stop("d2edr2", {{"length", 2, 1, &step_length},
                                   {"displace", 1, 1, &displacements},
                                   {"steps", 1, 3, steps}});
+    // A step of 0 would divide every difference by zero.
+    if (step_length == 0.0) {
+      std::printf("\n $d2edr2 length=0: the finite-difference step length must not be 0 (default 0.001 bohr)\n");
+      run_fatal_stop();
+    }
   }
 
   // 9. Task, theory, states and the Hamiltonian options.

@@ -993,6 +993,30 @@ void check_state_range(const MethodRun& r) {
   } else if (job_name_starts_with(t, "CI(")) {
     bad = nstates < 1 || state < 0 || state >= nstates;
     need = "at least one state and a state below their number (state 0 is the lowest)";
+  } else if (std::strcmp(t, "CIS") == 0) {
+    // States 1 to n are the CIS roots, at most one per single substitution
+    // (alpha and beta ones of an unrestricted reference).
+    const ScfData& d = r.s.scf;
+    const int64_t singles = int64_t{d.na} * (d.nbasis - d.na) +
+                            (d.restricted != 0 && d.na == d.nb ? 0 : int64_t{d.nb} * (d.nbasis - d.nb));
+    bad = state < 1 || state > singles;
+    if (bad && run_state.master)
+      std::printf("\n theory CIS: state %d is not valid (\"state\" of \"$control\"): there are %lld single "
+                  "substitutions, so the state must lie in 1 to %lld\n",
+                  state, static_cast<long long>(singles), static_cast<long long>(singles));
+    if (bad) run_fatal_stop();
+  } else if (std::strcmp(t, "CISM") == 0) {
+    // Roots 1 to n of the spin-flip singles (alpha occupied to beta
+    // virtual); state 0 keeps the reference.
+    const ScfData& d = r.s.scf;
+    const int64_t singles = int64_t{d.na} * (d.nbasis - d.nb);
+    const int64_t roots = std::min<int64_t>(nstates, singles);
+    bad = state < 0 || state > roots;
+    if (bad && run_state.master)
+      std::printf("\n theory CISM: state %d is not valid (\"state\" of \"$control\"): %d states are asked for and "
+                  "there are %lld spin-flip single substitutions, so the state must lie in 0 to %lld\n",
+                  state, nstates, static_cast<long long>(singles), static_cast<long long>(roots));
+    if (bad) run_fatal_stop();
   } else if (job_name_is_one_of(t, {"CIS2", "CIS2X"})) {
     // Every state starts from a CIS root (at most one per single
     // substitution), and the subspace grows by one direction per
@@ -1005,6 +1029,16 @@ void check_state_range(const MethodRun& r) {
                   "state per single substitution, and at least 1 iteration\n",
                   t, state, nstates, static_cast<long long>(singles), r.s.ci_niter);
     if (bad) run_fatal_stop();
+  }
+  // Methods of the ground state alone would report it whatever state is named.
+  const bool ground_only = r.correlation_row >= 0 ? kCorrelationRows[r.correlation_row].rule == EnergyRule::kGround
+                                                  : std::strcmp(t, "HF") == 0;
+  if (!bad && ground_only && state != 0) {
+    if (run_state.master)
+      std::printf("\n theory %s: state %d cannot be given (\"state\" of \"$control\"): the method gives the ground"
+                  " state only (state 0)\n",
+                  t, state);
+    run_fatal_stop();
   }
   if (!bad) return;
   if (run_state.master)

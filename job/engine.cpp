@@ -2,8 +2,10 @@
 // job_evaluate_energy, which hands the evaluation to the handler of the theory
 // named in record "theory", adds the restraint terms, counts the evaluation in
 // "NEval" and prints the "$Energy" block.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "correlation/incore/incore.h"
 #include "dft/kohn_sham/driver.h"
@@ -31,6 +33,24 @@
 namespace kelvane {
 
 namespace {
+
+// An energy or gradient that is no finite number is never a result: a
+// parameter or input value far outside its range got into the evaluation.
+void stop_unless_finite_result(const char* theory, int32_t level, int32_t natom) {
+  double energy = 0.0;
+  if (rec_exists("Energy")) rec_read("Energy", 0, &energy, 8);
+  bool finite = std::isfinite(energy);
+  if (finite && level >= 1 && natom > 0 && rec_exists("Gradient")) {
+    std::vector<double> g(3 * static_cast<size_t>(natom));
+    rec_read("Gradient", 0, g.data(), 24 * static_cast<int64_t>(natom));
+    for (double v : g) finite = finite && std::isfinite(v);
+  }
+  if (finite) return;
+  std::printf("\n theory %s: the %s is not a finite number (energy %g): a value of the input or of the "
+              "parameters of the theory is far outside its range\n",
+              theory, std::isfinite(energy) ? "gradient" : "energy", energy);
+  run_fatal_stop();
+}
 
 constexpr int32_t kNameBytes = 64;
 constexpr int32_t kScfDataBytes = 168;
@@ -290,6 +310,7 @@ void job_evaluate_energy(int32_t level) {
   if (!run_state.master) return;
   const int32_t evaluations = count + 1;
   rec_write("NEval", 0, &evaluations, 4);
+  if (level >= 0) stop_unless_finite_result(theory, level, natom);
   if (print)
     out_print_energy_block("Energy", level >= 1 ? "Gradient" : nullptr,
                            level >= 2 ? "Hessian" : nullptr, dipole ? "Dipole" : nullptr,

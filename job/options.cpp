@@ -290,7 +290,7 @@ void job_read_scf_groups() {
                              {"occupation", 2, nbasis, occupation},
                              {"wv", 2, 1, &s.wv},
                              {"fraction", 2, 1, &s.fraction},
-                             {"temperature", 2, 1, &s.temperature},
+                             {"temperature", 2, 1, &s.temperature, 0, kInputUnbounded},
                              {"ttype", 1, 1, &ttype},
                              {"mab", 1, 2, s.mab},
                              {"convergence", 2, 2, s.convergence},

@@ -149,17 +149,23 @@ void la_hessian_update(double* H, const double* s, const double* y, int32_t n, i
   if (n < 1) return;
   double* w = mem_take(n);
   vec_matrix_vector(H, s, w, n, n, 0, 1.0, 0.0);
+  // A pair that would divide by zero (a step that did not move) carries no
+  // curvature: H is left as it is.
   if (psb != 0) {
     vec_axpy(w, y, -1.0, n);  // r = H s - y
     double ss = vec_dot(s, s, n);
     double sr = vec_dot(s, w, n);
-    vec_rank_update(H, s, w, n, n, 0, -2.0 / ss, 1.0);
-    vec_rank_update(H, s, s, n, n, 0, sr / (ss * ss), 1.0);
+    if (ss > 0.0 && std::isfinite(sr / (ss * ss))) {
+      vec_rank_update(H, s, w, n, n, 0, -2.0 / ss, 1.0);
+      vec_rank_update(H, s, s, n, n, 0, sr / (ss * ss), 1.0);
+    }
   } else {
     double sy = vec_dot(s, y, n);
     double sw = vec_dot(s, w, n);
-    vec_rank_update(H, y, y, n, n, 0, 1.0 / sy, 1.0);
-    vec_rank_update(H, w, w, n, n, 0, -1.0 / sw, 1.0);
+    if (sy != 0.0 && sw != 0.0 && std::isfinite(1.0 / sy) && std::isfinite(1.0 / sw)) {
+      vec_rank_update(H, y, y, n, n, 0, 1.0 / sy, 1.0);
+      vec_rank_update(H, w, w, n, n, 0, -1.0 / sw, 1.0);
+    }
   }
   mem_release(w);
 }

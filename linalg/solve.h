@@ -31,7 +31,8 @@ void la_ldlt_solve(const double* F, double* X, const double* B, int32_t n, int32
 // with the residual T X1 - B taken as its value -shift X1.
 void la_tridiagonal_solve_corrected(const double* d, const double* e, double* X, double shift,
                                     int32_t n, int32_t count);
-// psb != 0: Powell-symmetric-Broyden; 0: BFGS.  Keeps H s = y.
+// psb != 0: Powell-symmetric-Broyden; 0: BFGS.  Keeps H s = y; a pair that
+// would divide by zero (s = 0) leaves H unchanged.
 void la_hessian_update(double* H, const double* s, const double* y, int32_t n, int32_t psb);
 
 }  // namespace kelvane

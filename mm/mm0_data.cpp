@@ -242,6 +242,13 @@ int32_t mm0_read_data_group(std::FILE* f, const char* group, Mm0Data* d) {
       continue;
     }
     if (state == kNone) {
+      // A name given twice means rows of values without the head line of
+      // their table: they would be read as types, and the table left empty.
+      if (find_type(d, word) >= 0) {
+        std::printf("\n mm0data: type '%s' is given twice in the type list; the rows of a table follow its head"
+                    " line, such as 'atom { e uq vq a0 }'\n", word);
+        run_fatal_stop();
+      }
       // A new type: the primary name, then up to four aliases after "=".
       if (d->type_count >= kMm0MaxTypes) {
         std::printf("\n mm0data: more than %d types (the pair and key tables hold %d)\n", kMm0MaxTypes,

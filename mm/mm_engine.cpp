@@ -60,6 +60,9 @@ const char* group_name(const MmData* mmdata, int32_t group, char* buffer) {
 
 }  // namespace
 
+// Reference charges of the "qa" rows at most in size (elementary charges).
+constexpr double kMmMaxReferenceCharge = 1000.0;
+
 void mm_type_atoms(int32_t* groups, int32_t* offsets, const int32_t* atomic_numbers,
                    const char* type_strings, const MmData* mmdata, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
@@ -81,9 +84,24 @@ void mm_type_atoms(int32_t* groups, int32_t* offsets, const int32_t* atomic_numb
       char full[33] = {};
       std::memcpy(full, type_strings + 32 * static_cast<int64_t>(i), 32);
       const char* colon = std::strchr(full, ':');
-      if (colon) formal = std::atoi(colon + 1);
+      if (colon) {
+        const long value = std::strtol(colon + 1, nullptr, 10);
+        if (!(std::labs(value) <= static_cast<long>(kMmMaxReferenceCharge))) {
+          std::printf("\n MM: the formal charge of type '%s' of atom %d is outside -%g to %g\n", full, i + 1,
+                      kMmMaxReferenceCharge, kMmMaxReferenceCharge);
+          run_fatal_stop();
+        }
+        formal = static_cast<int32_t>(value);
+      }
     }
     const double* qa = mm_class_row(mmdata, kMmRowQa, groups[i]);
+    // The whole part of the reference charge counts in the offset: a value no
+    // atom can carry would not even fit the integer.
+    if (qa && !(std::fabs(qa[1]) <= kMmMaxReferenceCharge)) {
+      std::printf("\n MM: the reference charge q=%g of type '%s' (table 'qa') is outside -%g to %g\n", qa[1],
+                  name, kMmMaxReferenceCharge, kMmMaxReferenceCharge);
+      run_fatal_stop();
+    }
     offsets[i] = formal - (qa ? static_cast<int32_t>(qa[1]) : 0);
   }
 }

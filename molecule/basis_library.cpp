@@ -3,7 +3,6 @@
 // selectors, and the printed forms of a basis.
 #include "molecule/basis_library.h"
 
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/elements.h"
 #include "molecule/molecule.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -268,14 +268,8 @@ std::FILE* bas_open_library(const char* file_name) {
     std::rewind(stdin);
     return stdin;
   }
-  // A library is scanned again and again from its start: a directory, a
-  // device or a pipe (/dev/zero never ends) is refused.
-  struct stat st{};
-  if (stat(file_name, &st) == 0 && !S_ISREG(st.st_mode)) {
-    std::printf("\n basis library '%s' is not an ordinary file\n", file_name);
-    run_fatal_stop();
-  }
-  std::FILE* f = std::fopen(file_name, "r");
+  // A library is scanned again and again from its start.
+  std::FILE* f = fname_open_whole("basis library", file_name);
   if (f) std::rewind(f);
   return f;
 }

@@ -9,6 +9,7 @@
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "molecule/symmetry.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -206,7 +207,7 @@ Molecule* mol_read_input(const char* file_name, const char* group, int32_t occur
   if (print) std::printf("\n molecule input: '%s'\n", file_name);
   std::FILE* file = stdin;
   if (file_name[0] != '\0') {
-    file = std::fopen(file_name, "r");
+    file = fname_open_whole("molecule file", file_name);
     if (!file) {
       std::printf(" '%s': error!\n", file_name);
       run_fatal_stop();

@@ -15,6 +15,7 @@
 
 #include "molecule/elements.h"
 #include "nddo/nddo_data.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -495,7 +496,7 @@ void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
 }
 
 std::FILE* nddo_open_data_file(const char* file_name) {
-  std::FILE* source = file_name[0] ? std::fopen(file_name, "r") : stdin;
+  std::FILE* source = file_name[0] ? fname_open_whole("NDDO data file", file_name) : stdin;
   if (!source) {
     std::printf("\n file '%s'?\n", file_name);
     run_fatal_stop();

@@ -309,6 +309,7 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
   // Projection of the variables; with symmetry the master then regenerates
   // the points from the centres (a centre whose surface no longer respects
   // its site symmetry stops the run).
+  int32_t last_failed = 0;  // points the last projection could not place
   const auto project = [&] {
     const int32_t failed = prop_isogrid_project_points(v.x.data(), v.frames.data(), v.curvatures.data(),
                                                        sym ? directions.data() : nullptr,
@@ -321,6 +322,7 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
       std::printf(" a symmetry centre has left the place its site symmetry allows on the surface\n");
       run_fatal_stop();
     }
+    last_failed = failed;
     return failed;
   };
   const auto energy = [&](double* U, double* g, double* H) {
@@ -441,6 +443,15 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
   if (!projected && mc_cycles >= 0 && (newton > 0 || mc_steps > 0)) {
     project();
     projected = true;
+  }
+  // Points that are not on the surface are no grid.
+  if (last_failed > 0) {
+    if (run_state.master)
+      std::printf("\n task ISOGRID: %d of the %d points cannot be placed on the surface of density %g (\"d\" of "
+                  "\"$isogrid\"): the value must be one the density of the molecule takes, between 0 and its "
+                  "largest value\n",
+                  last_failed, v.n, d[0]);
+    run_fatal_stop();
   }
   // Without any projection the points of a symmetric grid are still the
   // images of the centres as given.
@@ -597,6 +608,11 @@ void prop_isodensity_grid_task() {
                         {"s", 2, 1, &scale}}) != 0)
       run_fatal_stop();
     if (p >= 0.0) n = -1;
+    // A density is never 0 or below: no point would lie on such a surface.
+    if (n >= 1 && !(d[0] > 0.0)) {
+      std::printf("\n task ISOGRID: d=%g: the isodensity value (\"d\" of \"$isogrid\") must be above 0\n", d[0]);
+      run_fatal_stop();
+    }
   }
   msg_transfer(&n, 1, 1, 0, 'b');
   if (n < 1) return;

@@ -23,6 +23,8 @@ namespace {
 using Vec = std::vector<double>;
 
 constexpr int32_t kMaxExtraPoints = 10000;  // doubles of key "points"
+// |x| of an extra point in angstrom: about the 1e5 bohr allowed for atoms.
+constexpr double kMaxPointCoordinate = 5.0e4;
 // An unset coordinate: 0xFFFFFF times 2^-280.
 constexpr double kUnset = 8.636168040338686e-78;
 constexpr double kBohrPerAngstrom = 1.8897259885789233;
@@ -179,7 +181,7 @@ void prop_nmr_shieldings(const char* molecule, const char* basis_name, const cha
     Vec extra(kMaxExtraPoints, kUnset);
     std::rewind(stdin);
     if (inp_read_group(stdin, "nmr",
-                       {{"standard", 2, 99, standard.data() + 1}, {"points", 2, kMaxExtraPoints, extra.data()}}) !=
+                       {{"standard", 2, 99, standard.data() + 1}, {"points", 2, kMaxExtraPoints, extra.data(), -kMaxPointCoordinate, kMaxPointCoordinate}}) !=
         0) {
       mem_release(mol);
       run_fatal_stop();

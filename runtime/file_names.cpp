@@ -3,6 +3,7 @@
 #include "file_names.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -200,5 +201,18 @@ std::FILE* fname_reopen(const char* name, bool append) {
 }
 
 bool fname_created_here(const char* name) { return created_files().count(name) != 0; }
+
+bool fname_not_ordinary(const char* name) {
+  struct stat st{};
+  return stat(name, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+std::FILE* fname_open_whole(const char* what, const char* name) {
+  if (fname_not_ordinary(name)) {
+    std::printf("\n %s '%s' is not an ordinary file\n", what, name);
+    run_fatal_stop();
+  }
+  return std::fopen(name, "r");
+}
 
 }  // namespace kelvane

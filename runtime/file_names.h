@@ -62,4 +62,14 @@ std::FILE* fname_reopen(const char* name, bool append);
 // Whether this run created `name` through fname_create.
 bool fname_created_here(const char* name);
 
+// Whether `name` exists and is no ordinary file (a directory, a device or a
+// pipe: /dev/zero never ends, so a reader of the whole file would not either).
+bool fname_not_ordinary(const char* name);
+
+// Opens `name` for reading a whole file (a library, a data or structure
+// file). A name that is no ordinary file stops the run with
+// "<what> '<name>' is not an ordinary file"; null when it cannot be opened
+// (the caller names what is missing).
+std::FILE* fname_open_whole(const char* what, const char* name);
+
 }  // namespace kelvane

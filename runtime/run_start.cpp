@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -100,8 +101,7 @@ void run_redirect_streams(char** args, int count) {
     }
     // The input is read again and again from its start, so it must be an
     // ordinary file (a device or pipe such as /dev/zero never ends).
-    struct stat st{};
-    if (stat(input, &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (fname_not_ordinary(input)) {
       std::fprintf(stderr, " input file '%s' is not an ordinary file\n", input);
       std::fflush(stderr);
       run_fatal_stop();

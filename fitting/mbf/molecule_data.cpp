@@ -8,6 +8,7 @@
 
 #include "fitting/mbf/molbf.h"
 #include "fitting/training_set.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -57,12 +58,23 @@ double read_weight(const std::string& w, const std::string& after) {
 
 std::FILE* open_data_file(const MbfMoleculeList& list, int32_t k, std::string* path) {
   *path = mbf_molecule_data_path(list, k);
+  if (fname_not_ordinary(path->c_str()))
+    stop("the data file '" + *path + "' of molecule '" + list.names[k] + "' is not an ordinary file");
   std::FILE* f = std::fopen(path->c_str(), "r");
   if (!f) stop("the data file '" + *path + "' of molecule '" + list.names[k] + "' cannot be opened");
   return f;
 }
 
+// A data file without one of its groups would be fitted as zeros.
+void require_group(std::FILE* f, const std::string& path, const char* group) {
+  std::rewind(f);
+  if (inp_match_group(f, group, 1) != 0) return;
+  std::fclose(f);
+  stop("the data file '" + path + "' has no group '$" + group + "' (it is empty, cut short or of another kind)");
+}
+
 void read_or_stop(std::FILE* f, const std::string& path, const char* group, std::initializer_list<InputVariable> v) {
+  require_group(f, path, group);
   if (inp_read_group(f, group, v) != 0) {
     std::fclose(f);
     stop("error in group '$" + std::string(group) + "' of the data file '" + path + "'");
@@ -321,6 +333,7 @@ void mbf_read_molecule_matrices(std::vector<double>* block, std::vector<int64_t>
       std::string path;
       std::FILE* f = open_data_file(list, k, &path);
       int32_t count = -1;
+      require_group(f, path, group);
       std::vector<InputVariable> vars{{"n", 1, 1, &count, 0, 1.0e9}};
       for (int32_t i = 0; i < 3; ++i) {
         const int64_t size = names[i] ? item_size(shapes[i], N[k]) : 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "molecule/molecule.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -66,7 +67,7 @@ int32_t frep_read_parameters(double* table, std::FILE* file, const char* group, 
 void frep_load_parameters(const char* file_name, const char* group, const char* record) {
   std::FILE* file = stdin;
   if (file_name[0] != '\0') {
-    file = std::fopen(file_name, "r");
+    file = fname_open_whole("FREP parameter file", file_name);
     if (file == nullptr)
       run_fatal_stop_printf("\n FREP: cannot open the parameter file \"%s\"\n", file_name);
   }

@@ -161,5 +161,18 @@ TEST(HessianUpdate, BfgsAndPsbKeepTheSecantCondition) {
   }
 }
 
+TEST(HessianUpdate, StepThatDidNotMoveLeavesTheHessian) {
+  ensure_pool();
+  const int32_t n = 4;
+  Random r(42);
+  const std::vector<double> y = r.vector(n), s(n, 0.0);
+  for (int32_t psb : {0, 1}) {
+    std::vector<double> H = random_symmetric(n, 43);
+    const std::vector<double> before = H;
+    la_hessian_update(H.data(), s.data(), y.data(), n, psb);
+    EXPECT_EQ(H, before) << "psb " << psb;  // bit for bit, no inf or nan
+  }
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "qmmodel/params/qm_params.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -37,7 +38,7 @@ int32_t qm_read_controls(std::FILE* input, QmCtrl* c) {
 void qm_read_parameter_file(const char* path, const char* data_record, const char* control_record) {
   std::printf("\n qm file: '%s'\n", path);
   std::fflush(stdout);
-  std::FILE* f = path[0] ? std::fopen(path, "r") : stdin;
+  std::FILE* f = path[0] ? fname_open_whole("QM parameter file", path) : stdin;
   if (!f) {
     std::printf("\n QM parameters: cannot open the parameter file '%s'\n", path);
     run_fatal_stop();

@@ -108,5 +108,38 @@ TEST(FileNames, CreatesOnlyNewFilesAndReopensOnlyItsOwn) {
   rmdir(dir);
 }
 
+TEST(FileNames, WholeFileReadersRefuseWhatNeverEnds) {
+  char dir[] = "/tmp/kelvane_whole_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string plain = std::string(dir) + "/lib", to_device = std::string(dir) + "/zero";
+  struct Cleanup {
+    std::string file, link, folder;
+    ~Cleanup() {
+      unlink(file.c_str());
+      unlink(link.c_str());
+      rmdir(folder.c_str());
+    }
+  } cleanup{plain, to_device, dir};
+  { std::ofstream(plain) << "$basis\n"; }
+
+  // a device, a folder and a link to a device stop naming what and where
+  ASSERT_EQ(symlink("/dev/zero", to_device.c_str()), 0);
+  for (const std::string& name : {std::string("/dev/zero"), std::string(dir), to_device}) {
+    const std::string out = fatal_output([&] { fname_open_whole("data file", name.c_str()); });
+    EXPECT_NE(out.find("data file '" + name + "' is not an ordinary file"), std::string::npos) << out;
+  }
+  EXPECT_TRUE(fname_not_ordinary("/dev/null"));
+  EXPECT_FALSE(fname_not_ordinary(plain.c_str()));
+
+  // a missing file is left to the caller; an ordinary file is read
+  EXPECT_EQ(fname_open_whole("data file", (plain + ".missing").c_str()), nullptr);
+  std::FILE* f = fname_open_whole("data file", plain.c_str());
+  ASSERT_NE(f, nullptr);
+  char text[16] = {};
+  EXPECT_EQ(std::fscanf(f, "%15s", text), 1);
+  std::fclose(f);
+  EXPECT_STREQ(text, "$basis");
+}
+
 }  // namespace
 }  // namespace kelvane

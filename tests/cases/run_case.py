@@ -19,6 +19,8 @@ as `kelvane input` unless an "args" line says otherwise. Lines of "expect":
   file NAME               the file NAME exists after the run
   nofile GLOB             no file matching GLOB exists after the run
 
+Whatever the expect file says, the run must leave "input" as it was.
+
 Masking replaces what varies from run to run (dates, times, host names,
 memory and process ids) so that "line" can compare whole lines.
 """
@@ -86,6 +88,18 @@ def main():
         out, err = proc.stdout, proc.stderr
         if proc.returncode != status:
             fail("exit status %d, expected %d" % (proc.returncode, status), out, err)
+        # No run, however it ends, changes its input file.
+        given = os.path.join(case, "input")
+        if os.path.isfile(given):
+            kept = os.path.join(work, "input")
+            with open(given, "rb") as a:
+                before = a.read()
+            after = None
+            if os.path.isfile(kept):
+                with open(kept, "rb") as b:
+                    after = b.read()
+            if after != before:
+                fail("the input file was changed or removed by the run", out, err)
         # A timer section left running when the run ends shows a negative
         # time in the end-of-run statistics: never a result to print.
         for l in out.splitlines():

@@ -45,6 +45,8 @@ int32_t batch_size(int64_t x_slice, int64_t slice, int64_t gather, int32_t n_out
 void ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n_j, int32_t n_i,
             int32_t n_1, int32_t n_2, bool triangle) {
   Timed timed("vvvvoo terms", "XabcdYcdij");
+  // No virtual orbital (He in a minimal basis) or no pair: nothing to add.
+  if (n_1 <= 0 || n_2 <= 0 || n_i <= 0 || n_j <= 0) return;
   const int64_t B = int64_t{n_1} * n_2, SX = B * n_1, S = B * n_j, G = int64_t{n_j} * n_1;
   const int32_t nb = batch_size(SX, S, G, n_i);
   // Blocks of one batch member: j <= i in the triangle form.
