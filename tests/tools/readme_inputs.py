@@ -17,8 +17,10 @@ a "bash SCRIPT ARGS" command must name a script and files that exist (the
 scripts themselves, which build the program, run in CI).
 
     readme_inputs.py --list README
+    readme_inputs.py --first-input README
 
-prints the Quick start commands, one a line.
+print the Quick start commands, one a line, and the first input of that
+section (for CI, which runs the commands).
 """
 import os
 import re
@@ -96,6 +98,10 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "--list":
         print("\n".join(quick_start_commands(read_blocks(argv[2]))))
         return 0
+    if len(argv) == 3 and argv[1] == "--first-input":
+        first = next(b for b in read_blocks(argv[2]) if b["section"] == "Quick start" and b["tag"] == "kelvane")
+        sys.stdout.write(first["text"])
+        return 0
     if len(argv) != 4:
         print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
         return 1
@@ -142,7 +148,9 @@ def main(argv):
             else:
                 failures += check_energy(text, first["result"], f"Quick start '{command}'")
         elif words[0] == "bash" and len(words) >= 2:
-            for name in words[1:]:
+            # the script and the files it is given by path (a bare name such
+            # as my_job.inp is the reader's own input); .ci/run runs them
+            for name in [words[1]] + [w for w in words[2:] if "/" in w]:
                 if not os.path.exists(os.path.join(top, name)):
                     failures.append(f"Quick start '{command}': {name} does not exist")
         else:
