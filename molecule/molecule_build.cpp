@@ -179,7 +179,16 @@ Molecule* build(std::FILE* file, const char* group, int32_t occurrence, int32_t 
       std::printf(" fragment %2d: %d atoms, %d electrons\n", k + 1, mol->frag_atoms[k],
                   mol->frag_alpha[k] + mol->frag_beta[k]);
   }
-  if (sum_alpha != mol->alpha || sum_beta != mol->beta) stop_with(" charge/multiplicity???\n");
+  if (sum_alpha != mol->alpha || sum_beta != mol->beta) {
+    std::printf(" charge/multiplicity???\n");
+    // Keys after the form word set the first fragment, not the molecule.
+    std::printf(" the fragments (charge= and multiplicity= in the atom list or after cartesian or z-matrix) hold"
+                " %d alpha and %d beta electrons, the whole molecule (the keys before cartesian or z-matrix) %d"
+                " and %d: the molecule's charge= and multiplicity= go before the form word, and the fragments'"
+                " must add up to them\n",
+                sum_alpha, sum_beta, mol->alpha, mol->beta);
+    run_fatal_stop();
+  }
 
   if (mol->zmatrix[0] != 0) {
     double axes[9];
