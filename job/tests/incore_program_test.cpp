@@ -67,7 +67,9 @@ TEST_F(InCoreProgram, EnergyRecordHoldsTheMethodsEnergy) {
     const double printed = last_printed_energy(out);
     ASSERT_TRUE(std::isfinite(printed)) << out;
     EXPECT_NEAR(read_doubles("Energy", 1)[0], printed, c.dipole ? 5e-9 : 6e-11) << out;
-    if (!c.dipole) EXPECT_LT(printed, -1.116714325063 - 1e-3) << "no correlation energy";
+    if (!c.dipole) {
+      EXPECT_LT(printed, -1.116714325063 - 1e-3) << "no correlation energy";
+    }
     EXPECT_EQ(out.find("eng> D=") != std::string::npos, c.dipole) << out;
     expect_pool_balanced();
   }
