@@ -161,7 +161,9 @@ TEST(RiHartreeFockBenzene, SettlesAndEqualsTheFittedEnergyOfThePlainInverse) {
     // The table prints ten decimals: 1e-10 plus the rounding of two values.
     for (size_t k = e.size() - 5; k < e.size(); ++k)
       EXPECT_NEAR(e[k], e.back(), 2e-10) << "method " << v.method << " line " << k << "\n" << r.output;
-    if (v.reference) EXPECT_NEAR(r.total, fitted_energy(s, na), 1e-8);
+    if (v.reference) {
+      EXPECT_NEAR(r.total, fitted_energy(s, na), 1e-8);
+    }
   }
 }
 
