@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "linalg/ortho.h"
+#include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -77,7 +78,9 @@ int32_t guess_read_orbital_file(const char* path, const char* ca, const char* cb
       }
     }
   } else {
-    std::FILE* f = std::fopen(path, "rb");
+    // A pipe would block the open (and a device never end): only an
+    // ordinary file is read; the caller names the fault.
+    std::FILE* f = fname_not_ordinary(path) ? nullptr : std::fopen(path, "rb");
     if (f) {
       int32_t count = 0;
       if (read_exactly(f, &count, 4) && count == n && read_exactly(f, e, 8 * size_t(n)) &&
@@ -125,7 +128,7 @@ std::string guess_orbital_file_problem(const char* path, int32_t n, int64_t set_
 
 int32_t guess_read_orbital_file_four(const char* path, const char* coefficients, const char* energies,
                                      const char* order, int32_t m) {
-  if (!path || path[0] == '\0' || m < 1) return 1;
+  if (!path || path[0] == '\0' || m < 1 || fname_not_ordinary(path)) return 1;
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return 1;
   const int64_t m2 = int64_t{m} * m;

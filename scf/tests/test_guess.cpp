@@ -1,6 +1,7 @@
 // The initial-guess driver and its guess types: model Hamiltonian, atomic
 // minimal basis, SKIP, orbital file, "$ca"/"$cb" groups and "$ce" vectors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <sstream>
@@ -158,6 +159,17 @@ TEST_F(Guess, OrbitalFileRoundTripIsExact) {
   EXPECT_FALSE(rec_exists("Xa"));
   EXPECT_EQ(guess_read_orbital_file("/nonexistent/file", "Xa", "Xb", "xa", "xb", nullptr, nullptr, n), 1);
   EXPECT_EQ(guess_read_orbital_file("", "Xa", "Xb", "xa", "xb", nullptr, nullptr, n), 1);
+  // a pipe without a writer is refused, not opened (the open would block)
+  {
+    const std::string pipe = path + ".fifo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Removed {
+      const std::string& name;
+      ~Removed() { std::remove(name.c_str()); }
+    } removed{pipe};
+    EXPECT_EQ(guess_read_orbital_file(pipe.c_str(), "Xa", "Xb", "xa", "xb", nullptr, nullptr, n), 1);
+    EXPECT_EQ(guess_read_orbital_file_four(pipe.c_str(), "Xa", "xa", "order", n), 1);
+  }
   guess_records(5, 5, "$guess read=1 $end\n", "/nonexistent/file");
   EXPECT_NE(fatal_output([] { guess_initial_orbitals(); }).find(" error..."), std::string::npos);
   std::remove(path.c_str());
