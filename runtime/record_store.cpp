@@ -158,8 +158,8 @@ void raise_peak() {
               static_cast<long long>(offset + length));
   // The core orbitals of the atoms, of which the frozen core takes the first.
   if (std::strncmp(name, "C_core", kNameBytes) == 0)
-    std::printf(" core= in group '$scf' freezes more orbitals than the atoms have core orbitals: give a smaller "
-                "core=\n");
+    std::printf(" core= in group '$scf' (or '$mcscf') freezes more orbitals than the atoms have core orbitals: "
+                "give a smaller core=\n");
   run_fatal_stop();
 }
 
