@@ -666,30 +666,35 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
       if (!converged[j]) dci_precondition_residual(h_record, v_record, "ci.X", "ci.G", j, Na, Nb, Norb, K);
     first = mm;
     // Master: row j of ci.X, orthogonalised to the basis, becomes basis
-    // vector mm when its norm is not below the cut-off (relative to its norm
-    // before, when asked).
+    // vector mm when its norm is not below the cut-off. With `relative` the
+    // cut-off is relative to its norm before, and a second pass restores
+    // the orthogonality a long projection loses.
     auto append = [&](int32_t j, double cutoff, bool relative) {
-      vec_fill(proj, 0.0, mm);
-      double before = 0.0;
-      chunks([&](int64_t s, int64_t len) {
-        rd("ci.X", c1, len, int64_t{j} * NK + s);
-        if (relative) before += vec_dot(c1, c1, static_cast<int32_t>(len));
-        for (int64_t q = 0; q < mm; ++q) {
-          rd("ci.TN", c2, len, q * NK + s);
-          proj[q] += vec_dot(c1, c2, static_cast<int32_t>(len));
-        }
-      });
-      double norm = 0.0;
-      chunks([&](int64_t s, int64_t len) {
-        const int32_t l32 = static_cast<int32_t>(len);
-        rd("ci.X", c1, len, int64_t{j} * NK + s);
-        for (int64_t q = 0; q < mm; ++q) {
-          rd("ci.TN", c2, len, q * NK + s);
-          vec_axpy(c1, c2, -proj[q], l32);
-        }
-        wr("ci.TN", c1, len, int64_t{mm} * NK + s);
-        norm += vec_dot(c1, c1, l32);
-      });
+      double before = 0.0, norm = 0.0;
+      for (int32_t pass = 0; pass < (relative ? 2 : 1); ++pass) {
+        const char* source = pass == 0 ? "ci.X" : "ci.TN";
+        const int64_t row = pass == 0 ? j : mm;
+        vec_fill(proj, 0.0, mm);
+        chunks([&](int64_t s, int64_t len) {
+          rd(source, c1, len, row * NK + s);
+          if (relative && pass == 0) before += vec_dot(c1, c1, static_cast<int32_t>(len));
+          for (int64_t q = 0; q < mm; ++q) {
+            rd("ci.TN", c2, len, q * NK + s);
+            proj[q] += vec_dot(c1, c2, static_cast<int32_t>(len));
+          }
+        });
+        norm = 0.0;
+        chunks([&](int64_t s, int64_t len) {
+          const int32_t l32 = static_cast<int32_t>(len);
+          rd(source, c1, len, row * NK + s);
+          for (int64_t q = 0; q < mm; ++q) {
+            rd("ci.TN", c2, len, q * NK + s);
+            vec_axpy(c1, c2, -proj[q], l32);
+          }
+          wr("ci.TN", c1, len, int64_t{mm} * NK + s);
+          norm += vec_dot(c1, c1, l32);
+        });
+      }
       norm = std::sqrt(norm);
       if (relative ? !(norm > cutoff * std::sqrt(before)) : cutoff > norm) return;
       chunks([&](int64_t s, int64_t len) {
