@@ -82,10 +82,7 @@ int32_t corr_davidson_missing_directions(double* out, int32_t room, const Missin
   const int64_t N = sub.nbasis;
   const int32_t nr = sub.nroots;
   if (room <= 0 || len <= 0 || nr <= 0) return 0;
-  // A unit vector is taken as held by the subspace when at least 90% of its
-  // square lies in it: a root several configurations share can be missed
-  // even where each of them has half its weight in the subspace.
-  constexpr double kHeld = 0.9, kUnit = 1 - 1e-12, kDegenerate = 1e-6;
+  constexpr double kUnit = 1 - 1e-12;
   std::vector<double> weight(len, 0.0);
   // The margin: how far the estimate may lie above the matrix diagonal,
   // measured on the basis vectors that are unit vectors (the start
@@ -136,24 +133,38 @@ int32_t corr_davidson_missing_directions(double* out, int32_t room, const Missin
     vec_scale(r, 1.0 / std::sqrt(vec_dot(r, r, len)), len);
     ++count;
   }
-  // Unit vectors on configurations the subspace does not hold, whole groups
-  // of near-degenerate estimates unless the first alone is too large.
-  std::vector<int64_t> cand;
-  for (int64_t t = 0; t < len; ++t)
-    if (weight[t] < kHeld && d[t] - margin < highest) cand.push_back(t);
-  std::stable_sort(cand.begin(), cand.end(), [d](int64_t a, int64_t b) { return d[a] < d[b]; });
-  const int32_t units = count;
-  for (size_t i = 0; i < cand.size() && count < room;) {
-    size_t j = i + 1;
-    while (j < cand.size() && d[cand[j]] - d[cand[i]] <= kDegenerate) ++j;
-    if (count > units && count + static_cast<int64_t>(j - i) > room) break;
-    for (size_t k = i; k < j && count < room; ++k, ++count) {
-      vec_fill(out + count * len, 0.0, len);
-      out[count * len + cand[k]] = 1.0;
-    }
-    i = j;
+  // Unit vectors on configurations the subspace does not hold.
+  std::vector<int64_t> chosen(room - count);
+  const int32_t units = corr_missing_root_configurations(chosen.data(), room - count, d, weight.data(), len, margin,
+                                                         highest);
+  for (int32_t k = 0; k < units; ++k, ++count) {
+    vec_fill(out + count * len, 0.0, len);
+    out[count * len + chosen[k]] = 1.0;
   }
   return corr_orthonormalise_candidates(out, count, sub.basis, N, len, 1e-6, true, work);
+}
+
+int32_t corr_missing_root_configurations(int64_t* chosen, int32_t room, const double* d, const double* weight,
+                                         int64_t count, double margin, double highest) {
+  // A unit vector is taken as held by the subspace when at least 90% of its
+  // square lies in it: a root several configurations share can be missed
+  // even where each of them has half its weight in the subspace.
+  constexpr double kHeld = 0.9, kDegenerate = 1e-6;
+  std::vector<int64_t> cand;
+  for (int64_t t = 0; t < count; ++t)
+    if (weight[t] < kHeld && d[t] - margin < highest) cand.push_back(t);
+  std::stable_sort(cand.begin(), cand.end(), [d](int64_t a, int64_t b) { return d[a] < d[b]; });
+  // Whole groups of near-degenerate estimates unless the first alone is too
+  // large.
+  int32_t n = 0;
+  for (size_t i = 0; i < cand.size() && n < room;) {
+    size_t j = i + 1;
+    while (j < cand.size() && d[cand[j]] - d[cand[i]] <= kDegenerate) ++j;
+    if (n > 0 && n + static_cast<int64_t>(j - i) > room) break;
+    for (size_t k = i; k < j && n < room; ++k) chosen[n++] = cand[k];
+    i = j;
+  }
+  return n;
 }
 
 void corr_cis_initial_vectors(const char* vectors, const char* diagonal, const char* alpha_energies,

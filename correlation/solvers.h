@@ -65,6 +65,17 @@ int32_t corr_davidson_missing_directions(double* out, int32_t room, const Missin
                                          const double* d, const double* p, int64_t len, double threshold,
                                          double* work);
 
+// The configurations the guard above adds as unit vectors, in a form that
+// also serves solvers streaming their vectors: of `count` candidates with
+// estimates d and weights in the subspace (sum of squared components over
+// its orthonormal vectors), those that lie less than 90% in it and whose
+// estimate lowered by the margin lies below the highest root, lowest
+// estimate first (candidate order among equals), with every near-degenerate
+// partner unless the first group alone exceeds room. Their positions among
+// the candidates go to `chosen` (room entries); returns their number.
+int32_t corr_missing_root_configurations(int64_t* chosen, int32_t room, const double* d, const double* weight,
+                                         int64_t count, double margin, double highest);
+
 // One step of the subspace solver of A x_r = -f_r (with a trust radius:
 // (A + s_r) x_r = -f_r, s_r >= 0). The first call (nsub + nnew = 0) writes
 // the preconditioned right-hand sides as the first basis vectors.

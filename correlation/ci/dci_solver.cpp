@@ -12,6 +12,7 @@
 #include "correlation/ci/dci_kernels.h"
 #include "correlation/ci/layout.h"
 #include "correlation/ci/master_block.h"
+#include "correlation/solvers.h"
 #include "linalg/eigen.h"
 #include "linalg/index.h"
 #include "linalg/print.h"
@@ -407,6 +408,147 @@ void dci_build_initial_guess(const char* h_record, const char* v_record, const c
   lay.release();
 }
 
+// ---------------------------------------------------------------- missed roots
+namespace {
+
+// The guard of a converged solve against missing roots, in the form of
+// corr_davidson_missing_directions for streamed vectors: the subspace is
+// the mm vectors of ci.TN with their sigma vectors in ci.GN, the eigenpairs
+// of the subspace matrix eig and evec (vector k at k mm), the first nroots
+// Ritz vectors already in the vector record, the start the explicit
+// solution over the `selected` determinants of lowest diagonal (equal
+// values in vector order). The diagonal is exact, so the margin is only
+// how far a root lies below the diagonal of its leading determinant. Rows
+// of ci.X receive at most `room` directions: the preconditioned residuals
+// of the further Ritz pairs whose value lowered by the margin lies below
+// the highest root, then the unit vectors the shared choice picks among the
+// determinants outside the start selection (the start has resolved those
+// inside) whose diagonal lowered by the margin lies below the highest root.
+// Only the lowest of them are kept (the selected, 2 mm + room more and
+// their near-degenerate partners: the weights sum to mm, so no more than
+// mm / 0.9 of them can be held), and their weights are summed block by
+// block. Collective; the count is the master's.
+int32_t missing_root_directions(const Layout& lay, const char* h_record, const char* v_record,
+                                const char* vector_record, const double* eig, const double* evec, int32_t mm,
+                                int32_t nroots, int32_t room, int64_t selected, double threshold, int32_t Na,
+                                int32_t Nb, int32_t Norb, double* c1, double* c2) {
+  const bool master = run_state.master;
+  const int64_t NK = lay.nk, MT = lay.mt;
+  auto chunks = [&](auto&& f) {
+    for (int64_t s = 0; s < NK; s += MT) f(s, std::min(MT, NK - s));
+  };
+  MasterBlock buffer(MT);
+  double* c3 = buffer.take(MT);
+  MasterBlock m(3 * pair_count(Norb) + v_count(Norb));
+  Integrals x;
+  x.load(m, h_record, v_record, nullptr, Na, Nb, Norb);
+  std::vector<int64_t> lead(nroots, 0);
+  if (master)
+    for (int32_t r = 0; r < nroots; ++r) {
+      double best = -1.0;
+      chunks([&](int64_t s, int64_t len) {
+        rd(vector_record, c1, len, int64_t{r} * NK + s);
+        for (int64_t t = 0; t < len; ++t)
+          if (std::fabs(c1[t]) > best) {
+            best = std::fabs(c1[t]);
+            lead[r] = s + t;
+          }
+      });
+    }
+  double margin = 0.0;
+  lay.each_block([&](int32_t ka, int32_t kb) {
+    dci_block_diagonal(c3, x.Fa, x.Fb, x.V, Na, Nb, Norb, ka, kb);
+    if (!master) return;
+    const int64_t off = lay.offset(ka, kb), size = lay.size(ka, kb);
+    for (int32_t r = 0; r < nroots; ++r)
+      if (lead[r] >= off && lead[r] < off + size) margin = std::max(margin, c3[lead[r] - off] - eig[r]);
+  });
+  const double highest = master ? eig[nroots - 1] : 0.0;
+  struct Candidate {
+    int64_t index;
+    double d;
+  };
+  std::vector<Candidate> cand;
+  const size_t cap = static_cast<size_t>(selected + 2 * int64_t{mm} + room);
+  auto trim = [&] {
+    std::stable_sort(cand.begin(), cand.end(), [](const Candidate& a, const Candidate& b) { return a.d < b.d; });
+    size_t keep = std::min(cap, cand.size());
+    while (keep > 0 && keep < cand.size() && cand[keep].d - cand[keep - 1].d <= 1e-6) ++keep;
+    cand.resize(keep);
+  };
+  lay.each_block([&](int32_t ka, int32_t kb) {
+    dci_block_diagonal(c3, x.Fa, x.Fb, x.V, Na, Nb, Norb, ka, kb);
+    if (!master) return;
+    const int64_t off = lay.offset(ka, kb), size = lay.size(ka, kb);
+    for (int64_t i = 0; i < size; ++i)
+      if (c3[i] - margin < highest) cand.push_back({off + i, c3[i]});
+    if (cand.size() > 2 * cap) trim();
+  });
+  trim();
+  cand.erase(cand.begin(), cand.begin() + std::min<int64_t>(selected, static_cast<int64_t>(cand.size())));
+  m.release();
+
+  // Residuals of the further Ritz pairs, to ci.G, preconditioned to ci.X.
+  int32_t count = 0;
+  if (master)
+    for (int32_t k = nroots; k < mm && count < room && eig[k] - margin < highest; ++k) {
+      const double* ck = evec + int64_t{k} * mm;
+      double norm = 0.0;
+      chunks([&](int64_t s, int64_t len) {
+        const int32_t l32 = static_cast<int32_t>(len);
+        vec_fill(c1, 0.0, len);
+        vec_fill(c2, 0.0, len);
+        for (int64_t q = 0; q < mm; ++q) {
+          rd("ci.TN", c3, len, q * NK + s);
+          vec_axpy(c1, c3, ck[q], l32);
+          rd("ci.GN", c3, len, q * NK + s);
+          vec_axpy(c2, c3, ck[q], l32);
+        }
+        vec_axpy(c2, c1, -eig[k], l32);
+        wr("ci.G", c2, len, int64_t{count} * NK + s);
+        norm += vec_dot(c2, c2, l32);
+      });
+      if (std::sqrt(norm) > threshold) ++count;
+    }
+  msg_transfer(&count, 1, 1, 0, 'b');
+  for (int32_t j = 0; j < count; ++j)
+    dci_precondition_residual(h_record, v_record, "ci.X", "ci.G", j, Na, Nb, Norb, lay.K);
+
+  // Weights of the candidates in the subspace, block by block, and the unit
+  // vectors of those the shared choice picks.
+  if (master && count < room && !cand.empty()) {
+    std::vector<double> d(cand.size()), weight(cand.size(), 0.0);
+    for (size_t i = 0; i < cand.size(); ++i) d[i] = cand[i].d;
+    std::vector<size_t> here;
+    lay.each_block([&](int32_t ka, int32_t kb) {
+      const int64_t off = lay.offset(ka, kb), size = lay.size(ka, kb);
+      here.clear();
+      for (size_t i = 0; i < cand.size(); ++i)
+        if (cand[i].index >= off && cand[i].index < off + size) here.push_back(i);
+      if (here.empty()) return;
+      for (int64_t q = 0; q < mm; ++q) {
+        rd("ci.TN", c1, size, q * NK + off);
+        for (size_t i : here) weight[i] += c1[cand[i].index - off] * c1[cand[i].index - off];
+      }
+    });
+    std::vector<int64_t> chosen(room - count);
+    const int32_t units = corr_missing_root_configurations(chosen.data(), room - count, d.data(), weight.data(),
+                                                           static_cast<int64_t>(cand.size()), margin, highest);
+    for (int32_t u = 0; u < units; ++u, ++count) {
+      const int64_t at = cand[chosen[u]].index;
+      chunks([&](int64_t s, int64_t len) {
+        vec_fill(c1, 0.0, len);
+        if (at >= s && at < s + len) c1[at - s] = 1.0;
+        wr("ci.X", c1, len, int64_t{count} * NK + s);
+      });
+    }
+  }
+  buffer.release();
+  return count;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- Davidson
 void dci_solve_davidson(const char* h_record, const char* v_record, const char* da_record, const char* db_record,
                         const char* d_record, const char* p_record, const char* vector_record,
@@ -449,8 +591,9 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
   if (master) vec_fill(G, 0.0, S * (S + 1) / 2);
 
   double E_ref = 0.0;
+  const int32_t selected = 8 * nroots;
   if (!restart) {
-    dci_build_initial_guess(h_record, v_record, "ci.TN", &E_ref, eig, Na, Nb, Norb, K, nroots, 8 * nroots);
+    dci_build_initial_guess(h_record, v_record, "ci.TN", &E_ref, eig, Na, Nb, Norb, K, nroots, selected);
   } else if (master) {
     for (int64_t r = 0; r < nroots; ++r)
       for (int64_t s = 0; s < NK; s += MT) {
@@ -522,22 +665,28 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
     for (int32_t j = 0; j < nroots; ++j)
       if (!converged[j]) dci_precondition_residual(h_record, v_record, "ci.X", "ci.G", j, Na, Nb, Norb, K);
     first = mm;
-    if (master) {
-      for (int32_t j = 0; j < nroots; ++j) {
-        if (converged[j]) continue;
-        if (mm == S) break;
+    // Master: row j of ci.X, orthogonalised to the basis, becomes basis
+    // vector mm when its norm is not below the cut-off. With `relative` the
+    // cut-off is relative to its norm before, and a second pass restores
+    // the orthogonality a long projection loses.
+    auto append = [&](int32_t j, double cutoff, bool relative) {
+      double before = 0.0, norm = 0.0;
+      for (int32_t pass = 0; pass < (relative ? 2 : 1); ++pass) {
+        const char* source = pass == 0 ? "ci.X" : "ci.TN";
+        const int64_t row = pass == 0 ? j : mm;
         vec_fill(proj, 0.0, mm);
         chunks([&](int64_t s, int64_t len) {
-          rd("ci.X", c1, len, int64_t{j} * NK + s);
+          rd(source, c1, len, row * NK + s);
+          if (relative && pass == 0) before += vec_dot(c1, c1, static_cast<int32_t>(len));
           for (int64_t q = 0; q < mm; ++q) {
             rd("ci.TN", c2, len, q * NK + s);
             proj[q] += vec_dot(c1, c2, static_cast<int32_t>(len));
           }
         });
-        double norm = 0.0;
+        norm = 0.0;
         chunks([&](int64_t s, int64_t len) {
           const int32_t l32 = static_cast<int32_t>(len);
-          rd("ci.X", c1, len, int64_t{j} * NK + s);
+          rd(source, c1, len, row * NK + s);
           for (int64_t q = 0; q < mm; ++q) {
             rd("ci.TN", c2, len, q * NK + s);
             vec_axpy(c1, c2, -proj[q], l32);
@@ -545,17 +694,35 @@ void dci_solve_davidson(const char* h_record, const char* v_record, const char* 
           wr("ci.TN", c1, len, int64_t{mm} * NK + s);
           norm += vec_dot(c1, c1, l32);
         });
-        norm = std::sqrt(norm);
-        if (threshold > norm) continue;
-        chunks([&](int64_t s, int64_t len) {
-          rd("ci.TN", c1, len, int64_t{mm} * NK + s);
-          vec_scale(c1, 1.0 / norm, static_cast<int32_t>(len));
-          wr("ci.TN", c1, len, int64_t{mm} * NK + s);
-        });
-        ++mm;
+      }
+      norm = std::sqrt(norm);
+      if (relative ? !(norm > cutoff * std::sqrt(before)) : cutoff > norm) return;
+      chunks([&](int64_t s, int64_t len) {
+        rd("ci.TN", c1, len, int64_t{mm} * NK + s);
+        vec_scale(c1, 1.0 / norm, static_cast<int32_t>(len));
+        wr("ci.TN", c1, len, int64_t{mm} * NK + s);
+      });
+      ++mm;
+    };
+    if (master) {
+      for (int32_t j = 0; j < nroots; ++j) {
+        if (converged[j]) continue;
+        if (mm == S) break;
+        append(j, threshold, false);
       }
     }
     msg_transfer(&mm, 1, 1, 0, 'b');
+    if (mm == first && mm < S && !restart) {
+      // Nothing left to correct: before the roots are reported, the
+      // directions of roots the subspace may have missed. (A restart from
+      // earlier roots keeps the roots that solve found.)
+      const int32_t room = static_cast<int32_t>(std::min<int64_t>(nroots, S - mm));
+      const int32_t count = missing_root_directions(lay, h_record, v_record, vector_record, eig, evec, mm, nroots,
+                                                    room, selected, threshold, Na, Nb, Norb, c1, c2);
+      if (master)
+        for (int32_t j = 0; j < count; ++j) append(j, 1e-6, true);
+      msg_transfer(&mm, 1, 1, 0, 'b');
+    }
     if (mm == first) {
       gave_up = mm == S;
       break;

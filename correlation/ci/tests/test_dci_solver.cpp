@@ -39,8 +39,8 @@ struct Case {
   int64_t NK = 0;
   std::vector<double> H, values, vectors;  // packed H, eigenpairs (rows)
   double E = 0;
-  Case(int Na_, int Nb_, int n_, int K_, uint64_t seed)
-      : Na(Na_), Nb(Nb_), n(n_), K(K_), x(ci_oracle::random_integrals(n_, seed)) {
+  Case(int Na_, int Nb_, int n_, int K_, uint64_t seed) : Case(Na_, Nb_, K_, ci_oracle::random_integrals(n_, seed)) {}
+  Case(int Na_, int Nb_, int K_, const ci_oracle::Integrals& x_) : Na(Na_), Nb(Nb_), n(x_.n), K(K_), x(x_) {
     int64_t mt = 0;
     dci_setup_string_blocks(nullptr, nullptr, nullptr, nullptr, &NK, &mt, Na, Nb, n, K);
     H.assign(NK * (NK + 1) / 2, 0.0);
@@ -266,6 +266,62 @@ TEST(DciSolverDensity, RestartAndWeightedDensities) {
   const std::vector<double> E = get("t.E", 2);
   EXPECT_NEAR(E[0], cs.values[0] + cs.E, 1e-9);
   EXPECT_NEAR(E[1], cs.values[1] + cs.E, 1e-9);
+}
+
+// A pairing model whose roots lie on determinants without start weight:
+// one alpha and one beta electron in n orbitals, h diagonal, Coulomb
+// (pp|qq) = 1 and exchange (pq|pq) = -0.6 for p != q. The pair
+// determinants |pp> have the lowest diagonals and hold the start; their
+// collective state lies far below, the others near +0.6. The determinants
+// with one electron in the last orbital u (h_uu = -0.5, (uu|uu) = 2 keeps
+// |uu> above the other pairs) couple to no pair
+// determinant, and neither do the other open pairs; their lowest states,
+// near -0.1 and +0.4, lie below the excited pair states. For every number
+// of roots the solver must return the lowest eigenvalues of the whole
+// matrix.
+TEST(DciSolverDensity, RootsWithoutStartWeightAreFound) {
+  ci_test::ensure_runtime();
+  const int n = 25, u = n - 1;
+  ci_oracle::Integrals x;
+  x.n = n;
+  const int64_t l = int64_t{n} * (n + 1) / 2;
+  x.h.assign(l, 0.0);
+  x.v.assign(l * (l + 1) / 2, 0.0);
+  for (int p = 0; p < n; ++p) {
+    x.h[ci_oracle::packed(p, p)] = p == u ? -0.5 : 0.001 * p;
+    if (p == u) x.v[ci_oracle::packed(ci_oracle::packed(p, p), ci_oracle::packed(p, p))] = 2.0;
+    for (int q = 0; q < p; ++q) {
+      x.v[ci_oracle::packed(ci_oracle::packed(p, p), ci_oracle::packed(q, q))] = 1.0;
+      x.v[ci_oracle::packed(ci_oracle::packed(p, q), ci_oracle::packed(p, q))] = -0.6;
+    }
+  }
+  Case cs(1, 1, 2, x);
+  const int64_t NK = cs.NK;
+  // The premise: the second root has no weight on the n - 1 determinants
+  // of lowest diagonal, the pair determinants without u, which hold the
+  // start of up to three roots.
+  std::vector<int64_t> order(NK);
+  for (int64_t I = 0; I < NK; ++I) order[I] = I;
+  std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) { return cs.element(a, a) < cs.element(b, b); });
+  double start = 0;
+  for (int p = 0; p < n - 1; ++p) start += std::pow(cs.vectors[NK + order[p]], 2);
+  ASSERT_LT(start, 1e-12);
+  ASSERT_LT(cs.element(order[n - 2], order[n - 2]) + 0.4, cs.element(order[n - 1], order[n - 1]));
+  put("t.R", std::vector<double>(8 * NK, 0.0));
+  put("t.E", std::vector<double>(8, 0.0));
+  for (const char* r : {"t.Da", "t.Db", "t.D"}) put(r, std::vector<double>(cs.np(), 0.0));
+  put("t.P", std::vector<double>(cs.nv(), 0.0));
+  const double core = 0.0;
+  const int64_t before = ci_test::pool_free();
+  for (int32_t nroots = 1; nroots <= 8; ++nroots) {
+    const std::string out = testing_support::printed([&] {
+      dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, nullptr, 1, 1, n, 2,
+                         nroots, 0, 0, 0, 1e-9, 0);
+    });
+    const std::vector<double> E = get("t.E", nroots);
+    for (int32_t r = 0; r < nroots; ++r) EXPECT_NEAR(E[r], cs.values[r] + cs.E, 1e-8) << nroots << " roots\n" << out;
+  }
+  EXPECT_EQ(ci_test::pool_free(), before);
 }
 
 // Asking for more roots than determinants, or for the density of a state
