@@ -245,7 +245,7 @@ TEST_F(KohnShamHessian, DynamicPolarisabilityAgreesWithTheHessianAndTheStates) {
   const int32_t wanted = 1;
   rec_write("polariz", 0, &wanted, 4);
   const std::string out = evaluate(0);
-  EXPECT_NE(out.find("Magnetic Dipole: not available"), std::string::npos) << out;
+  EXPECT_NE(out.find("Electric Dipole - Magnetic Dipole:\n axx="), std::string::npos) << out;
   const std::vector<double> p = read_doubles("Polariz", 66);
   for (int32_t k = 0; k < 6; ++k) EXPECT_NEAR(p[k], hessian_block[k], 1e-6) << k;
   for (int32_t k = 6; k < 15; ++k) EXPECT_EQ(p[k], 0.0);
@@ -260,6 +260,31 @@ TEST_F(KohnShamHessian, DynamicPolarisabilityAgreesWithTheHessianAndTheStates) {
   }
   const double alpha = -(p[33] + p[35] + p[38]) / 3;
   EXPECT_NEAR(sum / alpha, 1.0, 1e-7) << sum << " " << alpha;
+}
+
+// The electric-magnetic tensor G of water (C2v, in the xy plane) is odd in
+// the frequency, G = a w + b w^3 + O(w^5): the slope a from the pair (w, 2 w)
+// equals the one from (2 w, 4 w). Only the xz and zx elements carry the
+// symmetry of the molecule (its trace, the optical rotation, is zero).
+TEST_F(KohnShamHessian, ElectricMagneticTensorIsOddInTheFrequency) {
+  prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n",
+          "task=polarizability theory=dft wave=16000,8000,4000");
+  const int32_t wanted = 1;
+  rec_write("polariz", 0, &wanted, 4);
+  evaluate(0);
+  const std::vector<double> p = read_doubles("Polariz", 99);
+  const std::vector<double> w = read_doubles("wave", 3);
+  ASSERT_NEAR(w[1], 2 * w[0], 1e-12);
+  ASSERT_NEAR(w[2], 4 * w[0], 1e-12);
+  const double* G[3] = {p.data() + 6, p.data() + 39, p.data() + 72};
+  // Element (k, j) at j 3 + k: xz is (0, 2), zx is (2, 0).
+  for (int32_t t : {2, 6}) {
+    const double low = (8 * G[0][t] - G[1][t]) / (6 * w[0]), high = (8 * G[1][t] - G[2][t]) / (12 * w[0]);
+    EXPECT_GT(std::fabs(G[0][t]), 1e-5) << t;
+    EXPECT_NEAR(high / low, 1.0, 1e-5) << t << " " << low << " " << high;
+  }
+  for (int32_t f = 0; f < 3; ++f)
+    for (int32_t t : {0, 1, 3, 4, 5, 7, 8}) EXPECT_NEAR(G[f][t], 0.0, 1e-7) << f << " " << t;
 }
 
 // The closed-shell singlets appear among the excitations of the unrestricted
