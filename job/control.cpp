@@ -154,7 +154,7 @@ void job_read_control_group() {
   // 4. Selected state, number of states and their weights.
   int32_t selected = state[0];
   int32_t count = state[1];
-  if (std::strcmp(theory, "CIS") == 0 || std::strcmp(theory, "TDDFT") == 0) {
+  if (std::strcmp(theory, "CIS") == 0 || std::strcmp(theory, "RICIS") == 0 || std::strcmp(theory, "TDDFT") == 0) {
     if (selected == 0) selected = 1;
     if (count == -1) count = 6;
     if (selected >= count) {

@@ -4,6 +4,7 @@
 // correlated-density report and the gradient. Every step that this build
 // cannot run is found before the first integral and stops the run with a
 // message naming it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -177,7 +178,19 @@ void check_available(const RiRun& r) {
   }
   if (std::strcmp(t, "RICIS") == 0) {
     if (r.s.direct != 0) refuse_combination(r, "RICIS needs stored three-index integrals (\"direct\" 0)");
-    refuse(r, "singles CI with fitted integrals");
+    if (!r.closed_shell)
+      refuse_combination(r, "singles CI with fitted integrals is built for closed shells only: restricted orbitals"
+                            " with equal alpha and beta electron counts");
+    // States 1 to n are the singlet roots, at most one per single
+    // substitution; state 0 keeps the reference.
+    const int64_t singles = int64_t{r.na - r.nc} * (r.N - r.na);
+    if (r.s.state[0] > singles) {
+      if (run_state.master)
+        std::printf("\n theory RICIS: state %d is not valid (\"state\" of \"$control\"): there are %lld single"
+                    " substitutions, so the state must lie in 0 to %lld\n",
+                    r.s.state[0], static_cast<long long>(singles), static_cast<long long>(singles));
+      run_fatal_stop();
+    }
   }
   if (std::strcmp(t, "RIMP2") == 0) {
     if (r.s.scf.restricted != 0 && !r.closed_shell)
@@ -373,8 +386,14 @@ void run_fitted_amplitudes(RiRun& r) {
     rec_allocate("ci.Amm", 8 * mm);
     rec_write("ci.Amm", 0, A.data(), 8 * mm);
   }
+  // RICIS: the singlet roots 1 to n of the closed-shell singles iteration
+  // (state 0 is the reference).
+  const bool singles = std::strcmp(r.theory, "RICIS") == 0;
   ClosedAmplitudeMethod method{};
-  cc_closed_method_from_name(r.theory + 2, &method);
+  if (singles)
+    method = ClosedAmplitudeMethod::kCis0;
+  else
+    cc_closed_method_from_name(r.theory + 2, &method);
   AmplitudeIterationSettings s;
   s.No = r.na - r.nc;
   s.Nv = r.N - r.na;
@@ -382,6 +401,13 @@ void run_fitted_amplitudes(RiRun& r) {
   s.depth = r.s.ci_ndiis[0];
   s.threshold = d.convergence[0];
   s.reference = r.escf;
+  std::vector<double> states;
+  if (singles) {
+    s.nstates = static_cast<int32_t>(std::min<int64_t>(r.s.state[2], int64_t{s.No} * s.Nv)) + 1;
+    s.state = r.s.state[0];
+    states.assign(static_cast<size_t>(s.nstates), 0.0);
+    s.energies = run_state.master ? states.data() : nullptr;
+  }
   const AmplitudeIterationResult result =
       cc_closed_shell_fitted(method, FittedIntegrals{r.layout, r.values, "ci.Amm", M}, "Fa", "Ca", r.N, r.nc, s);
   if (run_state.master) {
@@ -396,7 +422,7 @@ void run_fitted_amplitudes(RiRun& r) {
 // The correlation method of the name; the energy records after it.
 void run_correlation(RiRun& r) {
   const ScfData& d = r.s.scf;
-  if (is_closed_shell_amplitude(r.theory)) {
+  if (is_closed_shell_amplitude(r.theory) || std::strcmp(r.theory, "RICIS") == 0) {
     run_fitted_amplitudes(r);
     return;
   }

@@ -241,6 +241,21 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
                                       double ecut, const ClosedDensityRequest& q, const char* dipole_weights,
                                       const AmplitudeIterationSettings& s);
 
+// The variant driver of "LMP2_N5" (ccd 0) and "LCCD" (ccd non-zero) on a
+// converged closed-shell RHF ("Ca", "ea"): Boys localisation of the
+// occupied and of the virtual orbitals with the nine packed multipole
+// matrices `moments` (dipole, then second moments), their moments and
+// Mulliken populations (the overlap S and "S12", the function offsets
+// "n_basis" of the natoms atoms), the transformation with the AO Fock
+// matrix `fock`, then local MP2 over all pairs with the pair energies and
+// the table of the distant pairs, or local CCD with its response and the
+// CCD density; the two-particle pieces go back to the AO basis and every
+// record is released. No domains, no orbital relaxation, no gradient.
+// Collective.
+AmplitudeIterationResult cc_run_local_variant(int32_t ccd, const char* list, const char* S, const char* moments,
+                                              const char* fock, int32_t natoms, int32_t N, int32_t Nc,
+                                              const AmplitudeIterationSettings& s);
+
 // LCCD+MP2: one set of doubles over the whole correlated space (NO, NV;
 // "ci.TVVOO") with the non-canonical MP2 residual, the CCD terms added over
 // the leading s.No occupied and s.Nv virtual orbitals (the first fragment's).

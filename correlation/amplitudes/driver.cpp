@@ -21,8 +21,10 @@
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/domains.h"
 #include "correlation/tensor/localization.h"
+#include "correlation/tensor/pair_analysis.h"
 #include "correlation/tensor/records.h"
 #include "correlation/tensor/virtual_split.h"
+#include "properties/orbital_populations.h"
 #include "ri/ri_amplitude_integrals.h"
 #include "runtime/runtime.h"
 #include "scf/localize.h"
@@ -950,6 +952,62 @@ AmplitudeIterationResult cc_local_run(int32_t ccd, const char* list, const char*
     rec_free("ci.Kvoo");
     rec_free("ci.Kvo");
   }
+  release(records);
+  return r;
+}
+
+AmplitudeIterationResult cc_run_local_variant(int32_t ccd, const char* list, const char* S, const char* moments,
+                                              const char* fock, int32_t natoms, int32_t N, int32_t Nc,
+                                              const AmplitudeIterationSettings& s) {
+  const int32_t No = s.No, Nv = s.Nv, level = ccd != 0 ? 4 : 2;
+  if (run_state.master) {
+    std::printf("\n Nc=%2d No=%2d Nv=%3d N=%3d\n", Nc, No, Nv, N);
+    std::fflush(stdout);
+  }
+  std::vector<RecordShape> records = {
+      {"ci.Cno_loc", N, N, 0, 0}, {"ci.Coo_loc", No, No, 0, 0}, {"ci.Cvv_loc", Nv, Nv, 0, 0}, {"ci.xo_loc", 9, No, 0, 0}};
+  for (const RecordShape& x : record_catalogue(N, Nc, No, Nv, ccd != 0))
+    if (std::strcmp(x.name, "ci.Tnnoo") != 0 && std::strcmp(x.name, "ci.Gnnoo") != 0) records.push_back(x);
+  records.push_back({"ci.Eoo", No, No, 0, 0});
+  for (const RecordShape& x : density_records(N, No, Nv, true)) records.push_back(x);
+  declare(records);
+  // Occupied and virtual orbitals localised apart, the core ones kept; the
+  // nine moments of the localised occupied orbitals and the populations.
+  if (run_state.master) scf_record_axpby("ci.Cno_loc", "Ca", nullptr, 1.0, 0.0, 0, 0, 0, N * N);
+  scf_localize_orbitals("ci.Cno_loc", "ci.Coo_loc", "Ca", moments, Nc, No, N);
+  ten_orbital_expectation_values(moments, "ci.Cno_loc", "ci.xo_loc", Nc, No, N, 9);
+  scf_localize_orbitals("ci.Cno_loc", "ci.Cvv_loc", "Ca", moments, Nc + No, Nv, N);
+  prop_print_orbital_populations(S, "ci.Cno_loc", "n_basis", natoms, N, Nc, No, 0);
+  prop_print_orbital_populations("S12", "ci.Cno_loc", "n_basis", natoms, N, Nc, No, 1);
+  prop_print_orbital_populations(S, "ci.Cno_loc", "n_basis", natoms, N, Nc + No, Nv, 0);
+  ten_transform_integrals(list, fock, "ci.Cno_loc", ClosedTransformNames{}, N, Nc, No, Nv, 0, level, 1);
+  AmplitudeIterationResult r;
+  if (ccd != 0) {
+    r = cc_iterate_local_ccd(s);
+    cc_density_ccd("ci.Foo", "ci.Fvv", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Zvvoo",
+                   "dm.Avvoo", "dm.Qoooo", "dm.Qvvoo", "dm.Qoo", "dm.Qvv", No, Nv, 1, 0);
+  } else {
+    // Every pair keeps every virtual orbital: no domain selection.
+    const int64_t pairs = int64_t{No} * No;
+    if (run_state.master) {
+      std::vector<int32_t> P(static_cast<size_t>(pairs * (Nv + 1)), Nv);
+      for (int64_t p = 0; p < pairs; ++p)
+        for (int32_t a = 0; a < Nv; ++a) P[static_cast<size_t>(pairs + p * Nv + a)] = a;
+      rec_allocate("ci.Kvoo", 4 * pairs * (Nv + 1));
+      rec_write("ci.Kvoo", 0, P.data(), 4 * pairs * (Nv + 1));
+    }
+    r = cc_iterate_local_mp2("ci.Kvoo", s);
+    if (run_state.master) rec_free("ci.Kvoo");
+    // The pair energies and the dispersion table of the distant pairs.
+    ten_pair_energies("ci.Tvvoo", "ci.Rvvoo", "ci.Eoo", No, Nv);
+    if (run_state.master) rec_allocate("A_o", 8 * 7 * int64_t{std::max(No, 1)});
+    ten_orbital_polarizabilities("A_o", "ci.eo", "ea", moments, "ci.Cno_loc", "Ca", N, Nc, No);
+    ten_print_pair_energies("ci.Eoo", "ci.xo_loc", "A_o", No);
+    if (run_state.master) rec_free("A_o");
+  }
+  // Only the two-particle pieces go back to the AO basis.
+  ten_backtransform_density(list, "ci.Cno_loc", "ci.Wno", ClosedTransformNames{}, nullptr, nullptr, nullptr,
+                            ClosedDensityPieces{}, N, Nc, No, Nv, 0, level);
   release(records);
   return r;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "correlation/tensor/frame.h"
 #include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "runtime/runtime.h"
@@ -101,6 +102,27 @@ void ten_orbital_polarizabilities(const char* A, const char* eo, const char* e, 
     vec_print_matrix(al, 3, 0, 0);
   }
   if (No > 0) rec_write(A, 0, out.data(), 8 * 7 * int64_t{No});
+}
+
+void ten_pair_energies(const char* T, const char* K, const char* E, int32_t No, int32_t Nv) {
+  using namespace tensor;
+  const int64_t B = int64_t{Nv} * Nv, S = B * No;
+  Vec e(static_cast<size_t>(int64_t{No} * No) + 1, 0.0), t(static_cast<size_t>(S) + 1), k(static_cast<size_t>(S) + 1);
+  for (int32_t i = 0; i < No; ++i) {
+    if (!owns(i)) continue;
+    read_slice(T, t.data(), S, i);
+    read_slice(K, k.data(), S, i);
+    for (int32_t j = 0; j < No; ++j) {
+      const double* tb = t.data() + B * j;
+      const double* kb = k.data() + B * j;
+      double sum = 0.0;
+      for (int64_t a = 0; a < Nv; ++a)
+        for (int64_t b = 0; b < Nv; ++b) sum += tb[a * Nv + b] * (2.0 * kb[a * Nv + b] - kb[b * Nv + a]);
+      e[static_cast<size_t>(int64_t{i} * No + j)] = sum;
+    }
+  }
+  sum_onto(e.data(), int64_t{No} * No, 0);
+  if (master() && No > 0) rec_write(E, 0, e.data(), 8 * int64_t{No} * No);
 }
 
 void ten_print_pair_energies(const char* E, const char* moments, const char* A, int32_t n) {

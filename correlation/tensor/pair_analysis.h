@@ -23,6 +23,11 @@ void ten_orbital_expectation_values(const char* X, const char* C, const char* ou
 void ten_orbital_polarizabilities(const char* A, const char* eo, const char* e, const char* X,
                                   const char* Co, const char* Cv, int32_t N, int32_t Nc,
                                   int32_t No);
+// Pair energies of closed-shell doubles: E(j, i) = sum over a, b of
+// T(a,b,j,i) (2 K(a,b,j,i) - K(b,a,j,i)) for the distributed vvoo records T
+// and K; the master writes E (n x n, pair (j, i) at i No + j), whose sum is
+// <T|K~>. Collective.
+void ten_pair_energies(const char* T, const char* K, const char* E, int32_t No, int32_t Nv);
 // Master only: the table of the pairs (j, i), j < i, whose centroids are at
 // least 2 bohr apart, from the pair energies E (n x n, pair (j, i) at i n + j),
 // the nine moments per orbital (x, y, z, xx, yy, zz, xy, xz, yz) and the

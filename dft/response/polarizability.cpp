@@ -10,7 +10,10 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/response/response_support.h"
+#include "integrals/drivers/fit_magnetic.h"
+#include "integrals/drivers/magnetic_drivers.h"
 #include "integrals/drivers/one_electron_drivers.h"
+#include "integrals/drivers/potential_properties.h"
 #include "job/options.h"
 #include "linalg/eigen.h"
 #include "linalg/vector.h"
@@ -42,6 +45,49 @@ void tensor(const Vec& X, const Vec& Y, double* out, int64_t e, double sign, int
       const double* y = Y.data() + 2 * e * q;
       out[q * nx + k] = 2.0 * (vec_dot(x, y, e) + sign * vec_dot(x + e, y + e, e));
     }
+}
+
+// The magnetic vectors h^c_ia = c_a (F1^c - e_i S1^c) c_i of the three
+// field directions over London orbitals (gauge origin at the coordinate
+// origin), the same values in both halves: S1 is the field derivative of the
+// overlap, F1 that of the one-electron operator plus the Coulomb potential
+// of the fitted density "fa". Collective; H (3 L2) on the master.
+void magnetic_vectors(const Basis* basis, const Molecule* mol, const Basis* fit, const RespOrbitals& orb,
+                      const RespSpins& S, int32_t nfit, double cutoff, Vec& H) {
+  const int64_t n = S.n, np = scf_packed_size(n), o = S.o[0], v = S.v[0], e = S.L;
+  Vec S1(master() ? 3 * np : 0, 0.0), F1(master() ? 3 * np : 0, 0.0), T1(master() ? 3 * np : 0, 0.0);
+  Vec f(master() ? static_cast<size_t>(std::max(nfit, 1)) : 0, 0.0);
+  if (master() && nfit > 0) scf_read_doubles("fa", 0, f.data(), nfit);
+  intd_overlap_magnetic(master() ? S1.data() : nullptr, basis, cutoff);
+  intd_kinetic_magnetic(master() ? T1.data() : nullptr, basis, cutoff);
+  intd_nuclear_attraction_magnetic(master() ? F1.data() : nullptr, basis, mol, cutoff);
+  intd_coulomb_from_fit_magnetic(master() ? F1.data() : nullptr, master() ? f.data() : nullptr, basis, fit, 1,
+                                 cutoff);
+  if (!master()) return;
+  H.assign(3 * 2 * e, 0.0);
+  Vec Sf(n * n), Ff(n * n), Sc(n), Fc(n);
+  const double* C = orb.C[0].data();
+  for (int32_t k = 0; k < 3; ++k) {
+    for (int64_t t = 0; t < np; ++t) F1[k * np + t] += T1[k * np + t];
+    // Packed antisymmetric (element (r, c), r > c; (c, r) its negative) to full.
+    const int32_t m = static_cast<int32_t>(n);
+    vec_block_copy(S1.data() + k * np, Sf.data(), m, m, 2, 0, 0, m, m, 1);
+    vec_block_copy(F1.data() + k * np, Ff.data(), m, m, 2, 0, 0, m, m, 1);
+    double* h = H.data() + k * 2 * e;
+    for (int64_t i = 0; i < o; ++i) {
+      const double* ci = C + i * n;
+      for (int64_t r = 0; r < n; ++r) {
+        Sc[r] = vec_dot(Sf.data() + r * n, ci, n);
+        Fc[r] = vec_dot(Ff.data() + r * n, ci, n);
+      }
+      const double ei = orb.e[0][i];
+      for (int64_t a = 0; a < v; ++a) {
+        const double* ca = C + (o + a) * n;
+        h[i * v + a] = vec_dot(ca, Fc.data(), n) - ei * vec_dot(ca, Sc.data(), n);
+      }
+    }
+    vec_copy(h + e, h, e);
+  }
 }
 
 void print_square(const char* title, const double* t) {
@@ -78,9 +124,10 @@ void resp_dynamic_polarizabilities(const ScfData& scf, const FunctionalDescripto
   intd_dipole(master() ? dipole.data() : nullptr, basis, scf.cutoff[0]);
   intd_second_moments(basis, master() ? moments.data() : nullptr, scf.cutoff[0]);
   RespOrbitals orb;
-  Vec Y, Q, delta;
+  Vec Y, Q, H, delta;
+  if (master()) orb = resp_read_orbitals(S);
+  magnetic_vectors(basis, mol, fit, orb, S, scf.nfit, scf.cutoff[0], H);
   if (master()) {
-    orb = resp_read_orbitals(S);
     auto property = [&](const double* M, double* out) {
       resp_project_fock(M, orb, S, 0, out, nullptr, 1.0, 0.0);
       vec_copy(out + e, out, e);
@@ -167,8 +214,9 @@ void resp_dynamic_polarizabilities(const ScfData& scf, const FunctionalDescripto
                   static_cast<long long>(kMaxVectors), tau);
     Vec X(3 * L2);
     scf_read_doubles("pol.Xvo", 0, X.data(), 3 * L2);
-    double a[9], G[9] = {}, q[18], record[33];
+    double a[9], G[9], q[18], record[33];
     tensor(X, Y, a, e, 1.0, 3, 3);
+    tensor(X, H, G, e, -1.0, 3, 3);
     tensor(X, Q, q, e, 1.0, 3, 6);
     // The packed alpha: rows j (field), columns k (response), k <= j.
     for (int32_t j = 0, at = 0; j < 3; ++j)
@@ -182,7 +230,7 @@ void resp_dynamic_polarizabilities(const ScfData& scf, const FunctionalDescripto
     for (int32_t i = 0; i < 6; ++i) packed[i] = -record[i];
     la_jacobi_eigen(packed, V, ev, 3, 0);
     std::printf(" eigenvalues:\n     %14.8lf     %14.8lf     %14.8lf\n", ev[0], ev[1], ev[2]);
-    std::printf("\n Electric Dipole - Magnetic Dipole: not available (this build has no magnetic-field integrals)\n");
+    print_square("Electric Dipole - Magnetic Dipole", G);
     std::printf("\n Electric Dipole - Electric Quadrupole:\n");
     const char axis[3] = {'x', 'y', 'z'};
     const char* const comp[6] = {"xx", "xy", "yy", "xz", "yz", "zz"};

@@ -9,6 +9,7 @@
 #include "correlation/tensor/domains.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/localization.h"
+#include "correlation/tensor/pair_analysis.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "linalg/matrix.h"
@@ -70,6 +71,14 @@ void BM_RingPair(benchmark::State& state) {
   setup();
   for (auto _ : state) ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", 1.0, 1.0, kNo, kNv, 2);
   report(state, 2 * kRing);
+}
+
+// Pair energies E(j,i) = sum_ab X(a,b,j,i) (2 Y(a,b,j,i) - Y(b,a,j,i)).
+void BM_PairEnergies(benchmark::State& state) {
+  setup();
+  if (rec_exists("E") == 0) rec_allocate("E", 8 * int64_t{kNo} * kNo);
+  for (auto _ : state) ten_pair_energies("X", "Y", "E", kNo, kNv);
+  report(state, static_cast<double>(kNo) * kNo * kNv * kNv);
 }
 
 // Hole ladder Z(a,b,i,j) += sum_kl X(i,j,k,l) Y(a,b,k,l).
@@ -248,6 +257,7 @@ void BM_LocalizationHessianProduct(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MaskPairDomains)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairEnergies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocalizationHessianProduct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CisSigmaVectors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarterPackedPair)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "correlation/tensor/algebra.h"
 #include "correlation/tensor/pair_analysis.h"
+#include "correlation/tensor/records.h"
 #include "correlation/tensor/tests/test_support.h"
 #include "runtime/runtime.h"
 
@@ -125,6 +127,24 @@ TEST(PairAnalysis, TableKeepsPairsAtTwoBohrAndBeyond) {
   testing::internal::CaptureStdout();
   ten_print_pair_energies("E", "m", "A", 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), rows[0] + "\n");
+}
+
+// The pair energies of random doubles records add up to the spin-adapted
+// product <T|K~> of the record algebra.
+TEST(PairAnalysis, PairEnergiesAddUpToTheSpinAdaptedProduct) {
+  tensor_test::fresh_store();
+  const int32_t no = 3, nv = 4;
+  const int64_t size = int64_t{no} * no * nv * nv;
+  for (const char* name : {"T", "K"}) ten_size_record(name, nv, nv, no, no, 1);
+  rec_write("T", 0, random(size, 4).data(), 8 * size);
+  rec_write("K", 0, random(size, 5).data(), 8 * size);
+  new_record("E", Vec(no * no, 0.0));
+  ten_pair_energies("T", "K", "E", no, nv);
+  const Vec E = read_record("E", no * no);
+  double sum = 0, product = 0;
+  for (double x : E) sum += x;
+  ten_dot_vvoo_slots("T", "K", &product, 0, 0, 1, no, nv);
+  EXPECT_NEAR(sum, product, 1e-12);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // refusals.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -245,7 +246,7 @@ TEST_F(KohnShamHessian, DynamicPolarisabilityAgreesWithTheHessianAndTheStates) {
   const int32_t wanted = 1;
   rec_write("polariz", 0, &wanted, 4);
   const std::string out = evaluate(0);
-  EXPECT_NE(out.find("Magnetic Dipole: not available"), std::string::npos) << out;
+  EXPECT_NE(out.find("Electric Dipole - Magnetic Dipole:\n axx="), std::string::npos) << out;
   const std::vector<double> p = read_doubles("Polariz", 66);
   for (int32_t k = 0; k < 6; ++k) EXPECT_NEAR(p[k], hessian_block[k], 1e-6) << k;
   for (int32_t k = 6; k < 15; ++k) EXPECT_EQ(p[k], 0.0);
@@ -260,6 +261,75 @@ TEST_F(KohnShamHessian, DynamicPolarisabilityAgreesWithTheHessianAndTheStates) {
   }
   const double alpha = -(p[33] + p[35] + p[38]) / 3;
   EXPECT_NEAR(sum / alpha, 1.0, 1e-7) << sum << " " << alpha;
+}
+
+// The electric-magnetic tensor G of water (C2v, in the xy plane) is odd in
+// the frequency, G = a w + b w^3 + O(w^5): the slope a from the pair (w, 2 w)
+// equals the one from (2 w, 4 w). Only the xz and zx elements carry the
+// symmetry of the molecule (its trace, the optical rotation, is zero).
+TEST_F(KohnShamHessian, ElectricMagneticTensorIsOddInTheFrequency) {
+  prepare(kWaterSto3g, kSto3g, "", "$dft functional=pbe $end\n",
+          "task=polarizability theory=dft wave=16000,8000,4000");
+  const int32_t wanted = 1;
+  rec_write("polariz", 0, &wanted, 4);
+  evaluate(0);
+  const std::vector<double> p = read_doubles("Polariz", 99);
+  const std::vector<double> w = read_doubles("wave", 3);
+  ASSERT_NEAR(w[1], 2 * w[0], 1e-12);
+  ASSERT_NEAR(w[2], 4 * w[0], 1e-12);
+  const double* G[3] = {p.data() + 6, p.data() + 39, p.data() + 72};
+  // Element (k, j) at j 3 + k: xz is (0, 2), zx is (2, 0).
+  for (int32_t t : {2, 6}) {
+    const double low = (8 * G[0][t] - G[1][t]) / (6 * w[0]), high = (8 * G[1][t] - G[2][t]) / (12 * w[0]);
+    EXPECT_GT(std::fabs(G[0][t]), 1e-5) << t;
+    EXPECT_NEAR(high / low, 1.0, 1e-5) << t << " " << low << " " << high;
+  }
+  for (int32_t f = 0; f < 3; ++f)
+    for (int32_t t : {0, 1, 3, 4, 5, 7, 8}) EXPECT_NEAR(G[f][t], 0.0, 1e-7) << f << " " << t;
+}
+
+// G depends on the gauge origin (the coordinate origin): moving water by d
+// changes it by dG_kj = sum e_jgq d_g P_kq with a d-independent P, diagonal
+// by the molecule's symmetry, so the change doubles with 2 d, the
+// diagonal (and the trace, the optical rotation) stays, and the two
+// elements of one response row follow from one P_kk.
+TEST_F(KohnShamHessian, ElectricMagneticTensorMovesLinearlyWithTheGaugeOrigin) {
+  const double d[3] = {0.7, -0.4, 0.9};
+  const double base[3][4] = {{8, 0, -0.143225816552, 0},
+                             {1, 1.638036840407, 1.136548822547, 0},
+                             {1, -1.638036840407, 1.136548822547, 0}};
+  std::vector<double> G[3];
+  for (int32_t m = 0; m < 3; ++m) {
+    std::string molecule = "$molecule units=b cartesian\n";
+    char line[128];
+    for (const auto& a : base) {
+      std::snprintf(line, sizeof line, " %d %.12f %.12f %.12f\n", static_cast<int>(a[0]), a[1] + m * d[0],
+                    a[2] + m * d[1], a[3] + m * d[2]);
+      molecule += line;
+    }
+    molecule += "$end\n";
+    JobTest::SetUp();
+    prepare(molecule.c_str(), kSto3g, "", "$dft functional=pbe $end\n",
+            "task=polarizability theory=dft wave=500");
+    const int32_t wanted = 1;
+    rec_write("polariz", 0, &wanted, 4);
+    evaluate(0);
+    const std::vector<double> p = read_doubles("Polariz", 33);
+    G[m].assign(p.begin() + 6, p.begin() + 15);
+  }
+  // Element (k, j) at j 3 + k.
+  auto at = [](const std::vector<double>& g, int32_t k, int32_t j) { return g[j * 3 + k]; };
+  double change[9];
+  for (int32_t t = 0; t < 9; ++t) {
+    change[t] = G[1][t] - G[0][t];
+    EXPECT_NEAR(G[2][t] - G[0][t], 2 * change[t], 1e-7) << t;
+  }
+  EXPECT_GT(std::fabs(change[3]), 1e-2);  // (x, y)
+  for (int32_t k = 0; k < 3; ++k) EXPECT_NEAR(at(G[1], k, k), at(G[0], k, k), 1e-8) << k;
+  // Row x: dG_xy = d_z P_xx, dG_xz = -d_y P_xx; row y: dG_yx = -d_z P_yy,
+  // dG_yz = d_x P_yy.
+  EXPECT_NEAR(change[1 * 3 + 0] / d[2], -change[2 * 3 + 0] / d[1], 1e-7);
+  EXPECT_NEAR(-change[0 * 3 + 1] / d[2], change[2 * 3 + 1] / d[0], 1e-7);
 }
 
 // The closed-shell singlets appear among the excitations of the unrestricted
