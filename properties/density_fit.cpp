@@ -67,7 +67,13 @@ void prop_fit_function_moments(double* out, const Basis* fit) { intd_basis_funct
 void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_basis, const char* density,
                       const char* metric, const char* projection, const char* moments, const char* charges,
                       const char* shell_moments, const char* labels, double* coulomb_energy, int32_t four) {
-  if (four != 0) stop_with("the density fit of relativistic densities is not available in this build");
+  // Four-component densities are complex spinor matrices, not the one
+  // packed matrix of record "D" that the fit below projects.
+  if (four >= 2) stop_with("the density fit of four-component densities is not available in this build");
+  // The Coulomb self-energy needs the two-electron integrals with the small
+  // components, which the direct Coulomb build does not have.
+  if (four != 0 && coulomb_energy != nullptr)
+    stop_with("the Coulomb self-energy of scalar-relativistic densities (print AFIT) is not available in this build");
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   Basis* fit = bas_read(1, fit_basis, mol);
@@ -82,7 +88,10 @@ void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_b
   msg_transfer(D, static_cast<int32_t>(np), 2, 0, 'b');
   intd_overlap(V + mp, fit, 1e-16);
   if (run_state.master) rec_write(metric, 0, V, 16 * mp);
-  intd_fit_project_density(D, gamma, bas, fit, 1, 0.0, 1e-16);
+  if (four == 0)
+    intd_fit_project_density(D, gamma, bas, fit, 1, 0.0, 1e-16);
+  else
+    intd_fit_project_density_dirac(D, gamma, bas, fit, 1, 1, 1e-16);
   prop_fit_function_moments(m, fit);
   if (run_state.master) {
     rec_write(projection, 0, gamma, 8 * M);
