@@ -70,10 +70,6 @@ void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_b
   // Four-component densities are complex spinor matrices, not the one
   // packed matrix of record "D" that the fit below projects.
   if (four >= 2) stop_with("the density fit of four-component densities is not available in this build");
-  // The Coulomb self-energy needs the two-electron integrals with the small
-  // components, which the direct Coulomb build does not have.
-  if (four != 0 && coulomb_energy != nullptr)
-    stop_with("the Coulomb self-energy of scalar-relativistic densities (print AFIT) is not available in this build");
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   Basis* fit = bas_read(1, fit_basis, mol);
@@ -101,7 +97,12 @@ void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_b
   msg_transfer(&want_energy, 1, 1, 0, 'b');
   if (want_energy != 0) {
     if (run_state.master) vec_fill(J, 0.0, np);
-    prop_coulomb_matrix(J, D, molecule, basis, 1, 1e-16);
+    // the scalar-relativistic self-energy needs the small-component
+    // integrals, which only the stored list has
+    if (four == 0)
+      prop_coulomb_matrix(J, D, molecule, basis, 1, 1e-16);
+    else
+      prop_coulomb_matrix_stored(J, D, molecule, basis, four, 1e-16);
     if (run_state.master) *coulomb_energy = 0.5 * vec_trace_product(J, D, static_cast<int32_t>(n), 0, 0);
   }
   if (run_state.master) {
