@@ -16,6 +16,7 @@
 #include "mm/mma.h"
 #include "nddo/engine_nddo1.h"
 #include "nddo/nddo_data.h"
+#include "properties/orbital_populations.h"
 #include "molecule/basis_library.h"
 #include "molecule/ecp.h"
 #include "molecule/elements.h"
@@ -25,6 +26,7 @@
 #include "qmmodel/params/qm_params.h"
 #include "runtime/runtime.h"
 #include "scf/atoms.h"
+#include "scf/guess_builders.h"
 #include "scf/guess_input.h"
 
 namespace kelvane {
@@ -189,6 +191,7 @@ void set_up_master(const char* task, const char* theory) {
 }  // namespace
 
 void job_set_up() {
+  guess_set_localizer(prop_localize_orbitals);
   char task[kNameBytes] = {};
   char theory[kNameBytes] = {};
   if (run_state.master) {

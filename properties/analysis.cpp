@@ -11,12 +11,14 @@
 #include "job/options.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "molecule/grid_input.h"
 #include "molecule/molden.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "properties/atomic_fragments.h"
 #include "properties/atomic_partitions.h"
 #include "properties/fitted_fragments.h"
+#include "properties/grid_factorisation.h"
 #include "properties/bond_orders.h"
 #include "properties/cube_cells.h"
 #include "properties/density_fit.h"
@@ -318,6 +320,28 @@ void run_grid(const AnalysisRun&) {
   out_print_grid_summary();
 }
 
+void run_grid_factorisation(const AnalysisRun& run) {
+  int32_t present = run_state.master && rec_exists("Grid") ? 1 : 0;
+  msg_transfer(&present, 1, 1, 0, 'b');
+  if (present == 0) {
+    if (run_state.master) std::printf("\n print TEST_PS: this run has no integration grid\n");
+    run_fatal_stop();
+  }
+  intd_grid_factorisation_check("Molecule", "Basis", "Grid", "D", run.four, 0);
+}
+
+// The shell grid per element from group "sgrid" of the basis library.
+void run_shell_grid_factorisation(const AnalysisRun& run) {
+  if (run_state.master) {
+    char library[128] = {};
+    rec_read("bfname", 0, library, sizeof library);
+    library[sizeof library - 1] = '\0';
+    bas_read_grid_input(library, "sgrid", "sGrid", "Molecule");
+  }
+  intd_grid_factorisation_check("Molecule", "Basis", "sGrid", "D", run.four, 1);
+  free_records({"sGrid"});
+}
+
 void run_dipole(const AnalysisRun& run) {
   prop_excitation_one_electron_estimate("Molecule", "Basis", "Ca", "ea", run.d.na, run.four, 1e-10);
   if (!run.restricted)
@@ -427,8 +451,8 @@ constexpr Keyword kKeywords[] = {
     {"DENSITY", When::kFitOrPlain, run_critical_points, nullptr},
     {"ISODENSITY", When::kAlways, run_isodensity, nullptr},
     {"TEST_GRID2", When::kAlways, run_cube_cells, nullptr},
-    {"TEST_PS", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
-    {"TEST_PS1", When::kAlways, nullptr, "the grid representation test of the integral drivers"},
+    {"TEST_PS", When::kAlways, run_grid_factorisation, nullptr},
+    {"TEST_PS1", When::kAlways, run_shell_grid_factorisation, nullptr},
     {"PGMODEL", When::kAlways, run_polarizable_gas, nullptr},
     {"DMATRIX", When::kAlways, run_density_matrices, nullptr},
     {"FMATRIX", When::kRestricted, run_fock_matrix, nullptr},

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
@@ -146,9 +147,12 @@ void prop_print_transition_dipoles(const char* prefix, const double* mu, const d
 
 void prop_excitation_one_electron_estimate(const char* molecule, const char* basis, const char* orbitals,
                                            const char* energies, int32_t nocc, int32_t four, double threshold) {
-  if (four != 0) {
+  // Four-component orbitals are complex; their transition dipoles are too,
+  // and the real table below cannot hold them.
+  if (four >= 2) {
     if (run_state.master)
-      std::printf("\n print DIPOLE: transition dipoles of relativistic orbitals are not available in this build\n");
+      std::printf(
+          "\n print DIPOLE: transition dipoles of four-component (complex) orbitals are not available in this build\n");
     run_fatal_stop();
   }
   Molecule* mol = mol_read(1, molecule);
@@ -169,7 +173,10 @@ void prop_excitation_one_electron_estimate(const char* molecule, const char* bas
     rec_read(energies, 0, e, 8 * static_cast<int64_t>(N));
     scf_order_excitations_by_gap(order, e, e + nocc, nocc, nvirt);
   }
-  intd_dipole(X, bas, threshold);
+  if (four == 0)
+    intd_dipole(X, bas, threshold);
+  else
+    intd_dipole_dirac(X, bas, 1, threshold);
   prop_transition_dipoles(mu, C, X, scratch, N, nocc, nvirt);
   if (run_state.master) {
     std::printf("\n one-electron approximation to excitation energies\n and transition dipole moments:\n");

@@ -78,7 +78,23 @@ void congruence(double* out, const double* Y, const double* X, int32_t m, int32_
   mem_release(YX);
 }
 
+GuessLocalizer localizer = nullptr;
+
+// All nodes: the first `count` rows of record `orbitals` localised in place
+// (C and SC hold N x N doubles; S packed; records on the master).
+void localize_rows(const char* orbitals, double* C, double* SC, const double* S, const Basis* basis, int32_t count) {
+  const int32_t N = basis->nfunc;
+  if (count <= 0) return;
+  if (run_state.master) rec_read(orbitals, 0, C, 8 * int64_t{count} * N);
+  la_matrix_multiply(C, S, SC, count, N, N, -1, 0, -1, 1.0, 0.0);
+  if (!run_state.master) return;
+  localizer(C, SC, basis->atom_function_offset, N, count, basis->natom);
+  rec_write(orbitals, 0, C, 8 * int64_t{count} * N);
+}
+
 }  // namespace
+
+void guess_set_localizer(GuessLocalizer l) { localizer = l; }
 
 int32_t guess_atom_boundary(const AtomBasis* a, int32_t b) {
   const int32_t lv1 = a->atomic_word9 + 1;
@@ -235,7 +251,7 @@ void guess_from_atomic_minimal_basis(int32_t print) {
   }
   msg_transfer(head, 6, 1, 0, 'b');
   const int32_t na = head[0], nb = head[1], closed = head[2], mix = head[4], localize = head[5];
-  if (localize) not_available("orbital localisation of the guess (analysis code)");
+  if (localize && localizer == nullptr) not_available("orbital localisation of the guess (analysis code)");
   const int32_t N = basis->nfunc, M = basis->atom_word7_offset[basis->natom];
   const int64_t nn = int64_t{N} * N, np = tri(N), mm = int64_t{M} * M;
   double* S = mem_take<double>(np + 3 * nn + 2 * mm + tri(M) * 2 + 2 * N + 2);
@@ -294,8 +310,15 @@ void guess_from_atomic_minimal_basis(int32_t print) {
     write_ordered("Cb", "eb", C, e, "guess_nb", N, mix ? &plus : nullptr, na);
     write_ordered("Ca", "ea", SC, keep, "guess_na", N, mix ? &minus : nullptr, na);
   }
-  (void)nb;
-  (void)closed;
+  // 9. the occupied orbitals localised on the atoms
+  if (localize) {
+    intd_overlap(S, basis, kMinimalThreshold);
+    localize_rows("Ca", C, SC, S, basis, na);
+    if (!closed)
+      localize_rows("Cb", C, SC, S, basis, nb);
+    else if (run_state.master && na > 0)
+      rec_write("Cb", 0, C, 8 * int64_t{na} * N);
+  }
   mem_release(mol);
 }
 

@@ -43,7 +43,16 @@ void guess_model_hamiltonian_orbitals(const char* ca, const char* cb, const char
 
 // Type 1 ("OLD"): all nodes; reads "Molecule", "Basis", "Na", "Nb",
 // "closed", "Necp", "guess.mix", "guess.loc", "guess_na", "guess_nb".
+// With "guess.loc" set, the occupied rows of "Ca" (and "Cb") are localised
+// on the atoms by the localiser the program registered.
 void guess_from_atomic_minimal_basis(int32_t print);
+
+// The population localisation of the guess (it lives with the orbital
+// analyses, above this library): C and SC = S C, norb rows of N, rotated
+// together; offsets the natoms + 1 first functions of the atoms. Master only.
+using GuessLocalizer = void (*)(double* C, double* SC, const int32_t* offsets, int32_t N, int32_t norb,
+                                int32_t natoms);
+void guess_set_localizer(GuessLocalizer localizer);
 
 // The harmonic-mean model matrix (packed M x M) over the minimal orbitals
 // from their overlap (packed); core and valence orbitals do not couple.

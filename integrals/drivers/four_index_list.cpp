@@ -118,10 +118,4 @@ void intd_ao_integral_records(const char* molecule, const char* basis, const cha
   mem_release(mol);
 }
 
-void intd_grid_factorisation_check(const char*, const char*, const char*, const char*, int32_t, int32_t) {
-  if (run_state.master)
-    std::printf("\n grid factorisation check: the molecular grids are not available yet\n");
-  run_fatal_stop();
-}
-
 }  // namespace kelvane

@@ -36,10 +36,4 @@ inline void intd_two_electron_setup(const char* molecule, const char* basis, con
   intd_ao_integral_records(molecule, basis, estimates, integrals, magnetic, mode, v_typ, v_alg, threshold);
 }
 
-// Diagnostic comparison of (nn|nn) with its factorisation over grid points;
-// needs the molecular grids, which are not built yet: stops the run with a
-// message.
-void intd_grid_factorisation_check(const char* molecule, const char* basis, const char* grid,
-                                   const char* density, int32_t ignored, int32_t kind);
-
 }  // namespace kelvane

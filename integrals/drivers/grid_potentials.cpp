@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "integrals/two_electron/four_component.h"
 #include "integrals/two_electron/pair_density.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
@@ -65,22 +66,26 @@ int32_t intd_shell_pair_potential_at_points(double* V, const double* positions, 
                                             const AtomBasis* basis_b, const double* centre_a,
                                             const double* centre_b, int32_t P, int32_t la, int32_t lb,
                                             int32_t relativistic, double threshold) {
-  if (relativistic != 0) {
-    if (run_state.master)
-      std::printf("\n Point potentials of the kinetically balanced (relativistic) basis are not available yet\n");
-    run_fatal_stop();
-  }
+  // kinetically balanced pairs: both products (a b and grad a . grad b)
+  const bool dirac = relativistic != 0;
   PrimitivePair* list = nullptr;
   int32_t count = 0;
-  eri_shell_pair_primitives(&list, &count, basis_a, basis_b, centre_a, centre_b, la, lb, 0, 1, threshold);
+  eri_shell_pair_primitives(&list, &count, basis_a, basis_b, centre_a, centre_b, la, lb, dirac ? 2 : 0, dirac ? 2 : 1,
+                            threshold);
   if (list == nullptr || count == 0) return 0;
-  eri_shell_pair_hermite(list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+  if (dirac)
+    eri_shell_pair_hermite_dirac(list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
+  else
+    eri_shell_pair_hermite(list, basis_a, basis_b, centre_a, centre_b, count, la, lb);
   const int32_t sa = basis_a->shells_per_l[la], sb = basis_b->shells_per_l[lb];
   const int32_t size_a = 2 * la + 1, size_b = 2 * lb + 1;
   double* block = mem_take(static_cast<int64_t>(size_a) * size_b * sa * sb + 1);
   for (int32_t p = 0; p < P; ++p) {
-    eri_shell_pair_point_potential(block, positions + 3 * static_cast<int64_t>(p), list, basis_a, basis_b, count, la,
-                                   lb, threshold);
+    const double* at = positions + 3 * static_cast<int64_t>(p);
+    if (dirac)
+      eri_shell_pair_point_potential_dirac(block, at, list, basis_a, basis_b, count, la, lb, threshold);
+    else
+      eri_shell_pair_point_potential(block, at, list, basis_a, basis_b, count, la, lb, threshold);
     intd_scatter_point_block(V, block, P, size_a * sa, p, 0, 0, size_a, size_b, sa, sb);
   }
   mem_release(list);  // with the block behind it

@@ -30,7 +30,9 @@ void intd_pair_density_potential_at_points(double* R, const double* positions, c
                                            double threshold);
 
 // out(p) += V(p) in(p) for every point p and each of the w sets.
-// relativistic must be 0 (the kinetic-balance form is not available).
+// relativistic non-zero: the kinetically balanced basis, V(p) the potential
+// of chi_mu chi_nu + (1/4) grad phi_mu . grad phi_nu (large plus small
+// component, as the mode-1 attraction matrix).
 void intd_point_potential_contraction(double* out, const double* in, const double* positions, const Basis* basis,
                                       int32_t P, int32_t w, int32_t relativistic, double threshold);
 

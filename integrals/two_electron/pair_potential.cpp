@@ -59,14 +59,17 @@ int record_kernel(double* block, const double* point, const PrimitivePair* recor
   return T ? 0 : 1;
 }
 
+// vectors 2 with `dirac`: the two products of a kinetically balanced list,
+// weighted c_a c_b and c'_a c'_b / 4 into one block of g values.
 void shell_pair_kernel(double* out, const double* point, const PrimitivePair* list, const AtomBasis* basis_a,
-                       const AtomBasis* basis_b, int count, int la, int lb, double threshold, int vectors) {
+                       const AtomBasis* basis_b, int count, int la, int lb, double threshold, int vectors,
+                       bool dirac = false) {
   int fA, nla, fB, nlb;
   eri_shell_group(basis_a, la, &fA, &nla);
   eri_shell_group(basis_b, lb, &fB, &nlb);
   const int g = (2 * la + 1) * (2 * lb + 1);
-  const int64_t b = static_cast<int64_t>(vectors) * g;
-  vec_fill(out, 0.0, static_cast<int64_t>(nla) * nlb * b);
+  const int64_t b = static_cast<int64_t>(vectors) * g, stride = dirac ? g : b;
+  vec_fill(out, 0.0, static_cast<int64_t>(nla) * nlb * stride);
   if (count <= 0 || nla == 0 || nlb == 0) return;
   const int32_t* index = eri_hermite_index_list();
   int L = 0;
@@ -81,6 +84,19 @@ void shell_pair_kernel(double* out, const double* point, const PrimitivePair* li
     point_dots(block, T, record, g, vectors);
     const double* ca = eri_shell_coefficients(basis_a, record.primitive_a, fA);
     const double* cb = eri_shell_coefficients(basis_b, record.primitive_b, fB);
+    if (dirac) {
+      // the small-component coefficients at the same places
+      const double* ca2 = basis_a->coef2 + (ca - basis_a->coef1);
+      const double* cb2 = basis_b->coef2 + (cb - basis_b->coef1);
+      for (int kB = 0; kB < nlb; ++kB)
+        for (int kA = 0; kA < nla; ++kA) {
+          double* o = out + (static_cast<int64_t>(kB) * nla + kA) * g;
+          const double x = ca[kA] * cb[kB], y = 0.25 * ca2[kA] * cb2[kB];
+          if (x != 0.0) vec_axpy(o, block, x, g);
+          if (y != 0.0) vec_axpy(o, block + g, y, g);
+        }
+      continue;
+    }
     for (int kB = 0; kB < nlb; ++kB)
       for (int kA = 0; kA < nla; ++kA) {
         const double x = ca[kA] * cb[kB];
@@ -106,6 +122,12 @@ void eri_shell_pair_point_potential(double* out, const double* point, const Prim
                                     const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t count, int32_t la,
                                     int32_t lb, double threshold) {
   shell_pair_kernel(out, point, list, basis_a, basis_b, count, la, lb, threshold, 1);
+}
+
+void eri_shell_pair_point_potential_dirac(double* out, const double* point, const PrimitivePair* list,
+                                          const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t count,
+                                          int32_t la, int32_t lb, double threshold) {
+  shell_pair_kernel(out, point, list, basis_a, basis_b, count, la, lb, threshold, 2, true);
 }
 
 void eri_shell_pair_point_potential_with_deriv(double* out, const double* point, const PrimitivePair* list,

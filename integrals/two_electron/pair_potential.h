@@ -29,6 +29,14 @@ int eri_pair_record_point_potential_with_deriv(double* block, const double* poin
 void eri_shell_pair_point_potential(double* out, const double* point, const PrimitivePair* list,
                                     const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t count, int32_t la,
                                     int32_t lb, double threshold);
+// Kinetically balanced (scalar-relativistic) pairs, lists of
+// eri_shell_pair_primitives with extra order 2 and two sets filled by
+// eri_shell_pair_hermite_dirac: each block the potential of
+// c_a c_b (a b) + (1/4) c'_a c'_b (grad a . grad b), c' the small-component
+// coefficients (the second set of the AtomBasis); g values per block.
+void eri_shell_pair_point_potential_dirac(double* out, const double* point, const PrimitivePair* list,
+                                          const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t count,
+                                          int32_t la, int32_t lb, double threshold);
 void eri_shell_pair_point_potential_with_deriv(double* out, const double* point, const PrimitivePair* list,
                                                const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t count,
                                                int32_t la, int32_t lb, double threshold);

@@ -8,6 +8,7 @@
 
 #include "job/dispatcher.h"
 #include "job/tests/engine_test_support.h"
+#include "properties/analysis.h"
 #include "scf/guess.h"
 
 namespace kelvane::test {
@@ -476,13 +477,14 @@ TEST_F(DispatcherEnergy, EngineRunsTheGuessAtTheFirstEvaluationOnly) {
     EXPECT_NEAR(read_value<double>("Energy"), -74.942079928192, 1e-8);
     EXPECT_EQ(read_value<int32_t>("NEval"), count + 1);
   }
-  char print[128] = "+TEST_PS";
+  // C6P has its analysis only in the Kohn-Sham driver
+  prop_set_c6_print(nullptr);
+  char print[128] = "+C6P";
   rec_write("PRINT", 0, print, sizeof print);
   testing::internal::CaptureStdout();
   EXPECT_THROW(job_evaluate_energy(0), FatalStop);
   const std::string out = captured_stdout();
-  const std::string stop =
-      "\n print TEST_PS: the grid representation test of the integral drivers is not available in this build\n";
+  const std::string stop = "\n print C6P: the C6 parameter scan outside Kohn-Sham DFT is not available in this build\n";
   ASSERT_GE(out.size(), stop.size()) << out;
   EXPECT_EQ(out.substr(out.size() - stop.size()), stop) << out;
 }
@@ -594,13 +596,14 @@ TEST_F(DispatcherLocalize, OccupiedOrbitalsOfEachSpin) {
   set_up(std::string("$control task=energy theory=hf print=-LOCALIZE $end\n") + kWaterBohr + kSto3g);
   EXPECT_EQ(lines(evaluate(0), "localize:"), 0);
   EXPECT_EQ(rec_exists("loc_Cna"), 0);
-  char print[128] = "LOCALIZE+TEST_PS";
+  prop_set_c6_print(nullptr);
+  char print[128] = "LOCALIZE+C6P";
   rec_write("PRINT", 0, print, sizeof print);
   testing::internal::CaptureStdout();
   EXPECT_THROW(job_evaluate_energy(0), FatalStop);
   const std::string stopped = captured_stdout();
   EXPECT_EQ(lines(stopped, "localize:"), 0) << stopped;
-  EXPECT_NE(stopped.find("print TEST_PS: the grid representation test of the integral drivers is not available"),
+  EXPECT_NE(stopped.find("print C6P: the C6 parameter scan outside Kohn-Sham DFT is not available"),
             std::string::npos)
       << stopped;
 }

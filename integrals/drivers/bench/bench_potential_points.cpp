@@ -95,5 +95,30 @@ void BM_DensityPotentialAtPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_DensityPotentialAtPoints)->Unit(benchmark::kMillisecond);
 
+// The point contraction out(p) += V(p) in(p) of one grid-side set at 512 of
+// the points: Arg 0 the plain basis, Arg 1 the kinetically balanced one
+// (scalar-relativistic cc-pVDZ, both products of every pair).
+void BM_PointPotentialContraction(benchmark::State& state) {
+  Water& w = water();
+  const int32_t relativistic = static_cast<int32_t>(state.range(0));
+  static Basis* balanced = nullptr;
+  if (relativistic && !balanced) {
+    const std::string library = source_tree_file(__FILE__, "/integrals/", "basis/h2o-cc-pvdz-level1.bas");
+    bas_read_basis_sets(library.c_str(), "basis", "BasisK", "Molecule", "NbasisK", nullptr, nullptr, 137.0359895, 1,
+                        0, 0, 0);
+    balanced = bas_read(1, "BasisK", w.mol);
+  }
+  const Basis* basis = relativistic ? balanced : w.basis;
+  const int32_t P = 512, n = basis->nfunc;
+  std::vector<double> in(static_cast<size_t>(n) * P, 0.01), out(in.size());
+  for (auto _ : state) {
+    std::fill(out.begin(), out.end(), 0.0);
+    intd_point_potential_contraction(out.data(), in.data(), w.points.data(), basis, P, 1, relativistic, 1e-12);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["points/s"] = benchmark::Counter(static_cast<double>(P), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PointPotentialContraction)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kelvane

@@ -4,8 +4,11 @@
 // of a unit positive charge at p (minus its attraction matrix).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/grid_potentials.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/tests/driver_test_support.h"
@@ -50,14 +53,37 @@ TEST(GridPotentials, AgreeWithThePointChargeMatrices) {
   }
 }
 
-TEST(GridPotentials, KineticBalanceFormStopsWithAMessage) {
-  System s;
-  s.load(distorted_water(), shipped_library("sto-3g.bas"));
-  const double point[3] = {0, 0, 0};
-  std::vector<double> in(s.n, 1.0), out(s.n, 0.0);
-  const std::string text = fatal_output(
-      [&] { intd_point_potential_contraction(out.data(), in.data(), point, s.bas, 1, 1, 1, 1e-12); });
-  EXPECT_NE(text.find("not available"), std::string::npos) << text;
+// Kinetically balanced basis (c = 3, so that the small component counts):
+// the potentials of unit charges at the nuclei, weighted by the nuclear
+// charges and applied to every unit column, give minus the mode-1 attraction
+// matrix V_large + V_small / 4; with no small-component coefficients the
+// plain contraction.
+TEST(GridPotentials, KineticBalanceFormIsTheRelativisticAttraction) {
+  for (const double small : {1.2, 0.0}) {
+    SCOPED_TRACE(small);
+    System s;
+    s.load_text(distorted_water(), level_one_water_library(small), 1, 3.0);
+    const int n = static_cast<int>(s.n), P = s.N;
+    std::vector<double> V(s.np, 0.0), W(s.np, 0.0);
+    intd_nuclear_attraction_dirac(V.data(), s.bas, s.mol, 1, 0.0);
+    if (small == 0.0) intd_nuclear_attraction(W.data(), s.bas, s.mol, 0.0);
+    double largest = 0.0;
+    for (int nu = 0; nu < n; ++nu) {
+      std::vector<double> in(static_cast<size_t>(n) * P, 0.0), out(in.size(), 0.0);
+      for (int p = 0; p < P; ++p) in[nu * P + p] = s.mol->charge[p];
+      intd_point_potential_contraction(out.data(), in.data(), s.bas->xyz, s.bas, P, 1, 1, 0.0);
+      for (int mu = 0; mu < n; ++mu) {
+        double sum = 0.0;
+        for (int p = 0; p < P; ++p) sum += out[mu * P + p];
+        EXPECT_NEAR(sum, -packed(V, mu, nu), 1e-11) << mu << " " << nu;
+        if (small == 0.0) {
+          EXPECT_NEAR(sum, -packed(W, mu, nu), 1e-11) << mu << " " << nu;
+        }
+        largest = std::max(largest, std::fabs(sum));
+      }
+    }
+    EXPECT_GT(largest, 1.0);
+  }
 }
 
 // The two halves of the block contraction against the sums written out,

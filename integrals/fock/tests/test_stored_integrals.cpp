@@ -347,8 +347,6 @@ TEST_F(StoredIntegrals, LimitsOfTheRecordAndBranchesNotBuilt) {
   out = fatal_output([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", "VhNNNN", 0, 2, 0, 1e-10); });
   EXPECT_NE(out.find("magnetic two-electron integrals in the square record (v_typ 2) are not available"),
             std::string::npos) << out;
-  out = fatal_output([] { intd_grid_factorisation_check("Molecule", "Basis", "Grid", "D", 0, 0); });
-  EXPECT_NE(out.find("molecular grids are not available"), std::string::npos);
 }
 
 // Scalar-relativistic record: with zero small-component coefficients it holds
