@@ -1,7 +1,7 @@
 // Jacobi localisation over K operators and the response of the dipole
 // localisation: the Hessian product, its diagonal, the operator response,
 // the conjugate-gradient solver and the response of one orbital block.
-#include "correlation/tensor/localization.h"
+#include "linalg/localization.h"
 
 #include <algorithm>
 #include <cmath>
