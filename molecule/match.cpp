@@ -1,13 +1,13 @@
 // Closed-form superposition and the matching of two structures under
 // rotation, translation, permutation of equal-type atoms and inversion.
-#include "geometry/match.h"
+#include "molecule/match.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/quaternion.h"
 #include "linalg/eigen.h"
 #include "linalg/vector.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -1,6 +1,6 @@
 // Quaternion kernels, tangent-space maps and the superposition of two
 // structures by a Newton iteration on a quaternion.
-#include "geometry/quaternion.h"
+#include "molecule/quaternion.h"
 
 #include <cmath>
 #include <cstdio>

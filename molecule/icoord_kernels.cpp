@@ -9,7 +9,7 @@
 // distributed onto the atoms: a bond vector x_p - x_q adds its derivative to
 // the slot of p and subtracts it from the slot of q.  The slots of a
 // coordinate whose reference is an atom therefore sum to zero exactly.
-#include "geometry/icoord_kernels.h"
+#include "molecule/icoord_kernels.h"
 
 #include <cmath>
 
