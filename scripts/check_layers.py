@@ -4,7 +4,9 @@
 Every `#include "x/..."` in a folder's sources (its tests/ and bench/ count as
 the folder's own) must name a header in the same layer or one below it. The
 order, lowest first, is LAYERS below; folders listed together form one layer
-and may include each other. The top-level tests/ folder (whole-program test
+and may include each other. A subfolder listed on its own (dft/kohn_sham)
+has its own layer; every other file belongs to the longest listed folder
+that holds it. The top-level tests/ folder (whole-program test
 tools) sits above every layer; its headers may be included by any folder's
 tests/.
 
@@ -31,11 +33,12 @@ LAYERS = [
     ["linalg"],
     ["molecule"],
     ["integrals"],
-    ["grid"],
+    # Grids and functionals: dft/'s own files, below the SCF.
+    ["grid", "dft"],
     ["scf"],
     ["correlation"],
     ["ri"],
-    ["dft"],
+    ["dft/kohn_sham", "dft/response"],
     ["properties"],
     ["nddo", "qmmodel", "mm"],
     ["geometry"],
@@ -66,6 +69,16 @@ def source_files(tree, folder):
                 yield os.path.join(root, name)
 
 
+def owner(path, rank):
+    """The longest listed folder holding path (a path inside the tree)."""
+    parts = path.split("/")
+    for length in range(len(parts) - 1, 0, -1):
+        folder = "/".join(parts[:length])
+        if folder in rank:
+            return folder
+    return None
+
+
 def upward_includes(tree):
     """(from-file, line, header, from-folder, header-folder) of each upward
     include, and the names of top-level project folders missing from LAYERS."""
@@ -77,9 +90,10 @@ def upward_includes(tree):
                 and name != TESTS and os.path.isfile(os.path.join(path, "CMakeLists.txt"))):
             unplaced.append(name)
     found = []
-    for folder in sorted(rank):
-        for path in source_files(tree, folder):
+    for top_folder in sorted(name for name in rank if "/" not in name):
+        for path in source_files(tree, top_folder):
             rel = os.path.relpath(path, tree).replace(os.sep, "/")
+            folder = owner(rel, rank)
             in_tests = "/tests/" in rel
             with open(path, encoding="utf-8", errors="replace") as text:
                 for number, line in enumerate(text, 1):
@@ -87,15 +101,15 @@ def upward_includes(tree):
                     if not match:
                         continue
                     header = match.group(1)
-                    top = header.split("/", 1)[0]
                     if "/" not in header:
                         continue
-                    if top == TESTS:
-                        if in_tests:
-                            continue
-                        found.append((rel, number, header, folder, top))
-                    elif top in rank and rank[top] > rank[folder]:
-                        found.append((rel, number, header, folder, top))
+                    if header.split("/", 1)[0] == TESTS:
+                        if not in_tests:
+                            found.append((rel, number, header, folder, TESTS))
+                        continue
+                    target = owner(header, rank)
+                    if target is not None and rank[target] > rank[folder]:
+                        found.append((rel, number, header, folder, target))
     return found, unplaced
 
 
