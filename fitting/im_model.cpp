@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "linalg/damping.h"
 #include "linalg/eigen.h"
-#include "mm/damping.h"
 #include "mm/im_data.h"
 #include "molecule/molecule.h"
 #include "molecule/quaternion.h"

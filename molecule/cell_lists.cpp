@@ -3,7 +3,7 @@
 // that come before it in that order, so every unordered pair is tested once.
 // A test belongs to the node numbered by the sorted position of the later
 // atom modulo the node count.
-#include "mm/cell_lists.h"
+#include "molecule/cell_lists.h"
 
 #include <cmath>
 #include <vector>

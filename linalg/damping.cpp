@@ -1,5 +1,5 @@
 // Damping functions and their derivatives.
-#include "mm/damping.h"
+#include "linalg/damping.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "mm/cell_lists.h"
+#include "molecule/cell_lists.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "mm/damping.h"
+#include "linalg/damping.h"
 
 namespace kelvane {
 namespace {
