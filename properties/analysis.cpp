@@ -6,11 +6,11 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "fitting/mbf/construction.h"
 #include "dft/grid_summary.h"
 #include "job/options.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "molecule/mbf/construction.h"
 #include "molecule/molden.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"

@@ -1,15 +1,15 @@
 // Radial functions of the MBF: start and optimisation.
-#include "fitting/mbf/radial.h"
+#include "molecule/mbf/radial.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "fitting/mbf/dense.h"
-#include "fitting/mbf/function_tables.h"
-#include "fitting/mbf/transform.h"
 #include "linalg/solve.h"
+#include "molecule/mbf/dense.h"
+#include "molecule/mbf/function_tables.h"
+#include "molecule/mbf/transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -2,15 +2,15 @@
 // the energy, the optimisation, and its limits.
 #include <gtest/gtest.h>
 
-#include "fitting/mbf/tests/mbf_test_support.h"
+#include "molecule/mbf/tests/mbf_test_support.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "fitting/mbf/atom_blocks.h"
-#include "fitting/mbf/radial.h"
-#include "fitting/mbf/transform.h"
+#include "molecule/mbf/atom_blocks.h"
+#include "molecule/mbf/radial.h"
+#include "molecule/mbf/transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

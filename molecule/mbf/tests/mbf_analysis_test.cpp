@@ -3,7 +3,7 @@
 // populations with equal spins.
 #include <gtest/gtest.h>
 
-#include "fitting/mbf/tests/mbf_test_support.h"
+#include "molecule/mbf/tests/mbf_test_support.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "fitting/mbf/analysis.h"
-#include "fitting/mbf/dense.h"
+#include "molecule/mbf/analysis.h"
+#include "molecule/mbf/dense.h"
 
 namespace kelvane {
 namespace {

@@ -1,19 +1,19 @@
 // The MBF construction after an SCF.
-#include "fitting/mbf/construction.h"
+#include "molecule/mbf/construction.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "fitting/mbf/analysis.h"
-#include "fitting/mbf/atom_radial.h"
-#include "fitting/mbf/dense.h"
-#include "fitting/mbf/energy.h"
-#include "fitting/mbf/function_tables.h"
-#include "fitting/mbf/orthonormal.h"
-#include "fitting/mbf/radial.h"
 #include "molecule/basis_record.h"
+#include "molecule/mbf/analysis.h"
+#include "molecule/mbf/atom_radial.h"
+#include "molecule/mbf/dense.h"
+#include "molecule/mbf/energy.h"
+#include "molecule/mbf/function_tables.h"
+#include "molecule/mbf/orthonormal.h"
+#include "molecule/mbf/radial.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 

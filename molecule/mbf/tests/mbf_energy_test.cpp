@@ -1,15 +1,15 @@
 // Orbital-energy sums in MBF spaces and the second-order estimates.
 #include <gtest/gtest.h>
 
-#include "fitting/mbf/tests/mbf_test_support.h"
+#include "molecule/mbf/tests/mbf_test_support.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "fitting/mbf/dense.h"
-#include "fitting/mbf/energy.h"
+#include "molecule/mbf/dense.h"
+#include "molecule/mbf/energy.h"
 
 namespace kelvane {
 namespace {

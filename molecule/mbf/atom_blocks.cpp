@@ -1,5 +1,5 @@
 // MBF parameter sets, coefficient block tables and their shared kernels.
-#include "fitting/mbf/atom_blocks.h"
+#include "molecule/mbf/atom_blocks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "fitting/mbf/atom_radial.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "molecule/mbf/atom_radial.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -1,5 +1,5 @@
 // Projection, orthonormalisation, alignment and localisation of MBF.
-#include "fitting/mbf/orthonormal.h"
+#include "molecule/mbf/orthonormal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "fitting/mbf/dense.h"
+#include "molecule/mbf/dense.h"
 
 namespace kelvane {
 

@@ -1,5 +1,5 @@
 // Small dense helpers of the MBF code.
-#include "fitting/mbf/dense.h"
+#include "molecule/mbf/dense.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // MBF function counts, selections and weights.
-#include "fitting/mbf/function_tables.h"
+#include "molecule/mbf/function_tables.h"
 
 #include <algorithm>
 

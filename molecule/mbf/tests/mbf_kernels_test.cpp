@@ -3,15 +3,15 @@
 // parametrisation, counts, averaging and the printers.
 #include <gtest/gtest.h>
 
-#include "fitting/mbf/tests/mbf_test_support.h"
+#include "molecule/mbf/tests/mbf_test_support.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "fitting/mbf/atom_blocks.h"
-#include "fitting/mbf/function_tables.h"
-#include "fitting/mbf/transform.h"
+#include "molecule/mbf/atom_blocks.h"
+#include "molecule/mbf/function_tables.h"
+#include "molecule/mbf/transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -1,5 +1,5 @@
 // Transformation kernels between primitive and contracted functions.
-#include "fitting/mbf/transform.h"
+#include "molecule/mbf/transform.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "fitting/mbf/atom_blocks.h"
-#include "fitting/mbf/transform.h"
 #include "linalg/matrix.h"
+#include "molecule/mbf/atom_blocks.h"
+#include "molecule/mbf/transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

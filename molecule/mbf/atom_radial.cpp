@@ -1,5 +1,5 @@
 // MBF tables from the Basis blocks, radial signs and mean radii.
-#include "fitting/mbf/atom_radial.h"
+#include "molecule/mbf/atom_radial.h"
 
 #include <cmath>
 #include <cstring>

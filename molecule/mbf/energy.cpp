@@ -1,14 +1,14 @@
 // Orbital-energy sums in MBF spaces and second-order estimates.
-#include "fitting/mbf/energy.h"
+#include "molecule/mbf/energy.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "fitting/mbf/dense.h"
-#include "fitting/mbf/function_tables.h"
-#include "fitting/mbf/transform.h"
 #include "linalg/print.h"
+#include "molecule/mbf/dense.h"
+#include "molecule/mbf/function_tables.h"
+#include "molecule/mbf/transform.h"
 
 namespace kelvane {
 

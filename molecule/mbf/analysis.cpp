@@ -1,5 +1,5 @@
 // Populations, bond orders, pair multipoles and printers of the MBF.
-#include "fitting/mbf/analysis.h"
+#include "molecule/mbf/analysis.h"
 
 #include <cmath>
 #include <cstdio>

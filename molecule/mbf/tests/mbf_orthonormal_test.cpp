@@ -1,14 +1,14 @@
 // Orthonormalisation, alignment, projection and localisation of MBF rows.
 #include <gtest/gtest.h>
 
-#include "fitting/mbf/tests/mbf_test_support.h"
+#include "molecule/mbf/tests/mbf_test_support.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "fitting/mbf/dense.h"
-#include "fitting/mbf/orthonormal.h"
+#include "molecule/mbf/dense.h"
+#include "molecule/mbf/orthonormal.h"
 
 namespace kelvane {
 namespace {
