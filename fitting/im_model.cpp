@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "geometry/quaternion.h"
+#include "linalg/damping.h"
 #include "linalg/eigen.h"
-#include "mm/damping.h"
 #include "mm/im_data.h"
 #include "molecule/molecule.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "geometry/internal.h"
-#include "geometry/internal_coordinate.h"
 #include "geometry/transforms.h"
 #include "linalg/eigen.h"
 #include "linalg/ortho.h"
 #include "linalg/vector.h"
+#include "molecule/internal_coordinate.h"
 #include "molecule/molecule.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
 #include "linalg/vector.h"
+#include "molecule/icoord_kernels.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -2,8 +2,8 @@
 // and the second-derivative blocks.
 #include "geometry/internal.h"
 
-#include "geometry/icoord_kernels.h"
 #include "linalg/vector.h"
+#include "molecule/icoord_kernels.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "geometry/coordinate_sets.h"
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
 #include "geometry/model_hessian.h"
-#include "geometry/quaternion.h"
 #include "geometry/transforms.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
@@ -26,8 +24,10 @@
 #include "linalg/print.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
+#include "molecule/icoord_kernels.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

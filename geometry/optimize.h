@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "geometry/internal_coordinate.h"
+#include "molecule/internal_coordinate.h"
 
 namespace kelvane {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "geometry/icoord_kernels.h"
 #include "geometry/optimize.h"
 #include "geometry/path_table.h"
+#include "molecule/icoord_kernels.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "runtime/runtime.h"

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
@@ -15,6 +14,7 @@
 #include "linalg/print.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
+#include "molecule/icoord_kernels.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
-#include "geometry/quaternion.h"
 #include "job/engine.h"
 #include "linalg/packed.h"
 #include "linalg/print.h"
+#include "molecule/icoord_kernels.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

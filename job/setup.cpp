@@ -16,7 +16,7 @@
 #include "mm/mma.h"
 #include "nddo/engine_nddo1.h"
 #include "nddo/nddo_data.h"
-#include "properties/orbital_populations.h"
+#include "scf/orbital_populations.h"
 #include "molecule/basis_library.h"
 #include "molecule/ecp.h"
 #include "molecule/elements.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "linalg/damping.h"
 #include "linalg/special.h"
 #include "mm/coulomb_tensor.h"
-#include "mm/damping.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

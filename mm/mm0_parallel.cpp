@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "linalg/vector.h"
-#include "mm/cell_lists.h"
 #include "mm/mm0.h"
 #include "mm/mm0_data.h"
 #include "mm/mm0_full.h"
 #include "mm/mm0_kernels.h"
 #include "mm/mm0_topology.h"
+#include "molecule/cell_lists.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

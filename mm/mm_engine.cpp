@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "linalg/matrix.h"
-#include "mm/cell_lists.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
+#include "molecule/cell_lists.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 

@@ -3,9 +3,9 @@
 // over the degrees of one atom.
 #include <cmath>
 
+#include "linalg/damping.h"
 #include "linalg/special.h"
 #include "mm/coulomb_tensor.h"
-#include "mm/damping.h"
 #include "mm/mm0_kernels.h"
 #include "mm/mm_kernels.h"
 

@@ -2,8 +2,8 @@
 // analytically and writes the Cartesian block.
 #include <cmath>
 
+#include "linalg/damping.h"
 #include "linalg/special.h"
-#include "mm/damping.h"
 #include "mm/mm0_kernels.h"
 #include "mm/mm_kernels.h"
 

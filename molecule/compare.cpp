@@ -2,7 +2,7 @@
 // the rigid superposition measure of the rigid-body code.
 #include <cstring>
 
-#include "geometry/match.h"
+#include "molecule/match.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 

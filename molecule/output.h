@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "geometry/internal_coordinate.h"
+#include "molecule/internal_coordinate.h"
 
 namespace kelvane {
 

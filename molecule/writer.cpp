@@ -2,7 +2,7 @@
 // back into the same structure.
 #include <cstring>
 
-#include "geometry/icoord_kernels.h"
+#include "molecule/icoord_kernels.h"
 #include "molecule/molecule.h"
 
 namespace kelvane {

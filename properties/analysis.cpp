@@ -6,12 +6,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "fitting/mbf/construction.h"
 #include "dft/grid_summary.h"
 #include "job/options.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "molecule/grid_input.h"
+#include "molecule/mbf/construction.h"
 #include "molecule/molden.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
@@ -32,7 +32,7 @@
 #include "properties/matrix_groups.h"
 #include "properties/minimal_orbitals.h"
 #include "properties/nuclear_density.h"
-#include "properties/orbital_populations.h"
+#include "scf/orbital_populations.h"
 #include "properties/polarizable_gas.h"
 #include "properties/xc_expansion.h"
 #include "runtime/runtime.h"

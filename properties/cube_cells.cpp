@@ -6,8 +6,8 @@
 
 #include "linalg/print.h"
 #include "linalg/sort.h"
-#include "mm/cell_lists.h"
 #include "molecule/basis_record.h"
+#include "molecule/cell_lists.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 

@@ -9,7 +9,7 @@
 #include "dft/grid_block_radial.h"
 #include "dft/xc_dm_walk.h"
 #include "dft/xc_fitted.h"
-#include "mm/damping.h"
+#include "linalg/damping.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"

@@ -11,7 +11,7 @@
 #include "linalg/print.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
-#include "properties/orbital_populations.h"
+#include "scf/orbital_populations.h"
 #include "runtime/runtime.h"
 #include "scf/atomic_calc.h"
 #include "scf/guess_builders.h"

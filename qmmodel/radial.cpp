@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "linalg/damping.h"
 #include "linalg/special.h"
-#include "mm/damping.h"
 
 namespace kelvane {
 namespace {

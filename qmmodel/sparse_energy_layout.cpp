@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "mm/cell_lists.h"
+#include "molecule/cell_lists.h"
 #include "qmmodel/atom_pair_patterns.h"
 #include "qmmodel/atom_radii.h"
 #include "qmmodel/basis_layout.h"

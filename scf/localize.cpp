@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "correlation/tensor/localization.h"
+#include "linalg/localization.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"

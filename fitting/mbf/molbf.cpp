@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "fitting/mbf/dense.h"
-#include "fitting/mbf/function_tables.h"
 #include "fitting/mbf/molecule_data.h"
-#include "fitting/mbf/transform.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/solve.h"
+#include "molecule/mbf/dense.h"
+#include "molecule/mbf/function_tables.h"
+#include "molecule/mbf/transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

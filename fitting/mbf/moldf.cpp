@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "fitting/mbf/function_tables.h"
 #include "fitting/mbf/molbf.h"
 #include "fitting/mbf/molecule_data.h"
-#include "fitting/mbf/transform.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
 #include "molecule/elements.h"
+#include "molecule/mbf/function_tables.h"
+#include "molecule/mbf/transform.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "fitting/mbf/atom_blocks.h"
+#include "molecule/mbf/atom_blocks.h"
 
 namespace kelvane {
 

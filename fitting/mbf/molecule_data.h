@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fitting/mbf/atom_blocks.h"
+#include "molecule/mbf/atom_blocks.h"
 
 namespace kelvane {
 

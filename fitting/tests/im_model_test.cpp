@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fitting/im_model.h"
-#include "geometry/match.h"
 #include "mm/im_data.h"
 #include "mm/mm_fit.h"
+#include "molecule/match.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 

@@ -5,8 +5,8 @@
 
 #include "geometry/dynamics/dyn_support.h"
 #include "geometry/dynamics/dynamics.h"
-#include "geometry/quaternion.h"
 #include "linalg/special.h"
+#include "molecule/quaternion.h"
 
 namespace kelvane {
 

@@ -8,8 +8,8 @@
 
 #include "geometry/paths/path_support.h"
 #include "geometry/paths/paths.h"
-#include "geometry/quaternion.h"
 #include "molecule/output.h"
+#include "molecule/quaternion.h"
 
 namespace kelvane {
 

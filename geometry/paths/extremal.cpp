@@ -8,13 +8,13 @@
 
 #include "geometry/paths/path_support.h"
 #include "geometry/paths/paths.h"
-#include "geometry/quaternion.h"
 #include "geometry/transforms.h"
 #include "linalg/diag.h"
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
 #include "linalg/solve.h"
 #include "molecule/output.h"
+#include "molecule/quaternion.h"
 
 namespace kelvane {
 

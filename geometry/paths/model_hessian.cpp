@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "geometry/coordinate_sets.h"
-#include "geometry/icoord_kernels.h"
 #include "geometry/paths/paths.h"
+#include "molecule/icoord_kernels.h"
 
 namespace kelvane {
 

@@ -7,10 +7,10 @@
 
 #include "geometry/paths/path_support.h"
 #include "geometry/paths/paths.h"
-#include "geometry/quaternion.h"
 #include "linalg/eigen.h"
 #include "linalg/solve.h"
 #include "molecule/output.h"
+#include "molecule/quaternion.h"
 
 namespace kelvane {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "geometry/internal_coordinate.h"
 #include "geometry/paths/paths.h"
 #include "geometry/transforms.h"
 #include "linalg/print.h"
+#include "molecule/internal_coordinate.h"
 #include "molecule/output.h"
 #include "linalg/packed.h"
 

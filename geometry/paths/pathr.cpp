@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "geometry/coordinate_sets.h"
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
-#include "geometry/internal_coordinate.h"
 #include "geometry/paths/path_support.h"
 #include "geometry/paths/paths.h"
 #include "geometry/transforms.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/solve.h"
+#include "molecule/icoord_kernels.h"
+#include "molecule/internal_coordinate.h"
 #include "molecule/output.h"
 
 namespace kelvane {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "geometry/internal_coordinate.h"
+#include "molecule/internal_coordinate.h"
 
 namespace kelvane {
 

@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "geometry/internal_coordinate.h"
 #include "geometry/paths/path_support.h"
 #include "geometry/paths/paths.h"
 #include "geometry/transforms.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/solve.h"
+#include "molecule/internal_coordinate.h"
 #include "molecule/output.h"
 
 namespace kelvane {

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
 #include "geometry/paths/path_support.h"
 #include "geometry/paths/paths.h"
 #include "linalg/eigen.h"
+#include "molecule/icoord_kernels.h"
 
 namespace kelvane {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "geometry/coordinate_sets.h"
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
 #include "geometry/paths/path_support.h"
 #include "geometry/paths/paths.h"
 #include "geometry/transforms.h"
 #include "linalg/eigen.h"
+#include "molecule/icoord_kernels.h"
 #include "molecule/output.h"
 
 namespace kelvane {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "geometry/coordinate_sets.h"
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
 #include "geometry/optimize.h"
 #include "geometry/path_table.h"
@@ -15,6 +14,7 @@
 #include "geometry/paths/paths.h"
 #include "geometry/transforms.h"
 #include "linalg/eigen.h"
+#include "molecule/icoord_kernels.h"
 #include "molecule/output.h"
 
 namespace kelvane {

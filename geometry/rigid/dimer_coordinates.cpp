@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/quaternion.h"
 #include "geometry/rigid/dimer.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
+#include "molecule/quaternion.h"
 
 namespace kelvane {
 

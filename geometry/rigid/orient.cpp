@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "geometry/frep/frep.h"
-#include "geometry/match.h"
 #include "geometry/rigid/rigid.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
+#include "molecule/match.h"
 #include "molecule/output.h"
 #include "molecule/symmetry.h"
 #include "runtime/file_names.h"

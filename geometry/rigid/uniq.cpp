@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "geometry/match.h"
 #include "geometry/rigid/rigid.h"
 #include "linalg/sort.h"
+#include "molecule/match.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "runtime/file_names.h"

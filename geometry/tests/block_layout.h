@@ -1,7 +1,7 @@
 // Test helpers: reading the derivative blocks of one coordinate by slot.
 #pragma once
 
-#include "geometry/internal_coordinate.h"
+#include "molecule/internal_coordinate.h"
 
 namespace kelvane {
 namespace test {

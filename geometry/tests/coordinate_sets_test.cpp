@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "geometry/coordinate_sets.h"
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
 #include "geometry/model_hessian.h"
 #include "geometry/optimize.h"
-#include "geometry/quaternion.h"
 #include "geometry/transforms.h"
 #include "linalg/eigen.h"
+#include "molecule/icoord_kernels.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "geometry/icoord_kernels.h"
 #include "geometry/internal.h"
 #include "geometry/tests/block_layout.h"
+#include "molecule/icoord_kernels.h"
 
 namespace kelvane {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "geometry/match.h"
-#include "geometry/quaternion.h"
+#include "molecule/match.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/quaternion.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

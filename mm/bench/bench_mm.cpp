@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "mm/cell_lists.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
 #include "mm/mm_engine.h"
 #include "mm/mm_kernels.h"
 #include "mm/mm_terms.h"
+#include "molecule/cell_lists.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <random>
 #include <vector>
 
-#include "mm/cell_lists.h"
 #include "mm/mm0.h"
 #include "mm/mm0_data.h"
 #include "mm/mm0_full.h"
 #include "mm/mm0_parallel.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm0_tree.h"
+#include "molecule/cell_lists.h"
 #include "runtime/runtime.h"
 
 namespace {

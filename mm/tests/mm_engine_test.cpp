@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "mm/damping.h"
+#include "linalg/damping.h"
 #include "mm/mm_data.h"
 #include "mm/tests/mm_test_support.h"
 #include "mm/mm_engine.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "linalg/damping.h"
 #include "mm/coulomb_tensor.h"
-#include "mm/damping.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
 #include "mm/tests/mm_test_support.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/quaternion.h"
 #include "molecule/molecule.h"
+#include "molecule/quaternion.h"
 #include "molecule/tests/molecule_test_support.h"
 
 namespace kelvane {

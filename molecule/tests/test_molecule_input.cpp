@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/icoord_kernels.h"
+#include "molecule/icoord_kernels.h"
 #include "molecule/tests/molecule_test_support.h"
 
 namespace kelvane {

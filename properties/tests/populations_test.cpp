@@ -9,7 +9,7 @@
 #include "molecule/molecule.h"
 #include "properties/analysis.h"
 #include "properties/bond_orders.h"
-#include "properties/orbital_populations.h"
+#include "scf/orbital_populations.h"
 #include "properties/tests/properties_test_support.h"
 #include "scf/post_scf.h"
 

@@ -12,7 +12,7 @@
 #include "linalg/print.h"
 #include "linalg/solve.h"
 #include "linalg/vector.h"
-#include "properties/orbital_populations.h"
+#include "scf/orbital_populations.h"
 #include "qmmodel/sparse_scf/density.h"
 #include "qmmodel/sparse_scf/support.h"
 

@@ -8,10 +8,10 @@
 
 #include "correlation/tensor/domains.h"
 #include "correlation/tensor/kernels/kernels.h"
-#include "correlation/tensor/localization.h"
 #include "correlation/tensor/pair_analysis.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
+#include "linalg/localization.h"
 #include "linalg/matrix.h"
 #include "runtime/runtime.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "correlation/tensor/localization.h"
 #include "correlation/tensor/tests/test_support.h"
+#include "linalg/localization.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

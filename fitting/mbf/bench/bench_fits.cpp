@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "fitting/mbf/atom_blocks.h"
 #include "fitting/mbf/molbf.h"
 #include "fitting/mbf/moldf.h"
 #include "fitting/mbf/molecule_data.h"
-#include "fitting/mbf/transform.h"
+#include "molecule/mbf/atom_blocks.h"
+#include "molecule/mbf/transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

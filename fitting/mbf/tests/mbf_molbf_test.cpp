@@ -2,7 +2,7 @@
 // their derivatives, and the training-set readers.
 #include <gtest/gtest.h>
 
-#include "fitting/mbf/tests/mbf_test_support.h"
+#include "molecule/mbf/tests/mbf_test_support.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,14 +4,14 @@
 // moment concentration.
 #include <gtest/gtest.h>
 
-#include "fitting/mbf/tests/mbf_test_support.h"
+#include "molecule/mbf/tests/mbf_test_support.h"
 
 #include <cmath>
 #include <vector>
 
 #include "fitting/mbf/molecule_data.h"
 #include "fitting/mbf/moldf.h"
-#include "fitting/mbf/transform.h"
+#include "molecule/mbf/transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

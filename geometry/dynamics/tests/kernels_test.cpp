@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "geometry/dynamics/dynamics.h"
-#include "geometry/internal_coordinate.h"
 #include "linalg/special.h"
+#include "molecule/internal_coordinate.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "geometry/paths/paths.h"
-#include "geometry/quaternion.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/quaternion.h"
 #include "geometry/rigid/dimer.h"
+#include "molecule/quaternion.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
