@@ -94,12 +94,7 @@ inline std::vector<Atom> water() {
 
 // Points standard input at a file holding `text`.
 inline void set_input(const std::string& text) {
-  static const std::string path = "/tmp/kelvane_fixture_input." + std::to_string(::getpid());
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-  ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
+  ASSERT_TRUE(testing_support::input_from_text("kelvane_fixture_input", text));
 }
 
 template <class T>

@@ -15,6 +15,7 @@
 
 #include "job/job.h"
 #include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane::test {
 
@@ -31,22 +32,9 @@ inline constexpr const char* kJobRecords[] = {
 // tasks created after them.
 inline void free_job_records() { rec_open_store("", -64); }
 
-// Points standard input at a file holding `text`.
+// Points standard input at a file holding `text` (none is left in TMPDIR).
 inline void set_input(const std::string& text) {
-  static const std::string path = [] {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/kelvane_job_test_input." +
-           std::to_string(static_cast<long long>(::getpid()));
-  }();
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-  const bool reopened = std::freopen(path.c_str(), "r", stdin) != nullptr;
-  // The open stream keeps the text; the name goes at once, so that no test,
-  // passing or failing, leaves the file in TMPDIR.
-  std::remove(path.c_str());
-  ASSERT_TRUE(reopened);
+  ASSERT_TRUE(testing_support::input_from_text("kelvane_job_test_input", text));
 }
 
 inline std::string captured_stdout() {

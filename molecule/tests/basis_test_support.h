@@ -90,13 +90,14 @@ inline void write_molecule(const std::vector<TestAtom>& atoms, const char* name 
 }
 
 // A library text in a temporary file; the name stays valid for the test.
+// (in TMPDIR, removed when the test program ends)
 inline std::string write_library(const std::string& text) {
   static int counter = 0;
-  std::string path = "/tmp/kelvane_basis_test_" + std::to_string(::getpid()) + "_" +
-                     std::to_string(counter++) + ".lib";
+  std::string path = testing_support::temporary_path("kelvane_basis_test_", "_" + std::to_string(counter++) + ".lib");
   std::FILE* f = std::fopen(path.c_str(), "w");
   std::fputs(text.c_str(), f);
   std::fclose(f);
+  testing_support::remove_at_exit(path);
   return path;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,17 +24,24 @@ namespace kelvane {
 namespace {
 using species_test::make_species;
 
-// Runs in a fresh directory and returns to the old one.
+// Runs in a fresh directory of TMPDIR, returns to the old one and removes
+// the directory with what the test wrote there.
 struct ScratchDirectory {
-  std::string old;
+  std::string old, made;
   ScratchDirectory() {
     char buffer[4096];
     old = getcwd(buffer, sizeof buffer);
-    char name[] = "/tmp/nddo_scan_XXXXXX";
-    EXPECT_NE(mkdtemp(name), nullptr);
-    EXPECT_EQ(chdir(name), 0);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string name = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/nddo_scan_XXXXXX";
+    EXPECT_NE(mkdtemp(name.data()), nullptr);
+    made = name;
+    EXPECT_EQ(chdir(made.c_str()), 0);
   }
-  ~ScratchDirectory() { EXPECT_EQ(chdir(old.c_str()), 0); }
+  ~ScratchDirectory() {
+    EXPECT_EQ(chdir(old.c_str()), 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(made, ignored);
+  }
 };
 
 std::vector<std::vector<double>> read_table(const char* name) {

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 
@@ -39,6 +43,40 @@ std::string printed(Action&& action) {
   testing::internal::CaptureStdout();
   action();
   return testing::internal::GetCapturedStdout();
+}
+
+// A file of the tests in TMPDIR (default /tmp): `stem`.PID, or
+// `stem`PID_N`suffix` for one of several.
+inline std::string temporary_path(const std::string& stem, const std::string& suffix = "") {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir && dir[0] ? dir : "/tmp") + "/" + stem + std::to_string(static_cast<long long>(::getpid())) +
+         suffix;
+}
+
+// Points standard input at a file holding `text`. The open stream keeps the
+// text; the name goes at once, so that no test, passing or failing, leaves
+// the file behind.
+inline bool input_from_text(const std::string& stem, const std::string& text) {
+  const std::string path = temporary_path(stem + ".");
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+  const bool reopened = std::freopen(path.c_str(), "r", stdin) != nullptr;
+  std::remove(path.c_str());
+  return reopened;
+}
+
+// Files that must outlive the test that wrote them (a basis library read by
+// name later): removed when the test program ends.
+inline void remove_at_exit(const std::string& path) {
+  static struct Files {
+    std::vector<std::string> paths;
+    ~Files() {
+      for (const std::string& p : paths) std::remove(p.c_str());
+    }
+  } files;
+  files.paths.push_back(path);
 }
 
 }  // namespace kelvane::testing_support

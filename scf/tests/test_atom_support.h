@@ -115,11 +115,7 @@ class AtomStoreTest : public testing::Test {
   }
   static void write_int(const char* name, int32_t v) { rec_write(name, 0, &v, 4); }
   static void set_input(const std::string& text) {
-    static const std::string path = "/tmp/kelvane_atom_test_input." + std::to_string(::getpid());
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
+    ASSERT_TRUE(testing_support::input_from_text("kelvane_atom_test_input", text));
   }
 
   int32_t n = 0;
