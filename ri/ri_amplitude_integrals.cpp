@@ -13,8 +13,8 @@
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "linalg/matrix.h"
-#include "ri/ri_records.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_records.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
