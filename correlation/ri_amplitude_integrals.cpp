@@ -3,7 +3,7 @@
 // and every four-index class is a product over the fitting index: the
 // factors are replicated on every node, and each node forms the slices of
 // the result that it owns.
-#include "ri/ri_amplitude_integrals.h"
+#include "correlation/ri_amplitude_integrals.h"
 
 #include <algorithm>
 #include <string_view>
