@@ -11,7 +11,7 @@
 #include "ri/ri_coulomb.h"
 #include "ri/ri_exchange.h"
 #include "ri/ri_scf_steps.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/hf_scf.h"

@@ -6,7 +6,7 @@
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "ri/ri_pair_fit.h"
 #include "ri/ri_scf_steps.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/hf_scf.h"
 #include "scf/scf_energy.h"

@@ -8,7 +8,7 @@
 
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "ri/ri_local_tools.h"
-#include "ri/ri_records.h"
+#include "integrals/drivers/ri_records.h"
 #include "ri/ri_sorted.h"
 #include "ri/ri_sorted_exchange.h"
 #include "runtime/runtime.h"

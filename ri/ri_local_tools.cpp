@@ -8,7 +8,7 @@
 
 #include "linalg/print.h"
 #include "linalg/vector.h"
-#include "ri/ri_records.h"
+#include "integrals/drivers/ri_records.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -2,7 +2,7 @@
 
 #include "ri/ri_coulomb.h"
 #include "ri/ri_exchange.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/magnetic_first_order.h"
 

@@ -4,8 +4,8 @@
 
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/vector.h"
-#include "ri/ri_records.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_records.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "linalg/vector.h"
-#include "ri/ri_records.h"
+#include "integrals/drivers/ri_records.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 

@@ -7,7 +7,7 @@
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
-#include "ri/ri_records.h"
+#include "integrals/drivers/ri_records.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

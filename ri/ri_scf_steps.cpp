@@ -6,7 +6,7 @@
 
 #include "integrals/drivers/fit_half_transformed.h"
 #include "ri/ri_exchange.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/scf_energy.h"

@@ -9,7 +9,7 @@
 #include "linalg/vector.h"
 #include "ri/ri_local_tools.h"
 #include "ri/ri_pair_fit.h"
-#include "ri/ri_records.h"
+#include "integrals/drivers/ri_records.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

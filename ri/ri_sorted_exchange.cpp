@@ -7,7 +7,7 @@
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
-#include "ri/ri_records.h"
+#include "integrals/drivers/ri_records.h"
 #include "ri/ri_sorted.h"
 #include "runtime/runtime.h"
 

@@ -25,7 +25,7 @@
 #include "correlation/tensor/virtual_split.h"
 #include "linalg/localization.h"
 #include "scf/orbital_populations.h"
-#include "ri/ri_amplitude_integrals.h"
+#include "correlation/ri_amplitude_integrals.h"
 #include "runtime/runtime.h"
 #include "scf/localize.h"
 #include "scf/scf_records.h"

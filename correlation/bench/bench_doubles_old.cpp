@@ -16,7 +16,7 @@
 #include "correlation/omp2.h"
 #include "correlation/transform.h"
 #include "integrals/fock/tests/fock_test_support.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 #include "runtime/runtime.h"
 
 namespace {

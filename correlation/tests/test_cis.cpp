@@ -8,7 +8,7 @@
 
 #include "correlation/cis.h"
 #include "integrals/fock/tests/fock_test_support.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 #include "linalg/eigen.h"
 
 namespace kelvane {

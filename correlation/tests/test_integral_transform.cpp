@@ -14,7 +14,7 @@
 #include "correlation/tensor/records.h"
 #include "correlation/tests/transform_test_support.h"
 #include "correlation/transform.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 #include "scf/hf_scf.h"
 
 namespace kelvane {

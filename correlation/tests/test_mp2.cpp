@@ -12,7 +12,7 @@
 #include "correlation/products.h"
 #include "correlation/transform.h"
 #include "integrals/fock/tests/fock_test_support.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 
 namespace kelvane {
 namespace {

@@ -14,7 +14,7 @@
 #include "correlation/tests/transform_test_support.h"
 #include "correlation/transform.h"
 #include "integrals/fock/half_transformed_pairs.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 

@@ -11,7 +11,7 @@
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "correlation/transform.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 
 namespace kelvane {
 namespace {

@@ -29,7 +29,7 @@
 #include "molecule/mbf/construction.h"
 #include "molecule/molecule.h"
 #include "ri/ri_exchange.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/occupations.h"
 #include "scf/scf_records.h"

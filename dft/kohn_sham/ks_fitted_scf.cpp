@@ -11,7 +11,7 @@
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "ri/ri_exchange.h"
 #include "ri/ri_scf_steps.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_records.h"

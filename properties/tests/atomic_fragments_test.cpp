@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "properties/atomic_fragments.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "properties/cube_cells.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "properties/dispersion_6d.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "linalg/packed.h"
 #include "properties/atomic_density.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/fitted_fragments.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "properties/fragment_guess.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "linalg/eigen.h"
 #include "properties/matrix_groups.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 #include "scf/post_scf.h"
 
 namespace kelvane::test {

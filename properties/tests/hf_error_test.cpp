@@ -6,7 +6,7 @@
 
 #include "job/options.h"
 #include "properties/hf_error.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "properties/density_topology.h"
 #include "properties/isodensity.h"
 #include "properties/nuclear_density.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "molecule/molecule.h"
 #include "properties/isodensity.h"
 #include "properties/isogrid.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/numeric_radial.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

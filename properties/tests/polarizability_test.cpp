@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

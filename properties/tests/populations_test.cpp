@@ -10,7 +10,7 @@
 #include "properties/analysis.h"
 #include "properties/bond_orders.h"
 #include "scf/orbital_populations.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 #include "scf/post_scf.h"
 
 namespace kelvane::test {

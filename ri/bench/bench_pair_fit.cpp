@@ -9,7 +9,7 @@
 
 #include "ri/ri_mp2_pairs.h"
 #include "ri/ri_pair_fit.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "ri/ri_exchange.h"
 #include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_pairs.h"
-#include "ri/ri_records.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_records.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "correlation/tensor/records.h"
 #include "correlation/tests/transform_test_support.h"
 #include "linalg/eigen.h"
-#include "ri/ri_amplitude_integrals.h"
+#include "correlation/ri_amplitude_integrals.h"
 #include "ri/tests/ri_hf_test_support.h"
 #include "scf/hf_scf.h"
 

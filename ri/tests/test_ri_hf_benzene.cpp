@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ri/ri_records.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_records.h"
+#include "integrals/drivers/ri_transform.h"
 #include "ri/tests/ri_hf_test_support.h"
 
 namespace kelvane {

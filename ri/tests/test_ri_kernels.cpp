@@ -8,8 +8,8 @@
 
 #include "ri/ri_coulomb.h"
 #include "ri/ri_exchange.h"
-#include "ri/ri_records.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_records.h"
+#include "integrals/drivers/ri_transform.h"
 #include "ri/tests/ri_test_support.h"
 #include "runtime/tests/test_support.h"
 

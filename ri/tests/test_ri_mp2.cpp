@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ri/ri_mp2_pairs.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 #include "ri/tests/ri_hf_test_support.h"
 #include "scf/hf_scf.h"
 

@@ -11,8 +11,8 @@
 
 #include "ri/ri_mp2_contractions.h"
 #include "ri/ri_mp2_cphf.h"
-#include "ri/ri_records.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_records.h"
+#include "integrals/drivers/ri_transform.h"
 #include "ri/ri_mp2_density.h"
 #include "ri/tests/ri_hf_test_support.h"
 

@@ -8,8 +8,8 @@
 
 #include "ri/ri_mp2_pairs.h"
 #include "ri/ri_pair_fit.h"
-#include "ri/ri_records.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_records.h"
+#include "integrals/drivers/ri_transform.h"
 #include "ri/tests/ri_test_support.h"
 
 namespace kelvane {

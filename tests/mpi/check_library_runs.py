@@ -24,8 +24,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "..", "runtime", "tests", "mpi"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
 from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
 
 INPUT = "$system memory=128 $end\n"

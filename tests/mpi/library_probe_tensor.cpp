@@ -15,7 +15,7 @@
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/rotation.h"
 #include "correlation/tensor/tests/tensor_env.h"
-#include "ri/ri_amplitude_integrals.h"
+#include "correlation/ri_amplitude_integrals.h"
 #include "runtime/runtime.h"
 #include "tests/mpi/library_probe.h"
 

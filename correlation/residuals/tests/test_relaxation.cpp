@@ -12,7 +12,7 @@
 
 #include "correlation/residuals/relaxation.h"
 #include "correlation/tests/transform_test_support.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 
 namespace kelvane {
 namespace {

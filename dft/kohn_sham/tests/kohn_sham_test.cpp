@@ -17,7 +17,7 @@
 #include "dft/xc_dm.h"
 #include "job/options.h"
 #include "molecule/basis_record.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

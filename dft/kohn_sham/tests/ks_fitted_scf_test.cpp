@@ -10,7 +10,7 @@
 #include "dft/kohn_sham/tests/ks_test_support.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_records.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 #include "ri/ri_gradient.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_step.h"

@@ -8,7 +8,7 @@
 #include "dft/kohn_sham/driver.h"
 #include "dft/kohn_sham/tests/ks_test_support.h"
 #include "job/options.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

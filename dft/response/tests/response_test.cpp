@@ -13,7 +13,7 @@
 #include <random>
 #include "dft/response/tddft.h"
 #include "job/options.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

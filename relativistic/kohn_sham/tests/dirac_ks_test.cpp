@@ -7,7 +7,7 @@
 
 #include "dft/functional.h"
 #include "job/options.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "job/options.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 #include "relativistic/kohn_sham/complex_matrix.h"
 #include "relativistic/spinor/spinor_integrals.h"
 #include "relativistic/spinor/spinor_list.h"

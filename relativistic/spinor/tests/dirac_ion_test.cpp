@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 #include "relativistic/kohn_sham/complex_matrix.h"
 #include "relativistic/spinor/spinor_integrals.h"
 #include "relativistic/spinor/spinor_records.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 #include "relativistic/spinor/spinor_fit.h"
 #include "relativistic/spinor/spinor_integrals.h"
 #include "relativistic/spinor/spinor_list.h"

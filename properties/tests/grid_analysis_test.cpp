@@ -17,7 +17,7 @@
 #include "properties/atomic_partitions.h"
 #include "properties/fit_report.h"
 #include "properties/xc_expansion.h"
-#include "properties/tests/properties_test_support.h"
+#include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
 namespace {

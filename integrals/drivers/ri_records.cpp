@@ -1,4 +1,4 @@
-#include "ri/ri_records.h"
+#include "integrals/drivers/ri_records.h"
 
 #include <algorithm>
 #include <cmath>

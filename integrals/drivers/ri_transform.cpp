@@ -1,4 +1,4 @@
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_transform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "integrals/drivers/fit_stored_coulomb.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
-#include "ri/ri_records.h"
+#include "integrals/drivers/ri_records.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

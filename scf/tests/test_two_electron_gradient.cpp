@@ -13,7 +13,7 @@
 #include "integrals/drivers/one_electron_gradients.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/stored_integrals.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 #include "scf/scf_energy.h"
 
 namespace kelvane {

@@ -3,7 +3,7 @@
 // and every four-index class is a product over the fitting index: the
 // factors are replicated on every node, and each node forms the slices of
 // the result that it owns.
-#include "ri/ri_amplitude_integrals.h"
+#include "correlation/ri_amplitude_integrals.h"
 
 #include <algorithm>
 #include <string_view>
@@ -13,8 +13,8 @@
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
 #include "linalg/matrix.h"
-#include "ri/ri_records.h"
-#include "ri/ri_transform.h"
+#include "integrals/drivers/ri_records.h"
+#include "integrals/drivers/ri_transform.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

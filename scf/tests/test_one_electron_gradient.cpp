@@ -14,7 +14,7 @@
 #include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/drivers/one_electron_gradients.h"
 #include "integrals/fock/one_electron_gradient.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 #include "molecule/ecp.h"
 
 namespace kelvane {

@@ -13,7 +13,7 @@ namespace kelvane::test {
 
 // The shipped basis library `name` (absolute path).
 inline std::string shipped_basis(const char* name) {
-  return source_tree_file(__FILE__, "/properties/", (std::string("basis/") + name).c_str());
+  return source_tree_file(__FILE__, "/tests/", (std::string("basis/") + name).c_str());
 }
 
 // Water at the geometry of the reference programs (bohr).

@@ -9,7 +9,7 @@
 #include "integrals/fock/pair_densities.h"
 #include "integrals/fock/stored_integrals.h"
 #include "integrals/fock/tests/fock_test_support.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 
 namespace kelvane {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "integrals/drivers/ecp_drivers.h"
 #include "integrals/fock/direct_gradient.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 #include "molecule/ecp.h"
 
 namespace kelvane {
