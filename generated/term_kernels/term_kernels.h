@@ -1,0 +1,17 @@
+// Written by generated/tools/gen_kernels.py from the term files of generated/tools; do not edit.
+// Term kernels of the generated engines: the terms of the singles and
+// doubles equations, the CIS matrices and the MP4 triples energies. Arrays
+// are full, first index fastest; counts are 32-bit, positions 64-bit.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// ci_r1_t1
+void gk_s_ci_r1_t1(double* R1, const double* T1, const double* Foo, const double* Fvv, const double* Rvovo, int32_t No, int32_t Nv);
+void gk_u_ci_r1_t1(double* R1a, double* R1b, const double* T1a, const double* T1b, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rvovoaa, const double* Rvovobb, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_ci_r1_t1(double* R1, const double* T1, const double* Foo, const double* Fvv, const double* Rvovo, const double* Rvvoo, int32_t No, int32_t Nv);
+void gk_r_ci_r1_fock(double* R1, const double* X, const double* Foo, const double* Fvv, int32_t No, int32_t Nv);
+
+}  // namespace kelvane
