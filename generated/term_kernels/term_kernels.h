@@ -26,4 +26,13 @@ void gk_u_ci_r2_t1(double* R2aa, double* R2bb, double* R2ab, const double* T1a, 
 void gk_r_ci_r2_t1(double* R2, const double* T1, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 void gk_r_ci_r2_t1_nofock(double* R2, const double* T1, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 
+// cis_matrix
+void gk_s_cis_matrix(double* A, const double* Foo, const double* Fvv, const double* Rvovo, int32_t No, int32_t Nv);
+void gk_u_cis_matrix(double* A, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rvovoaa, const double* Rvovobb, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_cis_matrix(double* A, const double* Foo, const double* Fvv, const double* Rvovo, const double* Rvvoo, int32_t No, int32_t Nv, int32_t flag);
+void gk_u_cis_flip_matrix(double* A, const double* Foo, const double* Fvv, const double* Rvovo, int32_t No, int32_t Nv);
+
+// cis_open_fock
+void gk_r_cis_open_fock(double* Sscb, double* Svca, double* Svcb, double* Svsa, const double* Xscb, const double* Xvca, const double* Xvcb, const double* Xvsa, const double* Fcca, const double* Fccb, const double* Fsca, const double* Fssa, const double* Fssb, const double* Fvsb, const double* Fvva, const double* Fvvb, int32_t Nc, int32_t Ns, int32_t Nv);
+
 }  // namespace kelvane

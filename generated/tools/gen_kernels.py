@@ -20,8 +20,9 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
                                    and applies the signed fill afterwards
-  packed OUT ROW COL loops ...     assigns a packed lower triangle; ROW and
-                                   COL are C expressions of the loop indices
+  packed OUT loops ...             assigns a packed lower triangle; the
+  row C-EXPR / col C-EXPR          lines row and col give the compound row
+                                   and column of the loop indices
   group [A,B...]: EXPR             one group of terms; the named optional
                                    arrays must be non-null for it to run
   energy ACC loops x y ...         sums `accumulate` over every element
@@ -160,7 +161,7 @@ class Parser:
         if (kind, value) == ("op", "["):
             x = self.take("name")[1]
             self.take("op", "=")
-            y = self.take("name")[1]
+            y = self.take()[1]
             self.take("op", "]")
             return [Mono(deltas=[(x, y)])]
         if kind == "name":
@@ -254,13 +255,16 @@ def read_terms(path):
                        "loops": loops, "groups": [], "where": where}
             k.sections.append(section)
         elif word == "packed":
-            m = re.fullmatch(r"(\w+)\s+(\S+)\s+(\S+)\s+loops\s+(.*)", rest)
+            m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
             if not m:
-                raise TermError(f"{where}: packed OUT ROW COL loops ...")
-            section = {"kind": "packed", "out": m.group(1), "row": m.group(2),
-                       "col": m.group(3), "loops": m.group(4).split(), "groups": [],
-                       "where": where}
+                raise TermError(f"{where}: packed OUT loops ...")
+            section = {"kind": "packed", "out": m.group(1), "row": None, "col": None,
+                       "loops": m.group(2).split(), "groups": [], "where": where}
             k.sections.append(section)
+        elif word in ("row", "col"):
+            if section is None or section["kind"] != "packed":
+                raise TermError(f"{where}: {word} outside a packed block")
+            section[word] = rest.strip()
         elif word in ("energy", "pairs"):
             parts = rest.split()
             li = parts.index("loops")
