@@ -31,10 +31,17 @@
 
 #include "correlation/ci/tests/determinant_oracle.h"
 #include "generated/setup/mo_block_set.h"
+#include "runtime/runtime.h"
 
 namespace kelvane::block_fixture {
 
 namespace oracle = kelvane::ci_oracle;
+
+// A memory pool for the kernels and solvers that take scratch (created once).
+inline void ensure_pool() {
+  static const bool made = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
+  (void)made;
+}
 
 struct Shape {
   int noa = 0, nob = 0, nva = 0, nvb = 0;
