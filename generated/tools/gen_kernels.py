@@ -29,7 +29,7 @@ Term file syntax (one statement a line, '#' starts a comment):
   pairs ACC1 ACC2 loops k j i      closed-shell triples: i <= j, a <= b,
                                    the numerators of a triple in scratch
   denom: EXPR / numer: EXPR        denominator and numerator of the element
-  accumulate C-EXPR                what one element adds (X numerator, D
+  accumulate C-EXPR                what one element adds (num numerator, den
                                    denominator, w weight of the pair loop)
   print "FORMAT" ARG...            printf line
   store C-EXPR                     *result = value
@@ -667,10 +667,10 @@ class Emitter:
         for m in monos:
             value, sign = self.scalar_value(m)
             if first:
-                self.out(f"double D = {'-' if sign == '-' else ''}{value};")
+                self.out(f"double den = {'-' if sign == '-' else ''}{value};")
                 first = False
             else:
-                self.out(f"D {sign}= {value};")
+                self.out(f"den {sign}= {value};")
 
     def emit_energy(self, s):
         fixed = self.loop_ranges(s)
@@ -678,7 +678,7 @@ class Emitter:
         self.out(f"double {acc} = 0.0;")
         for x in s["loops"]:
             self.loop(x, fixed[x])
-        self.emit_numerator(s["numer"], fixed, "X")
+        self.emit_numerator(s["numer"], fixed, "num")
         self.emit_denominator(s["denom"])
         for a in s["accumulate"]:
             self.out(f"{acc} += {a};")
@@ -687,34 +687,36 @@ class Emitter:
 
     def emit_pairs(self, s):
         """Closed-shell triples: the alpha-alpha-beta numerators of one
-        occupied triple (i <= j) for a <= b go to scratch with their
+        occupied triple (i <= j) for a <= b go to the scratch Xvvv with their
         antisymmetric partner; every element then adds both spin cases."""
         fixed = self.loop_ranges(s)
-        k, j, i = s["loops"]
-        nv = fixed["a"]
-        e2, e3 = s["acc"]
+        k, j, i, c, b, a = s["loops"]
+        nv = fixed[a]
+        if fixed[b] != nv or fixed[c] != nv:
+            raise TermError(f"{self.k.name}: the virtual indices of pairs differ in range")
+        e3, e2 = s["acc"]
         self.out(f"const int64_t nvvv = static_cast<int64_t>({nv}) * {nv} * {nv};")
         self.out("double* Xvvv = static_cast<double*>(mem_hook(nullptr, 8 * nvvv, 1));")
-        self.out(f"double {e2} = 0.0;")
         self.out(f"double {e3} = 0.0;")
+        self.out(f"double {e2} = 0.0;")
         self.loop(k, fixed[k])
         self.loop(j, fixed[j])
         self.loop(i, f"{j} + 1")
-        self.loop("c", nv)
-        self.loop("b", nv)
-        self.loop("a", "b + 1")
-        self.emit_numerator(s["numer"], fixed, "X")
-        self.out(f"Xvvv[a + {nv} * (b + {nv} * c)] = X;")
-        self.out(f"Xvvv[b + {nv} * (a + {nv} * c)] = -X;")
+        self.loop(c, nv)
+        self.loop(b, nv)
+        self.loop(a, f"{b} + 1")
+        self.emit_numerator(s["numer"], fixed, "num")
+        self.out(f"Xvvv[{a} + {nv} * ({b} + {nv} * {c})] = num;")
+        self.out(f"Xvvv[{b} + {nv} * ({a} + {nv} * {c})] = -num;")
         for _ in range(3):
             self.close()
         self.out(f"const double w = {i} == {j} ? 1.0 : 2.0;")
-        self.loop("c", nv)
-        self.loop("b", nv)
-        self.loop("a", nv)
+        self.loop(c, nv)
+        self.loop(b, nv)
+        self.loop(a, nv)
         self.emit_denominator(s["denom"])
-        for a in s["accumulate"]:
-            self.out(a + ";")
+        for line in s["accumulate"]:
+            self.out(line + ";")
         for _ in range(6):
             self.close()
         self.release_scratch = "Xvvv"
