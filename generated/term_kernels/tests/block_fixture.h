@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "correlation/ci/tests/determinant_oracle.h"
@@ -500,74 +501,90 @@ inline UDoubles random_u_doubles(Shape sh, uint64_t seed) {
           random_values(int64_t{sh.nva} * sh.nvb * sh.noa * sh.nob, seed + 2)};
 }
 
-// Spin-orbital images of unrestricted amplitudes and the way back.
-inline std::vector<double> s_singles(const USingles& t, Shape sh) {
+// Spin-orbital images of unrestricted amplitudes of any rank r and the way
+// back. Block m (m = 0 .. r) holds the amplitudes with m beta electrons: its
+// first r - m virtual and first r - m occupied indices are alpha, the last m
+// beta (r = 1: T1a, T1b; r = 2: T2aa, T2ab, T2bb; r = 3: T3aaa, T3aab, T3abb,
+// T3bbb). A spin-orbital element takes the block of its beta count after its
+// virtual and its occupied indices are each put alpha first (stable), with
+// the parity of the two reorderings; elements with unequal virtual and
+// occupied beta counts are 0.
+using SpinBlocks = std::vector<std::vector<double>>;
+
+inline int64_t spin_block_size(Shape sh, int r, int m) {
+  int64_t n = 1;
+  for (int k = 0; k < r; ++k) n *= k < r - m ? int64_t{sh.nva} * sh.noa : int64_t{sh.nvb} * sh.nob;
+  return n;
+}
+
+inline std::vector<double> s_amplitudes(const SpinBlocks& t, int r, Shape sh) {
   const int no = sh.no(), nv = sh.nv();
-  std::vector<double> x(int64_t{nv} * no, 0.0);
-  for (int i = 0; i < sh.noa; ++i)
-    for (int a = 0; a < sh.nva; ++a) x[a + int64_t{nv} * i] = t.a[a + int64_t{sh.nva} * i];
-  for (int i = 0; i < sh.nob; ++i)
-    for (int a = 0; a < sh.nvb; ++a) x[sh.nva + a + int64_t{nv} * (sh.noa + i)] = t.b[a + int64_t{sh.nvb} * i];
+  int64_t size = 1;
+  for (int k = 0; k < r; ++k) size *= int64_t{nv} * no;
+  std::vector<double> x(size, 0.0);
+  for (int64_t pos = 0; pos < size; ++pos) {
+    int idx[8], spin[8];
+    int64_t rest = pos;
+    for (int k = 0; k < 2 * r; ++k) {
+      const bool vir = k < r;
+      const int n = vir ? nv : no, na = vir ? sh.nva : sh.noa;
+      const int q = static_cast<int>(rest % n);
+      rest /= n;
+      spin[k] = q >= na;
+      idx[k] = q - spin[k] * na;
+    }
+    int beta[2] = {0, 0}, sign = 1;
+    for (int g = 0; g < 2; ++g)
+      for (int k = g * r; k < g * r + r; ++k) {
+        beta[g] += spin[k];
+        for (int l = k + 1; l < g * r + r; ++l)
+          if (spin[k] > spin[l]) sign = -sign;
+      }
+    if (beta[0] != beta[1]) continue;
+    // Position in block m: each group alpha first, then beta, stable.
+    int64_t offset = 0, stride = 1;
+    for (int g = 0; g < 2; ++g)
+      for (int want = 0; want < 2; ++want)
+        for (int k = g * r; k < g * r + r; ++k) {
+          if (spin[k] != want) continue;
+          offset += idx[k] * stride;
+          stride *= g == 0 ? (want ? sh.nvb : sh.nva) : (want ? sh.nob : sh.noa);
+        }
+    x[pos] = sign * t[beta[0]][offset];
+  }
   return x;
 }
-inline USingles u_singles(const std::vector<double>& x, Shape sh) {
-  const int nv = sh.nv();
-  USingles t{std::vector<double>(int64_t{sh.nva} * sh.noa), std::vector<double>(int64_t{sh.nvb} * sh.nob)};
-  for (int i = 0; i < sh.noa; ++i)
-    for (int a = 0; a < sh.nva; ++a) t.a[a + int64_t{sh.nva} * i] = x[a + int64_t{nv} * i];
-  for (int i = 0; i < sh.nob; ++i)
-    for (int a = 0; a < sh.nvb; ++a) t.b[a + int64_t{sh.nvb} * i] = x[sh.nva + a + int64_t{nv} * (sh.noa + i)];
+
+inline SpinBlocks u_amplitudes(const std::vector<double>& x, int r, Shape sh) {
+  const int no = sh.no(), nv = sh.nv();
+  SpinBlocks t(r + 1);
+  for (int m = 0; m <= r; ++m) {
+    t[m].resize(spin_block_size(sh, r, m));
+    for (int64_t pos = 0; pos < static_cast<int64_t>(t[m].size()); ++pos) {
+      int64_t rest = pos, at = 0, stride = 1;
+      for (int k = 0; k < 2 * r; ++k) {
+        const bool vir = k < r, beta = (k % r) >= r - m;
+        const int n = vir ? (beta ? sh.nvb : sh.nva) : (beta ? sh.nob : sh.noa);
+        const int q = static_cast<int>(rest % n);
+        rest /= n;
+        at += (q + (beta ? (vir ? sh.nva : sh.noa) : 0)) * stride;
+        stride *= vir ? nv : no;
+      }
+      t[m][pos] = x[at];
+    }
+  }
   return t;
 }
 
-// Element (a,b,i,j) of the spin-orbital image: the index (spin, position)
-// pairs are split by the counts; mixed-spin elements come from ab with the
-// alpha index of each pair first and one sign per reordered pair.
-inline double s_doubles_element(const UDoubles& t, Shape sh, int a, int b, int i, int j) {
-  const int sa = a >= sh.nva, sb = b >= sh.nva, si = i >= sh.noa, sj = j >= sh.noa;
-  const int pa = a - sa * sh.nva, pb = b - sb * sh.nva, pi = i - si * sh.noa, pj = j - sj * sh.noa;
-  if (sa + sb != si + sj) return 0.0;
-  if (sa == sb) {
-    if (si != sa) return 0.0;
-    const int nv = sa ? sh.nvb : sh.nva, no = sa ? sh.nob : sh.noa;
-    const std::vector<double>& x = sa ? t.bb : t.aa;
-    return x[pa + int64_t{nv} * (pb + int64_t{nv} * (pi + int64_t{no} * pj))];
-  }
-  const int va = sa ? pb : pa, vb = sa ? pa : pb, oa = si ? pj : pi, ob = si ? pi : pj;
-  const double sign = (sa ? -1.0 : 1.0) * (si ? -1.0 : 1.0);
-  return sign * t.ab[va + int64_t{sh.nva} * (vb + int64_t{sh.nvb} * (oa + int64_t{sh.noa} * ob))];
+inline std::vector<double> s_singles(const USingles& t, Shape sh) { return s_amplitudes({t.a, t.b}, 1, sh); }
+inline USingles u_singles(const std::vector<double>& x, Shape sh) {
+  SpinBlocks t = u_amplitudes(x, 1, sh);
+  return {std::move(t[0]), std::move(t[1])};
 }
-inline std::vector<double> s_doubles(const UDoubles& t, Shape sh) {
-  const int no = sh.no(), nv = sh.nv();
-  std::vector<double> x(int64_t{nv} * nv * no * no);
-  int64_t pos = 0;
-  for (int j = 0; j < no; ++j)
-    for (int i = 0; i < no; ++i)
-      for (int b = 0; b < nv; ++b)
-        for (int a = 0; a < nv; ++a) x[pos++] = s_doubles_element(t, sh, a, b, i, j);
-  return x;
-}
+inline std::vector<double> s_doubles(const UDoubles& t, Shape sh) { return s_amplitudes({t.aa, t.ab, t.bb}, 2, sh); }
 inline UDoubles u_doubles(const std::vector<double>& x, Shape sh) {
-  const int no = sh.no(), nv = sh.nv();
-  auto at = [&](int a, int b, int i, int j) { return x[a + int64_t{nv} * (b + int64_t{nv} * (i + int64_t{no} * j))]; };
-  UDoubles t;
-  for (int s = 0; s < 2; ++s) {
-    const int m = s ? sh.nob : sh.noa, w = s ? sh.nvb : sh.nva, oo = s * sh.noa, ov = s * sh.nva;
-    std::vector<double>& y = s ? t.bb : t.aa;
-    y.resize(int64_t{w} * w * m * m);
-    int64_t pos = 0;
-    for (int j = 0; j < m; ++j)
-      for (int i = 0; i < m; ++i)
-        for (int b = 0; b < w; ++b)
-          for (int a = 0; a < w; ++a) y[pos++] = at(ov + a, ov + b, oo + i, oo + j);
-  }
-  t.ab.resize(int64_t{sh.nva} * sh.nvb * sh.noa * sh.nob);
-  int64_t pos = 0;
-  for (int j = 0; j < sh.nob; ++j)
-    for (int i = 0; i < sh.noa; ++i)
-      for (int b = 0; b < sh.nvb; ++b)
-        for (int a = 0; a < sh.nva; ++a) t.ab[pos++] = at(a, sh.nva + b, i, sh.noa + j);
-  return t;
+  SpinBlocks t = u_amplitudes(x, 2, sh);
+  return {std::move(t[0]), std::move(t[2]), std::move(t[1])};
 }
 
 // Unrestricted images of closed-shell amplitudes: T1a = T1b = T1, T2ab = T2,

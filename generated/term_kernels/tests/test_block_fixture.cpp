@@ -214,5 +214,29 @@ TEST(BlockFixture, ExcitationsAndAmplitudeImagesRoundTrip) {
   EXPECT_LT(relative_difference(antisymmetrized(s2, cs.no(), cs.nv()), s2), 1e-15);
 }
 
+// Triples: the spin image of random spin blocks, antisymmetrised by the
+// oracle's excitation operator, is cut back into blocks whose image is the
+// same array; spin-forbidden elements are 0 and T3 T3 read back is T3.
+TEST(BlockFixture, TriplesImagesRoundTripThroughTheOracle) {
+  const Shape sh{3, 2, 3, 4};
+  const int no = sh.no(), nv = sh.nv(), r = 3;
+  SpinBlocks blocks(r + 1);
+  for (int m = 0; m <= r; ++m) blocks[m] = random_values(spin_block_size(sh, r, m), 40 + m);
+  const oracle::SparseState ref = oracle::reference_state(no);
+  const std::vector<double> x = s_amplitudes(blocks, r, sh);
+  const std::vector<double> anti = oracle::amplitudes(oracle::excite(x.data(), r, no, nv, ref), r, no, nv);
+  const SpinBlocks cut = u_amplitudes(anti, r, sh);
+  EXPECT_LT(relative_difference(s_amplitudes(cut, r, sh), anti), 1e-15);
+  EXPECT_LT(relative_difference(oracle::amplitudes(oracle::excite(anti.data(), r, no, nv, ref), r, no, nv), anti),
+            1e-15);
+  // An aab element is the spin-orbital element with the beta index last.
+  const int64_t V = nv, O = no;
+  auto at = [&](int a, int b, int c, int i, int j, int k) { return anti[a + V * (b + V * (c + V * (i + O * (j + O * k))))]; };
+  const double aab = cut[1][1 + sh.nva * (0 + sh.nva * (2 + sh.nvb * (2 + sh.noa * (0 + sh.noa * 1))))];
+  EXPECT_EQ(aab, at(1, 0, sh.nva + 2, 2, 0, sh.noa + 1));
+  EXPECT_EQ(aab, -at(sh.nva + 2, 0, 1, 2, 0, sh.noa + 1));
+  EXPECT_EQ(at(0, 1, 2, 0, 1, sh.noa), 0.0);  // three alpha virtual, one beta occupied
+}
+
 }  // namespace
 }  // namespace kelvane::block_fixture
