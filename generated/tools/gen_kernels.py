@@ -307,7 +307,7 @@ class Emitter:
         self.k = kernel
         self.lines = []
         self.depth = 1
-        self.tmp = 0
+        self.release_scratch = None
 
     def out(self, text):
         self.lines.append("  " * self.depth + text)
@@ -320,25 +320,12 @@ class Emitter:
         self.depth -= 1
         self.out("}")
 
-    def fresh(self, stem):
-        self.tmp += 1
-        return f"{stem}{self.tmp}"
-
     # positions ------------------------------------------------------------
     def stride(self, array, n):
         return f"{array}_s{n}"
 
-    def offset(self, array, idx, skip=None):
-        """Offset of array(idx) with the index `skip` taken as 0."""
-        dims = self.k.dims(array)
-        if len(dims) != len(idx):
-            raise TermError(f"{self.k.name}: {array} has {len(dims)} indices, not {len(idx)}")
-        parts = []
-        for n, x in enumerate(idx):
-            if x == skip:
-                continue
-            parts.append(x if n == 0 else f"{self.stride(array, n)} * {x}")
-        return " + ".join(parts) if parts else "0"
+    def offset(self, array, idx):
+        return self.base(array, idx, ())
 
     def ref(self, array, idx):
         return f"{array}[{self.offset(array, idx)}]"
@@ -445,8 +432,7 @@ class Emitter:
                 n = 1
                 while (n < len(i1) and n < len(i2) and i1[n] == i2[n] and i1[n] in sums
                        and self.k.dims(a1)[n] == self.k.dims(a2)[n]
-                       and all(i1[n] in i for a, i in (holders)) and
-                       sum(1 for _, i in mono.factors if i1[n] in i) == 2):
+                       and sum(1 for _, i in mono.factors if i1[n] in i) == 2):
                     run.append(i1[n])
                     n += 1
                 return ("dot", run, holders)
@@ -474,7 +460,6 @@ class Emitter:
         else:
             order = s["loops"] or list(reversed(idx))
             upper = dict(fixed)
-        lead = idx[0]
         for conds, monos in s["groups"]:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -499,7 +484,7 @@ class Emitter:
             self.loop(i, upper[i])
             self.loop(b, upper[b])
             self.loop(a, upper[a])
-            self.out(f"gk_signed_fill_r2({out}, {a}, {b}, {i}, {j}, No, Nv, "
+            self.out(f"gk_signed_fill_r2({out}, {a}, {b}, {i}, {j}, {odims[2]}, {odims[0]}, "
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in range(4):
                 self.close()
@@ -564,6 +549,8 @@ class Emitter:
     def base(self, array, idx, run):
         """Offset of array(idx) with the indices of `run` taken as 0."""
         dims = self.k.dims(array)
+        if len(dims) != len(idx):
+            raise TermError(f"{self.k.name}: {array} has {len(dims)} indices, not {len(idx)}")
         parts = []
         for n, x in enumerate(idx):
             if x in run:
@@ -751,7 +738,6 @@ class Emitter:
 
 def emit_kernel(k):
     e = Emitter(k)
-    e.release_scratch = None
     text = e.emit()
     if e.release_scratch:
         text = text.rstrip().rstrip("}") + f"  mem_hook({e.release_scratch}, 0, -1);\n}}\n"
@@ -852,7 +838,6 @@ namespace kelvane {
 
 def family_source(src, kernels, folder):
     bodies = []
-    uses = set()
     for k in kernels:
         _, text = emit_kernel(k)
         bodies.append(text)

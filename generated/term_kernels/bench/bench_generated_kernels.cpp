@@ -95,6 +95,24 @@ void BM_s_ci_r2_t2(benchmark::State& state) {
 }
 BENCHMARK(BM_s_ci_r2_t2)->Unit(benchmark::kMillisecond);
 
+// The U_ and R_ energies print their spin cases on every call: standard
+// output goes to /dev/null while they run.
+struct Quiet {
+  int saved, null_fd;
+  Quiet() {
+    std::fflush(stdout);
+    saved = dup(1);
+    null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, 1);
+  }
+  ~Quiet() {
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    close(null_fd);
+  }
+};
+
 struct Triples {
   int32_t No, Nv;
   std::vector<double> T1, T2, Fvo, Foo, Fvv, Rvvoo, Rvooo, Rvvvo;
@@ -129,26 +147,40 @@ BENCHMARK(BM_s_mp4_t3_energy)->Unit(benchmark::kMillisecond);
 void BM_r_mp4_t3_energy(benchmark::State& state) {
   Triples t(5, 19);
   double e = 0.0;
-  // the kernel prints its two spin cases on every call: standard output
-  // goes to /dev/null while it runs
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int null_fd = open("/dev/null", O_WRONLY);
-  dup2(null_fd, 1);
   mem_hook(nullptr, int64_t{64} << 20, 0);
+  Quiet quiet;
   for (auto _ : state) {
     gk_r_mp4_t3_energy(t.T1.data(), t.T2.data(), t.Fvo.data(), t.Foo.data(), t.Fvv.data(),
                        t.Rvvoo.data(), t.Rvooo.data(), t.Rvvvo.data(), &e, t.No, t.Nv);
     benchmark::DoNotOptimize(e);
   }
-  std::fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
-  close(null_fd);
   // numerators for i <= j and a <= b: 12 products per d, 12 per l
   const double o = t.No, v = t.Nv;
   set_rate(state, o * o * (o + 1) / 2 * v * v * (v + 1) / 2 * 12 * (v + o));
 }
 BENCHMARK(BM_r_mp4_t3_energy)->Unit(benchmark::kMillisecond);
+
+void BM_u_mp4_t3_energy(benchmark::State& state) {
+  Triples t(5, 19);  // the same arrays serve every spin block
+  const double* T1 = t.T1.data();
+  const double* T2 = t.T2.data();
+  const double* Fvo = t.Fvo.data();
+  const double* Foo = t.Foo.data();
+  const double* Fvv = t.Fvv.data();
+  const double* Ro = t.Rvooo.data();
+  const double* Rv = t.Rvvvo.data();
+  const double* Rw = t.Rvvoo.data();
+  double e = 0.0;
+  Quiet quiet;
+  for (auto _ : state) {
+    gk_u_mp4_t3_energy(T1, T1, T2, T2, T2, Fvo, Fvo, Foo, Foo, Fvv, Fvv, Rw, Rw, Rw, Ro, Ro, Ro, Ro, Rv, Rv,
+                       Rv, Rv, &e, t.No, t.No, t.Nv, t.Nv);
+    benchmark::DoNotOptimize(e);
+  }
+  // same-spin cases 9 products per d and per l, mixed cases 8
+  const double o = t.No, v = t.Nv;
+  set_rate(state, o * o * o * v * v * v * (2 * 9 + 2 * 8) * (v + o));
+}
+BENCHMARK(BM_u_mp4_t3_energy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
