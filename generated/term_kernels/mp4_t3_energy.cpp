@@ -51,27 +51,41 @@ void gk_s_mp4_t3_energy(const double* T1, const double* T2, const double* Fvo, c
               num += Fvo[c + Fvo_s1 * i] * T2[a + T2_s1 * b + T2_s2 * j + T2_s3 * k];
               num += Fvo[c + Fvo_s1 * j] * T2[a + T2_s1 * b + T2_s2 * k + T2_s3 * i];
               num += Fvo[c + Fvo_s1 * k] * T2[a + T2_s1 * b + T2_s2 * i + T2_s3 * j];
-              for (int64_t d = 0; d < Nv; ++d) {
-                num += T2[d + T2_s1 * a + T2_s2 * j + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * i];
-                num += T2[d + T2_s1 * a + T2_s2 * k + T2_s3 * i] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * j];
-                num += T2[d + T2_s1 * a + T2_s2 * i + T2_s3 * j] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * k];
-                num += T2[d + T2_s1 * b + T2_s2 * j + T2_s3 * k] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * i];
-                num += T2[d + T2_s1 * b + T2_s2 * k + T2_s3 * i] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * j];
-                num += T2[d + T2_s1 * b + T2_s2 * i + T2_s3 * j] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
-                num += T2[d + T2_s1 * c + T2_s2 * j + T2_s3 * k] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * i];
-                num += T2[d + T2_s1 * c + T2_s2 * k + T2_s3 * i] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * j];
-                num += T2[d + T2_s1 * c + T2_s2 * i + T2_s3 * j] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t d = 0; d < Nv; ++d) {
+                  num0 += T2[d + T2_s1 * a + T2_s2 * j + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * i];
+                  num1 += T2[d + T2_s1 * a + T2_s2 * k + T2_s3 * i] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * j];
+                  num2 += T2[d + T2_s1 * a + T2_s2 * i + T2_s3 * j] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * k];
+                  num3 += T2[d + T2_s1 * b + T2_s2 * j + T2_s3 * k] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * i];
+                  num0 += T2[d + T2_s1 * b + T2_s2 * k + T2_s3 * i] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * j];
+                  num1 += T2[d + T2_s1 * b + T2_s2 * i + T2_s3 * j] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
+                  num2 += T2[d + T2_s1 * c + T2_s2 * j + T2_s3 * k] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * i];
+                  num3 += T2[d + T2_s1 * c + T2_s2 * k + T2_s3 * i] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * j];
+                  num0 += T2[d + T2_s1 * c + T2_s2 * i + T2_s3 * j] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t l = 0; l < No; ++l) {
-                num -= T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * i] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
-                num -= T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * j] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
-                num -= T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
-                num -= T2[c + T2_s1 * a + T2_s2 * l + T2_s3 * i] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
-                num -= T2[c + T2_s1 * a + T2_s2 * l + T2_s3 * j] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
-                num -= T2[c + T2_s1 * a + T2_s2 * l + T2_s3 * k] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
-                num -= T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * i] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
-                num -= T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * j] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
-                num -= T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * k] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t l = 0; l < No; ++l) {
+                  num0 -= T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * i] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
+                  num1 -= T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * j] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
+                  num2 -= T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
+                  num3 -= T2[c + T2_s1 * a + T2_s2 * l + T2_s3 * i] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
+                  num0 -= T2[c + T2_s1 * a + T2_s2 * l + T2_s3 * j] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
+                  num1 -= T2[c + T2_s1 * a + T2_s2 * l + T2_s3 * k] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
+                  num2 -= T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * i] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
+                  num3 -= T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * j] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
+                  num0 -= T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * k] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
               double den = Foo[j + Foo_s1 * j];
               den += Foo[i + Foo_s1 * i];
@@ -166,27 +180,41 @@ void gk_u_mp4_t3_energy(const double* T1a, const double* T1b, const double* T2aa
               num += Fvoa[c + Fvoa_s1 * i] * T2aa[a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k];
               num += Fvoa[c + Fvoa_s1 * j] * T2aa[a + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * i];
               num += Fvoa[c + Fvoa_s1 * k] * T2aa[a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j];
-              for (int64_t d = 0; d < Nva; ++d) {
-                num += T2aa[d + T2aa_s1 * a + T2aa_s2 * j + T2aa_s3 * k] * Rvvvoaa[c + Rvvvoaa_s1 * b + Rvvvoaa_s2 * d + Rvvvoaa_s3 * i];
-                num += T2aa[d + T2aa_s1 * a + T2aa_s2 * k + T2aa_s3 * i] * Rvvvoaa[c + Rvvvoaa_s1 * b + Rvvvoaa_s2 * d + Rvvvoaa_s3 * j];
-                num += T2aa[d + T2aa_s1 * a + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoaa[c + Rvvvoaa_s1 * b + Rvvvoaa_s2 * d + Rvvvoaa_s3 * k];
-                num += T2aa[d + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k] * Rvvvoaa[a + Rvvvoaa_s1 * c + Rvvvoaa_s2 * d + Rvvvoaa_s3 * i];
-                num += T2aa[d + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * i] * Rvvvoaa[a + Rvvvoaa_s1 * c + Rvvvoaa_s2 * d + Rvvvoaa_s3 * j];
-                num += T2aa[d + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoaa[a + Rvvvoaa_s1 * c + Rvvvoaa_s2 * d + Rvvvoaa_s3 * k];
-                num += T2aa[d + T2aa_s1 * c + T2aa_s2 * j + T2aa_s3 * k] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * i];
-                num += T2aa[d + T2aa_s1 * c + T2aa_s2 * k + T2aa_s3 * i] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * j];
-                num += T2aa[d + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t d = 0; d < Nva; ++d) {
+                  num0 += T2aa[d + T2aa_s1 * a + T2aa_s2 * j + T2aa_s3 * k] * Rvvvoaa[c + Rvvvoaa_s1 * b + Rvvvoaa_s2 * d + Rvvvoaa_s3 * i];
+                  num1 += T2aa[d + T2aa_s1 * a + T2aa_s2 * k + T2aa_s3 * i] * Rvvvoaa[c + Rvvvoaa_s1 * b + Rvvvoaa_s2 * d + Rvvvoaa_s3 * j];
+                  num2 += T2aa[d + T2aa_s1 * a + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoaa[c + Rvvvoaa_s1 * b + Rvvvoaa_s2 * d + Rvvvoaa_s3 * k];
+                  num3 += T2aa[d + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k] * Rvvvoaa[a + Rvvvoaa_s1 * c + Rvvvoaa_s2 * d + Rvvvoaa_s3 * i];
+                  num0 += T2aa[d + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * i] * Rvvvoaa[a + Rvvvoaa_s1 * c + Rvvvoaa_s2 * d + Rvvvoaa_s3 * j];
+                  num1 += T2aa[d + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoaa[a + Rvvvoaa_s1 * c + Rvvvoaa_s2 * d + Rvvvoaa_s3 * k];
+                  num2 += T2aa[d + T2aa_s1 * c + T2aa_s2 * j + T2aa_s3 * k] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * i];
+                  num3 += T2aa[d + T2aa_s1 * c + T2aa_s2 * k + T2aa_s3 * i] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * j];
+                  num0 += T2aa[d + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t l = 0; l < Noa; ++l) {
-                num -= T2aa[b + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * i] * Rvoooaa[a + Rvoooaa_s1 * l + Rvoooaa_s2 * j + Rvoooaa_s3 * k];
-                num -= T2aa[b + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * j] * Rvoooaa[a + Rvoooaa_s1 * l + Rvoooaa_s2 * k + Rvoooaa_s3 * i];
-                num -= T2aa[b + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * k] * Rvoooaa[a + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
-                num -= T2aa[c + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * i] * Rvoooaa[b + Rvoooaa_s1 * l + Rvoooaa_s2 * j + Rvoooaa_s3 * k];
-                num -= T2aa[c + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * j] * Rvoooaa[b + Rvoooaa_s1 * l + Rvoooaa_s2 * k + Rvoooaa_s3 * i];
-                num -= T2aa[c + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k] * Rvoooaa[b + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
-                num -= T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * i] * Rvoooaa[c + Rvoooaa_s1 * l + Rvoooaa_s2 * j + Rvoooaa_s3 * k];
-                num -= T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * j] * Rvoooaa[c + Rvoooaa_s1 * l + Rvoooaa_s2 * k + Rvoooaa_s3 * i];
-                num -= T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * k] * Rvoooaa[c + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t l = 0; l < Noa; ++l) {
+                  num0 -= T2aa[b + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * i] * Rvoooaa[a + Rvoooaa_s1 * l + Rvoooaa_s2 * j + Rvoooaa_s3 * k];
+                  num1 -= T2aa[b + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * j] * Rvoooaa[a + Rvoooaa_s1 * l + Rvoooaa_s2 * k + Rvoooaa_s3 * i];
+                  num2 -= T2aa[b + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * k] * Rvoooaa[a + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
+                  num3 -= T2aa[c + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * i] * Rvoooaa[b + Rvoooaa_s1 * l + Rvoooaa_s2 * j + Rvoooaa_s3 * k];
+                  num0 -= T2aa[c + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * j] * Rvoooaa[b + Rvoooaa_s1 * l + Rvoooaa_s2 * k + Rvoooaa_s3 * i];
+                  num1 -= T2aa[c + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k] * Rvoooaa[b + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
+                  num2 -= T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * i] * Rvoooaa[c + Rvoooaa_s1 * l + Rvoooaa_s2 * j + Rvoooaa_s3 * k];
+                  num3 -= T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * j] * Rvoooaa[c + Rvoooaa_s1 * l + Rvoooaa_s2 * k + Rvoooaa_s3 * i];
+                  num0 -= T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * k] * Rvoooaa[c + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
               double den = Fooa[j + Fooa_s1 * j];
               den += Fooa[i + Fooa_s1 * i];
@@ -227,27 +255,41 @@ void gk_u_mp4_t3_energy(const double* T1a, const double* T1b, const double* T2aa
               num += Fvob[c + Fvob_s1 * i] * T2bb[a + T2bb_s1 * b + T2bb_s2 * j + T2bb_s3 * k];
               num += Fvob[c + Fvob_s1 * j] * T2bb[a + T2bb_s1 * b + T2bb_s2 * k + T2bb_s3 * i];
               num += Fvob[c + Fvob_s1 * k] * T2bb[a + T2bb_s1 * b + T2bb_s2 * i + T2bb_s3 * j];
-              for (int64_t d = 0; d < Nvb; ++d) {
-                num += T2bb[d + T2bb_s1 * a + T2bb_s2 * j + T2bb_s3 * k] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * i];
-                num += T2bb[d + T2bb_s1 * a + T2bb_s2 * k + T2bb_s3 * i] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * j];
-                num += T2bb[d + T2bb_s1 * a + T2bb_s2 * i + T2bb_s3 * j] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * k];
-                num += T2bb[d + T2bb_s1 * b + T2bb_s2 * j + T2bb_s3 * k] * Rvvvobb[a + Rvvvobb_s1 * c + Rvvvobb_s2 * d + Rvvvobb_s3 * i];
-                num += T2bb[d + T2bb_s1 * b + T2bb_s2 * k + T2bb_s3 * i] * Rvvvobb[a + Rvvvobb_s1 * c + Rvvvobb_s2 * d + Rvvvobb_s3 * j];
-                num += T2bb[d + T2bb_s1 * b + T2bb_s2 * i + T2bb_s3 * j] * Rvvvobb[a + Rvvvobb_s1 * c + Rvvvobb_s2 * d + Rvvvobb_s3 * k];
-                num += T2bb[d + T2bb_s1 * c + T2bb_s2 * j + T2bb_s3 * k] * Rvvvobb[b + Rvvvobb_s1 * a + Rvvvobb_s2 * d + Rvvvobb_s3 * i];
-                num += T2bb[d + T2bb_s1 * c + T2bb_s2 * k + T2bb_s3 * i] * Rvvvobb[b + Rvvvobb_s1 * a + Rvvvobb_s2 * d + Rvvvobb_s3 * j];
-                num += T2bb[d + T2bb_s1 * c + T2bb_s2 * i + T2bb_s3 * j] * Rvvvobb[b + Rvvvobb_s1 * a + Rvvvobb_s2 * d + Rvvvobb_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t d = 0; d < Nvb; ++d) {
+                  num0 += T2bb[d + T2bb_s1 * a + T2bb_s2 * j + T2bb_s3 * k] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * i];
+                  num1 += T2bb[d + T2bb_s1 * a + T2bb_s2 * k + T2bb_s3 * i] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * j];
+                  num2 += T2bb[d + T2bb_s1 * a + T2bb_s2 * i + T2bb_s3 * j] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * k];
+                  num3 += T2bb[d + T2bb_s1 * b + T2bb_s2 * j + T2bb_s3 * k] * Rvvvobb[a + Rvvvobb_s1 * c + Rvvvobb_s2 * d + Rvvvobb_s3 * i];
+                  num0 += T2bb[d + T2bb_s1 * b + T2bb_s2 * k + T2bb_s3 * i] * Rvvvobb[a + Rvvvobb_s1 * c + Rvvvobb_s2 * d + Rvvvobb_s3 * j];
+                  num1 += T2bb[d + T2bb_s1 * b + T2bb_s2 * i + T2bb_s3 * j] * Rvvvobb[a + Rvvvobb_s1 * c + Rvvvobb_s2 * d + Rvvvobb_s3 * k];
+                  num2 += T2bb[d + T2bb_s1 * c + T2bb_s2 * j + T2bb_s3 * k] * Rvvvobb[b + Rvvvobb_s1 * a + Rvvvobb_s2 * d + Rvvvobb_s3 * i];
+                  num3 += T2bb[d + T2bb_s1 * c + T2bb_s2 * k + T2bb_s3 * i] * Rvvvobb[b + Rvvvobb_s1 * a + Rvvvobb_s2 * d + Rvvvobb_s3 * j];
+                  num0 += T2bb[d + T2bb_s1 * c + T2bb_s2 * i + T2bb_s3 * j] * Rvvvobb[b + Rvvvobb_s1 * a + Rvvvobb_s2 * d + Rvvvobb_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t l = 0; l < Nob; ++l) {
-                num -= T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * i] * Rvooobb[a + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
-                num -= T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * j] * Rvooobb[a + Rvooobb_s1 * l + Rvooobb_s2 * k + Rvooobb_s3 * i];
-                num -= T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * k] * Rvooobb[a + Rvooobb_s1 * l + Rvooobb_s2 * i + Rvooobb_s3 * j];
-                num -= T2bb[c + T2bb_s1 * a + T2bb_s2 * l + T2bb_s3 * i] * Rvooobb[b + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
-                num -= T2bb[c + T2bb_s1 * a + T2bb_s2 * l + T2bb_s3 * j] * Rvooobb[b + Rvooobb_s1 * l + Rvooobb_s2 * k + Rvooobb_s3 * i];
-                num -= T2bb[c + T2bb_s1 * a + T2bb_s2 * l + T2bb_s3 * k] * Rvooobb[b + Rvooobb_s1 * l + Rvooobb_s2 * i + Rvooobb_s3 * j];
-                num -= T2bb[a + T2bb_s1 * b + T2bb_s2 * l + T2bb_s3 * i] * Rvooobb[c + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
-                num -= T2bb[a + T2bb_s1 * b + T2bb_s2 * l + T2bb_s3 * j] * Rvooobb[c + Rvooobb_s1 * l + Rvooobb_s2 * k + Rvooobb_s3 * i];
-                num -= T2bb[a + T2bb_s1 * b + T2bb_s2 * l + T2bb_s3 * k] * Rvooobb[c + Rvooobb_s1 * l + Rvooobb_s2 * i + Rvooobb_s3 * j];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t l = 0; l < Nob; ++l) {
+                  num0 -= T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * i] * Rvooobb[a + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
+                  num1 -= T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * j] * Rvooobb[a + Rvooobb_s1 * l + Rvooobb_s2 * k + Rvooobb_s3 * i];
+                  num2 -= T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * k] * Rvooobb[a + Rvooobb_s1 * l + Rvooobb_s2 * i + Rvooobb_s3 * j];
+                  num3 -= T2bb[c + T2bb_s1 * a + T2bb_s2 * l + T2bb_s3 * i] * Rvooobb[b + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
+                  num0 -= T2bb[c + T2bb_s1 * a + T2bb_s2 * l + T2bb_s3 * j] * Rvooobb[b + Rvooobb_s1 * l + Rvooobb_s2 * k + Rvooobb_s3 * i];
+                  num1 -= T2bb[c + T2bb_s1 * a + T2bb_s2 * l + T2bb_s3 * k] * Rvooobb[b + Rvooobb_s1 * l + Rvooobb_s2 * i + Rvooobb_s3 * j];
+                  num2 -= T2bb[a + T2bb_s1 * b + T2bb_s2 * l + T2bb_s3 * i] * Rvooobb[c + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
+                  num3 -= T2bb[a + T2bb_s1 * b + T2bb_s2 * l + T2bb_s3 * j] * Rvooobb[c + Rvooobb_s1 * l + Rvooobb_s2 * k + Rvooobb_s3 * i];
+                  num0 -= T2bb[a + T2bb_s1 * b + T2bb_s2 * l + T2bb_s3 * k] * Rvooobb[c + Rvooobb_s1 * l + Rvooobb_s2 * i + Rvooobb_s3 * j];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
               double den = Foob[j + Foob_s1 * j];
               den += Foob[i + Foob_s1 * i];
@@ -280,29 +322,57 @@ void gk_u_mp4_t3_energy(const double* T1a, const double* T1b, const double* T2aa
               num -= T2ab[a + T2ab_s1 * c + T2ab_s2 * j + T2ab_s3 * k] * Fvoa[b + Fvoa_s1 * i];
               num -= T2ab[b + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * k] * Fvoa[a + Fvoa_s1 * j];
               num += T2ab[a + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * k] * Fvoa[b + Fvoa_s1 * j];
-              for (int64_t d = 0; d < Nva; ++d) {
-                num += T2aa[d + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoab[a + Rvvvoab_s1 * c + Rvvvoab_s2 * d + Rvvvoab_s3 * k];
-                num += T2ab[d + T2ab_s1 * c + T2ab_s2 * j + T2ab_s3 * k] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * i];
-                num -= T2ab[d + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * j];
-                num -= T2aa[d + T2aa_s1 * a + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoab[b + Rvvvoab_s1 * c + Rvvvoab_s2 * d + Rvvvoab_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t d = 0; d < Nva; ++d) {
+                  num0 += T2aa[d + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoab[a + Rvvvoab_s1 * c + Rvvvoab_s2 * d + Rvvvoab_s3 * k];
+                  num1 += T2ab[d + T2ab_s1 * c + T2ab_s2 * j + T2ab_s3 * k] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * i];
+                  num2 -= T2ab[d + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoaa[b + Rvvvoaa_s1 * a + Rvvvoaa_s2 * d + Rvvvoaa_s3 * j];
+                  num3 -= T2aa[d + T2aa_s1 * a + T2aa_s2 * i + T2aa_s3 * j] * Rvvvoab[b + Rvvvoab_s1 * c + Rvvvoab_s2 * d + Rvvvoab_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t d = 0; d < Nvb; ++d) {
-                num += T2ab[a + T2ab_s1 * d + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * b + Rvvvoba_s2 * d + Rvvvoba_s3 * j];
-                num -= T2ab[a + T2ab_s1 * d + T2ab_s2 * j + T2ab_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * b + Rvvvoba_s2 * d + Rvvvoba_s3 * i];
-                num += T2ab[b + T2ab_s1 * d + T2ab_s2 * j + T2ab_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * a + Rvvvoba_s2 * d + Rvvvoba_s3 * i];
-                num -= T2ab[b + T2ab_s1 * d + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * a + Rvvvoba_s2 * d + Rvvvoba_s3 * j];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t d = 0; d < Nvb; ++d) {
+                  num0 += T2ab[a + T2ab_s1 * d + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * b + Rvvvoba_s2 * d + Rvvvoba_s3 * j];
+                  num1 -= T2ab[a + T2ab_s1 * d + T2ab_s2 * j + T2ab_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * b + Rvvvoba_s2 * d + Rvvvoba_s3 * i];
+                  num2 += T2ab[b + T2ab_s1 * d + T2ab_s2 * j + T2ab_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * a + Rvvvoba_s2 * d + Rvvvoba_s3 * i];
+                  num3 -= T2ab[b + T2ab_s1 * d + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * a + Rvvvoba_s2 * d + Rvvvoba_s3 * j];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t l = 0; l < Noa; ++l) {
-                num -= T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * j] * Rvoooba[c + Rvoooba_s1 * l + Rvoooba_s2 * k + Rvoooba_s3 * i];
-                num -= T2ab[b + T2ab_s1 * c + T2ab_s2 * l + T2ab_s3 * k] * Rvoooaa[a + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
-                num += T2ab[a + T2ab_s1 * c + T2ab_s2 * l + T2ab_s3 * k] * Rvoooaa[b + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
-                num += T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * i] * Rvoooba[c + Rvoooba_s1 * l + Rvoooba_s2 * k + Rvoooba_s3 * j];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t l = 0; l < Noa; ++l) {
+                  num0 -= T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * j] * Rvoooba[c + Rvoooba_s1 * l + Rvoooba_s2 * k + Rvoooba_s3 * i];
+                  num1 -= T2ab[b + T2ab_s1 * c + T2ab_s2 * l + T2ab_s3 * k] * Rvoooaa[a + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
+                  num2 += T2ab[a + T2ab_s1 * c + T2ab_s2 * l + T2ab_s3 * k] * Rvoooaa[b + Rvoooaa_s1 * l + Rvoooaa_s2 * i + Rvoooaa_s3 * j];
+                  num3 += T2aa[a + T2aa_s1 * b + T2aa_s2 * l + T2aa_s3 * i] * Rvoooba[c + Rvoooba_s1 * l + Rvoooba_s2 * k + Rvoooba_s3 * j];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t l = 0; l < Nob; ++l) {
-                num -= T2ab[b + T2ab_s1 * c + T2ab_s2 * j + T2ab_s3 * l] * Rvoooab[a + Rvoooab_s1 * l + Rvoooab_s2 * i + Rvoooab_s3 * k];
-                num += T2ab[b + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * l] * Rvoooab[a + Rvoooab_s1 * l + Rvoooab_s2 * j + Rvoooab_s3 * k];
-                num -= T2ab[a + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * l] * Rvoooab[b + Rvoooab_s1 * l + Rvoooab_s2 * j + Rvoooab_s3 * k];
-                num += T2ab[a + T2ab_s1 * c + T2ab_s2 * j + T2ab_s3 * l] * Rvoooab[b + Rvoooab_s1 * l + Rvoooab_s2 * i + Rvoooab_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t l = 0; l < Nob; ++l) {
+                  num0 -= T2ab[b + T2ab_s1 * c + T2ab_s2 * j + T2ab_s3 * l] * Rvoooab[a + Rvoooab_s1 * l + Rvoooab_s2 * i + Rvoooab_s3 * k];
+                  num1 += T2ab[b + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * l] * Rvoooab[a + Rvoooab_s1 * l + Rvoooab_s2 * j + Rvoooab_s3 * k];
+                  num2 -= T2ab[a + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * l] * Rvoooab[b + Rvoooab_s1 * l + Rvoooab_s2 * j + Rvoooab_s3 * k];
+                  num3 += T2ab[a + T2ab_s1 * c + T2ab_s2 * j + T2ab_s3 * l] * Rvoooab[b + Rvoooab_s1 * l + Rvoooab_s2 * i + Rvoooab_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
               double den = Fooa[j + Fooa_s1 * j];
               den += Fooa[i + Fooa_s1 * i];
@@ -335,29 +405,57 @@ void gk_u_mp4_t3_energy(const double* T1a, const double* T1b, const double* T2aa
               num += T2bb[b + T2bb_s1 * c + T2bb_s2 * j + T2bb_s3 * k] * Fvoa[a + Fvoa_s1 * i];
               num -= T2ab[a + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * k] * Fvob[c + Fvob_s1 * j];
               num -= T2ab[a + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * j] * Fvob[b + Fvob_s1 * k];
-              for (int64_t d = 0; d < Nva; ++d) {
-                num += T2ab[d + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * j] * Rvvvoab[a + Rvvvoab_s1 * c + Rvvvoab_s2 * d + Rvvvoab_s3 * k];
-                num += T2ab[d + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoab[a + Rvvvoab_s1 * b + Rvvvoab_s2 * d + Rvvvoab_s3 * j];
-                num -= T2ab[d + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoab[a + Rvvvoab_s1 * c + Rvvvoab_s2 * d + Rvvvoab_s3 * j];
-                num -= T2ab[d + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * j] * Rvvvoab[a + Rvvvoab_s1 * b + Rvvvoab_s2 * d + Rvvvoab_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t d = 0; d < Nva; ++d) {
+                  num0 += T2ab[d + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * j] * Rvvvoab[a + Rvvvoab_s1 * c + Rvvvoab_s2 * d + Rvvvoab_s3 * k];
+                  num1 += T2ab[d + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoab[a + Rvvvoab_s1 * b + Rvvvoab_s2 * d + Rvvvoab_s3 * j];
+                  num2 -= T2ab[d + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * k] * Rvvvoab[a + Rvvvoab_s1 * c + Rvvvoab_s2 * d + Rvvvoab_s3 * j];
+                  num3 -= T2ab[d + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * j] * Rvvvoab[a + Rvvvoab_s1 * b + Rvvvoab_s2 * d + Rvvvoab_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t d = 0; d < Nvb; ++d) {
-                num += T2ab[a + T2ab_s1 * d + T2ab_s2 * i + T2ab_s3 * k] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * j];
-                num += T2bb[d + T2bb_s1 * c + T2bb_s2 * j + T2bb_s3 * k] * Rvvvoba[b + Rvvvoba_s1 * a + Rvvvoba_s2 * d + Rvvvoba_s3 * i];
-                num -= T2bb[d + T2bb_s1 * b + T2bb_s2 * j + T2bb_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * a + Rvvvoba_s2 * d + Rvvvoba_s3 * i];
-                num -= T2ab[a + T2ab_s1 * d + T2ab_s2 * i + T2ab_s3 * j] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t d = 0; d < Nvb; ++d) {
+                  num0 += T2ab[a + T2ab_s1 * d + T2ab_s2 * i + T2ab_s3 * k] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * j];
+                  num1 += T2bb[d + T2bb_s1 * c + T2bb_s2 * j + T2bb_s3 * k] * Rvvvoba[b + Rvvvoba_s1 * a + Rvvvoba_s2 * d + Rvvvoba_s3 * i];
+                  num2 -= T2bb[d + T2bb_s1 * b + T2bb_s2 * j + T2bb_s3 * k] * Rvvvoba[c + Rvvvoba_s1 * a + Rvvvoba_s2 * d + Rvvvoba_s3 * i];
+                  num3 -= T2ab[a + T2ab_s1 * d + T2ab_s2 * i + T2ab_s3 * j] * Rvvvobb[c + Rvvvobb_s1 * b + Rvvvobb_s2 * d + Rvvvobb_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t l = 0; l < Noa; ++l) {
-                num -= T2ab[a + T2ab_s1 * b + T2ab_s2 * l + T2ab_s3 * j] * Rvoooba[c + Rvoooba_s1 * l + Rvoooba_s2 * k + Rvoooba_s3 * i];
-                num -= T2ab[a + T2ab_s1 * c + T2ab_s2 * l + T2ab_s3 * k] * Rvoooba[b + Rvoooba_s1 * l + Rvoooba_s2 * j + Rvoooba_s3 * i];
-                num += T2ab[a + T2ab_s1 * b + T2ab_s2 * l + T2ab_s3 * k] * Rvoooba[c + Rvoooba_s1 * l + Rvoooba_s2 * j + Rvoooba_s3 * i];
-                num += T2ab[a + T2ab_s1 * c + T2ab_s2 * l + T2ab_s3 * j] * Rvoooba[b + Rvoooba_s1 * l + Rvoooba_s2 * k + Rvoooba_s3 * i];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t l = 0; l < Noa; ++l) {
+                  num0 -= T2ab[a + T2ab_s1 * b + T2ab_s2 * l + T2ab_s3 * j] * Rvoooba[c + Rvoooba_s1 * l + Rvoooba_s2 * k + Rvoooba_s3 * i];
+                  num1 -= T2ab[a + T2ab_s1 * c + T2ab_s2 * l + T2ab_s3 * k] * Rvoooba[b + Rvoooba_s1 * l + Rvoooba_s2 * j + Rvoooba_s3 * i];
+                  num2 += T2ab[a + T2ab_s1 * b + T2ab_s2 * l + T2ab_s3 * k] * Rvoooba[c + Rvoooba_s1 * l + Rvoooba_s2 * j + Rvoooba_s3 * i];
+                  num3 += T2ab[a + T2ab_s1 * c + T2ab_s2 * l + T2ab_s3 * j] * Rvoooba[b + Rvoooba_s1 * l + Rvoooba_s2 * k + Rvoooba_s3 * i];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t l = 0; l < Nob; ++l) {
-                num -= T2ab[a + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * l] * Rvooobb[b + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
-                num -= T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * k] * Rvoooab[a + Rvoooab_s1 * l + Rvoooab_s2 * i + Rvoooab_s3 * j];
-                num += T2ab[a + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * l] * Rvooobb[c + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
-                num += T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * j] * Rvoooab[a + Rvoooab_s1 * l + Rvoooab_s2 * i + Rvoooab_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t l = 0; l < Nob; ++l) {
+                  num0 -= T2ab[a + T2ab_s1 * c + T2ab_s2 * i + T2ab_s3 * l] * Rvooobb[b + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
+                  num1 -= T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * k] * Rvoooab[a + Rvoooab_s1 * l + Rvoooab_s2 * i + Rvoooab_s3 * j];
+                  num2 += T2ab[a + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * l] * Rvooobb[c + Rvooobb_s1 * l + Rvooobb_s2 * j + Rvooobb_s3 * k];
+                  num3 += T2bb[b + T2bb_s1 * c + T2bb_s2 * l + T2bb_s3 * j] * Rvoooab[a + Rvoooab_s1 * l + Rvoooab_s2 * i + Rvoooab_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
               double den = Foob[j + Foob_s1 * j];
               den += Fooa[i + Fooa_s1 * i];
@@ -416,33 +514,47 @@ void gk_r_mp4_t3_energy(const double* T1, const double* T2, const double* Fvo, c
               num -= T2[a + T2_s1 * c + T2_s2 * j + T2_s3 * k] * Fvo[b + Fvo_s1 * i];
               num -= T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * k] * Fvo[a + Fvo_s1 * j];
               num += T2[a + T2_s1 * c + T2_s2 * i + T2_s3 * k] * Fvo[b + Fvo_s1 * j];
-              for (int64_t d = 0; d < Nv; ++d) {
-                num += T2[d + T2_s1 * b + T2_s2 * i + T2_s3 * j] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
-                num -= T2[b + T2_s1 * d + T2_s2 * i + T2_s3 * j] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
-                num += T2[d + T2_s1 * c + T2_s2 * j + T2_s3 * k] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * i];
-                num -= T2[d + T2_s1 * c + T2_s2 * j + T2_s3 * k] * Rvvvo[a + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * i];
-                num -= T2[d + T2_s1 * c + T2_s2 * i + T2_s3 * k] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * j];
-                num += T2[d + T2_s1 * c + T2_s2 * i + T2_s3 * k] * Rvvvo[a + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * j];
-                num -= T2[d + T2_s1 * a + T2_s2 * i + T2_s3 * j] * Rvvvo[b + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
-                num += T2[a + T2_s1 * d + T2_s2 * i + T2_s3 * j] * Rvvvo[b + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
-                num += T2[a + T2_s1 * d + T2_s2 * i + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * j];
-                num -= T2[a + T2_s1 * d + T2_s2 * j + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * i];
-                num += T2[b + T2_s1 * d + T2_s2 * j + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * i];
-                num -= T2[b + T2_s1 * d + T2_s2 * i + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * j];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t d = 0; d < Nv; ++d) {
+                  num0 += T2[d + T2_s1 * b + T2_s2 * i + T2_s3 * j] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
+                  num1 -= T2[b + T2_s1 * d + T2_s2 * i + T2_s3 * j] * Rvvvo[a + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
+                  num2 += T2[d + T2_s1 * c + T2_s2 * j + T2_s3 * k] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * i];
+                  num3 -= T2[d + T2_s1 * c + T2_s2 * j + T2_s3 * k] * Rvvvo[a + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * i];
+                  num0 -= T2[d + T2_s1 * c + T2_s2 * i + T2_s3 * k] * Rvvvo[b + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * j];
+                  num1 += T2[d + T2_s1 * c + T2_s2 * i + T2_s3 * k] * Rvvvo[a + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * j];
+                  num2 -= T2[d + T2_s1 * a + T2_s2 * i + T2_s3 * j] * Rvvvo[b + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
+                  num3 += T2[a + T2_s1 * d + T2_s2 * i + T2_s3 * j] * Rvvvo[b + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k];
+                  num0 += T2[a + T2_s1 * d + T2_s2 * i + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * j];
+                  num1 -= T2[a + T2_s1 * d + T2_s2 * j + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * b + Rvvvo_s2 * d + Rvvvo_s3 * i];
+                  num2 += T2[b + T2_s1 * d + T2_s2 * j + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * i];
+                  num3 -= T2[b + T2_s1 * d + T2_s2 * i + T2_s3 * k] * Rvvvo[c + Rvvvo_s1 * a + Rvvvo_s2 * d + Rvvvo_s3 * j];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
-              for (int64_t l = 0; l < No; ++l) {
-                num -= T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * j] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
-                num += T2[b + T2_s1 * a + T2_s2 * l + T2_s3 * j] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
-                num -= T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
-                num += T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * i];
-                num += T2[a + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
-                num -= T2[a + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * i];
-                num += T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * i] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * j];
-                num -= T2[b + T2_s1 * a + T2_s2 * l + T2_s3 * i] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * j];
-                num -= T2[b + T2_s1 * c + T2_s2 * j + T2_s3 * l] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * k];
-                num += T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * l] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
-                num -= T2[a + T2_s1 * c + T2_s2 * i + T2_s3 * l] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
-                num += T2[a + T2_s1 * c + T2_s2 * j + T2_s3 * l] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * k];
+              {
+                double num0 = 0.0;
+                double num1 = 0.0;
+                double num2 = 0.0;
+                double num3 = 0.0;
+                for (int64_t l = 0; l < No; ++l) {
+                  num0 -= T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * j] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
+                  num1 += T2[b + T2_s1 * a + T2_s2 * l + T2_s3 * j] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
+                  num2 -= T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
+                  num3 += T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * i];
+                  num0 += T2[a + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
+                  num1 -= T2[a + T2_s1 * c + T2_s2 * l + T2_s3 * k] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * i];
+                  num2 += T2[a + T2_s1 * b + T2_s2 * l + T2_s3 * i] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * j];
+                  num3 -= T2[b + T2_s1 * a + T2_s2 * l + T2_s3 * i] * Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * j];
+                  num0 -= T2[b + T2_s1 * c + T2_s2 * j + T2_s3 * l] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * k];
+                  num1 += T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * l] * Rvooo[a + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
+                  num2 -= T2[a + T2_s1 * c + T2_s2 * i + T2_s3 * l] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
+                  num3 += T2[a + T2_s1 * c + T2_s2 * j + T2_s3 * l] * Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * k];
+                }
+                num += ((num0 + num1) + (num2 + num3));
               }
               Xvvv[a + Nv * (b + Nv * c)] = num;
               Xvvv[b + Nv * (a + Nv * c)] = -num;
