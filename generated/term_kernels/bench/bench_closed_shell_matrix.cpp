@@ -67,7 +67,7 @@ void BM_r_ci_r2_t2_mm(benchmark::State& state) {
   state.counters["multiply_Mmadd_per_s"] = madds * n / products * 1e-6;
   state.counters["share_in_multiply"] = products / kernel;
 }
-BENCHMARK(BM_r_ci_r2_t2_mm)->Args({10, 80})->Args({5, 40})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_r_ci_r2_t2_mm)->Args({10, 80})->Args({5, 19})->Unit(benchmark::kMillisecond);
 
 void BM_r_lmp2_r2_pao(benchmark::State& state) {
   ensure_pool();
