@@ -70,7 +70,7 @@ TEST(BlockFixture, SymmetriesSpinZerosAndImagesAgree) {
       s_extents(s, cls, e);
       const std::vector<double>& x = s_block(s, cls);
       const Shape& sh = sc.shape;
-      double forbidden = 0.0;
+      double forbidden = 0.0, allowed_max = 0.0;
       int64_t pos = 0;
       for (int q3 = 0; q3 < e[3]; ++q3)
         for (int q2 = 0; q2 < e[2]; ++q2)
@@ -80,9 +80,10 @@ TEST(BlockFixture, SymmetriesSpinZerosAndImagesAgree) {
               int sp[4];
               for (int k = 0; k < 4; ++k) sp[k] = idx[k] >= (kMoClassNames[cls][k] == 'o' ? sh.noa : sh.nva);
               const bool allowed = (sp[0] == sp[2] && sp[1] == sp[3]) || (sp[0] == sp[3] && sp[1] == sp[2]);
-              if (!allowed) forbidden = std::fmax(forbidden, std::fabs(x[pos]));
+              (allowed ? allowed_max : forbidden) = std::fmax(allowed ? allowed_max : forbidden, std::fabs(x[pos]));
             }
       EXPECT_EQ(forbidden, 0.0);
+      EXPECT_GT(allowed_max, 1e-3);
     }
     // Fock blocks: symmetric, zero across spins, Fvo not zero.
     double fvo = 0.0, cross = 0.0;
