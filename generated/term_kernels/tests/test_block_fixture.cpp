@@ -215,21 +215,28 @@ TEST(BlockFixture, ExcitationsAndAmplitudeImagesRoundTrip) {
   EXPECT_LT(relative_difference(antisymmetrized(s2, cs.no(), cs.nv()), s2), 1e-15);
 }
 
-// Triples: the spin image of random spin blocks, antisymmetrised by the
-// oracle's excitation operator, is cut back into blocks whose image is the
-// same array; spin-forbidden elements are 0 and T3 T3 read back is T3.
+// Triples and quadruples: the spin image of random spin blocks,
+// antisymmetrised by the oracle's excitation operator, is cut back into
+// blocks whose image is the same array, and T_r of it read back is itself;
+// an aab element is the signed spin-orbital one, a spin-forbidden one is 0.
 TEST(BlockFixture, TriplesImagesRoundTripThroughTheOracle) {
   const Shape sh{3, 2, 3, 4};
-  const int no = sh.no(), nv = sh.nv(), r = 3;
-  SpinBlocks blocks(r + 1);
-  for (int m = 0; m <= r; ++m) blocks[m] = random_values(spin_block_size(sh, r, m), 40 + m);
+  const int no = sh.no(), nv = sh.nv();
   const oracle::SparseState ref = oracle::reference_state(no);
-  const std::vector<double> x = s_amplitudes(blocks, r, sh);
-  const std::vector<double> anti = oracle::amplitudes(oracle::excite(x.data(), r, no, nv, ref), r, no, nv);
-  const SpinBlocks cut = u_amplitudes(anti, r, sh);
-  EXPECT_LT(relative_difference(s_amplitudes(cut, r, sh), anti), 1e-15);
-  EXPECT_LT(relative_difference(oracle::amplitudes(oracle::excite(anti.data(), r, no, nv, ref), r, no, nv), anti),
-            1e-15);
+  std::vector<double> anti;
+  SpinBlocks cut;
+  for (int r = 4; r >= 3; --r) {  // ends with the triples for the element checks below
+    SCOPED_TRACE(testing::Message() << "rank " << r);
+    SpinBlocks blocks(r + 1);
+    for (int m = 0; m <= r; ++m) blocks[m] = random_values(spin_block_size(sh, r, m), 40 + m);
+    const std::vector<double> x = s_amplitudes(blocks, r, sh);
+    anti = oracle::amplitudes(oracle::excite(x.data(), r, no, nv, ref), r, no, nv);
+    cut = u_amplitudes(anti, r, sh);
+    EXPECT_LT(relative_difference(s_amplitudes(cut, r, sh), anti), 1e-15);
+    // T_r sums (r!)^2 signed copies of each element: rounding of that sum.
+    EXPECT_LT(relative_difference(oracle::amplitudes(oracle::excite(anti.data(), r, no, nv, ref), r, no, nv), anti),
+              1e-13);
+  }
   // An aab element is the spin-orbital element with the beta index last.
   const int64_t V = nv, O = no;
   auto at = [&](int a, int b, int c, int i, int j, int k) { return anti[a + V * (b + V * (c + V * (i + O * (j + O * k))))]; };
