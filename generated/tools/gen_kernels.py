@@ -636,17 +636,14 @@ class Emitter:
         return fixed
 
     def emit_numerator(self, monos, fixed, target):
-        """target = numerator; products without sums first, then each set of
-        summed indices in one loop nest, in the order they first appear."""
+        """target = numerator; the products without sums first, then those of
+        each set of summed indices in one loop nest, in the order the sets
+        first appear."""
         self.out(f"double {target} = 0.0;")
-        nests = []
+        nests = [((), [])]
         for m in monos:
             r = self.ranges(m, fixed)
             sums = tuple((x, r[x]) for x in m.indices() if x not in fixed)
-            if not sums:
-                value, sign = self.scalar_value(m)
-                self.out(f"{target} {sign}= {value};")
-                continue
             for key, group in nests:
                 if key == sums:
                     group.append(m)
@@ -656,6 +653,8 @@ class Emitter:
         # each nest sums its products in four partial sums, so that the
         # products of one index value need not wait for each other
         for key, group in nests:
+            if not group:
+                continue
             lanes = min(4, len(group))
             self.out("{")
             self.depth += 1
