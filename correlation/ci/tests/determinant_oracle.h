@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -209,6 +210,157 @@ inline std::vector<double> spin_square(const Space& sp) {
       }
   }
   return S;
+}
+
+// ------------------------------------------------------------------------
+// Single-reference view over one species of spin orbitals (beta count 0):
+// the n = no + nv orbitals of `Integrals` are spin orbitals themselves, with
+// (pq|rs) zero wherever a pair mixes spins, so one species covers the general
+// spin-orbital case. Orbitals 0 .. no-1 are occupied in the reference and
+// no .. no+nv-1 are virtual. States are sparse maps from determinant masks
+// to coefficients, so the orbital count is limited only by the 64-bit mask.
+//
+// An amplitude array of rank r in the engines' layout (r virtual indices,
+// then r occupied ones, first index fastest) defines the operator
+//   T_r = (1/r!)^2 sum t(a1..ar, i1..ir) a+_a1 ... a+_ar a_ir ... a_i1,
+// so T_r|ref> = sum over a1 < ... < ar, i1 < ... < ir of t times the
+// determinant Phi(i1..ir -> a1..ar) = a+_a1 ... a+_ar a_ir ... a_i1 |ref>.
+using SparseState = std::map<uint64_t, double>;
+
+inline uint64_t reference_mask(int no) { return no >= 64 ? ~uint64_t{0} : (uint64_t{1} << no) - 1; }
+inline int excitation_level(uint64_t det, int no) { return popcount(det >> no); }
+inline SparseState reference_state(int no) { return SparseState{{reference_mask(no), 1.0}}; }
+
+inline void add_to(SparseState& y, const SparseState& x, double factor = 1.0) {
+  for (const auto& [det, c] : x) y[det] += factor * c;
+}
+inline double dot(const SparseState& x, const SparseState& y) {
+  double s = 0.0;
+  for (const auto& [det, c] : x) {
+    const auto it = y.find(det);
+    if (it != y.end()) s += c * it->second;
+  }
+  return s;
+}
+
+// Applies a+_{v[0]} ... a+_{v[r-1]} a_{o[r-1]} ... a_{o[0]} (the rightmost acts
+// first) to a determinant; returns the sign, 0 when it vanishes.
+inline int apply_excitation(uint64_t& det, const int* v, const int* o, int r) {
+  int sign = 1;
+  for (int k = 0; k < r && sign; ++k) sign *= apply(det, o[k], false);
+  for (int k = r - 1; k >= 0 && sign; --k) sign *= apply(det, v[k], true);
+  return sign;
+}
+
+// The determinant Phi(occ -> vir) (counts from the class starts: occupied k
+// is spin orbital k, virtual c is spin orbital no + c) as a unit state.
+inline SparseState excited_determinant(int no, std::initializer_list<int> vir, std::initializer_list<int> occ) {
+  std::vector<int> v, o(occ);
+  for (int c : vir) v.push_back(no + c);
+  uint64_t det = reference_mask(no);
+  const int s = apply_excitation(det, v.data(), o.data(), static_cast<int>(o.size()));
+  return s ? SparseState{{det, double(s)}} : SparseState{};
+}
+
+// T_r psi for an amplitude array t of rank r (1 to 4) over no occupied and nv
+// virtual orbitals; every index tuple is visited.
+inline SparseState excite(const double* t, int r, int no, int nv, const SparseState& psi) {
+  const double weight[5] = {1.0, 1.0, 1.0 / 4.0, 1.0 / 36.0, 1.0 / 576.0};
+  SparseState out;
+  int64_t size = 1;
+  for (int k = 0; k < r; ++k) size *= int64_t{nv} * no;
+  int v[4], o[4];
+  for (int64_t pos = 0; pos < size; ++pos) {
+    const double x = t[pos];
+    if (x == 0.0) continue;
+    int64_t rest = pos;
+    for (int k = 0; k < r; ++k) v[k] = no + static_cast<int>(rest % nv), rest /= nv;
+    for (int k = 0; k < r; ++k) o[k] = static_cast<int>(rest % no), rest /= no;
+    for (const auto& [det0, c] : psi) {
+      uint64_t det = det0;
+      const int s = apply_excitation(det, v, o, r);
+      if (s) out[det] += weight[r] * s * x * c;
+    }
+  }
+  return out;
+}
+
+// The part of psi at one excitation level of the reference.
+inline SparseState project(const SparseState& psi, int no, int level) {
+  SparseState out;
+  for (const auto& [det, c] : psi)
+    if (excitation_level(det, no) == level) out[det] = c;
+  return out;
+}
+
+// Coefficients of psi on the determinants Phi(i1..ir -> a1..ar) as a full
+// amplitude array of rank r (antisymmetric; 0 where an index repeats).
+inline std::vector<double> amplitudes(const SparseState& psi, int r, int no, int nv) {
+  int64_t size = 1;
+  for (int k = 0; k < r; ++k) size *= int64_t{nv} * no;
+  std::vector<double> t(size, 0.0);
+  int v[4], o[4];
+  for (int64_t pos = 0; pos < size; ++pos) {
+    int64_t rest = pos;
+    for (int k = 0; k < r; ++k) v[k] = no + static_cast<int>(rest % nv), rest /= nv;
+    for (int k = 0; k < r; ++k) o[k] = static_cast<int>(rest % no), rest /= no;
+    uint64_t det = reference_mask(no);
+    const int s = apply_excitation(det, v, o, r);
+    if (!s) continue;
+    const auto it = psi.find(det);
+    if (it != psi.end()) t[pos] = s * it->second;
+  }
+  return t;
+}
+
+// H psi with the one-species Hamiltonian of `Integrals` (n spin orbitals).
+inline SparseState apply_hamiltonian(const Integrals& x, const SparseState& psi) {
+  const int n = x.n;
+  SparseState out;
+  for (const auto& [det0, c] : psi) {
+    for (int p = 0; p < n; ++p)
+      for (int q = 0; q < n; ++q) {
+        const double h = x.one(p, q);
+        if (h == 0.0) continue;
+        uint64_t d = det0;
+        const int s = apply_string(d, {{p, true}, {q, false}});
+        if (s) out[d] += s * h * c;
+      }
+    for (int p = 0; p < n; ++p)
+      for (int q = 0; q < n; ++q)
+        for (int r = 0; r < n; ++r)
+          for (int s = 0; s < n; ++s) {
+            const double v = x.two(p, q, r, s);
+            if (v == 0.0) continue;
+            uint64_t d = det0;
+            const int sg = apply_string(d, {{p, true}, {r, true}, {s, false}, {q, false}});
+            if (sg) out[d] += 0.5 * sg * v * c;
+          }
+  }
+  return out;
+}
+
+inline double reference_energy(const Integrals& x, int no) {
+  const SparseState ref = reference_state(no);
+  return dot(ref, apply_hamiltonian(x, ref));
+}
+
+// H_N psi = (H - E_ref) psi.
+inline SparseState apply_normal_hamiltonian(const Integrals& x, int no, const SparseState& psi) {
+  SparseState out = apply_hamiltonian(x, psi);
+  add_to(out, psi, -reference_energy(x, no));
+  return out;
+}
+
+// <b_mu|H - E_ref|b_nu> over a list of states, dense (mu fastest).
+inline std::vector<double> normal_hamiltonian_matrix(const Integrals& x, int no, const std::vector<SparseState>& basis) {
+  const size_t m = basis.size();
+  std::vector<double> M(m * m, 0.0);
+  for (size_t nu = 0; nu < m; ++nu) {
+    const SparseState h = apply_normal_hamiltonian(x, no, basis[nu]);
+    for (size_t mu = 0; mu < m; ++mu) M[mu + m * nu] = dot(basis[mu], h);
+  }
+  return M;
 }
 
 }  // namespace kelvane::ci_oracle
