@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "correlation/transform.h"
+#include "generated/setup/bench/bench_pool.h"
 #include "generated/setup/mo_block_add.h"
 #include "generated/setup/mo_block_prepare.h"
 #include "generated/setup/mo_block_set.h"
@@ -44,11 +45,7 @@ std::vector<basis_test::TestAtom> water() {
 // "VNNNN", orbitals "Ca" from the core Hamiltonian and "Fa" = "H".
 void setup(const char* library) {
   if (loaded == library) return;
-  static bool pool = false;
-  if (!pool) {
-    mem_hook(nullptr, int64_t{1200} << 20, 0);
-    pool = true;
-  }
+  bench_pool();
   if (!loaded.empty()) rec_close_store();
   loaded = library;
   rec_open_store("", -2000);
