@@ -14,7 +14,7 @@
 #include "correlation/tests/transform_test_support.h"
 #include "generated/setup/mo_block_prepare.h"
 #include "generated/setup/mo_block_set.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 #include "runtime/record_query.h"
 
 namespace kelvane {
