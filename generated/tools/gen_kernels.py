@@ -417,9 +417,15 @@ class Emitter:
 
     # term blocks -----------------------------------------------------------
     def strategy(self, mono, out_idx, sums):
+        """How one product is evaluated: "axpy" (a loop over the output's
+        contiguous index, innermost), "dot" (a contiguous dot product over
+        the leading summed indices of two operands), "sdot" (a strided dot
+        product) or "element" (plain sums per output element)."""
+        if mono.deltas:
+            return ("element",)
         lead = out_idx[0]
         arrays_with = [(a, i) for a, i in mono.factors if lead in i]
-        if not mono.deltas and all(i[0] == lead and i.count(lead) == 1 for _, i in arrays_with):
+        if all(i[0] == lead and i.count(lead) == 1 for _, i in arrays_with):
             return ("axpy",)
         if not sums:
             return ("element",)
