@@ -44,5 +44,20 @@ done
 "$py" mm/tools/gen_coulomb_tensor.py > "$scratch/coulomb_tensor_unrolled.cpp"
 compare mm/coulomb_tensor_unrolled.cpp "$scratch/coulomb_tensor_unrolled.cpp"
 
+# Term kernels and the signed fill: the generator writes into a scratch tree
+# and names every file it wrote.
+mkdir -p "$scratch/kernels"
+"$py" generated/tools/gen_kernels.py --out "$scratch/kernels" > "$scratch/kernels.list"
+while read -r f; do
+  compare "$f" "$scratch/kernels/$f"
+done < "$scratch/kernels.list"
+for f in generated/term_kernels/*.cpp generated/quad_kernels/*.cpp; do
+  [ -e "$f" ] || continue
+  if head -1 "$f" | grep -q 'gen_kernels.py' && ! grep -qx "$f" "$scratch/kernels.list"; then
+    echo "generated file without a term file: $f"
+    status=1
+  fi
+done
+
 [ $status -eq 0 ] && echo "generated sources up to date"
 exit $status

@@ -1,0 +1,38 @@
+// Written by generated/tools/gen_kernels.py from the term files of generated/tools; do not edit.
+// Term kernels of the generated engines: the terms of the singles and
+// doubles equations, the CIS matrices and the MP4 triples energies. Arrays
+// are full, first index fastest; counts are 32-bit, positions 64-bit.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// ci_r1_t1
+void gk_s_ci_r1_t1(double* R1, const double* T1, const double* Foo, const double* Fvv, const double* Rvovo, int32_t No, int32_t Nv);
+void gk_u_ci_r1_t1(double* R1a, double* R1b, const double* T1a, const double* T1b, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rvovoaa, const double* Rvovobb, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_ci_r1_t1(double* R1, const double* T1, const double* Foo, const double* Fvv, const double* Rvovo, const double* Rvvoo, int32_t No, int32_t Nv);
+void gk_r_ci_r1_fock(double* R1, const double* X, const double* Foo, const double* Fvv, int32_t No, int32_t Nv);
+
+// ci_r1_t2
+void gk_s_ci_r1_t2(double* R1, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_u_ci_r1_t2(double* R1a, double* R1b, const double* T2aa, const double* T2bb, const double* T2ab, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_ci_r1_t2(double* R1, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_r_ci_r1_t2_nofock(double* R1, const double* T2, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+
+// ci_r2_t1
+void gk_s_ci_r2_t1(double* R2, const double* T1, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_u_ci_r2_t1(double* R2aa, double* R2bb, double* R2ab, const double* T1a, const double* T1b, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_ci_r2_t1(double* R2, const double* T1, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_r_ci_r2_t1_nofock(double* R2, const double* T1, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+
+// cis_matrix
+void gk_s_cis_matrix(double* A, const double* Foo, const double* Fvv, const double* Rvovo, int32_t No, int32_t Nv);
+void gk_u_cis_matrix(double* A, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rvovoaa, const double* Rvovobb, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_cis_matrix(double* A, const double* Foo, const double* Fvv, const double* Rvovo, const double* Rvvoo, int32_t No, int32_t Nv, int32_t flag);
+void gk_u_cis_flip_matrix(double* A, const double* Foo, const double* Fvv, const double* Rvovo, int32_t No, int32_t Nv);
+
+// cis_open_fock
+void gk_r_cis_open_fock(double* Sscb, double* Svca, double* Svcb, double* Svsa, const double* Xscb, const double* Xvca, const double* Xvcb, const double* Xvsa, const double* Fcca, const double* Fccb, const double* Fsca, const double* Fssa, const double* Fssb, const double* Fvsb, const double* Fvva, const double* Fvvb, int32_t Nc, int32_t Ns, int32_t Nv);
+
+}  // namespace kelvane

@@ -1,0 +1,923 @@
+#!/usr/bin/env python3
+"""Writes the term kernels of the generated engines from their term files.
+
+Usage: gen_kernels.py [--out ROOT]
+
+Every *.terms file beside this script describes one family of kernels; the
+generator writes generated/term_kernels/<family>.cpp (or the folder the file
+names with `folder`), the declarations of all families into one header per
+folder, and the signed-fill header generated/quad_kernels/signed_fill.h.
+Paths written are printed one a line, relative to ROOT (default: the
+repository that holds this script).
+
+Term file syntax (one statement a line, '#' starts a comment):
+
+  folder quad_kernels              kernels of this file go to generated/<folder>
+  kernel NAME                      starts a kernel; arguments follow in order
+  arg NAME out|in|opt DIM...       array argument (opt: may be null)
+  arg NAME double|result|count     scalar, pointer to one double, 32-bit count
+  block OUT(x,y,...) [fill] [loops x y ...]
+                                   adds the groups below into OUT; `fill`
+                                   visits the canonical doubles (x<=y, z<=w)
+                                   and applies the signed fill afterwards
+  packed OUT loops ...             assigns a packed lower triangle; the
+  row C-EXPR / col C-EXPR          lines row and col give the compound row
+                                   and column of the loop indices
+  group [A,B...]: EXPR             one group of terms; the named optional
+                                   arrays must be non-null for it to run
+  energy ACC loops x y ...         sums `accumulate` over every element
+  pairs ACC1 ACC2 loops k j i      closed-shell triples: i <= j, a <= b,
+                                   the numerators of a triple in scratch
+  denom: EXPR / numer: EXPR        denominator and numerator of the element
+  accumulate C-EXPR                what one element adds (X numerator, D
+                                   denominator, w weight of the pair loop)
+  print "FORMAT" ARG...            printf line
+  store C-EXPR                     *result = value
+  end                              ends the kernel
+
+Expressions: sums of products of array elements A(i,j,...), numbers, scalar
+arguments, Kronecker deltas [i=j] and parenthesised sums; an index that is
+not an index of the output (or of the energy loops) is summed over, its range
+taken from the dimensions of the arrays it appears in. A line that starts
+with white space continues the statement above it.
+"""
+
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+BANNER = "// Written by generated/tools/gen_kernels.py from {src}; do not edit.\n"
+
+
+class TermError(Exception):
+    pass
+
+
+# ------------------------------------------------------------------ parsing
+
+TOKEN = re.compile(r"\s*(?:(\d+\.\d*|\d*\.\d+|\d+)|([A-Za-z_][A-Za-z_0-9]*)|(.))")
+
+
+def tokenize(text):
+    out = []
+    pos = 0
+    text = text.strip()
+    while pos < len(text):
+        m = TOKEN.match(text, pos)
+        if not m:
+            break
+        pos = m.end()
+        if m.group(1):
+            out.append(("num", m.group(1)))
+        elif m.group(2):
+            out.append(("name", m.group(2)))
+        elif m.group(3) and not m.group(3).isspace():
+            out.append(("op", m.group(3)))
+    return out
+
+
+class Mono:
+    """coef * prod(scalars) * prod(factors) * prod(deltas)."""
+
+    def __init__(self, coef=1.0, factors=(), scalars=(), deltas=()):
+        self.coef = coef
+        self.factors = list(factors)  # (array, (idx, ...))
+        self.scalars = list(scalars)
+        self.deltas = list(deltas)  # (x, y)
+
+    def times(self, other):
+        return Mono(self.coef * other.coef, self.factors + other.factors,
+                    self.scalars + other.scalars, self.deltas + other.deltas)
+
+    def indices(self):
+        seen = []
+        for _, idx in self.factors:
+            for x in idx:
+                if x not in seen:
+                    seen.append(x)
+        return seen
+
+
+class Parser:
+    def __init__(self, text, where):
+        self.toks = tokenize(text)
+        self.pos = 0
+        self.where = where
+
+    def peek(self):
+        return self.toks[self.pos] if self.pos < len(self.toks) else (None, None)
+
+    def take(self, kind=None, value=None):
+        tok = self.peek()
+        if tok[0] is None or (kind and tok[0] != kind) or (value and tok[1] != value):
+            raise TermError(f"{self.where}: expected {value or kind}, found {tok[1]!r}")
+        self.pos += 1
+        return tok
+
+    def expr(self):
+        monos = []
+        sign = 1.0
+        if self.peek() == ("op", "+"):
+            self.take()
+        elif self.peek() == ("op", "-"):
+            self.take()
+            sign = -1.0
+        while True:
+            for m in self.product():
+                m.coef *= sign
+                monos.append(m)
+            tok = self.peek()
+            if tok == ("op", "+"):
+                sign = 1.0
+            elif tok == ("op", "-"):
+                sign = -1.0
+            else:
+                return monos
+            self.take()
+
+    def product(self):
+        monos = [Mono()]
+        while True:
+            tok = self.peek()
+            if tok == ("op", "*"):
+                self.take()
+                continue
+            if tok[0] is None or tok in (("op", "+"), ("op", "-"), ("op", ")")):
+                return monos
+            atom = self.atom()
+            monos = [a.times(b) for a in monos for b in atom]
+
+    def atom(self):
+        kind, value = self.take()
+        if kind == "num":
+            return [Mono(float(value))]
+        if (kind, value) == ("op", "("):
+            inner = self.expr()
+            self.take("op", ")")
+            return inner
+        if (kind, value) == ("op", "["):
+            x = self.take("name")[1]
+            self.take("op", "=")
+            y = self.take()[1]
+            self.take("op", "]")
+            return [Mono(deltas=[(x, y)])]
+        if kind == "name":
+            if self.peek() == ("op", "("):
+                self.take()
+                idx = [self.take("name")[1]]
+                while self.peek() == ("op", ","):
+                    self.take()
+                    idx.append(self.take("name")[1])
+                self.take("op", ")")
+                return [Mono(factors=[(value, tuple(idx))])]
+            return [Mono(scalars=[value])]
+        raise TermError(f"{self.where}: unexpected {value!r}")
+
+
+def parse_expr(text, where):
+    p = Parser(text, where)
+    monos = p.expr()
+    if p.peek()[0] is not None:
+        raise TermError(f"{where}: unexpected {p.peek()[1]!r}")
+    return monos
+
+
+def parse_ref(text, where):
+    m = re.fullmatch(r"\s*([A-Za-z_]\w*)\(([\w,\s]+)\)\s*", text)
+    if not m:
+        raise TermError(f"{where}: expected ARRAY(i,j,...), found {text!r}")
+    return m.group(1), tuple(x.strip() for x in m.group(2).split(","))
+
+
+# ------------------------------------------------------------ term files
+
+class Kernel:
+    def __init__(self, name, src):
+        self.name = name
+        self.src = src
+        self.args = []  # (name, kind, dims)
+        self.sections = []
+        self.statements = []  # ("print", fmt, args) / ("store", expr)
+
+    def arg(self, name):
+        for a in self.args:
+            if a[0] == name:
+                return a
+        raise TermError(f"{self.name}: no argument {name}")
+
+    def dims(self, name):
+        a = self.arg(name)
+        if a[1] not in ("out", "in", "opt"):
+            raise TermError(f"{self.name}: {name} is not an array")
+        return a[2]
+
+
+def read_terms(path):
+    fname = os.path.basename(path)
+    lines = []
+    with open(path) as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].rstrip()
+            if not line.strip():
+                continue
+            if raw[0] in " \t" and lines:
+                lines[-1][1] += " " + line.strip()
+            else:
+                lines.append([number, line.strip()])
+    folder = "term_kernels"
+    kernels = []
+    k = None
+    section = None
+    for number, line in lines:
+        where = f"{fname}:{number}"
+        word, _, rest = line.partition(" ")
+        if word == "folder":
+            folder = rest.strip()
+        elif word == "kernel":
+            k = Kernel(rest.strip(), fname)
+            kernels.append(k)
+            section = None
+        elif k is None:
+            raise TermError(f"{where}: statement outside a kernel")
+        elif word == "arg":
+            parts = rest.split()
+            k.args.append((parts[0], parts[1], parts[2:]))
+        elif word == "block":
+            head, _, opts = rest.partition(")")
+            out, idx = parse_ref(head + ")", where)
+            opts = opts.split()
+            fill = "fill" in opts
+            loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
+            section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
+                       "loops": loops, "groups": [], "where": where}
+            k.sections.append(section)
+        elif word == "packed":
+            m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
+            if not m:
+                raise TermError(f"{where}: packed OUT loops ...")
+            section = {"kind": "packed", "out": m.group(1), "row": None, "col": None,
+                       "loops": m.group(2).split(), "groups": [], "where": where}
+            k.sections.append(section)
+        elif word in ("row", "col"):
+            if section is None or section["kind"] != "packed":
+                raise TermError(f"{where}: {word} outside a packed block")
+            section[word] = rest.strip()
+        elif word in ("energy", "pairs"):
+            parts = rest.split()
+            li = parts.index("loops")
+            section = {"kind": word, "acc": parts[:li], "loops": parts[li + 1:],
+                       "where": where, "numer": None, "denom": None, "accumulate": []}
+            k.sections.append(section)
+        elif word.startswith("group"):
+            head, colon, body = line.partition(":")
+            if not colon or section is None or section["kind"] not in ("block", "packed"):
+                raise TermError(f"{where}: group outside a block")
+            conds = [c.strip() for c in head[len("group"):].split(",") if c.strip()]
+            section["groups"].append((conds, parse_expr(body, where)))
+        elif word in ("numer:", "denom:"):
+            section[word[:-1]] = parse_expr(rest, where)
+        elif word == "accumulate":
+            section["accumulate"].append(rest.strip())
+        elif word == "print":
+            m = re.fullmatch(r'("(?:[^"\\]|\\.)*")\s*(.*)', rest.strip())
+            k.statements.append(("print", m.group(1), m.group(2).split()))
+        elif word == "store":
+            k.statements.append(("store", rest.strip()))
+        elif word == "end":
+            k = None
+        else:
+            raise TermError(f"{where}: unknown statement {word!r}")
+    return folder, kernels
+
+
+# ----------------------------------------------------------------- emission
+
+def cnum(x):
+    if x == int(x):
+        return f"{int(x)}.0"
+    return repr(x)
+
+
+class Emitter:
+    def __init__(self, kernel):
+        self.k = kernel
+        self.lines = []
+        self.depth = 1
+        self.tmp = 0
+
+    def out(self, text):
+        self.lines.append("  " * self.depth + text)
+
+    def open(self, text):
+        self.out(text + " {")
+        self.depth += 1
+
+    def close(self):
+        self.depth -= 1
+        self.out("}")
+
+    def fresh(self, stem):
+        self.tmp += 1
+        return f"{stem}{self.tmp}"
+
+    # positions ------------------------------------------------------------
+    def stride(self, array, n):
+        return f"{array}_s{n}"
+
+    def offset(self, array, idx, skip=None):
+        """Offset of array(idx) with the index `skip` taken as 0."""
+        dims = self.k.dims(array)
+        if len(dims) != len(idx):
+            raise TermError(f"{self.k.name}: {array} has {len(dims)} indices, not {len(idx)}")
+        parts = []
+        for n, x in enumerate(idx):
+            if x == skip:
+                continue
+            parts.append(x if n == 0 else f"{self.stride(array, n)} * {x}")
+        return " + ".join(parts) if parts else "0"
+
+    def ref(self, array, idx):
+        return f"{array}[{self.offset(array, idx)}]"
+
+    def ranges(self, mono, fixed):
+        """Range of every index of a product, checked against all its arrays."""
+        r = dict(fixed)
+        for array, idx in mono.factors:
+            dims = self.k.dims(array)
+            for n, x in enumerate(idx):
+                if x in fixed:
+                    continue
+                if x in r and r[x] != dims[n]:
+                    raise TermError(f"{self.k.name}: index {x} runs to {r[x]} and to {dims[n]}")
+                r[x] = dims[n]
+        return r
+
+    def check_fixed(self, mono, fixed_dims):
+        for array, idx in mono.factors:
+            dims = self.k.dims(array)
+            for n, x in enumerate(idx):
+                if x in fixed_dims and fixed_dims[x] != dims[n]:
+                    raise TermError(f"{self.k.name}: {array}: index {x} runs to "
+                                    f"{fixed_dims[x]}, not {dims[n]}")
+
+    def scalar_value(self, mono, extra=()):
+        parts = [self.ref(a, i) for a, i in mono.factors] + list(mono.scalars) + list(extra)
+        value = " * ".join(parts) if parts else "1.0"
+        if mono.coef == 1.0:
+            return value, "+"
+        if mono.coef == -1.0:
+            return value, "-"
+        if mono.coef < 0:
+            return f"{cnum(-mono.coef)} * {value}", "-"
+        return f"{cnum(mono.coef)} * {value}", "+"
+
+    def delta_guard(self, mono, value):
+        if not mono.deltas:
+            return value
+        cond = " && ".join(f"{x} == {y}" for x, y in mono.deltas)
+        return f"({cond} ? {value} : 0.0)"
+
+    # loops -----------------------------------------------------------------
+    def loop(self, x, upper):
+        self.open(f"for (int64_t {x} = 0; {x} < {upper}; ++{x})")
+
+    # kernels ---------------------------------------------------------------
+    def signature(self):
+        parts = []
+        for name, kind, _ in self.k.args:
+            if kind == "out":
+                parts.append(f"double* {name}")
+            elif kind in ("in", "opt"):
+                parts.append(f"const double* {name}")
+            elif kind == "double":
+                parts.append(f"double {name}")
+            elif kind == "result":
+                parts.append(f"double* {name}")
+            elif kind == "count":
+                parts.append(f"int32_t {name}")
+            else:
+                raise TermError(f"{self.k.name}: unknown argument kind {kind}")
+        return f"void {self.k.name}({', '.join(parts)})"
+
+    def emit(self):
+        for s in self.k.sections:
+            getattr(self, "emit_" + s["kind"])(s)
+        for st in self.k.statements:
+            if st[0] == "print":
+                args = "".join(", " + a for a in st[2])
+                self.out(f"std::printf({st[1]}{args});")
+            else:
+                result = [a[0] for a in self.k.args if a[1] == "result"][0]
+                self.out(f"*{result} = {st[1]};")
+        body = "\n".join(self.lines)
+        # strides refer to their predecessors
+        needed = set(re.findall(r"\b\w+_s\d+\b", body))
+        full = []
+        for name, kind, dims in self.k.args:
+            if kind not in ("out", "in", "opt"):
+                continue
+            for n in range(1, len(dims)):
+                s = self.stride(name, n)
+                if any(f"{name}_s{m}" in needed for m in range(n, len(dims))):
+                    prev = f"static_cast<int64_t>({dims[0]})" if n == 1 else \
+                        f"{self.stride(name, n - 1)} * {dims[n - 1]}"
+                    full.append(f"  const int64_t {s} = {prev};")
+        return self.signature() + " {\n" + "\n".join(full + self.lines) + "\n}\n"
+
+    # term blocks -----------------------------------------------------------
+    def strategy(self, mono, out_idx, sums):
+        lead = out_idx[0]
+        arrays_with = [(a, i) for a, i in mono.factors if lead in i]
+        if not mono.deltas and all(i[0] == lead and i.count(lead) == 1 for _, i in arrays_with):
+            return ("axpy",)
+        if not sums:
+            return ("element",)
+        # a run of summed indices leading in exactly two factors: a dot product
+        for s in sums:
+            holders = [(a, i) for a, i in mono.factors if s in i]
+            if len(holders) == 2 and all(i[0] == s and i.count(s) == 1 for _, i in holders):
+                run = [s]
+                (a1, i1), (a2, i2) = holders
+                n = 1
+                while (n < len(i1) and n < len(i2) and i1[n] == i2[n] and i1[n] in sums
+                       and self.k.dims(a1)[n] == self.k.dims(a2)[n]
+                       and all(i1[n] in i for a, i in (holders)) and
+                       sum(1 for _, i in mono.factors if i1[n] in i) == 2):
+                    run.append(i1[n])
+                    n += 1
+                return ("dot", run, holders)
+        # otherwise the summed index with the smallest strides innermost
+        best = None
+        for s in sums:
+            holders = [(a, i) for a, i in mono.factors if s in i]
+            if len(holders) != 2 or any(i.count(s) != 1 for _, i in holders):
+                continue
+            cost = sum(i.index(s) for _, i in holders)
+            if best is None or cost < best[0]:
+                best = (cost, s, holders)
+        if best:
+            return ("sdot", best[1], best[2])
+        return ("element",)
+
+    def emit_block(self, s):
+        out, idx = s["out"], s["idx"]
+        odims = self.k.dims(out)
+        fixed = dict(zip(idx, odims))
+        if s["fill"]:
+            a, b, i, j = idx
+            order = [j, i, b, a]
+            upper = {j: fixed[j], i: f"{j} + 1", b: fixed[b], a: f"{b} + 1"}
+        else:
+            order = s["loops"] or list(reversed(idx))
+            upper = dict(fixed)
+        lead = idx[0]
+        for conds, monos in s["groups"]:
+            for m in monos:
+                self.check_fixed(m, fixed)
+            if conds:
+                self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
+            plans = []
+            for m in monos:
+                r = self.ranges(m, fixed)
+                sums = [x for x in m.indices() if x not in fixed]
+                plans.append((m, r, sums, self.strategy(m, idx, sums)))
+            element = [p for p in plans if p[3][0] != "axpy"]
+            if element:
+                self.emit_element_nest(out, idx, order, upper, element)
+            for p in plans:
+                if p[3][0] == "axpy":
+                    self.emit_axpy(out, idx, order, upper, p)
+            if conds:
+                self.close()
+        if s["fill"]:
+            a, b, i, j = idx
+            self.loop(j, upper[j])
+            self.loop(i, upper[i])
+            self.loop(b, upper[b])
+            self.loop(a, upper[a])
+            self.out(f"gk_signed_fill_r2({out}, {a}, {b}, {i}, {j}, No, Nv, "
+                     f"{out}[{self.offset(out, idx)}]);")
+            for _ in range(4):
+                self.close()
+
+    def emit_element_nest(self, out, idx, order, upper, plans):
+        self.out("{")
+        self.depth += 1
+        for x in order:
+            self.loop(x, upper[x])
+        self.out("double acc = 0.0;")
+        for m, r, sums, strat in plans:
+            if strat[0] == "element":
+                self.emit_sum_loops(m, r, sums, "acc")
+            elif strat[0] == "dot":
+                run, holders = strat[1], strat[2]
+                outer = [x for x in sums if x not in run]
+                for x in outer:
+                    self.loop(x, r[x])
+                n = " * ".join(f"static_cast<int64_t>({r[x]})" for x in run)
+                (a1, i1), (a2, i2) = holders
+                rest = [f for f in m.factors if f not in holders]
+                ptr1 = f"{a1} + {self.base(a1, i1, run)}"
+                ptr2 = f"{a2} + {self.base(a2, i2, run)}"
+                dot = f"vec_dot({ptr1}, {ptr2}, {n})"
+                value, sign = self.scalar_value(Mono(m.coef, rest, m.scalars), extra=[dot])
+                self.out(f"acc {sign}= {value};")
+                for _ in outer:
+                    self.close()
+            elif strat[0] == "sdot":
+                x, holders = strat[1], strat[2]
+                outer = [y for y in sums if y != x]
+                for y in outer:
+                    self.loop(y, r[y])
+                (a1, i1), (a2, i2) = holders
+                rest = [f for f in m.factors if f not in holders]
+                st1 = "1" if i1.index(x) == 0 else self.stride(a1, i1.index(x))
+                st2 = "1" if i2.index(x) == 0 else self.stride(a2, i2.index(x))
+                dot = (f"gk_dot_strided({a1} + {self.base(a1, i1, [x])}, {st1}, "
+                       f"{a2} + {self.base(a2, i2, [x])}, {st2}, {r[x]})")
+                value, sign = self.scalar_value(Mono(m.coef, rest, m.scalars), extra=[dot])
+                self.out(f"acc {sign}= {value};")
+                for _ in outer:
+                    self.close()
+        self.out(f"{out}[{self.offset(out, idx)}] += acc;")
+        for _ in order:
+            self.close()
+        self.depth -= 1
+        self.out("}")
+
+    def base(self, array, idx, run):
+        """Offset of array(idx) with the indices of `run` taken as 0."""
+        dims = self.k.dims(array)
+        parts = []
+        for n, x in enumerate(idx):
+            if x in run:
+                continue
+            parts.append(x if n == 0 else f"{self.stride(array, n)} * {x}")
+        return " + ".join(parts) if parts else "0"
+
+    def emit_sum_loops(self, m, r, sums, acc):
+        for x in sums:
+            self.loop(x, r[x])
+        value, sign = self.scalar_value(m)
+        self.out(f"{acc} {sign}= {self.delta_guard(m, value)};")
+        for _ in sums:
+            self.close()
+
+    def emit_axpy(self, out, idx, order, upper, plan):
+        m, r, sums, _ = plan
+        lead = idx[0]
+        outer = [x for x in order if x != lead]
+        for x in outer:
+            self.loop(x, upper[x])
+        # summed indices: larger strides outside
+        key = {}
+        for x in sums:
+            key[x] = max(i.index(x) for _, i in m.factors if x in i)
+        for x in sorted(sums, key=lambda y: -key[y]):
+            self.loop(x, r[x])
+        vec = [(a, i) for a, i in m.factors if lead in i]
+        rest = [(a, i) for a, i in m.factors if lead not in i]
+        self.out("{")
+        self.depth += 1
+        self.out(f"double* __restrict r = {out} + {self.base(out, idx, [lead])};")
+        names = []
+        for n, (a, i) in enumerate(vec):
+            p = f"p{n}"
+            self.out(f"const double* __restrict {p} = {a} + {self.base(a, i, [lead])};")
+            names.append(f"{p}[{lead}]")
+        value, sign = self.scalar_value(Mono(m.coef, rest, m.scalars))
+        if rest or m.scalars or m.coef not in (1.0, -1.0):
+            self.out(f"const double w = {value};")
+            names.insert(0, "w")
+        self.loop(lead, upper[lead])
+        self.out(f"r[{lead}] {sign}= {' * '.join(names) if names else '1.0'};")
+        self.close()
+        self.depth -= 1
+        self.out("}")
+        for _ in range(len(outer) + len(sums)):
+            self.close()
+
+    # packed matrices -------------------------------------------------------
+    def emit_packed(self, s):
+        fixed = {}
+        for conds, monos in s["groups"]:
+            for m in monos:
+                fixed.update(self.ranges(m, {}))
+        for x in s["loops"]:
+            self.loop(x, fixed[x])
+        self.out(f"const int64_t row = {s['row']};")
+        self.out(f"const int64_t col = {s['col']};")
+        self.open("if (col <= row)")
+        self.out("double v = 0.0;")
+        for conds, monos in s["groups"]:
+            for m in monos:
+                value, sign = self.scalar_value(m)
+                self.out(f"v {sign}= {self.delta_guard(m, value)};")
+        self.out(f"{s['out']}[row * (row + 1) / 2 + col] = v;")
+        self.close()
+        for _ in s["loops"]:
+            self.close()
+
+    # energies --------------------------------------------------------------
+    def loop_ranges(self, s):
+        fixed = {}
+        for m in s["numer"] + s["denom"]:
+            for array, idx in m.factors:
+                dims = self.k.dims(array)
+                for n, x in enumerate(idx):
+                    if x in s["loops"]:
+                        if x in fixed and fixed[x] != dims[n]:
+                            raise TermError(f"{self.k.name}: index {x} runs to {fixed[x]} "
+                                            f"and to {dims[n]}")
+                        fixed[x] = dims[n]
+        return fixed
+
+    def emit_numerator(self, monos, fixed, target):
+        """target = numerator; products without sums first, then each set of
+        summed indices in one loop nest, in the order they first appear."""
+        self.out(f"double {target} = 0.0;")
+        nests = []
+        for m in monos:
+            r = self.ranges(m, fixed)
+            sums = tuple((x, r[x]) for x in m.indices() if x not in fixed)
+            if not sums:
+                value, sign = self.scalar_value(m)
+                self.out(f"{target} {sign}= {value};")
+                continue
+            for key, group in nests:
+                if key == sums:
+                    group.append(m)
+                    break
+            else:
+                nests.append((sums, [m]))
+        for key, group in nests:
+            for x, upper in key:
+                self.loop(x, upper)
+            for m in group:
+                value, sign = self.scalar_value(m)
+                self.out(f"{target} {sign}= {value};")
+            for _ in key:
+                self.close()
+
+    def emit_denominator(self, monos):
+        first = True
+        for m in monos:
+            value, sign = self.scalar_value(m)
+            if first:
+                self.out(f"double D = {'-' if sign == '-' else ''}{value};")
+                first = False
+            else:
+                self.out(f"D {sign}= {value};")
+
+    def emit_energy(self, s):
+        fixed = self.loop_ranges(s)
+        acc = s["acc"][0]
+        self.out(f"double {acc} = 0.0;")
+        for x in s["loops"]:
+            self.loop(x, fixed[x])
+        self.emit_numerator(s["numer"], fixed, "X")
+        self.emit_denominator(s["denom"])
+        for a in s["accumulate"]:
+            self.out(f"{acc} += {a};")
+        for _ in s["loops"]:
+            self.close()
+
+    def emit_pairs(self, s):
+        """Closed-shell triples: the alpha-alpha-beta numerators of one
+        occupied triple (i <= j) for a <= b go to scratch with their
+        antisymmetric partner; every element then adds both spin cases."""
+        fixed = self.loop_ranges(s)
+        k, j, i = s["loops"]
+        nv = fixed["a"]
+        e2, e3 = s["acc"]
+        self.out(f"const int64_t nvvv = static_cast<int64_t>({nv}) * {nv} * {nv};")
+        self.out("double* Xvvv = static_cast<double*>(mem_hook(nullptr, 8 * nvvv, 1));")
+        self.out(f"double {e2} = 0.0;")
+        self.out(f"double {e3} = 0.0;")
+        self.loop(k, fixed[k])
+        self.loop(j, fixed[j])
+        self.loop(i, f"{j} + 1")
+        self.loop("c", nv)
+        self.loop("b", nv)
+        self.loop("a", "b + 1")
+        self.emit_numerator(s["numer"], fixed, "X")
+        self.out(f"Xvvv[a + {nv} * (b + {nv} * c)] = X;")
+        self.out(f"Xvvv[b + {nv} * (a + {nv} * c)] = -X;")
+        for _ in range(3):
+            self.close()
+        self.out(f"const double w = {i} == {j} ? 1.0 : 2.0;")
+        self.loop("c", nv)
+        self.loop("b", nv)
+        self.loop("a", nv)
+        self.emit_denominator(s["denom"])
+        for a in s["accumulate"]:
+            self.out(a + ";")
+        for _ in range(6):
+            self.close()
+        self.release_scratch = "Xvvv"
+
+
+def emit_kernel(k):
+    e = Emitter(k)
+    e.release_scratch = None
+    text = e.emit()
+    if e.release_scratch:
+        text = text.rstrip().rstrip("}") + f"  mem_hook({e.release_scratch}, 0, -1);\n}}\n"
+    return e.signature(), text
+
+
+# -------------------------------------------------------------- signed fill
+
+def permutations(n):
+    if n == 1:
+        return [((0,), 1)]
+    out = []
+    for p, s in permutations(n - 1):
+        for pos in range(n):
+            q = list(p)
+            q.insert(pos, n - 1)
+            # parity from inversions
+            inv = sum(1 for x in range(n) for y in range(x + 1, n) if q[x] > q[y])
+            out.append((tuple(q), -1 if inv % 2 else 1))
+    # identity first, then lexicographic
+    out.sort()
+    return out
+
+
+def fill_header():
+    names = {2: ("a", "b"), 3: ("a", "b", "c"), 4: ("a", "b", "c", "d")}
+    occ = {2: ("i", "j"), 3: ("i", "j", "k"), 4: ("i", "j", "k", "l")}
+    parts = [BANNER.format(src="its fill rule"), """\
+// Signed fill of the spin-orbital amplitude arrays. An array of rank n (2, 3
+// or 4) holds every ordering of its n virtual and n occupied indices, first
+// index fastest; the orderings of one index set differ by the signs of the
+// two permutations. A kernel computes the canonical element (virtual and
+// occupied indices each ascending) and gk_signed_fill_r<n> writes the orbit:
+// v, or 0 when two virtual or two occupied indices coincide, at the
+// canonical position, and sign times that value at the other (n!)^2 - 1
+// positions, as straight-line stores. The canonical position is the only
+// one that is read by the caller beforehand; every other one is overwritten.
+//
+// gk_signed_fill_array_r<n> applies the fill to every canonical element of a
+// whole array with the value it holds: non-strict (every orbit, coincident
+// ones zeroed) or strict (only orbits of pairwise distinct indices; the
+// others keep what they hold).
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+"""]
+    for n in (2, 3, 4):
+        v, o = names[n], occ[n]
+        perms = permutations(n)
+        args = ", ".join(f"int64_t {x}" for x in v + o)
+        parts.append(f"\ninline void gk_signed_fill_r{n}(double* X, {args}, int64_t No, int64_t Nv,\n"
+                     f"                              double v) {{\n")
+        coinc = " || ".join([f"{v[t]} == {v[t + 1]}" for t in range(n - 1)] +
+                            [f"{o[t]} == {o[t + 1]}" for t in range(n - 1)])
+        parts.append(f"  if ({coinc}) v = 0.0;\n")
+        parts.append("  const double m = -v;\n")
+        parts.append("  const int64_t s1 = Nv;\n")
+        for t in range(2, 2 * n):
+            dim = "Nv" if t <= n else "No"
+            parts.append(f"  const int64_t s{t} = s{t - 1} * {dim};\n")
+        for pi, (p, _) in enumerate(perms):
+            terms = [v[p[0]]] + [f"s{t} * {v[p[t]]}" for t in range(1, n)]
+            parts.append(f"  const int64_t v{pi} = {' + '.join(terms)};\n")
+        for qi, (q, _) in enumerate(perms):
+            terms = [f"s{n + t} * {o[q[t]]}" for t in range(n)]
+            parts.append(f"  const int64_t o{qi} = {' + '.join(terms)};\n")
+        for qi, (_, sq) in enumerate(perms):
+            for pi, (_, sp) in enumerate(perms):
+                parts.append(f"  X[v{pi} + o{qi}] = {'v' if sp * sq > 0 else 'm'};\n")
+        parts.append("}\n")
+        # whole-array form
+        parts.append(f"\ninline void gk_signed_fill_array_r{n}(double* X, int64_t No, int64_t Nv, bool strict) {{\n")
+        parts.append("  const int64_t step = strict ? 1 : 0;\n")
+        parts.append("  const int64_t s1 = Nv;\n")
+        for t in range(2, 2 * n):
+            parts.append(f"  const int64_t s{t} = s{t - 1} * {'Nv' if t <= n else 'No'};\n")
+        order = list(o) + list(v)
+        depth = 1
+        for t, x in enumerate(order):
+            lo = "0" if x in (o[0], v[0]) else f"{order[t - 1]} + step"
+            dim = "No" if x in o else "Nv"
+            parts.append("  " * depth + f"for (int64_t {x} = {lo}; {x} < {dim}; ++{x}) {{\n")
+            depth += 1
+        offs = [v[0]] + [f"s{t} * {v[t]}" for t in range(1, n)] + \
+            [f"s{n + t} * {o[t]}" for t in range(n)]
+        parts.append("  " * depth + f"gk_signed_fill_r{n}(X, {', '.join(v + o)}, No, Nv, X[{' + '.join(offs)}]);\n")
+        for t in range(2 * n):
+            depth -= 1
+            parts.append("  " * depth + "}\n")
+        parts.append("}\n")
+    parts.append("\n}  // namespace kelvane\n")
+    return "".join(parts)
+
+
+# ------------------------------------------------------------------- driver
+
+STRIDED_DOT = BANNER.format(src="its helper text") + """\
+// Dot product of two strided vectors in four independent partial sums, so
+// that the products need not wait for each other; the order of the additions
+// inside one sum changes only its rounding.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+inline double gk_dot_strided(const double* __restrict x, int64_t sx, const double* __restrict y,
+                             int64_t sy, int64_t n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  int64_t q = 0;
+  for (; q + 4 <= n; q += 4) {
+    s0 += x[q * sx] * y[q * sy];
+    s1 += x[(q + 1) * sx] * y[(q + 1) * sy];
+    s2 += x[(q + 2) * sx] * y[(q + 2) * sy];
+    s3 += x[(q + 3) * sx] * y[(q + 3) * sy];
+  }
+  for (; q < n; ++q) s0 += x[q * sx] * y[q * sy];
+  return (s0 + s1) + (s2 + s3);
+}
+
+}  // namespace kelvane
+"""
+
+
+def family_source(src, kernels, folder):
+    bodies = []
+    uses = set()
+    for k in kernels:
+        _, text = emit_kernel(k)
+        bodies.append(text)
+    text = "\n".join(bodies)
+    head = [BANNER.format(src="generated/tools/" + src)]
+    head.append(f'#include "generated/{folder}/{folder}.h"\n\n')
+    if "vec_dot(" in text:
+        head.append('#include "linalg/vector.h"\n')
+    if "gk_dot_strided" in text:
+        head.append('#include "generated/term_kernels/strided_dot.h"\n')
+    if "gk_signed_fill" in text:
+        head.append('#include "generated/quad_kernels/signed_fill.h"\n')
+    if "mem_hook" in text:
+        head.append('#include "runtime/runtime.h"\n')
+    head.append("\n#include <cstdint>\n")
+    if "printf" in text:
+        head.append("#include <cstdio>\n")
+    head.append("\nnamespace kelvane {\n\n")
+    return "".join(head) + text + "\n}  // namespace kelvane\n"
+
+
+HEADER_TOP = {
+    "term_kernels": "// Term kernels of the generated engines: the terms of the singles and\n"
+                    "// doubles equations, the CIS matrices and the MP4 triples energies. Arrays\n"
+                    "// are full, first index fastest; counts are 32-bit, positions 64-bit.\n",
+    "quad_kernels": "// Quadruples kernels of the generated engines.\n",
+}
+
+
+def main(argv):
+    root = ROOT
+    if len(argv) >= 2 and argv[0] == "--out":
+        root = argv[1]
+    files = sorted(f for f in os.listdir(HERE) if f.endswith(".terms"))
+    written = []
+    decls = {}
+    try:
+        for f in files:
+            folder, kernels = read_terms(os.path.join(HERE, f))
+            family = f[:-len(".terms")]
+            path = os.path.join("generated", folder, family + ".cpp")
+            text = family_source(f, kernels, folder)
+            decls.setdefault(folder, []).append((family, [emit_kernel(k)[0] for k in kernels]))
+            written.append((path, text))
+    except TermError as err:
+        print(f"gen_kernels.py: {err}", file=sys.stderr)
+        return 1
+    for folder, fams in sorted(decls.items()):
+        lines = [BANNER.format(src="the term files of generated/tools"), HEADER_TOP[folder],
+                 "#pragma once\n\n#include <cstdint>\n\nnamespace kelvane {\n"]
+        for family, sigs in fams:
+            lines.append(f"\n// {family}\n")
+            for sig in sigs:
+                lines.append(sig + ";\n")
+        lines.append("\n}  // namespace kelvane\n")
+        written.append((os.path.join("generated", folder, folder + ".h"), "".join(lines)))
+    written.append((os.path.join("generated", "quad_kernels", "signed_fill.h"), fill_header()))
+    written.append((os.path.join("generated", "term_kernels", "strided_dot.h"), STRIDED_DOT))
+    for path, text in written:
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as out:
+            out.write(text)
+        print(path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
