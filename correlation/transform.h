@@ -28,12 +28,15 @@ int64_t corr_local_count(int64_t nmo);
 // with (mu nu|lam p) = sum over sig of (mu nu|lam sig) C(p, sig).
 void corr_transform_first_index(const char* out, const char* list, const char* orbitals, int32_t N,
                                 int32_t first, int32_t nmo);
-// From a (nn|no) record made by corr_transform_first_index with the same
-// orbitals, first and nmo: the (no|no) record (per local orbital p, nmo
+// From a (nn|no) record made by corr_transform_first_index over nmo
+// orbitals: the (no|no) record (per local orbital p, nmo
 // blocks of N x N, block q holding at [lam][mu] sum over nu of (mu nu|lam p)
 // C(q, nu)) and the (nn|oo) record (per local p, nmo packed triangles,
 // triangle q at (mu, nu) sum over lam of (mu nu|lam p) C(q, lam)). Either
-// output may be null. Collective only through the orbital broadcast.
+// output may be null. Only the layout of the input is used (N and nmo, one
+// block of N d doubles per local orbital p), so the orbitals q may be another
+// set than the one the first index was transformed with, for example the
+// other spin. Collective only through the orbital broadcast.
 void corr_transform_second_index(const char* out_nono, const char* out_nnoo, const char* in_nnno,
                                  const char* orbitals, int32_t N, int32_t first, int32_t nmo);
 // Collective adjoint: every stored value V(ab|cd) of each node becomes
