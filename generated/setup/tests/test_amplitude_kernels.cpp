@@ -5,22 +5,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "generated/setup/amplitude_kernels.h"
+#include "generated/setup/tests/amplitude_test_support.h"
 #include "generated/setup/mo_block_add.h"
 
 namespace kelvane {
 namespace {
 
-std::vector<double> random_vector(int64_t n, uint64_t seed) {
-  std::mt19937_64 g(seed);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  std::vector<double> v(n);
-  for (double& x : v) x = u(g);
-  return v;
-}
+using amplitude_test::random_vector;
 
 // Fock blocks with well separated diagonals and garbage off the diagonal
 // (the Jacobi steps must read only the diagonal).
