@@ -1,4 +1,6 @@
 // The method table of the closed-shell engine ("R_" theories).
+#include "generated/drivers/cis.h"
+#include "generated/drivers/mp2.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -6,13 +8,24 @@ namespace kelvane {
 
 namespace {
 
+void run_mp2(const GenRestrictedArgs& a) {
+  gen_r_mp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvvoo], a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPvvoo], a.energy,
+            a.no, a.nv);
+}
+
+// "state=k" selects root k - 1 (the front end refuses k = 0).
+void run_cis(const GenRestrictedArgs& a) {
+  gen_r_cis(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRDoo], a.rec[kRDvv],
+            a.rec[kRPvovo], a.rec[kRPvvoo], a.energy, a.no, a.nv, a.istate - 1);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 
 constexpr GenRestrictedRow kRows[] = {
     {"HCIS", kAny, kA, nullptr},
-    {"MP2", kAny, kE, nullptr},
+    {"MP2", kAny, kE, run_mp2},
     {"LMP2", kAny, kA, nullptr},
     {"OLMP2", kAny, kE, nullptr},
     {"POOOO", kAny, kA, nullptr},
@@ -23,7 +36,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"MMP2J", kAny, kE, nullptr},
     {"MMP2(CCD)", kAny, kE, nullptr},
     {"MMP2C(CCD)", kAny, kE, nullptr},
-    {"CIS", kAny, kE, nullptr},
+    {"CIS", kAny, kE, run_cis},
     {"CIS2", kAny, kE, nullptr},
     {"CIS3", kAny, kE, nullptr},
     {"CIS3_N8", kAny, kE, nullptr},

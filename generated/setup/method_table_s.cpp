@@ -1,12 +1,22 @@
 // The method table of the spin-orbital engine ("S_" theories).
 #include <cstring>
 
+#include "generated/drivers/cis.h"
+#include "generated/drivers/mp2.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
 namespace kelvane {
 
 namespace {
+
+void run_mp2(const GenSpinOrbitalArgs& a) {
+  gen_s_mp2(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvvoo], a.no, a.nv);
+}
+
+void run_cis(const GenSpinOrbitalArgs& a) {
+  gen_s_cis(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvovo], a.energy, a.no, a.nv, a.ne, a.ie);
+}
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -16,8 +26,8 @@ constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 // drivers: a row stores an energy when one of its drivers receives the
 // energy cell.
 constexpr GenSpinOrbitalRow kRows[] = {
-    {"MP2", kAny, kA, nullptr},
-    {"CIS", kAny, kE, nullptr},
+    {"MP2", kAny, kA, run_mp2},
+    {"CIS", kAny, kE, run_cis},
     {"CID", kAny, kE, nullptr},
     {"CISD", GenRowCondition::kOneState, kE, nullptr},
     {"CISD", GenRowCondition::kSeveralStates, kA, nullptr},
