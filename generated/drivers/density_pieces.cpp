@@ -1,6 +1,8 @@
 // Density pieces of the MP2 and CIS drivers.
 #include "generated/drivers/density_pieces.h"
 
+#include "linalg/matrix.h"
+
 namespace kelvane {
 
 namespace {
@@ -72,18 +74,18 @@ void gk_r_dens_d_z2t2_scaled(const double* A, const double* B, double* Doo, doub
         }
         Doo[i + o * j] -= s * sum;
       }
-  if (Dvv != nullptr)
+  if (Dvv != nullptr) {
+    // Dvv += s (X + X^T) with X = A B~^T over q = (c, k, l): X = 2 A B^T -
+    // sum over (k, l) of A_kl B_kl, the (a, c) slices as Nv x Nv matrices
+    // (a fastest). The transposed half is formed by the swapped products.
+    const int32_t q = static_cast<int32_t>(v * o * o);
+    la_multiply_blocked(A, B, Dvv, Nv, q, Nv, 1, -1, 1, 2.0 * s, 1.0);
+    la_multiply_blocked(B, A, Dvv, Nv, q, Nv, 1, -1, 1, 2.0 * s, 1.0);
     for (int64_t kl = 0; kl < o * o; ++kl) {
-      const double* Ak = A + vv * kl;
-      const double* Bk = B + vv * kl;
-      for (int32_t b = 0; b < Nv; ++b)
-        for (int32_t a = 0; a < Nv; ++a) {
-          double sum = 0.0;
-          for (int32_t c = 0; c < Nv; ++c)
-            sum += Ak[a + v * c] * tilde(Bk, b, c) + tilde(Bk, a, c) * Ak[b + v * c];
-          Dvv[a + v * b] += s * sum;
-        }
+      la_multiply_blocked(A + vv * kl, B + vv * kl, Dvv, Nv, Nv, Nv, 1, 1, 1, -s, 1.0);
+      la_multiply_blocked(A + vv * kl, B + vv * kl, Dvv, Nv, Nv, Nv, 1, 1, -1, -s, 1.0);
     }
+  }
 }
 
 void gk_r_amp_t2_spin_adapt(const double* X, double* Y, double s, int32_t No, int32_t Nv) {
