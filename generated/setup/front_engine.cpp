@@ -40,14 +40,18 @@ void gen_run_engine(const GenEngineRequest& q, double escf, double* states) {
       break;
   }
 
-  if (gen_engine_row_kind(t, nstates) == GenRowKind::kAnalysis) {
-    std::printf(" theory %s: printed results only, no energy is stored\n", t);
+  gen_apply_energy_rule(t, nstates, escf, states);
+}
+
+void gen_apply_energy_rule(const char* theory, int32_t nstates, double escf, double* states) {
+  if (gen_engine_row_kind(theory, nstates) == GenRowKind::kAnalysis) {
+    std::printf(" theory %s: printed results only, no energy is stored\n", theory);
     run_finish_early();
   }
   const double cell = states[0];
   if (!std::isfinite(cell))
     run_fatal_stop_printf("\n theory %s: the method left no finite correlation energy (%g); nothing is stored\n",
-                          t, cell);
+                          theory, cell);
   states[0] = escf + cell;
   if (run_state.master) {
     rec_write("Energy", 0, &states[0], sizeof(double));

@@ -13,6 +13,11 @@ char gen_engine_flavour(const char* theory);
 // The mark of the row that runs for the theory (the name must have a row).
 GenRowKind gen_engine_row_kind(const char* theory, int32_t nstates);
 
+// After the front end: an analysis prints its closing line and ends the run
+// normally; a storing row's cell states[0] must be finite, becomes
+// escf + cell, and the master writes "Energy" and "Ec" (the cell).
+void gen_apply_energy_rule(const char* theory, int32_t nstates, double escf, double* states);
+
 // Declares the records in order (sizes in doubles) and frees them newest
 // first.
 void gen_declare_records(const char* const* names, const int64_t* doubles, int32_t count);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "generated/setup/front_ends.h"
+#include "generated/setup/front_internal.h"
 #include "molecule/tests/basis_test_support.h"
 #include "runtime/tests/test_support.h"
 
@@ -98,6 +100,42 @@ TEST(FrontCheck, RunnableRequestsPass) {
   q = water("R_MP2");
   EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
   rec_free("task");
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The energy rule after a storing row: a finite cell gives "Energy" and
+// "Ec"; a cell the method left unset (NaN) or infinite stops the run and
+// stores nothing.
+TEST(FrontCheck, EnergyRuleOfAStoringRow) {
+  basis_test::ensure_runtime();
+  for (const char* r : {"Energy", "Ec"})
+    if (!rec_exists(r)) rec_allocate(r, 8);
+  const double old = -1.0;
+  rec_write("Energy", 0, &old, 8);
+  rec_write("Ec", 0, &old, 8);
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+    double states[2] = {bad, 0.0};
+    const std::string out = testing_support::fatal_output([&] { gen_apply_energy_rule("R_MP2", 1, -76.0, states); });
+    EXPECT_NE(out.find("theory R_MP2: the method left no finite correlation energy"), std::string::npos) << out;
+    double e = 0;
+    rec_read("Energy", 0, &e, 8);
+    EXPECT_EQ(e, old);
+  }
+  double states[2] = {-0.25, 0.0};
+  gen_apply_energy_rule("R_CIS", 1, -76.0, states);
+  double e = 0, ec = 0;
+  rec_read("Energy", 0, &e, 8);
+  rec_read("Ec", 0, &ec, 8);
+  EXPECT_EQ(states[0], -76.25);
+  EXPECT_EQ(e, -76.25);
+  EXPECT_EQ(ec, -0.25);
+  rec_free("Ec");
+  rec_free("Energy");
 }
 
 }  // namespace
