@@ -13,6 +13,7 @@
 #include "generated/drivers/mp2.h"
 #include "generated/setup/front_ends.h"
 #include "generated/setup/mo_block_prepare.h"
+#include "generated/setup/mo_block_set.h"
 #include "integrals/fock/tests/gradient_test_support.h"
 
 namespace kelvane {
@@ -82,6 +83,65 @@ double spin_orbital_mp2(int n) {
   }));
 }
 
+// sum over a block of w R^2 / (f_ii + f_jj - f_aa - f_bb), R with extents
+// (na, nb, ni, nj) and the Fock diagonals of its four indices.
+double pair_sum(const std::vector<double>& R, const std::vector<double>& fa, const std::vector<double>& fb,
+                const std::vector<double>& fi, const std::vector<double>& fj, double w) {
+  const size_t na = fa.size(), nb = fb.size(), ni = fi.size(), nj = fj.size();
+  double e = 0;
+  for (size_t j = 0; j < nj; ++j)
+    for (size_t i = 0; i < ni; ++i)
+      for (size_t b = 0; b < nb; ++b)
+        for (size_t a = 0; a < na; ++a) {
+          const double r = R[a + na * (b + nb * (i + ni * j))];
+          e += w * r * r / (fi[i] + fj[j] - fa[a] - fb[b]);
+        }
+  return e;
+}
+
+std::vector<double> diagonal(const char* record, int n) {
+  const std::vector<double> m = get(record, int64_t{n} * n);
+  std::vector<double> d(n);
+  for (int p = 0; p < n; ++p) d[p] = m[p * (n + 1)];
+  return d;
+}
+
+// The MP2 energy from the spin-orbital and from the alpha/beta blocks of a
+// closed shell, summed here over the blocks the preparations write.
+double spin_orbital_sum(int n) {
+  const int No = 2 * kNo, Nv = 2 * kNv;
+  const char* names[] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv"};
+  const int64_t o = No, v = Nv;
+  const int64_t sizes[] = {o * o, v * o, v * v, o * o * o * o, v * o * o * o, v * v * o * o, v * o * v * o, v * v * v * o, v * v * v * v};
+  for (int k = 0; k < 9; ++k) rec_allocate(names[k], 8 * sizes[k]);
+  gen_prepare_blocks_spin_orbital(names[0], names[1], names[2], names[3], names[4], names[5], names[6], names[7],
+                                  names[8], "Ca", "Ca", "Fa", "Fa", "VNNNN", n, 0, kNo, kNo);
+  const std::vector<double> fo = diagonal("ci_Foo", No), fv = diagonal("ci_Fvv", Nv);
+  const double e = pair_sum(get("ci_Rvvoo", v * v * o * o), fv, fv, fo, fo, 0.25);
+  for (int k = 8; k >= 0; --k) rec_free(names[k]);
+  return e;
+}
+
+double alpha_beta_sum(int n) {
+  std::vector<std::string> names;
+  for (const char* f : kMoFockRecordsU) names.push_back(f);
+  for (int c = 0; c < 6; ++c)
+    for (int p = 0; p < 4; ++p) names.push_back(std::string("ci_R") + kMoClassNames[c] + kMoSpinPairNames[p]);
+  std::vector<const char*> p;
+  for (const std::string& x : names) p.push_back(x.c_str());
+  gen_prepare_blocks_unrestricted(p.data(), "Ca", "Ca", "Fa", "Fa", "VNNNN", n, 0, kNo, kNo);
+  const std::vector<double> fo = diagonal("ci_Fooa", kNo), fv = diagonal("ci_Fvva", kNv);
+  const int64_t nd = int64_t{kNv} * kNv * kNo * kNo;
+  const double e = pair_sum(get("ci_Rvvooaa", nd), fv, fv, fo, fo, 0.25) +
+                   pair_sum(get("ci_Rvvoobb", nd), fv, fv, fo, fo, 0.25) +
+                   pair_sum(get("ci_Rvvooab", nd), fv, fv, fo, fo, 1.0);
+  // Created Fock blocks first, then per class aa, ba, ab, bb.
+  for (int c = 5; c >= 0; --c)
+    for (const char* s : {"bb", "ab", "ba", "aa"}) rec_free((std::string("ci_R") + kMoClassNames[c] + s).c_str());
+  for (int k = 5; k >= 0; --k) rec_free(kMoFockRecordsU[k]);
+  return e;
+}
+
 TEST(Mp2CisDrivers, FlavoursAgreeAndOnlyTheClosedShellMp2IsRotationInvariant) {
   int n = 0;
   scf_water(&n);
@@ -94,6 +154,8 @@ TEST(Mp2CisDrivers, FlavoursAgreeAndOnlyTheClosedShellMp2IsRotationInvariant) {
   EXPECT_LT(r, -0.01);
   EXPECT_NEAR(s, r, 5e-9);  // printed with 8 decimals
   EXPECT_NEAR(u, r, 5e-9);
+  EXPECT_NEAR(spin_orbital_sum(n), r, 1e-11);
+  EXPECT_NEAR(alpha_beta_sum(n), r, 1e-11);
 
   // Rotate occupied orbitals 1 and 3 into each other by 0.3 rad: the
   // occupied Fock block is no longer diagonal.
