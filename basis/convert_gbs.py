@@ -7,6 +7,11 @@ the tests:
 
     python3 basis/convert_gbs.py SOURCE_DIR basis/
 
+SOURCE_DIR holds the ".gbs" files that LIBRARIES names, the Basis Set
+Exchange sets as the Psi4 basis library (Debian package psi4-data, folder
+/usr/share/psi4/basis) distributes them; every file is regenerated, and the
+ones already shipped come out byte for byte as before.
+
 The Gaussian-94 form: element blocks separated by "****", each opening with
 "Sym 0", then shells "L n scale" (L one of S P D F G H I, or SP for an s and a
 p shell sharing their exponents) followed by n lines of an exponent and the
@@ -36,19 +41,27 @@ MAX_ECP_TERMS = 8      # per local part and per channel, the library limit
 MAX_PRIMITIVES = 192   # per shell
 MAX_SHELLS = 512       # per element
 
-# (library file, orbital source, fitting source, fallback fitting source, title)
+# (library file, orbital source, fitting source, fallback fitting source, title,
+# last element taken or None for all the source holds)
 LIBRARIES = [
-    ("sto-3g.bas", "sto-3g.gbs", "def2-svp-jkfit.gbs", None, "STO-3G"),
-    ("3-21g.bas", "3-21g.gbs", "def2-svp-jkfit.gbs", None, "3-21G"),
-    ("6-31g.bas", "6-31g.gbs", "def2-svp-jkfit.gbs", None, "6-31G"),
-    ("6-31gs.bas", "6-31gs.gbs", "def2-svp-jkfit.gbs", None, "6-31G*"),
-    ("6-31gss.bas", "6-31gss.gbs", "def2-svp-jkfit.gbs", None, "6-31G**"),
-    ("def2-svp.bas", "def2-svp.gbs", "def2-svp-jkfit.gbs", None, "def2-SVP"),
-    ("def2-tzvp.bas", "def2-tzvp.gbs", "def2-svp-jkfit.gbs", None, "def2-TZVP"),
-    ("cc-pvdz.bas", "cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVDZ"),
-    ("cc-pvtz.bas", "cc-pvtz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVTZ"),
-    ("aug-cc-pvdz.bas", "aug-cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "aug-cc-pVDZ"),
-    ("cc-pvdz-ri.bas", "cc-pvdz.gbs", "cc-pvdz-ri.gbs", None, "cc-pVDZ"),
+    ("sto-3g.bas", "sto-3g.gbs", "def2-svp-jkfit.gbs", None, "STO-3G", None),
+    ("3-21g.bas", "3-21g.gbs", "def2-svp-jkfit.gbs", None, "3-21G", None),
+    ("6-31g.bas", "6-31g.gbs", "def2-svp-jkfit.gbs", None, "6-31G", None),
+    ("6-31gs.bas", "6-31gs.gbs", "def2-svp-jkfit.gbs", None, "6-31G*", None),
+    ("6-31gss.bas", "6-31gss.gbs", "def2-svp-jkfit.gbs", None, "6-31G**", None),
+    ("6-311gss.bas", "6-311gss.gbs", "def2-svp-jkfit.gbs", None, "6-311G**", None),
+    ("6-311pgs.bas", "6-311pgs.gbs", "def2-svp-jkfit.gbs", None, "6-311+G*", None),
+    ("def2-svp.bas", "def2-svp.gbs", "def2-svp-jkfit.gbs", None, "def2-SVP", None),
+    ("def2-tzvp.bas", "def2-tzvp.gbs", "def2-svp-jkfit.gbs", None, "def2-TZVP", None),
+    ("def2-tzvpp.bas", "def2-tzvpp.gbs", "def2-svp-jkfit.gbs", None, "def2-TZVPP", 36),
+    ("def2-qzvp.bas", "def2-qzvp.gbs", "def2-svp-jkfit.gbs", None, "def2-QZVP", 36),
+    ("cc-pvdz.bas", "cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVDZ", None),
+    ("cc-pvtz.bas", "cc-pvtz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVTZ", None),
+    ("cc-pvqz.bas", "cc-pvqz.gbs", "cc-pvqz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVQZ", 18),
+    ("aug-cc-pvdz.bas", "aug-cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "aug-cc-pVDZ", None),
+    ("aug-cc-pvtz.bas", "aug-cc-pvtz.gbs", "aug-cc-pvtz-jkfit.gbs", "def2-svp-jkfit.gbs", "aug-cc-pVTZ",
+     None),
+    ("cc-pvdz-ri.bas", "cc-pvdz.gbs", "cc-pvdz-ri.gbs", None, "cc-pVDZ", None),
 ]
 # Four-component libraries (four >= 2) of a few elements: (library file,
 # orbital source, fitting source, elements, title); every primitive line
@@ -58,6 +71,7 @@ FOUR_COMPONENT = [
     ("hbr-def2-svp-four.bas", "def2-svp.gbs", "def2-svp-jkfit.gbs", (1, 35), "def2-SVP"),
 ]
 FIT_TITLE = {"def2-svp-jkfit.gbs": "def2-universal-JKFIT", "cc-pvdz-jkfit.gbs": "cc-pVDZ-JKFIT",
+             "cc-pvqz-jkfit.gbs": "cc-pVQZ-JKFIT", "aug-cc-pvtz-jkfit.gbs": "aug-cc-pVTZ-JKFIT",
              "cc-pvdz-ri.gbs": "cc-pVDZ-RI"}
 
 
@@ -72,8 +86,9 @@ def number(text):
     return t
 
 
-def read_gbs(path):
-    """Returns (comments, {Z: [(l, scale, [(exponent, coefficient)])]}, {Z: ecp})."""
+def read_gbs(path, last=None):
+    """Returns (comments, {Z: [(l, scale, [(exponent, coefficient)])]}, {Z: ecp}); with
+    `last`, the orbital blocks of heavier elements are passed over unread."""
     comments, basis, ecps = [], {}, {}
     lines = []
     with open(path) as f:
@@ -94,6 +109,12 @@ def read_gbs(path):
             i += 1
             continue
         sym = words[0].upper()
+        if sym not in ZNUM and len(words) > 2 and i > 0 and lines[i - 1] == "****":
+            # a title line between two element blocks (the def2-QZVP source has
+            # one before Kr) is a comment
+            comments.append(lines[i])
+            i += 1
+            continue
         if sym not in ZNUM or len(words) != 2:
             raise ValueError("%s: unexpected line '%s'" % (path, lines[i]))
         z = ZNUM[sym]
@@ -114,6 +135,10 @@ def read_gbs(path):
                     i += 1
                 blocks.append(terms)
             ecps[z] = (ncore, blocks)
+            continue
+        if last is not None and z > last:
+            while i < len(lines) and lines[i].split()[0] != "****":
+                i += 1
             continue
         shells = []
         while i < len(lines) and lines[i].split()[0] != "****":
@@ -149,8 +174,10 @@ def fits(ecp):
     return all(len(block) <= MAX_ECP_TERMS for block in ecp[1])
 
 
-def convert(source, target, orbital, fitting, fallback, title, lib):
-    comments, basis, ecps = read_gbs(os.path.join(source, orbital))
+def convert(source, target, orbital, fitting, fallback, title, last, lib):
+    comments, basis, ecps = read_gbs(os.path.join(source, orbital), last)
+    if last is not None:
+        ecps = {z: ecp for z, ecp in ecps.items() if z <= last}
     notes = []
     # an element whose core potential does not fit the library limits is left
     # out altogether: its valence basis is useless without the potential
@@ -246,8 +273,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: convert_gbs.py SOURCE_DIR TARGET_DIR")
     source, target = sys.argv[1], sys.argv[2]
-    for lib, orbital, fitting, fallback, title in LIBRARIES:
-        convert(source, target, orbital, fitting, fallback, title, lib)
+    for lib, orbital, fitting, fallback, title, last in LIBRARIES:
+        convert(source, target, orbital, fitting, fallback, title, last, lib)
         print("%-16s %8d bytes" % (lib, os.path.getsize(os.path.join(target, lib))))
     for lib, orbital, fitting, elements, title in FOUR_COMPONENT:
         convert_four(source, target, lib, orbital, fitting, elements, title)

@@ -1,7 +1,9 @@
 // The conventional method dispatcher: one evaluation of a Hartree-Fock-based
 // or correlated method with stored (or integral-direct) four-index
 // integrals. Every node runs the same steps on broadcast values; the master
-// alone reads the job records, prints, and writes the result records.
+// alone reads the job records, prints, and writes the result records. The
+// SCF stages and the rows of the correlation stage sit in the files of their
+// families (dispatch_rows.h); this file walks them.
 #include "job/dispatcher.h"
 
 #include <algorithm>
@@ -10,27 +12,14 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "correlation/amplitudes/amplitudes.h"
-#include "correlation/casscf/casscf.h"
-#include "correlation/casscf/cispt2.h"
-#include "correlation/casscf/mcscf.h"
-#include "correlation/casscf/tcscf.h"
-#include "correlation/cis.h"
-#include "correlation/doubles.h"
-#include "correlation/mp2.h"
-#include "correlation/mp2_direct.h"
-#include "correlation/ocid.h"
-#include "correlation/omp2.h"
 #include "dft/functional.h"
-#include "dft/kohn_sham/mp2_functional_orbitals.h"
-#include "dft/kohn_sham/xc_records.h"
 #include "integrals/drivers/four_index_list.h"
-#include "integrals/drivers/minimal_basis.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/direct_gradient.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "integrals/fock/pair_densities.h"
 #include "integrals/fock/two_electron_gradient.h"
+#include "job/dispatch_rows.h"
 #include "job/job.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"
@@ -38,9 +27,6 @@
 #include "properties/excitations.h"
 #include "properties/isodensity.h"
 #include "runtime/runtime.h"
-#include "scf/canonical.h"
-#include "scf/hf2.h"
-#include "scf/hf_scf.h"
 #include "scf/local_potential.h"
 #include "scf/magnetic_first_order.h"
 #include "scf/occupations.h"
@@ -50,6 +36,8 @@
 #include "scf/scf_records.h"
 
 namespace kelvane {
+
+using namespace dispatch;
 
 namespace {
 
@@ -68,156 +56,11 @@ bool in_list_b(const char* t) {
                        "GCI",     "GCI1",    "GCI2",   "CCI1",     "CCI2",     "GCI_DISK"});
 }
 
-bool in_closed_shell_list(const char* t) {
-  return job_name_is_one_of(t, {"CID",  "CC2",   "CCD",   "CCD4S", "CCD4ST", "CCSD4T",  "CCSD4T#1", "CCSD4T#2",
-                       "CISD", "CCSD",  "CCSDSD", "CC0D", "CISDI",  "CCSDI",   "CC02",     "CIS0",
-                       "CIS2", "CIS2X", "MP3",   "MP4D",  "MP4DQ",  "MP4SDQ",  "MP4SDTQ"});
-}
-
-bool in_open_shell_list(const char* t) {
-  return job_name_is_one_of(t, {"MP3", "MP4D", "MP4DQ", "MP4SDQ", "MP4SDTQ", "CID", "CCD", "CCD4S", "CCD4ST",
-                       "CISD", "CCSD", "CCSD4T", "CCSD4T#1", "CCSD4T#2"});
-}
-
-// Methods whose result is the SCF stage itself.
-bool is_scf_method(const char* t) { return job_name_is_one_of(t, {"HF", "CASSCF", "MCSCF", "TCSCF", "HF2"}); }
-
-int32_t scf_class_of(const char* t) {
-  if (job_name_is_one_of(t, {"CASSCF", "GSCI", "GCI_DISK", "CCI1", "CCI2", "GCI1", "GCI2", "GCI"}))
-    return kScfStageCasscf;
-  if (std::strcmp(t, "MCSCF") == 0) return kScfStageMcscf;
-  if (std::strcmp(t, "TCSCF") == 0) return kScfStageTcscf;
-  if (std::strcmp(t, "HF2") == 0) return kScfStageHf2;
-  return kScfStageHartreeFock;
-}
-
 // ---------------------------------------------------------------- handlers
-
-// A step of the dispatcher that belongs to another part of the program: its
-// routine (null while that part is not in this build) and what is missing.
-struct MethodHandler {
-  void (*run)(MethodRun& run);
-  const char* missing;
-};
 
 void run_handler(const MethodHandler& h, MethodRun& run) {
   if (h.run == nullptr) job_stop_unavailable("theory", run.theory, h.missing);
   h.run(run);
-}
-
-// --- SCF stages
-
-void run_hartree_fock_stored(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double total = 0.0;
-  scf_hf_stored("S", "H", r.integrals, "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG",
-                "scfX", "scfZ", &total, &r.e_one, &r.e_coulomb, &r.e_exchange, &r.energy_constant, d.na, d.nb,
-                d.nbasis, r.s.nactive, d.restricted, r.convergence[0], r.iterations);
-  if (r.energies != nullptr) r.energies[0] = total;
-}
-
-void run_hartree_fock_direct(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double total = 0.0;
-  scf_hf_direct("Molecule", "Basis", "S", "H", "QNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W",
-                "FJ", "FKa", "FKb", "scfG", "scfX", "scfZ", &total, &r.e_one, &r.e_coulomb, &r.e_exchange,
-                &r.energy_constant, d.na, d.nb, d.nbasis, d.restricted, d.cutoff[0], r.convergence[0],
-                r.iterations);
-  if (r.energies != nullptr) r.energies[0] = total;
-}
-
-constexpr MethodHandler kHartreeFockStored = {run_hartree_fock_stored, nullptr};
-constexpr MethodHandler kHartreeFockDirect = {run_hartree_fock_direct, nullptr};
-// The MCSCF stage: the state-averaged optimisation over the "mcscf"
-// active space; it leaves "D", "Da", "Db", "W" and the two-particle density
-// in place of the stored integrals for the common gradient.
-void run_mcscf(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  const int32_t core = r.nc + r.nd;
-  corr_mcscf("S", "H", r.integrals, "Ca", "ea", "Da", "Db", "D", "W", "Rnnno", "Rnnoo", "Rnono", "Rnooo", "Roooo",
-             "Poooo", &r.energy_constant, r.energies, r.weights, core, r.s.nactive, d.na - core, d.nb - core,
-             d.nbasis, r.mcscf_nci, r.s.state[2], r.convergence[0], r.iterations, 1);
-}
-
-constexpr MethodHandler kMcscf = {run_mcscf, nullptr};
-constexpr MethodHandler kMcscfDirect = {nullptr, "MCSCF with integral-direct integrals"};
-// The CAS-SCF stage: core (frozen and inactive) orbitals doubly occupied,
-// the active electrons in all determinants of the active orbitals. For the
-// theory "CASSCF" the list is rewritten with the two-particle density.
-void run_casscf(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  const int32_t core = r.nc + r.nd;
-  casscf_run("S", "H", r.integrals, "Ca", "ea", "D", "W", r.energies, r.weights, r.energy_constant, d.nbasis, core,
-             r.s.nactive, d.na - core, d.nb - core, r.mcscf_nci, r.s.state[2], r.s.state[0], r.s.state[1],
-             r.mcscf_prog, r.mcscf_diag, std::strcmp(r.theory, "CASSCF") == 0 ? 1 : 0, r.iterations,
-             r.convergence[0]);
-}
-
-constexpr MethodHandler kCasscf = {run_casscf, nullptr};
-// The two-configuration analysis on the orbitals at hand (HOMO and LUMO
-// active); its ground-state energy of the second analysis is the result.
-void run_tcscf(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  if (d.na != d.nb || d.na < 1 || d.nbasis < d.na + 1)
-    run_fatal_stop_printf("\n theory TCSCF: the two-configuration SCF needs a closed shell with at least one"
-                          " electron pair and one empty orbital (%d alpha, %d beta electrons, %d orbitals)\n",
-                          d.na, d.nb, d.nbasis);
-  double e1 = 0.0, e2 = 0.0;
-  tcscf_run("S", "H", r.integrals, "Ca", "ea", r.energies, &e1, &e2, &r.energy_constant, d.na - 1, d.nbasis,
-            r.convergence[0], r.iterations);
-  r.e_one = e1;
-}
-
-constexpr MethodHandler kTcscf = {run_tcscf, nullptr};
-constexpr MethodHandler kTcscfDirect = {nullptr, "the two-configuration SCF with integral-direct integrals"};
-// HF2: the function lists by shell class and the minimal-basis occupations,
-// then the SCF in the core and minimal valence space with its second-order
-// correction for the outer functions. It leaves the relaxed densities, "W"
-// and the two-particle density in place of the integrals for the gradient.
-void run_hf2(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  intd_minimal_basis_records("Molecule", "Basis", "n_cov", "n_o1");
-  double total = 0.0;
-  scf_hf2("S", "H", r.integrals, "n_cov", "n_o1", "Bnn", "Ca", "ea", "Y", "Fa", "Fb", "Da", "Db", "D", "W", "D0",
-          "F0", "FJ", "F1a", "F1b", "D1a", "D1b", "X1a", "X1b", "scfG", "scfX", "scfZ", &total, &r.e_one,
-          &r.e_coulomb, &r.e_exchange, &r.energy_constant, r.convergence[0], d.na, d.nb, d.ncore,
-          r.s.nactive - d.ncore, d.nbasis, r.iterations);
-  if (r.energies != nullptr) r.energies[0] = total;
-}
-
-// The orbital classes of HF2 must be those of the minimal-basis function
-// lists: the core orbitals those of the core shells, and the occupied
-// orbitals within the core and minimal valence orbitals.
-void check_hf2(const MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  if (r.s.direct != 0)
-    run_fatal_stop_printf("\n theory HF2 needs stored integrals: it is not run with integral-direct integrals"
-                          " (direct=%d)\n", r.s.direct);
-  if (d.na != d.nb && d.restricted == 0)
-    run_fatal_stop_printf("\n theory HF2 of an open shell (%d alpha, %d beta electrons) needs a restricted wave"
-                          " function (restrict=1 in group '$scf')\n", d.na, d.nb);
-  if (d.ncore < 0 || d.nb < d.ncore || d.na > r.s.nactive || r.s.nactive > d.nbasis)
-    run_fatal_stop_printf("\n theory HF2: %d core and %d minimal orbitals do not hold %d alpha and %d beta"
-                          " electrons in %d functions\n", d.ncore, r.s.nactive, d.na, d.nb, d.nbasis);
-}
-
-constexpr MethodHandler kHf2 = {run_hf2, nullptr};
-constexpr MethodHandler kCasscfDirect = {nullptr, "CAS-SCF with integral-direct integrals"};
-constexpr MethodHandler kHf2Unsupported = {
-    nullptr, "the HF2 SCF with integral-direct integrals or an unrestricted open shell"};
-
-// The SCF stage of the evaluation, with the stops the stage makes itself.
-const MethodHandler& scf_stage_handler(const MethodRun& r) {
-  const bool direct = r.s.direct != 0;
-  switch (r.scf_class) {
-    case kScfStageMcscf: return direct ? kMcscfDirect : kMcscf;
-    case kScfStageCasscf: return direct ? kCasscfDirect : kCasscf;
-    case kScfStageTcscf: return direct ? kTcscfDirect : kTcscf;
-    case kScfStageHf2:
-      if (direct || (r.s.scf.na != r.s.scf.nb && r.s.scf.restricted == 0)) return kHf2Unsupported;
-      return kHf2;
-    default: return direct ? kHartreeFockDirect : kHartreeFockStored;
-  }
 }
 
 // --- other parts of the program that single options call for
@@ -257,413 +100,22 @@ constexpr MethodHandler kPotential = {[](MethodRun& r) {
 
 // --- correlation stage
 
-enum class RowCondition : int32_t {
-  kAlways,
-  kClosedShell,      // closed_shell
-  kUnrestricted,     // restrict = 0
-  kRestricted,       // restrict nonzero
-  kDirect,           // "direct" nonzero
-  kDirectClosed,     // "direct" nonzero and closed_shell
-  kDirectNotClosed,  // "direct" nonzero, not closed_shell
-  kStored,           // "direct" 0
-};
+// The family tables in the order of their tests: the correlated methods,
+// then the generated engines. At most one row of them all holds for a name;
+// a row's index counts through the tables in this order.
+constexpr const CorrelationRowTable* kRowTables[] = {&kCorrelatedRows, &kGeneratedRows};
 
-// One row of the correlation chain: its test on the name (an exact name, a
-// list or a prefix), its condition, its routine and the energy rule.
-struct CorrelationRow {
-  const char* name;           // exact name or prefix; null: the list test
-  bool (*list)(const char*);  // list test, or null
-  bool prefix;
-  RowCondition condition;
-  EnergyRule rule;
-  MethodHandler handler;
-  bool reports_density = false;  // the correlated density is reported after the routine
-  bool ends_run = false;         // the routine ends the process (or the run) itself
-};
-
-bool is_pt4(const char* t) { return job_name_is_one_of(t, {"PT4SDQ", "PT4SDTQ"}); }
-bool is_local(const char* t) { return job_name_is_one_of(t, {"LMP2_N5", "LCCD"}); }
-
-// Row 1: CIS over the stored integrals; E[1 + k] = E0 + w_k.
-void run_cis(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  corr_cis(r.integrals, "Sxyz", "Ca", "Cb", "ea", "eb", "D", "DaT", "DbT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT",
-           "FbT", "DaX", "DbX", "TCIS", "YCIS", "XCIS", "TCISM", "YCISM", r.energies, r.weights, d.na, d.nb,
-           d.nbasis, d.restricted, r.s.state[2], r.iterations, r.convergence[0]);
-}
-
-// CISPT2 over every orbital above the frozen core of the SCF orbitals; the
-// engine prints its energies, the job keeps the SCF energy.
-void run_cispt2(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  corr_cispt2("H", r.integrals, "Ca", &r.energy_constant, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, r.s.state[2]);
-}
-
-// Row 2: spin-flip singles; E[1 + k] = E0 + w_k.
-void run_cism(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  const bool restricted = d.restricted != 0;
-  corr_cism(r.integrals, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", "D", "DaT", "DaN", "DbN", "WaCIS", "WbCIS", "FaT", "FbT", "DaX",
-            "DbX", "TCIS", "YCIS", "XCIS", "cis.TK", "cis.GK", "cis.Evo", "cis.HKK", r.energies, d.na, d.nb,
-            d.nbasis, r.s.state[2], r.s.state[0], r.iterations, r.convergence[0]);
-}
-
-// Row 13c: MP2 with relaxed densities over the stored integrals; the SCF
-// energy in E[0] becomes the MP2 energy.
-void run_mp2_relaxed(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  corr_mp2_relaxed(r.integrals, "Ca", "Cb", "ea", "eb", "Fa", "Fb", "Da", "Db", "D", "W",
-                   r.energies != nullptr ? r.energies : &unused, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis,
-                   d.restricted, r.level > 0 ? 1 : 0, r.convergence[0]);
-}
-// MP2 with integral-direct integrals, closed shell: the half-transformed
-// pair integrals, their sort and the pair energies; E[0] becomes the MP2
-// energy. Print option "MP2PAIRS" lists every sorted integral.
-void run_mp2_direct(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  corr_mp2_direct("Molecule", "Basis", "QNN", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
-                  d.na - r.nc, d.cutoff[0], out_find_print_option(r.s.print, "MP2PAIRS") == 1 ? 1 : 0);
-}
-// LMP2 with integral-direct integrals, closed shell: the same pair stages
-// as direct MP2 over the canonical orbitals; E[0] becomes the LMP2 energy.
-void run_lmp2_direct(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  scf_lmp2_direct("Molecule", "Basis", "QNN", "Ca", r.energies != nullptr ? r.energies : &unused, r.nc,
-                  d.na - r.nc, d.cutoff[0]);
-}
-// MP2DF and MP2DF_PARAM: MP2 on density-functional orbitals over the stored
-// integrals (closed shell or unrestricted); E[0] becomes E0 + E2.
-void run_mp2df(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  double* e = r.energies != nullptr ? r.energies : &unused;
-  if (std::strcmp(r.theory, "MP2DF") == 0)
-    corr_mp2df(kMp2DfJobRecords, nullptr, r.integrals, e, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, d.restricted,
-               1);
-  else
-    corr_mp2df_param(kMp2DfJobRecords, r.integrals, e, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, d.restricted);
-}
-constexpr const char* kMp2DfDirect = "MP2 on density-functional orbitals with integral-direct integrals";
-constexpr const char* kMp2DfOpen =
-    "MP2 on density-functional orbitals of a restricted open shell (it has no beta orbitals of its own: use an"
-    " unrestricted reference)";
-// CCD_OLD, closed shell: coupled-cluster doubles over the stored integrals;
-// the SCF energy in E[0] becomes the CCD energy.
-void run_ccd_old(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  corr_ccd_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
-               d.nbasis, r.iterations, r.convergence[0]);
-}
-// CID_OLD, closed shell: CI doubles energy over the stored integrals, the
-// relaxed "Da", "D" and "W" and, for a gradient, the two-particle density
-// in place of the integrals.
-void run_cid_old(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  const CidDensityRecords densities;
-  corr_cid_old(r.integrals, "Ca", "ea", r.energies != nullptr ? r.energies : &unused, nullptr, r.nc, d.na - r.nc,
-               d.nbasis, r.iterations, r.convergence[0], &densities, r.level > 0 ? 1 : 0);
-}
-// CCD_OLD (coupled) and CID_OLD, unrestricted reference: the three spin
-// blocks with plain steps; E[0] becomes the method's energy.
-void run_doubles_old_unrestricted(MethodRun& r, int32_t coupled) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  corr_doubles_old_unrestricted(r.integrals, "Ca", "Cb", "ea", "eb", r.energies != nullptr ? r.energies : &unused,
-                                nullptr, r.nc, d.na - r.nc, d.nb - r.nc, d.nbasis, r.iterations, r.convergence[0],
-                                coupled);
-}
-void run_ccd_old_unrestricted(MethodRun& r) { run_doubles_old_unrestricted(r, 1); }
-void run_cid_old_unrestricted(MethodRun& r) { run_doubles_old_unrestricted(r, 0); }
-// OMP2, closed shell: the correlated space is the first "Nactive" orbitals;
-// E[0] becomes the reference plus the second-order energy in it.
-void run_omp2(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  corr_omp2_virtual_space(r.integrals, "Fa", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc,
-                          d.na - r.nc, r.s.nactive, d.nbasis, r.iterations, r.convergence[0]);
-}
-// OCID, closed shell: CI doubles in the first "Nactive" orbitals with the
-// kept virtuals optimised; E[0] becomes the reference plus the CI energy.
-void run_ocid(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  double unused = 0.0;
-  corr_ocid(r.integrals, "Fa", "Ca", "ea", r.energies != nullptr ? r.energies : &unused, r.nc, d.na - r.nc,
-            r.s.nactive, d.nbasis, r.iterations, r.convergence[0]);
-}
-constexpr const char* kDoublesOldOpen =
-    "a restricted open-shell reference for the older doubles programs (use an unrestricted one: restrict=0)";
-constexpr const char* kAmplitude = "amplitude-based correlation";
-
-// Closed-shell CID, CCD, CISD, CC2, CCSD and CCSD with triples over the
-// stored integrals; the SCF energy in E[0] becomes the method's energy.
-// The density stage leaves the relaxed "D" and "W" (reported as the
-// correlated density) and, for a gradient, the AO two-particle density in
-// place of the stored integrals.  CC2 makes no density: "D" stays the SCF
-// density.
-bool is_closed_amplitude_method(const char* t) { return cc_closed_method_from_name(t, nullptr); }
-// The closed-shell amplitude methods of a state ("Energy" := E[state]); they
-// write the state energies themselves.
-bool is_closed_state_method(const char* t) {
-  return job_name_is_one_of(t, {"CIS0", "CISDI", "CCSDI", "CCSDSD", "CIS2", "CIS2X"});
-}
-// The settings of a closed-shell amplitude method from the "ci" group.
-AmplitudeIterationSettings closed_amplitude_settings(const MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  AmplitudeIterationSettings s;
-  s.No = d.na - r.nc;
-  s.Nv = d.nbasis - d.na;
-  s.iterations = r.s.ci_niter;
-  s.depth = r.s.ci_ndiis[0];
-  s.threshold = r.convergence[0];
-  s.reference = r.escf;
-  return s;
-}
-void run_closed_amplitudes(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  ClosedAmplitudeMethod method = ClosedAmplitudeMethod::kCcsd;
-  cc_closed_method_from_name(r.theory, &method);
-  AmplitudeIterationSettings s = closed_amplitude_settings(r);
-  s.state = r.s.state[0];
-  s.state2 = r.s.state[1];
-  s.nstates = r.s.state[2];
-  s.energies = r.energies;
-  s.state_depth = r.s.ci_ndiis[1];
-  // CIS(2): the transition-moment table, not with the gradient.
-  if (r.level <= 0) s.moments = "Sxyz";
-  ClosedDensityRequest density;
-  density.stage = r.level > 0 ? 2 : 1;
-  density.limit = r.s.ci_niter;
-  density.threshold = r.convergence[0];
-  density.degenerate = r.s.ci_ecut;
-  const AmplitudeIterationResult result =
-      cc_closed_shell_run(method, r.integrals, "Fa", "Ca", d.nbasis, r.nc, r.s.ci_v4, density, s);
-  if (r.energies != nullptr && !is_closed_state_method(r.theory)) r.energies[0] = result.total;
-  r.correlated_density = result.density ? 1 : 0;
-}
-// Open-shell CID, CCD, CISD, CCSD and CCSD with triples, MP3, CCD4S and CCD4ST
-// over the stored integrals of an unrestricted SCF; each also leaves the
-// relaxed "Da", "Db", "D", "W" (reported as the correlated density) and,
-// for a gradient, the AO two-particle density in place of the integrals.
-bool is_open_amplitude_method(const char* t) { return cc_open_method_from_name(t, nullptr); }
-bool open_amplitude_density(const MethodRun& r) { return is_open_amplitude_method(r.theory); }
-void run_open_amplitudes(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  OpenAmplitudeMethod method = OpenAmplitudeMethod::kCcsd;
-  cc_open_method_from_name(r.theory, &method);
-  AmplitudeIterationSettings s;
-  s.iterations = r.s.ci_niter;
-  s.threshold = r.convergence[0];
-  s.reference = r.escf;
-  OpenRunRequest q;
-  if (open_amplitude_density(r)) q.density = r.level > 0 ? 2 : 1;
-  q.degenerate = r.s.ci_ecut;
-  const AmplitudeIterationResult result = cc_open_shell_run(method, r.integrals, "Fa", "Fb", "Ca", "Cb", d.nbasis,
-                                                            r.nc, d.na - r.nc, d.nb - r.nc, r.s.ci_v4, q, s);
-  if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = q.density > 0 ? 1 : 0;
-}
-// CC0D and CC02: doubles with the orbitals rotated in place of singles;
-// "Ca", "Fa" and "ea" are left for the final orbitals, E[0] becomes the
-// method's energy. The iteration limit is at least 16.
-bool is_orbital_optimised_doubles(const char* t) { return job_name_is_one_of(t, {"CC0D", "CC02"}); }
-void run_orbital_optimised_doubles(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  AmplitudeIterationSettings s = closed_amplitude_settings(r);
-  s.iterations = std::max(r.s.ci_niter, 16);
-  const OrbitalOptimisedResult result =
-      cc_orbital_optimised_run(std::strcmp(r.theory, "CC0D") == 0 ? 1 : 0, r.integrals, &r.energy_constant,
-                               d.nbasis, r.nc, s);
-  if (r.energies != nullptr) r.energies[0] = result.total;
-}
-// CCD&MP2: MP2 doubles over the whole virtual space with the CCD terms
-// inside the virtuals that "Basis1" spans; E[0] becomes its energy.
-void run_ccd_mp2(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  const AmplitudeIterationSettings s = closed_amplitude_settings(r);
-  const AmplitudeIterationResult result =
-      cc_ccd_mp2_run(r.integrals, "proj_Sfp", "proj_Spp", d.nbasis, r.s.nbasis1, r.nc, s);
-  if (r.energies != nullptr) r.energies[0] = result.total;
-}
-// The density request of the local methods: relaxed densities always, the
-// AO two-particle density for a gradient.
-ClosedDensityRequest local_density_request(const MethodRun& r) {
-  ClosedDensityRequest density;
-  density.stage = r.level > 0 ? 2 : 1;
-  density.limit = r.s.ci_niter;
-  density.threshold = r.convergence[0];
-  return density;
-}
-// LMP2_N5 and LCCD: MP2 in the pair domains and CCD, both in localised
-// orbitals ("ci" "ecut" chooses the domains); E[0] becomes the energy. The
-// relaxed "D" and "W" follow (reported as the correlated density), with the
-// dipole weights of the localisations in "Wxyz" and, for a gradient, the AO
-// two-particle density in place of the integrals.
-void run_local_amplitudes(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  const AmplitudeIterationSettings s = closed_amplitude_settings(r);
-  const AmplitudeIterationResult result =
-      cc_local_run(std::strcmp(r.theory, "LCCD") == 0 ? 1 : 0, r.integrals, "Sxyz", d.nbasis, r.nc, r.s.ci_ecut,
-                   local_density_request(r), r.dipole_matrix, s);
-  if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = 1;
-}
-// LCCD+MP2: CCD over the localised orbitals of the first fragment inside
-// MP2 over the whole molecule; E[0] becomes the energy. Densities as for
-// the local methods above.
-void run_lccd_mp2(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  AmplitudeIterationSettings s = closed_amplitude_settings(r);
-  s.No = r.s.na1 - r.s.nc1;
-  s.Nv = r.s.n1 - r.s.na1;
-  const AmplitudeIterationResult result = cc_lccd_mp2_run(r.integrals, "S", "Sxyz", d.nbasis, r.nc, d.na - r.nc,
-                                                          r.s.n1, local_density_request(r), r.dipole_matrix, s);
-  if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = 1;
-}
-// PT4SDTQ: the fourth-order series on orbitals whose correlated occupied
-// block is canonical for the Fock matrix plus the exchange-correlation
-// potential of the occupied density ("$dft" "functional"), the virtual
-// block for the Fock matrix; "Ca" and "ea" keep those orbitals. E[0]
-// becomes the energy. No relaxed density.
-void run_pt_series(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  const int32_t N = d.nbasis, No = d.na - r.nc;
-  const int64_t packed = int64_t{N} * (N + 1) / 2;
-  if (run_state.master) {
-    rec_allocate("ci.Dnno", 8 * packed);
-    rec_allocate("ci.Fnno", 8 * packed);
+// The row of an index from find_correlation_row, and its table.
+const CorrelationRow& correlation_row_at(int32_t index, const CorrelationRowTable** table = nullptr) {
+  const CorrelationRowTable* t = kRowTables[0];
+  for (const CorrelationRowTable* candidate : kRowTables) {
+    t = candidate;
+    if (index < t->count) break;
+    index -= t->count;
   }
-  scf_density_from_orbitals("ci.Dnno", nullptr, "Ca", N, r.nc + No);
-  dft_xc_matrices_records("Molecule", "Basis", "functional", "Grid", "grid_W", "ci.Dnno", "ci.Dnno", "ci.Fnno",
-                          "ci.Fnno", 1, 1);
-  if (run_state.master)
-    scf_record_axpby("ci.Fnno", "Fa", "ci.Fnno", 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(packed));
-  scf_canonicalize_block("ci.Fnno", "Ca", nullptr, "ea", N, r.nc, No);
-  scf_canonicalize_block("Fa", "Ca", nullptr, "ea", N, r.nc + No, N - r.nc - No);
-  AmplitudeIterationSettings s = closed_amplitude_settings(r);
-  s.orbital_energies = "ea";
-  const AmplitudeIterationResult result = cc_closed_shell_run(ClosedAmplitudeMethod::kPt4sdtq, r.integrals, "Fa",
-                                                              "Ca", N, r.nc, r.s.ci_v4, ClosedDensityRequest{}, s);
-  if (r.energies != nullptr) r.energies[0] = result.total;
-  r.correlated_density = 0;
-  if (run_state.master) {
-    rec_free("ci.Fnno");
-    rec_free("ci.Dnno");
-  }
+  if (table != nullptr) *table = t;
+  return t->rows[index];
 }
-constexpr const char* kGeneralCi = "the general CI over orbital classes";
-
-// The excitation level of a name "CI(n)": the decimal digits after the
-// prefix, -1 without digits; levels past the electron count read as that
-// count (full CI).
-int32_t ci_level_of(const char* t) {
-  const char* p = t + 3;
-  if (*p < '0' || *p > '9') return -1;
-  int64_t n = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) n = n < 100000 ? n * 10 + (*p - '0') : n;
-  return static_cast<int32_t>(n);
-}
-
-// The truncated determinant CI; the correlated density follows.
-void run_ci_level(MethodRun& r) {
-  const ScfData& d = r.s.scf;
-  const int32_t noa = d.na - r.nc, nob = d.nb - r.nc;
-  int32_t n = ci_level_of(r.theory);
-  if (n > noa + nob) {
-    if (run_state.master)
-      std::printf("\n theory %s: level %d is above the %d correlated electrons: full CI (level %d)\n", r.theory, n,
-                  noa + nob, noa + nob);
-    n = noa + nob;
-  }
-  double unused = 0.0;
-  cc_run_ci_n(r.integrals, "H", "S", "D", "W", "Ca", "ea", &r.energy_constant,
-              r.energies != nullptr ? r.energies : &unused,
-              n, r.nc, noa, nob, d.nbasis, r.s.state[2], r.s.state[0], r.level, r.s.ci_niter, r.convergence);
-}
-
-// The chain in the order of its tests; at most one row holds for a name.
-constexpr CorrelationRow kCorrelationRows[] = {
-    {"CIS", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cis, nullptr}},
-    {"CISM", nullptr, false, RowCondition::kAlways, EnergyRule::kStateOnly, {run_cism, nullptr}},
-    {"CCD_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_old, nullptr}},
-    {"CCD_OLD", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround,
-     {run_ccd_old_unrestricted, nullptr}},
-    {"CCD_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
-    {nullptr, is_closed_state_method, false, RowCondition::kClosedShell, EnergyRule::kState,
-     {run_closed_amplitudes, nullptr}},
-    {nullptr, is_closed_amplitude_method, false, RowCondition::kClosedShell, EnergyRule::kGround,
-     {run_closed_amplitudes, nullptr}},
-    {nullptr, is_orbital_optimised_doubles, false, RowCondition::kClosedShell, EnergyRule::kGround,
-     {run_orbital_optimised_doubles, nullptr}},
-    {nullptr, in_closed_shell_list, false, RowCondition::kClosedShell, EnergyRule::kState,
-     {nullptr, kAmplitude}},
-    {nullptr, is_pt4, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_pt_series, nullptr}},
-    {nullptr, is_local, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_local_amplitudes, nullptr}},
-    {"CCD&MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ccd_mp2, nullptr}},
-    {"LCCD+MP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_lccd_mp2, nullptr}},
-    {nullptr, is_open_amplitude_method, false, RowCondition::kUnrestricted, EnergyRule::kGround,
-     {run_open_amplitudes, nullptr}},
-    {nullptr, in_open_shell_list, false, RowCondition::kUnrestricted, EnergyRule::kGround,
-     {nullptr, kAmplitude}},
-    {"CID_OLD", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_cid_old, nullptr}, true},
-    {"CID_OLD", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround,
-     {run_cid_old_unrestricted, nullptr}},
-    {"CID_OLD", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kDoublesOldOpen}},
-    {"OMP2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_omp2, nullptr}},
-    {"OMP2", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, "OMP2 of an open shell"}},
-    {"OCID", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_ocid, nullptr}},
-    {"OCID", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, "OCID of an open shell"}},
-    {"MP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_mp2_direct, nullptr}},
-    {"MP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
-     {nullptr, "integral-direct MP2 of an open shell"},
-     false, true},
-    {"MP2", nullptr, false, RowCondition::kStored, EnergyRule::kGround, {run_mp2_relaxed, nullptr}},
-    {"MP2DF", nullptr, false, RowCondition::kDirect, EnergyRule::kGround, {nullptr, kMp2DfDirect}},
-    {"MP2DF", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_mp2df, nullptr}},
-    {"MP2DF", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround, {run_mp2df, nullptr}},
-    {"MP2DF", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kMp2DfOpen}},
-    {"MP2DF_PARAM", nullptr, false, RowCondition::kDirect, EnergyRule::kGround, {nullptr, kMp2DfDirect}},
-    {"MP2DF_PARAM", nullptr, false, RowCondition::kClosedShell, EnergyRule::kGround, {run_mp2df, nullptr}},
-    {"MP2DF_PARAM", nullptr, false, RowCondition::kUnrestricted, EnergyRule::kGround, {run_mp2df, nullptr}},
-    {"MP2DF_PARAM", nullptr, false, RowCondition::kAlways, EnergyRule::kGround, {nullptr, kMp2DfOpen}},
-    {"LMP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_lmp2_direct, nullptr}},
-    {"LMP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
-     {nullptr, "the integral-direct LMP2 of an open shell (it correlates closed-shell pairs only)"}, false, true},
-    {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"GCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"GCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"CISPT2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
-     {nullptr, "CISPT2 with integral-direct integrals"}},
-    {"CISPT2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kNone, {run_cispt2, nullptr}},
-    {"CISPT2", nullptr, false, RowCondition::kRestricted, EnergyRule::kNone, {run_cispt2, nullptr}},
-    {"CISPT2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "CISPT2 on unrestricted open-shell orbitals"}},
-    {"CI(", nullptr, true, RowCondition::kRestricted, EnergyRule::kStateOnly, {run_ci_level, nullptr}, true},
-    {"S_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the generated spin-orbital engine"}},
-    {"U_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "the generated unrestricted engine"}},
-    {"SN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "orbital-optimised spin-orbital correlation"}},
-    {"UN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "unrestricted orbital-optimised correlation"}},
-    {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "restricted orbital-optimised correlation"}, true},
-    {"RN_", nullptr, true, RowCondition::kAlways, EnergyRule::kRestrictedOrbitalOptimised,
-     {nullptr, "restricted orbital-optimised correlation"}},
-    {"R_", nullptr, true, RowCondition::kAlways, EnergyRule::kGenerated,
-     {nullptr, "the generated restricted engine"}},
-};
-constexpr int32_t kCorrelationRowCount = sizeof kCorrelationRows / sizeof kCorrelationRows[0];
 
 bool row_name_matches(const CorrelationRow& row, const char* t) {
   if (row.list != nullptr) return row.list(t);
@@ -684,12 +136,13 @@ bool row_condition_holds(RowCondition c, const MethodRun& r) {
   }
   return false;
 }
-
 int32_t find_correlation_row(const MethodRun& r) {
-  for (int32_t i = 0; i < kCorrelationRowCount; ++i)
-    if (row_name_matches(kCorrelationRows[i], r.theory) &&
-        row_condition_holds(kCorrelationRows[i].condition, r))
-      return i;
+  int32_t first = 0;
+  for (const CorrelationRowTable* t : kRowTables) {
+    for (int32_t i = 0; i < t->count; ++i)
+      if (row_name_matches(t->rows[i], r.theory) && row_condition_holds(t->rows[i].condition, r)) return first + i;
+    first += t->count;
+  }
   return -1;
 }
 
@@ -836,8 +289,9 @@ void job_print_spin_squared(double s, int32_t na, int32_t nb) {
 
 bool job_method_is_known(const char* theory) {
   if (is_scf_method(theory) || std::strcmp(theory, "CIS01") == 0) return true;
-  for (const CorrelationRow& row : kCorrelationRows)
-    if (row_name_matches(row, theory)) return true;
+  for (const CorrelationRowTable* t : kRowTables)
+    for (int32_t i = 0; i < t->count; ++i)
+      if (row_name_matches(t->rows[i], theory)) return true;
   return false;
 }
 
@@ -1031,7 +485,7 @@ void check_state_range(const MethodRun& r) {
     if (bad) run_fatal_stop();
   }
   // Methods of the ground state alone would report it whatever state is named.
-  const bool ground_only = r.correlation_row >= 0 ? kCorrelationRows[r.correlation_row].rule == EnergyRule::kGround
+  const bool ground_only = r.correlation_row >= 0 ? correlation_row_at(r.correlation_row).rule == EnergyRule::kGround
                                                   : std::strcmp(t, "HF") == 0;
   if (!bad && ground_only && state != 0) {
     if (run_state.master)
@@ -1107,25 +561,10 @@ void job_check_method_available(const MethodRun& r) {
       job_stop_unavailable("theory", r.theory, "the magnetic response after an integral-direct SCF (\"direct\" 1)");
     check_handler(kMagneticResponse, r);
   }
-  const CorrelationRow* row = r.correlation_row >= 0 ? &kCorrelationRows[r.correlation_row] : nullptr;
+  const CorrelationRowTable* table = nullptr;
+  const CorrelationRow* row = r.correlation_row >= 0 ? &correlation_row_at(r.correlation_row, &table) : nullptr;
   if (row != nullptr) {
-    // The amplitude methods read the stored integrals, which an
-    // integral-direct SCF does not keep.
-    if ((row->handler.run == run_ccd_old || row->handler.run == run_cid_old ||
-         row->handler.run == run_ccd_old_unrestricted || row->handler.run == run_cid_old_unrestricted) &&
-        r.s.direct != 0)
-      job_stop_unavailable("theory", r.theory, "the older doubles programs after an integral-direct SCF (\"direct\" 1)");
-    // Unrestricted CID_OLD gives the energy only: its relaxed densities are
-    // not built.
-    if (row->handler.run == run_cid_old_unrestricted && r.level > 0)
-      job_stop_unavailable("theory", r.theory, "the CID_OLD gradient of an unrestricted reference (its relaxed densities)");
-    if (row->handler.run == run_closed_amplitudes && r.s.direct != 0)
-      job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
-    if (row->handler.run == run_open_amplitudes && r.s.direct != 0)
-      job_stop_unavailable("theory", r.theory, "amplitude-based correlation after an integral-direct SCF (\"direct\" 1)");
-    // The CCSDI state leaves no relaxed density (CISDI does).
-    if (row->handler.run == run_closed_amplitudes && std::strcmp(r.theory, "CCSDI") == 0 && r.level > 0)
-      job_stop_unavailable("theory", r.theory, "the gradient of a state with one electron removed (its relaxed density)");
+    if (table->check != nullptr) table->check(*row, r);
     check_handler(row->handler, r);
     if (row->ends_run) return;
   }
@@ -1319,7 +758,7 @@ void job_run_scf_properties(MethodRun& r) {
 
 void job_run_correlation_stage(MethodRun& r) {
   if (r.correlation_row < 0) return;
-  const CorrelationRow& row = kCorrelationRows[r.correlation_row];
+  const CorrelationRow& row = correlation_row_at(r.correlation_row);
   run_handler(row.handler, r);
   if (row.reports_density) r.correlated_density = 1;
   job_store_correlated_energy(r, row.rule);

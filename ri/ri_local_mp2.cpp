@@ -86,7 +86,7 @@ struct PairList {
     offset.resize(static_cast<size_t>(no) * nl + 1);
     if (nl) rec_read(name, -1, outer.data(), 4 * int64_t{nl});
     if (no) rec_read(name, -1, count.data(), 4 * int64_t{no});
-    if (no * int64_t{nv}) rec_read(name, -1, domain.data(), 4 * int64_t{no} * nv);
+    if (no * int64_t{nv} != 0) rec_read(name, -1, domain.data(), 4 * int64_t{no} * nv);
     rec_read(name, -1, offset.data(), 4 * static_cast<int64_t>(offset.size()));
     if (atoms) {
       kept.assign(static_cast<size_t>(no) * nl, 0);
@@ -103,7 +103,7 @@ struct PairList {
     if (atoms) rec_write(name, -1, first.data(), 4 * (int64_t{nv} + 1));
     if (nl) rec_write(name, -1, outer.data(), 4 * int64_t{nl});
     if (no) rec_write(name, -1, count.data(), 4 * int64_t{no});
-    if (no * int64_t{nv}) rec_write(name, -1, domain.data(), 4 * int64_t{no} * nv);
+    if (no * int64_t{nv} != 0) rec_write(name, -1, domain.data(), 4 * int64_t{no} * nv);
     rec_write(name, -1, offset.data(), 4 * static_cast<int64_t>(offset.size()));
     if (atoms && !kept.empty()) rec_write(name, -1, kept.data(), 4 * static_cast<int64_t>(kept.size()));
   }

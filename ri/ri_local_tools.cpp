@@ -293,7 +293,7 @@ void ten_transform_packed_matrix_block(const char* Z, const char* A, const char*
   std::vector<double> a(std::max<int64_t>(1, nn)), c(std::max<int64_t>(1, n * o)), t(std::max<int64_t>(1, n * o)),
       z(std::max<int64_t>(1, o * (o + 1) / 2));
   if (nn) rec_read(A, 0, a.data(), 8 * nn);
-  if (n * o) rec_read(C, 8 * n * first, c.data(), 8 * n * o);
+  if (n * o != 0) rec_read(C, 8 * n * first, c.data(), 8 * n * o);
   // T (count x N) = C_b^T A; Z = T C_b packed
   ri_multiply(c.data(), a.data(), t.data(), o, n, n, -1, 0, 1.0, 0.0);
   ri_multiply(t.data(), c.data(), z.data(), o, n, o, -1, 1, 1.0, 0.0, 0);
@@ -432,7 +432,7 @@ void ten_add_projector_gradient(const char* Z, const char* C, const char* S, con
   ri_multiply(T.data(), q.data(), z.data(), o, nb, nb, -1, -1, -1.0, 1.0);
   ri_multiply(c.data(), q.data(), T.data(), o, nb, nb, -1, 1, 1.0, 0.0);
   ri_multiply(T.data(), s.data(), z.data(), o, nb, nb, -1, 0, -1.0, 1.0);
-  if (nb * o) rec_write(Z, 0, z.data(), 8 * nb * o);
+  if (nb * o != 0) rec_write(Z, 0, z.data(), 8 * nb * o);
   std::printf("%s:\n", Z);
   vec_print_matrix(z.data(), n, -N, 8);
 }

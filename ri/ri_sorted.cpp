@@ -939,7 +939,7 @@ void ri_contract_mnn_mno(const char* in, const char* in_layout, const char* valu
   h.release();
   ri_sum_onto(Y.data(), N * count, 0);
   if (!run_state.master) return;
-  if (N * count) rec_write(out, 8 * int64_t{first} * N, Y.data(), 8 * N * count);
+  if (N * count != 0) rec_write(out, 8 * int64_t{first} * N, Y.data(), 8 * N * count);
   std::printf("%s:\n", out);
   vec_print_matrix(Y.data(), count, static_cast<int32_t>(-N), 8);
 }

@@ -131,8 +131,8 @@ void ri_robust_pair_exchange(const char* r_values, const char* p_values, const c
     const int64_t ar = fit_count(R, a), nr = R.ndomain[a], aq = fit_count(Q, a), nq = Q.ndomain[a];
     rb.resize(std::max<int64_t>(1, nr * ar));
     qb.resize(std::max<int64_t>(1, nq * aq));
-    if (nr * ar) rec_read(r_values, -1, rb.data(), 8 * nr * ar);
-    if (nq * aq) rec_read(q_values, -1, qb.data(), 8 * nq * aq);
+    if (nr * ar != 0) rec_read(r_values, -1, rb.data(), 8 * nr * ar);
+    if (nq * aq != 0) rec_read(q_values, -1, qb.data(), 8 * nq * aq);
     r2.assign(std::max<int64_t>(1, nq * aq), 0.0);
     ri_reindex_pair_block(r2.data(), rb.data(), Q.offs2.data(), R.offs2.data(), Q.fits_of(a), R.fits_of(a),
                           Q.domain_of(a), R.domain_of(a), Q.nfitsh[a], R.nfitsh[a], static_cast<int32_t>(nq),
@@ -151,8 +151,8 @@ void ri_robust_pair_exchange(const char* r_values, const char* p_values, const c
                           static_cast<int32_t>(nq), ar, aq);
     vec_scale(c.data(), -1.0, nq * aq);
     vec_scale(q2.data(), -1.0, nr * ar);
-    if (nq * aq) rec_write(v_values, -1, c.data(), 8 * nq * aq);
-    if (nr * ar) rec_write(p_values, -1, q2.data(), 8 * nr * ar);
+    if (nq * aq != 0) rec_write(v_values, -1, c.data(), 8 * nq * aq);
+    if (nr * ar != 0) rec_write(p_values, -1, q2.data(), 8 * nr * ar);
   }
   ri_sum_onto(K.data(), o2 * o2, 0);
   if (!run_state.master) return;

@@ -230,6 +230,41 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
   }
 }
 
+// The generated engines' rows come after every correlated row, one row per
+// prefix in their order, and each name stops naming its own engine.
+TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
+  struct Case {
+    const char* theory;
+    const char* message;  // null: no stop
+  };
+  const Case cases[] = {
+      {"CI(2)", nullptr},
+      {"S_CCSD", "\n theory S_CCSD: the generated spin-orbital engine is not available in this build\n"},
+      {"U_CCSD", "\n theory U_CCSD: the generated unrestricted engine is not available in this build\n"},
+      {"SN_CCD", "\n theory SN_CCD: orbital-optimised spin-orbital correlation is not available in this build\n"},
+      {"UN_CCD", "\n theory UN_CCD: unrestricted orbital-optimised correlation is not available in this build\n"},
+      {"RM_CCD", "\n theory RM_CCD: restricted orbital-optimised correlation is not available in this build\n"},
+      {"RN_CCD", "\n theory RN_CCD: restricted orbital-optimised correlation is not available in this build\n"},
+      {"R_MP2", "\n theory R_MP2: the generated restricted engine is not available in this build\n"},
+  };
+  int32_t previous = -1;
+  for (const Case& c : cases) {
+    MethodRun r = settings_for(1, 5, 5);
+    bool stopped = false;
+    const std::string out = check(r, c.theory, 0, &stopped);
+    EXPECT_EQ(stopped, c.message != nullptr) << c.theory << ": " << out;
+    if (c.message != nullptr) {
+      EXPECT_EQ(out, c.message) << c.theory;
+    }
+    job_classify_method(c.theory, 0, &r);
+    EXPECT_GT(r.correlation_row, previous) << c.theory;
+    if (previous >= 0 && c.message != nullptr && std::strcmp(c.theory, "S_CCSD") != 0) {
+      EXPECT_EQ(r.correlation_row, previous + 1) << c.theory;
+    }
+    previous = r.correlation_row;
+  }
+}
+
 // The gradients of the further amplitude drivers: those whose drivers leave
 // the relaxed densities run (the truncated CI also with a frozen core for a
 // closed shell); the others stop before the SCF, naming what is missing.

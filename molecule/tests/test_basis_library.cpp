@@ -306,10 +306,12 @@ TEST_F(BasisLibrary, ShippedLibrariesReadForCommonElements) {
     const char* file;
     int heavy;
   };
-  const Case cases[] = {{"sto-3g.bas", 35},  {"3-21g.bas", 35},     {"6-31g.bas", 35},
-                        {"6-31gs.bas", 35},  {"6-31gss.bas", 35},   {"cc-pvdz.bas", 35},
-                        {"cc-pvtz.bas", 35}, {"aug-cc-pvdz.bas", 35}, {"def2-svp.bas", 37},
-                        {"def2-tzvp.bas", 37}};
+  const Case cases[] = {{"sto-3g.bas", 35},     {"3-21g.bas", 35},       {"6-31g.bas", 35},
+                        {"6-31gs.bas", 35},     {"6-31gss.bas", 35},     {"6-311gss.bas", 35},
+                        {"6-311pgs.bas", 20},   {"cc-pvdz.bas", 35},     {"cc-pvtz.bas", 35},
+                        {"cc-pvqz.bas", 17},    {"aug-cc-pvdz.bas", 35}, {"aug-cc-pvtz.bas", 35},
+                        {"def2-svp.bas", 37},   {"def2-tzvp.bas", 37},   {"def2-tzvpp.bas", 35},
+                        {"def2-qzvp.bas", 35}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     write_molecule({{1, 0, 0, 0}, {6, 0, 0, 2}, {7, 0, 2, 0}, {8, 2, 0, 0}, {c.heavy, 2, 2, 2}});
