@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "generated/quad_kernels/signed_fill.h"
+
 namespace kelvane {
 
 namespace {
@@ -65,12 +67,7 @@ void gk_s_amp_t2_update(double* T2, const double* R2, const double* Foo, const d
         const double fb = Fvv[b * (nv + 1)];
         for (int64_t a = 0; a <= b; ++a) {
           const int64_t abij = at2(a, b, i, j, nv, no);
-          double x = T2[abij] + R2[abij] / (fij - Fvv[a * (nv + 1)] - fb + shift);
-          if (a == b || i == j) x = 0.0;
-          T2[abij] = x;
-          T2[at2(b, a, i, j, nv, no)] = -x;
-          T2[at2(a, b, j, i, nv, no)] = -x;
-          T2[at2(b, a, j, i, nv, no)] = x;
+          gk_signed_fill_r2(T2, a, b, i, j, no, nv, T2[abij] + R2[abij] / (fij - Fvv[a * (nv + 1)] - fb + shift));
         }
       }
     }

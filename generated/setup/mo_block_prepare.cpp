@@ -1,6 +1,7 @@
 #include "generated/setup/mo_block_prepare.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "correlation/transform.h"
@@ -154,8 +155,10 @@ void gen_transform_slices(const char* record, const double* Cp, const double* Cq
                           double* work, int32_t N, int32_t n) {
   const int64_t nn = int64_t{N} * N, slices = int64_t{n} * n, block = int64_t{n} * n;
   for (int64_t t = 0; t < slices; ++t) {
+    // In place when the store is in memory and the slice lies on a double
+    // boundary (records start at any byte), else through a copy.
     const double* X = static_cast<const double*>(rec_view(record, 8 * nn * t, 8 * nn));
-    if (X == nullptr) {
+    if (X == nullptr || reinterpret_cast<uintptr_t>(X) % alignof(double) != 0) {
       rec_read(record, 8 * nn * t, slice, 8 * nn);
       X = slice;
     }

@@ -257,6 +257,7 @@ TEST(MoBlockPrepare, UnrestrictedBlocksEqualNaiveTransformation) {
             e = std::max(e, std::fabs(got[p + int64_t{R} * q] - fock(s, orbital(r, spin, p), orbital(col, spin, q))));
       }
     const int s13[4] = {0, 1, 1, 0}, s24[4] = {0, 0, 1, 1};
+    int repeated_nonzero = 0;
     for (int cls = 0; cls < 6; ++cls)
       for (int pair = 0; pair < 4; ++pair) {
         const char* k = kMoClassNames[cls];
@@ -276,9 +277,12 @@ TEST(MoBlockPrepare, UnrestrictedBlocksEqualNaiveTransformation) {
                               t = orbital(k[3], sp[3], z);
                 const double want = plain(s, p, q, r, t) - (same ? plain(s, p, q, t, r) : 0.0);
                 e = std::max(e, std::fabs(got[at] - want));
+                const bool repeated = (k[0] == k[1] && w == x) || (k[2] == k[3] && y == z);
+                if (same && repeated && got[at] != 0.0) ++repeated_nonzero;
               }
       }
     EXPECT_LT(e, 1e-12);
+    EXPECT_EQ(repeated_nonzero, 0);
     free_unrestricted(names);
   }
 }

@@ -1,0 +1,109 @@
+// The amplitude kernels at water cc-pVTZ sizes (closed shell No = 4,
+// Nv = 53; spin orbitals twice that): the doubles Jacobi steps and the
+// closed-shell energy form in elements per second, the triples and
+// quadruples steps of the spin-orbital flavour on small spaces, and the
+// two closed-shell solvers on rotated Fock blocks.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "generated/setup/amplitude_kernels.h"
+#include "generated/setup/amplitude_solvers.h"
+#include "generated/setup/amplitude_triples.h"
+#include "generated/setup/bench/bench_pool.h"
+
+namespace {
+
+using namespace kelvane;
+
+std::vector<double> filled(int64_t n, double scale) {
+  std::vector<double> v(n);
+  for (int64_t k = 0; k < n; ++k) v[k] = scale * std::sin(0.37 * static_cast<double>(k) + 0.1);
+  return v;
+}
+
+// A Fock block with diagonal first + step k and small couplings.
+std::vector<double> fock(int n, double first, double step, double coupling) {
+  std::vector<double> F(int64_t{n} * n);
+  for (int b = 0; b < n; ++b)
+    for (int a = 0; a < n; ++a)
+      F[a + int64_t{n} * b] = a == b ? first + step * a : coupling / (1.0 + std::abs(a - b));
+  return F;
+}
+
+void elements(benchmark::State& state, int64_t n) {
+  state.counters["elements/s"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_DoublesUpdate(benchmark::State& state) {
+  const int flavour = static_cast<int>(state.range(0));  // 0 closed shell, 1 spin orbitals
+  const int no = flavour == 0 ? 4 : 8, nv = flavour == 0 ? 53 : 106;
+  const int64_t n = int64_t{nv} * nv * no * no;
+  const std::vector<double> Foo = fock(no, -1.0, 0.1, 0.0), Fvv = fock(nv, 0.3, 0.05, 0.0), R = filled(n, 1e-2);
+  std::vector<double> T(n, 0.0);
+  for (auto _ : state) {
+    if (flavour == 0)
+      gk_r_amp_t2_update(T.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+    else
+      gk_s_amp_t2_update(T.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+    benchmark::DoNotOptimize(T.data());
+  }
+  elements(state, n);
+}
+
+void BM_ClosedShellEnergy(benchmark::State& state) {
+  const int no = 4, nv = 53;
+  const int64_t n = int64_t{nv} * nv * no * no;
+  const std::vector<double> X = filled(n, 1.0), Y = filled(n, 0.5);
+  double e = 0;
+  for (auto _ : state) {
+    gk_r_amp_t2_energy(X.data(), Y.data(), &e, no, nv);
+    benchmark::DoNotOptimize(e);
+  }
+  elements(state, n);
+}
+
+void BM_SpinOrbitalHigherUpdate(benchmark::State& state) {
+  const int rank = static_cast<int>(state.range(0)), no = static_cast<int>(state.range(1)),
+            nv = static_cast<int>(state.range(2));
+  int64_t n = 1;
+  for (int k = 0; k < rank; ++k) n *= int64_t{no} * nv;
+  const std::vector<double> Foo = fock(no, -1.0, 0.1, 0.0), Fvv = fock(nv, 0.3, 0.05, 0.0), R = filled(n, 1e-3);
+  std::vector<double> T(n, 0.0);
+  for (auto _ : state) {
+    if (rank == 3)
+      gk_s_amp_t3_update(T.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+    else
+      gk_s_amp_t4_update(T.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+    benchmark::DoNotOptimize(T.data());
+  }
+  elements(state, n);
+}
+
+void BM_ClosedShellSolvers(benchmark::State& state) {
+  bench_pool();
+  const int direct = static_cast<int>(state.range(0));
+  const int no = 4, nv = 53;
+  const int64_t n = int64_t{nv} * nv * no * no;
+  const std::vector<double> Foo = fock(no, -1.0, 0.1, 0.05), Fvv = fock(nv, 0.3, 0.05, 0.05);
+  std::vector<double> B = filled(n, 1e-2);
+  gk_r_amp_t2_symmetrize(B.data(), no, nv);
+  std::vector<double> T(n);
+  for (auto _ : state) {
+    if (direct)
+      gk_r_amp_t2_divide_fock(T.data(), B.data(), Foo.data(), Fvv.data(), no, nv);
+    else
+      gk_r_amp_t2_solve(T.data(), B.data(), Foo.data(), Fvv.data(), no, nv);
+    benchmark::DoNotOptimize(T.data());
+  }
+  elements(state, n);
+}
+
+BENCHMARK(BM_DoublesUpdate)->Arg(0)->Arg(1);
+BENCHMARK(BM_ClosedShellEnergy);
+BENCHMARK(BM_SpinOrbitalHigherUpdate)->Args({3, 8, 20})->Args({4, 6, 8});
+BENCHMARK(BM_ClosedShellSolvers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
