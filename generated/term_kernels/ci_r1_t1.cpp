@@ -1,7 +1,7 @@
 // Written by generated/tools/gen_kernels.py from generated/tools/ci_r1_t1.terms; do not edit.
 #include "generated/term_kernels/term_kernels.h"
 
-#include "linalg/vector.h"
+#include "generated/term_kernels/dot_products.h"
 
 #include <cstdint>
 
@@ -82,7 +82,7 @@ void gk_u_ci_r1_t1(double* R1a, double* R1b, const double* T1a, const double* T1
       for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t a = 0; a < Nva; ++a) {
           double acc = 0.0;
-          acc += vec_dot(Fvva + Fvva_s1 * a, T1a + T1a_s1 * i, static_cast<int64_t>(Nva));
+          acc += gk_dot(Fvva + Fvva_s1 * a, T1a + T1a_s1 * i, static_cast<int64_t>(Nva));
           R1a[a + R1a_s1 * i] += acc;
         }
       }
@@ -107,7 +107,7 @@ void gk_u_ci_r1_t1(double* R1a, double* R1b, const double* T1a, const double* T1
       for (int64_t a = 0; a < Nva; ++a) {
         double acc = 0.0;
         for (int64_t k = 0; k < Noa; ++k) {
-          acc -= vec_dot(Rvovoaa + Rvovoaa_s1 * i + Rvovoaa_s2 * a + Rvovoaa_s3 * k, T1a + T1a_s1 * k, static_cast<int64_t>(Nva));
+          acc -= gk_dot(Rvovoaa + Rvovoaa_s1 * i + Rvovoaa_s2 * a + Rvovoaa_s3 * k, T1a + T1a_s1 * k, static_cast<int64_t>(Nva));
         }
         R1a[a + R1a_s1 * i] += acc;
       }
@@ -132,7 +132,7 @@ void gk_u_ci_r1_t1(double* R1a, double* R1b, const double* T1a, const double* T1
       for (int64_t i = 0; i < Nob; ++i) {
         for (int64_t a = 0; a < Nvb; ++a) {
           double acc = 0.0;
-          acc += vec_dot(Fvvb + Fvvb_s1 * a, T1b + T1b_s1 * i, static_cast<int64_t>(Nvb));
+          acc += gk_dot(Fvvb + Fvvb_s1 * a, T1b + T1b_s1 * i, static_cast<int64_t>(Nvb));
           R1b[a + R1b_s1 * i] += acc;
         }
       }
@@ -157,7 +157,7 @@ void gk_u_ci_r1_t1(double* R1a, double* R1b, const double* T1a, const double* T1
       for (int64_t a = 0; a < Nvb; ++a) {
         double acc = 0.0;
         for (int64_t k = 0; k < Nob; ++k) {
-          acc -= vec_dot(Rvovobb + Rvovobb_s1 * i + Rvovobb_s2 * a + Rvovobb_s3 * k, T1b + T1b_s1 * k, static_cast<int64_t>(Nvb));
+          acc -= gk_dot(Rvovobb + Rvovobb_s1 * i + Rvovobb_s2 * a + Rvovobb_s3 * k, T1b + T1b_s1 * k, static_cast<int64_t>(Nvb));
         }
         R1b[a + R1b_s1 * i] += acc;
       }
@@ -168,7 +168,7 @@ void gk_u_ci_r1_t1(double* R1a, double* R1b, const double* T1a, const double* T1
       for (int64_t a = 0; a < Nvb; ++a) {
         double acc = 0.0;
         for (int64_t k = 0; k < Noa; ++k) {
-          acc += vec_dot(Rvvooab + Rvvooab_s1 * a + Rvvooab_s2 * k + Rvvooab_s3 * i, T1a + T1a_s1 * k, static_cast<int64_t>(Nva));
+          acc += gk_dot(Rvvooab + Rvvooab_s1 * a + Rvvooab_s2 * k + Rvvooab_s3 * i, T1a + T1a_s1 * k, static_cast<int64_t>(Nva));
         }
         R1b[a + R1b_s1 * i] += acc;
       }
@@ -192,7 +192,7 @@ void gk_r_ci_r1_t1(double* R1, const double* T1, const double* Foo, const double
       for (int64_t i = 0; i < No; ++i) {
         for (int64_t a = 0; a < Nv; ++a) {
           double acc = 0.0;
-          acc += vec_dot(Fvv + Fvv_s1 * a, T1 + T1_s1 * i, static_cast<int64_t>(Nv));
+          acc += gk_dot(Fvv + Fvv_s1 * a, T1 + T1_s1 * i, static_cast<int64_t>(Nv));
           R1[a + R1_s1 * i] += acc;
         }
       }
@@ -217,7 +217,7 @@ void gk_r_ci_r1_t1(double* R1, const double* T1, const double* Foo, const double
       for (int64_t a = 0; a < Nv; ++a) {
         double acc = 0.0;
         for (int64_t k = 0; k < No; ++k) {
-          acc -= vec_dot(T1 + T1_s1 * k, Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
+          acc -= gk_dot(T1 + T1_s1 * k, Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
         }
         R1[a + R1_s1 * i] += acc;
       }
@@ -248,7 +248,7 @@ void gk_r_ci_r1_fock(double* R1, const double* X, const double* Foo, const doubl
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
         double acc = 0.0;
-        acc += vec_dot(Fvv + Fvv_s1 * a, X + X_s1 * i, static_cast<int64_t>(Nv));
+        acc += gk_dot(Fvv + Fvv_s1 * a, X + X_s1 * i, static_cast<int64_t>(Nv));
         R1[a + R1_s1 * i] += acc;
       }
     }

@@ -1,8 +1,7 @@
 // Written by generated/tools/gen_kernels.py from generated/tools/ci_r1_t2.terms; do not edit.
 #include "generated/term_kernels/term_kernels.h"
 
-#include "linalg/vector.h"
-#include "generated/term_kernels/strided_dot.h"
+#include "generated/term_kernels/dot_products.h"
 
 #include <cstdint>
 
@@ -35,11 +34,11 @@ void gk_s_ci_r1_t2(double* R1, const double* T2, const double* Fvo, const double
     }
   }
   {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t a = 0; a < Nv; ++a) {
+    for (int64_t a = 0; a < Nv; ++a) {
+      for (int64_t i = 0; i < No; ++i) {
         double acc = 0.0;
         for (int64_t k = 0; k < No; ++k) {
-          acc += 0.5 * vec_dot(T2 + T2_s2 * i + T2_s3 * k, Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
+          acc += 0.5 * gk_dot(T2 + T2_s2 * i + T2_s3 * k, Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
         }
         R1[a + R1_s1 * i] += acc;
       }
@@ -130,22 +129,22 @@ void gk_u_ci_r1_t2(double* R1a, double* R1b, const double* T2aa, const double* T
     }
   }
   {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t a = 0; a < Nva; ++a) {
+    for (int64_t a = 0; a < Nva; ++a) {
+      for (int64_t i = 0; i < Noa; ++i) {
         double acc = 0.0;
         for (int64_t k = 0; k < Noa; ++k) {
-          acc += 0.5 * vec_dot(T2aa + T2aa_s2 * i + T2aa_s3 * k, Rvvvoaa + Rvvvoaa_s2 * a + Rvvvoaa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+          acc += 0.5 * gk_dot(T2aa + T2aa_s2 * i + T2aa_s3 * k, Rvvvoaa + Rvvvoaa_s2 * a + Rvvvoaa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
         }
         R1a[a + R1a_s1 * i] += acc;
       }
     }
   }
   {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t a = 0; a < Nva; ++a) {
+    for (int64_t a = 0; a < Nva; ++a) {
+      for (int64_t i = 0; i < Noa; ++i) {
         double acc = 0.0;
         for (int64_t k = 0; k < Nob; ++k) {
-          acc += vec_dot(T2ab + T2ab_s2 * i + T2ab_s3 * k, Rvvvoab + Rvvvoab_s2 * a + Rvvvoab_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+          acc += gk_dot(T2ab + T2ab_s2 * i + T2ab_s3 * k, Rvvvoab + Rvvvoab_s2 * a + Rvvvoab_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
         }
         R1a[a + R1a_s1 * i] += acc;
       }
@@ -188,7 +187,7 @@ void gk_u_ci_r1_t2(double* R1a, double* R1b, const double* T2aa, const double* T
       for (int64_t a = 0; a < Nvb; ++a) {
         double acc = 0.0;
         for (int64_t k = 0; k < Noa; ++k) {
-          acc += vec_dot(T2ab + T2ab_s1 * a + T2ab_s2 * k + T2ab_s3 * i, Fvoa + Fvoa_s1 * k, static_cast<int64_t>(Nva));
+          acc += gk_dot(T2ab + T2ab_s1 * a + T2ab_s2 * k + T2ab_s3 * i, Fvoa + Fvoa_s1 * k, static_cast<int64_t>(Nva));
         }
         R1b[a + R1b_s1 * i] += acc;
       }
@@ -209,11 +208,11 @@ void gk_u_ci_r1_t2(double* R1a, double* R1b, const double* T2aa, const double* T
     }
   }
   {
-    for (int64_t i = 0; i < Nob; ++i) {
-      for (int64_t a = 0; a < Nvb; ++a) {
+    for (int64_t a = 0; a < Nvb; ++a) {
+      for (int64_t i = 0; i < Nob; ++i) {
         double acc = 0.0;
         for (int64_t k = 0; k < Nob; ++k) {
-          acc += 0.5 * vec_dot(T2bb + T2bb_s2 * i + T2bb_s3 * k, Rvvvobb + Rvvvobb_s2 * a + Rvvvobb_s3 * k, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
+          acc += 0.5 * gk_dot(T2bb + T2bb_s2 * i + T2bb_s3 * k, Rvvvobb + Rvvvobb_s2 * a + Rvvvobb_s3 * k, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
         }
         R1b[a + R1b_s1 * i] += acc;
       }
@@ -254,7 +253,7 @@ void gk_u_ci_r1_t2(double* R1a, double* R1b, const double* T2aa, const double* T
         double acc = 0.0;
         for (int64_t k = 0; k < Noa; ++k) {
           for (int64_t l = 0; l < Nob; ++l) {
-            acc -= vec_dot(T2ab + T2ab_s1 * a + T2ab_s2 * k + T2ab_s3 * l, Rvoooab + Rvoooab_s1 * i + Rvoooab_s2 * k + Rvoooab_s3 * l, static_cast<int64_t>(Nva));
+            acc -= gk_dot(T2ab + T2ab_s1 * a + T2ab_s2 * k + T2ab_s3 * l, Rvoooab + Rvoooab_s1 * i + Rvoooab_s2 * k + Rvoooab_s3 * l, static_cast<int64_t>(Nva));
           }
         }
         R1b[a + R1b_s1 * i] += acc;
@@ -280,10 +279,10 @@ void gk_r_ci_r1_t2(double* R1, const double* T2, const double* Fvo, const double
       for (int64_t a = 0; a < Nv; ++a) {
         double acc = 0.0;
         for (int64_t k = 0; k < No; ++k) {
-          acc -= vec_dot(T2 + T2_s1 * a + T2_s2 * i + T2_s3 * k, Fvo + Fvo_s1 * k, static_cast<int64_t>(Nv));
+          acc -= gk_dot(T2 + T2_s1 * a + T2_s2 * i + T2_s3 * k, Fvo + Fvo_s1 * k, static_cast<int64_t>(Nv));
         }
         for (int64_t k = 0; k < No; ++k) {
-          acc += 2.0 * vec_dot(T2 + T2_s2 * i + T2_s3 * k, Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
+          acc += 2.0 * gk_dot(T2 + T2_s2 * i + T2_s3 * k, Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
         }
         for (int64_t c = 0; c < Nv; ++c) {
           for (int64_t k = 0; k < No; ++k) {
@@ -292,7 +291,7 @@ void gk_r_ci_r1_t2(double* R1, const double* T2, const double* Fvo, const double
         }
         for (int64_t k = 0; k < No; ++k) {
           for (int64_t l = 0; l < No; ++l) {
-            acc -= 2.0 * vec_dot(T2 + T2_s1 * a + T2_s2 * k + T2_s3 * l, Rvooo + Rvooo_s1 * i + Rvooo_s2 * k + Rvooo_s3 * l, static_cast<int64_t>(Nv));
+            acc -= 2.0 * gk_dot(T2 + T2_s1 * a + T2_s2 * k + T2_s3 * l, Rvooo + Rvooo_s1 * i + Rvooo_s2 * k + Rvooo_s3 * l, static_cast<int64_t>(Nv));
           }
         }
         R1[a + R1_s1 * i] += acc;
@@ -347,7 +346,7 @@ void gk_r_ci_r1_t2_nofock(double* R1, const double* T2, const double* Rvooo, con
       for (int64_t a = 0; a < Nv; ++a) {
         double acc = 0.0;
         for (int64_t k = 0; k < No; ++k) {
-          acc += 2.0 * vec_dot(T2 + T2_s2 * i + T2_s3 * k, Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
+          acc += 2.0 * gk_dot(T2 + T2_s2 * i + T2_s3 * k, Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
         }
         for (int64_t c = 0; c < Nv; ++c) {
           for (int64_t k = 0; k < No; ++k) {
@@ -356,7 +355,7 @@ void gk_r_ci_r1_t2_nofock(double* R1, const double* T2, const double* Rvooo, con
         }
         for (int64_t k = 0; k < No; ++k) {
           for (int64_t l = 0; l < No; ++l) {
-            acc -= 2.0 * vec_dot(T2 + T2_s1 * a + T2_s2 * k + T2_s3 * l, Rvooo + Rvooo_s1 * i + Rvooo_s2 * k + Rvooo_s3 * l, static_cast<int64_t>(Nv));
+            acc -= 2.0 * gk_dot(T2 + T2_s1 * a + T2_s2 * k + T2_s3 * l, Rvooo + Rvooo_s1 * i + Rvooo_s2 * k + Rvooo_s3 * l, static_cast<int64_t>(Nv));
           }
         }
         R1[a + R1_s1 * i] += acc;

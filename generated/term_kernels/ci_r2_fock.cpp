@@ -1,7 +1,7 @@
 // Written by generated/tools/gen_kernels.py from generated/tools/ci_r2_fock.terms; do not edit.
 #include "generated/term_kernels/term_kernels.h"
 
-#include "linalg/vector.h"
+#include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
 
 #include <cstdint>
@@ -107,7 +107,7 @@ void gk_r_ci_r2_fock(double* R2, const double* T2, const double* Foo, const doub
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t a = 0; a < Nv; ++a) {
             double acc = 0.0;
-            acc += s * vec_dot(T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, Fvv + Fvv_s1 * a, static_cast<int64_t>(Nv));
+            acc += s * gk_dot(T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, Fvv + Fvv_s1 * a, static_cast<int64_t>(Nv));
             R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
         }

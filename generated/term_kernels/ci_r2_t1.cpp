@@ -1,7 +1,7 @@
 // Written by generated/tools/gen_kernels.py from generated/tools/ci_r2_t1.terms; do not edit.
 #include "generated/term_kernels/term_kernels.h"
 
-#include "generated/term_kernels/strided_dot.h"
+#include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
 
 #include <cstdint>

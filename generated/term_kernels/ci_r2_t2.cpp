@@ -1,8 +1,7 @@
 // Written by generated/tools/gen_kernels.py from generated/tools/ci_r2_t2.terms; do not edit.
 #include "generated/term_kernels/term_kernels.h"
 
-#include "linalg/vector.h"
-#include "generated/term_kernels/strided_dot.h"
+#include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
 
 #include <cstdint>
@@ -96,12 +95,12 @@ void gk_s_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double
     }
   }
   {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < b + 1; ++a) {
+    for (int64_t b = 0; b < Nv; ++b) {
+      for (int64_t a = 0; a < b + 1; ++a) {
+        for (int64_t j = 0; j < No; ++j) {
+          for (int64_t i = 0; i < j + 1; ++i) {
             double acc = 0.0;
-            acc += 0.5 * vec_dot(T2 + T2_s2 * i + T2_s3 * j, Rvvvv + Rvvvv_s2 * a + Rvvvv_s3 * b, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
+            acc += 0.5 * gk_dot(T2 + T2_s2 * i + T2_s3 * j, Rvvvv + Rvvvv_s2 * a + Rvvvv_s3 * b, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
             R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
         }
@@ -115,10 +114,10 @@ void gk_s_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double
           for (int64_t a = 0; a < b + 1; ++a) {
             double acc = 0.0;
             for (int64_t k = 0; k < No; ++k) {
-              acc -= vec_dot(T2 + T2_s1 * b + T2_s2 * k + T2_s3 * j, Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
+              acc -= gk_dot(T2 + T2_s1 * b + T2_s2 * k + T2_s3 * j, Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
             }
             for (int64_t k = 0; k < No; ++k) {
-              acc -= vec_dot(T2 + T2_s1 * b + T2_s2 * i + T2_s3 * k, Rvovo + Rvovo_s1 * j + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
+              acc -= gk_dot(T2 + T2_s1 * b + T2_s2 * i + T2_s3 * k, Rvovo + Rvovo_s1 * j + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
             }
             R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
@@ -254,7 +253,7 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
           for (int64_t b = 0; b < Nva; ++b) {
             for (int64_t a = 0; a < Nva; ++a) {
               double acc = 0.0;
-              acc += vec_dot(Fvva + Fvva_s1 * a, T2aa + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j, static_cast<int64_t>(Nva));
+              acc += gk_dot(Fvva + Fvva_s1 * a, T2aa + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j, static_cast<int64_t>(Nva));
               R2aa[a + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j] += acc;
             }
           }
@@ -313,12 +312,12 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
     }
   }
   {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          for (int64_t a = 0; a < Nva; ++a) {
+    for (int64_t b = 0; b < Nva; ++b) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        for (int64_t j = 0; j < Noa; ++j) {
+          for (int64_t i = 0; i < Noa; ++i) {
             double acc = 0.0;
-            acc += 0.5 * vec_dot(T2aa + T2aa_s2 * i + T2aa_s3 * j, Rvvvvaa + Rvvvvaa_s2 * a + Rvvvvaa_s3 * b, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+            acc += 0.5 * gk_dot(T2aa + T2aa_s2 * i + T2aa_s3 * j, Rvvvvaa + Rvvvvaa_s2 * a + Rvvvvaa_s3 * b, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
             R2aa[a + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j] += acc;
           }
         }
@@ -332,10 +331,10 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
           for (int64_t a = 0; a < Nva; ++a) {
             double acc = 0.0;
             for (int64_t k = 0; k < Noa; ++k) {
-              acc -= vec_dot(T2aa + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j, Rvovoaa + Rvovoaa_s1 * i + Rvovoaa_s2 * a + Rvovoaa_s3 * k, static_cast<int64_t>(Nva));
+              acc -= gk_dot(T2aa + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j, Rvovoaa + Rvovoaa_s1 * i + Rvovoaa_s2 * a + Rvovoaa_s3 * k, static_cast<int64_t>(Nva));
             }
             for (int64_t k = 0; k < Noa; ++k) {
-              acc -= vec_dot(T2aa + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k, Rvovoaa + Rvovoaa_s1 * j + Rvovoaa_s2 * a + Rvovoaa_s3 * k, static_cast<int64_t>(Nva));
+              acc -= gk_dot(T2aa + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k, Rvovoaa + Rvovoaa_s1 * j + Rvovoaa_s2 * a + Rvovoaa_s3 * k, static_cast<int64_t>(Nva));
             }
             R2aa[a + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j] += acc;
           }
@@ -476,7 +475,7 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
           for (int64_t b = 0; b < Nvb; ++b) {
             for (int64_t a = 0; a < Nvb; ++a) {
               double acc = 0.0;
-              acc += vec_dot(Fvvb + Fvvb_s1 * a, T2bb + T2bb_s1 * b + T2bb_s2 * i + T2bb_s3 * j, static_cast<int64_t>(Nvb));
+              acc += gk_dot(Fvvb + Fvvb_s1 * a, T2bb + T2bb_s1 * b + T2bb_s2 * i + T2bb_s3 * j, static_cast<int64_t>(Nvb));
               R2bb[a + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j] += acc;
             }
           }
@@ -535,12 +534,12 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
     }
   }
   {
-    for (int64_t j = 0; j < Nob; ++j) {
-      for (int64_t i = 0; i < Nob; ++i) {
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t a = 0; a < Nvb; ++a) {
+    for (int64_t b = 0; b < Nvb; ++b) {
+      for (int64_t a = 0; a < Nvb; ++a) {
+        for (int64_t j = 0; j < Nob; ++j) {
+          for (int64_t i = 0; i < Nob; ++i) {
             double acc = 0.0;
-            acc += 0.5 * vec_dot(T2bb + T2bb_s2 * i + T2bb_s3 * j, Rvvvvbb + Rvvvvbb_s2 * a + Rvvvvbb_s3 * b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
+            acc += 0.5 * gk_dot(T2bb + T2bb_s2 * i + T2bb_s3 * j, Rvvvvbb + Rvvvvbb_s2 * a + Rvvvvbb_s3 * b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
             R2bb[a + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j] += acc;
           }
         }
@@ -554,22 +553,22 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
           for (int64_t a = 0; a < Nvb; ++a) {
             double acc = 0.0;
             for (int64_t k = 0; k < Nob; ++k) {
-              acc -= vec_dot(T2bb + T2bb_s1 * b + T2bb_s2 * k + T2bb_s3 * j, Rvovobb + Rvovobb_s1 * i + Rvovobb_s2 * a + Rvovobb_s3 * k, static_cast<int64_t>(Nvb));
+              acc -= gk_dot(T2bb + T2bb_s1 * b + T2bb_s2 * k + T2bb_s3 * j, Rvovobb + Rvovobb_s1 * i + Rvovobb_s2 * a + Rvovobb_s3 * k, static_cast<int64_t>(Nvb));
             }
             for (int64_t k = 0; k < Nob; ++k) {
-              acc -= vec_dot(T2bb + T2bb_s1 * b + T2bb_s2 * i + T2bb_s3 * k, Rvovobb + Rvovobb_s1 * j + Rvovobb_s2 * a + Rvovobb_s3 * k, static_cast<int64_t>(Nvb));
+              acc -= gk_dot(T2bb + T2bb_s1 * b + T2bb_s2 * i + T2bb_s3 * k, Rvovobb + Rvovobb_s1 * j + Rvovobb_s2 * a + Rvovobb_s3 * k, static_cast<int64_t>(Nvb));
             }
             for (int64_t m = 0; m < Noa; ++m) {
-              acc += vec_dot(T2ab + T2ab_s1 * a + T2ab_s2 * m + T2ab_s3 * i, Rvvooab + Rvvooab_s1 * b + Rvvooab_s2 * m + Rvvooab_s3 * j, static_cast<int64_t>(Nva));
+              acc += gk_dot(T2ab + T2ab_s1 * a + T2ab_s2 * m + T2ab_s3 * i, Rvvooab + Rvvooab_s1 * b + Rvvooab_s2 * m + Rvvooab_s3 * j, static_cast<int64_t>(Nva));
             }
             for (int64_t m = 0; m < Noa; ++m) {
-              acc += vec_dot(T2ab + T2ab_s1 * b + T2ab_s2 * m + T2ab_s3 * j, Rvvooab + Rvvooab_s1 * a + Rvvooab_s2 * m + Rvvooab_s3 * i, static_cast<int64_t>(Nva));
+              acc += gk_dot(T2ab + T2ab_s1 * b + T2ab_s2 * m + T2ab_s3 * j, Rvvooab + Rvvooab_s1 * a + Rvvooab_s2 * m + Rvvooab_s3 * i, static_cast<int64_t>(Nva));
             }
             for (int64_t m = 0; m < Noa; ++m) {
-              acc -= vec_dot(T2ab + T2ab_s1 * a + T2ab_s2 * m + T2ab_s3 * j, Rvvooab + Rvvooab_s1 * b + Rvvooab_s2 * m + Rvvooab_s3 * i, static_cast<int64_t>(Nva));
+              acc -= gk_dot(T2ab + T2ab_s1 * a + T2ab_s2 * m + T2ab_s3 * j, Rvvooab + Rvvooab_s1 * b + Rvvooab_s2 * m + Rvvooab_s3 * i, static_cast<int64_t>(Nva));
             }
             for (int64_t m = 0; m < Noa; ++m) {
-              acc -= vec_dot(T2ab + T2ab_s1 * b + T2ab_s2 * m + T2ab_s3 * i, Rvvooab + Rvvooab_s1 * a + Rvvooab_s2 * m + Rvvooab_s3 * j, static_cast<int64_t>(Nva));
+              acc -= gk_dot(T2ab + T2ab_s1 * b + T2ab_s2 * m + T2ab_s3 * i, Rvvooab + Rvvooab_s1 * a + Rvvooab_s2 * m + Rvvooab_s3 * j, static_cast<int64_t>(Nva));
             }
             R2bb[a + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j] += acc;
           }
@@ -638,7 +637,7 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
           for (int64_t b = 0; b < Nvb; ++b) {
             for (int64_t a = 0; a < Nva; ++a) {
               double acc = 0.0;
-              acc += vec_dot(T2ab + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * j, Fvva + Fvva_s1 * a, static_cast<int64_t>(Nva));
+              acc += gk_dot(T2ab + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * j, Fvva + Fvva_s1 * a, static_cast<int64_t>(Nva));
               R2ab[a + R2ab_s1 * b + R2ab_s2 * i + R2ab_s3 * j] += acc;
             }
           }
@@ -701,12 +700,12 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
     }
   }
   {
-    for (int64_t j = 0; j < Nob; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t a = 0; a < Nva; ++a) {
+    for (int64_t b = 0; b < Nvb; ++b) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        for (int64_t j = 0; j < Nob; ++j) {
+          for (int64_t i = 0; i < Noa; ++i) {
             double acc = 0.0;
-            acc += vec_dot(T2ab + T2ab_s2 * i + T2ab_s3 * j, Rvvvvab + Rvvvvab_s2 * a + Rvvvvab_s3 * b, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+            acc += gk_dot(T2ab + T2ab_s2 * i + T2ab_s3 * j, Rvvvvab + Rvvvvab_s2 * a + Rvvvvab_s3 * b, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
             R2ab[a + R2ab_s1 * b + R2ab_s2 * i + R2ab_s3 * j] += acc;
           }
         }
@@ -720,10 +719,10 @@ void gk_u_ci_r2_t2(double* R2aa, double* R2bb, double* R2ab, const double* T2aa,
           for (int64_t a = 0; a < Nva; ++a) {
             double acc = 0.0;
             for (int64_t l = 0; l < Nob; ++l) {
-              acc -= vec_dot(T2ab + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * l, Rvovoab + Rvovoab_s1 * j + Rvovoab_s2 * a + Rvovoab_s3 * l, static_cast<int64_t>(Nva));
+              acc -= gk_dot(T2ab + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * l, Rvovoab + Rvovoab_s1 * j + Rvovoab_s2 * a + Rvovoab_s3 * l, static_cast<int64_t>(Nva));
             }
             for (int64_t k = 0; k < Noa; ++k) {
-              acc -= vec_dot(T2ab + T2ab_s1 * b + T2ab_s2 * k + T2ab_s3 * j, Rvovoaa + Rvovoaa_s1 * i + Rvovoaa_s2 * a + Rvovoaa_s3 * k, static_cast<int64_t>(Nva));
+              acc -= gk_dot(T2ab + T2ab_s1 * b + T2ab_s2 * k + T2ab_s3 * j, Rvovoaa + Rvovoaa_s1 * i + Rvovoaa_s2 * a + Rvovoaa_s3 * k, static_cast<int64_t>(Nva));
             }
             R2ab[a + R2ab_s1 * b + R2ab_s2 * i + R2ab_s3 * j] += acc;
           }
@@ -851,7 +850,7 @@ void gk_r_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double
           for (int64_t b = 0; b < Nv; ++b) {
             for (int64_t a = 0; a < Nv; ++a) {
               double acc = 0.0;
-              acc += vec_dot(T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, Fvv + Fvv_s1 * a, static_cast<int64_t>(Nv));
+              acc += gk_dot(T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, Fvv + Fvv_s1 * a, static_cast<int64_t>(Nv));
               R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
             }
           }
@@ -910,12 +909,12 @@ void gk_r_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double
     }
   }
   {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
+    for (int64_t b = 0; b < Nv; ++b) {
+      for (int64_t a = 0; a < Nv; ++a) {
+        for (int64_t j = 0; j < No; ++j) {
+          for (int64_t i = 0; i < No; ++i) {
             double acc = 0.0;
-            acc += vec_dot(T2 + T2_s2 * i + T2_s3 * j, Rvvvv + Rvvvv_s2 * a + Rvvvv_s3 * b, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
+            acc += gk_dot(T2 + T2_s2 * i + T2_s3 * j, Rvvvv + Rvvvv_s2 * a + Rvvvv_s3 * b, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
             R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
         }
@@ -929,25 +928,25 @@ void gk_r_ci_r2_t2(double* R2, const double* T2, const double* Foo, const double
           for (int64_t a = 0; a < Nv; ++a) {
             double acc = 0.0;
             for (int64_t k = 0; k < No; ++k) {
-              acc -= vec_dot(T2 + T2_s1 * a + T2_s2 * i + T2_s3 * k, Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * k + Rvvoo_s3 * j, static_cast<int64_t>(Nv));
+              acc -= gk_dot(T2 + T2_s1 * a + T2_s2 * i + T2_s3 * k, Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * k + Rvvoo_s3 * j, static_cast<int64_t>(Nv));
             }
             for (int64_t k = 0; k < No; ++k) {
-              acc += 2.0 * vec_dot(Rvvoo + Rvvoo_s1 * a + Rvvoo_s2 * k + Rvvoo_s3 * i, T2 + T2_s1 * b + T2_s2 * k + T2_s3 * j, static_cast<int64_t>(Nv));
+              acc += 2.0 * gk_dot(Rvvoo + Rvvoo_s1 * a + Rvvoo_s2 * k + Rvvoo_s3 * i, T2 + T2_s1 * b + T2_s2 * k + T2_s3 * j, static_cast<int64_t>(Nv));
             }
             for (int64_t k = 0; k < No; ++k) {
               acc -= gk_dot_strided(Rvvoo + Rvvoo_s1 * a + Rvvoo_s2 * k + Rvvoo_s3 * i, 1, T2 + b + T2_s2 * k + T2_s3 * j, T2_s1, Nv);
             }
             for (int64_t k = 0; k < No; ++k) {
-              acc -= vec_dot(T2 + T2_s1 * b + T2_s2 * k + T2_s3 * j, Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
+              acc -= gk_dot(T2 + T2_s1 * b + T2_s2 * k + T2_s3 * j, Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
             }
             for (int64_t k = 0; k < No; ++k) {
-              acc -= vec_dot(T2 + T2_s1 * b + T2_s2 * i + T2_s3 * k, Rvovo + Rvovo_s1 * j + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
+              acc -= gk_dot(T2 + T2_s1 * b + T2_s2 * i + T2_s3 * k, Rvovo + Rvovo_s1 * j + Rvovo_s2 * a + Rvovo_s3 * k, static_cast<int64_t>(Nv));
             }
             for (int64_t k = 0; k < No; ++k) {
-              acc -= vec_dot(T2 + T2_s1 * a + T2_s2 * k + T2_s3 * i, Rvovo + Rvovo_s1 * j + Rvovo_s2 * b + Rvovo_s3 * k, static_cast<int64_t>(Nv));
+              acc -= gk_dot(T2 + T2_s1 * a + T2_s2 * k + T2_s3 * i, Rvovo + Rvovo_s1 * j + Rvovo_s2 * b + Rvovo_s3 * k, static_cast<int64_t>(Nv));
             }
             for (int64_t k = 0; k < No; ++k) {
-              acc -= vec_dot(T2 + T2_s1 * a + T2_s2 * j + T2_s3 * k, Rvovo + Rvovo_s1 * i + Rvovo_s2 * b + Rvovo_s3 * k, static_cast<int64_t>(Nv));
+              acc -= gk_dot(T2 + T2_s1 * a + T2_s2 * j + T2_s3 * k, Rvovo + Rvovo_s1 * i + Rvovo_s2 * b + Rvovo_s3 * k, static_cast<int64_t>(Nv));
             }
             R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
@@ -1029,7 +1028,7 @@ void gk_u_ci_r2ab_t2ab(double* R2ab, const double* T2ab, const double* Fooa, con
           for (int64_t b = 0; b < Nvb; ++b) {
             for (int64_t a = 0; a < Nva; ++a) {
               double acc = 0.0;
-              acc += vec_dot(T2ab + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * j, Fvva + Fvva_s1 * a, static_cast<int64_t>(Nva));
+              acc += gk_dot(T2ab + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * j, Fvva + Fvva_s1 * a, static_cast<int64_t>(Nva));
               R2ab[a + R2ab_s1 * b + R2ab_s2 * i + R2ab_s3 * j] += acc;
             }
           }
@@ -1092,12 +1091,12 @@ void gk_u_ci_r2ab_t2ab(double* R2ab, const double* T2ab, const double* Fooa, con
     }
   }
   {
-    for (int64_t j = 0; j < Nob; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t a = 0; a < Nva; ++a) {
+    for (int64_t b = 0; b < Nvb; ++b) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        for (int64_t j = 0; j < Nob; ++j) {
+          for (int64_t i = 0; i < Noa; ++i) {
             double acc = 0.0;
-            acc += vec_dot(T2ab + T2ab_s2 * i + T2ab_s3 * j, Rvvvvab + Rvvvvab_s2 * a + Rvvvvab_s3 * b, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+            acc += gk_dot(T2ab + T2ab_s2 * i + T2ab_s3 * j, Rvvvvab + Rvvvvab_s2 * a + Rvvvvab_s3 * b, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
             R2ab[a + R2ab_s1 * b + R2ab_s2 * i + R2ab_s3 * j] += acc;
           }
         }
@@ -1111,10 +1110,10 @@ void gk_u_ci_r2ab_t2ab(double* R2ab, const double* T2ab, const double* Fooa, con
           for (int64_t a = 0; a < Nva; ++a) {
             double acc = 0.0;
             for (int64_t l = 0; l < Nob; ++l) {
-              acc -= vec_dot(T2ab + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * l, Rvovoab + Rvovoab_s1 * j + Rvovoab_s2 * a + Rvovoab_s3 * l, static_cast<int64_t>(Nva));
+              acc -= gk_dot(T2ab + T2ab_s1 * b + T2ab_s2 * i + T2ab_s3 * l, Rvovoab + Rvovoab_s1 * j + Rvovoab_s2 * a + Rvovoab_s3 * l, static_cast<int64_t>(Nva));
             }
             for (int64_t k = 0; k < Noa; ++k) {
-              acc -= vec_dot(T2ab + T2ab_s1 * b + T2ab_s2 * k + T2ab_s3 * j, Rvovoaa + Rvovoaa_s1 * i + Rvovoaa_s2 * a + Rvovoaa_s3 * k, static_cast<int64_t>(Nva));
+              acc -= gk_dot(T2ab + T2ab_s1 * b + T2ab_s2 * k + T2ab_s3 * j, Rvovoaa + Rvovoaa_s1 * i + Rvovoaa_s2 * a + Rvovoaa_s3 * k, static_cast<int64_t>(Nva));
             }
             R2ab[a + R2ab_s1 * b + R2ab_s2 * i + R2ab_s3 * j] += acc;
           }

@@ -1,7 +1,7 @@
 // Written by generated/tools/gen_kernels.py from generated/tools/cis_open_fock.terms; do not edit.
 #include "generated/term_kernels/term_kernels.h"
 
-#include "linalg/vector.h"
+#include "generated/term_kernels/dot_products.h"
 
 #include <cstdint>
 
@@ -28,7 +28,7 @@ void gk_r_cis_open_fock(double* Sscb, double* Svca, double* Svcb, double* Svsa, 
     for (int64_t i = 0; i < Nc; ++i) {
       for (int64_t t = 0; t < Ns; ++t) {
         double acc = 0.0;
-        acc += vec_dot(Xvcb + Xvcb_s1 * i, Fvsb + Fvsb_s1 * t, static_cast<int64_t>(Nv));
+        acc += gk_dot(Xvcb + Xvcb_s1 * i, Fvsb + Fvsb_s1 * t, static_cast<int64_t>(Nv));
         Sscb[t + Sscb_s1 * i] += acc;
       }
     }

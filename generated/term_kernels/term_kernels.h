@@ -45,4 +45,9 @@ void gk_u_cis_flip_matrix(double* A, const double* Foo, const double* Fvv, const
 // cis_open_fock
 void gk_r_cis_open_fock(double* Sscb, double* Svca, double* Svcb, double* Svsa, const double* Xscb, const double* Xvca, const double* Xvcb, const double* Xvsa, const double* Fcca, const double* Fccb, const double* Fsca, const double* Fssa, const double* Fssb, const double* Fvsb, const double* Fvva, const double* Fvvb, int32_t Nc, int32_t Ns, int32_t Nv);
 
+// mp4_t3_energy
+void gk_s_mp4_t3_energy(const double* T1, const double* T2, const double* Fvo, const double* Foo, const double* Fvv, const double* Rvvoo, const double* Rvooo, const double* Rvvvo, double* E, int32_t No, int32_t Nv);
+void gk_u_mp4_t3_energy(const double* T1a, const double* T1b, const double* T2aa, const double* T2bb, const double* T2ab, const double* Fvoa, const double* Fvob, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rvvooaa, const double* Rvvoobb, const double* Rvvooab, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, double* E, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_mp4_t3_energy(const double* T1, const double* T2, const double* Fvo, const double* Foo, const double* Fvv, const double* Rvvoo, const double* Rvooo, const double* Rvvvo, double* E, int32_t No, int32_t Nv);
+
 }  // namespace kelvane

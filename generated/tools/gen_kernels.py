@@ -7,7 +7,8 @@ Every *.terms file beside this script describes one family of kernels; the
 generator writes generated/term_kernels/<family>.cpp (or the folder the file
 names with `folder`), the declarations of all families into one header per
 folder, and the signed-fill header generated/quad_kernels/signed_fill.h.
-Paths written are printed one a line, relative to ROOT (default: the
+The dot products the kernels call are in
+generated/term_kernels/dot_products.h. Paths written are printed one a line, relative to ROOT (default: the
 repository that holds this script).
 
 Term file syntax (one statement a line, '#' starts a comment):
@@ -29,7 +30,7 @@ Term file syntax (one statement a line, '#' starts a comment):
   pairs ACC1 ACC2 loops k j i      closed-shell triples: i <= j, a <= b,
                                    the numerators of a triple in scratch
   denom: EXPR / numer: EXPR        denominator and numerator of the element
-  accumulate C-EXPR                what one element adds (X numerator, D
+  accumulate C-EXPR                what one element adds (num numerator, den
                                    denominator, w weight of the pair loop)
   print "FORMAT" ARG...            printf line
   store C-EXPR                     *result = value
@@ -306,7 +307,7 @@ class Emitter:
         self.k = kernel
         self.lines = []
         self.depth = 1
-        self.tmp = 0
+        self.release_scratch = None
 
     def out(self, text):
         self.lines.append("  " * self.depth + text)
@@ -319,25 +320,12 @@ class Emitter:
         self.depth -= 1
         self.out("}")
 
-    def fresh(self, stem):
-        self.tmp += 1
-        return f"{stem}{self.tmp}"
-
     # positions ------------------------------------------------------------
     def stride(self, array, n):
         return f"{array}_s{n}"
 
-    def offset(self, array, idx, skip=None):
-        """Offset of array(idx) with the index `skip` taken as 0."""
-        dims = self.k.dims(array)
-        if len(dims) != len(idx):
-            raise TermError(f"{self.k.name}: {array} has {len(dims)} indices, not {len(idx)}")
-        parts = []
-        for n, x in enumerate(idx):
-            if x == skip:
-                continue
-            parts.append(x if n == 0 else f"{self.stride(array, n)} * {x}")
-        return " + ".join(parts) if parts else "0"
+    def offset(self, array, idx):
+        return self.base(array, idx, ())
 
     def ref(self, array, idx):
         return f"{array}[{self.offset(array, idx)}]"
@@ -444,8 +432,7 @@ class Emitter:
                 n = 1
                 while (n < len(i1) and n < len(i2) and i1[n] == i2[n] and i1[n] in sums
                        and self.k.dims(a1)[n] == self.k.dims(a2)[n]
-                       and all(i1[n] in i for a, i in (holders)) and
-                       sum(1 for _, i in mono.factors if i1[n] in i) == 2):
+                       and sum(1 for _, i in mono.factors if i1[n] in i) == 2):
                     run.append(i1[n])
                     n += 1
                 return ("dot", run, holders)
@@ -473,7 +460,6 @@ class Emitter:
         else:
             order = s["loops"] or list(reversed(idx))
             upper = dict(fixed)
-        lead = idx[0]
         for conds, monos in s["groups"]:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -498,12 +484,24 @@ class Emitter:
             self.loop(i, upper[i])
             self.loop(b, upper[b])
             self.loop(a, upper[a])
-            self.out(f"gk_signed_fill_r2({out}, {a}, {b}, {i}, {j}, No, Nv, "
+            self.out(f"gk_signed_fill_r2({out}, {a}, {b}, {i}, {j}, {odims[2]}, {odims[0]}, "
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in range(4):
                 self.close()
 
+    def big(self, array):
+        """How many virtual extents an array has (virtual counts start Nv)."""
+        return sum(1 for d in self.k.dims(array) if d.startswith("Nv"))
+
     def emit_element_nest(self, out, idx, order, upper, plans):
+        # A dot product over whole slices of a large operand (a ladder): the
+        # output indices that select the slice go outermost, so that one
+        # slice serves every element of the other operand from cache.
+        dots = [p for p in plans if p[3][0] == "dot"]
+        if len(plans) == 1 and dots and len(dots[0][3][1]) > 1:
+            holders = dots[0][3][2]
+            array, aidx = max(holders, key=lambda h: self.big(h[0]))
+            order = [x for x in order if x in aidx] + [x for x in order if x not in aidx]
         self.out("{")
         self.depth += 1
         for x in order:
@@ -522,7 +520,7 @@ class Emitter:
                 rest = [f for f in m.factors if f not in holders]
                 ptr1 = f"{a1} + {self.base(a1, i1, run)}"
                 ptr2 = f"{a2} + {self.base(a2, i2, run)}"
-                dot = f"vec_dot({ptr1}, {ptr2}, {n})"
+                dot = f"gk_dot({ptr1}, {ptr2}, {n})"
                 value, sign = self.scalar_value(Mono(m.coef, rest, m.scalars), extra=[dot])
                 self.out(f"acc {sign}= {value};")
                 for _ in outer:
@@ -551,6 +549,8 @@ class Emitter:
     def base(self, array, idx, run):
         """Offset of array(idx) with the indices of `run` taken as 0."""
         dims = self.k.dims(array)
+        if len(dims) != len(idx):
+            raise TermError(f"{self.k.name}: {array} has {len(dims)} indices, not {len(idx)}")
         parts = []
         for n, x in enumerate(idx):
             if x in run:
@@ -636,41 +636,54 @@ class Emitter:
         return fixed
 
     def emit_numerator(self, monos, fixed, target):
-        """target = numerator; products without sums first, then each set of
-        summed indices in one loop nest, in the order they first appear."""
+        """target = numerator; the products without sums first, then those of
+        each set of summed indices in one loop nest, in the order the sets
+        first appear."""
         self.out(f"double {target} = 0.0;")
-        nests = []
+        nests = [((), [])]
         for m in monos:
             r = self.ranges(m, fixed)
             sums = tuple((x, r[x]) for x in m.indices() if x not in fixed)
-            if not sums:
-                value, sign = self.scalar_value(m)
-                self.out(f"{target} {sign}= {value};")
-                continue
             for key, group in nests:
                 if key == sums:
                     group.append(m)
                     break
             else:
                 nests.append((sums, [m]))
+        # each nest sums its products in four partial sums, so that the
+        # products of one index value need not wait for each other
         for key, group in nests:
+            if not group:
+                continue
+            lanes = min(4, len(group))
+            self.out("{")
+            self.depth += 1
+            for n in range(lanes):
+                self.out(f"double {target}{n} = 0.0;")
             for x, upper in key:
                 self.loop(x, upper)
-            for m in group:
+            for n, m in enumerate(group):
                 value, sign = self.scalar_value(m)
-                self.out(f"{target} {sign}= {value};")
+                self.out(f"{target}{n % lanes} {sign}= {value};")
             for _ in key:
                 self.close()
+            sums = [f"{target}{n}" for n in range(lanes)]
+            while len(sums) > 1:
+                sums = [f"({sums[n]} + {sums[n + 1]})" if n + 1 < len(sums) else sums[n]
+                        for n in range(0, len(sums), 2)]
+            self.out(f"{target} += {sums[0]};")
+            self.depth -= 1
+            self.out("}")
 
     def emit_denominator(self, monos):
         first = True
         for m in monos:
             value, sign = self.scalar_value(m)
             if first:
-                self.out(f"double D = {'-' if sign == '-' else ''}{value};")
+                self.out(f"double den = {'-' if sign == '-' else ''}{value};")
                 first = False
             else:
-                self.out(f"D {sign}= {value};")
+                self.out(f"den {sign}= {value};")
 
     def emit_energy(self, s):
         fixed = self.loop_ranges(s)
@@ -678,7 +691,7 @@ class Emitter:
         self.out(f"double {acc} = 0.0;")
         for x in s["loops"]:
             self.loop(x, fixed[x])
-        self.emit_numerator(s["numer"], fixed, "X")
+        self.emit_numerator(s["numer"], fixed, "num")
         self.emit_denominator(s["denom"])
         for a in s["accumulate"]:
             self.out(f"{acc} += {a};")
@@ -687,34 +700,36 @@ class Emitter:
 
     def emit_pairs(self, s):
         """Closed-shell triples: the alpha-alpha-beta numerators of one
-        occupied triple (i <= j) for a <= b go to scratch with their
+        occupied triple (i <= j) for a <= b go to the scratch Xvvv with their
         antisymmetric partner; every element then adds both spin cases."""
         fixed = self.loop_ranges(s)
-        k, j, i = s["loops"]
-        nv = fixed["a"]
-        e2, e3 = s["acc"]
+        k, j, i, c, b, a = s["loops"]
+        nv = fixed[a]
+        if fixed[b] != nv or fixed[c] != nv:
+            raise TermError(f"{self.k.name}: the virtual indices of pairs differ in range")
+        e3, e2 = s["acc"]
         self.out(f"const int64_t nvvv = static_cast<int64_t>({nv}) * {nv} * {nv};")
         self.out("double* Xvvv = static_cast<double*>(mem_hook(nullptr, 8 * nvvv, 1));")
-        self.out(f"double {e2} = 0.0;")
         self.out(f"double {e3} = 0.0;")
+        self.out(f"double {e2} = 0.0;")
         self.loop(k, fixed[k])
         self.loop(j, fixed[j])
         self.loop(i, f"{j} + 1")
-        self.loop("c", nv)
-        self.loop("b", nv)
-        self.loop("a", "b + 1")
-        self.emit_numerator(s["numer"], fixed, "X")
-        self.out(f"Xvvv[a + {nv} * (b + {nv} * c)] = X;")
-        self.out(f"Xvvv[b + {nv} * (a + {nv} * c)] = -X;")
+        self.loop(c, nv)
+        self.loop(b, nv)
+        self.loop(a, f"{b} + 1")
+        self.emit_numerator(s["numer"], fixed, "num")
+        self.out(f"Xvvv[{a} + {nv} * ({b} + {nv} * {c})] = num;")
+        self.out(f"Xvvv[{b} + {nv} * ({a} + {nv} * {c})] = -num;")
         for _ in range(3):
             self.close()
         self.out(f"const double w = {i} == {j} ? 1.0 : 2.0;")
-        self.loop("c", nv)
-        self.loop("b", nv)
-        self.loop("a", nv)
+        self.loop(c, nv)
+        self.loop(b, nv)
+        self.loop(a, nv)
         self.emit_denominator(s["denom"])
-        for a in s["accumulate"]:
-            self.out(a + ";")
+        for line in s["accumulate"]:
+            self.out(line + ";")
         for _ in range(6):
             self.close()
         self.release_scratch = "Xvvv"
@@ -722,7 +737,6 @@ class Emitter:
 
 def emit_kernel(k):
     e = Emitter(k)
-    e.release_scratch = None
     text = e.emit()
     if e.release_scratch:
         text = text.rstrip().rstrip("}") + f"  mem_hook({e.release_scratch}, 0, -1);\n}}\n"
@@ -821,47 +835,16 @@ namespace kelvane {
 
 # ------------------------------------------------------------------- driver
 
-STRIDED_DOT = BANNER.format(src="its helper text") + """\
-// Dot product of two strided vectors in four independent partial sums, so
-// that the products need not wait for each other; the order of the additions
-// inside one sum changes only its rounding.
-#pragma once
-
-#include <cstdint>
-
-namespace kelvane {
-
-inline double gk_dot_strided(const double* __restrict x, int64_t sx, const double* __restrict y,
-                             int64_t sy, int64_t n) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  int64_t q = 0;
-  for (; q + 4 <= n; q += 4) {
-    s0 += x[q * sx] * y[q * sy];
-    s1 += x[(q + 1) * sx] * y[(q + 1) * sy];
-    s2 += x[(q + 2) * sx] * y[(q + 2) * sy];
-    s3 += x[(q + 3) * sx] * y[(q + 3) * sy];
-  }
-  for (; q < n; ++q) s0 += x[q * sx] * y[q * sy];
-  return (s0 + s1) + (s2 + s3);
-}
-
-}  // namespace kelvane
-"""
-
-
 def family_source(src, kernels, folder):
     bodies = []
-    uses = set()
     for k in kernels:
         _, text = emit_kernel(k)
         bodies.append(text)
     text = "\n".join(bodies)
     head = [BANNER.format(src="generated/tools/" + src)]
     head.append(f'#include "generated/{folder}/{folder}.h"\n\n')
-    if "vec_dot(" in text:
-        head.append('#include "linalg/vector.h"\n')
-    if "gk_dot_strided" in text:
-        head.append('#include "generated/term_kernels/strided_dot.h"\n')
+    if "gk_dot" in text:
+        head.append('#include "generated/term_kernels/dot_products.h"\n')
     if "gk_signed_fill" in text:
         head.append('#include "generated/quad_kernels/signed_fill.h"\n')
     if "mem_hook" in text:
@@ -909,7 +892,6 @@ def main(argv):
         lines.append("\n}  // namespace kelvane\n")
         written.append((os.path.join("generated", folder, folder + ".h"), "".join(lines)))
     written.append((os.path.join("generated", "quad_kernels", "signed_fill.h"), fill_header()))
-    written.append((os.path.join("generated", "term_kernels", "strided_dot.h"), STRIDED_DOT))
     for path, text in written:
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
