@@ -73,7 +73,9 @@ TEST(MethodTable, NamesMatchExactlyAndMarksFollowTheDrivers) {
       if (x) kind = x->kind;
     }
     EXPECT_EQ(row != nullptr, c.found) << c.flavour << "_" << c.method << " ne=" << c.ne;
-    if (row && c.found) EXPECT_EQ(kind, c.kind) << c.flavour << "_" << c.method;
+    if (row && c.found) {
+      EXPECT_EQ(kind, c.kind) << c.flavour << "_" << c.method;
+    }
   }
   EXPECT_NE(gen_find_spin_orbital_row("CISD", 1), gen_find_spin_orbital_row("CISD", 3));
 }
