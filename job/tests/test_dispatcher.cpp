@@ -211,7 +211,12 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"TCSCF", 1, 5, 5, 1, "the two-configuration SCF with integral-direct integrals is not available"},
       {"CASSCF", 1, 5, 5, 1, "CAS-SCF with integral-direct integrals is not available"},
       {"GCI", 1, 5, 5, 0, "the general CI over orbital classes is not available"},
-      {"S_CCSD", 1, 5, 5, 0, "generated spin-orbital engine is not available"},
+      {"S_CCSD", 1, 5, 5, 0, "the generated method \"CCSD\" is not available"},
+      // The generated closed-shell MP2 runs on stored integrals of a closed
+      // shell only.
+      {"R_MP2", 1, 5, 5, 0, nullptr},
+      {"R_MP2", 1, 5, 5, 1, "which an integral-direct SCF (\"direct\" 1) does not keep"},
+      {"R_MP2", 1, 5, 4, 0, "the closed-shell engine needs a closed-shell restricted SCF"},
       {"LMP2", 1, 5, 5, 1, nullptr},  // the integral-direct LMP2 of a closed shell runs
       {"LMP2", 1, 5, 4, 1, "the integral-direct LMP2 of an open shell"},
       {"LMP2", 0, 5, 4, 1, "the integral-direct LMP2 of an open shell"},
@@ -239,13 +244,13 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
   };
   const Case cases[] = {
       {"CI(2)", nullptr},
-      {"S_CCSD", "\n theory S_CCSD: the generated spin-orbital engine is not available in this build\n"},
-      {"U_CCSD", "\n theory U_CCSD: the generated unrestricted engine is not available in this build\n"},
+      {"S_CCSD", "\n theory S_CCSD: the generated method \"CCSD\" is not available in this build\n"},
+      {"U_CCSD", "\n theory U_CCSD: the generated method \"CCSD\" is not available in this build\n"},
       {"SN_CCD", "\n theory SN_CCD: orbital-optimised spin-orbital correlation is not available in this build\n"},
       {"UN_CCD", "\n theory UN_CCD: unrestricted orbital-optimised correlation is not available in this build\n"},
       {"RM_CCD", "\n theory RM_CCD: restricted orbital-optimised correlation is not available in this build\n"},
       {"RN_CCD", "\n theory RN_CCD: restricted orbital-optimised correlation is not available in this build\n"},
-      {"R_MP2", "\n theory R_MP2: the generated restricted engine is not available in this build\n"},
+      {"R_CCSD", "\n theory R_CCSD: the generated method \"CCSD\" is not available in this build\n"},
   };
   int32_t previous = -1;
   for (const Case& c : cases) {

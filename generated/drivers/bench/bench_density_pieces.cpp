@@ -1,0 +1,69 @@
+// Speed of the density pieces of the MP2 and CIS drivers on random arrays:
+// the closed-shell one-particle doubles pieces (the MP2 density), the
+// spin adaptation, and the singles pieces of a CIS root, at sizes of
+// water cc-pVTZ (No 5, Nv 53) and a larger molecule (No 20, Nv 100).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "generated/drivers/density_pieces.h"
+
+namespace {
+
+std::vector<double> random_array(int64_t n, uint64_t seed) {
+  std::vector<double> x(static_cast<size_t>(n));
+  for (double& v : x) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    v = static_cast<double>(seed >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+  }
+  return x;
+}
+
+void BM_DoublesOneParticlePieces(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t n = int64_t{nv} * nv * no * no;
+  const std::vector<double> T = random_array(n, 1);
+  std::vector<double> Doo(static_cast<size_t>(no) * no), Dvv(static_cast<size_t>(nv) * nv);
+  for (auto _ : state) {
+    kelvane::gk_r_dens_d_z2t2_scaled(T.data(), T.data(), Doo.data(), Dvv.data(), 1.0, no, nv);
+    benchmark::DoNotOptimize(Doo.data());
+    benchmark::DoNotOptimize(Dvv.data());
+  }
+  // Two multiply-adds per term of each sum.
+  state.counters["flops"] = benchmark::Counter(
+      4.0 * static_cast<double>(n) * (no + nv), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SpinAdapt(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t n = int64_t{nv} * nv * no * no;
+  const std::vector<double> X = random_array(n, 2);
+  std::vector<double> Y(static_cast<size_t>(n), 0.0);
+  for (auto _ : state) {
+    kelvane::gk_r_amp_t2_spin_adapt(X.data(), Y.data(), 2.0, no, nv);
+    benchmark::DoNotOptimize(Y.data());
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(24.0 * static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SinglesPiecesWithPairBlocks(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t n = int64_t{nv} * nv * no * no;
+  const std::vector<double> x = random_array(int64_t{nv} * no, 3);
+  std::vector<double> Doo(static_cast<size_t>(no) * no), Dvv(static_cast<size_t>(nv) * nv);
+  std::vector<double> Pvovo(static_cast<size_t>(n)), Pvvoo(static_cast<size_t>(n));
+  for (auto _ : state) {
+    kelvane::gk_r_dens_d_z1t1(x.data(), x.data(), Doo.data(), Dvv.data(), Pvovo.data(), Pvvoo.data(), no, nv);
+    benchmark::DoNotOptimize(Pvvoo.data());
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(32.0 * static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DoublesOneParticlePieces)->Args({5, 53})->Args({20, 100});
+BENCHMARK(BM_SpinAdapt)->Args({5, 53})->Args({20, 100});
+BENCHMARK(BM_SinglesPiecesWithPairBlocks)->Args({5, 53})->Args({20, 100});

@@ -1,0 +1,173 @@
+// What a generated-engine theory cannot do, refused before the SCF.
+#include <cstdio>
+#include <cstring>
+
+#include "generated/setup/front_ends.h"
+#include "generated/setup/front_internal.h"
+#include "generated/setup/method_table.h"
+#include "generated/setup/method_table_run.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kTaskBytes = 64;
+
+[[noreturn]] void refuse(const char* theory, const char* why) {
+  run_fatal_stop_printf("\n theory %s: %s\n", theory, why);
+}
+
+// The task of the run; empty when the store holds none.
+void read_task(char* task) {
+  std::memset(task, 0, kTaskBytes);
+  if (rec_exists("task")) rec_read("task", 0, task, kTaskBytes);
+  task[kTaskBytes - 1] = '\0';
+}
+
+struct RowFacts {
+  bool found = false;
+  bool built = false;
+  GenRowKind kind = GenRowKind::kStoresEnergy;
+};
+
+template <class Row>
+RowFacts facts_of(const Row* row) {
+  RowFacts f;
+  if (row != nullptr) {
+    f.found = true;
+    f.built = row->run != nullptr;
+    f.kind = row->kind;
+  }
+  return f;
+}
+
+}  // namespace
+
+GenRowKind gen_engine_row_kind(const char* theory, int32_t nstates) {
+  const char* method = theory + 2;
+  switch (gen_engine_flavour(theory)) {
+    case 'S': return facts_of(gen_find_spin_orbital_row(method, nstates)).kind;
+    case 'U': return facts_of(gen_find_unrestricted_row(method)).kind;
+    default: return facts_of(gen_find_restricted_row(method)).kind;
+  }
+}
+
+char gen_engine_flavour(const char* theory) {
+  if (std::strncmp(theory, "S_", 2) == 0) return 'S';
+  if (std::strncmp(theory, "U_", 2) == 0) return 'U';
+  if (std::strncmp(theory, "R_", 2) == 0) return 'R';
+  return 0;
+}
+
+void gen_check_engine_request(const GenEngineRequest& q) {
+  const char* t = q.theory;
+  const char flavour = gen_engine_flavour(t);
+  if (flavour == 0) refuse(t, "is not a theory of the generated engines (prefix \"S_\", \"U_\" or \"R_\")");
+  const char* method = t + 2;
+  char why[512];
+
+  if (run_state.nodes != 1) {
+    std::snprintf(why, sizeof why,
+                  "the generated engines run on one process only (this run has %d); start it without the "
+                  "message-passing launcher",
+                  run_state.nodes);
+    refuse(t, why);
+  }
+
+  const int32_t nstates = q.state[2], state = q.state[0];
+  RowFacts row;
+  const char* engine = "";
+  switch (flavour) {
+    case 'S':
+      row = facts_of(gen_find_spin_orbital_row(method, nstates));
+      engine = "spin-orbital";
+      break;
+    case 'U':
+      row = facts_of(gen_find_unrestricted_row(method));
+      engine = "unrestricted";
+      break;
+    default:
+      row = facts_of(gen_find_restricted_row(method));
+      engine = "closed-shell";
+      break;
+  }
+  if (!row.found) {
+    std::snprintf(why, sizeof why,
+                  "the generated %s engine has no method \"%s\" (method names are compared exactly, upper "
+                  "case)",
+                  engine, method);
+    refuse(t, why);
+  }
+  if (!row.built) gen_stop_unavailable(t[0] == 'S' ? "S_" : t[0] == 'U' ? "U_" : "R_", method);
+
+  if (row.kind == GenRowKind::kAnalysis) {
+    char task[kTaskBytes] = {};
+    if (run_state.master) read_task(task);
+    if (std::strcmp(task, "ENERGY") != 0) {
+      std::snprintf(why, sizeof why,
+                    "this method prints its results only and stores no energy, so it runs with task ENERGY "
+                    "only (the task is %s)",
+                    task[0] ? task : "not set");
+      refuse(t, why);
+    }
+  }
+  if (q.level != 0) {
+    std::snprintf(why, sizeof why,
+                  "the generated engines compute energies only: derivative level %d (a gradient, Hessian or "
+                  "special evaluation) is not available in this build",
+                  q.level);
+    refuse(t, why);
+  }
+  if (q.direct != 0 || q.integrals == nullptr)
+    refuse(t, "the generated engines read the stored four-index integrals, which an integral-direct SCF "
+              "(\"direct\" 1) does not keep");
+
+  const int32_t N = q.nbasis, Nf = q.ncore;
+  if (Nf > q.nb || Nf < 0) {
+    std::snprintf(why, sizeof why, "the frozen core (%d orbitals, \"core\" of \"$scf\") exceeds the %d beta electrons",
+                  Nf, q.nb);
+    refuse(t, why);
+  }
+
+  if (flavour == 'S') {
+    const int64_t no = int64_t{q.na} + q.nb - 2 * Nf, nv = 2 * int64_t{N} - q.na - q.nb;
+    if (std::strcmp(method, "CIS") == 0 && (state < 0 || state >= no * nv)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a root: the spin-orbital CIS has %lld roots, state 0 to %lld (\"state\" of "
+                    "\"$control\")",
+                    state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
+      refuse(t, why);
+    }
+  } else if (flavour == 'U') {
+    // Every U_ method is preceded by the CIS excitations, nstates of them.
+    const int64_t dim = int64_t{q.na - Nf} * (N - q.na) + int64_t{q.nb - Nf} * (N - q.nb);
+    if (nstates > dim) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for, but the unrestricted CIS printed before every method has %lld "
+                    "excitations (\"state\" of \"$control\")",
+                    nstates, static_cast<long long>(dim));
+      refuse(t, why);
+    }
+  } else {
+    if (q.restricted == 0 || q.na != q.nb)
+      refuse(t, "the closed-shell engine needs a closed-shell restricted SCF (equal alpha and beta electrons, "
+                "\"restrict\" of \"$scf\" not 0); use the \"U_\" or \"S_\" engine for an open shell");
+    const int64_t roots = int64_t{q.na - Nf} * (N - q.na);
+    if (std::strcmp(method, "CIS") == 0 && (state < 1 || state > roots)) {
+      std::snprintf(why, sizeof why,
+                    "state=%d selects no excited state: state k (1 to %lld) stores CIS root k - 1 (\"state\" "
+                    "of \"$control\")",
+                    state, static_cast<long long>(roots));
+      refuse(t, why);
+    }
+    if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&
+        (state < 0 || state > nstates)) {
+      std::snprintf(why, sizeof why, "state %d lies above the %d states asked for (\"state\" of \"$control\")",
+                    state, nstates);
+      refuse(t, why);
+    }
+  }
+}
+
+}  // namespace kelvane

@@ -1,0 +1,104 @@
+// The method table of the spin-orbital engine ("S_" theories).
+#include <cstring>
+
+#include "generated/drivers/cis.h"
+#include "generated/drivers/mp2.h"
+#include "generated/setup/method_table.h"
+#include "generated/setup/method_table_run.h"
+
+namespace kelvane {
+
+namespace {
+
+void run_mp2(const GenSpinOrbitalArgs& a) {
+  gen_s_mp2(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvvoo], a.no, a.nv);
+}
+
+void run_cis(const GenSpinOrbitalArgs& a) {
+  gen_s_cis(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvovo], a.energy, a.no, a.nv, a.ne, a.ie);
+}
+
+constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
+constexpr GenRowKind kA = GenRowKind::kAnalysis;
+constexpr GenRowCondition kAny = GenRowCondition::kAlways;
+
+// Every row of the table in its order of comparison. The mark follows the
+// drivers: a row stores an energy when one of its drivers receives the
+// energy cell.
+constexpr GenSpinOrbitalRow kRows[] = {
+    {"MP2", kAny, kA, run_mp2},
+    {"CIS", kAny, kE, run_cis},
+    {"CID", kAny, kE, nullptr},
+    {"CISD", GenRowCondition::kOneState, kE, nullptr},
+    {"CISD", GenRowCondition::kSeveralStates, kA, nullptr},
+    {"MP4_N8", kAny, kA, nullptr},
+    {"MP4", kAny, kE, nullptr},
+    {"MP4T", kAny, kA, nullptr},
+    {"CCD", kAny, kE, nullptr},
+    {"CCD_N8", kAny, kE, nullptr},
+    {"CCSD_2", kAny, kE, nullptr},
+    {"CCSD", kAny, kE, nullptr},
+    {"CC2", kAny, kE, nullptr},
+    {"CCSD_N8", kAny, kE, nullptr},
+    {"CIS2", kAny, kA, nullptr},
+    {"CIS2I", kAny, kA, nullptr},
+    {"CIS3", kAny, kE, nullptr},
+    {"CIS2DT", kAny, kA, nullptr},
+    {"CISDT1", kAny, kA, nullptr},
+    {"CISDT", kAny, kA, nullptr},
+    {"CISDTQ", kAny, kA, nullptr},
+    {"CI12345", kAny, kA, nullptr},
+    {"CIDD_N10", kAny, kE, nullptr},
+    {"CIDD", kAny, kE, nullptr},
+    {"CCSDT", kAny, kA, nullptr},
+    {"CCSDT_N9", kAny, kA, nullptr},
+    {"CISS", kAny, kA, nullptr},
+    {"CISSD_N8", kAny, kA, nullptr},
+    {"CISSD", kAny, kA, nullptr},
+    {"CISSD1", kAny, kA, nullptr},
+    {"CIDS", kAny, kA, nullptr},
+    {"CISDSD_T", kAny, kA, nullptr},
+    {"CISDSD_T_N10", kAny, kA, nullptr},
+    {"CISDSD_T_P", kAny, kA, nullptr},
+    {"CISDSD_N10", kAny, kA, nullptr},
+    {"CISDSD", kAny, kA, nullptr},
+    {"CISDSD_P", kAny, kA, nullptr},
+    {"CCSDSD_N8", kAny, kA, nullptr},
+    {"CCSDSD", kAny, kA, nullptr},
+    // The ground-state CCSD_2 stage stores its energy; the excited-state
+    // stage that follows prints only.
+    {"CCSDSDI_N7", kAny, kE, nullptr},
+    {"CCSDSDI", kAny, kE, nullptr},
+    {"CISDI", kAny, kA, nullptr},
+    {"CISDTI", kAny, kA, nullptr},
+    {"CISDTQI", kAny, kA, nullptr},
+};
+constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
+
+bool condition_holds(GenRowCondition c, int32_t ne) {
+  switch (c) {
+    case GenRowCondition::kAlways: return true;
+    case GenRowCondition::kOneState: return ne == 1;
+    case GenRowCondition::kSeveralStates: return ne != 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+const GenSpinOrbitalRow* gen_spin_orbital_rows(int32_t* count) {
+  *count = kRowCount;
+  return kRows;
+}
+
+const GenSpinOrbitalRow* gen_find_spin_orbital_row(const char* method, int32_t ne) {
+  for (const GenSpinOrbitalRow& row : kRows)
+    if (std::strcmp(row.method, method) == 0 && condition_holds(row.condition, ne)) return &row;
+  return nullptr;
+}
+
+void gen_dispatch_spin_orbital(const GenSpinOrbitalArgs& args, const char* method) {
+  gen_run_table_row(gen_find_spin_orbital_row(method, args.ne), args, "S_", method);
+}
+
+}  // namespace kelvane

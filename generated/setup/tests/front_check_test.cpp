@@ -1,0 +1,142 @@
+// What the generated-engine front ends refuse before the SCF, one case a
+// row: each stops with a message naming the theory and the reason.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "generated/setup/front_ends.h"
+#include "generated/setup/front_internal.h"
+#include "molecule/tests/basis_test_support.h"
+#include "runtime/tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+void write_task(const char* task) {
+  char name[64] = {};
+  std::strncpy(name, task, sizeof name - 1);
+  if (!rec_exists("task")) rec_allocate("task", sizeof name);
+  rec_write("task", 0, name, sizeof name);
+}
+
+// Water in a basis of 24 functions, all electrons correlated, one state.
+GenEngineRequest water(const char* theory) {
+  GenEngineRequest q{};
+  q.theory = theory;
+  q.restricted = 1;
+  q.na = q.nb = 5;
+  q.nbasis = 24;
+  q.natoms = 3;
+  q.state[2] = 1;
+  q.integrals = "VNNNN";
+  return q;
+}
+
+TEST(FrontCheck, RefusalsBeforeTheScf) {
+  basis_test::ensure_runtime();
+  struct Case {
+    const char* what;
+    GenEngineRequest q;
+    const char* task;
+    const char* message;
+  };
+  auto with = [](GenEngineRequest q, auto change) {
+    change(q);
+    return q;
+  };
+  const Case cases[] = {
+      {"no row", water("R_CCSDT"), "ENERGY", "theory R_CCSDT: the generated closed-shell engine has no method \"CCSDT\""},
+      {"silent stop of the series", water("R_PT4SDQ"), "ENERGY", "has no method \"PT4SDQ\""},
+      {"lower case", water("S_mp2"), "ENERGY", "spin-orbital engine has no method \"mp2\""},
+      {"not built", water("U_CCSD"), "ENERGY", "theory U_CCSD: the generated method \"CCSD\" is not available in this build"},
+      {"analysis under GRADIENT", water("S_MP2"), "GRADIENT",
+       "theory S_MP2: this method prints its results only and stores no energy, so it runs with task ENERGY only "
+       "(the task is GRADIENT)"},
+      {"U_ preamble is an analysis", water("U_MP2"), "OPTIMIZE", "runs with task ENERGY only (the task is OPTIMIZE)"},
+      {"gradient", with(water("R_MP2"), [](GenEngineRequest& q) { q.level = 1; }), "GRADIENT",
+       "theory R_MP2: the generated engines compute energies only: derivative level 1"},
+      {"special evaluation", with(water("R_MP2"), [](GenEngineRequest& q) { q.level = -4; }), "VXC",
+       "derivative level -4"},
+      {"integral-direct", with(water("R_MP2"), [](GenEngineRequest& q) { q.direct = 1; q.integrals = nullptr; }),
+       "ENERGY", "which an integral-direct SCF (\"direct\" 1) does not keep"},
+      {"open shell", with(water("R_MP2"), [](GenEngineRequest& q) { q.nb = 4; }), "ENERGY",
+       "the closed-shell engine needs a closed-shell restricted SCF"},
+      {"unrestricted SCF", with(water("R_MP2"), [](GenEngineRequest& q) { q.restricted = 0; }), "ENERGY",
+       "the closed-shell engine needs a closed-shell restricted SCF"},
+      {"CIS state 0", water("R_CIS"), "ENERGY", "theory R_CIS: state=0 selects no excited state: state k (1 to 95)"},
+      {"CIS state above the roots", with(water("R_CIS"), [](GenEngineRequest& q) { q.state[0] = 96; }), "ENERGY",
+       "state=96 selects no excited state"},
+      {"S_ CIS root", with(water("S_CIS"), [](GenEngineRequest& q) { q.state[0] = 380; }), "ENERGY",
+       "theory S_CIS: state 380 is not a root: the spin-orbital CIS has 380 roots, state 0 to 379"},
+      {"U_ CIS states", with(water("U_MP2"), [](GenEngineRequest& q) { q.state[2] = 191; }), "ENERGY",
+       "191 states asked for, but the unrestricted CIS printed before every method has 190 excitations"},
+      {"core above the electrons", with(water("S_CIS"), [](GenEngineRequest& q) { q.ncore = 6; }), "ENERGY",
+       "the frozen core (6 orbitals, \"core\" of \"$scf\") exceeds the 5 beta electrons"},
+      {"not a generated theory", water("MP2"), "ENERGY", "theory MP2: is not a theory of the generated engines"},
+  };
+  for (const Case& c : cases) {
+    write_task(c.task);
+    const std::string out = testing_support::fatal_output([&] { gen_check_engine_request(c.q); });
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+  }
+  rec_free("task");
+}
+
+TEST(FrontCheck, RunnableRequestsPass) {
+  basis_test::ensure_runtime();
+  write_task("ENERGY");
+  GenEngineRequest q = water("S_MP2");
+  EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
+  q = water("R_CIS");
+  q.state[0] = 95;
+  EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
+  q = water("U_MP2");
+  q.state[2] = 190;
+  EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
+  // A storing method runs under any task at level 0.
+  write_task("SCAN");
+  q = water("R_MP2");
+  EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
+  rec_free("task");
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The energy rule after a storing row: a finite cell gives "Energy" and
+// "Ec"; a cell the method left unset (NaN) or infinite stops the run and
+// stores nothing.
+TEST(FrontCheck, EnergyRuleOfAStoringRow) {
+  basis_test::ensure_runtime();
+  for (const char* r : {"Energy", "Ec"})
+    if (!rec_exists(r)) rec_allocate(r, 8);
+  const double old = -1.0;
+  rec_write("Energy", 0, &old, 8);
+  rec_write("Ec", 0, &old, 8);
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+    double states[2] = {bad, 0.0};
+    const std::string out = testing_support::fatal_output([&] { gen_apply_energy_rule("R_MP2", 1, -76.0, states); });
+    EXPECT_NE(out.find("theory R_MP2: the method left no finite correlation energy"), std::string::npos) << out;
+    double e = 0;
+    rec_read("Energy", 0, &e, 8);
+    EXPECT_EQ(e, old);
+  }
+  double states[2] = {-0.25, 0.0};
+  gen_apply_energy_rule("R_CIS", 1, -76.0, states);
+  double e = 0, ec = 0;
+  rec_read("Energy", 0, &e, 8);
+  rec_read("Ec", 0, &ec, 8);
+  EXPECT_EQ(states[0], -76.25);
+  EXPECT_EQ(e, -76.25);
+  EXPECT_EQ(ec, -0.25);
+  rec_free("Ec");
+  rec_free("Energy");
+}
+
+}  // namespace
+}  // namespace kelvane
