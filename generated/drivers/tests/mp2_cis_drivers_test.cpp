@@ -14,7 +14,7 @@
 #include "generated/setup/front_ends.h"
 #include "generated/setup/mo_block_prepare.h"
 #include "generated/setup/mo_block_set.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 
 namespace kelvane {
 namespace {

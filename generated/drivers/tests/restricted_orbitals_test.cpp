@@ -9,7 +9,7 @@
 #include "generated/drivers/mp2.h"
 #include "generated/setup/front_internal.h"
 #include "generated/setup/mo_block_prepare.h"
-#include "integrals/fock/tests/gradient_test_support.h"
+#include "scf/tests/gradient_test_support.h"
 
 namespace kelvane {
 namespace {
