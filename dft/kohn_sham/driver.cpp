@@ -18,7 +18,7 @@
 #include "dft/response/hessian.h"
 #include "dft/response/polarizability.h"
 #include "dft/response/tddft.h"
-#include "job/job.h"
+#include "input/theory_class.h"
 #include "job/options.h"
 #include "molecule/mbf/construction.h"
 #include "properties/analysis.h"

@@ -15,7 +15,7 @@
 #include "integrals/drivers/fit_three_centre_gradient.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
-#include "job/job.h"
+#include "input/theory_class.h"
 #include "job/options.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"

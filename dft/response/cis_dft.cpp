@@ -13,7 +13,7 @@
 #include "dft/response/response_support.h"
 #include "dft/xc_fitted.h"
 #include "integrals/drivers/fitted_coulomb.h"
-#include "job/job.h"
+#include "input/theory_class.h"
 #include "job/options.h"
 #include "linalg/diis.h"
 #include "linalg/matrix.h"

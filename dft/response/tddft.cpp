@@ -11,7 +11,7 @@
 #include "dft/grid_record.h"
 #include "dft/response/response_support.h"
 #include "integrals/drivers/one_electron_drivers.h"
-#include "job/job.h"
+#include "input/theory_class.h"
 #include "job/options.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
