@@ -12,11 +12,11 @@
 #include "dft/functional.h"
 #include "dft/xc_vgga.h"
 #include "dft/grid_record.h"
+#include "input/atoms.h"
 #include "job/job.h"
 #include "molecule/molecule.h"
 #include "properties/isodensity.h"
 #include "runtime/runtime.h"
-#include "scf/atoms.h"
 
 namespace kelvane {
 

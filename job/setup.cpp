@@ -7,6 +7,7 @@
 
 #include "geometry/frep/frep.h"
 #include "geometry/optimize.h"
+#include "input/atoms.h"
 #include "job/engine.h"
 #include "job/job.h"
 #include "job/job_molecule.h"
@@ -25,7 +26,6 @@
 #include "molecule/output.h"
 #include "qmmodel/params/qm_params.h"
 #include "runtime/runtime.h"
-#include "scf/atoms.h"
 #include "scf/guess_builders.h"
 #include "scf/guess_input.h"
 

@@ -9,8 +9,8 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/tests/fixture.h"
+#include "input/atoms.h"
 #include "job/options.h"
-#include "scf/atoms.h"
 
 namespace kelvane {
 namespace {
