@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "job/options.h"
+#include "input/options.h"
 
 namespace kelvane {
 

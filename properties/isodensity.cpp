@@ -95,12 +95,6 @@ void plain_density(double* rho, double* gradient, double* hessian, double* third
 
 }  // namespace
 
-bool prop_isodensity_count_is_valid(int32_t n) {
-  for (int32_t k = 0; k < kLebedevSizeCount; ++k)
-    if (kLebedevRuleSizes[k] == n) return true;
-  return false;
-}
-
 void prop_density_at_point(double* rho, double* gradient, double* hessian, const double* x, const Basis* basis,
                            const double* D, double a) {
   if (a > 0.0) {

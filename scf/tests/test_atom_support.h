@@ -15,7 +15,7 @@
 
 #include "dft/functional.h"
 #include "input/atoms.h"
-#include "job/options.h"
+#include "input/options.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dft/kohn_sham/tests/ks_test_support.h"
+#include "input/options.h"
 #include "job/engine.h"
-#include "job/options.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/nmr.h"

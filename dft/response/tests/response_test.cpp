@@ -12,7 +12,7 @@
 #include "dft/response/cis_dft.h"
 #include <random>
 #include "dft/response/tddft.h"
-#include "job/options.h"
+#include "input/options.h"
 #include "properties/tests/properties_test_support.h"
 
 namespace kelvane::test {

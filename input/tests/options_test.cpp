@@ -10,7 +10,7 @@
 #include "dft/grid_record.h"
 #include "dft/tests/fixture.h"
 #include "input/atoms.h"
-#include "job/options.h"
+#include "input/options.h"
 
 namespace kelvane {
 namespace {
