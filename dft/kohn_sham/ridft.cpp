@@ -14,7 +14,6 @@
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "input/theory_class.h"
-#include "job/dispatcher.h"
 #include "properties/analysis.h"
 #include "ri/ri_gradient.h"
 #include "runtime/runtime.h"
@@ -22,6 +21,7 @@
 #include "scf/occupations.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
+#include "scf/scf_report.h"
 
 namespace kelvane {
 
