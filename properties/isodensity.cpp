@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "dft/grid_basis_values.h"
-#include "dft/grid_rules.h"
 #include "dft/grid_sphere.h"
 #include "integrals/drivers/fit_records.h"
 #include "linalg/packed.h"
