@@ -34,6 +34,7 @@
 #include "scf/post_scf.h"
 #include "scf/restart.h"
 #include "scf/scf_records.h"
+#include "scf/scf_report.h"
 
 namespace kelvane {
 
@@ -253,37 +254,6 @@ const char* scf_description(const MethodRun& r) {
 }
 
 }  // namespace
-
-// m := nuclear moments - m: the total dipole (3) and second moments (6).
-void job_total_moments(double* m, const double* nuclear) {
-  vec_scale(m, -1.0, 9);
-  vec_axpy(m, nuclear, 1.0, 9);
-}
-
-// The dipole and quadrupole lines of the SCF and correlated-density reports.
-void job_print_moments(const double* m) {
-  const double length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-  std::printf(" Dipole  Moment = {%9.5lf,%9.5lf,%9.5lf} (%9.5lf)\n", m[0], m[1], m[2], length);
-  std::printf(" Quadrupole Moment = {%10.5lf;\n                      %10.5lf,%10.5lf;\n"
-              "                      %10.5lf,%10.5lf,%10.5lf}\n",
-              m[3], m[6], m[4], m[7], m[8], m[5]);
-}
-
-void job_write_scf_results(double escf, double kinetic, double potential, double coulomb, double exchange,
-                           const double* moments) {
-  write_double("ESCF", escf);
-  write_double("Energy", escf);
-  write_double("ET", kinetic);
-  write_double("Ev", potential);
-  write_double("EJ", coulomb);
-  write_double("Ex", exchange);
-  rec_write("Dipole", 0, moments, 9 * sizeof(double));
-}
-
-void job_print_spin_squared(double s, int32_t na, int32_t nb) {
-  const double d = na - nb;
-  std::printf(" Spin Squared = %10.6lf (%9.6lf)\n", s, s - d * (d + 2.0) / 4.0);
-}
 
 // ================================================================ names
 

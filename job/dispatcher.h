@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "job/options.h"
+#include "input/options.h"
 
 namespace kelvane {
 
@@ -133,16 +133,6 @@ void job_run_gradient_stage(MethodRun& run);
 // k = 0 .. 5 while 2 * 4^k <= wv, then wv itself unless all six ran.
 // Returns the number of passes (at most 6) written to `weights`.
 int32_t job_special_evaluation_weights(double wv, double* weights);
-
-// Report lines shared by the dispatchers: m := nuclear moments - m (dipole
-// and second moments), the dipole and quadrupole lines, the spin line.
-void job_total_moments(double* m, const double* nuclear);
-void job_print_moments(const double* m);
-void job_print_spin_squared(double s, int32_t na, int32_t nb);
-// Master: the SCF result records "ESCF", "Energy", "ET", "Ev", "EJ", "Ex"
-// and "Dipole" (the nine total moments); "Ev" holds the potential energy.
-void job_write_scf_results(double escf, double kinetic, double potential, double coulomb, double exchange,
-                           const double* moments);
 
 // The fitted-integral method dispatcher: one evaluation of a method whose
 // Coulomb-type terms are fitted in "Basis2" (RI Hartree-Fock, RI-MP2). Every

@@ -1,9 +1,10 @@
-// Job control: banner, task driver, group "control" and the job records,
-// theory classes.
+// Job control: banner, task driver, group "control" and the job records;
+// the theory classes and name tests come with input/theory_class.h.
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+
+#include "input/theory_class.h"
 
 namespace kelvane {
 
@@ -39,11 +40,6 @@ struct JobTask {
 // beginning with "TEST" other than "TEST_V" and unknown names have no row).
 const JobTask* job_find_task(const char* name);
 
-// Stops the run because a task or theory cannot run in this build: the master
-// prints "\n <kind> <name>: <what> is not available in this build\n" on
-// standard output, then every node calls run_fatal_stop.
-[[noreturn]] void job_stop_unavailable(const char* kind, const char* name, const char* what);
-
 // ---------------------------------------------------------------- job set-up
 // Prepares the molecule, basis sets and method options as records before a
 // task handler runs. Every node calls it.
@@ -54,15 +50,5 @@ void job_set_up();
 // standard input and writes the job records; master only (other nodes return
 // at once, nothing is broadcast).
 void job_read_control_group();
-
-// ---------------------------------------------------------------- theory classes
-// Membership of a theory name (upper case, as stored in record "theory") in
-// the classes "DFT", "GRID", "CI", "FIT" and "DUAL": 1 for a member ("DFT_N4"
-// answers 2 in class "DFT"), 0 otherwise and for any other class name.
-int32_t job_theory_in_class(const char* theory, const char* class_name);
-
-// Name tests of the job code: exact membership of a list, and a prefix.
-bool job_name_is_one_of(const char* name, std::initializer_list<const char*> names);
-bool job_name_starts_with(const char* name, const char* prefix);
 
 }  // namespace kelvane

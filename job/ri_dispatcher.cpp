@@ -39,6 +39,7 @@
 #include "scf/post_scf.h"
 #include "scf/restart.h"
 #include "scf/scf_records.h"
+#include "scf/scf_report.h"
 
 namespace kelvane {
 

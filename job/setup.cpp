@@ -7,10 +7,11 @@
 
 #include "geometry/frep/frep.h"
 #include "geometry/optimize.h"
+#include "input/atoms.h"
+#include "input/options.h"
 #include "job/engine.h"
 #include "job/job.h"
 #include "job/job_molecule.h"
-#include "job/options.h"
 #include "mm/mm0_data.h"
 #include "mm/mm_data.h"
 #include "mm/mma.h"
@@ -25,7 +26,6 @@
 #include "molecule/output.h"
 #include "qmmodel/params/qm_params.h"
 #include "runtime/runtime.h"
-#include "scf/atoms.h"
 #include "scf/guess_builders.h"
 #include "scf/guess_input.h"
 

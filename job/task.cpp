@@ -222,11 +222,6 @@ const JobTask* job_find_task(const char* name) {
   return nullptr;
 }
 
-void job_stop_unavailable(const char* kind, const char* name, const char* what) {
-  if (run_state.master) std::printf("\n %s %s: %s is not available in this build\n", kind, name, what);
-  run_fatal_stop();
-}
-
 void job_run_test_task(const char* name) {
   if (std::strcmp(name, "TEST_V44BBA") == 0) intd_test_spinor_gradients();
   // A test ends the process here, without the end-of-run statistics; the

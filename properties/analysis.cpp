@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "dft/grid_summary.h"
-#include "job/options.h"
+#include "input/options.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
 #include "molecule/grid_input.h"

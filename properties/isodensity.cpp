@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "dft/grid_basis_values.h"
-#include "dft/grid_rules.h"
 #include "dft/grid_sphere.h"
 #include "integrals/drivers/fit_records.h"
 #include "linalg/packed.h"
@@ -94,12 +93,6 @@ void plain_density(double* rho, double* gradient, double* hessian, double* third
 }
 
 }  // namespace
-
-bool prop_isodensity_count_is_valid(int32_t n) {
-  for (int32_t k = 0; k < kLebedevSizeCount; ++k)
-    if (kLebedevRuleSizes[k] == n) return true;
-  return false;
-}
 
 void prop_density_at_point(double* rho, double* gradient, double* hessian, const double* x, const Basis* basis,
                            const double* D, double a) {

@@ -13,9 +13,6 @@ namespace kelvane {
 
 struct Basis;
 
-// True when n is the point count of one of the Lebedev rules.
-bool prop_isodensity_count_is_valid(int32_t n);
-
 // All nodes. Builds n points of the surface rho = d[0] (probe exponent d[1];
 // 0 for the plain density) from the packed density record and writes them
 // to the points record (7n doubles) on the master. `tolerance` ends each

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "input/options.h"
 #include "integrals/drivers/fit_magnetic.h"
 #include "integrals/drivers/magnetic_drivers.h"
 #include "integrals/drivers/potential_properties.h"
-#include "job/options.h"
 #include "linalg/eigen.h"
 #include "molecule/basis_record.h"
 #include "molecule/elements.h"

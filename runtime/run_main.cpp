@@ -1,18 +1,17 @@
 // The program's entry: the steps of a run in their fixed order.
-#include "job/job.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 
-int run_main(int argc, char** argv) {
+int run_main(int argc, char** argv, void (*banner)(), void (*task)()) {
   run_hold_standard_descriptors();
   msg_init(&argc, &argv);
   run_install_signal_handlers();
   run_redirect_streams(argv + 1, argc - 1);
-  job_print_banner();
+  banner();
   run_print_node_hosts();
   run_read_system_group();
-  job_run_task();
+  task();
   run_print_statistics();
   msg_release_buffers();
   run_check_output();

@@ -23,7 +23,10 @@ struct RunState {
 extern RunState run_state;
 
 // ---------------------------------------------------------------- start-up
-int run_main(int argc, char** argv);
+// The steps of a run in their fixed order around the program's own two:
+// `banner` prints its banner, `task` runs the task of the input (main hands
+// in the task driver, so that the run frame needs nothing above it).
+int run_main(int argc, char** argv, void (*banner)(), void (*task)());
 void run_redirect_streams(char** args, int count);
 // Puts /dev/null, open for reading, on a standard descriptor (0, 1, 2) that
 // the run was started without, so that no file opened later takes its number.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "dft/functional.h"
+#include "input/atoms.h"
 #include "molecule/basis_record.h"
 #include "molecule/ecp.h"
 #include "molecule/elements.h"
@@ -15,7 +16,6 @@
 #include "molecule/output.h"
 #include "runtime/runtime.h"
 #include "scf/atom_scf.h"
-#include "scf/atoms.h"
 #include "scf/radial_integrals.h"
 
 namespace kelvane {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "input/options.h"
 #include "integrals/drivers/one_electron_records.h"
-#include "job/options.h"
 #include "molecule/output.h"
 #include "runtime/runtime.h"
 #include "scf/atomic_calc.h"

@@ -35,6 +35,8 @@ LAYERS = [
     ["integrals"],
     # Grids and functionals: dft/'s own files, below the SCF.
     ["grid", "dft"],
+    # Readers of the input groups and options, and the job data they fill.
+    ["input"],
     ["scf"],
     ["correlation"],
     ["ri"],

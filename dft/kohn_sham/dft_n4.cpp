@@ -9,7 +9,6 @@
 #include "dft/kohn_sham/xc_records.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
-#include "job/dispatcher.h"
 #include "properties/analysis.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
@@ -18,6 +17,7 @@
 #include "scf/restart.h"
 #include "scf/scf_energy.h"
 #include "scf/scf_records.h"
+#include "scf/scf_report.h"
 #include "scf/scf_step.h"
 
 namespace kelvane {

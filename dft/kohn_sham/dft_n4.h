@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "dft/functional.h"
-#include "job/options.h"
+#include "input/options.h"
 
 namespace kelvane {
 

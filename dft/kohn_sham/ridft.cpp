@@ -8,13 +8,12 @@
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_fitted_scf.h"
 #include "dft/kohn_sham/ks_xc.h"
+#include "input/options.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/one_electron_records.h"
-#include "job/dispatcher.h"
-#include "job/job.h"
-#include "job/options.h"
+#include "input/theory_class.h"
 #include "properties/analysis.h"
 #include "ri/ri_gradient.h"
 #include "runtime/runtime.h"
@@ -22,6 +21,7 @@
 #include "scf/occupations.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
+#include "scf/scf_report.h"
 
 namespace kelvane {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "job/tests/job_test_support.h"
+#include "tests/tools/job_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "correlation/incore/incore.h"
-#include "job/tests/engine_test_support.h"
 #include "molecule/basis_record.h"
+#include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
 namespace {

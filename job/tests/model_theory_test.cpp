@@ -6,7 +6,7 @@
 
 #include "geometry/model_hessian.h"
 #include "geometry/optimize.h"
-#include "job/tests/engine_test_support.h"
+#include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "job/job_molecule.h"
-#include "job/tests/job_test_support.h"
 #include "molecule/molecule.h"
+#include "tests/tools/job_test_support.h"
 
 namespace kelvane::test {
 namespace {

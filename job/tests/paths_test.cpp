@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geometry/paths/paths.h"
-#include "job/tests/engine_test_support.h"
+#include "tests/tools/engine_test_support.h"
 #include "tests/tools/path_surfaces.h"
 
 namespace kelvane::test {

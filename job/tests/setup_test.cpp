@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dft/grid_record.h"
-#include "job/tests/engine_test_support.h"
+#include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
 namespace {

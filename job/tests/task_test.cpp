@@ -2,8 +2,8 @@
 #include <regex>
 #include <string>
 
-#include "job/tests/job_test_support.h"
 #include "linalg/matrix.h"
+#include "tests/tools/job_test_support.h"
 
 namespace kelvane::test {
 namespace {

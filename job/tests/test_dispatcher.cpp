@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "job/dispatcher.h"
-#include "job/tests/engine_test_support.h"
 #include "properties/analysis.h"
 #include "scf/guess.h"
+#include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "job/tests/engine_test_support.h"
+#include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "job/tests/engine_test_support.h"
+#include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "geometry/vibrations.h"
 #include "job/job_molecule.h"
-#include "job/tests/engine_test_support.h"
+#include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "job/job.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/esp.h"
@@ -319,8 +318,7 @@ class Steric : public AnalysisTest {
         std::string("$control task=energy theory=hf $end\n") +
             "$molecule multiplicity=2 units=b cartesian\n 1 0 0 0\n 1 1.4 0 0\n 1 0 0 5\n$end\n" + kSto3g + group,
         [] {
-          job_read_control_group();
-          job_set_up();
+          read_control_and_set_up();
           prop_steric_task(model_energy);
         },
         &stopped);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "job/options.h"
+#include "input/options.h"
 #include "properties/hf_error.h"
 #include "tests/tools/analysis_test_support.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "job/job.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/esp.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "job/job.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/isodensity.h"
@@ -59,7 +58,7 @@ class Isogrid : public AnalysisTest {
                               molecule + group;
     set_up(input);
     bool stopped = false;
-    const std::string out = run(input, job_find_task("ISOGRID")->handler, &stopped);
+    const std::string out = run(input, task_handler("ISOGRID"), &stopped);
     EXPECT_EQ(stopped, expect_stop) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
     return out;
   }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "dft/grid_basis_values.h"
-#include "job/job.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/numeric_radial.h"
@@ -23,7 +22,7 @@ class NumericRadial : public AnalysisTest {
                               kWaterPeers;
     set_up(input);
     bool stopped = false;
-    const std::string out = run(input, job_find_task("NUMERIC")->handler, &stopped);
+    const std::string out = run(input, task_handler("NUMERIC"), &stopped);
     EXPECT_FALSE(stopped) << out;
     return out;
   }
@@ -124,7 +123,7 @@ TEST_F(NumericRadial, ShellsAboveFReportedAsLeftOut) {
                             "$basis\n1 2\n0 1\n 1.0 1.0\n4 1\n 1.0 1.0\n$end\n";
   set_up(input);
   bool stopped = false;
-  const std::string out = run(input, job_find_task("NUMERIC")->handler, &stopped);
+  const std::string out = run(input, task_handler("NUMERIC"), &stopped);
   EXPECT_FALSE(stopped) << out;
   EXPECT_NE(out.find(" atom 1: shell 2 (l=4) has no channel of the table and is left out\n"), std::string::npos)
       << out.substr(0, 4000);

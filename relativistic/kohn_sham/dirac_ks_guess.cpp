@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "job/options.h"
+#include "input/options.h"
 #include "relativistic/kohn_sham/dirac_ks.h"
 #include "relativistic/kohn_sham/dirac_ks_support.h"
 #include "runtime/runtime.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dft/functional.h"
-#include "job/options.h"
+#include "input/options.h"
 #include "linalg/diis.h"
 #include "linalg/eigen.h"
 #include "linalg/packed.h"

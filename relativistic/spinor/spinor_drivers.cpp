@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "job/options.h"
+#include "input/options.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "relativistic/kohn_sham/complex_matrix.h"

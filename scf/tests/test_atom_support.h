@@ -14,11 +14,11 @@
 #include <unistd.h>
 
 #include "dft/functional.h"
-#include "job/options.h"
+#include "input/atoms.h"
+#include "input/options.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
-#include "scf/atoms.h"
 #include "scf/guess_input.h"
 #include "scf/tests/scf_test_support.h"
 

@@ -148,4 +148,6 @@ void job_run_task() {
 
 }  // namespace kelvane
 
-int main(int argc, char** argv) { return kelvane::run_main(argc, argv); }
+int main(int argc, char** argv) {
+  return kelvane::run_main(argc, argv, kelvane::job_print_banner, kelvane::job_run_task);
+}

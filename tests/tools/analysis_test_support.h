@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "job/tests/engine_test_support.h"
 #include "runtime/source_tree.h"
+#include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {
 

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "dft/kohn_sham/tests/ks_test_support.h"
-#include "job/engine.h"
-#include "job/options.h"
+#include "input/options.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/nmr.h"
@@ -166,7 +165,7 @@ TEST_F(Nmr, TaskNmrPrintsTheThreeBlocks) {
                             kCoarseGrid;
   set_up(input);
   bool stopped = false;
-  const std::string out = run(input, job_task_nmr, &stopped);
+  const std::string out = run(input, task_handler("NMR"), &stopped);
   EXPECT_FALSE(stopped) << out;
   for (const char* title : {"Calculation of NMR Chemical Shifts", "Diamagnetic  Contribution:",
                             "Paramagnetic Contribution:", "NMR Shielding Tensors:"})

@@ -7,7 +7,7 @@
 #include "dft/functional.h"
 #include "dft/kohn_sham/driver.h"
 #include "dft/kohn_sham/tests/ks_test_support.h"
-#include "job/options.h"
+#include "input/options.h"
 #include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {

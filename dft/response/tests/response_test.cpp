@@ -12,7 +12,7 @@
 #include "dft/response/cis_dft.h"
 #include <random>
 #include "dft/response/tddft.h"
-#include "job/options.h"
+#include "input/options.h"
 #include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "job/tests/job_test_support.h"
 #include "relativistic/kohn_sham/complex_matrix.h"
+#include "tests/tools/job_test_support.h"
 
 namespace kelvane::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dft/functional.h"
-#include "job/options.h"
+#include "input/options.h"
 #include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "job/options.h"
+#include "input/options.h"
 #include "tests/tools/analysis_test_support.h"
 #include "relativistic/kohn_sham/complex_matrix.h"
 #include "relativistic/spinor/spinor_integrals.h"

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <vector>
 
-#include "job/job.h"
 #include "linalg/diag.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
@@ -407,4 +406,6 @@ void job_run_task() {
 
 }  // namespace kelvane
 
-int main(int argc, char** argv) { return kelvane::run_main(argc, argv); }
+int main(int argc, char** argv) {
+  return kelvane::run_main(argc, argv, kelvane::job_print_banner, kelvane::job_run_task);
+}

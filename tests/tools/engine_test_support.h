@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "job/engine.h"
-#include "job/tests/job_test_support.h"
 #include "molecule/molecule.h"
+#include "tests/tools/job_test_support.h"
 
 namespace kelvane::test {
 
@@ -42,16 +42,22 @@ class EngineTest : public JobTest {
     return captured_stdout();
   }
 
+  // Group "control" and the job set-up, as a step of `run`.
+  static void read_control_and_set_up() {
+    job_read_control_group();
+    job_set_up();
+  }
+
+  // The handler of the task of this name in the task table (null for none).
+  static void (*task_handler(const char* name))() {
+    const JobTask* task = job_find_task(name);
+    return task != nullptr ? task->handler : nullptr;
+  }
+
   // Group "control" and the job set-up; the test fails if the run stops.
   std::string set_up(const std::string& input) {
     bool stopped = false;
-    std::string out = run(
-        input,
-        [] {
-          job_read_control_group();
-          job_set_up();
-        },
-        &stopped);
+    std::string out = run(input, read_control_and_set_up, &stopped);
     EXPECT_FALSE(stopped) << out;
     return out;
   }

@@ -9,8 +9,8 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/tests/fixture.h"
-#include "job/options.h"
-#include "scf/atoms.h"
+#include "input/atoms.h"
+#include "input/options.h"
 
 namespace kelvane {
 namespace {

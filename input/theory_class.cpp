@@ -1,10 +1,19 @@
-// Theory classes: families of theory names that share set-up decisions.
+// Theory classes: families of theory names that share set-up decisions;
+// the stop for a task or theory this build cannot run.
+#include "input/theory_class.h"
+
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "job/job.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
+
+void job_stop_unavailable(const char* kind, const char* name, const char* what) {
+  if (run_state.master) std::printf("\n %s %s: %s is not available in this build\n", kind, name, what);
+  run_fatal_stop();
+}
 
 bool job_name_is_one_of(const char* name, std::initializer_list<const char*> names) {
   for (const char* n : names)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "job/job.h"
+#include "input/theory_class.h"
 
 namespace kelvane {
 namespace {

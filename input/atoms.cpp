@@ -1,5 +1,5 @@
 // Group "atoms" and the atomic shell tables.
-#include "scf/atoms.h"
+#include "input/atoms.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Method option groups of the job set-up.
-#include "job/options.h"
+#include "input/options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +12,11 @@
 #include "dft/functional.h"
 #include "dft/xc_vgga.h"
 #include "dft/grid_record.h"
-#include "job/job.h"
+#include "dft/grid_rules.h"
+#include "input/atoms.h"
+#include "input/theory_class.h"
 #include "molecule/molecule.h"
-#include "properties/isodensity.h"
 #include "runtime/runtime.h"
-#include "scf/atoms.h"
 
 namespace kelvane {
 
@@ -635,6 +635,17 @@ void job_read_mcscf_group() {
 
 // ================================================================ espmap
 
+namespace {
+
+// True when n is the point count of one of the Lebedev rules.
+bool isodensity_count_is_valid(int32_t n) {
+  for (int32_t k = 0; k < kLebedevSizeCount; ++k)
+    if (kLebedevRuleSizes[k] == n) return true;
+  return false;
+}
+
+}  // namespace
+
 void job_read_espmap_group() {
   if (!run_state.master) return;
   double d[2] = {0.0001, 0};
@@ -646,7 +657,7 @@ void job_read_espmap_group() {
     run_fatal_stop();
   }
   // The surface points lie along the directions of one Lebedev sphere.
-  if (n != 0 && !prop_isodensity_count_is_valid(n)) {
+  if (n != 0 && !isodensity_count_is_valid(n)) {
     std::printf("\n espmap: n=%d is not the point count of a Lebedev sphere (6, 14, 26, 38, 50, 74, 86, 110, "
                 "146, 170, 194, 230, 266, 302, 350, 434, 590, 770, 974, 1202, 1454, 1730, 2030, 2354, 2702, 3074, "
                 "3470, 3890, 4334, 4802, 5294 or 5810)\n",

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dft/tests/fixture.h"
-#include "scf/atoms.h"
+#include "input/atoms.h"
 
 namespace kelvane {
 namespace {
