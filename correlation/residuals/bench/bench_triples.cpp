@@ -105,6 +105,24 @@ void BM_TriplesBuildW(benchmark::State& state) {
   report(state, 5 * kNv4 + 5 * kNoNv3);
 }
 
+// The same W from the two panel products of the sweep, beside the ten
+// block products above.
+void BM_TriplesBuildWPanels(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  const int64_t t = int64_t{kNv} * kNv * kNo, r = int64_t{kNv} * kNv * kNv;
+  std::vector<double> pa = values(2 * r + 2 * t, 71), pb = values(3 * r + 3 * t, 72);
+  const TriplesSlice sj{pa.data() + 2 * r, pb.data() + 3 * r + t, pa.data(), nullptr,
+                        x.O[1].data(), nullptr};
+  const TriplesSlice si{pa.data() + 2 * r + t, pb.data() + 3 * r + 2 * t, pa.data() + r, nullptr,
+                        x.O[2].data(), nullptr};
+  const TriplesSlice sk{pb.data() + 3 * r, nullptr, pb.data() + 2 * r, nullptr, x.O[0].data(),
+                        nullptr};
+  for (auto _ : state)
+    cc_triples_build_w_panels(x.W.data(), pa.data(), pb.data(), sj, si, sk, 1, 2, 0, kNo, kNv);
+  report(state, 5 * kNv4 + 5 * kNoNv3);
+}
+
 void BM_TriplesEnergy(benchmark::State& state) {
   setup();
   OneTriple x;
@@ -123,6 +141,25 @@ void BM_TriplesGradient(benchmark::State& state) {
   for (auto _ : state)
     cc_triples_gradient(x.V.data(), x.s[1], x.s[2], x.s[0], x.g[1], x.g[2], x.g[0], x.dL.data(),
                         x.dQ.data(), 1, 2, 0, kNo, kNv);
+  report(state, 10 * kNv4 + 10 * kNoNv3);
+}
+
+// The same derivatives with the Nv^3 results of five terms in two panel
+// products, beside the reference products above.
+void BM_TriplesGradientPanels(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  const int64_t r = int64_t{kNv} * kNv * kNv;
+  std::vector<double> pp(2 * r, 0.0), px(3 * r, 0.0);
+  TriplesTargets g[3] = {x.g[0], x.g[1], x.g[2]};
+  g[1].P = pp.data();
+  g[2].P = pp.data() + r;
+  g[1].PX = px.data();
+  g[2].PX = px.data() + r;
+  g[0].P = px.data() + 2 * r;
+  for (auto _ : state)
+    cc_triples_gradient_panels(x.V.data(), x.s[1], x.s[2], x.s[0], g[1], g[2], g[0], pp.data(),
+                               px.data(), x.dL.data(), x.dQ.data(), 1, 2, 0, kNo, kNv);
   report(state, 10 * kNv4 + 10 * kNoNv3);
 }
 
@@ -188,8 +225,10 @@ void BM_Multiply1024(benchmark::State& state) {
 
 BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesBuildW)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesBuildWPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesEnergy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesGradientPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSweep)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TriplesSinglesSweep)->Unit(benchmark::kSecond)->Iterations(1);
