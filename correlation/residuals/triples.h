@@ -93,17 +93,24 @@ void cc_triples_gradient(const double* V, const TriplesSlice& sj, const TriplesS
                          const TriplesTargets& gi, const TriplesTargets& gk, double* dL,
                          double* dQ, int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv);
 
-// The same derivatives with the Nv^3 results of five terms in two
-// products: p_ji = [Pj | Pi] holds the P targets of j and i one after the
-// other, p_xk = [PXj~ | PXi~ | Pk] the X targets of j and i transposed,
-// PX~((b,c),d) = PX(d,(b,c)) at b + Nv c + Nv^2 d, then the P target of k;
-// the P and PX of gj, gi and gk are those in the panels.  Every sum as in
-// cc_triples_gradient.  Local.
-void cc_triples_gradient_panels(const double* V, const TriplesSlice& sj, const TriplesSlice& si,
+// The derivative targets of cc_triples_gradient_panels laid out side by
+// side: p_ji = [Pj | Pi], p_xk = [PXj~ | PXi~ | Pk] (the X targets of j and
+// i transposed, PX~((b,c),d) = PX(d,(b,c)) at b + Nv c + Nv^2 d), g_ji =
+// [Gj | Gi], g_kt = [Gk | Gtj | Gti], each part the target of that name in
+// gj, gi and gk.
+struct TriplesGradientPanels {
+  double *p_ji, *p_xk, *g_ji, *g_kt;
+};
+// The derivatives of cc_triples_gradient in six products over the panels
+// of cc_triples_build_w_panels and the target panels: the same sums but
+// for the order in which the small results (Nv^2 and Nv No blocks) are
+// added up.  Local; scratch from the pool.
+void cc_triples_gradient_panels(const double* V, const double* panel_a, const double* panel_b,
+                                const TriplesSlice& sj, const TriplesSlice& si,
                                 const TriplesSlice& sk, const TriplesTargets& gj,
                                 const TriplesTargets& gi, const TriplesTargets& gk,
-                                double* p_ji, double* p_xk, double* dL, double* dQ, int32_t j,
-                                int32_t i, int32_t k, int32_t No, int32_t Nv);
+                                const TriplesGradientPanels& gp, double* dL, double* dQ,
+                                int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv);
 
 // Z(a,b,c) = Z' - Z'(b,a,c), Z' = t(c,k) Rvvoo(a,b,j,i) + t(a,j) Rvvoo(b,c,i,k)
 // + t(b,i) Rvvoo(c,a,k,j).  Local.

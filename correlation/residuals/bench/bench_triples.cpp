@@ -144,22 +144,33 @@ void BM_TriplesGradient(benchmark::State& state) {
   report(state, 10 * kNv4 + 10 * kNoNv3);
 }
 
-// The same derivatives with the Nv^3 results of five terms in two panel
-// products, beside the reference products above.
+// The same derivatives in six products over the panels, beside the twenty
+// reference products above.
 void BM_TriplesGradientPanels(benchmark::State& state) {
   setup();
   OneTriple x;
-  const int64_t r = int64_t{kNv} * kNv * kNv;
-  std::vector<double> pp(2 * r, 0.0), px(3 * r, 0.0);
+  const int64_t t = int64_t{kNv} * kNv * kNo, r = int64_t{kNv} * kNv * kNv;
+  std::vector<double> pa = values(2 * r + 2 * t, 71), pb = values(3 * r + 3 * t, 72);
+  const TriplesSlice sj{pa.data() + 2 * r, pb.data() + 3 * r + t, pa.data(), nullptr,
+                        x.O[1].data(), nullptr};
+  const TriplesSlice si{pa.data() + 2 * r + t, pb.data() + 3 * r + 2 * t, pa.data() + r, nullptr,
+                        x.O[2].data(), nullptr};
+  const TriplesSlice sk{pb.data() + 3 * r, nullptr, pb.data() + 2 * r, nullptr, x.O[0].data(),
+                        nullptr};
+  std::vector<double> pp(2 * r, 0.0), px(3 * r, 0.0), gji(2 * t, 0.0), gkt(3 * t, 0.0);
+  const TriplesGradientPanels gp{pp.data(), px.data(), gji.data(), gkt.data()};
   TriplesTargets g[3] = {x.g[0], x.g[1], x.g[2]};
-  g[1].P = pp.data();
-  g[2].P = pp.data() + r;
-  g[1].PX = px.data();
-  g[2].PX = px.data() + r;
+  for (int m = 1; m < 3; ++m) {
+    g[m].P = pp.data() + (m - 1) * r;
+    g[m].PX = px.data() + (m - 1) * r;
+    g[m].G = gji.data() + (m - 1) * t;
+    g[m].Gt = gkt.data() + m * t;
+  }
   g[0].P = px.data() + 2 * r;
+  g[0].G = gkt.data();
   for (auto _ : state)
-    cc_triples_gradient_panels(x.V.data(), x.s[1], x.s[2], x.s[0], g[1], g[2], g[0], pp.data(),
-                               px.data(), x.dL.data(), x.dQ.data(), 1, 2, 0, kNo, kNv);
+    cc_triples_gradient_panels(x.V.data(), pa.data(), pb.data(), sj, si, sk, g[1], g[2], g[0], gp,
+                               x.dL.data(), x.dQ.data(), 1, 2, 0, kNo, kNv);
   report(state, 10 * kNv4 + 10 * kNoNv3);
 }
 

@@ -468,48 +468,67 @@ TEST(Triples, PanelBuildOfWMatchesTheTenProductsElementByElement) {
   }
 }
 
-// The gradient with its Nv^3 results in two panel products gives every
-// target as the reference products do, bit for bit (the same dot products
-// in the same order), the X targets read back from their transposed form.
-TEST(Triples, PanelGradientEqualsTheReferenceProductsOnEveryTarget) {
+// The gradient in six products over the panels against the twenty
+// reference products on every target, element by element (the X targets
+// read back from their transposed form); the Nv^3 targets, whose sums are
+// the same dot products in the same order, bit for bit.
+TEST(Triples, PanelGradientMatchesTheReferenceProductsOnEveryTarget) {
   for (const PanelSize z : kPanelSizes) {
     tensor_test::fresh_store();
     PanelSlices x(z.No, z.Nv);
     const int64_t nr = x.nr, nt = x.nt, no = x.no, n1 = x.n1, n2 = x.n2;
     const int32_t i = z.No - 1, j = 0, k = z.No / 2;
     const Vec V = x.random(nr);
-    // Starting values of every target, the same for both courses.
+    // Starting values of every target (G, Gt, P, PX, PO of j, i and k), the
+    // same for both courses.
     std::vector<Vec> start;
     for (int32_t m = 0; m < 3; ++m)
       for (int64_t n : {nt, nt, nr, nr, no}) start.push_back(x.random(n));
     const Vec dL0 = x.random(n2), dQ0 = x.random(n1 * z.No);
+    // A target into its place in a target panel and back.
+    const auto into = [](Vec& panel, int64_t at, const Vec& v) { std::copy(v.begin(), v.end(), panel.begin() + at); };
+    const auto back = [](const Vec& panel, int64_t at, Vec& v) {
+      std::copy(panel.begin() + at, panel.begin() + at + static_cast<int64_t>(v.size()), v.begin());
+    };
     auto run = [&](bool panels) {
       std::vector<Vec> t = start;
-      Vec dL = dL0, dQ = dQ0, pp(2 * nr), px(3 * nr);
+      Vec dL = dL0, dQ = dQ0;
       TriplesTargets g[3];
       for (int32_t m = 0; m < 3; ++m)
         g[m] = {t[5 * m].data(), t[5 * m + 1].data(), t[5 * m + 2].data(), t[5 * m + 3].data(),
                 t[5 * m + 4].data(), nullptr};
       if (panels) {
-        // P of j and i, PX of j and i (transposed) and P of k into the panels.
+        Vec pp(2 * nr), px(3 * nr), gji(2 * nt), gkt(3 * nt);
         for (int32_t m = 0; m < 2; ++m) {
-          std::copy(t[5 * m + 2].begin(), t[5 * m + 2].end(), pp.begin() + m * nr);
+          into(pp, m * nr, t[5 * m + 2]);
           for (int64_t d = 0; d < n1; ++d)
             for (int64_t bc = 0; bc < n2; ++bc) px[m * nr + bc + n2 * d] = t[5 * m + 3][d + n1 * bc];
+          into(gji, m * nt, t[5 * m]);
+          into(gkt, (m + 1) * nt, t[5 * m + 1]);
+        }
+        into(px, 2 * nr, t[12]);
+        into(gkt, 0, t[10]);
+        const TriplesGradientPanels gp{pp.data(), px.data(), gji.data(), gkt.data()};
+        for (int32_t m = 0; m < 2; ++m) {
           g[m].P = pp.data() + m * nr;
           g[m].PX = px.data() + m * nr;
+          g[m].G = gji.data() + m * nt;
+          g[m].Gt = gkt.data() + (m + 1) * nt;
         }
-        std::copy(t[12].begin(), t[12].end(), px.begin() + 2 * nr);
         g[2].P = px.data() + 2 * nr;
+        g[2].G = gkt.data();
         const auto s = x.panels(j, i, k);
-        cc_triples_gradient_panels(V.data(), s[0], s[1], s[2], g[0], g[1], g[2], pp.data(),
-                                   px.data(), dL.data(), dQ.data(), j, i, k, z.No, z.Nv);
+        cc_triples_gradient_panels(V.data(), x.pa.data(), x.pb.data(), s[0], s[1], s[2], g[0],
+                                   g[1], g[2], gp, dL.data(), dQ.data(), j, i, k, z.No, z.Nv);
         for (int32_t m = 0; m < 2; ++m) {
-          std::copy(pp.begin() + m * nr, pp.begin() + (m + 1) * nr, t[5 * m + 2].begin());
+          back(pp, m * nr, t[5 * m + 2]);
           for (int64_t d = 0; d < n1; ++d)
             for (int64_t bc = 0; bc < n2; ++bc) t[5 * m + 3][d + n1 * bc] = px[m * nr + bc + n2 * d];
+          back(gji, m * nt, t[5 * m]);
+          back(gkt, (m + 1) * nt, t[5 * m + 1]);
         }
-        std::copy(px.begin() + 2 * nr, px.end(), t[12].begin());
+        back(px, 2 * nr, t[12]);
+        back(gkt, 0, t[10]);
       } else {
         cc_triples_gradient(V.data(), x.slice(j), x.slice(i), x.slice(k), g[0], g[1], g[2],
                             dL.data(), dQ.data(), j, i, k, z.No, z.Nv);
@@ -520,9 +539,14 @@ TEST(Triples, PanelGradientEqualsTheReferenceProductsOnEveryTarget) {
     };
     const std::vector<Vec> want = run(false), got = run(true);
     for (size_t q = 0; q < want.size(); ++q)
-      EXPECT_EQ(got[q], want[q]) << "No " << z.No << " Nv " << z.Nv << " target " << q;
-    // The P and PX targets of the panels are reached.
-    for (size_t q : {2, 3, 7, 8, 12}) EXPECT_NE(want[q], start[q]) << q;
+      EXPECT_EQ(count_apart(got[q], want[q]), 0) << "No " << z.No << " Nv " << z.Nv << " target " << q;
+    // The P and PX targets bit for bit, and every target but the unused Gt
+    // and PX of k reached.
+    for (size_t q : {2, 3, 7, 8, 12}) EXPECT_EQ(got[q], want[q]) << q;
+    for (size_t q = 0; q < 15; ++q) {
+      if (q == 11 || q == 13) continue;
+      EXPECT_NE(want[q], start[q]) << q;
+    }
   }
 }
 }  // namespace
