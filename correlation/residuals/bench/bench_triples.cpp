@@ -105,21 +105,31 @@ void BM_TriplesBuildW(benchmark::State& state) {
   report(state, 5 * kNv4 + 5 * kNoNv3);
 }
 
+// The operand panels of one triple as the sweep lays them out, with the
+// slices of j, i and k pointing into them.
+struct Panels {
+  std::vector<double> pa, pb;
+  TriplesSlice s[3];
+  explicit Panels(const OneTriple& x) {
+    const int64_t t = int64_t{kNv} * kNv * kNo, r = int64_t{kNv} * kNv * kNv;
+    pa = values(2 * r + 2 * t, 71);
+    pb = values(3 * r + 3 * t, 72);
+    s[1] = {pa.data() + 2 * r, pb.data() + 3 * r + t, pa.data(), nullptr, x.O[1].data(), nullptr};
+    s[2] = {pa.data() + 2 * r + t, pb.data() + 3 * r + 2 * t, pa.data() + r, nullptr,
+            x.O[2].data(), nullptr};
+    s[0] = {pb.data() + 3 * r, nullptr, pb.data() + 2 * r, nullptr, x.O[0].data(), nullptr};
+  }
+};
+
 // The same W from the two panel products of the sweep, beside the ten
 // block products above.
 void BM_TriplesBuildWPanels(benchmark::State& state) {
   setup();
   OneTriple x;
-  const int64_t t = int64_t{kNv} * kNv * kNo, r = int64_t{kNv} * kNv * kNv;
-  std::vector<double> pa = values(2 * r + 2 * t, 71), pb = values(3 * r + 3 * t, 72);
-  const TriplesSlice sj{pa.data() + 2 * r, pb.data() + 3 * r + t, pa.data(), nullptr,
-                        x.O[1].data(), nullptr};
-  const TriplesSlice si{pa.data() + 2 * r + t, pb.data() + 3 * r + 2 * t, pa.data() + r, nullptr,
-                        x.O[2].data(), nullptr};
-  const TriplesSlice sk{pb.data() + 3 * r, nullptr, pb.data() + 2 * r, nullptr, x.O[0].data(),
-                        nullptr};
+  const Panels p(x);
   for (auto _ : state)
-    cc_triples_build_w_panels(x.W.data(), pa.data(), pb.data(), sj, si, sk, 1, 2, 0, kNo, kNv);
+    cc_triples_build_w_panels(x.W.data(), p.pa.data(), p.pb.data(), p.s[1], p.s[2], p.s[0], 1, 2,
+                              0, kNo, kNv);
   report(state, 5 * kNv4 + 5 * kNoNv3);
 }
 
@@ -149,14 +159,8 @@ void BM_TriplesGradient(benchmark::State& state) {
 void BM_TriplesGradientPanels(benchmark::State& state) {
   setup();
   OneTriple x;
+  const Panels p(x);
   const int64_t t = int64_t{kNv} * kNv * kNo, r = int64_t{kNv} * kNv * kNv;
-  std::vector<double> pa = values(2 * r + 2 * t, 71), pb = values(3 * r + 3 * t, 72);
-  const TriplesSlice sj{pa.data() + 2 * r, pb.data() + 3 * r + t, pa.data(), nullptr,
-                        x.O[1].data(), nullptr};
-  const TriplesSlice si{pa.data() + 2 * r + t, pb.data() + 3 * r + 2 * t, pa.data() + r, nullptr,
-                        x.O[2].data(), nullptr};
-  const TriplesSlice sk{pb.data() + 3 * r, nullptr, pb.data() + 2 * r, nullptr, x.O[0].data(),
-                        nullptr};
   std::vector<double> pp(2 * r, 0.0), px(3 * r, 0.0), gji(2 * t, 0.0), gkt(3 * t, 0.0);
   const TriplesGradientPanels gp{pp.data(), px.data(), gji.data(), gkt.data()};
   TriplesTargets g[3] = {x.g[0], x.g[1], x.g[2]};
@@ -169,8 +173,8 @@ void BM_TriplesGradientPanels(benchmark::State& state) {
   g[0].P = px.data() + 2 * r;
   g[0].G = gkt.data();
   for (auto _ : state)
-    cc_triples_gradient_panels(x.V.data(), pa.data(), pb.data(), sj, si, sk, g[1], g[2], g[0], gp,
-                               x.dL.data(), x.dQ.data(), 1, 2, 0, kNo, kNv);
+    cc_triples_gradient_panels(x.V.data(), p.pa.data(), p.pb.data(), p.s[1], p.s[2], p.s[0], g[1],
+                               g[2], g[0], gp, x.dL.data(), x.dQ.data(), 1, 2, 0, kNo, kNv);
   report(state, 10 * kNv4 + 10 * kNoNv3);
 }
 
