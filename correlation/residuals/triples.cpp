@@ -101,6 +101,13 @@ void cyclic_sum(const double* W, double* S, int32_t n) {
     }
 }
 
+// L(a,d) = T(a,d,j,i) - T(d,a,j,i) into L.
+void pair_difference(double* L, const TriplesSlice& si, int32_t j, int32_t Nv) {
+  const int64_t n2 = int64_t{Nv} * Nv;
+  std::memcpy(L, si.T + n2 * j, 8 * n2);
+  vec_add_transposed(L, si.T + n2 * j, 1.0, -1.0, Nv);
+}
+
 // Sum of n doubles in index order.
 double sum_of(const double* x, int64_t n) {
   double s = 0.0;
@@ -228,8 +235,7 @@ void cc_triples_build_w(double* W, const TriplesSlice& sj, const TriplesSlice& s
   double* L = scratch.take(n2);
   double* Q = scratch.take(no);
   // L(a,d) = T(a,d,j,i) - T(d,a,j,i), Q(a,l) = Rvooo(a,l,j,i) - Rvooo(a,l,i,j).
-  std::memcpy(L, si.T + n2 * j, 8 * n2);
-  vec_add_transposed(L, si.T + n2 * j, 1.0, -1.0, Nv);
+  pair_difference(L, si, j, Nv);
   const double* qa = si.O + no * j;
   const double* qb = sj.O + no * i;
   for (int64_t e = 0; e < no; ++e) Q[e] = qa[e] - qb[e];
@@ -246,6 +252,55 @@ void cc_triples_build_w(double* W, const TriplesSlice& sj, const TriplesSlice& s
   gemm(sk.O + no * i, sj.Tt, W, Nv, No, Nv2, 1, -1, 1, 1.0);        // 8
   gemm(si.T, sj.O + no * k, W, Nv2, No, Nv, 1, -1, 1, -1.0);        // 9
   gemm(sk.O + no * j, si.Tt, W, Nv, No, Nv2, 1, -1, 1, -1.0);       // 10
+  antisymmetrize_slabs(W, Nv);
+}
+
+void cc_triples_build_w_panels(double* W, const double* panel_a, const double* panel_b,
+                               const TriplesSlice& sj, const TriplesSlice& si,
+                               const TriplesSlice& sk, int32_t j, int32_t i, int32_t k,
+                               int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
+  const int32_t Nv2 = Nv * Nv, KA = 2 * Nv + 2 * No, KB = 3 * Nv + 3 * No;
+  tensor::Scratch scratch({int64_t{KA} * n1, n1 * KB});
+  double* BA = scratch.take(int64_t{KA} * n1);
+  double* AB = scratch.take(n1 * KB);
+  const double* Tik = sk.T + n2 * i;
+  const double* Tjk = sk.T + n2 * j;
+  const double* Oik = si.O + no * k;
+  const double* Ojk = sj.O + no * k;
+  // W[(ab),c] = panel_a [-Tik; Tjk; Oik^T; -Ojk^T]: terms 1, 3, 7 and 9.
+  for (int64_t c = 0; c < Nv; ++c) {
+    double* col = BA + KA * c;
+    for (int64_t d = 0; d < Nv; ++d) {
+      col[d] = -Tik[d + n1 * c];
+      col[n1 + d] = Tjk[d + n1 * c];
+    }
+    for (int64_t l = 0; l < No; ++l) {
+      col[2 * n1 + l] = Oik[c + n1 * l];
+      col[2 * n1 + No + l] = -Ojk[c + n1 * l];
+    }
+  }
+  gemm(panel_a, BA, W, Nv2, KA, Nv, 1, 1, 1, 1.0, 0.0);
+  // W[a,(bc)] += [-Tik | Tjk | L | -Q | Oki | -Okj] panel_b: terms 2, 4, 5,
+  // 6, 8 and 10, with L(a,d) = T(a,d,j,i) - T(d,a,j,i) and Q(a,l) =
+  // Rvooo(a,l,j,i) - Rvooo(a,l,i,j).
+  double* L = AB + 2 * n2;
+  double* Q = AB + 3 * n2;
+  for (int64_t e = 0; e < n2; ++e) {
+    AB[e] = -Tik[e];
+    AB[n2 + e] = Tjk[e];
+  }
+  pair_difference(L, si, j, Nv);
+  const double* qa = si.O + no * j;
+  const double* qb = sj.O + no * i;
+  const double* Oki = sk.O + no * i;
+  const double* Okj = sk.O + no * j;
+  for (int64_t e = 0; e < no; ++e) {
+    Q[e] = qb[e] - qa[e];
+    Q[no + e] = Oki[e];
+    Q[2 * no + e] = -Okj[e];
+  }
+  gemm(AB, panel_b, W, Nv, KB, Nv2, 1, -1, 1, 1.0);
   antisymmetrize_slabs(W, Nv);
 }
 
@@ -283,8 +338,7 @@ void cc_triples_gradient(const double* V, const TriplesSlice& sj, const TriplesS
   const double* Tjk = sk.T + n2 * j;
   tensor::Scratch scratch({n2});
   double* L = scratch.take(n2);
-  std::memcpy(L, si.T + n2 * j, 8 * n2);
-  vec_add_transposed(L, si.T + n2 * j, 1.0, -1.0, Nv);
+  pair_difference(L, si, j, Nv);
   // 1: W[(ab),c] -= Rj[(ab),d] Tik[d,c]
   gemm(sj.R, V, gk.G + n2 * i, Nv, Nv2, Nv, -1, 1, 1, -2.0);
   gemm(V, Tik, gj.P, Nv2, Nv, Nv, 1, -1, 1, -2.0);
@@ -322,6 +376,94 @@ void cc_triples_gradient(const double* V, const TriplesSlice& sj, const TriplesS
   // 10: W[a,(bc)] -= Okj[a,l] Tti[(bc),l]
   gemm(V, si.Tt, gk.PO + no * j, Nv, Nv2, No, 1, 1, 1, -2.0);
   gemm(V, sk.O + no * j, gi.Gt, Nv2, Nv, No, -1, 1, 1, -2.0);
+}
+
+void cc_triples_gradient_panels(const double* V, const double* panel_a, const double* panel_b,
+                                const TriplesSlice& sj, const TriplesSlice& si,
+                                const TriplesSlice& sk, const TriplesTargets& gj,
+                                const TriplesTargets& gi, const TriplesTargets& gk,
+                                const TriplesGradientPanels& gp, double* dL, double* dQ,
+                                int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
+  const int32_t Nv2 = Nv * Nv, KA = 2 * Nv + 2 * No, KB = 3 * Nv + 3 * No;
+  const double* Tik = sk.T + n2 * i;
+  const double* Tjk = sk.T + n2 * j;
+  tensor::Scratch scratch({int64_t{KA} * n1, n1 * KB, 2 * n2, 3 * n2, 2 * no, 3 * no});
+  double* CA = scratch.take(int64_t{KA} * n1);
+  double* CB = scratch.take(n1 * KB);
+  double* B1 = scratch.take(2 * n2);
+  double* B2 = scratch.take(3 * n2);
+  double* B3 = scratch.take(2 * no);
+  double* B4 = scratch.take(3 * no);
+  // The adjoints of the two build products with respect to their panels:
+  // CA = panel_a^T V (terms 1, 3, 7 and 9 with respect to Tik, Tjk, Oik,
+  // Ojk), CB = V panel_b (terms 2, 4, 5, 6, 8 and 10 with respect to Tik,
+  // Tjk, L, Q, Oki and Okj), each added to its targets with the factor 2
+  // and the term's sign.
+  gemm(panel_a, V, CA, KA, Nv2, Nv, -1, 1, 1, 1.0, 0.0);
+  gemm(V, panel_b, CB, Nv, Nv2, KB, 1, 1, 1, 1.0, 0.0);
+  double* Gki = gk.G + n2 * i;
+  double* Gkj = gk.G + n2 * j;
+  for (int64_t c = 0; c < Nv; ++c) {
+    const double* ca = CA + KA * c;
+    for (int64_t d = 0; d < Nv; ++d) {
+      Gki[d + n1 * c] += -2.0 * ca[d];
+      Gkj[d + n1 * c] += 2.0 * ca[n1 + d];
+    }
+    for (int64_t l = 0; l < No; ++l) {
+      gi.PO[no * k + c + n1 * l] += 2.0 * ca[2 * n1 + l];
+      gj.PO[no * k + c + n1 * l] += -2.0 * ca[2 * n1 + No + l];
+    }
+  }
+  for (int64_t d = 0; d < Nv; ++d)
+    for (int64_t a = 0; a < Nv; ++a) {
+      Gki[a + n1 * d] += -2.0 * CB[a + n1 * d];
+      Gkj[a + n1 * d] += 2.0 * CB[a + n1 * (n1 + d)];
+      dL[a + n1 * d] += 2.0 * CB[a + n1 * (2 * n1 + d)];
+    }
+  for (int64_t l = 0; l < No; ++l)
+    for (int64_t a = 0; a < Nv; ++a) {
+      dQ[a + n1 * l] += -2.0 * CB[a + n1 * (3 * n1 + l)];
+      gk.PO[no * i + a + n1 * l] += 2.0 * CB[a + n1 * (3 * n1 + No + l)];
+      gk.PO[no * j + a + n1 * l] += -2.0 * CB[a + n1 * (3 * n1 + 2 * No + l)];
+    }
+  // [Pj | Pi] += V [-2 Tik^T | 2 Tjk^T]: terms 1 and 3 with respect to R.
+  for (int64_t d = 0; d < Nv; ++d)
+    for (int64_t c = 0; c < Nv; ++c) {
+      B1[c + n1 * d] = -2.0 * Tik[d + n1 * c];
+      B1[n2 + c + n1 * d] = 2.0 * Tjk[d + n1 * c];
+    }
+  gemm(V, B1, gp.p_ji, Nv2, Nv, 2 * Nv, 1, 1, 1, 1.0);
+  // [PXj~ | PXi~ | Pk] += V~ [-2 Tik | 2 Tjk | 2 L]: terms 2 and 4 with
+  // respect to X (transposed, PX~((b,c),d) = PX(d,(b,c))) and 5 to Rk.
+  for (int64_t e = 0; e < n2; ++e) {
+    B2[e] = -2.0 * Tik[e];
+    B2[n2 + e] = 2.0 * Tjk[e];
+  }
+  double* L = B2 + 2 * n2;
+  pair_difference(L, si, j, Nv);
+  vec_scale(L, 2.0, n2);
+  gemm(V, B2, gp.p_xk, Nv2, Nv, 3 * Nv, -1, 1, 1, 1.0);
+  // [Gj | Gi] += V [2 Oik | -2 Ojk]: terms 7 and 9 with respect to T.
+  const double* Oik = si.O + no * k;
+  const double* Ojk = sj.O + no * k;
+  for (int64_t e = 0; e < no; ++e) {
+    B3[e] = 2.0 * Oik[e];
+    B3[no + e] = -2.0 * Ojk[e];
+  }
+  gemm(V, B3, gp.g_ji, Nv2, Nv, 2 * No, 1, 1, 1, 1.0);
+  // [Gk | Gtj | Gti] += V~ [-2 Q | 2 Oki | -2 Okj]: terms 6, 8 and 10 with
+  // respect to Tk, Ttj and Tti.
+  const double* qa = si.O + no * j;
+  const double* qb = sj.O + no * i;
+  const double* Oki = sk.O + no * i;
+  const double* Okj = sk.O + no * j;
+  for (int64_t e = 0; e < no; ++e) {
+    B4[e] = -2.0 * (qa[e] - qb[e]);
+    B4[no + e] = 2.0 * Oki[e];
+    B4[2 * no + e] = -2.0 * Okj[e];
+  }
+  gemm(V, B4, gp.g_kt, Nv2, Nv, 3 * No, -1, 1, 1, 1.0);
 }
 
 void cc_triples_build_z(double* Z, const double* Sj, const double* Si, const double* Sk,
@@ -394,9 +536,10 @@ struct Records {
   const char *G, *Pvvvo, *Pvooo, *Pvvoo;
 };
 
-// Buffers of one index role.
+// Buffers of one index role (T, R, Tt and XT in the panels of
+// cc_triples_build_w_panels; XT = X~ for the roles i and j).
 struct Role {
-  double *T, *Tt, *R, *X, *O, *S;
+  double *T, *Tt, *R, *X, *XT, *O, *S;
   double *G, *Gt, *P, *PX, *PO, *PS;
   TriplesSlice slice() const { return {T, Tt, R, X, O, S}; }
   TriplesTargets targets() const { return {G, Gt, P, PX, PO, PS}; }
@@ -423,6 +566,7 @@ void load_role(Role& r, const Records& rec, const Sizes& z, int32_t m, int32_t N
   tensor::broadcast(r.O, z.o, root);
   transpose_blocks(r.T, r.Tt, Nv, No, false);
   swap_outer(r.R, r.X, Nv, false);
+  transpose_blocks(r.R, r.XT, Nv, Nv, false);
   vec_fill(r.G, 0.0, z.t);
   vec_fill(r.Gt, 0.0, z.t);
   vec_fill(r.P, 0.0, z.r);
@@ -436,7 +580,7 @@ void load_role(Role& r, const Records& rec, const Sizes& z, int32_t m, int32_t N
 void flush_role(Role& r, const Records& rec, const Sizes& z, int32_t m, int32_t Nv, int32_t No,
                 bool singles, double* buf) {
   transpose_blocks(r.Gt, r.G, Nv, No, true);
-  swap_outer(r.PX, r.P, Nv, true);
+  transpose_blocks(r.PX, r.P, Nv, Nv, true);  // PX held transposed, PX~((b,c),d)
   const int32_t root = tensor::owner(m);
   auto add = [&](const char* name, double* acc, int64_t n) {
     tensor::sum_onto(acc, n, root);
@@ -465,32 +609,48 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   const int64_t nvo = n1 * No;
   const int64_t nbuf = nr > nt ? (nr > no ? nr : no) : (nt > no ? nt : no);
   auto r8 = [](int64_t n) { return tensor::Scratch::rounded(n); };
+  // Besides the panels: X, O (and S), PO (and PS).
   auto role_doubles = [&](bool full) {
-    return (full ? 4 : 2) * r8(nt) + (full ? 4 : 2) * r8(nr) + 2 * r8(no) + (singles ? 2 * r8(nt) : 0);
+    return (full ? 1 : 0) * r8(nr) + 2 * r8(no) + (singles ? 2 * r8(nt) : 0);
   };
-  tensor::Scratch s((singles ? 4 : 2) * r8(n3) + 2 * role_doubles(true) + role_doubles(false) +
-                    r8(n2) + 3 * r8(nvo) + 2 * r8(No) + 2 * r8(n1) + r8(nbuf));
+  const int64_t na = 2 * nr + 2 * nt, nb = 3 * nr + 3 * nt;
+  tensor::Scratch s((singles ? 4 : 2) * r8(n3) + r8(na) + r8(nb) + r8(2 * nr) + r8(3 * nr) +
+                    r8(2 * nt) + r8(3 * nt) + 2 * role_doubles(true) +
+                    role_doubles(false) + r8(n2) + 3 * r8(nvo) + 2 * r8(No) + 2 * r8(n1) + r8(nbuf));
   double* W = s.take(n3);
   double* V = s.take(n3);
   double* Z = singles ? s.take(n3) : nullptr;
   double* VZ = singles ? s.take(n3) : nullptr;
-  auto make_role = [&](bool full) {
+  // panel_a = [Rj | Ri | Tj | Ti], panel_b = [XTj; XTi; Rk; Tk; Ttj; Tti].
+  double* panel_a = s.take(na);
+  double* panel_b = s.take(nb);
+  // The derivative panels [Pj | Pi], [PXj~ | PXi~ | Pk], [Gj | Gi] and
+  // [Gk | Gtj | Gti].
+  const TriplesGradientPanels gp{s.take(2 * nr), s.take(3 * nr), s.take(2 * nt), s.take(3 * nt)};
+  auto make_role = [&](bool full, double* T, double* Tt, double* R, double* XT, double* P,
+                       double* PX, double* G, double* Gt) {
     Role r{};
-    r.T = s.take(nt);
-    r.Tt = full ? s.take(nt) : nullptr;
-    r.R = s.take(nr);
+    r.P = P;
+    r.PX = PX;
+    r.G = G;
+    r.Gt = Gt;
+    r.T = T;
+    r.Tt = Tt;
+    r.R = R;
+    r.XT = XT;
     r.X = full ? s.take(nr) : nullptr;
     r.O = s.take(no);
     r.S = singles ? s.take(nt) : nullptr;
-    r.G = s.take(nt);
-    r.Gt = full ? s.take(nt) : nullptr;
-    r.P = s.take(nr);
-    r.PX = full ? s.take(nr) : nullptr;
     r.PO = s.take(no);
     r.PS = singles ? s.take(nt) : nullptr;
     return r;
   };
-  Role ri = make_role(true), rj = make_role(true), rk = make_role(false);
+  Role rj = make_role(true, panel_a + 2 * nr, panel_b + 3 * nr + nt, panel_a, panel_b, gp.p_ji,
+                      gp.p_xk, gp.g_ji, gp.g_kt + nt);
+  Role ri = make_role(true, panel_a + 2 * nr + nt, panel_b + 3 * nr + 2 * nt, panel_a + nr,
+                      panel_b + nr, gp.p_ji + nr, gp.p_xk + nr, gp.g_ji + nt, gp.g_kt + 2 * nt);
+  Role rk = make_role(false, panel_b + 3 * nr, nullptr, panel_b + 2 * nr, nullptr,
+                      gp.p_xk + 2 * nr, nullptr, gp.g_kt, nullptr);
   double* dL = s.take(n2);
   double* dQ = s.take(nvo);
   double* eo = s.take(No);
@@ -540,14 +700,15 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
           tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
           tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
         }
-        cc_triples_build_w(W, sj, si, sk, j, i, k, No, Nv);
+        cc_triples_build_w_panels(W, panel_a, panel_b, sj, si, sk, j, i, k, No, Nv);
         if (singles) {
           cc_triples_build_z(Z, rj.S, ri.S, rk.S, t, j, i, k, No, Nv);
           triple_energy<true>(W, Z, V, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
         } else {
           triple_energy<false>(W, nullptr, V, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
         }
-        cc_triples_gradient(V, sj, si, sk, gj, gi, gk, dL, dQ, j, i, k, No, Nv);
+        cc_triples_gradient_panels(V, panel_a, panel_b, sj, si, sk, gj, gi, gk, gp, dL, dQ, j, i,
+                                   k, No, Nv);
         if (singles)
           cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j, i, k,
                                       No, Nv);

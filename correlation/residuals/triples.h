@@ -66,6 +66,17 @@ struct TriplesTargets {
 void cc_triples_build_w(double* W, const TriplesSlice& sj, const TriplesSlice& si,
                         const TriplesSlice& sk, int32_t j, int32_t i, int32_t k, int32_t No,
                         int32_t Nv);
+// The same W from two products, the operands of the ten terms side by side
+// in two panels: panel_a = [Rj | Ri | Tj | Ti], the R and T slices of j and
+// i one after the other (Nv^2 rows, 2 Nv + 2 No columns, first index
+// fastest); panel_b = [Xj~; Xi~; Rk; Tk; Ttj; Tti], 3 Nv + 3 No rows of Nv^2
+// doubles each, Xm~(d,b,c) = Rvvvo(c,b,d,m) at d Nv^2 + b + Nv c.  The T, R,
+// Tt and O of sj, si and sk are those in the panels.  Local; scratch from
+// the pool.
+void cc_triples_build_w_panels(double* W, const double* panel_a, const double* panel_b,
+                               const TriplesSlice& sj, const TriplesSlice& si,
+                               const TriplesSlice& sk, int32_t j, int32_t i, int32_t k,
+                               int32_t No, int32_t Nv);
 // The triple's energy [W^2 + S^2/9] / D (halved for j = i) into E_W and E_S,
 // V := its derivative with respect to W, its orbital-energy derivatives
 // added to d_o and d_v.  Local.
@@ -81,6 +92,25 @@ void cc_triples_gradient(const double* V, const TriplesSlice& sj, const TriplesS
                          const TriplesSlice& sk, const TriplesTargets& gj,
                          const TriplesTargets& gi, const TriplesTargets& gk, double* dL,
                          double* dQ, int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv);
+
+// The derivative targets of cc_triples_gradient_panels laid out side by
+// side: p_ji = [Pj | Pi], p_xk = [PXj~ | PXi~ | Pk] (the X targets of j and
+// i transposed, PX~((b,c),d) = PX(d,(b,c)) at b + Nv c + Nv^2 d), g_ji =
+// [Gj | Gi], g_kt = [Gk | Gtj | Gti], each part the target of that name in
+// gj, gi and gk.
+struct TriplesGradientPanels {
+  double *p_ji, *p_xk, *g_ji, *g_kt;
+};
+// The derivatives of cc_triples_gradient in six products over the panels
+// of cc_triples_build_w_panels and the target panels: the same sums but
+// for the order in which the small results (Nv^2 and Nv No blocks) are
+// added up.  Local; scratch from the pool.
+void cc_triples_gradient_panels(const double* V, const double* panel_a, const double* panel_b,
+                                const TriplesSlice& sj, const TriplesSlice& si,
+                                const TriplesSlice& sk, const TriplesTargets& gj,
+                                const TriplesTargets& gi, const TriplesTargets& gk,
+                                const TriplesGradientPanels& gp, double* dL, double* dQ,
+                                int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv);
 
 // Z(a,b,c) = Z' - Z'(b,a,c), Z' = t(c,k) Rvvoo(a,b,j,i) + t(a,j) Rvvoo(b,c,i,k)
 // + t(b,i) Rvvoo(c,a,k,j).  Local.

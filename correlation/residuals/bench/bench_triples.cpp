@@ -105,6 +105,34 @@ void BM_TriplesBuildW(benchmark::State& state) {
   report(state, 5 * kNv4 + 5 * kNoNv3);
 }
 
+// The operand panels of one triple as the sweep lays them out, with the
+// slices of j, i and k pointing into them.
+struct Panels {
+  std::vector<double> pa, pb;
+  TriplesSlice s[3];
+  explicit Panels(const OneTriple& x) {
+    const int64_t t = int64_t{kNv} * kNv * kNo, r = int64_t{kNv} * kNv * kNv;
+    pa = values(2 * r + 2 * t, 71);
+    pb = values(3 * r + 3 * t, 72);
+    s[1] = {pa.data() + 2 * r, pb.data() + 3 * r + t, pa.data(), nullptr, x.O[1].data(), nullptr};
+    s[2] = {pa.data() + 2 * r + t, pb.data() + 3 * r + 2 * t, pa.data() + r, nullptr,
+            x.O[2].data(), nullptr};
+    s[0] = {pb.data() + 3 * r, nullptr, pb.data() + 2 * r, nullptr, x.O[0].data(), nullptr};
+  }
+};
+
+// The same W from the two panel products of the sweep, beside the ten
+// block products above.
+void BM_TriplesBuildWPanels(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  const Panels p(x);
+  for (auto _ : state)
+    cc_triples_build_w_panels(x.W.data(), p.pa.data(), p.pb.data(), p.s[1], p.s[2], p.s[0], 1, 2,
+                              0, kNo, kNv);
+  report(state, 5 * kNv4 + 5 * kNoNv3);
+}
+
 void BM_TriplesEnergy(benchmark::State& state) {
   setup();
   OneTriple x;
@@ -123,6 +151,30 @@ void BM_TriplesGradient(benchmark::State& state) {
   for (auto _ : state)
     cc_triples_gradient(x.V.data(), x.s[1], x.s[2], x.s[0], x.g[1], x.g[2], x.g[0], x.dL.data(),
                         x.dQ.data(), 1, 2, 0, kNo, kNv);
+  report(state, 10 * kNv4 + 10 * kNoNv3);
+}
+
+// The same derivatives in six products over the panels, beside the twenty
+// reference products above.
+void BM_TriplesGradientPanels(benchmark::State& state) {
+  setup();
+  OneTriple x;
+  const Panels p(x);
+  const int64_t t = int64_t{kNv} * kNv * kNo, r = int64_t{kNv} * kNv * kNv;
+  std::vector<double> pp(2 * r, 0.0), px(3 * r, 0.0), gji(2 * t, 0.0), gkt(3 * t, 0.0);
+  const TriplesGradientPanels gp{pp.data(), px.data(), gji.data(), gkt.data()};
+  TriplesTargets g[3] = {x.g[0], x.g[1], x.g[2]};
+  for (int m = 1; m < 3; ++m) {
+    g[m].P = pp.data() + (m - 1) * r;
+    g[m].PX = px.data() + (m - 1) * r;
+    g[m].G = gji.data() + (m - 1) * t;
+    g[m].Gt = gkt.data() + m * t;
+  }
+  g[0].P = px.data() + 2 * r;
+  g[0].G = gkt.data();
+  for (auto _ : state)
+    cc_triples_gradient_panels(x.V.data(), p.pa.data(), p.pb.data(), p.s[1], p.s[2], p.s[0], g[1],
+                               g[2], g[0], gp, x.dL.data(), x.dQ.data(), 1, 2, 0, kNo, kNv);
   report(state, 10 * kNv4 + 10 * kNoNv3);
 }
 
@@ -188,8 +240,10 @@ void BM_Multiply1024(benchmark::State& state) {
 
 BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesBuildW)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesBuildWPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesEnergy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesGradientPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSweep)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TriplesSinglesSweep)->Unit(benchmark::kSecond)->Iterations(1);

@@ -368,5 +368,186 @@ TEST(Triples, EnergyKernelHalvesAnEqualPair) {
     for (size_t e = 0; e < full[p].size(); ++e) EXPECT_NEAR(half[p][e], 0.5 * full[p][e], 1e-14);
 }
 
+// Random slices of every occupied index with their permuted copies, and the
+// panels of one triple (i, j, k) with the slices pointing into them.
+struct PanelSlices {
+  int32_t No, Nv;
+  int64_t n1, n2, nr, nt, no;
+  std::mt19937 rng;
+  std::vector<Vec> T, Tt, R, X, XT, O;
+  Vec pa, pb;
+  PanelSlices(int32_t no_, int32_t nv_)
+      : No(no_), Nv(nv_), n1(nv_), n2(n1 * n1), nr(n2 * n1), nt(n2 * no_), no(n1 * no_ * no_),
+        rng(11 + no_) {
+    for (int32_t m = 0; m < No; ++m) {
+      T.push_back(random(nt));
+      R.push_back(random(nr));
+      O.push_back(random(no));
+      Tt.emplace_back(nt);
+      X.emplace_back(nr);
+      XT.emplace_back(nr);
+      transpose_blocks(T[m].data(), Tt[m].data(), Nv, No, false);
+      for (int64_t d = 0; d < Nv; ++d)
+        for (int64_t b = 0; b < Nv; ++b)
+          for (int64_t c = 0; c < Nv; ++c) {
+            X[m][d + n1 * b + n2 * c] = R[m][c + n1 * b + n2 * d];
+            XT[m][n2 * d + b + n1 * c] = R[m][c + n1 * b + n2 * d];
+          }
+    }
+  }
+  Vec random(int64_t n) {
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    Vec v(n);
+    for (double& x : v) x = u(rng);
+    return v;
+  }
+  TriplesSlice slice(int32_t m) const {
+    return {T[m].data(), Tt[m].data(), R[m].data(), X[m].data(), O[m].data(), nullptr};
+  }
+  // Fills pa = [Rj | Ri | Tj | Ti], pb = [XTj; XTi; Rk; Tk; Ttj; Tti]; the
+  // slices of j, i and k in the panels.
+  std::array<TriplesSlice, 3> panels(int32_t j, int32_t i, int32_t k) {
+    pa.assign(2 * nr + 2 * nt, 0.0);
+    pb.assign(3 * nr + 3 * nt, 0.0);
+    const auto put = [](Vec& to, int64_t at, const Vec& v) { std::copy(v.begin(), v.end(), to.begin() + at); };
+    put(pa, 0, R[j]);
+    put(pa, nr, R[i]);
+    put(pa, 2 * nr, T[j]);
+    put(pa, 2 * nr + nt, T[i]);
+    put(pb, 0, XT[j]);
+    put(pb, nr, XT[i]);
+    put(pb, 2 * nr, R[k]);
+    put(pb, 3 * nr, T[k]);
+    put(pb, 3 * nr + nt, Tt[j]);
+    put(pb, 3 * nr + 2 * nt, Tt[i]);
+    return {TriplesSlice{pa.data() + 2 * nr, pb.data() + 3 * nr + nt, pa.data(), X[j].data(),
+                         O[j].data(), nullptr},
+            TriplesSlice{pa.data() + 2 * nr + nt, pb.data() + 3 * nr + 2 * nt, pa.data() + nr,
+                         X[i].data(), O[i].data(), nullptr},
+            TriplesSlice{pb.data() + 3 * nr, nullptr, pb.data() + 2 * nr, nullptr, O[k].data(),
+                         nullptr}};
+  }
+};
+
+// Elements of got further than 1e-13 from want (relative, the scale floored
+// at the mean magnitude of want).
+int64_t count_apart(const Vec& got, const Vec& want) {
+  double mean = 0.0;
+  for (double w : want) mean += std::fabs(w);
+  mean /= static_cast<double>(want.size());
+  int64_t bad = 0;
+  for (size_t e = 0; e < want.size(); ++e) {
+    const double scale = std::max(std::fabs(want[e]), mean);
+    if (!(std::fabs(got[e] - want[e]) <= 1e-13 * scale)) ++bad;
+  }
+  return bad;
+}
+
+struct PanelSize {
+  int32_t No, Nv;
+};
+constexpr PanelSize kPanelSizes[] = {{2, 9}, {4, 25}, {5, 31}};
+
+// W from the two panel products against the ten block products, element by
+// element, for every placement of k (below, between, equal to j or i, above)
+// at sizes whose products span several 64-element blocks.
+TEST(Triples, PanelBuildOfWMatchesTheTenProductsElementByElement) {
+  for (const PanelSize z : kPanelSizes) {
+    tensor_test::fresh_store();
+    PanelSlices x(z.No, z.Nv);
+    const int32_t i = z.No - 1, j = z.No / 2 - (z.No > 2 ? 1 : 0);
+    for (int32_t k = 0; k < z.No; ++k) {
+      Vec want(x.nr), got(x.nr, std::nan(""));
+      cc_triples_build_w(want.data(), x.slice(j), x.slice(i), x.slice(k), j, i, k, z.No, z.Nv);
+      const auto s = x.panels(j, i, k);
+      cc_triples_build_w_panels(got.data(), x.pa.data(), x.pb.data(), s[0], s[1], s[2], j, i, k,
+                                z.No, z.Nv);
+      EXPECT_EQ(count_apart(got, want), 0) << "No " << z.No << " Nv " << z.Nv << " k " << k;
+      EXPECT_GT(max_abs(want), 0.1);
+    }
+  }
+}
+
+// The gradient in six products over the panels against the twenty
+// reference products on every target, element by element (the X targets
+// read back from their transposed form); the Nv^3 targets, whose sums are
+// the same dot products in the same order, bit for bit.
+TEST(Triples, PanelGradientMatchesTheReferenceProductsOnEveryTarget) {
+  for (const PanelSize z : kPanelSizes) {
+    tensor_test::fresh_store();
+    PanelSlices x(z.No, z.Nv);
+    const int64_t nr = x.nr, nt = x.nt, no = x.no, n1 = x.n1, n2 = x.n2;
+    const int32_t i = z.No - 1, j = 0, k = z.No / 2;
+    const Vec V = x.random(nr);
+    // Starting values of every target (G, Gt, P, PX, PO of j, i and k), the
+    // same for both courses.
+    std::vector<Vec> start;
+    for (int32_t m = 0; m < 3; ++m)
+      for (int64_t n : {nt, nt, nr, nr, no}) start.push_back(x.random(n));
+    const Vec dL0 = x.random(n2), dQ0 = x.random(n1 * z.No);
+    // A target into its place in a target panel and back.
+    const auto into = [](Vec& panel, int64_t at, const Vec& v) { std::copy(v.begin(), v.end(), panel.begin() + at); };
+    const auto back = [](const Vec& panel, int64_t at, Vec& v) {
+      std::copy(panel.begin() + at, panel.begin() + at + static_cast<int64_t>(v.size()), v.begin());
+    };
+    auto run = [&](bool panels) {
+      std::vector<Vec> t = start;
+      Vec dL = dL0, dQ = dQ0;
+      TriplesTargets g[3];
+      for (int32_t m = 0; m < 3; ++m)
+        g[m] = {t[5 * m].data(), t[5 * m + 1].data(), t[5 * m + 2].data(), t[5 * m + 3].data(),
+                t[5 * m + 4].data(), nullptr};
+      if (panels) {
+        Vec pp(2 * nr), px(3 * nr), gji(2 * nt), gkt(3 * nt);
+        for (int32_t m = 0; m < 2; ++m) {
+          into(pp, m * nr, t[5 * m + 2]);
+          for (int64_t d = 0; d < n1; ++d)
+            for (int64_t bc = 0; bc < n2; ++bc) px[m * nr + bc + n2 * d] = t[5 * m + 3][d + n1 * bc];
+          into(gji, m * nt, t[5 * m]);
+          into(gkt, (m + 1) * nt, t[5 * m + 1]);
+        }
+        into(px, 2 * nr, t[12]);
+        into(gkt, 0, t[10]);
+        const TriplesGradientPanels gp{pp.data(), px.data(), gji.data(), gkt.data()};
+        for (int32_t m = 0; m < 2; ++m) {
+          g[m].P = pp.data() + m * nr;
+          g[m].PX = px.data() + m * nr;
+          g[m].G = gji.data() + m * nt;
+          g[m].Gt = gkt.data() + (m + 1) * nt;
+        }
+        g[2].P = px.data() + 2 * nr;
+        g[2].G = gkt.data();
+        const auto s = x.panels(j, i, k);
+        cc_triples_gradient_panels(V.data(), x.pa.data(), x.pb.data(), s[0], s[1], s[2], g[0],
+                                   g[1], g[2], gp, dL.data(), dQ.data(), j, i, k, z.No, z.Nv);
+        for (int32_t m = 0; m < 2; ++m) {
+          back(pp, m * nr, t[5 * m + 2]);
+          for (int64_t d = 0; d < n1; ++d)
+            for (int64_t bc = 0; bc < n2; ++bc) t[5 * m + 3][d + n1 * bc] = px[m * nr + bc + n2 * d];
+          back(gji, m * nt, t[5 * m]);
+          back(gkt, (m + 1) * nt, t[5 * m + 1]);
+        }
+        back(px, 2 * nr, t[12]);
+        back(gkt, 0, t[10]);
+      } else {
+        cc_triples_gradient(V.data(), x.slice(j), x.slice(i), x.slice(k), g[0], g[1], g[2],
+                            dL.data(), dQ.data(), j, i, k, z.No, z.Nv);
+      }
+      t.push_back(dL);
+      t.push_back(dQ);
+      return t;
+    };
+    const std::vector<Vec> want = run(false), got = run(true);
+    for (size_t q = 0; q < want.size(); ++q)
+      EXPECT_EQ(count_apart(got[q], want[q]), 0) << "No " << z.No << " Nv " << z.Nv << " target " << q;
+    // The P and PX targets bit for bit, and every target but the unused Gt
+    // and PX of k reached.
+    for (size_t q : {2, 3, 7, 8, 12}) EXPECT_EQ(got[q], want[q]) << q;
+    for (size_t q = 0; q < 15; ++q) {
+      if (q == 11 || q == 13) continue;
+      EXPECT_NE(want[q], start[q]) << q;
+    }
+  }
+}
 }  // namespace
 }  // namespace kelvane

@@ -54,14 +54,17 @@ void report(benchmark::State& state, double mad) {
 
 const double kRing = static_cast<double>(kNo) * kNo * kNo * kNv * kNv * kNv;
 
+// Argument: 0 the batched course, 1 the block-by-block reference course.
 void BM_Ring(benchmark::State& state) {
   setup();
+  ten_ring_select_course(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) ten_contract_vvvooo_acik_cbkj("Z", "X", "Y", 1.0, 0.0, kNo, kNv, 1, 2, 2);
   report(state, kRing);
 }
 
 void BM_RingOpen(benchmark::State& state) {
   setup();
+  ten_ring_select_course(static_cast<int32_t>(state.range(0)));
   for (auto _ : state)
     ten_contract_vvvooo_acik_cbkj_open("Z", "X", "Y", 1.0, 1.0, kNo, kNo, kNo, kNv, kNv, kNv, -1, -1, -1);
   report(state, kRing);
@@ -69,6 +72,7 @@ void BM_RingOpen(benchmark::State& state) {
 
 void BM_RingPair(benchmark::State& state) {
   setup();
+  ten_ring_select_course(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", 1.0, 1.0, kNo, kNv, 2);
   report(state, 2 * kRing);
 }
@@ -269,9 +273,9 @@ BENCHMARK(BM_BackPackedPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackPairRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GradientPairRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ring)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RingOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RingPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingPair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadderBroadcast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleLadder)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,11 @@
 namespace kelvane {
 
 // ======================= ring kernels ("vvvooo terms")
+// Course of the X'(a,c,i,k) Y'(c,b,k,j) rings below: 0 (the default) large
+// batched products over (c,k) whenever the pool holds them, 1 the block by
+// block course (one product per i, j and k).  Both give the same sums to
+// rounding; for tests and benchmarks.
+void ten_ring_select_course(int32_t which);
 // Z(a,b,i,j) := beta Z + scale sum_ck X'(a,c,i,k) Y'(c,b,k,j); X pre-op -1 or
 // 2, Y pre-op 2, -2 or -1; Z code -1 adds into Z(b,a,i,j).
 void ten_contract_vvvooo_acik_cbkj(const char* Z, const char* X, const char* Y, double scale,

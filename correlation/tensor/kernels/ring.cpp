@@ -32,8 +32,8 @@ struct RingDims {
 // Fast course, when the pool holds it: every node keeps its X slices (and
 // their 2B - B^T form when a term takes it) for the whole call.  Otherwise
 // it re-reads its X slices for every j and forms 2B - B^T block by block.
-void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
-          const RingTerm* terms, int32_t nterms) {
+void ring_reference(const char* Z, const char* X, const char* Y, double beta, RingDims d,
+                    const RingTerm* terms, int32_t nterms) {
   const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
                 zb = int64_t{d.n_a} * d.n_b;
   const int64_t SX = xb * d.n_i, SY = yb * d.n_k, SZ = zb * d.n_i;
@@ -111,7 +111,163 @@ void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
   }
 }
 
+// The course of ring(): 0 the batched products where the pool holds them,
+// 1 always the block-by-block reference course.
+int32_t g_ring_course = 0;
+
+constexpr int32_t kMaxRingTerms = 2;
+
+// X'(a,c) of one i and k block (stored at `blk`) into a column of the
+// batched operand: dst[a] for a < n_a, form 1 the block as stored (a,c),
+// -1 stored (c,a), 2 as 2B - B^T.
+void x_column(double* __restrict dst, const double* __restrict blk, int32_t c, int32_t n_a,
+              int32_t n_c, int32_t form) {
+  if (form == 1) {
+    const double* s = blk + int64_t{n_a} * c;
+    for (int32_t a = 0; a < n_a; ++a) dst[a] = s[a];
+  } else if (form == -1) {
+    for (int32_t a = 0; a < n_a; ++a) dst[a] = blk[c + int64_t{n_c} * a];
+  } else {
+    const double* s = blk + int64_t{n_a} * c;
+    for (int32_t a = 0; a < n_a; ++a) dst[a] = 2.0 * s[a] - blk[c + int64_t{n_c} * a];
+  }
+}
+
+// Y'(c,b) of one k block (stored at `blk`) for one b: dst[c] for c < n_c,
+// op 1 as stored (c,b), -1 stored (b,c), 2 as 2B - B^T, -2 as -B + 2B^T.
+void y_column(double* __restrict dst, const double* __restrict blk, int32_t b, int32_t n_b,
+              int32_t n_c, int32_t op) {
+  const double* s = blk + int64_t{n_c} * b;
+  if (op == 1) {
+    for (int32_t c = 0; c < n_c; ++c) dst[c] = s[c];
+  } else if (op == -1) {
+    for (int32_t c = 0; c < n_c; ++c) dst[c] = blk[b + int64_t{n_b} * c];
+  } else if (op == 2) {
+    for (int32_t c = 0; c < n_c; ++c) dst[c] = 2.0 * s[c] - blk[b + int64_t{n_b} * c];
+  } else {
+    for (int32_t c = 0; c < n_c; ++c) dst[c] = 2.0 * blk[b + int64_t{n_b} * c] - s[c];
+  }
+}
+
+// The ring of ring_reference() as few large products: for a batch of J
+// slices j, C[(a,i),(b,j)] = sum over c and the owned k of
+// X'[(a,i),(c,k)] Y'[(c,k),(b,j)], one product per term (terms adding into
+// the same Z orientation share C).  X' of every form the terms take is
+// built once per call from the owned X slices; Y' once per batch and term.
+// Returns false, having done nothing, when the pool cannot hold X' and one
+// slice j on every node.
+bool ring_batched(const char* Z, const char* X, const char* Y, double beta, RingDims d,
+                  const RingTerm* terms, int32_t nterms) {
+  if (nterms < 1 || nterms > kMaxRingTerms) return false;
+  const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
+                zb = int64_t{d.n_a} * d.n_b;
+  const int64_t SX = xb * d.n_i, SY = yb * d.n_k, SZ = zb * d.n_i;
+  const int32_t h = local_count(d.n_k);
+  const int64_t M = int64_t{d.n_a} * d.n_i, K = int64_t{d.n_c} * h;
+  // The X forms the terms take, each built once.
+  int32_t forms[kMaxRingTerms], form_of[kMaxRingTerms], nforms = 0;
+  for (int32_t t = 0; t < nterms; ++t) {
+    const int32_t f = terms[t].x_op == -1 || terms[t].x_op == 2 ? terms[t].x_op : 1;
+    int32_t q = 0;
+    while (q < nforms && forms[q] != f) ++q;
+    if (q == nforms) forms[nforms++] = f;
+    form_of[t] = q;
+  }
+  // Batch size from the free pool, the same on every node (0: not at all).
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t fixed = Scratch::total({SX}) + nforms * Scratch::rounded(M * K) + 64;
+  const int64_t per_j = SY + SZ + K * d.n_b + M * d.n_b;
+  int64_t fit = (free_bytes / 8 - fixed) / (per_j + 64);
+  if (fit > d.n_j) fit = d.n_j;
+  if (fit < 0) fit = 0;
+  const int32_t J = agree_min(static_cast<int32_t>(fit));
+  constexpr int64_t kMaxDim = int64_t{1} << 30;
+  if (J < 1 || M > kMaxDim || K > kMaxDim || int64_t{d.n_b} * J > kMaxDim) return false;
+
+  const int64_t N_max = int64_t{d.n_b} * J;
+  Scratch pool({SX, nforms * Scratch::rounded(M * K), SY * J, SZ * J, K * N_max, M * N_max});
+  double* x = pool.take(SX);
+  double* xf = pool.take(nforms * Scratch::rounded(M * K));
+  double* y = pool.take(SY * J);
+  double* z = pool.take(SZ * J);
+  double* B = pool.take(K * N_max);
+  double* C = pool.take(M * N_max);
+  // X'[(a,i),(c,k)] = xf[a + n_a i + M (c + n_c kl)] for the owned k.
+  for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
+    if (!owns(k)) continue;
+    read_slice(X, x, SX, k);
+    for (int32_t q = 0; q < nforms; ++q) {
+      double* xq = xf + q * Scratch::rounded(M * K);
+      for (int32_t c = 0; c < d.n_c; ++c)
+        for (int32_t i = 0; i < d.n_i; ++i)
+          x_column(xq + int64_t{d.n_a} * i + M * (c + int64_t{d.n_c} * kl), x + xb * i, c,
+                   d.n_a, d.n_c, forms[q]);
+    }
+    ++kl;
+  }
+  for (int32_t j0 = 0; j0 < d.n_j; j0 += J) {
+    const int32_t nj = d.n_j - j0 < J ? d.n_j - j0 : J;
+    const int64_t N = int64_t{d.n_b} * nj;
+    for (int32_t jj = 0; jj < nj; ++jj) {
+      const int32_t j = j0 + jj;
+      if (owns(j)) read_slice(Y, y + jj * SY, SY, j);
+      start_slice(Z, z + jj * SZ, SZ, j, beta);
+      broadcast(y + jj * SY, SY, owner(j));
+    }
+    int32_t built_op = 0;  // the Y form now in B (0: none)
+    for (int32_t t = 0; t < nterms && K > 0; ++t) {
+      const RingTerm& term = terms[t];
+      const int32_t op = term.y_op == -1 || term.y_op == 2 || term.y_op == -2 ? term.y_op : 1;
+      if (op != built_op) {
+        // Y'[(c,k),(b,j)] = B[c + n_c kl + K (b + n_b jj)].
+        for (int32_t jj = 0; jj < nj; ++jj)
+          for (int32_t b = 0; b < d.n_b; ++b) {
+            double* col = B + K * (b + int64_t{d.n_b} * jj);
+            for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
+              if (!owns(k)) continue;
+              y_column(col + int64_t{d.n_c} * kl, y + jj * SY + k * yb, b, d.n_b, d.n_c, op);
+              ++kl;
+            }
+          }
+        built_op = op;
+      }
+      const int32_t zc = term.z_code == -1 ? -1 : 1;
+      const bool first = t == 0 || (terms[t - 1].z_code == -1 ? -1 : 1) != zc;
+      gemm(xf + form_of[t] * Scratch::rounded(M * K), B, C, static_cast<int32_t>(M),
+           static_cast<int32_t>(K), static_cast<int32_t>(N), 1, 1, 1, term.scale,
+           first ? 0.0 : 1.0);
+      const bool last = t + 1 == nterms || (terms[t + 1].z_code == -1 ? -1 : 1) != zc;
+      if (!last) continue;
+      // Z(a,b,i,j) (zc 1) or Z(b,a,i,j) (zc -1) += C[(a,i),(b,j)].
+      for (int32_t jj = 0; jj < nj; ++jj)
+        for (int32_t i = 0; i < d.n_i; ++i) {
+          double* zi = z + jj * SZ + zb * i;
+          for (int32_t b = 0; b < d.n_b; ++b) {
+            const double* cc = C + M * (b + int64_t{d.n_b} * jj) + int64_t{d.n_a} * i;
+            if (zc == 1) {
+              double* zab = zi + int64_t{d.n_a} * b;
+              for (int32_t a = 0; a < d.n_a; ++a) zab[a] += cc[a];
+            } else {
+              for (int32_t a = 0; a < d.n_a; ++a) zi[b + int64_t{d.n_b} * a] += cc[a];
+            }
+          }
+        }
+    }
+    for (int32_t jj = 0; jj < nj; ++jj) finish_slice(Z, z + jj * SZ, SZ, j0 + jj);
+  }
+  return true;
+}
+
+void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
+          const RingTerm* terms, int32_t nterms) {
+  if (g_ring_course == 0 && ring_batched(Z, X, Y, beta, d, terms, nterms)) return;
+  ring_reference(Z, X, Y, beta, d, terms, nterms);
+}
+
 }  // namespace
+
+void ten_ring_select_course(int32_t which) { g_ring_course = which == 1 ? 1 : 0; }
 
 void ten_contract_vvvooo_acik_cbkj(const char* Z, const char* X, const char* Y, double scale,
                                    double beta, int32_t No, int32_t Nv, int32_t z_code,

@@ -1,8 +1,11 @@
 // Every contraction kernel against a naive index-loop sum on random records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/tests/tensor_env.h"
 #include "correlation/tensor/tests/test_support.h"
 #include "runtime/runtime.h"
@@ -56,6 +59,58 @@ TEST(TensorKernels, RingCoursesAgreeOnEveryStorageCode) {
       for (int32_t y : {1, -1, 2, -2}) both("closed z x y", tensor_test::ring_closed_case, z, x, y);
     for (int32_t x : {1, -1})
       for (int32_t y : {1, -1}) both("open x y z", tensor_test::ring_open_case, x, y, z);
+  }
+}
+
+// The batched ring (products over (c,k) for a batch of j) against the block
+// by block reference course, element by element, at sizes that span
+// several 64-element blocks of the multiply in every dimension: each
+// element within 1e-13 of the reference value (the floor of the scale
+// being the mean magnitude, where a sum cancels to nearly zero).
+TEST(TensorKernels, BatchedRingMatchesTheReferenceCourseElementByElement) {
+  struct Case {
+    const char* what;
+    int32_t kind, p, q, r;  // kind 0 closed (z, x pre, y pre), 1 pair (type), 2 open (x, y, z)
+  };
+  std::vector<Case> cases;
+  for (int32_t z : {1, -1})
+    for (int32_t x : {1, -1, 2})
+      for (int32_t y : {1, -1, 2, -2}) cases.push_back({"closed", 0, z, x, y});
+  for (int32_t t : {1, -1, 2}) cases.push_back({"pair", 1, t, 0, 0});
+  for (int32_t x : {1, -1})
+    for (int32_t y : {1, -1})
+      for (int32_t z : {1, -1}) cases.push_back({"open", 2, x, y, z});
+  const auto run = [](const Case& c, int32_t course) {
+    fresh_store();
+    ten_ring_select_course(course);
+    const int32_t No = 3, Nv = 37;
+    Env e = c.kind == 2 ? Env({{'i', 3}, {'j', 2}, {'k', 4}, {'a', 23}, {'b', 19}, {'c', 29}}, 7)
+                        : Env({{'i', No}, {'j', No}, {'k', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}}, 7);
+    e.rec("X", "acik");
+    e.rec("Y", "cbkj");
+    e.rec("Z", "abij");
+    if (c.kind == 0) ten_contract_vvvooo_acik_cbkj("Z", "X", "Y", 0.7, 0.4, No, Nv, c.p, c.q, c.r);
+    if (c.kind == 1) ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", -0.6, 0.4, No, Nv, c.p);
+    if (c.kind == 2)
+      ten_contract_vvvooo_acik_cbkj_open("Z", "X", "Y", 1.3, 0.4, 3, 2, 4, 23, 19, 29, c.p, c.q,
+                                         c.r);
+    ten_ring_select_course(0);
+    return e.read("Z");
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> got = run(c, 0), want = run(c, 1);
+    ASSERT_EQ(got.size(), want.size());
+    double mean = 0.0;
+    for (double w : want) mean += std::fabs(w);
+    mean /= static_cast<double>(want.size());
+    int64_t bad = 0;
+    for (size_t n = 0; n < got.size(); ++n) {
+      const double scale = std::fabs(want[n]) > mean ? std::fabs(want[n]) : mean;
+      if (!(std::fabs(got[n] - want[n]) <= 1e-13 * scale)) ++bad;
+    }
+    EXPECT_EQ(bad, 0) << c.what << " " << c.p << " " << c.q << " " << c.r;
+    // Values of the size the random records give (not an empty result).
+    EXPECT_GT(mean, 0.1) << c.what;
   }
 }
 
