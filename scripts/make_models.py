@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Rebuilds the shipped model parameter sets in data/ from scratch.
+
+    make_models.py KELVANE [OUTPUT_FOLDER]
+
+NDDO1 set (data/nddo1-sto3g.dat) for H, C, N and O, in four steps:
+
+1. Reference atoms: KELVANE runs UHF/STO-3G on each atom in its ground
+   state (the inputs data/nddo1/atom-*.inp). The 1s orbital energy of C, N
+   and O (alpha and beta averaged) becomes the core level of the species,
+   the alpha valence levels the levels of the start guess.
+2. Species: o functions are the STO-3G valence contractions (H 1s; C, N, O
+   2s and 2p), the 1s of C, N and O a core shell, every contraction scaled
+   to unit norm and the 2s made orthogonal to the 1s.
+3. Task NDDO_INTEGRAL derives the one-, two- and three-centre tables over
+   these functions (two-centre tolerance 1e-6).
+4. Atomic energies: E0 of each species is shifted so that the fitted model
+   gives each ground-state atom its UHF/STO-3G energy (E0 is an additive
+   constant of the model; the derived tables do not depend on it).
+
+Every run happens in a temporary folder; the output folder (default data/
+of this tree) receives the data file only. The file is written with a
+fixed number format so that a rebuild on the same machine gives the same
+bytes.
+"""
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+ELEMENTS = [1, 6, 7, 8]
+SYMBOL = {1: "H", 6: "C", 7: "N", 8: "O"}
+# Ground-state multiplicity and o-shell electrons (s, p) of each element.
+MULTIPLICITY = {1: 2, 6: 3, 7: 4, 8: 3}
+ELECTRONS = {1: "1", 6: "2,2", 7: "2,3", 8: "2,4"}
+HEADER = "eq=1 df=0 vo=0 bf=0 nr=2,0 s=1"
+DERIVATION = "term=Fii+EFVij+Fij+Viijj+Fijk tolerance=1e-6,0.03125"
+
+
+def fail(message):
+    sys.exit("make_models: " + message)
+
+
+def run(kelvane, work, name, text):
+    path = os.path.join(work, name)
+    with open(path, "w", encoding="ascii") as f:
+        f.write(text)
+    proc = subprocess.run([kelvane, name], cwd=work, capture_output=True, text=True)
+    if proc.returncode != 0:
+        fail("%s ended with status %d:\n%s\n%s" % (name, proc.returncode, proc.stdout[-3000:], proc.stderr))
+    return proc.stdout
+
+
+def energy(out, name):
+    m = re.search(r"eng> E=(\S+)", out)
+    if not m:
+        fail("no energy in the output of " + name)
+    return float(m.group(1))
+
+
+def read_sto3g(path):
+    """Shells of the orbital set: {Z: [(l, [(exponent, coefficient)])]}."""
+    lines = open(path, encoding="ascii").read().split("\n")
+    i = lines.index("$basis") + 1
+    shells = {}
+    while not lines[i].startswith("$"):
+        z, count = map(int, lines[i].split())
+        i += 1
+        shells[z] = []
+        for _ in range(count):
+            l, n = map(int, lines[i].split())
+            prims = [tuple(map(float, lines[i + 1 + k].split())) for k in range(n)]
+            shells[z].append((l, prims))
+            i += 1 + n
+    return shells
+
+
+def unit_scale(prims, l):
+    """1/sqrt of the norm of a contraction of normalised primitives."""
+    s = 0.0
+    for a, ca in prims:
+        for b, cb in prims:
+            s += ca * cb * (2.0 * math.sqrt(a * b) / (a + b)) ** (l + 1.5)
+    return 1.0 / math.sqrt(s)
+
+
+def overlap_s(exponents, u, v):
+    """Overlap of two s contractions over normalised primitives."""
+    return sum(u[p] * v[q] * (2.0 * math.sqrt(a * b) / (a + b)) ** 1.5
+               for p, a in enumerate(exponents) for q, b in enumerate(exponents))
+
+
+def orbital_levels(out, name):
+    """Orbital energies of an unrestricted run, in order: the alpha levels,
+    the lowest (the 1s core of C, N, O) averaged over alpha and beta."""
+    levels = []
+    for spin in ("alpha", "beta"):
+        at = out.find("One-Electron Energies (%s)" % spin)
+        if at < 0:
+            fail("no %s orbital energies in the output of %s" % (spin, name))
+        block = out[at:].split("\n\n", 1)[0]
+        pairs = re.findall(r"\b(\d+)\s+(-?\d+\.\d+)", block)
+        levels.append([float(v) for i, v in sorted(pairs, key=lambda p: int(p[0]))])
+    if len(levels[0]) != len(levels[1]):
+        fail("alpha and beta levels differ in number in " + name)
+    return [0.5 * (levels[0][0] + levels[1][0])] + levels[0][1:], levels[0]
+
+
+def atom_input(z):
+    with open(os.path.join(ROOT, "data", "nddo1", "atom-%s.inp" % SYMBOL[z]), encoding="ascii") as f:
+        return f.read()
+
+
+def species_text(shells, levels, e0):
+    text = "$nddo\n" + HEADER + "\n"
+    for z in ELEMENTS:
+        if z == 1:
+            text += "atom=1 L=0 ne=1 E0=%.10f\n" % e0[z]
+        else:
+            text += "atom=%d L=1 ne=%s nc=1 E0=%.10f\n" % (z, ELECTRONS[z], e0[z])
+    text += "$end\n$basis\n"
+    for z in ELEMENTS:
+        e = levels[z]
+        if z == 1:
+            (_, s1), = shells[z]
+            f = unit_scale(s1, 0)
+            text += "1 0\n %d 1\n %.6f\n" % (len(s1), e[0])
+            text += "".join(" %.10f %.12f\n" % (a, c * f) for a, c in s1)
+            continue
+        (_, s1), (_, s2), (_, p2) = shells[z]
+        # The s shell runs over the union of the 1s and 2s exponents; the 2s
+        # is made orthogonal to the 1s (the valence shell of an atom is).
+        exponents = [a for a, _ in s1] + [a for a, _ in s2]
+        core = [c * unit_scale(s1, 0) for _, c in s1] + [0.0] * len(s2)
+        valence = [0.0] * len(s1) + [c * unit_scale(s2, 0) for _, c in s2]
+        s12 = overlap_s(exponents, core, valence)
+        valence = [v - s12 * c for c, v in zip(core, valence)]
+        norm = math.sqrt(overlap_s(exponents, valence, valence))
+        text += "%d 1\n %d 2\n %.6f %.6f\n" % (z, len(exponents), e[0], e[1])
+        text += "".join(" %.10f %.12f %.12f\n" % (a, c, v / norm) for a, c, v in zip(exponents, core, valence))
+        fp = unit_scale(p2, 1)
+        text += " %d 1\n %.6f\n" % (len(p2), sum(e[2:5]) / 3.0)
+        text += "".join(" %.10f %.12f\n" % (a, c * fp) for a, c in p2)
+    return text + "$end\n"
+
+
+def group(out, name):
+    at = out.find("\n" + name + "\n")
+    end = out.find("\n$end", at)
+    if at < 0 or end < 0:
+        fail("no group %s in the output of the derivation" % name)
+    return out[at + 1:end + 5] + "\n"
+
+
+def model_atom_energy(kelvane, work, data_file, z):
+    text = ("$control task=energy theory=nddo1 basis=./%s $end\n"
+            "$molecule multiplicity=%d units=b cartesian\n %d 0.0 0.0 0.0\n$end\n"
+            % (data_file, MULTIPLICITY[z], z))
+    name = "model-%s.inp" % SYMBOL[z]
+    return energy(run(kelvane, work, name, text), name)
+
+
+def make_nddo1(kelvane, output):
+    shells = read_sto3g(os.path.join(ROOT, "basis", "sto-3g.bas"))
+    with tempfile.TemporaryDirectory() as work:
+        # 1. Reference atoms.
+        reference, levels = {}, {}
+        for z in ELEMENTS:
+            name = "atom-%s.inp" % SYMBOL[z]
+            out = run(kelvane, work, name, atom_input(z))
+            reference[z] = energy(out, name)
+            core, alpha = orbital_levels(out, name)
+            levels[z] = alpha if z == 1 else core
+            print(" %s: E(UHF/STO-3G) = %.10f  levels %s" % (SYMBOL[z], reference[z],
+                                                            " ".join("%.6f" % e for e in levels[z])))
+        # 2. and 3. Species and derivation.
+        species = species_text(shells, levels, reference)
+        with open(os.path.join(work, "species.dat"), "w", encoding="ascii") as f:
+            f.write(species)
+        out = run(kelvane, work, "derive.inp",
+                  "$control task=nddo_integral basis=./species.dat $end\n"
+                  "$integral atom=%s %s $end\n" % (",".join(str(z) for z in ELEMENTS), DERIVATION))
+        tables = group(out, "$nddo1") + group(out, "$nddo2") + group(out, "$nddo3")
+        # 4. Atomic energies.
+        with open(os.path.join(work, "trial.dat"), "w", encoding="ascii") as f:
+            f.write(species + tables)
+        e0 = {}
+        for z in ELEMENTS:
+            e0[z] = reference[z] + (reference[z] - model_atom_energy(kelvane, work, "trial.dat", z))
+        text = species_text(shells, levels, e0) + tables
+        with open(os.path.join(work, "final.dat"), "w", encoding="ascii") as f:
+            f.write(text)
+        for z in ELEMENTS:
+            e = model_atom_energy(kelvane, work, "final.dat", z)
+            print(" %s: E0 = %.10f, model atom %.10f (reference %.10f)" % (SYMBOL[z], e0[z], e, reference[z]))
+            if abs(e - reference[z]) > 1e-8:
+                fail("the model atom %s misses its reference energy by %.2e" % (SYMBOL[z], e - reference[z]))
+    head = ("NDDO1 parameter set for H, C, N and O, made by scripts/make_models.sh.\n"
+            "o functions: the STO-3G valence shells, 2s orthogonal to 1s (C, N, O 1s as core shells);\n"
+            "tables derived by task NDDO_INTEGRAL (%s);\n"
+            "atomic energies E0 set so that each ground-state atom has its UHF/STO-3G energy.\n\n"
+            % DERIVATION)
+    path = os.path.join(output, "nddo1-sto3g.dat")
+    with open(path, "w", encoding="ascii") as f:
+        f.write(head + text)
+    print(" wrote " + path)
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        fail("usage: make_models.py KELVANE [OUTPUT_FOLDER]")
+    kelvane = os.path.abspath(sys.argv[1])
+    output = os.path.abspath(sys.argv[2]) if len(sys.argv) == 3 else os.path.join(ROOT, "data")
+    if not os.path.isfile(kelvane) or not os.access(kelvane, os.X_OK):
+        fail("'%s' is not an executable program" % sys.argv[1])
+    if not os.path.isdir(output):
+        fail("the output folder '%s' does not exist" % output)
+    os.environ["basis"] = os.path.join(ROOT, "basis")
+    make_nddo1(kelvane, output)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Recomputes the reference data of the shipped model parameter sets and
+# derives the sets again from scratch, into data/ (or the folder given):
+#
+#     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
+#
+# KELVANE defaults to build/kelvane of this tree. The shipped files are this
+# script's output, unchanged; it prints how long the rebuild took.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+kelvane=${1:-$here/../build/kelvane}
+output=${2:-$here/../data}
+start=$(date +%s)
+python3 "$here/make_models.py" "$kelvane" "$output"
+end=$(date +%s)
+echo "make_models: rebuilt in $((end - start)) s"

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Checks the shipped model parameter sets of data/.
+
+    shipped_models.py KELVANE SOURCE_TREE
+
+For the NDDO1 set (data/nddo1-sto3g.dat):
+- the example examples/nddo1_formamide.inp (a molecule the set was not made
+  from) runs as written from a folder that sees the tree's data/ folder; its
+  energy is the recorded one and three gradient components, one on an N, an
+  O and an H atom, match central differences of the energy;
+- the derivation of the hydrogen tables, run again on the species of the
+  shipped file, gives the hydrogen tables of the file to 1e-8: the set is the
+  output of its pipeline.
+
+Everything runs in a temporary folder, removed at the end.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# The energy of the example, from the run that made the shipped set.
+FORMAMIDE_ENERGY = -166.7490436497
+ENERGY_TOLERANCE = 1e-8
+# Central differences with a step of 2e-4 Angstrom: their step error falls
+# as the square of the step (1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8 here).
+STEP = 2e-4
+ANGSTROM = 0.529177210903  # Angstrom per bohr
+GRADIENT_TOLERANCE = 1e-6
+# (atom from 1, axis 0..2) of the checked gradient components.
+COMPONENTS = [(3, 0), (2, 1), (6, 1)]
+TABLE_TOLERANCE = 1e-8
+
+
+def run(kelvane, work, name, text):
+    with open(os.path.join(work, name), "w", encoding="ascii") as f:
+        f.write(text)
+    proc = subprocess.run([kelvane, name], cwd=work, capture_output=True, text=True, timeout=300)
+    if proc.returncode != 0:
+        sys.exit("%s ended with status %d:\n%s\n%s" % (name, proc.returncode, proc.stdout[-3000:], proc.stderr))
+    return proc.stdout
+
+
+def energy(out):
+    m = re.search(r"eng> E=(\S+)", out)
+    if not m:
+        sys.exit("no energy in the output:\n" + out[-3000:])
+    return float(m.group(1))
+
+
+def gradient(out):
+    m = re.search(r"eng> G=(.*?)eng>\$end", out, re.S)
+    if not m:
+        sys.exit("no gradient in the output:\n" + out[-3000:])
+    return [float(v) for v in m.group(1).replace("eng>", " ").split()]
+
+
+def displaced(text, atom, axis, step):
+    """The input with one Cartesian coordinate of one atom moved by step."""
+    lines = text.split("\n")
+    head = next(i for i, l in enumerate(lines) if l.lower().startswith("$molecule"))
+    words = lines[head + atom].split()
+    words[1 + axis] = "%.10f" % (float(words[1 + axis]) + step)
+    lines[head + atom] = " " + " ".join(words)
+    return "\n".join(lines).replace("task=gradient", "task=energy")
+
+
+def numbers(text):
+    return [float(v) for v in re.findall(r"[-+]?\d+\.\d+(?:[eE][-+]?\d+)?", text)]
+
+
+def blocks(text, group):
+    """The blocks of a "$nddo1/2/3" group, keyed by their atom line."""
+    at = text.find("\n" + group + "\n")
+    end = text.find("\n$end", at)
+    if at < 0 or end < 0:
+        sys.exit("no group %s" % group)
+    found, key = {}, None
+    for line in text[at + len(group) + 2:end].split("\n"):
+        m = re.match(r"\s*(atom=\S+)\s*(.*)", line)
+        if m:
+            key = m.group(1)
+            found[key] = m.group(2) + "\n"
+        elif key:
+            found[key] += line + "\n"
+    return found
+
+
+def check_tables(shipped, derived, failed):
+    for group, key in (("$nddo1", "atom=1"), ("$nddo2", "atom=1,1"), ("$nddo3", "atom=1,1,1")):
+        want, got = blocks(shipped, group).get(key), blocks(derived, group).get(key)
+        if want is None or got is None:
+            failed.append("%s %s: missing in the %s tables" % (group, key, "shipped" if want is None else "derived"))
+            continue
+        a, b = numbers(want), numbers(got)
+        worst = max((abs(x - y) / max(1.0, abs(x)) for x, y in zip(a, b)), default=0.0)
+        print("%s %s: %d values, largest difference %.2e" % (group, key, len(a), worst))
+        if len(a) != len(b) or worst > TABLE_TOLERANCE:
+            failed.append("%s %s: the derived tables differ from the shipped ones (%d and %d values, %.2e)"
+                          % (group, key, len(a), len(b), worst))
+
+
+def main():
+    kelvane, tree = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    data = os.path.join(tree, "data", "nddo1-sto3g.dat")
+    with open(os.path.join(tree, "examples", "nddo1_formamide.inp"), encoding="ascii") as f:
+        example = f.read()
+    with open(data, encoding="ascii") as f:
+        shipped = f.read()
+    failed = []
+    with tempfile.TemporaryDirectory() as work:
+        os.symlink(os.path.join(tree, "data"), os.path.join(work, "data"))
+        out = run(kelvane, work, "example.inp", example)
+        e, g = energy(out), gradient(out)
+        print("E=%.10f (recorded %.10f)" % (e, FORMAMIDE_ENERGY))
+        if abs(e - FORMAMIDE_ENERGY) > ENERGY_TOLERANCE:
+            failed.append("energy %.10f, not %.10f" % (e, FORMAMIDE_ENERGY))
+        for atom, axis in COMPONENTS:
+            plus = energy(run(kelvane, work, "plus.inp", displaced(example, atom, axis, STEP)))
+            minus = energy(run(kelvane, work, "minus.inp", displaced(example, atom, axis, -STEP)))
+            difference = (plus - minus) / (2.0 * STEP) * ANGSTROM
+            analytic = g[3 * (atom - 1) + axis]
+            print("atom %d axis %d: G=% .9f central difference % .9f" % (atom, axis, analytic, difference))
+            if abs(analytic - difference) > GRADIENT_TOLERANCE:
+                failed.append("gradient of atom %d axis %d: %.9f, central difference %.9f"
+                              % (atom, axis, analytic, difference))
+        derive = os.path.join(work, "derive")
+        os.mkdir(derive)
+        derived = run(kelvane, derive, "derive.inp",
+                      "$control task=nddo_integral basis=../data/nddo1-sto3g.dat $end\n"
+                      "$integral atom=1 term=Fii+EFVij+Fij+Viijj+Fijk tolerance=1e-6,0.03125 $end\n")
+        check_tables(shipped, derived, failed)
+    if failed:
+        sys.exit("\n".join(failed))
+
+
+if __name__ == "__main__":
+    main()
