@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dft/kohn_sham/ks_hooks.h"
 #include "geometry/frep/frep.h"
 #include "geometry/optimize.h"
 #include "input/atoms.h"
@@ -17,6 +18,8 @@
 #include "mm/mma.h"
 #include "nddo/engine_nddo1.h"
 #include "nddo/nddo_data.h"
+#include "properties/analysis.h"
+#include "properties/nmr.h"
 #include "scf/orbital_populations.h"
 #include "molecule/basis_library.h"
 #include "molecule/ecp.h"
@@ -25,6 +28,7 @@
 #include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "qmmodel/params/qm_params.h"
+#include "relativistic/kohn_sham/dirac_ks.h"
 #include "runtime/runtime.h"
 #include "scf/guess_builders.h"
 #include "scf/guess_input.h"
@@ -188,10 +192,23 @@ void set_up_master(const char* task, const char* theory) {
     bas_read_grid_input(library, "sgrid", "sGrid", "Molecule");
 }
 
+// The NMR shieldings of a Kohn-Sham run, without the copy of the isotropic
+// values that the NMR task asks for.
+void nmr_after_kohn_sham(const char* molecule, const char* basis, const char* fit_basis, const char* orbitals,
+                         const char* energies, const char* fitted, const ScfData& scf) {
+  prop_nmr_shieldings(molecule, basis, fit_basis, orbitals, energies, fitted, scf);
+}
+
 }  // namespace
 
 void job_set_up() {
   guess_set_localizer(prop_localize_orbitals);
+  KohnShamHooks ks;
+  ks.print_analysis = prop_run_print_analysis;
+  ks.set_c6_print = prop_set_c6_print;
+  ks.nmr_shieldings = nmr_after_kohn_sham;
+  ks.four_component = dc_run_kohn_sham;
+  ks_set_hooks(ks);
   char task[kNameBytes] = {};
   char theory[kNameBytes] = {};
   if (run_state.master) {

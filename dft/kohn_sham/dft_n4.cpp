@@ -7,9 +7,9 @@
 #include "dft/kohn_sham/dft_n4_c6.h"
 #include "dft/kohn_sham/dft_n4_run.h"
 #include "dft/kohn_sham/xc_records.h"
+#include "dft/kohn_sham/ks_hooks.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
-#include "properties/analysis.h"
 #include "runtime/runtime.h"
 #include "scf/canonical.h"
 #include "scf/occupations.h"
@@ -219,7 +219,7 @@ int32_t dft_run_four_index_scf(const DftN4Input& in, DftN4Energies* energies) {
     scf_write_orbital_file(in.scfsave, "Ca", restricted ? "Ca" : "Cb", "ea", restricted ? "ea" : "eb", r.n);
     std::fflush(stdout);
   }
-  prop_run_print_analysis(in.theory, in.options);
+  ks_print_analysis(in.theory, in.options);
   if (energies != nullptr) *energies = e;
 
   if (in.level >= 1 && !converged) {

@@ -9,6 +9,7 @@
 #include "dft/kohn_sham/dft_n4.h"
 #include "dft/kohn_sham/dft_n4_c6.h"
 #include "dft/kohn_sham/fractional_scf.h"
+#include "dft/kohn_sham/ks_hooks.h"
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_scf.h"
 #include "dft/kohn_sham/le_dft.h"
@@ -22,11 +23,6 @@
 #include "input/theory_class.h"
 #include "molecule/group_writers.h"
 #include "molecule/mbf/construction.h"
-#include "properties/analysis.h"
-#include "properties/nmr.h"
-#include "relativistic/kohn_sham/dirac_df4.h"
-#include "relativistic/kohn_sham/dirac_ks.h"
-#include "relativistic/kohn_sham/dirac_test_scf.h"
 #include "runtime/runtime.h"
 #include "scf/restart.h"
 #include "scf/scf_records.h"
@@ -246,7 +242,7 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
     scf_write_orbital_file(e.scfsave, "Ca", "Ca", "ea", "ea", s.nbasis);
     std::fflush(stdout);
   }
-  prop_run_print_analysis(theory, options);
+  ks_print_analysis(theory, options);
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
   dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0]);
@@ -282,22 +278,13 @@ void four_component_path(const DftEntry& e, const char* theory, int32_t four, in
               theory);
   if (level < 0) job_stop_unavailable("theory", theory, "molecular basis functions of relativistic runs");
   if (level >= 2) job_stop_unavailable("theory", theory, "second derivatives of four-component Kohn-Sham DFT");
-  if (four == 3) {
-    const Df4Options o = {2 * e.data.nbasis, e.data.na + e.data.nb, e.data.iterations[0], e.data.cutoff[0],
-                          e.data.convergence[0]};
-    dc_df4_scf(o, e.functional);
-    if (level == 1) dc_df4_gradient(e.functional, e.data.cutoff[0]);
-    return;
-  }
-  dc_ks_scf(e.data, e.functional);
-  if (four == 4) return dc_test_scf(e.data);
-  if (level == 1) dc_ks_gradient(e.data, e.functional);
+  ks_four_component(e.data, e.functional, four, level);
 }
 
 }  // namespace
 
 void dft_run_theory(const char* theory, const char* options, int32_t four, int32_t level) {
-  prop_set_c6_print(print_c6_coefficients);
+  ks_set_c6_print(print_c6_coefficients);
   DftEntry e;
   read_entry(e);
   auto is = [&](const char* name) { return std::strcmp(theory, name) == 0; };
@@ -329,7 +316,7 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     if (run_state.master) write_double("Energy", escf + omega);
     if (level >= 1)
       resp_tddft_gradient(e.data, e.functional, e.necp != 0 ? "ECP" : nullptr, four, e.state[0] - 1, omega, root);
-    prop_run_print_analysis(theory, options);
+    ks_print_analysis(theory, options);
     return;
   }
   if (is("DFCIS")) {
@@ -338,7 +325,7 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     resp_check_cis_dft_request(e.data, e.functional, e.state[2], four, level);
     if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
     kohn_sham_path(e, 0);
-    prop_run_print_analysis(theory, options);
+    ks_print_analysis(theory, options);
     // The nuclear-repulsion term: the SCF energy less its electronic parts.
     double energies[2] = {0, 0};
     if (run_state.master) {
@@ -363,10 +350,10 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   if (level >= 2) resp_check_hessian_request(e.data, e.functional);
 
   const double gmax = kohn_sham_path(e, four);
-  prop_run_print_analysis(theory, options);
+  ks_print_analysis(theory, options);
   if (level < 0) return mbf_step(e, 0, nullptr);
   if (e.magnetic != 0 && four == 0 && e.closed())
-    prop_nmr_shieldings("Molecule", "Basis", "Basis2", "Ca", "ea", "fa", e.data);
+    ks_nmr_shieldings("Molecule", "Basis", "Basis2", "Ca", "ea", "fa", e.data);
   if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0) {
     // Without a wavelength the static polarisability (frequency 0).
     std::vector<double> wave(e.nwave > 0 ? e.nwave : 1, 0.0);

@@ -9,6 +9,7 @@
 #include "dft/functional.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ridft.h"
+#include "dft/kohn_sham/ks_hooks.h"
 #include "input/options.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_metric_driver.h"
@@ -20,7 +21,6 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
-#include "properties/analysis.h"
 #include "ri/ri_pair_fit.h"
 #include "ri/ri_scf_steps.h"
 #include "runtime/runtime.h"
@@ -338,7 +338,7 @@ void dft_le_dft_driver(const char* theory, const char* ecp, const char* orbital_
   if (!converged) release();
   scf_stop_unless_converged(converged, data.convergence[0], std::max(2, data.iterations[0]));
   dft_fitted_scf_report(data, e.e, nuclear_moments, orbital_file);
-  prop_run_print_analysis(theory, options);
+  ks_print_analysis(theory, options);
   if (level == 1) gradient(ecp, data, functional, field, four, fitted_nuclei);
   release();
 }

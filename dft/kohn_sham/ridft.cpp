@@ -8,13 +8,13 @@
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_fitted_scf.h"
 #include "dft/kohn_sham/ks_xc.h"
+#include "dft/kohn_sham/ks_hooks.h"
 #include "input/options.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "input/theory_class.h"
-#include "properties/analysis.h"
 #include "ri/ri_gradient.h"
 #include "runtime/runtime.h"
 #include "scf/hf_scf.h"
@@ -221,7 +221,7 @@ void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& 
   scf_stop_unless_converged(converged, data.convergence[0], data.iterations[0]);
   report(r, e, nuclear_moments, orbital_file);
   if (level != 1) release_stored(r);
-  prop_run_print_analysis(kTheory, options);
+  ks_print_analysis(kTheory, options);
   if (level == 1) gradient(r, field);
 }
 

@@ -40,6 +40,12 @@ void dc_ks_scf(const ScfData& data, const FunctionalDescriptor& functional);
 // "Gradient" from the records of the last dc_ks_scf.
 void dc_ks_gradient(const ScfData& data, const FunctionalDescriptor& functional);
 
+// Theory "DFT" at relativistic level `four`: 2 this method, 3 the
+// four-component fitted method (dirac_df4.h), 4 the four-component test SCF
+// (dirac_test_scf.h, energy only); with level 1 the gradient follows (four 2
+// and 3). The Kohn-Sham driver makes its stops on four and level first.
+void dc_run_kohn_sham(const ScfData& data, const FunctionalDescriptor& functional, int32_t four, int32_t level);
+
 // Master only: A (packed, order n) := A^(-1/2). Stops with a message naming
 // `what` when A is not positive definite.
 void dc_inverse_square_root(double* A, int32_t n, const char* what);

@@ -1,0 +1,22 @@
+#include "dft/functional.h"
+#include "relativistic/kohn_sham/dirac_df4.h"
+#include "relativistic/kohn_sham/dirac_ks.h"
+#include "relativistic/kohn_sham/dirac_test_scf.h"
+#include "input/options.h"
+
+namespace kelvane {
+
+void dc_run_kohn_sham(const ScfData& data, const FunctionalDescriptor& functional, int32_t four, int32_t level) {
+  if (four == 3) {
+    const Df4Options o = {2 * data.nbasis, data.na + data.nb, data.iterations[0], data.cutoff[0],
+                          data.convergence[0]};
+    dc_df4_scf(o, functional);
+    if (level == 1) dc_df4_gradient(functional, data.cutoff[0]);
+    return;
+  }
+  dc_ks_scf(data, functional);
+  if (four == 4) return dc_test_scf(data);
+  if (level == 1) dc_ks_gradient(data, functional);
+}
+
+}  // namespace kelvane
