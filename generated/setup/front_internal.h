@@ -39,5 +39,11 @@ const char* gen_prepare_restricted_orbitals(const char* C, const char* e, const 
                                             const char* properties, const char* FJ, const char* method,
                                             int32_t natoms, int32_t N, int32_t Nf, int32_t No);
 void gen_release_restricted_orbitals(const char* method);
+// Starting values of the zeroth-order operator blocks "ci_Voo", "ci_Vvv" of
+// the "MMP2" family: block 0 of "ci_Foo" and "ci_Fvv". "MMP2J" starts the
+// same way: the second virtual block it would subtract from "ci_Fvv" is
+// supplied by nothing, and the rest of that method runs as "MMP2". Other
+// methods leave the two records as they are.
+void gen_start_restricted_operator(const char* method, int32_t No, int32_t Nv);
 
 }  // namespace kelvane

@@ -12,6 +12,7 @@
 #include "scf/canonical.h"
 #include "scf/localize.h"
 #include "scf/orbital_populations.h"
+#include "scf/scf_records.h"
 
 namespace kelvane {
 
@@ -70,6 +71,12 @@ void gen_release_restricted_orbitals(const char* method) {
   else if (gen_restricted_local_switch(method) != 0) gen_free_records(local, 6);
 }
 
+void gen_start_restricted_operator(const char* method, int32_t No, int32_t Nv) {
+  if (!is(method, "MMP2") && !is(method, "MMP2(CCD)") && !is(method, "MMP2J")) return;
+  scf_record_axpby("ci_Voo", "ci_Foo", "ci_Foo", 1.0, 0.0, 0, 0, 0, No * No);
+  scf_record_axpby("ci_Vvv", "ci_Fvv", "ci_Fvv", 1.0, 0.0, 0, 0, 0, Nv * Nv);
+}
+
 void gen_run_restricted(const char* C, const char* e, const char* S, const char* F, const char* integrals,
                         const char* properties, const char* FJ, const char* method, double* energy,
                         int32_t natoms, int32_t N, int32_t Nf, int32_t No, int32_t nstates, int32_t istate) {
@@ -89,6 +96,8 @@ void gen_run_restricted(const char* C, const char* e, const char* S, const char*
   gen_prepare_blocks_restricted("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Svv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
                                 "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", orbitals, "loc_Bmm", S, F, integrals,
                                 properties, N, Nf, No, local == 1 ? 1 : 0);
+
+  gen_start_restricted_operator(method, No, Nv);
 
   GenRestrictedArgs args{};
   const char* passed[kRRecordCount] = {

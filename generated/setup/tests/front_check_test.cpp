@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "generated/setup/front_ends.h"
 #include "generated/setup/front_internal.h"
@@ -136,6 +137,35 @@ TEST(FrontCheck, EnergyRuleOfAStoringRow) {
   EXPECT_EQ(ec, -0.25);
   rec_free("Ec");
   rec_free("Energy");
+}
+
+// The operator blocks of the "MMP2" family start as block 0 of the Fock
+// blocks (the closed-shell records hold four blocks); other methods leave
+// them alone.
+TEST(FrontCheck, OperatorBlocksOfTheMmp2FamilyStartAtTheFockBlocks) {
+  basis_test::ensure_runtime();
+  const int32_t no = 2, nv = 3;
+  std::vector<double> foo(4 * no * no), fvv(4 * nv * nv);
+  for (size_t k = 0; k < foo.size(); ++k) foo[k] = 0.5 + k;
+  for (size_t k = 0; k < fvv.size(); ++k) fvv[k] = -1.25 - k;
+  const char* names[] = {"ci_Foo", "ci_Fvv", "ci_Voo", "ci_Vvv"};
+  const int64_t bytes[] = {8 * int64_t(foo.size()), 8 * int64_t(fvv.size()), 8 * no * no, 8 * nv * nv};
+  for (int k = 0; k < 4; ++k) rec_allocate(names[k], bytes[k]);
+  rec_write("ci_Foo", 0, foo.data(), bytes[0]);
+  rec_write("ci_Fvv", 0, fvv.data(), bytes[1]);
+  for (const char* method : {"MMP2", "MMP2(CCD)", "MMP2J", "MP3"}) {
+    std::vector<double> zero_o(no * no, 0.0), zero_v(nv * nv, 0.0);
+    rec_write("ci_Voo", 0, zero_o.data(), bytes[2]);
+    rec_write("ci_Vvv", 0, zero_v.data(), bytes[3]);
+    gen_start_restricted_operator(method, no, nv);
+    std::vector<double> voo(no * no), vvv(nv * nv);
+    rec_read("ci_Voo", 0, voo.data(), bytes[2]);
+    rec_read("ci_Vvv", 0, vvv.data(), bytes[3]);
+    const bool family = std::strcmp(method, "MP3") != 0;
+    for (int32_t k = 0; k < no * no; ++k) EXPECT_EQ(voo[k], family ? foo[k] : 0.0) << method;
+    for (int32_t k = 0; k < nv * nv; ++k) EXPECT_EQ(vvv[k], family ? fvv[k] : 0.0) << method;
+  }
+  for (int k = 3; k >= 0; --k) rec_free(names[k]);
 }
 
 }  // namespace
