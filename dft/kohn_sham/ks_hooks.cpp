@@ -21,9 +21,10 @@ void ks_print_analysis(const char* theory, const char* options) {
   hooks.print_analysis(theory, options);
 }
 
+// Without the report there is nothing to hand the print to; the report's
+// own call stops the run.
 void ks_set_c6_print(void (*print)(int32_t closed)) {
-  if (hooks.set_c6_print == nullptr) missing("the post-SCF report");
-  hooks.set_c6_print(print);
+  if (hooks.set_c6_print != nullptr) hooks.set_c6_print(print);
 }
 
 void ks_nmr_shieldings(const char* molecule, const char* basis, const char* fit_basis, const char* orbitals,
