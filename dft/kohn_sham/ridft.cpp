@@ -71,7 +71,6 @@ void classify(RidftRun& r, int32_t grid_adapt) {
 
 // Every stop the evaluation would meet, before any integral.
 void check_available(const RidftRun& r) {
-  if (r.four != 0) job_stop_unavailable("theory", kTheory, "relativistic fitted three-index integrals");
   if (r.level < 0) job_stop_unavailable("theory", kTheory, "the molecular-basis-function step");
   if (r.level >= 2) job_stop_unavailable("theory", kTheory, "the analytic Hessian of RI-DFT");
   if (r.data->procedure != kScfProcedureBfgs)
