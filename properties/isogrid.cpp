@@ -25,6 +25,7 @@ using Vec = std::vector<double>;
 
 constexpr double kAngstromPerBohr = 0.529177249;
 constexpr int32_t kStepLimit = 1024;
+constexpr int32_t kFrepTable = 103;  // contact lengths by atomic number 0 .. 102
 
 double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 void cross3(double* c, const double* a, const double* b) {
@@ -101,6 +102,50 @@ void prop_surface_frame_at_point(double* frame, double* curvatures, const double
   curvatures[1] = lambda[1] / gg;
 }
 
+namespace {
+
+IsogridFrepSurface frep_surface;
+
+// The search of point i: along the axis (class 1), within the mirror plane
+// (class 2), else along the gradient of the surface function.
+int32_t search_mode(const int32_t* classes, int32_t i) {
+  const int32_t cls = classes ? classes[i] : 3;
+  return cls == 1 ? 1 : cls == 2 ? -1 : 0;
+}
+
+int32_t report_failed_points(const std::vector<int32_t>& failed) {
+  int32_t total = 0;
+  for (size_t i = 0; i < failed.size(); ++i)
+    if (failed[i]) {
+      std::printf(" ! point %3d\n", static_cast<int32_t>(i) + 1);
+      ++total;
+    }
+  return total;
+}
+
+}  // namespace
+
+void prop_set_isogrid_frep_surface(const IsogridFrepSurface& surface) { frep_surface = surface; }
+
+int32_t prop_isogrid_project_points_frep(double* positions, double* frames, double* curvatures,
+                                         const double* directions, const int32_t* classes, const double* atoms,
+                                         const int32_t* atomic_number, const double* table, double level,
+                                         double tolerance, int32_t natom, int32_t count, int32_t step_limit) {
+  if (frep_surface.project == nullptr || frep_surface.frame == nullptr)
+    run_fatal_stop_printf("\n task ISOGRID: the contour routines of the FREP model were not installed (the model"
+                          " installs them when it loads its parameters)\n");
+  std::vector<int32_t> failed(count, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    double* x = positions + 3 * i;
+    const int32_t mode = search_mode(classes, i);
+    const double* u = mode != 0 && directions ? directions + 3 * i : nullptr;
+    if (!frep_surface.project(x, u, atoms, atomic_number, table, level, tolerance, natom, mode, step_limit, 0))
+      failed[i] = 1;
+    frep_surface.frame(frames + 9 * i, curvatures + 2 * i, x, atoms, atomic_number, table, natom);
+  }
+  return report_failed_points(failed);
+}
+
 int32_t prop_isogrid_project_points(double* positions, double* frames, double* curvatures,
                                     const double* directions, const int32_t* classes, const double* D,
                                     const Basis* basis, const double* d, double tolerance, int32_t count,
@@ -122,10 +167,7 @@ int32_t prop_isogrid_project_points(double* positions, double* frames, double* c
       curvatures[2 * i] = curvatures[2 * i + 1] = 0.0;
       continue;
     }
-    // Along the axis (class 1), within the mirror plane (class 2), else
-    // along the density gradient.
-    const int32_t cls = classes ? classes[i] : 3;
-    const int32_t mode = cls == 1 ? 1 : cls == 2 ? -1 : 0;
+    const int32_t mode = search_mode(classes, i);
     const double* u = mode != 0 && directions ? directions + 3 * i : nullptr;
     double g[3];
     if (!prop_isodensity_ray_search(x, u, g, basis, D, d[0], d[1], tolerance, mode, step_limit, 0)) failed[i] = 1;
@@ -137,13 +179,7 @@ int32_t prop_isogrid_project_points(double* positions, double* frames, double* c
     msg_transfer(frames, 9 * count, 2, 0, '+');
     msg_transfer(curvatures, 2 * count, 2, 0, '+');
   }
-  int32_t total = 0;
-  if (run_state.master)
-    for (int32_t i = 0; i < count; ++i)
-      if (failed[i]) {
-        std::printf(" ! point %3d\n", i + 1);
-        ++total;
-      }
+  int32_t total = run_state.master ? report_failed_points(failed) : 0;
   msg_transfer(&total, 1, 1, 0, 'b');
   return total;
 }
@@ -246,12 +282,6 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
                            const char* centres, const double* d, double p, double e, double tolerance,
                            double extent_threshold, int32_t not_frep, int32_t n, int32_t m, int32_t newton,
                            int32_t mc_steps, int32_t mc_cycles) {
-  if (!not_frep) {
-    if (run_state.master)
-      std::printf("\n task ISOGRID: the isodensity grid of the pair-potential model (theory FREP) is not available"
-                  " in this build\n");
-    run_fatal_stop();
-  }
   tim_section("isodensity", '0');
   tim_section("isodensity", '-');
   if (run_state.master) {
@@ -259,12 +289,22 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
     std::fflush(stdout);
   }
   Molecule* mol = mol_read(1, molecule);
-  Basis* basis = bas_read(1, basis_name, mol);
-  bas_compute_extents(basis, extent_threshold);
-  const int64_t np = static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2;
-  Vec D(np, 0.0);
-  if (run_state.master) rec_read(density, 0, D.data(), 8 * np);
-  msg_transfer(D.data(), static_cast<int32_t>(np), 2, 0, 'b');
+  // The surface function: the density over the Basis, or for theory FREP
+  // the model function of the pair potential, whose contact-length table
+  // (103 doubles) the basis record name then names (master only).
+  Basis* basis = nullptr;
+  Vec D, table;
+  if (not_frep) {
+    basis = bas_read(1, basis_name, mol);
+    bas_compute_extents(basis, extent_threshold);
+    const int64_t np = static_cast<int64_t>(basis->nfunc) * (basis->nfunc + 1) / 2;
+    D.assign(np, 0.0);
+    if (run_state.master) rec_read(density, 0, D.data(), 8 * np);
+    msg_transfer(D.data(), static_cast<int32_t>(np), 2, 0, 'b');
+  } else if (run_state.master) {
+    table.assign(kFrepTable, 0.0);
+    rec_read(basis_name, 0, table.data(), 8 * kFrepTable);
+  }
 
   State s{n, Vec(3 * static_cast<size_t>(n), 0.0), Vec(9 * static_cast<size_t>(n), 0.0),
           Vec(2 * static_cast<size_t>(n), 0.0)};
@@ -311,10 +351,19 @@ void prop_isogrid_optimize(const char* molecule, const char* basis_name, const c
   // its site symmetry stops the run).
   int32_t last_failed = 0;  // points the last projection could not place
   const auto project = [&] {
-    const int32_t failed = prop_isogrid_project_points(v.x.data(), v.frames.data(), v.curvatures.data(),
-                                                       sym ? directions.data() : nullptr,
-                                                       sym ? classes.data() : nullptr, D.data(), basis, d, tolerance,
-                                                       v.n, kStepLimit);
+    const double* dir = sym ? directions.data() : nullptr;
+    const int32_t* cls = sym ? classes.data() : nullptr;
+    int32_t failed = 0;
+    if (not_frep) {
+      failed = prop_isogrid_project_points(v.x.data(), v.frames.data(), v.curvatures.data(), dir, cls, D.data(),
+                                           basis, d, tolerance, v.n, kStepLimit);
+    } else {
+      if (run_state.master)
+        failed = prop_isogrid_project_points_frep(v.x.data(), v.frames.data(), v.curvatures.data(), dir, cls,
+                                                  mol->xyz, mol->atomic_number, table.data(), d[0], tolerance,
+                                                  mol->natom, v.n, kStepLimit);
+      msg_transfer(&failed, 1, 1, 0, 'b');
+    }
     if (sym && failed == 0 && run_state.master &&
         prop_isogrid_expand_centres(s.x.data(), s.frames.data(), s.curvatures.data(), offsets.data(), counts.data(),
                                     c.x.data(), c.frames.data(), c.curvatures.data(), directions.data(),

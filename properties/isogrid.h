@@ -44,6 +44,31 @@ int32_t prop_isogrid_project_points(double* positions, double* frames, double* c
                                     const Basis* basis, const double* d, double tolerance, int32_t count,
                                     int32_t step_limit);
 
+// The contour routines of the pair-potential model (theory FREP), which the
+// model installs when it loads its parameters. `project` moves a point onto
+// the contour where the model function equals `level` (mode 0 along the
+// gradient, mode > 0 along `direction`, mode < 0 within the plane normal to
+// it) and returns 1 when converged; `frame` gives the contour's frame (t1,
+// t2, outward normal) and its principal curvatures, ascending. table: the
+// model's contact lengths by atomic number.
+struct IsogridFrepSurface {
+  int32_t (*project)(double* point, const double* direction, const double* xyz, const int32_t* atomic_number,
+                     const double* table, double level, double tolerance, int32_t natom, int32_t mode,
+                     int32_t max_iterations, int32_t print) = nullptr;
+  void (*frame)(double* frame, double* curvatures, const double* point, const double* xyz,
+                const int32_t* atomic_number, const double* table, int32_t natom) = nullptr;
+};
+void prop_set_isogrid_frep_surface(const IsogridFrepSurface& surface);
+
+// Master only: the projection of prop_isogrid_project_points onto the
+// contour of the FREP model function at `level`, point after point; prints
+// " ! point" for every failed point and returns their number (the caller
+// broadcasts it).
+int32_t prop_isogrid_project_points_frep(double* positions, double* frames, double* curvatures,
+                                         const double* directions, const int32_t* classes, const double* atoms,
+                                         const int32_t* atomic_number, const double* table, double level,
+                                         double tolerance, int32_t natom, int32_t count, int32_t step_limit);
+
 // The frame (t1, t2, nn) and principal curvatures kappa1 <= kappa2 of the
 // surface through x.
 void prop_surface_frame_at_point(double* frame, double* curvatures, const double* x, const Basis* basis,

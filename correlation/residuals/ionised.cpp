@@ -69,12 +69,16 @@ void cc_residual_ccsdi(const char* eo, const char* ev, const char* Fvo, const ch
   ten_contract_vvvo_acbi_ci(Rvvvo, T1, Qvv, No, Nv);
   ten_print_record_blocks(Qvv, Nv, 1, Nv, 1);
   ten_contract_vvoo_cij_ca(Gvoo, Xvoo, Qvv, 1.0, 1.0, No, Nv);
-  // The two vvo intermediates of the (vv|vo) integrals with the voo part,
-  // printed and not contracted into the sigma.
+  // The (vv|vo) integrals with the voo part: the particle-hole couplings
+  // whose hole is dressed by T1. Q(a,b,i) = sum_cj (cb|aj) X(c,i,j) gives
+  // Gvoo(a,j,i) -= sum_b Q(b,a,j) T1(b,i); the second Q gives the Coulomb
+  // and exchange pieces Gvoo(a,j,i) += sum_b Q(b,a,i) T1(b,j).
   ten_contract_vvvoo_cabj_cij(Rvvvo, Xvoo, Qvvoo, No, Nv, 0);
   ten_print_record_blocks(Qvvoo, Nv, 1, Nv, No);
+  ten_contract_vvo_bai_bj(Gvoo, Qvvoo, T1, -1.0, 1.0, No, Nv, 1);
   ten_contract_vvvoo_cabj_cij(Rvvvo, Xvoo, Qvvoo, No, Nv, 2);
   ten_print_record_blocks(Qvvoo, Nv, 1, Nv, No);
+  ten_contract_vvo_bai_bj(Gvoo, Qvvoo, T1, 1.0, 1.0, No, Nv, 0);
 }
 
 void cc_density_cisdi(const char* Xo, const char* Xvoo, const char* d_oo, const char* d_vo,

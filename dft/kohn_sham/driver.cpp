@@ -8,6 +8,7 @@
 #include "dft/functional.h"
 #include "dft/kohn_sham/dft_n4.h"
 #include "dft/kohn_sham/dft_n4_c6.h"
+#include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/fractional_scf.h"
 #include "dft/kohn_sham/ks_hooks.h"
 #include "dft/kohn_sham/ks_gradient.h"
@@ -116,17 +117,16 @@ void refuse_unless_converged(double gmax, double limit) {
   run_fatal_stop();
 }
 
-// Task MBF2's fitted potential over the molecular basis functions is not
-// part of this build: refused before any work.
-void refuse_mbf_potential(const char* theory, int32_t level) {
-  if (level < -1) job_stop_unavailable("theory", theory, "the fitted potential over molecular basis functions (MBF2)");
-}
-
 // The molecular-basis-function step after the SCF (task MBF): the Fock
 // matrices over the MBF (or, with occupation type -4, over the localised
 // start basis of the fractional SCF, whose class sizes come in `classes`),
-// printed as "mbf>" groups, then released.
-void mbf_step(const DftEntry& e, int32_t occupied, const int32_t* classes) {
+// and below level -1 (task MBF2) the interactions of their orbital pairs
+// through the fitted pair densities, printed as "mbf>" groups, then
+// released.
+// The plain Kohn-Sham SCF leaves the factor of the fitting metric in
+// "invA", the fractional one its inverse (`factored`).
+void mbf_step(const DftEntry& e, int32_t occupied, const int32_t* classes, int32_t four, int32_t level,
+              bool factored) {
   const ScfData& d = e.data;
   const bool localized = d.ttype == -4;
   int32_t first = 0, count = 0, extra = 0;
@@ -145,6 +145,14 @@ void mbf_step(const DftEntry& e, int32_t occupied, const int32_t* classes) {
                               fractional ? occupied : d.nb, single ? 1 : 0, 1, 1, 0);
   }
   const bool beta = !localized && d.restricted == 0 && d.ttype == 0;
+  const bool pairs = level != -1, exchange = e.functional.exchange_scale != 0.0;
+  if (pairs) {
+    OrbitalPairRecords r{"Molecule", "Basis",  "Basis2",  "Grid",    "grid_W",  "mbf_R2",
+                         "mbf_Z2",   localized ? "Ca" : "mbf_Ca", "tmp_D1", "invA", "da",
+                         "tmp_da1",  "tmp_db1", "tmp_u1", "tmp_va1", "tmp_vb1"};
+    if (factored) r.factor_mode = d.invert, r.shift = d.vcut[0];
+    dft_orbital_pair_interactions(r, e.functional, first, count, d.nbasis, d.nfit, four, d.cutoff[0]);
+  }
   if (run_state.master) {
     if (d.ttype != 0) {
       std::printf("mbf>$mbf kw=%d ew=%10.8lf q=%+11.8lf $end\n", d.ttype, d.temperature, d.fraction);
@@ -153,6 +161,13 @@ void mbf_step(const DftEntry& e, int32_t occupied, const int32_t* classes) {
     if (extra > 0) std::printf("mbf>$mbf N=%d,%d $end\n", count, extra);
     prop_write_matrix_group("mbf_Fa", "mbf", "Fa", "N", "mbf>", "%11.8lf", 1e-8, first, count, 0);
     if (beta) prop_write_matrix_group("mbf_Fb", "mbf", "Fb", "N", "mbf>", "%11.8lf", 1e-8, first, count, 0);
+    if (pairs) {
+      const int32_t p = count * (count + 1) / 2;
+      prop_write_matrix_group("mbf_R2", "mbf", "R", "M", "mbf>", "%11.8lf", 1e-8, 0, p, 0);
+      if (exchange) prop_write_matrix_group("mbf_Z2", "mbf", "Z", "M", "mbf>", "%11.8lf", 1e-8, 0, p, 0);
+      rec_free("mbf_Z2");
+      rec_free("mbf_R2");
+    }
     if (beta) rec_free("mbf_Fb");
     if (!localized && !beta && rec_exists("mbf_Fb")) rec_free("mbf_Fb");
     rec_free("mbf_Fa");
@@ -167,10 +182,9 @@ void mbf_step(const DftEntry& e, int32_t occupied, const int32_t* classes) {
 // Branch of a non-zero occupation type, whatever the theory name: the
 // fractional-occupation SCF with its records "ESCF", "Energy" and "No".
 void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_t level) {
-  // Derivatives that are not built are refused before any work.
-  refuse_mbf_potential(theory, level);
-  // Smeared occupations move with the orbital energies: only fixed ones
-  // have a gradient (of their energy).
+  // Derivatives that are not built are refused before any work. Smeared
+  // occupations move with the orbital energies: only fixed ones have a
+  // gradient (of their energy).
   if (level == 1 && e.data.ttype >= 0)
     job_stop_unavailable("theory", theory, "the gradient of smeared occupations (fixed ones, ttype<0, have one)");
   if (level >= 2) job_stop_unavailable("theory", theory, "the Hessian of the fractional-occupation SCF");
@@ -195,7 +209,7 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   }
   if (level < 0) {
     msg_transfer(&occupied, 1, 1, 0, 'b');
-    return mbf_step(e, occupied, classes);
+    return mbf_step(e, occupied, classes, four, level, false);
   }
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
@@ -342,7 +356,6 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     return;
   }
   if (!is("DFT")) stop_with("\n theory %s is not one of the Kohn-Sham theories\n", theory);
-  refuse_mbf_potential(theory, level);
   if (level < 0 && four != 0) job_stop_unavailable("theory", theory, "molecular basis functions of relativistic runs");
   // the fitted Coulomb second derivatives have no scalar-relativistic form
   if (level >= 2 && four != 0)
@@ -351,7 +364,7 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
 
   const double gmax = kohn_sham_path(e, four);
   ks_print_analysis(theory, options);
-  if (level < 0) return mbf_step(e, 0, nullptr);
+  if (level < 0) return mbf_step(e, 0, nullptr, four, level, true);
   if (e.magnetic != 0 && four == 0 && e.closed())
     ks_nmr_shieldings("Molecule", "Basis", "Basis2", "Ca", "ea", "fa", e.data);
   if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0) {

@@ -60,4 +60,25 @@ void dft_xc_kernel_fitted_records(const char* molecule, const char* fit_basis, c
 // (i, j), j <= i, at index i(i+1)/2 + j.
 void dft_orbital_pair_densities(const char* orbitals, const char* out, int32_t first, int32_t count, int32_t n);
 
+// Collective (timer "V2"). The interaction matrices between the t(t+1)/2
+// orbital pairs ij of the orbitals first .. first+t-1 of `orbitals` through
+// their fitted pair densities (packed over pairs, pair (i, j), j <= i, at
+// i(i+1)/2 + j): "R" the Coulomb interaction, with an exchange-correlation
+// functional plus half the kernel of the symmetric perturbation, and then
+// "Z" half the kernel of the spin perturbation. The pair-density and five
+// scratch records (perturbed alpha and beta coefficients, projections,
+// alpha and beta potentials) are made and released here; R and Z stay.
+// The metric record holds the packed inverse metric, or with `factor_mode`
+// >= 0 the factor of the metric (of that mode, solved with `shift`).
+struct OrbitalPairRecords {
+  const char *molecule, *basis, *fit_basis, *grid, *weights;
+  const char *out_r, *out_z, *orbitals, *pair_densities, *metric, *ground;
+  const char *coef_a, *coef_b, *projections, *potential_a, *potential_b;
+  int32_t factor_mode = -1;
+  double shift = 0.0;
+};
+void dft_orbital_pair_interactions(const OrbitalPairRecords& r, const FunctionalDescriptor& functional,
+                                   int32_t first, int32_t count, int32_t n, int32_t m, int32_t four,
+                                   double cutoff);
+
 }  // namespace kelvane

@@ -71,7 +71,12 @@ void classify(RidftRun& r, int32_t grid_adapt) {
 
 // Every stop the evaluation would meet, before any integral.
 void check_available(const RidftRun& r) {
-  if (r.four != 0) job_stop_unavailable("theory", kTheory, "relativistic fitted three-index integrals");
+  // The scalar-relativistic level (four 1) runs here; the four-component
+  // levels need the Dirac one-electron records, which the integrals lack.
+  if (r.four >= 2)
+    job_stop_unavailable("theory", kTheory,
+                         "four-component fitted Kohn-Sham DFT (four >= 2; four=1 runs, and theory DFT runs the"
+                         " four-component Kohn-Sham codes)");
   if (r.level < 0) job_stop_unavailable("theory", kTheory, "the molecular-basis-function step");
   if (r.level >= 2) job_stop_unavailable("theory", kTheory, "the analytic Hessian of RI-DFT");
   if (r.data->procedure != kScfProcedureBfgs)

@@ -1,9 +1,8 @@
 // Tasks DYNAMIC and DYNAMICN2: velocity-Verlet molecular dynamics with unit
 // masses on the energy engine, the velocities rescaled at every step so that
 // the total energy is the lowest potential energy met so far plus the
-// kinetic energy of a two-ramp temperature programme. DYNAMIC1P, the
-// parallel low-energy search on the model potentials, stops naming what it
-// needs.
+// kinetic energy of a two-ramp temperature programme. DYNAMIC1P: the
+// parallel low-energy search on the QM or MM0 model potential.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +16,8 @@
 #include "linalg/print.h"
 #include "linalg/sort.h"
 #include "mm/mm0_data.h"
+#include "qmmodel/basis_layout.h"
+#include "qmmodel/params/qm_params.h"
 #include "runtime/file_names.h"
 #include "molecule/molecule.h"
 #include "molecule/output.h"
@@ -213,14 +214,26 @@ void dyn_run_dynamic_1p() {
   msg_transfer(theory, sizeof theory, 0, 0, 'b');
   if (std::strcmp(theory, "QM") != 0 && std::strcmp(theory, "MM0") != 0)
     stop("\n task DYNAMIC1P runs on the model theories QM or MM0 only, not on theory %s\n", theory);
-  if (std::strcmp(theory, "QM") == 0)
-    stop("\n task DYNAMIC1P: the dense evaluator of the QM model is not available in this build\n");
+  const bool qm = std::strcmp(theory, "QM") == 0;
   Molecule* mol = mol_read(1, "Molecule");
   const int32_t N = mol->natom;
   const int64_t n3 = 3 * static_cast<int64_t>(N);
-  std::vector<Mm0Data> model(1);
-  if (master) rec_read("mm0data", 0, model.data(), sizeof(Mm0Data));
-  msg_transfer(model.data(), static_cast<int32_t>(sizeof(Mm0Data)), 0, 0, 'b');
+  // Model data on every node: the QM parameter block with its controls and
+  // an orbital work area, or the MM0 record.
+  std::vector<Mm0Data> model(qm ? 0 : 1);
+  QmData* qm_data = nullptr;
+  QmCtrl qm_controls{};
+  Vec qm_orbitals;
+  if (qm) {
+    qm_data = qm_load_parameters("qmdata");
+    if (master) rec_read("qmctrl", 0, &qm_controls, sizeof qm_controls);
+    msg_transfer(&qm_controls, static_cast<int32_t>(sizeof qm_controls), 0, 0, 'b');
+    const int64_t nbf = qm_count_orbital_functions(mol->atomic_number, qm_data, N);
+    qm_orbitals.assign(2 * (nbf * nbf + nbf), 0.0);
+  } else {
+    if (master) rec_read("mm0data", 0, model.data(), sizeof(Mm0Data));
+    msg_transfer(model.data(), static_cast<int32_t>(sizeof(Mm0Data)), 0, 0, 'b');
+  }
   // Group "dynamic".
   double t[2] = {100.0, 0.0}, e[3] = {-1.0, -1.0, -1.0}, dt = 0.1, volume = -1.0, radius = -1.0;
   int32_t nt = 100, nit = 32, print = 1, Nt = 0;
@@ -263,7 +276,15 @@ void dyn_run_dynamic_1p() {
   p.bond_values = mol->conn_value;
   p.bond_slots = mol->conn_length;
   p.charge = mol->frag_charge[0];
-  p.mm0 = model.data();
+  p.multiplicity = mol->frag_mult[0];
+  p.mm0 = qm ? nullptr : model.data();
+  if (qm) {
+    p.model = 1;
+    p.qm = qm_data;
+    p.qm_controls = &qm_controls;
+    p.qm_orbitals = qm_orbitals.data();
+    p.closed = qm_controls.restrict > 0 ? 1 : qm_controls.restrict == 0 ? 0 : (p.multiplicity == 1 ? 1 : 0);
+  }
   double umin = 0.0;
   int32_t count = 0;
   tim_section("dynamics", '0');
@@ -347,6 +368,7 @@ void dyn_run_dynamic_1p() {
     }
     std::fflush(stdout);
   }
+  if (qm_data != nullptr) mem_release(qm_data);
   mem_release(mol);
 }
 

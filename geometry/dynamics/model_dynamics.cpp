@@ -9,6 +9,7 @@
 #include "linalg/eigen.h"
 #include "linalg/solve.h"
 #include "mm/mm0.h"
+#include "qmmodel/evaluator.h"
 #include "molecule/output.h"
 #include "runtime/runtime.h"
 
@@ -39,8 +40,27 @@ void mm_evaluate_model_potential(double* energy, double* gradient, double* hessi
     p.evaluator(energy, gradient, hessian, x, p.context, n);
     return;
   }
-  if (p.model == 1)
-    run_fatal_stop_printf("\n DYNAMIC1P: the dense evaluator of the QM model is not available in this build\n");
+  if (p.model == 1) {
+    int32_t not_converged = 0;
+    QmEvalOutputs out;
+    out.gradient = gradient;
+    out.hessian = hessian;
+    out.orbitals = p.qm_orbitals;
+    out.not_converged = &not_converged;
+    QmEvalRequest in;
+    in.xyz = x;
+    in.z = p.atomic_numbers;
+    in.start = p.qm_orbitals;  // all zero before the first evaluation: no start
+    in.controls = p.qm_controls;
+    in.n = n;
+    in.charge = p.charge;
+    in.multiplicity = p.multiplicity;
+    in.closed = p.closed;
+    *energy = qm_evaluate_dense(out, in, p.qm);
+    if (not_converged != 0)
+      std::printf(" warning: the QM model did not converge at this structure; its last iterate is used\n");
+    return;
+  }
   double dipole[3];
   mm0_evaluate(energy, dipole, gradient, nullptr, nullptr, hessian, nullptr, nullptr, nullptr, nullptr, nullptr,
                nullptr, nullptr, x, p.atomic_numbers, p.type_names, p.bond_partners, p.bond_values, p.mm0, p.charge,

@@ -9,10 +9,15 @@
 namespace kelvane {
 
 struct Mm0Data;
+struct QmData;
+struct QmCtrl;
 
 // What the model evaluators take besides the coordinates: the molecule's
 // atomic numbers, type names and bond lists, its charge and multiplicity,
-// the model record; model 0 is MM0, 1 the QM model. A given `evaluator`
+// the model record; model 0 is MM0, 1 the QM model (its parameter block,
+// controls, closed-shell flag and a work area of 2 (nbf^2 + nbf) doubles that
+// carries the orbitals from one evaluation to the next; cleared: no start
+// orbitals yet). A given `evaluator`
 // replaces both (energy, gradient and, when the Hessian pointer is not null,
 // the packed Hessian at x, with `context` passed through).
 using ModelEvaluator = void (*)(double* energy, double* gradient, double* hessian, const double* x,
@@ -27,6 +32,10 @@ struct ModelPotential {
   int32_t multiplicity = 1;
   const Mm0Data* mm0 = nullptr;
   int32_t model = 0;
+  QmData* qm = nullptr;
+  const QmCtrl* qm_controls = nullptr;
+  double* qm_orbitals = nullptr;
+  int32_t closed = 1;
   ModelEvaluator evaluator = nullptr;
   const void* context = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "molecule/molecule.h"
+#include "properties/isogrid.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
@@ -75,6 +76,11 @@ void frep_load_parameters(const char* file_name, const char* group, const char* 
   frep_read_parameters(table.p, file, group, kFrepTableLength);
   if (file != stdin) std::fclose(file);
   rec_write(record, 0, table.p, sizeof table.p);
+  // The isodensity grid of task ISOGRID follows the model's contour.
+  IsogridFrepSurface surface;
+  surface.project = frep_probe_project;
+  surface.frame = frep_probe_frame;
+  prop_set_isogrid_frep_surface(surface);
 }
 
 void frep_pair_term(double* energy, double* gradient, double* hessian, const double* A,

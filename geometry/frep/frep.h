@@ -27,8 +27,9 @@ void frep_check_atomic_numbers(const int32_t* atomic_number, int32_t natom);
 int32_t frep_read_parameters(double* table, std::FILE* file, const char* group, int32_t length);
 
 // Reads the table from the library file (an empty name: standard input) and
-// writes it whole (824 bytes) to `record`. A file that cannot be opened
-// stops the run naming it.
+// writes it whole (824 bytes) to `record`; installs the probe routines
+// below as the contour routines of task ISOGRID. A file that cannot be
+// opened stops the run naming it.
 void frep_load_parameters(const char* file_name, const char* group, const char* record);
 
 // The theory "FREP" (master only): reads the molecule and the table, writes

@@ -190,6 +190,51 @@ TEST_F(Ionised, CanonicalOrbitalsDropTheFockTerms) {
   }
 }
 
+// The (vv|vo) integrals enter the voo block only, as the particle-hole
+// couplings of the configuration-interaction block with the occupied
+// orbital annihilated in them dressed by T1 (j -> j + sum_b t(b,j) b), and
+// as the T1 part of the dressed virtual Fock block.
+TEST_F(Ionised, CcsdiDressesTheParticleHoleCouplingsWithT1) {
+  put("ci.Tvo", random_singles(s(), 0.1, 51));
+  put("ci.Tvvoo", random_doubles(s(), 0.1, 52));
+  const State x = random_state(53);
+  const State full = ccsdi(x);
+  put("ci.Rvvvo", std::vector<double>(int64_t{s().Nv} * s().Nv * s().Nv * s().No, 0.0));
+  const State bare = ccsdi(x);
+  EXPECT_LT(max_difference(full.o, bare.o), 1e-15);
+  const int32_t No = s().No, Nv = s().Nv;
+  const std::vector<double> T1 = get("ci.Tvo", s().vo());
+  auto t = [&](int b, int j) { return T1[b + Nv * j]; };
+  auto X = [&](int a, int j, int i) { return x.voo[a + Nv * (j + No * i)]; };
+  // (pq|rs) with virtual indices counted from 0: v(a) = No + a.
+  auto R = [&](int p, int q, int r, int u) { return m.eri(p, q, r, u); };
+  const int v = No;
+  double largest = 0.0;
+  for (int i = 0; i < No; ++i)
+    for (int j = 0; j < No; ++j)
+      for (int a = 0; a < Nv; ++a) {
+        double want = 0.0;
+        for (int c = 0; c < Nv; ++c) {
+          double f = 0.0;  // the (vv|vo) part of the dressed Fock element (a, c)
+          for (int d = 0; d < Nv; ++d)
+            for (int k = 0; k < No; ++k) f += t(d, k) * (2 * R(v + a, v + c, k, v + d) - R(v + a, v + d, k, v + c));
+          want += f * X(c, j, i);
+        }
+        for (int b = 0; b < Nv; ++b)
+          for (int c = 0; c < Nv; ++c)
+            for (int k = 0; k < No; ++k) {
+              // (aj|ck) [2X(c,k,i) - X(c,i,k)], -(ac|ki) X(c,j,k), -(ac|kj) X(c,k,i), dressed.
+              want += t(b, j) * R(v + a, v + b, v + c, k) * (2 * X(c, k, i) - X(c, i, k));
+              want -= t(b, i) * R(v + a, v + c, v + b, k) * X(c, j, k);
+              want -= t(b, j) * R(v + a, v + c, v + b, k) * X(c, k, i);
+            }
+        const int64_t at = a + Nv * (j + No * i);
+        largest = std::max(largest, std::fabs(full.voo[at] - bare.voo[at] - want));
+        EXPECT_NEAR(full.voo[at] - bare.voo[at], want, 1e-13) << a << " " << j << " " << i;
+      }
+  EXPECT_LT(largest, 1e-13);
+}
+
 TEST_F(Ionised, DensityOccupiedBlock) {
   const State x = random_state(31);
   put("ci.Xo", x.o);

@@ -387,6 +387,37 @@ void ten_contract_vvvo_acbi_ci(const char* X, const char* Y, const char* Z, int3
   if (master()) write_all(Z, z, nn);
 }
 
+void ten_contract_vvo_bai_bj(const char* Z, const char* Y, const char* X, double scale, double beta,
+                             int32_t No, int32_t Nv, int32_t flag) {
+  const int64_t nn = int64_t{Nv} * Nv, S = int64_t{Nv} * No, SY = nn * No;
+  Scratch pool({SY, S, S});
+  double* y = pool.take(SY);
+  double* x = pool.take(S);
+  double* z = pool.take(S);
+  for (int32_t j = 0; j < No; ++j) {
+    if (owns(j)) read_slice(Y, y + j * nn, nn, j);
+    broadcast(y + j * nn, nn, owner(j));
+  }
+  read_broadcast(X, x, S);
+  for (int32_t i = 0; i < No; ++i) {
+    if (!owns(i)) continue;
+    start_slice(Z, z, S, i, beta);
+    for (int32_t j = 0; j < No; ++j) {
+      // Z(.,j,i) += scale Y(.,.,w)^T X(.,u): (w, u) = (i, j), or (j, i).
+      const double* yw = y + (flag == 0 ? i : j) * nn;
+      const double* xu = x + int64_t{Nv} * (flag == 0 ? j : i);
+      double* zj = z + int64_t{Nv} * j;
+      for (int32_t a = 0; a < Nv; ++a) {
+        const double* ya = yw + int64_t{Nv} * a;
+        double t = 0.0;
+        for (int32_t b = 0; b < Nv; ++b) t += ya[b] * xu[b];
+        zj[a] += scale * t;
+      }
+    }
+    write_slice(Z, z, S, i);
+  }
+}
+
 void ten_contract_vvvoo_cabj_cij(const char* X, const char* Y, const char* Z, int32_t No,
                                  int32_t Nv, int32_t flag) {
   const int64_t nn = int64_t{Nv} * Nv, SX = nn * Nv, S = int64_t{Nv} * No, SV = S * No,

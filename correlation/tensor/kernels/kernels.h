@@ -382,6 +382,11 @@ void ten_contract_vvvo_acbi_ci(const char* X, const char* Y, const char* Z, int3
 // Z(a,b,i) := sum_cj {[2X(a,c,b,j) - X(c,a,b,j)] Y(c,j,i) - X(a,c,b,j) Y(c,i,j)}.
 void ten_contract_vvvoo_cabj_cij(const char* X, const char* Y, const char* Z, int32_t No,
                                  int32_t Nv, int32_t flag);
+// flag 0: Z(a,j,i) := beta Z + scale sum_b Y(b,a,i) X(b,j); otherwise
+// Z(a,j,i) := beta Z + scale sum_b Y(b,a,j) X(b,i); Y a vvo record, X a vo
+// record (master).
+void ten_contract_vvo_bai_bj(const char* Z, const char* Y, const char* X, double scale, double beta,
+                             int32_t No, int32_t Nv, int32_t flag);
 // Ionised-state density pieces.  Z(p,q) := (scale/2) [X(p) Y(q) + Y(p) X(q)],
 // master only.
 void ten_product_oo_i_j(const char* Z, const char* X, const char* Y, double scale, int32_t n);

@@ -169,6 +169,13 @@ Outcome case_of(int which, double beta) {
            {2 * kS, {f("X", "akj"), f("Y", "bki")}},
            {-kS, {f("X", "ajk"), f("Y", "bki")}}};
       break;
+    case 25:
+    case 26:
+      out = "aji", e.rec("Y", which == 25 ? "bai" : "baj"), e.rec("X", which == 25 ? "bj" : "bi", false),
+      z0 = result(e, out, true, beta);
+      ten_contract_vvo_bai_bj("Z", "Y", "X", kS, beta, kNo, kNv, which == 25 ? 0 : 1);
+      t = {{kS, {which == 25 ? f("Y", "bai") : f("Y", "baj"), which == 25 ? f("X", "bj") : f("X", "bi")}}};
+      break;
     default:
       out = "abij", e.rec("Y", "aik"), e.rec("X", "bjk"), z0 = result(e, out, true, 0.0);
       ten_contract_vvooo_bjk_aik("Z", "Y", "X", kS, kNo, kNv);
@@ -180,7 +187,7 @@ Outcome case_of(int which, double beta) {
   }
   const bool reads = which == 2 || which == 5 || which == 6 || which == 7 || (which >= 12 && which <= 14) ||
                      which == 20;
-  return check(e, out, reads ? 1.0 : (which == 0 || (which >= 8 && which <= 11)) ? beta : 0.0, z0, t);
+  return check(e, out, reads ? 1.0 : (which == 0 || (which >= 8 && which <= 11) || which >= 25) ? beta : 0.0, z0, t);
 }
 
 }  // namespace
@@ -217,6 +224,9 @@ const std::vector<KernelCase>& ionised_cases() {
       {"voooo_ckl_cij", [] { return case_of(22, 0.0); }},
       {"vvooo_ajk_bik", [] { return case_of(23, 0.0); }},
       {"vvooo_bjk_aik", [] { return case_of(24, 0.0); }},
+      {"vvo_bai_bj_beta0", [] { return case_of(25, 0.0); }},
+      {"vvo_bai_bj", [] { return case_of(25, -0.3); }},
+      {"vvo_baj_bi", [] { return case_of(26, 1.0); }},
   };
   return all;
 }

@@ -2,14 +2,18 @@
 // the target energy, a trajectory at rest, and the quench.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/dynamics/model_dynamics.h"
 #include "mm/mm0_data.h"
+#include "qmmodel/params/qm_params.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
@@ -160,6 +164,74 @@ TEST(ModelDynamics, LineSearchFailingFourTimesKeepsAnEighthOfTheStep) {
   soft_springs(&E8, g8.data(), nullptr, x.data(), &springs, 3);
   EXPECT_DOUBLE_EQ(e, E8);
   EXPECT_GT(e, E0);
+}
+
+// The QM model's hydrogen molecule of a small synthetic parameter set
+// (model 0; minimum near 1.902 bohr).
+const char* kQmH2 =
+    "$qmdata\nm 0 ec fc uc\nn 1 0 -1 1\nn 6 1 -1 2 2\nea 1 -0.5\nea 6 -37.6\nfa 1 0 -0.5\nfa 6 0 -0.7\n"
+    "fa 6 1 -0.4\nr0 1 3.0\nr0 6 3.5\nga 1 0 0 0 0 0 0.4\nga 6 0 0 0 0 0 0.4\neb 1 1 a 2.0 0 0 1.0\n"
+    "eb 1 6 a 2.0 0 0 1.0\neb 6 6 a 2.0 0 0 1.0\nfb 1 1 0 0 0 a -1.5 0 0 0.6\n"
+    "fb 1 6 0 0 0 b* -1.5 0 0 0.6 1.0\nfb 1 6 0 1 0 a -1.2 0 0 0.6\nfb 6 6 0 0 0 a -1.5 0 0 0.6\n"
+    "fb 6 6 1 0 0 a -1.2 0 0 0.6\nfb 6 6 0 1 0 a -1.2 0 0 0.6\nfb 6 6 1 1 0 a 0.4 0 0 0.5\n"
+    "fb 6 6 1 1 1 a -0.2 0 0 0.5\nec 1 1 1 a 0.1 0.2 0.3 0.5 0.6 0.7 0.8\n$end\n";
+
+// Largest change of the total energy over one step before the rescaling
+// (U + T unscaled against the previous step's total) of an unquenched
+// trajectory of two atoms starting at rest a distance r apart, over the
+// time 2 in steps of dt: the integrator's drift.
+double largest_drift(const ModelPotential& p, double r, double dt) {
+  std::vector<double> x = {0.0, 0.0, 0.0, 0.0, 0.0, r}, v(6, 0.0), slots(6), energies(1);
+  double umin = 0.0;
+  int32_t count = 0;
+  testing::internal::CaptureStdout();
+  mm_run_model_dynamics(slots.data(), energies.data(), x.data(), v.data(), &umin, &count, p, 2, 0.0, 0.002, 0.002, dt,
+                        1e-8, static_cast<int32_t>(2.0 / dt + 0.5), 0, 32, 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  double largest = 0.0, previous = 0.0;
+  int lines = 0;
+  for (size_t at = out.find(" E="); at != std::string::npos; at = out.find(" E=", at + 1), ++lines) {
+    double E, U, T, s;
+    if (std::sscanf(out.c_str() + at, " E=%lf U=%lf T=%lf s=%lf", &E, &U, &T, &s) != 4) return -1.0;
+    if (lines > 0) largest = std::max(largest, std::fabs(U + T / s - previous));
+    previous = E;
+  }
+  return lines > 2 ? largest : -1.0;
+}
+
+TEST(ModelDynamics, QmTrajectoryKeepsTheDriftBoundOfTheMm0One) {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
+  (void)pool;
+  std::FILE* f = std::tmpfile();
+  std::fputs(kQmH2, f);
+  std::rewind(f);
+  QmData* data = qm_parse_parameter_group(f, "qmdata", 0);
+  std::fclose(f);
+  ASSERT_NE(data, nullptr);
+  QmCtrl controls{};
+  qm_default_controls(&controls);
+  const int32_t z[2] = {1, 1};
+  std::vector<double> orbitals(2 * (2 * 2 + 2), 0.0);
+  ModelPotential qm;
+  qm.atomic_numbers = z;
+  qm.model = 1;
+  qm.qm = data;
+  qm.qm_controls = &controls;
+  qm.qm_orbitals = orbitals.data();
+  Cluster mm0(2);
+  // Both stretched by about 0.2 bohr from their minima. The drift per step
+  // of a sound gradient falls as dt^3 (velocity Verlet's local energy
+  // error) and stays below 1e-6 Eh at dt 0.1, the bound the MM0 run keeps
+  // (measured: QM 3.0e-7, MM0 4.4e-8).
+  const double qm_coarse = largest_drift(qm, 2.1, 0.1), qm_fine = largest_drift(qm, 2.1, 0.05);
+  const double mm_coarse = largest_drift(mm0.p, 2.2, 0.1), mm_fine = largest_drift(mm0.p, 2.2, 0.05);
+  mem_release(data);
+  ASSERT_GT(qm_coarse, 0.0);
+  ASSERT_GT(mm_coarse, 0.0);
+  for (const auto& [coarse, fine] : {std::pair{qm_coarse, qm_fine}, std::pair{mm_coarse, mm_fine}}) {
+    EXPECT_LT(coarse, 1e-6);
+    EXPECT_LT(fine, coarse / 6.0);
+  }
 }
 
 }  // namespace

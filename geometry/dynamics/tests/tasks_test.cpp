@@ -440,27 +440,22 @@ TEST_F(Tasks, ConstrainedBondsStayAtTheirValue) {
   }
 }
 
-TEST_F(Tasks, Dynamic1pNamesWhatItWaitsFor) {
-  for (const char* theory : {"QM", "HF"}) {
-    rec_open_store("", -64);
-    char name[64] = {};
-    std::snprintf(name, sizeof name, "%s", theory);
-    rec_write("theory", 0, name, sizeof name);
-    testing::internal::CaptureStdout();
-    bool stopped = false;
-    try {
-      dyn_run_dynamic_1p();
-    } catch (const FatalStop&) {
-      stopped = true;
-    }
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(stopped);
-    if (theory[0] == 'H')
-      EXPECT_NE(out.find("runs on the model theories QM or MM0 only, not on theory HF"), std::string::npos) << out;
-    else
-      EXPECT_NE(out.find("the dense evaluator of the QM model is not available in this build"), std::string::npos)
-          << out;
+TEST_F(Tasks, Dynamic1pRefusesOtherTheories) {
+  // The model dynamics runs on QM or MM0 only (both run in their whole-
+  // program cases); an electronic-structure theory stops naming itself.
+  rec_open_store("", -64);
+  char name[64] = "HF";
+  rec_write("theory", 0, name, sizeof name);
+  testing::internal::CaptureStdout();
+  bool stopped = false;
+  try {
+    dyn_run_dynamic_1p();
+  } catch (const FatalStop&) {
+    stopped = true;
   }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(stopped);
+  EXPECT_NE(out.find("runs on the model theories QM or MM0 only, not on theory HF"), std::string::npos) << out;
 }
 
 TEST_F(Tasks, ThermostatHeaderWallAndHistory) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/frep/frep.h"
+#include "properties/isogrid.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -207,6 +208,67 @@ TEST(FrepProbe, ValueDerivativesMatchDifferences) {
     EXPECT_NEAR(g[k], (fp - fm) / (2 * h), 1e-8);
     for (int32_t l = 0; l < 3; ++l) EXPECT_NEAR(H[slot[k][l]], (gp[l] - gm[l]) / (2 * h), 1e-7);
   }
+}
+
+TEST(FrepProbe, IsogridProjectionPutsPointsOnTheContourSphere) {
+  // One carbon atom (contact length 3) off the origin: the contour of level
+  // L is the sphere |x - c| = 1.5 - ln(L)/2 about it, with the outward
+  // normal radial and both curvatures -1/R. Free points, a point held on an
+  // axis (class 1) and one held in a mirror plane (class 2, normal x), then
+  // a level above the model function's largest value, where every point
+  // fails and is listed.
+  IsogridFrepSurface surface;
+  surface.project = frep_probe_project;
+  surface.frame = frep_probe_frame;
+  prop_set_isogrid_frep_surface(surface);
+  const Vec p = test_table();
+  const double c[3] = {0.3, -0.2, 0.5};
+  const int32_t Z[1] = {6};
+  const double level = 0.2, R = 1.5 - 0.5 * std::log(level);
+  struct Case {
+    int32_t cls;
+    double start[3], direction[3];
+  };
+  const Case cases[] = {{3, {1.0, 0.4, -0.3}, {0, 0, 0}},
+                        {3, {-0.2, 2.9, 0.1}, {0, 0, 0}},
+                        {1, {0.0, 0.0, 0.7}, {0.0, 0.0, 1.0}},
+                        {2, {0.0, 0.5, 0.5}, {1.0, 0.0, 0.0}}};
+  const int32_t n = 4;
+  Vec x(3 * n), frames(9 * n), curvatures(2 * n), directions(3 * n);
+  std::vector<int32_t> classes(n);
+  for (int32_t i = 0; i < n; ++i) {
+    classes[i] = cases[i].cls;
+    for (int k = 0; k < 3; ++k) x[3 * i + k] = c[k] + cases[i].start[k], directions[3 * i + k] = cases[i].direction[k];
+  }
+  testing::internal::CaptureStdout();
+  const int32_t failed = prop_isogrid_project_points_frep(x.data(), frames.data(), curvatures.data(),
+                                                          directions.data(), classes.data(), c, Z, p.data(), level,
+                                                          1e-10, 1, n, 1024);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(failed, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    double u[3];
+    for (int k = 0; k < 3; ++k) u[k] = x[3 * i + k] - c[k];
+    const double r = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    EXPECT_NEAR(r, R, 1e-9) << i;
+    const double* f = frames.data() + 9 * i;
+    EXPECT_NEAR((f[6] * u[0] + f[7] * u[1] + f[8] * u[2]) / r, 1.0, 1e-9) << i;
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b <= a; ++b)
+        EXPECT_NEAR(f[3 * a] * f[3 * b] + f[3 * a + 1] * f[3 * b + 1] + f[3 * a + 2] * f[3 * b + 2], a == b, 1e-9);
+    EXPECT_NEAR(curvatures[2 * i], -1.0 / R, 1e-7) << i;
+    EXPECT_NEAR(curvatures[2 * i + 1], -1.0 / R, 1e-7) << i;
+  }
+  // The axis point stays on its axis, the plane point in its plane.
+  EXPECT_NEAR(x[6], c[0], 1e-12);
+  EXPECT_NEAR(x[7], c[1], 1e-12);
+  EXPECT_GT(x[8], c[2]);
+  EXPECT_NEAR(x[9], c[0], 1e-12);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(prop_isogrid_project_points_frep(x.data(), frames.data(), curvatures.data(), nullptr, nullptr, c, Z,
+                                             p.data(), 100.0, 1e-10, 1, 2, 64),
+            2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " ! point   1\n ! point   2\n");
 }
 
 }  // namespace
