@@ -20,7 +20,8 @@ Term file syntax (one statement a line, '#' starts a comment):
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
-                                   and applies the signed fill afterwards
+                                   or triples (x<=y<=z, u<=v<=w) and
+                                   applies the signed fill afterwards
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
@@ -459,7 +460,9 @@ class Emitter:
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
-        if s["fill"]:
+        if s["fill"] and len(idx) == 6:
+            order, upper = self.canonical_r3(idx, fixed)
+        elif s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
             upper = {j: fixed[j], i: f"{j} + 1", b: fixed[b], a: f"{b} + 1"}
@@ -484,7 +487,14 @@ class Emitter:
                     self.emit_axpy(out, idx, order, upper, p)
             if conds:
                 self.close()
-        if s["fill"]:
+        if s["fill"] and len(idx) == 6:
+            for x in order:
+                self.loop(x, upper[x])
+            self.out(f"gk_signed_fill_r3({out}, {', '.join(idx)}, {odims[3]}, {odims[0]}, "
+                     f"{out}[{self.offset(out, idx)}]);")
+            for _ in order:
+                self.close()
+        elif s["fill"]:
             a, b, i, j = idx
             self.loop(j, upper[j])
             self.loop(i, upper[i])
@@ -494,6 +504,14 @@ class Emitter:
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in range(4):
                 self.close()
+
+    def canonical_r3(self, idx, fixed):
+        """Loops over the canonical triples elements: a <= b <= c, i <= j <= k."""
+        a, b, c, i, j, k = idx
+        order = [k, j, i, c, b, a]
+        upper = {k: fixed[k], j: f"{k} + 1", i: f"{j} + 1",
+                 c: fixed[c], b: f"{c} + 1", a: f"{b} + 1"}
+        return order, upper
 
     def big(self, array):
         """How many virtual extents an array has (virtual counts start Nv)."""
