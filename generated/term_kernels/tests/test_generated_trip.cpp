@@ -1,7 +1,7 @@
-// The couplings of the triples with the singles and doubles, both ways: the
+// The couplings of the triples with the singles, doubles and triples: the
 // spin-orbital kernels against the determinant oracle (the triples part of
-// H - E_ref applied to singles or doubles, and the singles and doubles
-// parts of it applied to triples), the unrestricted kernels against the
+// H - E_ref applied to singles, doubles or triples, and the singles and
+// doubles parts of it applied to triples), the unrestricted kernels against the
 // spin-orbital ones on spin images, the closed-shell kernels against the
 // unrestricted ones on closed-shell images, and the contract of the signed
 // fill and of empty spaces.
@@ -69,6 +69,10 @@ TEST(TriplesCouplings, SpinOrbitalCouplingsAreTheHamiltonianMatrix) {
     r3 = s3;
     gk_s_trip_r3_t2(p(r3), p(x2), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
     EXPECT_LT(relative_difference(r3, plus(s3, oracle_sigma(sys, x2, 2, 3))), kTol) << "r3_t2";
+
+    r3 = s3;
+    gk_s_trip_r3_t3(p(r3), p(y3), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
+    EXPECT_LT(relative_difference(r3, plus(s3, oracle_sigma(sys, y3, 3, 3))), kTol) << "r3_t3";
 
     std::vector<double> r1 = s1;
     gk_s_trip_r1_t3(p(r1), p(y3), p(b.rvvoo), no, nv);
@@ -188,18 +192,12 @@ TEST(TriplesCouplings, UnrestrictedEqualSpinOrbitalOnSpinImages) {
   }
 }
 
-// Closed-shell kernels: the mixed-spin blocks of the unrestricted kernels on
-// the closed-shell images (T2aa = T2 - T2(b,a,i,j); T3aab = T3, T3abb the
-// stored array with its same-spin pair moved to the end, T3aaa formed from
-// it), for arrays of no symmetry; the triples terms are antisymmetric in the
-// same-spin virtual pair.
-TEST(TriplesCouplings, ClosedShellEqualUnrestrictedOnClosedShellImages) {
-  const int no = 3, nv = 4;
+// Unrestricted image of a closed-shell triples array T3 (pairs (a,i), (b,j)
+// of one spin, (c,k) of the other), of any symmetry: T3aab = T3, T3abb with
+// the odd pair moved to the front, T3abb(a,b,c,i,j,k) = T3(b,c,a,j,k,i), and
+// the same-spin blocks T3(a,b,c,i,j,k) - T3(c,b,a,i,j,k) - T3(a,c,b,i,j,k).
+SpinBlocks closed_shell_triples_image(const std::vector<double>& t3, int no, int nv) {
   const int64_t o = no, v = nv;
-  const MoBlockSet r = r_blocks(make_system({no, no, nv, nv}, 7, true));
-  const MoBlockSetU u = u_image(r);
-  const std::vector<double> t1 = random_values(v * o, 51), t2 = random_values(v * v * o * o, 52),
-                            t3 = random_values(triples_size(no, nv), 53);
   auto at = [&](int a, int b, int c, int i, int j, int k) {
     return a + v * (b + v * (c + v * (i + o * (j + o * k))));
   };
@@ -211,10 +209,28 @@ TEST(TriplesCouplings, ClosedShellEqualUnrestrictedOnClosedShellImages) {
           for (int b = 0; b < nv; ++b)
             for (int a = 0; a < nv; ++a) {
               const int64_t x = at(a, b, c, i, j, k);
-              y3[0][x] = t3[x] - t3[at(c, b, a, i, j, k)] - t3[at(a, c, b, i, j, k)];
+              y3[0][x] = y3[3][x] = t3[x] - t3[at(c, b, a, i, j, k)] - t3[at(a, c, b, i, j, k)];
               y3[1][x] = t3[x];
               y3[2][x] = t3[at(b, c, a, j, k, i)];
             }
+  return y3;
+}
+
+// Closed-shell kernels: the mixed-spin blocks of the unrestricted kernels on
+// the closed-shell images (T2aa = T2 - T2(b,a,i,j), the triples image
+// above), for arrays of no symmetry; the triples terms are antisymmetric in
+// the same-spin virtual pair.
+TEST(TriplesCouplings, ClosedShellEqualUnrestrictedOnClosedShellImages) {
+  const int no = 3, nv = 4;
+  const int64_t o = no, v = nv;
+  const MoBlockSet r = r_blocks(make_system({no, no, nv, nv}, 7, true));
+  const MoBlockSetU u = u_image(r);
+  const std::vector<double> t1 = random_values(v * o, 51), t2 = random_values(v * v * o * o, 52),
+                            t3 = random_values(triples_size(no, nv), 53);
+  const SpinBlocks y3 = closed_shell_triples_image(t3, no, nv);
+  auto at = [&](int a, int b, int c, int i, int j, int k) {
+    return a + v * (b + v * (c + v * (i + o * (j + o * k))));
+  };
   const USingles x1 = u_from_r_singles(t1);
   const UDoubles x2 = u_from_r_doubles(t2, no, nv);
   const char* names[] = {"r3_t1", "r3_t2", "r1_t3", "r2_t3"};
@@ -249,6 +265,79 @@ TEST(TriplesCouplings, ClosedShellEqualUnrestrictedOnClosedShellImages) {
   }
 }
 
+// The Fock halves of the triples-triples kernel: a null block drops its
+// half, and the Fock kernel is the full kernel without integrals.
+TEST(TriplesCouplings, TriplesFockHalvesAndFockKernel) {
+  const Shape sh{2, 2, 2, 3};
+  const int no = sh.no(), nv = sh.nv();
+  const MoBlockSet b = s_blocks(make_system(sh, 13));
+  const std::vector<double> y3 = antisymmetric(3, no, nv, 61), zero_o(b.foo.size(), 0.0), zero_v(b.fvv.size(), 0.0);
+  const int64_t n3 = triples_size(no, nv);
+  std::vector<double> bare(n3, 0.0);
+  gk_s_trip_r3_t3(p(bare), p(y3), nullptr, nullptr, p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
+  for (const int mask : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "Foo " << (mask & 1) << " Fvv " << (mask >> 1));
+    const double* foo = mask & 1 ? p(b.foo) : nullptr;
+    const double* fvv = mask & 2 ? p(b.fvv) : nullptr;
+    std::vector<double> got(n3, 0.0), fock(n3, 0.0);
+    gk_s_trip_r3_t3(p(got), p(y3), foo, fvv, p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
+    gk_s_trip_r3_t3_fock(p(fock), p(y3), foo ? foo : p(zero_o), fvv ? fvv : p(zero_v), no, nv);
+    EXPECT_LT(relative_difference(got, plus(bare, fock)), kTol);
+  }
+}
+
+// Triples-triples: unrestricted against spin-orbital on spin images, and
+// closed-shell against the mixed-spin block of the unrestricted kernel on
+// closed-shell images, with the Fock blocks and without (null for the
+// kernels that allow it, zero for the unrestricted one).
+void u_trip_r3_t3(const MoBlockSetU& b, const SpinBlocks& y3, SpinBlocks& r3, bool fock) {
+  std::vector<double> z[4];
+  const std::vector<double>* f[4] = {&b.foo[0], &b.foo[1], &b.fvv[0], &b.fvv[1]};
+  for (int n = 0; n < 4; ++n) z[n].assign(f[n]->size(), 0.0);
+  auto F = [&](int n) { return fock ? p(*f[n]) : p(z[n]); };
+  auto R = [&](int c, int s) { return p(b.r[c][s]); };
+  gk_u_trip_r3_t3(p(r3[0]), p(r3[3]), p(r3[1]), p(r3[2]), p(y3[0]), p(y3[3]), p(y3[1]), p(y3[2]), F(0), F(1), F(2),
+                  F(3), R(kOooo, kAa), R(kOooo, kBb), R(kOooo, kAb), R(kVovo, kAa), R(kVovo, kBb), R(kVovo, kAb),
+                  R(kVovo, kBa), R(kVvoo, kAb), R(kVvvv, kAa), R(kVvvv, kBb), R(kVvvv, kAb), b.noa, b.nob, b.nva,
+                  b.nvb);
+}
+
+SpinBlocks zero_triples(Shape sh) {
+  SpinBlocks r3;
+  for (int m = 0; m <= 3; ++m) r3.emplace_back(spin_block_size(sh, 3, m), 0.0);
+  return r3;
+}
+
+TEST(TriplesCouplings, TriplesTriplesFlavours) {
+  for (const bool fock : {true, false}) {
+    SCOPED_TRACE(fock ? "with Fock" : "without Fock");
+    for (const Shape& sh : {Shape{3, 2, 4, 5}, Shape{3, 0, 4, 5}, Shape{0, 3, 2, 4}}) {
+      SCOPED_TRACE(testing::Message() << "shape " << sh.noa << " " << sh.nob << " " << sh.nva << " " << sh.nvb);
+      const int no = sh.no(), nv = sh.nv();
+      const MoBlockSetU u = u_blocks(make_system(sh, 5));
+      const MoBlockSet s = s_image(u);
+      const SpinBlocks y3 = u_amplitudes(antisymmetric(3, no, nv, 71), 3, sh);
+      SpinBlocks r3 = zero_triples(sh);
+      u_trip_r3_t3(u, y3, r3, fock);
+      std::vector<double> want(triples_size(no, nv), 0.0);
+      gk_s_trip_r3_t3(p(want), p(s_amplitudes(y3, 3, sh)), fock ? p(s.foo) : nullptr, fock ? p(s.fvv) : nullptr,
+                      p(s.roooo), p(s.rvovo), p(s.rvvvv), no, nv);
+      EXPECT_LT(relative_difference(s_amplitudes(r3, 3, sh), want), kTol);
+    }
+    const int no = 3, nv = 4;
+    const MoBlockSet r = r_blocks(make_system({no, no, nv, nv}, 7, true));
+    const MoBlockSetU u = u_image(r);
+    const std::vector<double> t3 = random_values(triples_size(no, nv), 72);
+    const SpinBlocks y3 = closed_shell_triples_image(t3, no, nv);
+    SpinBlocks r3 = zero_triples({no, no, nv, nv});
+    u_trip_r3_t3(u, y3, r3, fock);
+    std::vector<double> got(t3.size(), 0.0);
+    gk_r_trip_r3_t3(p(got), p(t3), fock ? p(r.foo) : nullptr, fock ? p(r.fvv) : nullptr, p(r.roooo), p(r.rvovo),
+                    p(r.rvvoo), p(r.rvvvv), no, nv);
+    EXPECT_LT(relative_difference(got, r3[1]), kTol) << "closed shell";
+  }
+}
+
 // Empty spaces touch nothing; no kernel takes pool memory.
 TEST(TriplesCouplings, EmptySpacesAndPool) {
   using gen_test::Sentinels;
@@ -270,6 +359,11 @@ TEST(TriplesCouplings, EmptySpacesAndPool) {
     gk_s_trip_r2_t3(out[0], in, in, in, in, no, nv);
     gk_r_trip_r2_t3(out[0], in, in, in, in, no, nv);
     gk_u_trip_r2_t3(out[0], out[1], out[2], in, in, in, in, in, in, in, in, in, in, in, in, in, in, no, no, nv, nv);
+    gk_s_trip_r3_t3(out[0], in, in, in, in, in, in, no, nv);
+    gk_s_trip_r3_t3_fock(out[0], in, in, in, no, nv);
+    gk_r_trip_r3_t3(out[0], in, in, in, in, in, in, in, no, nv);
+    gk_u_trip_r3_t3(out[0], out[1], out[2], out[3], in, in, in, in, in, in, in, in, in, in, in, in, in, in, in, in,
+                    in, in, in, no, no, nv, nv);
     EXPECT_TRUE(s.untouched()) << "No " << no << " Nv " << nv;
   }
   const int no = 3, nv = 3;
