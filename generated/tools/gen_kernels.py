@@ -20,7 +20,8 @@ Term file syntax (one statement a line, '#' starts a comment):
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
-                                   or triples (x<=y<=z, u<=v<=w) and
+                                   or triples and quadruples (each chain
+                                   ascending; `strict`: strictly) and
                                    applies the signed fill afterwards
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
@@ -254,6 +255,7 @@ def read_terms(path):
             fill = "fill" in opts
             loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
             section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
+                       "strict": "strict" in opts,
                        "loops": loops, "groups": [], "where": where}
             k.sections.append(section)
         elif word == "packed":
@@ -460,8 +462,8 @@ class Emitter:
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
-        if s["fill"] and len(idx) == 6:
-            order, upper = self.canonical_r3(idx, fixed)
+        if s["fill"] and len(idx) in (6, 8):
+            order, upper = self.canonical(idx, fixed, s["strict"])
         elif s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
@@ -487,10 +489,11 @@ class Emitter:
                     self.emit_axpy(out, idx, order, upper, p)
             if conds:
                 self.close()
-        if s["fill"] and len(idx) == 6:
+        if s["fill"] and len(idx) in (6, 8):
+            n = len(idx) // 2
             for x in order:
                 self.loop(x, upper[x])
-            self.out(f"gk_signed_fill_r3({out}, {', '.join(idx)}, {odims[3]}, {odims[0]}, "
+            self.out(f"gk_signed_fill_r{n}({out}, {', '.join(idx)}, {odims[n]}, {odims[0]}, "
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in order:
                 self.close()
@@ -505,12 +508,18 @@ class Emitter:
             for _ in range(4):
                 self.close()
 
-    def canonical_r3(self, idx, fixed):
-        """Loops over the canonical triples elements: a <= b <= c, i <= j <= k."""
-        a, b, c, i, j, k = idx
-        order = [k, j, i, c, b, a]
-        upper = {k: fixed[k], j: f"{k} + 1", i: f"{j} + 1",
-                 c: fixed[c], b: f"{c} + 1", a: f"{b} + 1"}
+    def canonical(self, idx, fixed, strict):
+        """Loops over the canonical triples or quadruples elements, occupied
+        indices outermost, last index first: a <= b <= c (<= d), i <= j <= k
+        (<= l), or with `strict` every chain strictly ascending."""
+        n = len(idx) // 2
+        step = "" if strict else " + 1"
+        order, upper = [], {}
+        for group in (idx[n:], idx[:n]):
+            for t in range(n - 1, -1, -1):
+                x = group[t]
+                order.append(x)
+                upper[x] = fixed[x] if t == n - 1 else f"{group[t + 1]}{step}"
         return order, upper
 
     def big(self, array):

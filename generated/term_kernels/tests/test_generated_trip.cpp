@@ -27,27 +27,7 @@ int64_t triples_size(int no, int nv) {
   return vo * vo * vo;
 }
 
-// A random antisymmetric spin-orbital array of rank r (2 or 3).
-std::vector<double> antisymmetric(int r, int no, int nv, uint64_t seed) {
-  int64_t n = 1;
-  for (int k = 0; k < r; ++k) n *= int64_t{nv} * no;
-  std::vector<double> x = random_values(n, seed);
-  if (r == 2) gk_signed_fill_array_r2(x.data(), no, nv, false);
-  if (r == 3) gk_signed_fill_array_r3(x.data(), no, nv, false);
-  return x;
-}
 
-std::vector<double> plus(std::vector<double> x, const std::vector<double>& y) {
-  for (size_t k = 0; k < x.size(); ++k) x[k] += y[k];
-  return x;
-}
-
-// Rank-`to` part of (H - E_ref) T_from |ref> as an amplitude array.
-std::vector<double> oracle_sigma(const SpinOrbitalSystem& sys, const std::vector<double>& t, int from, int to) {
-  const oracle::SparseState psi = oracle::excite(t.data(), from, sys.no, sys.nv, oracle::reference_state(sys.no));
-  const oracle::SparseState h = oracle::apply_normal_hamiltonian(sys.ints, sys.no, psi);
-  return oracle::amplitudes(oracle::project(h, sys.no, to), to, sys.no, sys.nv);
-}
 
 TEST(TriplesCouplings, SpinOrbitalCouplingsAreTheHamiltonianMatrix) {
   const Shape shapes[] = {{3, 0, 3, 0}, {4, 0, 3, 0}, {2, 2, 2, 3}};
@@ -56,31 +36,31 @@ TEST(TriplesCouplings, SpinOrbitalCouplingsAreTheHamiltonianMatrix) {
     SCOPED_TRACE(testing::Message() << "No " << no << " Nv " << nv);
     const SpinOrbitalSystem sys = make_system(sh, 11);
     const MoBlockSet b = s_blocks(sys);
-    const std::vector<double> x1 = random_values(int64_t{nv} * no, 21), x2 = antisymmetric(2, no, nv, 22),
-                              y3 = antisymmetric(3, no, nv, 23);
+    const std::vector<double> x1 = random_values(int64_t{nv} * no, 21), x2 = antisymmetric_amplitudes(2, no, nv, 22),
+                              y3 = antisymmetric_amplitudes(3, no, nv, 23);
     // Each kernel adds to an antisymmetric output.
-    const std::vector<double> s1 = random_values(x1.size(), 31), s2 = antisymmetric(2, no, nv, 32),
-                              s3 = antisymmetric(3, no, nv, 33);
+    const std::vector<double> s1 = random_values(x1.size(), 31), s2 = antisymmetric_amplitudes(2, no, nv, 32),
+                              s3 = antisymmetric_amplitudes(3, no, nv, 33);
 
     std::vector<double> r3 = s3;
     gk_s_trip_r3_t1(p(r3), p(x1), p(b.rvvoo), no, nv);
-    EXPECT_LT(relative_difference(r3, plus(s3, oracle_sigma(sys, x1, 1, 3))), kTol) << "r3_t1";
+    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, x1, 1, 3))), kTol) << "r3_t1";
 
     r3 = s3;
     gk_s_trip_r3_t2(p(r3), p(x2), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-    EXPECT_LT(relative_difference(r3, plus(s3, oracle_sigma(sys, x2, 2, 3))), kTol) << "r3_t2";
+    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, x2, 2, 3))), kTol) << "r3_t2";
 
     r3 = s3;
     gk_s_trip_r3_t3(p(r3), p(y3), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
-    EXPECT_LT(relative_difference(r3, plus(s3, oracle_sigma(sys, y3, 3, 3))), kTol) << "r3_t3";
+    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, y3, 3, 3))), kTol) << "r3_t3";
 
     std::vector<double> r1 = s1;
     gk_s_trip_r1_t3(p(r1), p(y3), p(b.rvvoo), no, nv);
-    EXPECT_LT(relative_difference(r1, plus(s1, oracle_sigma(sys, y3, 3, 1))), kTol) << "r1_t3";
+    EXPECT_LT(relative_difference(r1, added(s1, oracle_sigma_block(sys, y3, 3, 1))), kTol) << "r1_t3";
 
     std::vector<double> r2 = s2;
     gk_s_trip_r2_t3(p(r2), p(y3), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-    EXPECT_LT(relative_difference(r2, plus(s2, oracle_sigma(sys, y3, 3, 2))), kTol) << "r2_t3";
+    EXPECT_LT(relative_difference(r2, added(s2, oracle_sigma_block(sys, y3, 3, 2))), kTol) << "r2_t3";
   }
 }
 
@@ -95,8 +75,8 @@ TEST(TriplesCouplings, SignedFillContract) {
     SCOPED_TRACE(testing::Message() << "No " << c.no << " Nv " << c.nv);
     const int no = c.no, nv = c.nv;
     const int64_t o = no, v = nv;
-    const std::vector<double> t1 = random_values(v * o, 1), t2 = antisymmetric(2, no, nv, 2),
-                              t3 = antisymmetric(3, no, nv, 3), fvo = random_values(v * o, 4),
+    const std::vector<double> t1 = random_values(v * o, 1), t2 = antisymmetric_amplitudes(2, no, nv, 2),
+                              t3 = antisymmetric_amplitudes(3, no, nv, 3), fvo = random_values(v * o, 4),
                               vooo = random_values(v * o * o * o, 5), vvvo = random_values(v * v * v * o, 6),
                               vvoo = random_values(v * v * o * o, 7);
     const std::vector<double> junk3 = random_values(triples_size(no, nv), 8), junk2 = random_values(v * v * o * o, 9);
@@ -108,7 +88,7 @@ TEST(TriplesCouplings, SignedFillContract) {
       kernel(p(got));
       kernel(p(clean));
       gk_signed_fill_array_r3(p(want), no, nv, false);
-      EXPECT_LT(relative_difference(got, plus(want, clean)), kTol);
+      EXPECT_LT(relative_difference(got, added(want, clean)), kTol);
       if (no < 3 || nv < 3) {
         for (double x : got) ASSERT_EQ(x, 0.0);
       }
@@ -117,7 +97,7 @@ TEST(TriplesCouplings, SignedFillContract) {
     gk_s_trip_r2_t3(p(got), p(t3), p(fvo), p(vooo), p(vvvo), no, nv);
     gk_s_trip_r2_t3(p(clean), p(t3), p(fvo), p(vooo), p(vvvo), no, nv);
     gk_signed_fill_array_r2(p(want), no, nv, false);
-    EXPECT_LT(relative_difference(got, plus(want, clean)), kTol);
+    EXPECT_LT(relative_difference(got, added(want, clean)), kTol);
     if (no < 2 || nv < 2) {
       for (double x : got) ASSERT_EQ(x, 0.0);
     }
@@ -167,7 +147,7 @@ TEST(TriplesCouplings, UnrestrictedEqualSpinOrbitalOnSpinImages) {
     const MoBlockSet s = s_image(u);
     const USingles x1 = random_u_singles(sh, 41);
     const UDoubles x2 = random_u_doubles(sh, 42);
-    const SpinBlocks y3 = u_amplitudes(antisymmetric(3, no, nv, 43), 3, sh);
+    const SpinBlocks y3 = u_amplitudes(antisymmetric_amplitudes(3, no, nv, 43), 3, sh);
     const std::vector<double> sx1 = s_singles(x1, sh), sx2 = s_doubles(x2, sh), sy3 = s_amplitudes(y3, 3, sh);
     for (int which = 0; which < 4; ++which) {
       SCOPED_TRACE(names[which]);
@@ -271,7 +251,7 @@ TEST(TriplesCouplings, TriplesFockHalvesAndFockKernel) {
   const Shape sh{2, 2, 2, 3};
   const int no = sh.no(), nv = sh.nv();
   const MoBlockSet b = s_blocks(make_system(sh, 13));
-  const std::vector<double> y3 = antisymmetric(3, no, nv, 61), zero_o(b.foo.size(), 0.0), zero_v(b.fvv.size(), 0.0);
+  const std::vector<double> y3 = antisymmetric_amplitudes(3, no, nv, 61), zero_o(b.foo.size(), 0.0), zero_v(b.fvv.size(), 0.0);
   const int64_t n3 = triples_size(no, nv);
   std::vector<double> bare(n3, 0.0);
   gk_s_trip_r3_t3(p(bare), p(y3), nullptr, nullptr, p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
@@ -282,7 +262,7 @@ TEST(TriplesCouplings, TriplesFockHalvesAndFockKernel) {
     std::vector<double> got(n3, 0.0), fock(n3, 0.0);
     gk_s_trip_r3_t3(p(got), p(y3), foo, fvv, p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
     gk_s_trip_r3_t3_fock(p(fock), p(y3), foo ? foo : p(zero_o), fvv ? fvv : p(zero_v), no, nv);
-    EXPECT_LT(relative_difference(got, plus(bare, fock)), kTol);
+    EXPECT_LT(relative_difference(got, added(bare, fock)), kTol);
   }
 }
 
@@ -316,7 +296,7 @@ TEST(TriplesCouplings, TriplesTriplesFlavours) {
       const int no = sh.no(), nv = sh.nv();
       const MoBlockSetU u = u_blocks(make_system(sh, 5));
       const MoBlockSet s = s_image(u);
-      const SpinBlocks y3 = u_amplitudes(antisymmetric(3, no, nv, 71), 3, sh);
+      const SpinBlocks y3 = u_amplitudes(antisymmetric_amplitudes(3, no, nv, 71), 3, sh);
       SpinBlocks r3 = zero_triples(sh);
       u_trip_r3_t3(u, y3, r3, fock);
       std::vector<double> want(triples_size(no, nv), 0.0);
@@ -367,7 +347,7 @@ TEST(TriplesCouplings, EmptySpacesAndPool) {
     EXPECT_TRUE(s.untouched()) << "No " << no << " Nv " << nv;
   }
   const int no = 3, nv = 3;
-  std::vector<double> t1 = random_values(9, 1), t2 = antisymmetric(2, no, nv, 2), r3(triples_size(no, nv), 0.0),
+  std::vector<double> t1 = random_values(9, 1), t2 = antisymmetric_amplitudes(2, no, nv, 2), r3(triples_size(no, nv), 0.0),
                       f = random_values(9, 3), vooo = random_values(81, 4), vvvo = random_values(81, 5);
   gen_test::expect_pool_use(
       [&] {
