@@ -20,7 +20,9 @@ Term file syntax (one statement a line, '#' starts a comment):
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
-                                   and applies the signed fill afterwards
+                                   or triples and quadruples (each chain
+                                   ascending; `strict`: strictly) and
+                                   applies the signed fill afterwards
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
@@ -253,6 +255,7 @@ def read_terms(path):
             fill = "fill" in opts
             loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
             section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
+                       "strict": "strict" in opts,
                        "loops": loops, "groups": [], "where": where}
             k.sections.append(section)
         elif word == "packed":
@@ -459,7 +462,9 @@ class Emitter:
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
-        if s["fill"]:
+        if s["fill"] and len(idx) in (6, 8):
+            order, upper = self.canonical(idx, fixed, s["strict"])
+        elif s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
             upper = {j: fixed[j], i: f"{j} + 1", b: fixed[b], a: f"{b} + 1"}
@@ -484,7 +489,15 @@ class Emitter:
                     self.emit_axpy(out, idx, order, upper, p)
             if conds:
                 self.close()
-        if s["fill"]:
+        if s["fill"] and len(idx) in (6, 8):
+            n = len(idx) // 2
+            for x in order:
+                self.loop(x, upper[x])
+            self.out(f"gk_signed_fill_r{n}({out}, {', '.join(idx)}, {odims[n]}, {odims[0]}, "
+                     f"{out}[{self.offset(out, idx)}]);")
+            for _ in order:
+                self.close()
+        elif s["fill"]:
             a, b, i, j = idx
             self.loop(j, upper[j])
             self.loop(i, upper[i])
@@ -494,6 +507,20 @@ class Emitter:
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in range(4):
                 self.close()
+
+    def canonical(self, idx, fixed, strict):
+        """Loops over the canonical triples or quadruples elements, occupied
+        indices outermost, last index first: a <= b <= c (<= d), i <= j <= k
+        (<= l), or with `strict` every chain strictly ascending."""
+        n = len(idx) // 2
+        step = "" if strict else " + 1"
+        order, upper = [], {}
+        for group in (idx[n:], idx[:n]):
+            for t in range(n - 1, -1, -1):
+                x = group[t]
+                order.append(x)
+                upper[x] = fixed[x] if t == n - 1 else f"{group[t + 1]}{step}"
+        return order, upper
 
     def big(self, array):
         """How many virtual extents an array has (virtual counts start Nv)."""

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "generated/term_kernels/bench/bench_support.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "linalg/matrix.h"
 #include "runtime/runtime.h"
@@ -20,18 +21,8 @@ namespace {
 
 using namespace kelvane;
 
-std::vector<double> random_array(int64_t n, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<double> u(-0.1, 0.1);
-  std::vector<double> v(static_cast<size_t>(n));
-  for (double& x : v) x = u(gen);
-  return v;
-}
-
-void set_rate(benchmark::State& state, double madds) {
-  state.counters["Mmadd/s"] =
-      benchmark::Counter(madds * 1e-6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+using bench::random_array;
+using bench::set_rate;
 
 void BM_multiply_blocked(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));

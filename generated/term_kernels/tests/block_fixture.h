@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "correlation/ci/tests/determinant_oracle.h"
+#include "generated/quad_kernels/signed_fill.h"
 #include "generated/setup/mo_block_set.h"
 #include "runtime/runtime.h"
 
@@ -626,6 +627,34 @@ inline std::vector<double> first_order_doubles(const MoBlockSet& b) {
           t[pos] = b.rvvoo[pos] / (b.foo[i + int64_t{no} * i] + b.foo[j + int64_t{no} * j] -
                                    b.fvv[a + int64_t{nv} * a] - b.fvv[bb + int64_t{nv} * bb]);
   return t;
+}
+
+// A random antisymmetric spin-orbital amplitude array of rank r (1 to 4):
+// every orbit the signed copy of its canonical element, zero where two
+// virtual or two occupied indices coincide.
+inline std::vector<double> antisymmetric_amplitudes(int r, int no, int nv, uint64_t seed) {
+  int64_t n = 1;
+  for (int k = 0; k < r; ++k) n *= int64_t{nv} * no;
+  std::vector<double> x = random_values(n, seed);
+  if (r == 2) gk_signed_fill_array_r2(x.data(), no, nv, false);
+  if (r == 3) gk_signed_fill_array_r3(x.data(), no, nv, false);
+  if (r == 4) gk_signed_fill_array_r4(x.data(), no, nv, false);
+  return x;
+}
+
+// Element-wise x + y.
+inline std::vector<double> added(std::vector<double> x, const std::vector<double>& y) {
+  for (size_t k = 0; k < x.size() && k < y.size(); ++k) x[k] += y[k];
+  return x;
+}
+
+// The rank-`to` part of (H - E_ref) T_from |ref> of the system, as an
+// amplitude array: the oracle's block of the sigma vector.
+inline std::vector<double> oracle_sigma_block(const SpinOrbitalSystem& sys, const std::vector<double>& t, int from,
+                                              int to) {
+  const oracle::SparseState psi = oracle::excite(t.data(), from, sys.no, sys.nv, oracle::reference_state(sys.no));
+  const oracle::SparseState h = oracle::apply_normal_hamiltonian(sys.ints, sys.no, psi);
+  return oracle::amplitudes(oracle::project(h, sys.no, to), to, sys.no, sys.nv);
 }
 
 // Largest |x - y| over the largest |y| (or 1 when y is all zero).
