@@ -17,10 +17,24 @@ Term file syntax (one statement a line, '#' starts a comment):
   kernel NAME                      starts a kernel; arguments follow in order
   arg NAME out|in|opt DIM...       array argument (opt: may be null)
   arg NAME double|result|count     scalar, pointer to one double, 32-bit count
+  arg NAME scratch DIM...          array in the kernel's one pool block (not an
+                                   argument); the block holds the scratch
+                                   arrays in the order of their lines
+  macro NAME(x,y,...) = EXPR       (anywhere in the file) NAME(p,q,...) in a
+                                   later expression stands for EXPR with x, y
+                                   replaced; its other indices are summed
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
-                                   and applies the signed fill afterwards
+                                   and applies the signed fill afterwards;
+                                   `assign` clears OUT first, `when NAME` runs
+                                   the block only for a non-null NAME, `pair
+                                   x y` visits x <= y only and adds each sum
+                                   to OUT and subtracts it from the element
+                                   with x and y exchanged, `skip x y` leaves
+                                   out the elements with x = y; these two
+                                   and `whole` form each element's sum in
+                                   full before adding it
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
@@ -102,6 +116,10 @@ class Mono:
         return seen
 
 
+MACROS = {}
+FRESH = [0]
+
+
 class Parser:
     def __init__(self, text, where):
         self.toks = tokenize(text)
@@ -173,9 +191,27 @@ class Parser:
                     self.take()
                     idx.append(self.take("name")[1])
                 self.take("op", ")")
+                if value in MACROS:
+                    return expand_macro(value, tuple(idx), self.where)
                 return [Mono(factors=[(value, tuple(idx))])]
             return [Mono(scalars=[value])]
         raise TermError(f"{self.where}: unexpected {value!r}")
+
+
+def expand_macro(name, args, where):
+    params, monos = MACROS[name]
+    if len(args) != len(params):
+        raise TermError(f"{where}: {name} takes {len(params)} indices, not {len(args)}")
+    out = []
+    for m in monos:
+        FRESH[0] += 1
+        ren = dict(zip(params, args))
+        for x in m.indices() + [y for d in m.deltas for y in d]:
+            if x not in ren:
+                ren[x] = f"{x}_{FRESH[0]}"
+        out.append(Mono(m.coef, [(a, tuple(ren[x] for x in i)) for a, i in m.factors],
+                        m.scalars, [(ren.get(x, x), ren.get(y, y)) for x, y in m.deltas]))
+    return out
 
 
 def parse_expr(text, where):
@@ -211,7 +247,7 @@ class Kernel:
 
     def dims(self, name):
         a = self.arg(name)
-        if a[1] not in ("out", "in", "opt"):
+        if a[1] not in ("out", "in", "opt", "scratch"):
             raise TermError(f"{self.name}: {name} is not an array")
         return a[2]
 
@@ -237,6 +273,12 @@ def read_terms(path):
         word, _, rest = line.partition(" ")
         if word == "folder":
             folder = rest.strip()
+        elif word == "macro":
+            head, eq, body = rest.partition("=")
+            name, params = parse_ref(head, where)
+            if not eq:
+                raise TermError(f"{where}: macro NAME(x,...) = EXPR")
+            MACROS[name] = (params, parse_expr(body, where))
         elif word == "kernel":
             k = Kernel(rest.strip(), fname)
             kernels.append(k)
@@ -251,9 +293,22 @@ def read_terms(path):
             out, idx = parse_ref(head + ")", where)
             opts = opts.split()
             fill = "fill" in opts
-            loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
+
+            def option(word, n):
+                if word not in opts:
+                    return None
+                at = opts.index(word)
+                return opts[at + 1:at + 1 + n]
+            loops = None
+            if "loops" in opts:
+                loops = [x for x in opts[opts.index("loops") + 1:]
+                         if x in idx][:len(idx)]
+            when = option("when", 1)
             section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
-                       "loops": loops, "groups": [], "where": where}
+                       "loops": loops, "groups": [], "where": where,
+                       "assign": "assign" in opts, "when": when[0] if when else None,
+                       "pair": option("pair", 2), "skip": option("skip", 2),
+                       "whole": "whole" in opts}
             k.sections.append(section)
         elif word == "packed":
             m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
@@ -308,6 +363,8 @@ class Emitter:
         self.lines = []
         self.depth = 1
         self.release_scratch = None
+        self.guard = None
+        self.pair = None
 
     def out(self, text):
         self.lines.append("  " * self.depth + text)
@@ -386,11 +443,26 @@ class Emitter:
                 parts.append(f"double* {name}")
             elif kind == "count":
                 parts.append(f"int32_t {name}")
+            elif kind == "scratch":
+                continue
             else:
                 raise TermError(f"{self.k.name}: unknown argument kind {kind}")
         return f"void {self.k.name}({', '.join(parts)})"
 
+    def emit_scratch(self):
+        scratch = [(n, d) for n, kind, d in self.k.args if kind == "scratch"]
+        if not scratch:
+            return
+        sizes = [" * ".join(f"static_cast<int64_t>({x})" for x in d) for _, d in scratch]
+        self.out("const int64_t scratch_doubles = " + " + ".join(f"{z}" for z in sizes) + ";")
+        first = scratch[0][0]
+        self.out(f"double* {first} = static_cast<double*>(mem_hook(nullptr, 8 * scratch_doubles, 1));")
+        for n in range(1, len(scratch)):
+            self.out(f"double* {scratch[n][0]} = {scratch[n - 1][0]} + {sizes[n - 1]};")
+        self.release_scratch = first
+
     def emit(self):
+        self.emit_scratch()
         for s in self.k.sections:
             getattr(self, "emit_" + s["kind"])(s)
         for st in self.k.statements:
@@ -405,7 +477,7 @@ class Emitter:
         needed = set(re.findall(r"\b\w+_s\d+\b", body))
         full = []
         for name, kind, dims in self.k.args:
-            if kind not in ("out", "in", "opt"):
+            if kind not in ("out", "in", "opt", "scratch"):
                 continue
             for n in range(1, len(dims)):
                 s = self.stride(name, n)
@@ -416,7 +488,7 @@ class Emitter:
         return self.signature() + " {\n" + "\n".join(full + self.lines) + "\n}\n"
 
     # term blocks -----------------------------------------------------------
-    def strategy(self, mono, out_idx, sums):
+    def strategy(self, mono, out_idx, sums, whole=False):
         """How one product is evaluated: "axpy" (a loop over the output's
         contiguous index, innermost), "dot" (a contiguous dot product over
         the leading summed indices of two operands), "sdot" (a strided dot
@@ -425,7 +497,7 @@ class Emitter:
             return ("element",)
         lead = out_idx[0]
         arrays_with = [(a, i) for a, i in mono.factors if lead in i]
-        if all(i[0] == lead and i.count(lead) == 1 for _, i in arrays_with):
+        if not whole and all(i[0] == lead and i.count(lead) == 1 for _, i in arrays_with):
             return ("axpy",)
         if not sums:
             return ("element",)
@@ -459,6 +531,12 @@ class Emitter:
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
+        whole = bool(s["pair"] or s["skip"] or s["whole"])
+        if s["when"]:
+            self.open(f"if ({s['when']} != nullptr)")
+        if s["assign"]:
+            n = " * ".join(f"static_cast<int64_t>({d})" for d in odims)
+            self.out(f"for (int64_t p = 0; p < {n}; ++p) {out}[p] = 0.0;")
         if s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
@@ -466,6 +544,13 @@ class Emitter:
         else:
             order = s["loops"] or list(reversed(idx))
             upper = dict(fixed)
+            if s["pair"]:
+                x, y = s["pair"]
+                if order.index(y) > order.index(x):
+                    raise TermError(f"{s['where']}: pair {x} {y}: {y} must run outside {x}")
+                upper[x] = f"{y} + 1"
+        self.guard = s["skip"]
+        self.pair = s["pair"]
         for conds, monos in s["groups"]:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -475,7 +560,7 @@ class Emitter:
             for m in monos:
                 r = self.ranges(m, fixed)
                 sums = [x for x in m.indices() if x not in fixed]
-                plans.append((m, r, sums, self.strategy(m, idx, sums)))
+                plans.append((m, r, sums, self.strategy(m, idx, sums, whole)))
             element = [p for p in plans if p[3][0] != "axpy"]
             if element:
                 self.emit_element_nest(out, idx, order, upper, element)
@@ -494,6 +579,10 @@ class Emitter:
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in range(4):
                 self.close()
+        if s["when"]:
+            self.close()
+        self.guard = None
+        self.pair = None
 
     def big(self, array):
         """How many virtual extents an array has (virtual counts start Nv)."""
@@ -504,7 +593,7 @@ class Emitter:
         # output indices that select the slice go outermost, so that one
         # slice serves every element of the other operand from cache.
         dots = [p for p in plans if p[3][0] == "dot"]
-        if len(plans) == 1 and dots and len(dots[0][3][1]) > 1:
+        if len(plans) == 1 and dots and len(dots[0][3][1]) > 1 and not self.pair:
             holders = dots[0][3][2]
             array, aidx = max(holders, key=lambda h: self.big(h[0]))
             order = [x for x in order if x in aidx] + [x for x in order if x not in aidx]
@@ -512,6 +601,8 @@ class Emitter:
         self.depth += 1
         for x in order:
             self.loop(x, upper[x])
+        if self.guard:
+            self.out(f"if ({self.guard[0]} == {self.guard[1]}) continue;")
         self.out("double acc = 0.0;")
         for m, r, sums, strat in plans:
             if strat[0] == "element":
@@ -547,6 +638,10 @@ class Emitter:
                 for _ in outer:
                     self.close()
         self.out(f"{out}[{self.offset(out, idx)}] += acc;")
+        if self.pair:
+            x, y = self.pair
+            swapped = tuple(y if z == x else x if z == y else z for z in idx)
+            self.out(f"{out}[{self.offset(out, swapped)}] -= acc;")
         for _ in order:
             self.close()
         self.depth -= 1
@@ -867,6 +962,7 @@ HEADER_TOP = {
                     "// doubles equations, the CIS matrices and the MP4 triples energies. Arrays\n"
                     "// are full, first index fastest; counts are 32-bit, positions 64-bit.\n",
     "quad_kernels": "// Quadruples kernels of the generated engines.\n",
+    "mp4_triples": "// Factorised-triples kernels of the spin-orbital MP4 triples method.\n",
 }
 
 

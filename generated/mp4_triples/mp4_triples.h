@@ -1,0 +1,15 @@
+// Written by generated/tools/gen_kernels.py from the term files of generated/tools; do not edit.
+// Factorised-triples kernels of the spin-orbital MP4 triples method.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// mp4_expand
+void gk_s_mp4_x3_t2vooo(double* X3, const double* T2, const double* Xvooo, int32_t No, int32_t Nv);
+void gk_s_mp4_x3_t2vvvo(double* X3, const double* T2, const double* Xvvvo, int32_t No, int32_t Nv);
+void gk_s_mp4_g_vooo(const double* Y3, double* R2, double* Gvooo, const double* T2, const double* Zvooo, int32_t No, int32_t Nv);
+void gk_s_mp4_g_vvvo(const double* Y3, double* R2, double* Gvvvo, const double* T2, const double* Zvvvo, int32_t No, int32_t Nv);
+
+}  // namespace kelvane
