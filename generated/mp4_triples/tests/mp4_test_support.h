@@ -4,6 +4,8 @@
 // products.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -36,6 +38,12 @@ inline double dot(const Vec& x, const Vec& y) {
   double s = 0.0;
   for (size_t n = 0; n < x.size(); ++n) s += x[n] * y[n];
   return s;
+}
+
+inline double max_abs(const Vec& x) {
+  double m = 0.0;
+  for (double v : x) m = std::max(m, std::fabs(v));
+  return m;
 }
 
 // Antisymmetrised in the two positions p < q of a four-index array of the
