@@ -18,6 +18,10 @@ void gk_s_mp4_g_vvvo(const double* Y3, double* R2, double* Gvvvo, const double* 
 // mp4_fock
 void gk_s_mp4_fock_apply(double* Gvooo, double* Gvvvo, const double* Xvooo, const double* Xvvvo, const double* T2, const double* Foo, const double* Fvv, int32_t No, int32_t Nv);
 
+// mp4_ladder
+void gk_s_mp4_ladder_oooo(double* Gvooo, double* Gvvvo, const double* Xvooo, const double* Xvvvo, const double* T2, const double* Roooo, int32_t No, int32_t Nv);
+void gk_s_mp4_ladder_vvvv(double* Gvooo, double* Gvvvo, const double* Xvooo, const double* Xvvvo, const double* T2, const double* Rvvvv, int32_t No, int32_t Nv);
+
 // mp4_rhs
 void gk_s_mp4_rhs(double* Gvooo, double* Gvvvo, const double* T2, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 void gk_s_mp4_rhs_direct(double* Gvooo, double* Gvvvo, const double* T2, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);

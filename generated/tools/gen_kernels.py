@@ -265,6 +265,8 @@ def read_terms(path):
             else:
                 lines.append([number, line.strip()])
     folder = "term_kernels"
+    MACROS.clear()
+    FRESH[0] = 0
     kernels = []
     k = None
     section = None
