@@ -26,4 +26,7 @@ void gk_s_mp4_ladder_vvvv(double* Gvooo, double* Gvvvo, const double* Xvooo, con
 void gk_s_mp4_rhs(double* Gvooo, double* Gvvvo, const double* T2, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 void gk_s_mp4_rhs_direct(double* Gvooo, double* Gvvvo, const double* T2, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 
+// mp4_ring
+void gk_s_mp4_ring_vovo(double* Gvooo, double* Gvvvo, const double* Xvooo, const double* Xvvvo, const double* T2, const double* Rvovo, int32_t No, int32_t Nv);
+
 }  // namespace kelvane

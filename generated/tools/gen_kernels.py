@@ -40,6 +40,13 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    and column of the loop indices
   group [A,B...]: EXPR             one group of terms; the named optional
                                    arrays must be non-null for it to run
+  rows: EXPR | virt ROWS | occ ROWS [| except VROW OROW ...]
+                                   a group from a row table: EXPR with its
+                                   placeholders w, x, y, z (virtual) and p,
+                                   q, r, s (occupied) replaced by the letters
+                                   of each pair of rows, such as (a,c,b) and
+                                   -(j,k,l) (a leading minus: sign -1), less
+                                   the listed pairs
   energy ACC loops x y ...         sums `accumulate` over every element
   pairs ACC1 ACC2 loops k j i      closed-shell triples: i <= j, a <= b,
                                    the numerators of a triple in scratch
@@ -214,6 +221,36 @@ def expand_macro(name, args, where):
     return out
 
 
+ROW = re.compile(r"(-?)\(([^)]*)\)")
+
+
+def parse_rows(text, where):
+    """rows: EXPR | virt ROWS | occ ROWS [| except VROW OROW ...]"""
+    parts = [x.strip() for x in text.split("|")]
+    lists = {}
+    for part in parts[1:]:
+        word, _, rest = part.partition(" ")
+        lists[word] = [(-1.0 if m.group(1) else 1.0, tuple(x.strip() for x in m.group(2).split(",")))
+                       for m in ROW.finditer(rest)]
+    if "virt" not in lists or "occ" not in lists:
+        raise TermError(f"{where}: rows needs virt and occ row lists")
+    ex = lists.get("except", [])
+    left_out = {(ex[n][1], ex[n + 1][1]) for n in range(0, len(ex) - 1, 2)}
+    toks = tokenize(parts[0])
+    monos = []
+    for sv, vrow in lists["virt"]:
+        for so, orow in lists["occ"]:
+            if (vrow, orow) in left_out:
+                continue
+            ren = dict(zip("wxyz", vrow))
+            ren.update(zip("pqrs", orow))
+            text = " ".join(ren.get(v, v) if k == "name" else v for k, v in toks)
+            for m in parse_expr(text, where):
+                m.coef *= sv * so
+                monos.append(m)
+    return monos
+
+
 def parse_expr(text, where):
     p = Parser(text, where)
     monos = p.expr()
@@ -329,6 +366,10 @@ def read_terms(path):
             section = {"kind": word, "acc": parts[:li], "loops": parts[li + 1:],
                        "where": where, "numer": None, "denom": None, "accumulate": []}
             k.sections.append(section)
+        elif word == "rows:":
+            if section is None or section["kind"] != "block":
+                raise TermError(f"{where}: rows outside a block")
+            section["groups"].append(([], parse_rows(rest, where)))
         elif word.startswith("group"):
             head, colon, body = line.partition(":")
             if not colon or section is None or section["kind"] not in ("block", "packed"):
