@@ -51,6 +51,9 @@ Term file syntax (one statement a line, '#' starts a comment):
   pairs ACC1 ACC2 loops k j i      closed-shell triples: i <= j, a <= b,
                                    the numerators of a triple in scratch
   denom: EXPR / numer: EXPR        denominator and numerator of the element
+  scatter loops x y ...            forms numer: (num) for every element of
+  into OUT(x,...) PRODUCT          the loops and adds PRODUCT * num to OUT,
+                                   over the indices of OUT not in the loops
   accumulate C-EXPR                what one element adds (num numerator, den
                                    denominator, w weight of the pair loop)
   print "FORMAT" ARG...            printf line
@@ -360,6 +363,16 @@ def read_terms(path):
             if section is None or section["kind"] != "packed":
                 raise TermError(f"{where}: {word} outside a packed block")
             section[word] = rest.strip()
+        elif word == "scatter":
+            parts = rest.split()
+            section = {"kind": "scatter", "loops": parts[parts.index("loops") + 1:], "where": where,
+                       "numer": None, "denom": [], "into": []}
+            k.sections.append(section)
+        elif word == "into":
+            if section is None or section["kind"] != "scatter":
+                raise TermError(f"{where}: into outside a scatter")
+            head, _, body = rest.partition(")")
+            section["into"].append((parse_ref(head + ")", where), parse_expr(body, where)))
         elif word in ("energy", "pairs"):
             parts = rest.split()
             li = parts.index("loops")
@@ -839,6 +852,38 @@ class Emitter:
         self.emit_denominator(s["denom"])
         for a in s["accumulate"]:
             self.out(f"{acc} += {a};")
+        for _ in s["loops"]:
+            self.close()
+
+    def emit_scatter(self, s):
+        fixed = self.loop_ranges(s)
+        for x in s["loops"]:
+            self.loop(x, fixed[x])
+        # the indices a macro made fresh are one summed index per name
+        numer = []
+        for m in s["numer"]:
+            ren = {x: re.sub(r"_\d+$", "", x) + "_" for x in m.indices() if re.search(r"_\d+$", x)}
+            numer.append(Mono(m.coef, [(a, tuple(ren.get(x, x) for x in i)) for a, i in m.factors],
+                              m.scalars, m.deltas))
+        self.emit_numerator(numer, fixed, "num")
+        for (out, idx), monos in s["into"]:
+            odims = self.k.dims(out)
+            for m in monos:
+                r = self.ranges(m, fixed)
+                free = [x for x in idx if x not in fixed]
+                for x in free:
+                    if x in r and r[x] != odims[idx.index(x)]:
+                        raise TermError(f"{self.k.name}: index {x} of {out} runs to {odims[idx.index(x)]}")
+                    r[x] = odims[idx.index(x)]
+                sums = [x for x in m.indices() if x not in fixed and x not in free]
+                if sums:
+                    raise TermError(f"{s['where']}: into: {sums[0]} is neither looped nor in {out}")
+                for x in free:
+                    self.loop(x, r[x])
+                value, sign = self.scalar_value(m, extra=["num"])
+                self.out(f"{out}[{self.offset(out, idx)}] {sign}= {value};")
+                for _ in free:
+                    self.close()
         for _ in s["loops"]:
             self.close()
 
