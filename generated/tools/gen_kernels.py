@@ -17,21 +17,45 @@ Term file syntax (one statement a line, '#' starts a comment):
   kernel NAME                      starts a kernel; arguments follow in order
   arg NAME out|in|opt DIM...       array argument (opt: may be null)
   arg NAME double|result|count     scalar, pointer to one double, 32-bit count
+  arg NAME scratch DIM...          array in the kernel's one pool block (not an
+                                   argument); the block holds the scratch
+                                   arrays in the order of their lines
+  macro NAME(x,y,...) = EXPR       (anywhere in the file) NAME(p,q,...) in a
+                                   later expression stands for EXPR with x, y
+                                   replaced; its other indices are summed
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
                                    or triples and quadruples (each chain
                                    ascending; `strict`: strictly) and
-                                   applies the signed fill afterwards
+                                   applies the signed fill afterwards;
+                                   `assign` clears OUT first, `when NAME` runs
+                                   the block only for a non-null NAME, `pair
+                                   x y` visits x <= y only and adds each sum
+                                   to OUT and subtracts it from the element
+                                   with x and y exchanged, `skip x y` leaves
+                                   out the elements with x = y; these two
+                                   and `whole` form each element's sum in
+                                   full before adding it
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
   group [A,B...]: EXPR             one group of terms; the named optional
                                    arrays must be non-null for it to run
+  rows: EXPR | virt ROWS | occ ROWS [| except VROW OROW ...]
+                                   a group from a row table: EXPR with its
+                                   placeholders w, x, y, z (virtual) and p,
+                                   q, r, s (occupied) replaced by the letters
+                                   of each pair of rows, such as (a,c,b) and
+                                   -(j,k,l) (a leading minus: sign -1), less
+                                   the listed pairs
   energy ACC loops x y ...         sums `accumulate` over every element
   pairs ACC1 ACC2 loops k j i      closed-shell triples: i <= j, a <= b,
                                    the numerators of a triple in scratch
   denom: EXPR / numer: EXPR        denominator and numerator of the element
+  scatter loops x y ...            forms numer: (num) for every element of
+  into OUT(x,...) PRODUCT          the loops and adds PRODUCT * num to OUT,
+                                   over the indices of OUT not in the loops
   accumulate C-EXPR                what one element adds (num numerator, den
                                    denominator, w weight of the pair loop)
   print "FORMAT" ARG...            printf line
@@ -102,6 +126,10 @@ class Mono:
                 if x not in seen:
                     seen.append(x)
         return seen
+
+
+MACROS = {}
+FRESH = [0]
 
 
 class Parser:
@@ -175,9 +203,57 @@ class Parser:
                     self.take()
                     idx.append(self.take("name")[1])
                 self.take("op", ")")
+                if value in MACROS:
+                    return expand_macro(value, tuple(idx), self.where)
                 return [Mono(factors=[(value, tuple(idx))])]
             return [Mono(scalars=[value])]
         raise TermError(f"{self.where}: unexpected {value!r}")
+
+
+def expand_macro(name, args, where):
+    params, monos = MACROS[name]
+    if len(args) != len(params):
+        raise TermError(f"{where}: {name} takes {len(params)} indices, not {len(args)}")
+    out = []
+    for m in monos:
+        FRESH[0] += 1
+        ren = dict(zip(params, args))
+        for x in m.indices() + [y for d in m.deltas for y in d]:
+            if x not in ren:
+                ren[x] = f"{x}_{FRESH[0]}"
+        out.append(Mono(m.coef, [(a, tuple(ren[x] for x in i)) for a, i in m.factors],
+                        m.scalars, [(ren.get(x, x), ren.get(y, y)) for x, y in m.deltas]))
+    return out
+
+
+ROW = re.compile(r"(-?)\(([^)]*)\)")
+
+
+def parse_rows(text, where):
+    """rows: EXPR | virt ROWS | occ ROWS [| except VROW OROW ...]"""
+    parts = [x.strip() for x in text.split("|")]
+    lists = {}
+    for part in parts[1:]:
+        word, _, rest = part.partition(" ")
+        lists[word] = [(-1.0 if m.group(1) else 1.0, tuple(x.strip() for x in m.group(2).split(",")))
+                       for m in ROW.finditer(rest)]
+    if "virt" not in lists or "occ" not in lists:
+        raise TermError(f"{where}: rows needs virt and occ row lists")
+    ex = lists.get("except", [])
+    left_out = {(ex[n][1], ex[n + 1][1]) for n in range(0, len(ex) - 1, 2)}
+    toks = tokenize(parts[0])
+    monos = []
+    for sv, vrow in lists["virt"]:
+        for so, orow in lists["occ"]:
+            if (vrow, orow) in left_out:
+                continue
+            ren = dict(zip("wxyz", vrow))
+            ren.update(zip("pqrs", orow))
+            text = " ".join(ren.get(v, v) if k == "name" else v for k, v in toks)
+            for m in parse_expr(text, where):
+                m.coef *= sv * so
+                monos.append(m)
+    return monos
 
 
 def parse_expr(text, where):
@@ -213,7 +289,7 @@ class Kernel:
 
     def dims(self, name):
         a = self.arg(name)
-        if a[1] not in ("out", "in", "opt"):
+        if a[1] not in ("out", "in", "opt", "scratch"):
             raise TermError(f"{self.name}: {name} is not an array")
         return a[2]
 
@@ -231,6 +307,8 @@ def read_terms(path):
             else:
                 lines.append([number, line.strip()])
     folder = "term_kernels"
+    MACROS.clear()
+    FRESH[0] = 0
     kernels = []
     k = None
     section = None
@@ -239,6 +317,12 @@ def read_terms(path):
         word, _, rest = line.partition(" ")
         if word == "folder":
             folder = rest.strip()
+        elif word == "macro":
+            head, eq, body = rest.partition("=")
+            name, params = parse_ref(head, where)
+            if not eq:
+                raise TermError(f"{where}: macro NAME(x,...) = EXPR")
+            MACROS[name] = (params, parse_expr(body, where))
         elif word == "kernel":
             k = Kernel(rest.strip(), fname)
             kernels.append(k)
@@ -253,10 +337,23 @@ def read_terms(path):
             out, idx = parse_ref(head + ")", where)
             opts = opts.split()
             fill = "fill" in opts
-            loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
+
+            def option(word, n):
+                if word not in opts:
+                    return None
+                at = opts.index(word)
+                return opts[at + 1:at + 1 + n]
+            loops = None
+            if "loops" in opts:
+                loops = [x for x in opts[opts.index("loops") + 1:]
+                         if x in idx][:len(idx)]
+            when = option("when", 1)
             section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
                        "strict": "strict" in opts,
-                       "loops": loops, "groups": [], "where": where}
+                       "loops": loops, "groups": [], "where": where,
+                       "assign": "assign" in opts, "when": when[0] if when else None,
+                       "pair": option("pair", 2), "skip": option("skip", 2),
+                       "whole": "whole" in opts}
             k.sections.append(section)
         elif word == "packed":
             m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
@@ -269,12 +366,26 @@ def read_terms(path):
             if section is None or section["kind"] != "packed":
                 raise TermError(f"{where}: {word} outside a packed block")
             section[word] = rest.strip()
+        elif word == "scatter":
+            parts = rest.split()
+            section = {"kind": "scatter", "loops": parts[parts.index("loops") + 1:], "where": where,
+                       "numer": None, "denom": [], "into": []}
+            k.sections.append(section)
+        elif word == "into":
+            if section is None or section["kind"] != "scatter":
+                raise TermError(f"{where}: into outside a scatter")
+            head, _, body = rest.partition(")")
+            section["into"].append((parse_ref(head + ")", where), parse_expr(body, where)))
         elif word in ("energy", "pairs"):
             parts = rest.split()
             li = parts.index("loops")
             section = {"kind": word, "acc": parts[:li], "loops": parts[li + 1:],
                        "where": where, "numer": None, "denom": None, "accumulate": []}
             k.sections.append(section)
+        elif word == "rows:":
+            if section is None or section["kind"] != "block":
+                raise TermError(f"{where}: rows outside a block")
+            section["groups"].append(([], parse_rows(rest, where)))
         elif word.startswith("group"):
             head, colon, body = line.partition(":")
             if not colon or section is None or section["kind"] not in ("block", "packed"):
@@ -311,6 +422,8 @@ class Emitter:
         self.lines = []
         self.depth = 1
         self.release_scratch = None
+        self.guard = None
+        self.pair = None
 
     def out(self, text):
         self.lines.append("  " * self.depth + text)
@@ -389,11 +502,26 @@ class Emitter:
                 parts.append(f"double* {name}")
             elif kind == "count":
                 parts.append(f"int32_t {name}")
+            elif kind == "scratch":
+                continue
             else:
                 raise TermError(f"{self.k.name}: unknown argument kind {kind}")
         return f"void {self.k.name}({', '.join(parts)})"
 
+    def emit_scratch(self):
+        scratch = [(n, d) for n, kind, d in self.k.args if kind == "scratch"]
+        if not scratch:
+            return
+        sizes = [" * ".join(f"static_cast<int64_t>({x})" for x in d) for _, d in scratch]
+        self.out("const int64_t scratch_doubles = " + " + ".join(f"{z}" for z in sizes) + ";")
+        first = scratch[0][0]
+        self.out(f"double* {first} = static_cast<double*>(mem_hook(nullptr, 8 * scratch_doubles, 1));")
+        for n in range(1, len(scratch)):
+            self.out(f"double* {scratch[n][0]} = {scratch[n - 1][0]} + {sizes[n - 1]};")
+        self.release_scratch = first
+
     def emit(self):
+        self.emit_scratch()
         for s in self.k.sections:
             getattr(self, "emit_" + s["kind"])(s)
         for st in self.k.statements:
@@ -408,7 +536,7 @@ class Emitter:
         needed = set(re.findall(r"\b\w+_s\d+\b", body))
         full = []
         for name, kind, dims in self.k.args:
-            if kind not in ("out", "in", "opt"):
+            if kind not in ("out", "in", "opt", "scratch"):
                 continue
             for n in range(1, len(dims)):
                 s = self.stride(name, n)
@@ -419,7 +547,7 @@ class Emitter:
         return self.signature() + " {\n" + "\n".join(full + self.lines) + "\n}\n"
 
     # term blocks -----------------------------------------------------------
-    def strategy(self, mono, out_idx, sums):
+    def strategy(self, mono, out_idx, sums, whole=False):
         """How one product is evaluated: "axpy" (a loop over the output's
         contiguous index, innermost), "dot" (a contiguous dot product over
         the leading summed indices of two operands), "sdot" (a strided dot
@@ -428,7 +556,7 @@ class Emitter:
             return ("element",)
         lead = out_idx[0]
         arrays_with = [(a, i) for a, i in mono.factors if lead in i]
-        if all(i[0] == lead and i.count(lead) == 1 for _, i in arrays_with):
+        if not whole and all(i[0] == lead and i.count(lead) == 1 for _, i in arrays_with):
             return ("axpy",)
         if not sums:
             return ("element",)
@@ -462,6 +590,12 @@ class Emitter:
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
+        whole = bool(s["pair"] or s["skip"] or s["whole"])
+        if s["when"]:
+            self.open(f"if ({s['when']} != nullptr)")
+        if s["assign"]:
+            n = " * ".join(f"static_cast<int64_t>({d})" for d in odims)
+            self.out(f"for (int64_t p = 0; p < {n}; ++p) {out}[p] = 0.0;")
         if s["fill"] and len(idx) in (6, 8):
             order, upper = self.canonical(idx, fixed, s["strict"])
         elif s["fill"]:
@@ -471,6 +605,13 @@ class Emitter:
         else:
             order = s["loops"] or list(reversed(idx))
             upper = dict(fixed)
+            if s["pair"]:
+                x, y = s["pair"]
+                if order.index(y) > order.index(x):
+                    raise TermError(f"{s['where']}: pair {x} {y}: {y} must run outside {x}")
+                upper[x] = f"{y} + 1"
+        self.guard = s["skip"]
+        self.pair = s["pair"]
         for conds, monos in s["groups"]:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -480,7 +621,7 @@ class Emitter:
             for m in monos:
                 r = self.ranges(m, fixed)
                 sums = [x for x in m.indices() if x not in fixed]
-                plans.append((m, r, sums, self.strategy(m, idx, sums)))
+                plans.append((m, r, sums, self.strategy(m, idx, sums, whole)))
             element = [p for p in plans if p[3][0] != "axpy"]
             if element:
                 self.emit_element_nest(out, idx, order, upper, element)
@@ -507,6 +648,10 @@ class Emitter:
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in range(4):
                 self.close()
+        if s["when"]:
+            self.close()
+        self.guard = None
+        self.pair = None
 
     def canonical(self, idx, fixed, strict):
         """Loops over the canonical triples or quadruples elements, occupied
@@ -531,7 +676,7 @@ class Emitter:
         # output indices that select the slice go outermost, so that one
         # slice serves every element of the other operand from cache.
         dots = [p for p in plans if p[3][0] == "dot"]
-        if len(plans) == 1 and dots and len(dots[0][3][1]) > 1:
+        if len(plans) == 1 and dots and len(dots[0][3][1]) > 1 and not self.pair:
             holders = dots[0][3][2]
             array, aidx = max(holders, key=lambda h: self.big(h[0]))
             order = [x for x in order if x in aidx] + [x for x in order if x not in aidx]
@@ -539,6 +684,8 @@ class Emitter:
         self.depth += 1
         for x in order:
             self.loop(x, upper[x])
+        if self.guard:
+            self.out(f"if ({self.guard[0]} == {self.guard[1]}) continue;")
         self.out("double acc = 0.0;")
         for m, r, sums, strat in plans:
             if strat[0] == "element":
@@ -574,6 +721,10 @@ class Emitter:
                 for _ in outer:
                     self.close()
         self.out(f"{out}[{self.offset(out, idx)}] += acc;")
+        if self.pair:
+            x, y = self.pair
+            swapped = tuple(y if z == x else x if z == y else z for z in idx)
+            self.out(f"{out}[{self.offset(out, swapped)}] -= acc;")
         for _ in order:
             self.close()
         self.depth -= 1
@@ -728,6 +879,38 @@ class Emitter:
         self.emit_denominator(s["denom"])
         for a in s["accumulate"]:
             self.out(f"{acc} += {a};")
+        for _ in s["loops"]:
+            self.close()
+
+    def emit_scatter(self, s):
+        fixed = self.loop_ranges(s)
+        for x in s["loops"]:
+            self.loop(x, fixed[x])
+        # the indices a macro made fresh are one summed index per name
+        numer = []
+        for m in s["numer"]:
+            ren = {x: re.sub(r"_\d+$", "", x) + "_" for x in m.indices() if re.search(r"_\d+$", x)}
+            numer.append(Mono(m.coef, [(a, tuple(ren.get(x, x) for x in i)) for a, i in m.factors],
+                              m.scalars, m.deltas))
+        self.emit_numerator(numer, fixed, "num")
+        for (out, idx), monos in s["into"]:
+            odims = self.k.dims(out)
+            for m in monos:
+                r = self.ranges(m, fixed)
+                free = [x for x in idx if x not in fixed]
+                for x in free:
+                    if x in r and r[x] != odims[idx.index(x)]:
+                        raise TermError(f"{self.k.name}: index {x} of {out} runs to {odims[idx.index(x)]}")
+                    r[x] = odims[idx.index(x)]
+                sums = [x for x in m.indices() if x not in fixed and x not in free]
+                if sums:
+                    raise TermError(f"{s['where']}: into: {sums[0]} is neither looped nor in {out}")
+                for x in free:
+                    self.loop(x, r[x])
+                value, sign = self.scalar_value(m, extra=["num"])
+                self.out(f"{out}[{self.offset(out, idx)}] {sign}= {value};")
+                for _ in free:
+                    self.close()
         for _ in s["loops"]:
             self.close()
 
@@ -894,6 +1077,7 @@ HEADER_TOP = {
                     "// doubles equations, the CIS matrices and the MP4 triples energies. Arrays\n"
                     "// are full, first index fastest; counts are 32-bit, positions 64-bit.\n",
     "quad_kernels": "// Quadruples kernels of the generated engines.\n",
+    "mp4_triples": "// Factorised-triples kernels of the spin-orbital MP4 triples method.\n",
 }
 
 
