@@ -2,8 +2,9 @@
 // of B, each dot summed in four lanes (indices 0, 1, 2, 3 mod 4, each in
 // index order) and combined as (s2 + s0) + (s3 + s1), added to C. Rows are
 // `len` doubles (a multiple of 4) read at strides lda and ldb; element (i, j)
-// of the tile goes to c[j ldc + i] (ADD false: stored in place of C). Inlined into kernels compiled for the
-// vector width of their callers.
+// of the tile goes to c[j ldc + i] (ADD false: stored in place of C), or to a
+// caller's `put`. Inlined into kernels compiled for the vector width of their
+// callers.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,10 @@ namespace kelvane {
 // Four doubles, unaligned loads (rows may start anywhere).
 typedef double la_v4d __attribute__((vector_size(32), aligned(8)));
 
-template <int TI, int TJ, bool ADD = true>
-[[gnu::always_inline]] inline void la_dot_tile(const double* a, int64_t lda, const double* b, int64_t ldb,
-                                               double* c, int64_t ldc, int32_t len) {
+// The same tile handing each finished dot to `put(ii, jj, dot)`.
+template <int TI, int TJ, class Put>
+[[gnu::always_inline]] inline void la_dot_tile_put(const double* a, int64_t lda, const double* b,
+                                                   int64_t ldb, int32_t len, Put&& put) {
   la_v4d acc[TI][TJ];
 #pragma GCC unroll 8
   for (int ii = 0; ii < TI; ++ii)
@@ -37,10 +39,17 @@ template <int TI, int TJ, bool ADD = true>
 #pragma GCC unroll 8
     for (int jj = 0; jj < TJ; ++jj) {
       const la_v4d s = acc[ii][jj];
-      const double dot = (s[2] + s[0]) + (s[3] + s[1]);
-      double* cij = c + jj * ldc + ii;
-      *cij = ADD ? dot + *cij : dot;
+      put(ii, jj, (s[2] + s[0]) + (s[3] + s[1]));
     }
+}
+
+template <int TI, int TJ, bool ADD = true>
+[[gnu::always_inline]] inline void la_dot_tile(const double* a, int64_t lda, const double* b, int64_t ldb,
+                                               double* c, int64_t ldc, int32_t len) {
+  la_dot_tile_put<TI, TJ>(a, lda, b, ldb, len, [&](int ii, int jj, double dot) __attribute__((always_inline)) {
+    double* cij = c + jj * ldc + ii;
+    *cij = ADD ? dot + *cij : dot;
+  });
 }
 
 }  // namespace kelvane

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int32_t kBlock = 64;         // real multiply: C blocks and k blocks
 constexpr int32_t kComplexBlock = 32;  // complex multiplies
+constexpr int32_t kDirectDepth = 256;  // deepest product added to C in place
 
 inline int32_t round_up4(int32_t d) { return (d + 3) & ~3; }
 
@@ -71,41 +72,92 @@ void panel_trim() {
 }
 
 // ------------------------------------------------------------ micro kernel
-// One tile of dot products: rows of p doubles, C with stride h.
-template <int TI, int TJ>
-[[gnu::always_inline]] inline void tile(const double* a, const double* b, double* c, int32_t h,
-                                        int32_t p) {
-  la_dot_tile<TI, TJ>(a, p, b, p, c, h, p);
+// One k block of tiles: A rows at stride lda, B rows at stride ldb, rows of p
+// doubles; C element (i, j) at c[i ci + j cj].  With `scale` every C value is
+// first replaced by beta C (zero for beta 0), as the separate scaling pass
+// over C would have left it, so each element still receives beta C once and
+// then dot + C per k block.
+struct Tiles {
+  const double* a;
+  int64_t lda;
+  const double* b;
+  int64_t ldb;
+  double* c;
+  int64_t ci, cj;
+  int32_t h, p, w;
+  bool scale;
+  double beta;
+  bool down_columns;
+};
+
+template <int TI, int TJ, bool SCALE, bool COLS>
+[[gnu::always_inline]] inline void tile(const Tiles& t, int32_t i, int32_t j) {
+  const int64_t ci = COLS ? 1 : t.ci, cj = COLS ? t.cj : 1;
+  double* c = t.c + i * ci + j * cj;
+  const double beta = t.beta;
+  la_dot_tile_put<TI, TJ>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p,
+                          [&](int ii, int jj, double dot) __attribute__((always_inline)) {
+                            double* cij = c + ii * ci + jj * cj;
+                            double base = *cij;
+                            if (SCALE) base = beta == 0.0 ? 0.0 : beta * base;
+                            *cij = dot + base;
+                          });
 }
 
 // Tiles of TI A rows by TJ B rows, with one-row strips for the remainders.
-template <int TI, int TJ>
-[[gnu::always_inline]] inline void kernel_tiled(const double* a, const double* b, double* c,
-                                                int32_t h, int32_t p, int32_t w) {
+// COLS: the columns of C are contiguous (ci is 1), else its rows (cj is 1).
+// The tiles walk along the rows of C (the A rows of a tile held while the B
+// block streams), or down the columns with `down_columns`, which suits a
+// shallow product into a large column-major C.
+template <int TI, int TJ, bool SCALE, bool COLS>
+[[gnu::always_inline]] inline void kernel_tiled(const Tiles& t) {
+  const int32_t h = t.h, w = t.w;
+  if (COLS && t.down_columns) {
+    int32_t j = 0;
+    for (; j + TJ <= w; j += TJ) {
+      int32_t i = 0;
+      for (; i + TI <= h; i += TI) tile<TI, TJ, SCALE, COLS>(t, i, j);
+      for (; i < h; ++i) tile<1, TJ, SCALE, COLS>(t, i, j);
+    }
+    for (; j < w; ++j) {
+      int32_t i = 0;
+      for (; i + TI <= h; i += TI) tile<TI, 1, SCALE, COLS>(t, i, j);
+      for (; i < h; ++i) tile<1, 1, SCALE, COLS>(t, i, j);
+    }
+    return;
+  }
   int32_t i = 0;
   for (; i + TI <= h; i += TI) {
     int32_t j = 0;
-    for (; j + TJ <= w; j += TJ) tile<TI, TJ>(a + i * p, b + j * p, c + j * h + i, h, p);
-    for (; j < w; ++j) tile<TI, 1>(a + i * p, b + j * p, c + j * h + i, h, p);
+    for (; j + TJ <= w; j += TJ) tile<TI, TJ, SCALE, COLS>(t, i, j);
+    for (; j < w; ++j) tile<TI, 1, SCALE, COLS>(t, i, j);
   }
   for (; i < h; ++i) {
     int32_t j = 0;
-    for (; j + TJ <= w; j += TJ) tile<1, TJ>(a + i * p, b + j * p, c + j * h + i, h, p);
-    for (; j < w; ++j) tile<1, 1>(a + i * p, b + j * p, c + j * h + i, h, p);
+    for (; j + TJ <= w; j += TJ) tile<1, TJ, SCALE, COLS>(t, i, j);
+    for (; j < w; ++j) tile<1, 1, SCALE, COLS>(t, i, j);
   }
 }
 
-void kernel_generic(const double* a, const double* b, double* c, int32_t h, int32_t p,
-                    int32_t w) {
-  kernel_tiled<2, 2>(a, b, c, h, p, w);
+template <int T>
+[[gnu::always_inline]] inline void kernel_square(const Tiles& t) {
+  if (t.ci == 1) {
+    if (t.scale)
+      kernel_tiled<T, T, true, true>(t);
+    else
+      kernel_tiled<T, T, false, true>(t);
+  } else if (t.scale) {
+    kernel_tiled<T, T, true, false>(t);
+  } else {
+    kernel_tiled<T, T, false, false>(t);
+  }
 }
 
-[[gnu::target("avx2")]] void kernel_avx2(const double* a, const double* b, double* c, int32_t h,
-                                         int32_t p, int32_t w) {
-  kernel_tiled<3, 3>(a, b, c, h, p, w);
-}
+void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
 
-using KernelFn = void (*)(const double*, const double*, double*, int32_t, int32_t, int32_t);
+[[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) { kernel_square<3>(t); }
+
+using KernelFn = void (*)(const Tiles&);
 
 KernelFn choose_kernel() {
   __builtin_cpu_init();
@@ -114,9 +166,19 @@ KernelFn choose_kernel() {
 
 KernelFn g_selected = nullptr;
 
-void g_kernel(const double* a, const double* b, double* c, int32_t h, int32_t p, int32_t w) {
+void g_kernel(const Tiles& t) {
   if (g_selected == nullptr) g_selected = choose_kernel();
-  g_selected(a, b, c, h, p, w);
+  g_selected(t);
+}
+
+// 0: C, A and B read and written in place where their layout allows (the
+// default); 1: every C block copied through a buffer and every operand packed.
+int32_t g_path = 0;
+
+// Whether [x, x + nx) and [y, y + ny) share a double.
+bool overlaps(const double* x, int64_t nx, const double* y, int64_t ny) {
+  const auto xa = reinterpret_cast<uintptr_t>(x), ya = reinterpret_cast<uintptr_t>(y);
+  return xa < ya + static_cast<uintptr_t>(ny) * 8 && ya < xa + static_cast<uintptr_t>(nx) * 8;
 }
 
 }  // namespace
@@ -124,6 +186,8 @@ void g_kernel(const double* a, const double* b, double* c, int32_t h, int32_t p,
 void la_multiply_select_kernel(int32_t which) {
   g_selected = which == 1 ? kernel_generic : choose_kernel();
 }
+
+void la_multiply_select_path(int32_t which) { g_path = which == 1 ? 1 : 0; }
 
 double la_dot_padded(const double* x, const double* y, int32_t p) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
@@ -139,7 +203,7 @@ double la_dot_padded(const double* x, const double* y, int32_t p) {
 void la_multiply_micro_kernel(const double* a, const double* b, double* c, int32_t h,
                               int32_t p, int32_t w) {
   if (h < 1 || w < 1 || p < 1) return;
-  g_kernel(a, b, c, h, p, w);
+  g_kernel(Tiles{a, p, b, p, c, 1, h, h, p, w, false, 1.0, false});
 }
 
 void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
@@ -165,6 +229,16 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
     }
     for (int32_t r = 0; r < rows; ++r)
       for (int32_t l = columns; l < padded; ++l) buffer[static_cast<int64_t>(r) * padded + l] = 0.0;
+    return;
+  }
+  if (layout == 1 && columns > 0) {
+    // Rows stored contiguously: one copy per buffer row.
+    for (int32_t r = 0; r < rows; ++r) {
+      double* row = buffer + static_cast<int64_t>(r) * padded;
+      const double* src = M + static_cast<int64_t>(first_row + r) * row_stride + first_column;
+      for (int32_t c = 0; c < columns; ++c) row[c] = src[c];
+      for (int32_t l = columns; l < padded; ++l) row[l] = 0.0;
+    }
     return;
   }
   if (layout == 0 && columns > 0) {
@@ -202,21 +276,36 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
   if (m < 0) m = 0;
   if (n < 0) n = 0;
   if (k < 0) k = 0;
+  const bool work = alpha != 0.0 && static_cast<int64_t>(m) * k * n != 0;
+  // In place only when C shares no storage with A or B, so that no partial
+  // sum written into C is read back as an operand.
+  const bool in_place = g_path == 0 && work &&
+                        !overlaps(C, static_cast<int64_t>(m) * n, A, static_cast<int64_t>(m) * k) &&
+                        !overlaps(C, static_cast<int64_t>(m) * n, B, static_cast<int64_t>(k) * n);
+  // A rectangular C is added to where it lies, beta applied in the first k
+  // block's pass; a packed C goes through the block buffer.
+  // Over many k blocks the two copies are a small share and the buffer keeps
+  // the block's columns clear of cache-set conflicts: only shallow products.
+  const bool direct_c = in_place && (code_c == 1 || code_c == -1) && k <= kDirectDepth;
   // A factor of 1 leaves every value as it is: no pass over C or the A panel.
-  if (beta != 1.0) vec_scale(C, beta, stored_count(code_c, m, n, false));
-  if (alpha == 0.0) return;
-  if (static_cast<int64_t>(m) * k * n == 0) return;
+  if (beta != 1.0 && !direct_c) vec_scale(C, beta, stored_count(code_c, m, n, false));
+  if (!work) return;
 
   const bool triangle = packed_result(code_c);
   const int32_t kblocks = (k + kBlock - 1) / kBlock;
   const int32_t last_p = round_up4(k - (kblocks - 1) * kBlock);
   const int64_t kpad = static_cast<int64_t>(kBlock) * (kblocks - 1) + last_p;
+  // Operands of one k block whose rows along k are stored as the kernel reads
+  // them (contiguous, no padding needed, A without a factor) are not packed.
+  const bool one_block = k <= kBlock && k % 4 == 0;
+  const bool direct_a = in_place && one_block && code_a == -1 && alpha == 1.0;
+  const bool direct_b = in_place && one_block && code_b == 1;
 
   // Pack op(A) once for the call (alpha applied to every buffer value, the
   // zero tails included) and the B panel of each column block once, when
   // they fit; otherwise fall back to one 64 x 64 block at a time.
-  const bool whole_a = static_cast<int64_t>(m) * kpad <= kWholeALimit;
-  const bool b_panel = kBlock * kpad <= kBPanelLimit;
+  const bool whole_a = !direct_a && static_cast<int64_t>(m) * kpad <= kWholeALimit;
+  const bool b_panel = !direct_b && kBlock * kpad <= kBPanelLimit;
   int64_t need = (whole_a ? static_cast<int64_t>(m) * kpad : 0) + (b_panel ? kBlock * kpad : 0);
   double* storage = need > 0 ? panel_storage(need) : nullptr;
   const bool use_panels = storage != nullptr || need == 0;
@@ -252,27 +341,54 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
         pack_b(b_all + static_cast<int64_t>(w) * kBlock * lb, j0, w, lb);
     for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
       int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
-      vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 1);
+      Tiles t{};
+      t.h = h;
+      t.w = w;
+      t.beta = beta;
+      if (code_c == 1 && direct_c) {
+        t.c = C + static_cast<int64_t>(j0) * m + i0;
+        t.ci = 1;
+        t.cj = m;
+        t.down_columns = true;
+      } else if (direct_c) {
+        t.c = C + static_cast<int64_t>(i0) * n + j0;
+        t.ci = n;
+        t.cj = 1;
+      } else {
+        vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 1);
+        t.c = g_c_block;
+        t.ci = 1;
+        t.cj = h;
+      }
       for (int32_t lb = 0; lb < kblocks; ++lb) {
         int32_t d = k - lb * kBlock < kBlock ? k - lb * kBlock : kBlock;
-        int32_t p = round_up4(d);
-        const double* ab;
-        const double* bb;
-        if (a_all != nullptr) {
-          ab = a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb;
+        t.p = round_up4(d);
+        t.scale = direct_c && lb == 0 && beta != 1.0;
+        if (direct_a) {
+          t.a = A + static_cast<int64_t>(i0) * k + lb * kBlock;
+          t.lda = k;
+        } else if (a_all != nullptr) {
+          t.a = a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb;
+          t.lda = t.p;
         } else {
           pack_a(g_a_block, i0, h, lb);
-          ab = g_a_block;
+          t.a = g_a_block;
+          t.lda = t.p;
         }
-        if (b_all != nullptr) {
-          bb = b_all + static_cast<int64_t>(w) * kBlock * lb;
+        if (direct_b) {
+          t.b = B + static_cast<int64_t>(j0) * k + lb * kBlock;
+          t.ldb = k;
+        } else if (b_all != nullptr) {
+          t.b = b_all + static_cast<int64_t>(w) * kBlock * lb;
+          t.ldb = t.p;
         } else {
           pack_b(g_b_block, j0, w, lb);
-          bb = g_b_block;
+          t.b = g_b_block;
+          t.ldb = t.p;
         }
-        g_kernel(ab, bb, g_c_block, h, p, w);
+        g_kernel(t);
       }
-      vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 0);
+      if (!direct_c) vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 0);
       if (triangle && i0 == j0) break;
     }
   }

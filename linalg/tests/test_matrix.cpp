@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -130,6 +131,59 @@ TEST(MatrixMultiply, KeepsTheFixedSummationOrderBitForBit) {
     for (int32_t i = 0; i < m * n; ++i) ASSERT_EQ(D[i], expect[i]) << "kernel " << kernel << " " << i;
   }
   la_multiply_select_kernel(0);
+}
+
+// C added to in place and operands read where they lie against every C block
+// through the buffer and every operand packed: bit for bit, over shapes that
+// are and are not multiples of the tile, of the k block and of 4, every
+// storage code and the factors 0 and 1 among others.  A NaN in C must be
+// cleared by beta 0 on both paths.
+TEST(MatrixMultiply, InPlacePathMatchesBufferedPathBitForBit) {
+  struct Shape {
+    int32_t m, k, n;
+  };
+  const Shape shapes[] = {{1, 1, 1},   {5, 3, 7},    {67, 20, 130}, {130, 64, 65},
+                          {64, 128, 3}, {200, 12, 64}, {3, 257, 5},  {65, 4, 66},
+                          {70, 57, 9},  {68, 68, 68}, {65, 65, 65},  {70, 70, 70}};
+  const int32_t operand_codes[] = {-1, 1, 0, 2, -3};
+  const int32_t result_codes[] = {-1, 1, 0, 2, 3};
+  const double alphas[] = {1.0, 0.0, -0.75};
+  const double betas[] = {0.0, 1.0, 0.5};
+  Random r(23);
+  int64_t compared = 0;
+  for (const Shape& s : shapes)
+    for (int32_t ca : operand_codes)
+      for (int32_t cb : operand_codes)
+        for (int32_t cc : result_codes) {
+          if ((ca != -1 && ca != 1 && s.m != s.k) || (cb != -1 && cb != 1 && s.k != s.n) ||
+              (cc != -1 && cc != 1 && s.m != s.n))
+            continue;
+          const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
+          const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
+          std::vector<double> C0 = r.vector(real_size(cc, s.m, s.n));
+          for (int32_t kernel : {0, 1}) {
+            la_multiply_select_kernel(kernel);
+            for (double alpha : alphas)
+              for (double beta : betas) {
+                std::vector<double> C = C0;
+                if (beta == 0.0 && !C.empty()) C[C.size() / 2] = std::nan("");
+                std::vector<double> D = C;
+                la_multiply_select_path(1);
+                la_multiply_blocked(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc,
+                                    alpha, beta);
+                la_multiply_select_path(0);
+                la_multiply_blocked(A.data(), B.data(), D.data(), s.m, s.k, s.n, ca, cb, cc,
+                                    alpha, beta);
+                ASSERT_EQ(std::memcmp(C.data(), D.data(), C.size() * sizeof(double)), 0)
+                    << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " "
+                    << cb << " " << cc << " alpha " << alpha << " beta " << beta << " kernel "
+                    << kernel;
+                ++compared;
+              }
+          }
+        }
+  la_multiply_select_kernel(0);
+  EXPECT_GT(compared, 3000);
 }
 
 TEST(MatrixMultiply, ZeroFactorsAndEmptyDimensions) {
