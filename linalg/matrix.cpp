@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "linalg/dot_tile.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -181,6 +183,50 @@ bool overlaps(const double* x, int64_t nx, const double* y, int64_t ny) {
   return xa < ya + static_cast<uintptr_t>(ny) * 8 && ya < xa + static_cast<uintptr_t>(nx) * 8;
 }
 
+// Transposing copy by 4 x 4 blocks in vector registers: the columns of M
+// (stride cs) become the columns of the buffer rows (stride padded), for the
+// whole multiples of 4 columns; returns how many columns it copied.
+[[gnu::target("avx2")]] int32_t transpose4_avx2(const double* M, int64_t cs, double* buffer,
+                                                int64_t padded, int32_t columns, int32_t rows) {
+  const int32_t full = columns & ~3;
+  for (int32_t c0 = 0; c0 < full; c0 += 4) {
+    const double* s0 = M + c0 * cs;
+    const double* s1 = s0 + cs;
+    const double* s2 = s1 + cs;
+    const double* s3 = s2 + cs;
+    int32_t r = 0;
+    for (; r + 4 <= rows; r += 4) {
+      const __m256d v0 = _mm256_loadu_pd(s0 + r), v1 = _mm256_loadu_pd(s1 + r);
+      const __m256d v2 = _mm256_loadu_pd(s2 + r), v3 = _mm256_loadu_pd(s3 + r);
+      const __m256d t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
+      const __m256d t2 = _mm256_unpacklo_pd(v2, v3), t3 = _mm256_unpackhi_pd(v2, v3);
+      double* d = buffer + r * padded + c0;
+      _mm256_storeu_pd(d, _mm256_permute2f128_pd(t0, t2, 0x20));
+      _mm256_storeu_pd(d + padded, _mm256_permute2f128_pd(t1, t3, 0x20));
+      _mm256_storeu_pd(d + 2 * padded, _mm256_permute2f128_pd(t0, t2, 0x31));
+      _mm256_storeu_pd(d + 3 * padded, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
+    for (; r < rows; ++r) {
+      double* d = buffer + r * padded + c0;
+      d[0] = s0[r];
+      d[1] = s1[r];
+      d[2] = s2[r];
+      d[3] = s3[r];
+    }
+  }
+  return full;
+}
+
+using Transpose4Fn = int32_t (*)(const double*, int64_t, double*, int64_t, int32_t, int32_t);
+
+Transpose4Fn choose_transpose4() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? transpose4_avx2 : nullptr;
+}
+
+Transpose4Fn g_transpose4 = nullptr;
+bool g_transpose4_chosen = false;
+
 }  // namespace
 
 void la_multiply_select_kernel(int32_t which) {
@@ -214,6 +260,13 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
     // time so that every buffer row takes a whole cache line per pass
     // rather than one strided element.
     int32_t c0 = 0;
+    if (!g_transpose4_chosen) {
+      g_transpose4 = choose_transpose4();
+      g_transpose4_chosen = true;
+    }
+    if (g_transpose4 != nullptr && rows >= 4)
+      c0 = g_transpose4(M + static_cast<int64_t>(first_column) * column_stride + first_row,
+                        column_stride, buffer, padded, columns, rows);
     for (; c0 + 8 <= columns; c0 += 8) {
       const double* src[8];
       for (int32_t q = 0; q < 8; ++q)
