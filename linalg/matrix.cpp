@@ -5,12 +5,14 @@
 // (indices 0, 1, 2, 3 mod 4) are each summed in index order and combined as
 // (s2 + s0) + (s3 + s1).  That order fixes the rounding; the fast kernel
 // below keeps it exactly and only computes several dot products at once
-// (vectorised across the four lanes and across a tile of A and B rows).
+// (vectorised across the four lanes and across a tile of A and B rows, the
+// lanes of four dots combined side by side in vector registers).
 #include "linalg/matrix.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include <immintrin.h>
 
@@ -141,6 +143,81 @@ template <int TI, int TJ, bool SCALE, bool COLS>
   }
 }
 
+// Four consecutive C rows of TJ columns (C columns contiguous): the four dots
+// of a column are combined in vector lanes and added to C as one vector.
+template <int TJ, bool SCALE>
+[[gnu::always_inline]] inline void tile_rows4(const Tiles& t, int32_t i, int32_t j) {
+  la_v4d acc[4][TJ];
+  la_dot_tile_sums<4, TJ>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
+#pragma GCC unroll 4
+  for (int jj = 0; jj < TJ; ++jj) {
+    la_v4d dot;
+    la_dot_combine4(acc[0][jj], acc[1][jj], acc[2][jj], acc[3][jj], dot);
+    la_v4d* c = reinterpret_cast<la_v4d*>(t.c + i + (j + jj) * t.cj);
+    la_v4d base = *c;
+    if (SCALE) base = t.beta == 0.0 ? la_v4d{0.0, 0.0, 0.0, 0.0} : t.beta * base;
+    *c = dot + base;
+  }
+}
+
+// kernel_tiled for contiguous C columns by tiles of four rows and TJ columns.
+template <int TJ, bool SCALE>
+[[gnu::always_inline]] inline void kernel_rows4(const Tiles& t) {
+  const int32_t h = t.h, w = t.w, h4 = h & ~3;
+  auto strip = [&](int32_t j, auto width) __attribute__((always_inline)) {
+    constexpr int W = decltype(width)::value;
+    for (int32_t i = 0; i < h4; i += 4) tile_rows4<W, SCALE>(t, i, j);
+    for (int32_t i = h4; i < h; ++i) tile<1, W, SCALE, true>(t, i, j);
+  };
+  int32_t j = 0;
+  if (t.down_columns) {
+    for (; j + TJ <= w; j += TJ) strip(j, std::integral_constant<int, TJ>{});
+    for (; j < w; ++j) strip(j, std::integral_constant<int, 1>{});
+    return;
+  }
+  for (int32_t i = 0; i < h4; i += 4) {
+    int32_t jj = 0;
+    for (; jj + TJ <= w; jj += TJ) tile_rows4<TJ, SCALE>(t, i, jj);
+    for (; jj < w; ++jj) tile_rows4<1, SCALE>(t, i, jj);
+  }
+  for (int32_t i = h4; i < h; ++i) {
+    int32_t jj = 0;
+    for (; jj + TJ <= w; jj += TJ) tile<1, TJ, SCALE, true>(t, i, jj);
+    for (; jj < w; ++jj) tile<1, 1, SCALE, true>(t, i, jj);
+  }
+}
+
+// TI C rows of four consecutive columns (C rows contiguous), likewise.
+template <int TI, bool SCALE>
+[[gnu::always_inline]] inline void tile_columns4(const Tiles& t, int32_t i, int32_t j) {
+  la_v4d acc[TI][4];
+  la_dot_tile_sums<TI, 4>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
+#pragma GCC unroll 4
+  for (int ii = 0; ii < TI; ++ii) {
+    la_v4d dot;
+    la_dot_combine4(acc[ii][0], acc[ii][1], acc[ii][2], acc[ii][3], dot);
+    la_v4d* c = reinterpret_cast<la_v4d*>(t.c + (i + ii) * t.ci + j);
+    la_v4d base = *c;
+    if (SCALE) base = t.beta == 0.0 ? la_v4d{0.0, 0.0, 0.0, 0.0} : t.beta * base;
+    *c = dot + base;
+  }
+}
+
+// kernel_tiled for contiguous C rows by tiles of TI rows and four columns.
+template <int TI, bool SCALE>
+[[gnu::always_inline]] inline void kernel_columns4(const Tiles& t) {
+  const int32_t h = t.h, w = t.w, w4 = w & ~3;
+  int32_t i = 0;
+  for (; i + TI <= h; i += TI) {
+    for (int32_t j = 0; j < w4; j += 4) tile_columns4<TI, SCALE>(t, i, j);
+    for (int32_t j = w4; j < w; ++j) tile<TI, 1, SCALE, false>(t, i, j);
+  }
+  for (; i < h; ++i) {
+    for (int32_t j = 0; j < w4; j += 4) tile_columns4<1, SCALE>(t, i, j);
+    for (int32_t j = w4; j < w; ++j) tile<1, 1, SCALE, false>(t, i, j);
+  }
+}
+
 template <int T>
 [[gnu::always_inline]] inline void kernel_square(const Tiles& t) {
   if (t.ci == 1) {
@@ -157,7 +234,18 @@ template <int T>
 
 void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
 
-[[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) { kernel_square<3>(t); }
+[[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
+  if (t.ci != 1) {
+    if (t.scale)
+      kernel_columns4<2, true>(t);
+    else
+      kernel_columns4<2, false>(t);
+  } else if (t.scale) {
+    kernel_rows4<2, true>(t);
+  } else {
+    kernel_rows4<2, false>(t);
+  }
+}
 
 using KernelFn = void (*)(const Tiles&);
 
