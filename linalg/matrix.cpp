@@ -377,7 +377,7 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
     for (int32_t r = 0; r < rows; ++r) {
       double* row = buffer + static_cast<int64_t>(r) * padded;
       const double* src = M + static_cast<int64_t>(first_row + r) * row_stride + first_column;
-      for (int32_t c = 0; c < columns; ++c) row[c] = src[c];
+      std::memcpy(row, src, sizeof(double) * static_cast<size_t>(columns));
       for (int32_t l = columns; l < padded; ++l) row[l] = 0.0;
     }
     return;
