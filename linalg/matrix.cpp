@@ -5,12 +5,16 @@
 // (indices 0, 1, 2, 3 mod 4) are each summed in index order and combined as
 // (s2 + s0) + (s3 + s1).  That order fixes the rounding; the fast kernel
 // below keeps it exactly and only computes several dot products at once
-// (vectorised across the four lanes and across a tile of A and B rows).
+// (vectorised across the four lanes and across a tile of A and B rows, the
+// lanes of four dots combined side by side in vector registers).
 #include "linalg/matrix.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+
+#include <immintrin.h>
 
 #include "linalg/dot_tile.h"
 #include "linalg/print.h"
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int32_t kBlock = 64;         // real multiply: C blocks and k blocks
 constexpr int32_t kComplexBlock = 32;  // complex multiplies
+constexpr int32_t kDirectDepth = 256;  // deepest product added to C in place
 
 inline int32_t round_up4(int32_t d) { return (d + 3) & ~3; }
 
@@ -71,41 +76,178 @@ void panel_trim() {
 }
 
 // ------------------------------------------------------------ micro kernel
-// One tile of dot products: rows of p doubles, C with stride h.
-template <int TI, int TJ>
-[[gnu::always_inline]] inline void tile(const double* a, const double* b, double* c, int32_t h,
-                                        int32_t p) {
-  la_dot_tile<TI, TJ>(a, p, b, p, c, h, p);
+// One k block of tiles: A rows at stride lda, B rows at stride ldb, rows of p
+// doubles; C element (i, j) at c[i ci + j cj].  With `scale` every C value is
+// first replaced by beta C (zero for beta 0), as the separate scaling pass
+// over C would have left it, so each element still receives beta C once and
+// then dot + C per k block.
+struct Tiles {
+  const double* a;
+  int64_t lda;
+  const double* b;
+  int64_t ldb;
+  double* c;
+  int64_t ci, cj;
+  int32_t h, p, w;
+  bool scale;
+  double beta;
+  bool down_columns;
+};
+
+template <int TI, int TJ, bool SCALE, bool COLS>
+[[gnu::always_inline]] inline void tile(const Tiles& t, int32_t i, int32_t j) {
+  const int64_t ci = COLS ? 1 : t.ci, cj = COLS ? t.cj : 1;
+  double* c = t.c + i * ci + j * cj;
+  const double beta = t.beta;
+  la_dot_tile_put<TI, TJ>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p,
+                          [&](int ii, int jj, double dot) __attribute__((always_inline)) {
+                            double* cij = c + ii * ci + jj * cj;
+                            double base = *cij;
+                            if (SCALE) base = beta == 0.0 ? 0.0 : beta * base;
+                            *cij = dot + base;
+                          });
 }
 
 // Tiles of TI A rows by TJ B rows, with one-row strips for the remainders.
-template <int TI, int TJ>
-[[gnu::always_inline]] inline void kernel_tiled(const double* a, const double* b, double* c,
-                                                int32_t h, int32_t p, int32_t w) {
+// COLS: the columns of C are contiguous (ci is 1), else its rows (cj is 1).
+// The tiles walk along the rows of C (the A rows of a tile held while the B
+// block streams), or down the columns with `down_columns`, which suits a
+// shallow product into a large column-major C.
+template <int TI, int TJ, bool SCALE, bool COLS>
+[[gnu::always_inline]] inline void kernel_tiled(const Tiles& t) {
+  const int32_t h = t.h, w = t.w;
+  if (COLS && t.down_columns) {
+    int32_t j = 0;
+    for (; j + TJ <= w; j += TJ) {
+      int32_t i = 0;
+      for (; i + TI <= h; i += TI) tile<TI, TJ, SCALE, COLS>(t, i, j);
+      for (; i < h; ++i) tile<1, TJ, SCALE, COLS>(t, i, j);
+    }
+    for (; j < w; ++j) {
+      int32_t i = 0;
+      for (; i + TI <= h; i += TI) tile<TI, 1, SCALE, COLS>(t, i, j);
+      for (; i < h; ++i) tile<1, 1, SCALE, COLS>(t, i, j);
+    }
+    return;
+  }
   int32_t i = 0;
   for (; i + TI <= h; i += TI) {
     int32_t j = 0;
-    for (; j + TJ <= w; j += TJ) tile<TI, TJ>(a + i * p, b + j * p, c + j * h + i, h, p);
-    for (; j < w; ++j) tile<TI, 1>(a + i * p, b + j * p, c + j * h + i, h, p);
+    for (; j + TJ <= w; j += TJ) tile<TI, TJ, SCALE, COLS>(t, i, j);
+    for (; j < w; ++j) tile<TI, 1, SCALE, COLS>(t, i, j);
   }
   for (; i < h; ++i) {
     int32_t j = 0;
-    for (; j + TJ <= w; j += TJ) tile<1, TJ>(a + i * p, b + j * p, c + j * h + i, h, p);
-    for (; j < w; ++j) tile<1, 1>(a + i * p, b + j * p, c + j * h + i, h, p);
+    for (; j + TJ <= w; j += TJ) tile<1, TJ, SCALE, COLS>(t, i, j);
+    for (; j < w; ++j) tile<1, 1, SCALE, COLS>(t, i, j);
   }
 }
 
-void kernel_generic(const double* a, const double* b, double* c, int32_t h, int32_t p,
-                    int32_t w) {
-  kernel_tiled<2, 2>(a, b, c, h, p, w);
+// Four consecutive C rows of TJ columns (C columns contiguous): the four dots
+// of a column are combined in vector lanes and added to C as one vector.
+template <int TJ, bool SCALE>
+[[gnu::always_inline]] inline void tile_rows4(const Tiles& t, int32_t i, int32_t j) {
+  la_v4d acc[4][TJ];
+  la_dot_tile_sums<4, TJ>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
+#pragma GCC unroll 4
+  for (int jj = 0; jj < TJ; ++jj) {
+    la_v4d dot;
+    la_dot_combine4(acc[0][jj], acc[1][jj], acc[2][jj], acc[3][jj], dot);
+    la_v4d* c = reinterpret_cast<la_v4d*>(t.c + i + (j + jj) * t.cj);
+    la_v4d base = *c;
+    if (SCALE) base = t.beta == 0.0 ? la_v4d{0.0, 0.0, 0.0, 0.0} : t.beta * base;
+    *c = dot + base;
+  }
 }
 
-[[gnu::target("avx2")]] void kernel_avx2(const double* a, const double* b, double* c, int32_t h,
-                                         int32_t p, int32_t w) {
-  kernel_tiled<3, 3>(a, b, c, h, p, w);
+// kernel_tiled for contiguous C columns by tiles of four rows and TJ columns.
+template <int TJ, bool SCALE>
+[[gnu::always_inline]] inline void kernel_rows4(const Tiles& t) {
+  const int32_t h = t.h, w = t.w, h4 = h & ~3;
+  auto strip = [&](int32_t j, auto width) __attribute__((always_inline)) {
+    constexpr int W = decltype(width)::value;
+    for (int32_t i = 0; i < h4; i += 4) tile_rows4<W, SCALE>(t, i, j);
+    for (int32_t i = h4; i < h; ++i) tile<1, W, SCALE, true>(t, i, j);
+  };
+  int32_t j = 0;
+  if (t.down_columns) {
+    for (; j + TJ <= w; j += TJ) strip(j, std::integral_constant<int, TJ>{});
+    for (; j < w; ++j) strip(j, std::integral_constant<int, 1>{});
+    return;
+  }
+  for (int32_t i = 0; i < h4; i += 4) {
+    int32_t jj = 0;
+    for (; jj + TJ <= w; jj += TJ) tile_rows4<TJ, SCALE>(t, i, jj);
+    for (; jj < w; ++jj) tile_rows4<1, SCALE>(t, i, jj);
+  }
+  for (int32_t i = h4; i < h; ++i) {
+    int32_t jj = 0;
+    for (; jj + TJ <= w; jj += TJ) tile<1, TJ, SCALE, true>(t, i, jj);
+    for (; jj < w; ++jj) tile<1, 1, SCALE, true>(t, i, jj);
+  }
 }
 
-using KernelFn = void (*)(const double*, const double*, double*, int32_t, int32_t, int32_t);
+// TI C rows of four consecutive columns (C rows contiguous), likewise.
+template <int TI, bool SCALE>
+[[gnu::always_inline]] inline void tile_columns4(const Tiles& t, int32_t i, int32_t j) {
+  la_v4d acc[TI][4];
+  la_dot_tile_sums<TI, 4>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
+#pragma GCC unroll 4
+  for (int ii = 0; ii < TI; ++ii) {
+    la_v4d dot;
+    la_dot_combine4(acc[ii][0], acc[ii][1], acc[ii][2], acc[ii][3], dot);
+    la_v4d* c = reinterpret_cast<la_v4d*>(t.c + (i + ii) * t.ci + j);
+    la_v4d base = *c;
+    if (SCALE) base = t.beta == 0.0 ? la_v4d{0.0, 0.0, 0.0, 0.0} : t.beta * base;
+    *c = dot + base;
+  }
+}
+
+// kernel_tiled for contiguous C rows by tiles of TI rows and four columns.
+template <int TI, bool SCALE>
+[[gnu::always_inline]] inline void kernel_columns4(const Tiles& t) {
+  const int32_t h = t.h, w = t.w, w4 = w & ~3;
+  int32_t i = 0;
+  for (; i + TI <= h; i += TI) {
+    for (int32_t j = 0; j < w4; j += 4) tile_columns4<TI, SCALE>(t, i, j);
+    for (int32_t j = w4; j < w; ++j) tile<TI, 1, SCALE, false>(t, i, j);
+  }
+  for (; i < h; ++i) {
+    for (int32_t j = 0; j < w4; j += 4) tile_columns4<1, SCALE>(t, i, j);
+    for (int32_t j = w4; j < w; ++j) tile<1, 1, SCALE, false>(t, i, j);
+  }
+}
+
+template <int T>
+[[gnu::always_inline]] inline void kernel_square(const Tiles& t) {
+  if (t.ci == 1) {
+    if (t.scale)
+      kernel_tiled<T, T, true, true>(t);
+    else
+      kernel_tiled<T, T, false, true>(t);
+  } else if (t.scale) {
+    kernel_tiled<T, T, true, false>(t);
+  } else {
+    kernel_tiled<T, T, false, false>(t);
+  }
+}
+
+void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
+
+[[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
+  if (t.ci != 1) {
+    if (t.scale)
+      kernel_columns4<2, true>(t);
+    else
+      kernel_columns4<2, false>(t);
+  } else if (t.scale) {
+    kernel_rows4<2, true>(t);
+  } else {
+    kernel_rows4<2, false>(t);
+  }
+}
+
+using KernelFn = void (*)(const Tiles&);
 
 KernelFn choose_kernel() {
   __builtin_cpu_init();
@@ -114,16 +256,72 @@ KernelFn choose_kernel() {
 
 KernelFn g_selected = nullptr;
 
-void g_kernel(const double* a, const double* b, double* c, int32_t h, int32_t p, int32_t w) {
+void g_kernel(const Tiles& t) {
   if (g_selected == nullptr) g_selected = choose_kernel();
-  g_selected(a, b, c, h, p, w);
+  g_selected(t);
 }
+
+// 0: C, A and B read and written in place where their layout allows (the
+// default); 1: every C block copied through a buffer and every operand packed.
+int32_t g_path = 0;
+
+// Whether [x, x + nx) and [y, y + ny) share a double.
+bool overlaps(const double* x, int64_t nx, const double* y, int64_t ny) {
+  const auto xa = reinterpret_cast<uintptr_t>(x), ya = reinterpret_cast<uintptr_t>(y);
+  return xa < ya + static_cast<uintptr_t>(ny) * 8 && ya < xa + static_cast<uintptr_t>(nx) * 8;
+}
+
+// Transposing copy by 4 x 4 blocks in vector registers: the columns of M
+// (stride cs) become the columns of the buffer rows (stride padded), for the
+// whole multiples of 4 columns; returns how many columns it copied.
+[[gnu::target("avx2")]] int32_t transpose4_avx2(const double* M, int64_t cs, double* buffer,
+                                                int64_t padded, int32_t columns, int32_t rows) {
+  const int32_t full = columns & ~3;
+  for (int32_t c0 = 0; c0 < full; c0 += 4) {
+    const double* s0 = M + c0 * cs;
+    const double* s1 = s0 + cs;
+    const double* s2 = s1 + cs;
+    const double* s3 = s2 + cs;
+    int32_t r = 0;
+    for (; r + 4 <= rows; r += 4) {
+      const __m256d v0 = _mm256_loadu_pd(s0 + r), v1 = _mm256_loadu_pd(s1 + r);
+      const __m256d v2 = _mm256_loadu_pd(s2 + r), v3 = _mm256_loadu_pd(s3 + r);
+      const __m256d t0 = _mm256_unpacklo_pd(v0, v1), t1 = _mm256_unpackhi_pd(v0, v1);
+      const __m256d t2 = _mm256_unpacklo_pd(v2, v3), t3 = _mm256_unpackhi_pd(v2, v3);
+      double* d = buffer + r * padded + c0;
+      _mm256_storeu_pd(d, _mm256_permute2f128_pd(t0, t2, 0x20));
+      _mm256_storeu_pd(d + padded, _mm256_permute2f128_pd(t1, t3, 0x20));
+      _mm256_storeu_pd(d + 2 * padded, _mm256_permute2f128_pd(t0, t2, 0x31));
+      _mm256_storeu_pd(d + 3 * padded, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
+    for (; r < rows; ++r) {
+      double* d = buffer + r * padded + c0;
+      d[0] = s0[r];
+      d[1] = s1[r];
+      d[2] = s2[r];
+      d[3] = s3[r];
+    }
+  }
+  return full;
+}
+
+using Transpose4Fn = int32_t (*)(const double*, int64_t, double*, int64_t, int32_t, int32_t);
+
+Transpose4Fn choose_transpose4() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? transpose4_avx2 : nullptr;
+}
+
+Transpose4Fn g_transpose4 = nullptr;
+bool g_transpose4_chosen = false;
 
 }  // namespace
 
 void la_multiply_select_kernel(int32_t which) {
   g_selected = which == 1 ? kernel_generic : choose_kernel();
 }
+
+void la_multiply_select_path(int32_t which) { g_path = which == 1 ? 1 : 0; }
 
 double la_dot_padded(const double* x, const double* y, int32_t p) {
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
@@ -139,7 +337,7 @@ double la_dot_padded(const double* x, const double* y, int32_t p) {
 void la_multiply_micro_kernel(const double* a, const double* b, double* c, int32_t h,
                               int32_t p, int32_t w) {
   if (h < 1 || w < 1 || p < 1) return;
-  g_kernel(a, b, c, h, p, w);
+  g_kernel(Tiles{a, p, b, p, c, 1, h, h, p, w, false, 1.0, false});
 }
 
 void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
@@ -150,6 +348,13 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
     // time so that every buffer row takes a whole cache line per pass
     // rather than one strided element.
     int32_t c0 = 0;
+    if (!g_transpose4_chosen) {
+      g_transpose4 = choose_transpose4();
+      g_transpose4_chosen = true;
+    }
+    if (g_transpose4 != nullptr && rows >= 4)
+      c0 = g_transpose4(M + static_cast<int64_t>(first_column) * column_stride + first_row,
+                        column_stride, buffer, padded, columns, rows);
     for (; c0 + 8 <= columns; c0 += 8) {
       const double* src[8];
       for (int32_t q = 0; q < 8; ++q)
@@ -165,6 +370,16 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
     }
     for (int32_t r = 0; r < rows; ++r)
       for (int32_t l = columns; l < padded; ++l) buffer[static_cast<int64_t>(r) * padded + l] = 0.0;
+    return;
+  }
+  if (layout == 1 && columns > 0) {
+    // Rows stored contiguously: one copy per buffer row.
+    for (int32_t r = 0; r < rows; ++r) {
+      double* row = buffer + static_cast<int64_t>(r) * padded;
+      const double* src = M + static_cast<int64_t>(first_row + r) * row_stride + first_column;
+      std::memcpy(row, src, sizeof(double) * static_cast<size_t>(columns));
+      for (int32_t l = columns; l < padded; ++l) row[l] = 0.0;
+    }
     return;
   }
   if (layout == 0 && columns > 0) {
@@ -202,21 +417,36 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
   if (m < 0) m = 0;
   if (n < 0) n = 0;
   if (k < 0) k = 0;
+  const bool work = alpha != 0.0 && static_cast<int64_t>(m) * k * n != 0;
+  // In place only when C shares no storage with A or B, so that no partial
+  // sum written into C is read back as an operand.
+  const bool in_place = g_path == 0 && work &&
+                        !overlaps(C, static_cast<int64_t>(m) * n, A, static_cast<int64_t>(m) * k) &&
+                        !overlaps(C, static_cast<int64_t>(m) * n, B, static_cast<int64_t>(k) * n);
+  // A rectangular C is added to where it lies, beta applied in the first k
+  // block's pass; a packed C goes through the block buffer.
+  // Over many k blocks the two copies are a small share and the buffer keeps
+  // the block's columns clear of cache-set conflicts: only shallow products.
+  const bool direct_c = in_place && (code_c == 1 || code_c == -1) && k <= kDirectDepth;
   // A factor of 1 leaves every value as it is: no pass over C or the A panel.
-  if (beta != 1.0) vec_scale(C, beta, stored_count(code_c, m, n, false));
-  if (alpha == 0.0) return;
-  if (static_cast<int64_t>(m) * k * n == 0) return;
+  if (beta != 1.0 && !direct_c) vec_scale(C, beta, stored_count(code_c, m, n, false));
+  if (!work) return;
 
   const bool triangle = packed_result(code_c);
   const int32_t kblocks = (k + kBlock - 1) / kBlock;
   const int32_t last_p = round_up4(k - (kblocks - 1) * kBlock);
   const int64_t kpad = static_cast<int64_t>(kBlock) * (kblocks - 1) + last_p;
+  // Operands of one k block whose rows along k are stored as the kernel reads
+  // them (contiguous, no padding needed, A without a factor) are not packed.
+  const bool one_block = k <= kBlock && k % 4 == 0;
+  const bool direct_a = in_place && one_block && code_a == -1 && alpha == 1.0;
+  const bool direct_b = in_place && one_block && code_b == 1;
 
   // Pack op(A) once for the call (alpha applied to every buffer value, the
   // zero tails included) and the B panel of each column block once, when
   // they fit; otherwise fall back to one 64 x 64 block at a time.
-  const bool whole_a = static_cast<int64_t>(m) * kpad <= kWholeALimit;
-  const bool b_panel = kBlock * kpad <= kBPanelLimit;
+  const bool whole_a = !direct_a && static_cast<int64_t>(m) * kpad <= kWholeALimit;
+  const bool b_panel = !direct_b && kBlock * kpad <= kBPanelLimit;
   int64_t need = (whole_a ? static_cast<int64_t>(m) * kpad : 0) + (b_panel ? kBlock * kpad : 0);
   double* storage = need > 0 ? panel_storage(need) : nullptr;
   const bool use_panels = storage != nullptr || need == 0;
@@ -252,27 +482,54 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
         pack_b(b_all + static_cast<int64_t>(w) * kBlock * lb, j0, w, lb);
     for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
       int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
-      vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 1);
+      Tiles t{};
+      t.h = h;
+      t.w = w;
+      t.beta = beta;
+      if (code_c == 1 && direct_c) {
+        t.c = C + static_cast<int64_t>(j0) * m + i0;
+        t.ci = 1;
+        t.cj = m;
+        t.down_columns = true;
+      } else if (direct_c) {
+        t.c = C + static_cast<int64_t>(i0) * n + j0;
+        t.ci = n;
+        t.cj = 1;
+      } else {
+        vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 1);
+        t.c = g_c_block;
+        t.ci = 1;
+        t.cj = h;
+      }
       for (int32_t lb = 0; lb < kblocks; ++lb) {
         int32_t d = k - lb * kBlock < kBlock ? k - lb * kBlock : kBlock;
-        int32_t p = round_up4(d);
-        const double* ab;
-        const double* bb;
-        if (a_all != nullptr) {
-          ab = a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb;
+        t.p = round_up4(d);
+        t.scale = direct_c && lb == 0 && beta != 1.0;
+        if (direct_a) {
+          t.a = A + static_cast<int64_t>(i0) * k + lb * kBlock;
+          t.lda = k;
+        } else if (a_all != nullptr) {
+          t.a = a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb;
+          t.lda = t.p;
         } else {
           pack_a(g_a_block, i0, h, lb);
-          ab = g_a_block;
+          t.a = g_a_block;
+          t.lda = t.p;
         }
-        if (b_all != nullptr) {
-          bb = b_all + static_cast<int64_t>(w) * kBlock * lb;
+        if (direct_b) {
+          t.b = B + static_cast<int64_t>(j0) * k + lb * kBlock;
+          t.ldb = k;
+        } else if (b_all != nullptr) {
+          t.b = b_all + static_cast<int64_t>(w) * kBlock * lb;
+          t.ldb = t.p;
         } else {
           pack_b(g_b_block, j0, w, lb);
-          bb = g_b_block;
+          t.b = g_b_block;
+          t.ldb = t.p;
         }
-        g_kernel(ab, bb, g_c_block, h, p, w);
+        g_kernel(t);
       }
-      vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 0);
+      if (!direct_c) vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 0);
       if (triangle && i0 == j0) break;
     }
   }

@@ -47,6 +47,11 @@ double la_dot_padded(const double* x, const double* y, int32_t p);
 // Chooses the micro kernel: 0 the best for this processor (the default),
 // 1 the portable one.  Both give identical results; for tests and benchmarks.
 void la_multiply_select_kernel(int32_t which);
+// Chooses how the real multiply reaches its operands: 0 C added to in place
+// and operands read where they lie whenever their layout allows (the
+// default), 1 every C block through a buffer and every operand packed.  Both
+// give identical results; for tests and benchmarks.
+void la_multiply_select_path(int32_t which);
 // c[j h + i] += sum_l conj(a_il) b_jl over `depth` complex elements.
 void la_multiply_complex_kernel(const double* a, const double* b, double* c, int32_t h,
                                 int32_t depth, int32_t w);

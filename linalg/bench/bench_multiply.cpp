@@ -37,6 +37,39 @@ void BM_MultiplyAsWrittenPortableKernel(benchmark::State& state) {
   kelvane::la_multiply_select_kernel(0);
 }
 
+// Shapes of the correlated codes, large results of small depth: arguments m,
+// k, n, the three storage codes and the path (0 C and operands in place where
+// their layout allows, 1 every C block through the buffer, operands packed).
+void BM_MultiplyShape(benchmark::State& state) {
+  const int32_t m = static_cast<int32_t>(state.range(0)), k = static_cast<int32_t>(state.range(1)),
+                n = static_cast<int32_t>(state.range(2));
+  const int32_t ca = static_cast<int32_t>(state.range(3)), cb = static_cast<int32_t>(state.range(4)),
+                cc = static_cast<int32_t>(state.range(5));
+  std::vector<double> a(static_cast<size_t>(m) * k), b(static_cast<size_t>(k) * n),
+      c(static_cast<size_t>(m) * n, 0.5);
+  for (size_t i = 0; i < a.size(); ++i) a[i] = 1.0 / static_cast<double>(i % 97 + 1);
+  for (size_t i = 0; i < b.size(); ++i) b[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  kelvane::la_multiply_select_path(static_cast<int32_t>(state.range(6)));
+  for (auto _ : state) {
+    kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0, 1.0);
+    benchmark::DoNotOptimize(c.data());
+    benchmark::ClobberMemory();
+  }
+  kelvane::la_multiply_select_path(0);
+  state.counters["MMA/s"] = benchmark::Counter(static_cast<double>(m) * k * n * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void shape_args(benchmark::internal::Benchmark* b) {
+  const int64_t shapes[][3] = {{3000, 20, 3000}, {8000, 57, 57}, {8000, 56, 57}, {1000, 128, 1000}, {1000, 256, 1000}, {1024, 1024, 1024}};
+  const int64_t codes[][3] = {{1, 1, 1}, {-1, -1, -1}, {-1, 1, 1}};
+  for (const auto& s : shapes)
+    for (const auto& c : codes)
+      for (int64_t path : {1, 0}) b->Args({s[0], s[1], s[2], c[0], c[1], c[2], path});
+}
+
+BENCHMARK(BM_MultiplyShape)->Apply(shape_args)->Unit(benchmark::kMillisecond);
+
 // The packed symmetric product summed in twice the precision (the fit
 // solve with an inverse metric), one vector of n = 600.
 void BM_PackedTimesVectorCompensated(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -130,6 +131,63 @@ TEST(MatrixMultiply, KeepsTheFixedSummationOrderBitForBit) {
     for (int32_t i = 0; i < m * n; ++i) ASSERT_EQ(D[i], expect[i]) << "kernel " << kernel << " " << i;
   }
   la_multiply_select_kernel(0);
+}
+
+// C added to in place and operands read where they lie, and the processor's
+// kernel, against every C block through the buffer, every operand packed and
+// the portable kernel: bit for bit, over shapes that are and are not
+// multiples of the tile, of the k block and of 4, every storage code and the
+// factors 0 and 1 among others.  A NaN in C must be cleared by beta 0.
+TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
+  struct Shape {
+    int32_t m, k, n;
+  };
+  const Shape shapes[] = {{1, 1, 1},   {5, 3, 7},    {67, 20, 130}, {130, 64, 65},
+                          {64, 128, 3}, {200, 12, 64}, {3, 257, 5},  {65, 4, 66},
+                          {70, 57, 9},  {68, 68, 68}, {65, 65, 65},  {70, 70, 70}};
+  const int32_t operand_codes[] = {-1, 1, 0, 2, -3};
+  const int32_t result_codes[] = {-1, 1, 0, 2, 3};
+  const double alphas[] = {1.0, 0.0, -0.75};
+  const double betas[] = {0.0, 1.0, 0.5};
+  Random r(23);
+  int64_t compared = 0;
+  auto multiply = [](int32_t path, int32_t kernel, const std::vector<double>& A,
+                     const std::vector<double>& B, std::vector<double>& C, const Shape& s,
+                     int32_t ca, int32_t cb, int32_t cc, double alpha, double beta) {
+    la_multiply_select_path(path);
+    la_multiply_select_kernel(kernel);
+    la_multiply_blocked(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, alpha, beta);
+  };
+  for (const Shape& s : shapes)
+    for (int32_t ca : operand_codes)
+      for (int32_t cb : operand_codes)
+        for (int32_t cc : result_codes) {
+          if ((ca != -1 && ca != 1 && s.m != s.k) || (cb != -1 && cb != 1 && s.k != s.n) ||
+              (cc != -1 && cc != 1 && s.m != s.n))
+            continue;
+          const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
+          const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
+          std::vector<double> C0 = r.vector(real_size(cc, s.m, s.n));
+          for (double alpha : alphas)
+            for (double beta : betas) {
+              if (!C0.empty()) C0[C0.size() / 2] = beta == 0.0 ? std::nan("") : 0.25;
+              std::vector<double> expect = C0;
+              multiply(1, 1, A, B, expect, s, ca, cb, cc, alpha, beta);
+              for (int32_t path : {0, 1})
+                for (int32_t kernel : {0, 1}) {
+                  std::vector<double> C = C0;
+                  multiply(path, kernel, A, B, C, s, ca, cb, cc, alpha, beta);
+                  ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
+                      << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " "
+                      << cb << " " << cc << " alpha " << alpha << " beta " << beta << " path "
+                      << path << " kernel " << kernel;
+                  ++compared;
+                }
+            }
+        }
+  la_multiply_select_path(0);
+  la_multiply_select_kernel(0);
+  EXPECT_GT(compared, 6000);
 }
 
 TEST(MatrixMultiply, ZeroFactorsAndEmptyDimensions) {
