@@ -29,8 +29,16 @@ void gk_u_ci_r12_bilinear(double* R1a, double* R1b, double* R2aa, double* R2bb, 
 void gk_r_ci_r12_bilinear(double* R1, double* R2, const double* X1, const double* X2, const double* T1,
                           const double* T2, int32_t No, int32_t Nv);
 
-// Scratch counts (in doubles) of the overlap kernels, formed in 64 bits.
+// Hamiltonian terms through the rank-keeping blocks; a null Foo or Fvv
+// leaves out its terms. R1 and R2 are always written. Scratch:
+// gk_s_ci_r12_bilinear_h_scratch doubles.
+void gk_s_ci_r12_bilinear_h(double* R1, double* R2, const double* X1, const double* X2, const double* Y1,
+                            const double* Y2, const double* Foo, const double* Fvv, const double* Roooo,
+                            const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
+
+// Scratch counts (in doubles) of the kernels, formed in 64 bits.
 int64_t gk_ci_r12_bilinear_scratch(int32_t No, int32_t Nv);
 int64_t gk_u_ci_r12_bilinear_scratch(int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+int64_t gk_s_ci_r12_bilinear_h_scratch(int32_t No, int32_t Nv);
 
 }  // namespace kelvane
