@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generated/term_kernels/bilinear_kernels.h"
+#include "generated/term_kernels/cc_singles_products.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -89,5 +90,25 @@ void BM_s_ci_r12_bilinear_h(benchmark::State& state) {
   state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_s_ci_r12_bilinear_h)->Unit(benchmark::kMillisecond);
+
+// The coupled-cluster singles products at No = 10, Nv = 38 (spin orbitals);
+// the count is the V step of the cubic kernel (No^2 Nv^3, two products each)
+// and the Q step of the quadratic one (No Nv^3).
+void BM_s_cc_r1_singles_products(benchmark::State& state) {
+  const int32_t No = 10, Nv = 38;
+  const int64_t no = No, nv = Nv, n1 = no * nv;
+  mem_hook(nullptr, int64_t{64} << 20, 0);
+  const std::vector<double> T1 = filled(n1, 1), Fvo = filled(n1, 2), Rvooo = filled(nv * no * no * no, 3);
+  const std::vector<double> Rvvvo = filled(nv * nv * nv * no, 4), Rvvoo = filled(n1 * n1, 5);
+  std::vector<double> R1(n1);
+  for (auto _ : state) {
+    gk_s_cc_r1_t1t1(R1.data(), T1.data(), T1.data(), Fvo.data(), Rvooo.data(), Rvvvo.data(), 1.0, No, Nv);
+    gk_s_cc_r1_t1t1t1(R1.data(), T1.data(), T1.data(), T1.data(), Rvvoo.data(), 1.0 / 3.0, No, Nv);
+    benchmark::DoNotOptimize(R1.data());
+  }
+  const double madds = 2.0 * no * no * nv * nv * nv + no * nv * nv * nv;
+  state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_s_cc_r1_singles_products)->Unit(benchmark::kMillisecond);
 
 }  // namespace
