@@ -10,6 +10,7 @@
 
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/cc_singles_products.h"
+#include "generated/term_kernels/cis2_matrix.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -110,5 +111,28 @@ void BM_s_cc_r1_singles_products(benchmark::State& state) {
   state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_s_cc_r1_singles_products)->Unit(benchmark::kMillisecond);
+
+// The second-order CIS matrix at No = 10, Nv = 38 (spin orbitals); the count
+// is the per-single pass (No Nv singles, each through the No^2 Nv^2 doubles
+// it generates, three sweeps) and the W step (No^3 Nv^3, two products).
+void BM_s_cis2_matrix(benchmark::State& state) {
+  const int32_t No = 10, Nv = 38;
+  const int64_t no = No, nv = Nv, n1 = no * nv, n = n1 + 1;
+  mem_hook(nullptr, int64_t{64} << 20, 0);
+  std::vector<double> Foo = filled(no * no, 1), Fvv = filled(nv * nv, 2);
+  for (int64_t i = 0; i < no; ++i) Foo[i + no * i] = -1.0 - 0.1 * double(i);
+  for (int64_t a = 0; a < nv; ++a) Fvv[a + nv * a] = 0.5 + 0.1 * double(a);
+  const std::vector<double> Fvo = filled(n1, 3), Rvooo = filled(nv * no * no * no, 4), Rvovo = filled(n1 * n1, 5);
+  const std::vector<double> Rvvoo = filled(n1 * n1, 6), Rvvvo = filled(nv * nv * nv * no, 7);
+  std::vector<double> M(n * (n + 1) / 2);
+  for (auto _ : state) {
+    gk_s_cis2_matrix(M.data(), Foo.data(), Fvo.data(), Fvv.data(), Rvooo.data(), Rvovo.data(), Rvvoo.data(),
+                     Rvvvo.data(), No, Nv);
+    benchmark::DoNotOptimize(M.data());
+  }
+  const double madds = 3.0 * n1 * n1 * n1 + 2.0 * n1 * n1 * n1;
+  state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_s_cis2_matrix)->Unit(benchmark::kMillisecond);
 
 }  // namespace
