@@ -36,9 +36,17 @@ void gk_s_ci_r12_bilinear_h(double* R1, double* R2, const double* X1, const doub
                             const double* Y2, const double* Foo, const double* Fvv, const double* Roooo,
                             const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
 
+// Closed-shell Hamiltonian terms over plain spatial integrals (Rvvoo(a,b,i,j)
+// = (ai|bj), Rvovo(a,i,b,j) = (ab|ij)); with pair-symmetric doubles 2 sum X1
+// R1 = sum (2 X2(a,b,i,j) - X2(b,a,i,j)) R2. Foo and Fvv may be null.
+void gk_r_ci_r12_bilinear_h(double* R1, double* R2, const double* X1, const double* X2, const double* Y1,
+                            const double* Y2, const double* Foo, const double* Fvv, const double* Roooo,
+                            const double* Rvovo, const double* Rvvoo, const double* Rvvvv, int32_t No, int32_t Nv);
+
 // Scratch counts (in doubles) of the kernels, formed in 64 bits.
 int64_t gk_ci_r12_bilinear_scratch(int32_t No, int32_t Nv);
 int64_t gk_u_ci_r12_bilinear_scratch(int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 int64_t gk_s_ci_r12_bilinear_h_scratch(int32_t No, int32_t Nv);
+int64_t gk_r_ci_r12_bilinear_h_scratch(int32_t No, int32_t Nv);
 
 }  // namespace kelvane

@@ -72,25 +72,31 @@ void BM_u_ci_r12_bilinear(benchmark::State& state) {
 }
 BENCHMARK(BM_u_ci_r12_bilinear)->Unit(benchmark::kMillisecond);
 
-// The Hamiltonian terms, spin-orbital at No = 10, Nv = 38; the count is the
-// Rvvvv ladder of G2 (No^2 Nv^4) and the No^3 Nv^3 ring and Bvvoo steps.
-void BM_s_ci_r12_bilinear_h(benchmark::State& state) {
-  const int32_t No = 10, Nv = 38;
+// The Hamiltonian terms, argument 0 spin-orbital at No = 10, Nv = 38,
+// argument 1 closed shell at No = 5, Nv = 19; the count is the Rvvvv ladder
+// (No^2 Nv^4, half of it in the spin-orbital kernel) and ten No^3 Nv^3 steps.
+void BM_sr_ci_r12_bilinear_h(benchmark::State& state) {
+  const bool closed = state.range(0) != 0;
+  const int32_t No = closed ? 5 : 10, Nv = closed ? 19 : 38;
   const int64_t no = No, nv = Nv, n1 = no * nv, n2 = n1 * n1;
   mem_hook(nullptr, int64_t{256} << 20, 0);
   const std::vector<double> X1 = filled(n1, 1), X2 = filled(n2, 2), Y1 = filled(n1, 3), Y2 = filled(n2, 4);
   const std::vector<double> Foo = filled(no * no, 5), Fvv = filled(nv * nv, 6), Roooo = filled(no * no * no * no, 7);
-  const std::vector<double> Rvovo = filled(n2, 8), Rvvvv = filled(nv * nv * nv * nv, 9);
+  const std::vector<double> Rvovo = filled(n2, 8), Rvvvv = filled(nv * nv * nv * nv, 9), Rvvoo = filled(n2, 10);
   std::vector<double> R1(n1), R2(n2);
   for (auto _ : state) {
-    gk_s_ci_r12_bilinear_h(R1.data(), R2.data(), X1.data(), X2.data(), Y1.data(), Y2.data(), Foo.data(), Fvv.data(),
-                           Roooo.data(), Rvovo.data(), Rvvvv.data(), No, Nv);
+    if (closed)
+      gk_r_ci_r12_bilinear_h(R1.data(), R2.data(), X1.data(), X2.data(), Y1.data(), Y2.data(), Foo.data(),
+                             Fvv.data(), Roooo.data(), Rvovo.data(), Rvvoo.data(), Rvvvv.data(), No, Nv);
+    else
+      gk_s_ci_r12_bilinear_h(R1.data(), R2.data(), X1.data(), X2.data(), Y1.data(), Y2.data(), Foo.data(),
+                             Fvv.data(), Roooo.data(), Rvovo.data(), Rvvvv.data(), No, Nv);
     benchmark::DoNotOptimize(R2.data());
   }
-  const double madds = 0.5 * no * no * nv * nv * nv * nv + 10.0 * no * no * no * nv * nv * nv;
+  const double madds = (closed ? 1.0 : 0.5) * no * no * nv * nv * nv * nv + 10.0 * no * no * no * nv * nv * nv;
   state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_s_ci_r12_bilinear_h)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sr_ci_r12_bilinear_h)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The coupled-cluster singles products at No = 10, Nv = 38 (spin orbitals);
 // the count is the V step of the cubic kernel (No^2 Nv^3, two products each)

@@ -141,3 +141,63 @@ TEST(BilinearOracle, HamiltonianZeroFactorsAndPool) {
 
 }  // namespace
 }  // namespace kelvane::block_fixture
+
+namespace kelvane::block_fixture {
+namespace {
+
+// The closed-shell kernel on pair-symmetric vectors equals the spin-orbital
+// one on their spin images (R1 the alpha singles, R2 the mixed-spin block),
+// with and without the Fock blocks; the two products agree and R2 stays
+// pair-symmetric.
+TEST(BilinearOracle, ClosedShellHamiltonianEqualsSpinOrbitalOnTheSpinImages) {
+  ensure_pool();
+  const int shapes[][2] = {{2, 3}, {3, 2}, {2, 2}, {1, 3}};
+  for (const auto& sz : shapes) {
+    const int no = sz[0], nv = sz[1];
+    const Shape sh{no, no, nv, nv};
+    const SpinOrbitalSystem sys = make_system(sh, 43, true);
+    const MoBlockSet r = r_blocks(sys), s = s_blocks(sys);
+    const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1;
+    const std::vector<double> x1 = random_values(n1, 3), y1 = random_values(n1, 5);
+    const std::vector<double> x2 = pair_symmetrized(random_values(n2, 7), no, nv);
+    const std::vector<double> y2 = pair_symmetrized(random_values(n2, 9), no, nv);
+    const std::vector<double> sx1 = s_singles(u_from_r_singles(x1), sh), sy1 = s_singles(u_from_r_singles(y1), sh);
+    const std::vector<double> sx2 = s_doubles(u_from_r_doubles(x2, no, nv), sh);
+    const std::vector<double> sy2 = s_doubles(u_from_r_doubles(y2, no, nv), sh);
+    for (const bool fock : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "No " << no << " Nv " << nv << (fock ? " with Fock" : " without Fock"));
+      std::vector<double> r1(n1, 0.0), r2(n2, 0.0), s1(sx1.size(), 0.0), s2(sx2.size(), 0.0);
+      gk_r_ci_r12_bilinear_h(r1.data(), r2.data(), x1.data(), x2.data(), y1.data(), y2.data(),
+                             fock ? r.foo.data() : nullptr, fock ? r.fvv.data() : nullptr, r.roooo.data(),
+                             r.rvovo.data(), r.rvvoo.data(), r.rvvvv.data(), no, nv);
+      gk_s_ci_r12_bilinear_h(s1.data(), s2.data(), sx1.data(), sx2.data(), sy1.data(), sy2.data(),
+                             fock ? s.foo.data() : nullptr, fock ? s.fvv.data() : nullptr, s.roooo.data(),
+                             s.rvovo.data(), s.rvvvv.data(), sh.no(), sh.nv());
+      if (no == 1) {  // no triples: every term cancels up to rounding
+        double largest = 0.0;
+        for (double t : r1) largest = std::fmax(largest, std::fabs(t));
+        for (double t : r2) largest = std::fmax(largest, std::fabs(t));
+        EXPECT_LT(largest, 1e-13);
+        continue;
+      }
+      EXPECT_LT(relative_difference(r1, u_singles(s1, sh).a), 1e-11);
+      EXPECT_LT(relative_difference(r2, u_doubles(s2, sh).ab), 1e-11);
+      EXPECT_LT(relative_difference(pair_symmetrized(r2, no, nv), r2), 1e-12);
+      double doubles = 0.0;
+      for (int64_t p = 0; p < n2; ++p) {
+        const int64_t a = p % nv, b = (p / nv) % nv, rest = p / (int64_t{nv} * nv);
+        doubles += (2.0 * x2[p] - x2[b + nv * (a + nv * rest)]) * r2[p];
+      }
+      EXPECT_NEAR(2.0 * dot(x1, r1), doubles, 1e-12);
+    }
+  }
+  gen_test::expect_pool_use([] {
+    std::vector<double> z(4096, 0.0);
+    gk_r_ci_r12_bilinear_h(z.data(), z.data() + 64, z.data(), z.data(), z.data(), z.data(), nullptr, nullptr,
+                           z.data(), z.data(), z.data(), z.data(), 2, 3);
+  }, gk_r_ci_r12_bilinear_h_scratch(2, 3));
+  EXPECT_EQ(gk_r_ci_r12_bilinear_h_scratch(2, 3), 30 + 16 + 36 + 6 * 36 + 32 + 72 + 54);
+}
+
+}  // namespace
+}  // namespace kelvane::block_fixture
