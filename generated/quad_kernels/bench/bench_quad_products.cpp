@@ -42,3 +42,34 @@ void BM_s_quad_r2_x2y2_h(benchmark::State& state) {
 BENCHMARK(BM_s_quad_r2_x2y2_h)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The overlap terms and the doubles-triples products at the same size; the
+// counts are the K step and K terms (No^3 Nv^3) and the Dv, Do steps and the
+// five dearest output terms (No^3 Nv^4 + No^4 Nv^3 each, about seven in all).
+void BM_s_quad_r2_overlaps(benchmark::State& state) {
+  const bool triples = state.range(0) != 0;
+  const int32_t No = 10, Nv = 16;
+  const int64_t o = No, v = Nv, n4 = o * o * v * v;
+  kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
+  const std::vector<double> X2 = pseudo_random(n4, 1), Y2 = pseudo_random(n4, 2), Z2 = pseudo_random(n4, 3);
+  const std::vector<double> X3 = triples ? pseudo_random(n4 * o * v, 4) : std::vector<double>();
+  const std::vector<double> Fvo = pseudo_random(o * v, 5), Rvooo = pseudo_random(v * o * o * o, 6);
+  const std::vector<double> Rvvvo = pseudo_random(v * v * v * o, 7);
+  std::vector<double> R2(n4, 0.0);
+  for (auto _ : state) {
+    if (triples)
+      kelvane::gk_s_quad_r2_x2x3_h(R2.data(), X2.data(), X3.data(), Fvo.data(), Rvooo.data(), Rvvvo.data(), 1.0, No,
+                                   Nv);
+    else
+      kelvane::gk_s_quad_r2_x2y2z2(R2.data(), X2.data(), Y2.data(), Z2.data(), 0.5, No, Nv);
+    benchmark::DoNotOptimize(R2.data());
+  }
+  const double madds = triples ? 7.0 * double(o * o * o) * double(v * v * v) * double(o + v)
+                               : 3.0 * double(o * o * o) * double(v * v * v) + 2.0 * double(o * o * o * o) * double(v * v);
+  state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_s_quad_r2_overlaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
