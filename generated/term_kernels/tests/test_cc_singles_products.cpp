@@ -44,6 +44,38 @@ TEST(CcSinglesProducts, SinglesResidualAtZeroDoublesMatchesTheOracle) {
   }
 }
 
+// With X1 = Y1 = Z1 = T1 and s = 1/3 the two full-contraction terms of the
+// cubic kernel, X1(a,i) h + Y1(a,i) sum G Z1, add T1 times the singles-squared
+// energy E1; the other three terms are evaluated here directly.
+TEST(CcSinglesProducts, FullContractionTermsAddTheSinglesEnergy) {
+  ensure_pool();
+  const int no = 3, nv = 4;
+  const MoBlockSet b = s_blocks(make_system(Shape{no, 0, nv, 0}, 29));
+  const std::vector<double> t = random_values(int64_t{nv} * no, 11, 0.3);
+  auto t1 = [&](int a, int i) { return t[a + nv * i]; };
+  auto r4 = [&](int a, int bb, int i, int j) { return b.rvvoo[a + nv * (bb + nv * (i + int64_t{no} * j))]; };
+  double e1 = 0.0;
+  gk_s_cc_e_t1t1(&e1, t.data(), t.data(), b.rvvoo.data(), 0.5, no, nv);
+  std::vector<double> r(t.size(), 0.0);
+  gk_s_cc_r1_t1t1t1(r.data(), t.data(), t.data(), t.data(), b.rvvoo.data(), 1.0 / 3.0, no, nv);
+  std::vector<double> want(t.size());
+  for (int i = 0; i < no; ++i)
+    for (int a = 0; a < nv; ++a) {
+      double rest = 0.0;  // - X1 P - X1 V - Y1(a,l) G(d,l) Z1(d,i)
+      for (int l = 0; l < no; ++l)
+        for (int k = 0; k < no; ++k)
+          for (int c = 0; c < nv; ++c)
+            for (int d = 0; d < nv; ++d) {
+              rest -= t1(a, l) * t1(d, i) * r4(d, c, l, k) * t1(c, k);  // P(l,i)
+              rest -= t1(c, i) * t1(a, l) * r4(c, d, l, k) * t1(d, k);  // V(c,a), e = d
+              rest -= t1(a, l) * t1(c, k) * r4(d, c, l, k) * t1(d, i);  // G(d,l) Z1(d,i)
+            }
+      want[a + nv * i] = t1(a, i) * e1 + rest / 3.0;
+    }
+  EXPECT_GT(std::fabs(e1), 1e-4);
+  EXPECT_LT(relative_difference(r, want), 1e-12);
+}
+
 // The energy kernel adds to what is there (s = 0 keeps it); each product
 // kernel is linear in its singles factors (any one zero keeps R1); the
 // scratch is the stated size and goes back to the pool.
