@@ -89,6 +89,7 @@ TEST(QuadOverlaps, LinearInEveryOperand) {
 // coincident positions keep their values; No < 2 or Nv < 2 leaves R2 as it
 // was; the scratch is the stated size and goes back.
 TEST(QuadOverlaps, FillAndPool) {
+  ensure_pool();
   const int no = 3, nv = 4;
   const Operands p = random_operands(no, nv, 17);
   using Call = std::function<void(double*, const Operands&, int, int)>;

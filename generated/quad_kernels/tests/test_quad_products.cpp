@@ -83,6 +83,7 @@ TEST(QuadProducts, FockBlocksDropOutAndExchangeFlipsTheSign) {
 // positions keep what they held; No < 2 or Nv < 2 leaves R2 as it was while
 // the scratch is taken and given back.
 TEST(QuadProducts, FillAndPool) {
+  ensure_pool();
   const int no = 3, nv = 4;
   const MoBlockSet b = s_blocks(make_system(Shape{no, 0, nv, 0}, 53));
   const Inputs in = random_inputs(no, nv, 81);

@@ -100,6 +100,7 @@ TEST(BilinearOracle, FockBlocksSwitchExactlyTheirTerms) {
 // Zero factors leave the outputs; zero counts touch nothing; the scratch is
 // taken at its stated size and given back.
 TEST(BilinearOracle, HamiltonianZeroFactorsAndPool) {
+  ensure_pool();
   using gen_test::expect_pool_use;
   const int no = 3, nv = 4;
   const MoBlockSet b = s_blocks(make_system(Shape{no, 0, nv, 0}, 13));

@@ -80,6 +80,7 @@ TEST(CcSinglesProducts, FullContractionTermsAddTheSinglesEnergy) {
 // kernel is linear in its singles factors (any one zero keeps R1); the
 // scratch is the stated size and goes back to the pool.
 TEST(CcSinglesProducts, ZeroFactorsAndPool) {
+  ensure_pool();
   const int no = 3, nv = 4;
   const MoBlockSet b = s_blocks(make_system(Shape{no, 0, nv, 0}, 23));
   const std::vector<double> t1 = random_values(int64_t{nv} * no, 7, 0.3), z(t1.size(), 0.0);
