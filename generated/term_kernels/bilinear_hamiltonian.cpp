@@ -242,7 +242,7 @@ void gk_s_ci_r12_bilinear_h(double* R1, double* R2, const double* X1, const doub
       R1[s1(a, i)] += r;
     }
 
-  // 4. Doubles rows, every element on its own.
+  // 4. Doubles rows, every element on its own (rows 8 and 11 below).
   for (int64_t j = 0; j < o; ++j)
     for (int64_t i = 0; i < o; ++i)
       for (int64_t b = 0; b < v; ++b)
@@ -261,14 +261,8 @@ void gk_s_ci_r12_bilinear_h(double* R1, double* R2, const double* X1, const doub
             r += Uvv[f + v * a] * G2[d2(b, f, i, j)] + Uvv[f + v * b] * G2[d2(a, f, j, i)];
             r += Y2[d2(f, a, i, j)] * Vvv[b + v * f] + Y2[d2(b, f, i, j)] * Vvv[a + v * f];
           }
-          for (int64_t k = 0; k < o; ++k)
-            for (int64_t e = 0; e < v; ++e)
-              r += Y2[d2(a, e, k, i)] * Wvovo[vovo(b, k, e, j)] + Y2[d2(e, b, k, i)] * Wvovo[vovo(a, k, e, j)] +
-                   Y2[d2(a, e, j, k)] * Wvovo[vovo(b, k, e, i)] + Y2[d2(e, b, j, k)] * Wvovo[vovo(a, k, e, i)];
           for (int64_t e = 0; e < v; ++e)
             r += Dvo[s1(e, i)] * Wvvvo[vvvo(a, b, e, j)] - Dvo[s1(e, j)] * Wvvvo[vvvo(a, b, e, i)];
-          for (int64_t k = 0; k < o; ++k)
-            for (int64_t e = 0; e < v; ++e) r -= Qvooo[vooo(e, k, i, j)] * Wvvvo[vvvo(a, b, e, k)];
           for (int64_t n = 0; n < o; ++n)
             for (int64_t k = 0; k < o; ++k)
               r += Qvooo[vooo(b, n, k, i)] * Zvooo[vooo(a, k, j, n)] + Qvooo[vooo(b, n, j, k)] * Zvooo[vooo(a, k, i, n)] -
@@ -277,6 +271,25 @@ void gk_s_ci_r12_bilinear_h(double* R1, double* R2, const double* X1, const doub
             for (int64_t k = 0; k < o; ++k) r += Y2[d2(a, b, k, l)] * Zoooo[oooo(l, k, i, j)];
           R2[d2(a, b, i, j)] += r;
         }
+  // Rows 8 and 11, the No^3 Nv^3 terms, added per column R2(.,b,i,j) so that
+  // every inner loop runs over a, contiguous in all operands.
+  for (int64_t j = 0; j < o; ++j)
+    for (int64_t i = 0; i < o; ++i)
+      for (int64_t b = 0; b < v; ++b) {
+        double* __restrict r = R2 + d2(0, b, i, j);
+        for (int64_t k = 0; k < o; ++k)
+          for (int64_t e = 0; e < v; ++e) {
+            const double w1 = Wvovo[vovo(b, k, e, j)], w3 = Wvovo[vovo(b, k, e, i)];
+            const double y2 = Y2[d2(e, b, k, i)], y4 = Y2[d2(e, b, j, k)], qk = Qvooo[vooo(e, k, i, j)];
+            const double* y1 = Y2 + d2(0, e, k, i);
+            const double* y3 = Y2 + d2(0, e, j, k);
+            const double* wj = Wvovo + vovo(0, k, e, j);
+            const double* wi = Wvovo + vovo(0, k, e, i);
+            const double* wq = Wvvvo + vvvo(0, b, e, k);
+            for (int64_t a = 0; a < v; ++a)
+              r[a] += y1[a] * w1 + wj[a] * y2 + y3[a] * w3 + wi[a] * y4 - wq[a] * qk;
+          }
+      }
   mem_hook(block, 0, -1);
 }
 
