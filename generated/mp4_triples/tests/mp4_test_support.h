@@ -81,6 +81,19 @@ inline Vec random_symmetric(int n, std::mt19937& g) {
   return f;
 }
 
+// Antisymmetric in each pair of positions, unchanged when the pairs swap.
+inline Vec random_ladder_block(int n, std::mt19937& g) {
+  const int d[4] = {n, n, n, n};
+  const Vec r = anti4(anti4(random_vec(int64_t{n} * n * n * n, g), d, 0, 1), d, 2, 3);
+  Vec x(r.size());
+  for (int64_t s = 0; s < n; ++s)
+    for (int64_t q = 0; q < n; ++q)
+      for (int64_t p = 0; p < n; ++p)
+        for (int64_t o = 0; o < n; ++o)
+          x[o + n * (p + n * (q + n * s))] = 0.5 * (r[o + n * (p + n * (q + n * s))] + r[q + n * (s + n * (o + n * p))]);
+  return x;
+}
+
 // Fully antisymmetric triples: the signed sum over the 36 permutations.
 inline Vec random_t3(Sizes s, std::mt19937& g) {
   const Vec t = random_vec(s.t3(), g);

@@ -11,19 +11,6 @@ namespace {
 
 using gen_test::relative_difference;
 
-// Antisymmetric in each pair of positions, unchanged when the pairs swap.
-Vec random_ladder_block(int n, std::mt19937& g) {
-  const int d[4] = {n, n, n, n};
-  const Vec r = anti4(anti4(random_vec(int64_t{n} * n * n * n, g), d, 0, 1), d, 2, 3);
-  Vec x(r.size());
-  for (int64_t s = 0; s < n; ++s)
-    for (int64_t q = 0; q < n; ++q)
-      for (int64_t p = 0; p < n; ++p)
-        for (int64_t o = 0; o < n; ++o)
-          x[o + n * (p + n * (q + n * s))] = 0.5 * (r[o + n * (p + n * (q + n * s))] + r[q + n * (s + n * (o + n * p))]);
-  return x;
-}
-
 // Y3 of the hole-hole (occupied) or particle-particle (virtual) block.
 Vec ladder_y3(Sizes s, const Vec& r, const Vec& x3, bool occupied) {
   const int64_t nv = s.nv, no = s.no;
