@@ -1,5 +1,6 @@
 #include "correlation/gci/gci_kernels.h"
 
+#include "correlation/gci/gci_block_updates.h"
 #include "correlation/gci/gci_elements.h"
 #include "runtime/runtime.h"
 
@@ -153,12 +154,7 @@ void gci_couple_fock_scalar_vector(double* y1, double* y2, const double* x1, con
                                    const double* J, const double* K, const int32_t* Ls, const int32_t* Lo, int32_t p,
                                    int32_t sign, int32_t lenS, int32_t lenO, int32_t nr, int32_t m) {
   double* w = external_row(F, J, K, Ls, Lo, p, sign, lenS, lenO, nr, m);
-  double s1 = 0.0;
-  for (int32_t s = 0; s < m; ++s) {
-    s1 += w[s] * x2[s];
-    y2[s] += w[s] * x1[0];
-  }
-  y1[0] += s1;
+  gci_updates::scalar_vector(y1, y2, x1, x2, w, m);
   mem_release(w);
 }
 
@@ -166,15 +162,7 @@ void gci_couple_fock_vector_square(double* y1, double* y2, const double* x1, con
                                    const double* J, const double* K, const int32_t* Lo, const int32_t* Ls, int32_t p,
                                    int32_t sign, int32_t lenO, int32_t lenS, int32_t nr, int32_t m) {
   double* w = external_row(F, J, K, Ls, Lo, p, sign, lenS, lenO, nr, m);
-  for (int32_t s = 0; s < m; ++s) {
-    const double h = w[s];
-    const double* xs = x2 + int64_t{s} * m;
-    double* ys = y2 + int64_t{s} * m;
-    for (int32_t t = 0; t < m; ++t) {
-      y1[t] += h * xs[t];
-      ys[t] += h * x1[t];
-    }
-  }
+  gci_updates::vector_square_slow(y1, y2, x1, x2, w, m);
   mem_release(w);
 }
 
@@ -182,16 +170,7 @@ void gci_couple_fock_vector_square_t(double* y1, double* y2, const double* x1, c
                                      const double* J, const double* K, const int32_t* Ls, const int32_t* Lo,
                                      int32_t p, int32_t sign, int32_t lenS, int32_t lenO, int32_t nr, int32_t m) {
   double* w = external_row(F, J, K, Ls, Lo, p, sign, lenS, lenO, nr, m);
-  for (int32_t t = 0; t < m; ++t) {
-    const double* xt = x2 + int64_t{t} * m;
-    double* yt = y2 + int64_t{t} * m;
-    double acc = 0.0;
-    for (int32_t s = 0; s < m; ++s) {
-      acc += w[s] * xt[s];
-      yt[s] += w[s] * x1[t];
-    }
-    y1[t] += acc;
-  }
+  gci_updates::vector_square_fast(y1, y2, x1, x2, w, m);
   mem_release(w);
 }
 
@@ -199,14 +178,7 @@ void gci_couple_fock_vector_triangle(double* y1, double* y2, const double* x1, c
                                      const double* J, const double* K, const int32_t* Ls, const int32_t* Lo,
                                      int32_t p, int32_t sign, int32_t lenS, int32_t lenO, int32_t nr, int32_t m) {
   double* w = external_row(F, J, K, Ls, Lo, p, sign, lenS, lenO, nr, m);
-  for (int32_t u = 1; u < m; ++u)
-    for (int32_t v = 0; v < u; ++v) {
-      const int64_t P = int64_t{u} * (u - 1) / 2 + v;
-      y1[v] += w[u] * x2[P];
-      y2[P] += w[u] * x1[v];
-      y1[u] -= w[v] * x2[P];
-      y2[P] -= w[v] * x1[u];
-    }
+  gci_updates::vector_triangle(y1, y2, x1, x2, w, m);
   mem_release(w);
 }
 

@@ -1,4 +1,4 @@
-// Speed of the one-electron block kernels of the general CI sigma build on
+// Speed of the one- and two-electron block kernels of the general CI sigma build on
 // slices of water cc-pVDZ's shape (m = 15 and 32 external orbitals, c = 8
 // internal orbitals), beside the gathers that cut the blocks once per sigma.
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 
 #include "correlation/ci/tests/determinant_oracle.h"
 #include "correlation/gci/gci_kernels.h"
+#include "correlation/gci/gci_two_electron_kernels.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -77,6 +78,32 @@ void gather_exchange_block(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(block.size()));
 }
 
+// The m^3 products of the external-replacement kernels, one pair of
+// configurations per call.
+void two_electron(benchmark::State& state, int kind) {
+  ensure_runtime();
+  Setup s(static_cast<int>(state.range(0)));
+  const int64_t mm = int64_t{s.m} * s.m;
+  std::vector<double> rc(int64_t{s.c} * s.c * mm), rx(rc.size()), rv(int64_t{s.c} * mm * s.m);
+  gci_gather_integral_block(rc.data(), s.x.v.data(), s.c, s.c, 0, 0, s.m, s.m, s.c, s.c, 0);
+  gci_gather_integral_block(rx.data(), s.x.v.data(), s.c, s.c, 0, 0, s.m, s.m, s.c, s.c, 1);
+  gci_gather_integral_block(rv.data(), s.x.v.data(), s.c, s.c, s.c, 0, s.m, s.m, s.m, s.c, 0);
+  std::vector<double> y1(mm, 0.0), x1(mm, 0.3);
+  for (auto _ : state) {
+    if (kind == 0) gci_couple_oovv_square_a(y1.data(), s.y.data(), x1.data(), s.xs.data(), rc.data(), rx.data(), 1, 3, -1, s.c, s.m);
+    if (kind == 1) gci_couple_oovv_same_triangle(y1.data(), s.y.data(), x1.data(), s.xs.data(), rc.data(), rx.data(), 1, 3, -1, s.c, s.m);
+    if (kind == 2) gci_couple_ovvv_vector_square(y1.data(), s.y.data(), x1.data(), s.xs.data(), rv.data(), 2, -1, s.c, s.m);
+    benchmark::DoNotOptimize(s.y.data());
+  }
+  state.SetItemsProcessed(state.iterations() * mm * s.m * (kind == 1 ? 1 : 4));
+}
+void oovv_square_a(benchmark::State& state) { two_electron(state, 0); }
+void oovv_same_triangle(benchmark::State& state) { two_electron(state, 1); }
+void ovvv_vector_square(benchmark::State& state) { two_electron(state, 2); }
+
+BENCHMARK(oovv_square_a)->Arg(15)->Arg(32);
+BENCHMARK(oovv_same_triangle)->Arg(15)->Arg(32);
+BENCHMARK(ovvv_vector_square)->Arg(15)->Arg(32);
 BENCHMARK(apply_fock_square)->Arg(15)->Arg(32);
 BENCHMARK(couple_fock_vector_triangle)->Arg(15)->Arg(32);
 BENCHMARK(gather_exchange_block)->Arg(15)->Arg(32);
