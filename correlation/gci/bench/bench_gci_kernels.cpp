@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "correlation/ci/tests/determinant_oracle.h"
+#include "correlation/gci/gci_external_kernels.h"
 #include "correlation/gci/gci_kernels.h"
 #include "correlation/gci/gci_two_electron_kernels.h"
 #include "runtime/runtime.h"
@@ -101,6 +102,25 @@ void oovv_square_a(benchmark::State& state) { two_electron(state, 0); }
 void oovv_same_triangle(benchmark::State& state) { two_electron(state, 1); }
 void ovvv_vector_square(benchmark::State& state) { two_electron(state, 2); }
 
+// The all-external term on a class block of 64 configurations.
+void vvvv(benchmark::State& state, bool square) {
+  ensure_runtime();
+  Setup s(static_cast<int>(state.range(0)));
+  const int64_t nconf = 64, mm = int64_t{s.m} * s.m;
+  std::vector<double> x(nconf * mm, 0.5), y(nconf * mm, 0.0);
+  for (auto _ : state) {
+    if (square) gci_apply_vvvv_square(y.data(), x.data(), s.x.v.data(), s.c, s.m, nconf);
+    else gci_apply_vvvv_triangle(y.data(), x.data(), s.x.v.data(), s.c, s.m, nconf);
+    benchmark::DoNotOptimize(y.data());
+  }
+  const int64_t t = square ? mm : int64_t{s.m} * (s.m - 1) / 2;
+  state.SetItemsProcessed(state.iterations() * nconf * t * t * 2);
+}
+void vvvv_square(benchmark::State& state) { vvvv(state, true); }
+void vvvv_triangle(benchmark::State& state) { vvvv(state, false); }
+
+BENCHMARK(vvvv_square)->Arg(15)->Arg(32);
+BENCHMARK(vvvv_triangle)->Arg(15)->Arg(32);
 BENCHMARK(oovv_square_a)->Arg(15)->Arg(32);
 BENCHMARK(oovv_same_triangle)->Arg(15)->Arg(32);
 BENCHMARK(ovvv_vector_square)->Arg(15)->Arg(32);
