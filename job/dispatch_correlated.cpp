@@ -9,6 +9,7 @@
 
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/casscf/cispt2.h"
+#include "correlation/gci/gci_driver.h"
 #include "correlation/cis.h"
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
@@ -326,6 +327,20 @@ void run_pt_series(MethodRun& r) {
 }
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
+// The general CI after the CAS-SCF stage, direct Davidson solver; the
+// excitation level from the name ("GCI" all 36 classes, "GCI1", "GCI2").
+// E[k] receives root k.
+void run_general_ci(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const int32_t level = std::strcmp(r.theory, "GCI1") == 0 ? 1 : std::strcmp(r.theory, "GCI2") == 0 ? 2 : 4;
+  gci_run_general_ci("H", r.integrals, "Ca", &r.energy_constant, r.nc, r.nd, r.s.nactive, d.na - r.nc - r.nd,
+                     d.nb - r.nc - r.nd, d.nbasis, r.s.state[2], 0, level, r.convergence[1], r.energies);
+}
+
+bool is_general_ci(const char* t) {
+  return job_name_is_one_of(t, {"GSCI", "GCI_DISK", "GCI", "GCI1", "GCI2", "CCI1", "CCI2"});
+}
+
 }  // namespace
 
 // The excitation level of a name "CI(n)": the decimal digits after the
@@ -408,9 +423,9 @@ constexpr CorrelationRow kRows[] = {
      {nullptr, "the integral-direct LMP2 of an open shell (it correlates closed-shell pairs only)"}, false, true},
     {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"GCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"GCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
+    {"GCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
+    {"GCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
     {"CISPT2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
@@ -424,6 +439,29 @@ constexpr CorrelationRow kRows[] = {
 
 // The stops of the row that holds, found before any integral is computed.
 void check_correlated_row(const CorrelationRow& row, const MethodRun& r) {
+    // The general CI reads the stored AO integrals.
+    if (is_general_ci(r.theory) && r.s.direct != 0)
+      job_stop_unavailable("theory", r.theory, "the general CI after an integral-direct SCF (\"direct\" 1)");
+    // Roots are started from the reference space, C(nf, na) C(nf, nb)
+    // configurations of the active space of $mcscf.
+    if (row.handler.run == run_general_ci) {
+      int32_t active[3] = {0, 0, 0};
+      if (run_state.master) {
+        rec_read("MCSCF.No", 0, &active[0], 4);
+        rec_read("MCSCF.Na", 0, &active[1], 4);
+        rec_read("MCSCF.Nb", 0, &active[2], 4);
+      }
+      msg_transfer(active, 3, 1, 0, 'b');
+      const int64_t reference = gci_reference_size(active[0], active[1], active[2]);
+      const int32_t state = r.s.state[0], nstates = r.s.state[2];
+      if (nstates < 1 || state < 0 || state >= nstates || nstates > reference) {
+        if (run_state.master)
+          std::printf("\n theory %s: state=%d,%d is not valid: the method needs at least one root, a state below"
+                      " their number and at most %lld roots (the configurations of the active space)\n",
+                      r.theory, state, nstates, static_cast<long long>(reference));
+        run_fatal_stop();
+      }
+    }
     // The amplitude methods read the stored integrals, which an
     // integral-direct SCF does not keep.
     if ((row.handler.run == run_ccd_old || row.handler.run == run_cid_old ||

@@ -1,0 +1,35 @@
+// Direct Davidson solver of the general CI over orbital classes and the
+// record-row routines it works with. Vectors are rows of records on the
+// master (row k of n doubles at byte 8kn); only column chunks of rows are
+// held in memory.
+#pragma once
+
+#include <cstdint>
+
+#include "correlation/gci/gci_space.h"
+
+namespace kelvane {
+
+// Rows dst_first + j (j < dst_rows) of dst become (acc ? old : 0) +
+// sum_i P[j src_rows + i] row src_first + i of src; dst may be src.
+void gci_rows_combine(const char* dst, const char* src, const double* P, int64_t dst_first, int64_t src_first,
+                      int32_t dst_rows, int32_t src_rows, int64_t n, int32_t acc);
+// M[j b_rows + i] = <row a_first + j of A, row b_first + i of B>.
+void gci_rows_overlap(const char* A, const char* B, double* M, int64_t a_first, int64_t b_first, int32_t a_rows,
+                      int32_t b_rows, int64_t n);
+// Row dst_row of dst = row src_row of src / (diag + shift), elementwise.
+void gci_rows_precondition(const char* dst, const char* src, const char* diag, double shift, int64_t dst_row,
+                           int64_t src_row, int64_t n);
+
+// The lowest nroots roots: "ci.T" and "ci.E" (declared by the caller) end
+// with the Ritz vectors and their energies + E0. Collective; one sigma
+// build per new trial vector; iterations end when the largest residual
+// norm is at most the threshold, when the combined correction vanishes
+// (norm at most 0.1 threshold) or at the subspace bound min(NT, 32 nroots),
+// the last two with a warning when not converged.
+void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const char* T, const char* E, const char* X,
+                         const char* Y, const char* G, const char* A, const int64_t* nt_offset,
+                         const int64_t* nto_offset, const GciClass* classes, int32_t nclass, int32_t m, int32_t wa,
+                         int32_t wb, int32_t no, int32_t nf, int32_t nroots, double E0, double threshold);
+
+}  // namespace kelvane

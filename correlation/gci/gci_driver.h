@@ -1,0 +1,23 @@
+// The general CI over orbital classes after a CAS-SCF stage: classes,
+// frozen core and integrals, the roots, the leading configurations.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Collective. h_name, v_name, c_name: the AO core Hamiltonian, the stored
+// AO integral list and the orbitals (core, inactive, active, virtual);
+// *energy_constant the nuclear repulsion (master). nc core, no inactive, nf
+// active orbitals, na and nb active electrons of each spin, n orbitals,
+// nroots roots; mode 0 is the direct Davidson solver (the only one built:
+// any other mode stops with a message), level 1, 2 or 4. On the master
+// energies[k] receives root k's energy (E0 included), k < nroots.
+void gci_run_general_ci(const char* h_name, const char* v_name, const char* c_name, const double* energy_constant,
+                        int32_t nc, int32_t no, int32_t nf, int32_t na, int32_t nb, int32_t n, int32_t nroots,
+                        int32_t mode, int32_t level, double threshold, double* energies);
+
+// Configurations of the reference space, C(nf, na) C(nf, nb).
+int64_t gci_reference_size(int32_t nf, int32_t na, int32_t nb);
+
+}  // namespace kelvane
