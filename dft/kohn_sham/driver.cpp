@@ -219,7 +219,10 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
 
 // Theory "OSDFT": the open-shell singlet by the sum method, its records,
 // the analysis and, at level 1, its gradient.
-void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* options, int32_t level) {
+void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* options, int32_t four,
+                             int32_t level) {
+  // its SCF and gradient have no relativistic integrals
+  if (four != 0) job_stop_unavailable("theory", theory, "relativistic open-shell singlet Kohn-Sham DFT");
   const ScfData& s = e.data;
   if (s.na != s.nb || s.na < 1) {
     if (run_state.master)
@@ -307,7 +310,7 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
   if (e.data.ttype != 0) return fractional_path(e, theory, four, level);
   if (is("DFT") && four >= 2) return four_component_path(e, theory, four, level);
   if (is("DFT_N4")) return four_index_path(e, theory, options, four, level);
-  if (is("OSDFT")) return open_shell_singlet_path(e, theory, options, level);
+  if (is("OSDFT")) return open_shell_singlet_path(e, theory, options, four, level);
   if (is("RIDFT"))
     return dft_ridft_driver(e.necp != 0 ? "ECP" : nullptr, e.scfsave, e.data, e.functional, e.field, options, four,
                             level, e.grid_adapt);

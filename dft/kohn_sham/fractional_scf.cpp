@@ -271,8 +271,8 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
     double e1 = 0, ej = 0, ex = 0, ec = 0;
     if (ks_master()) e1 = vec_trace_product(D.data(), H.data(), n, 0, 0);
     tim_section("Coulomb-type Integrals", '-');
-    intd_fit_project_density(ks_master() ? D.data() : nullptr, ks_master() ? gamma.data() : nullptr, basis, fit, 1, 0.0,
-                             cutoff);
+    ks_fit_project_density(ks_master() ? D.data() : nullptr, ks_master() ? gamma.data() : nullptr, basis, fit, 1, four,
+                           cutoff);
     tim_section("Coulomb-type Integrals", '+');
     if (ks_master()) {
       scf_write_doubles("d", 0, gamma.data(), m);
@@ -292,7 +292,7 @@ int32_t dft_fractional_occupation_scf(const char* ecp, const ScfData& data, cons
       vec_fill(F.data(), 0.0, np);
     }
     tim_section("Coulomb-type Integrals", '-');
-    intd_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? fa.data() : nullptr, basis, fit, 1, 0.0, cutoff);
+    ks_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? fa.data() : nullptr, basis, fit, 1, four, cutoff);
     tim_section("Coulomb-type Integrals", '+');
     // 7. Exact exchange of the occupation-weighted orbitals.
     double ek = 0;

@@ -77,8 +77,13 @@ void dft_kohn_sham_gradient(const KsGradientNames& x, const ScfData& data, const
   }
   tim_section("Coulomb-type Gradient", '0');
   tim_section("Coulomb-type Gradient", '-');
-  intd_coulomb_fit_gradient(master ? G.data() : nullptr, master ? D.data() : nullptr, master ? a.data() : nullptr,
-                            basis, fit, sets, 0.0, threshold);
+  // scalar-relativistic level: the large plus small pair densities
+  if (four != 0)
+    intd_coulomb_fit_gradient_dirac(master ? G.data() : nullptr, master ? D.data() : nullptr,
+                                    master ? a.data() : nullptr, basis, fit, sets, 1, threshold);
+  else
+    intd_coulomb_fit_gradient(master ? G.data() : nullptr, master ? D.data() : nullptr,
+                              master ? a.data() : nullptr, basis, fit, sets, 0.0, threshold);
   intd_fit_metric_gradient(master ? G.data() : nullptr, master ? a.data() + sets * m : nullptr,
                            master ? b.data() : nullptr, fit, sets, 0.0);
   intd_fit_metric_gradient_of_inverse(master ? G.data() : nullptr, master ? a.data() + sets * m : nullptr,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "integrals/drivers/fitted_coulomb.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 
@@ -16,6 +17,22 @@ inline std::vector<double> ks_read_vector(const char* name, int64_t count) {
   std::vector<double> x(static_cast<size_t>(count));
   scf_read_doubles(name, 0, x.data(), count);
   return x;
+}
+
+// The fitted Coulomb projection and Coulomb matrix of the Kohn-Sham SCF.
+// At the scalar-relativistic level (four != 0) the basis functions carry
+// kinetically balanced small components, so both take the large plus small
+// pair densities (one packed matrix per set).
+inline void ks_fit_project_density(const double* D, double* gamma, const Basis* basis, const Basis* fit,
+                                   int32_t sets, int32_t four, double threshold) {
+  if (four != 0) intd_fit_project_density_dirac(D, gamma, basis, fit, sets, 1, threshold);
+  else intd_fit_project_density(D, gamma, basis, fit, sets, 0.0, threshold);
+}
+
+inline void ks_coulomb_from_fit(double* J, const double* c, const Basis* basis, const Basis* fit, int32_t sets,
+                                int32_t four, double threshold) {
+  if (four != 0) intd_coulomb_from_fit_dirac(J, c, basis, fit, sets, 1, threshold);
+  else intd_coulomb_from_fit(J, c, basis, fit, sets, 0.0, threshold);
 }
 
 }  // namespace kelvane

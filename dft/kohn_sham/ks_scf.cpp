@@ -9,6 +9,7 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "input/options.h"
 #include "integrals/drivers/fit_metric_driver.h"
@@ -108,8 +109,8 @@ void operator_build(KsRun& r, const BuildNames& b, bool main, bool rebuild, bool
   }
   // Projections of the densities on the fitting functions and their fit.
   tim_section("Coulomb-type Integrals", '-');
-  intd_fit_project_density(master() ? D.data() : nullptr, master() ? gamma.data() : nullptr, r.basis, r.fit,
-                           sets, 0.0, r.data.cutoff[0]);
+  ks_fit_project_density(master() ? D.data() : nullptr, master() ? gamma.data() : nullptr, r.basis, r.fit, sets,
+                         r.four, r.data.cutoff[0]);
   tim_section("Coulomb-type Integrals", '+');
   if (master()) {
     if (r.closed) vec_copy(gamma.data() + m, gamma.data(), m);
@@ -170,8 +171,8 @@ void operator_build(KsRun& r, const BuildNames& b, bool main, bool rebuild, bool
     vec_copy(F.data() + np, r.h.data(), np);
   }
   tim_section("Coulomb-type Integrals", '-');
-  intd_coulomb_from_fit(master() ? F.data() : nullptr, master() ? w.data() : nullptr, r.basis, r.fit, sets, 0.0,
-                        r.data.cutoff[0]);
+  ks_coulomb_from_fit(master() ? F.data() : nullptr, master() ? w.data() : nullptr, r.basis, r.fit, sets, r.four,
+                      r.data.cutoff[0]);
   tim_section("Coulomb-type Integrals", '+');
   if (master()) {
     write_vector(b.fa, F.data(), np);
