@@ -16,6 +16,7 @@ Term file syntax (one statement a line, '#' starts a comment):
   folder quad_kernels              kernels of this file go to generated/<folder>
   kernel NAME                      starts a kernel; arguments follow in order
   arg NAME out|in|opt DIM...       array argument (opt: may be null)
+  arg NAME optout DIM...           output that may be null (its groups name it)
   arg NAME double|result|count     scalar, pointer to one double, 32-bit count
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
@@ -211,7 +212,7 @@ class Kernel:
 
     def dims(self, name):
         a = self.arg(name)
-        if a[1] not in ("out", "in", "opt"):
+        if a[1] not in ("out", "in", "opt", "optout"):
             raise TermError(f"{self.name}: {name} is not an array")
         return a[2]
 
@@ -376,7 +377,7 @@ class Emitter:
     def signature(self):
         parts = []
         for name, kind, _ in self.k.args:
-            if kind == "out":
+            if kind in ("out", "optout"):
                 parts.append(f"double* {name}")
             elif kind in ("in", "opt"):
                 parts.append(f"const double* {name}")
@@ -405,7 +406,7 @@ class Emitter:
         needed = set(re.findall(r"\b\w+_s\d+\b", body))
         full = []
         for name, kind, dims in self.k.args:
-            if kind not in ("out", "in", "opt"):
+            if kind not in ("out", "in", "opt", "optout"):
                 continue
             for n in range(1, len(dims)):
                 s = self.stride(name, n)
@@ -867,6 +868,9 @@ HEADER_TOP = {
                     "// doubles equations, the CIS matrices and the MP4 triples energies. Arrays\n"
                     "// are full, first index fastest; counts are 32-bit, positions 64-bit.\n",
     "quad_kernels": "// Quadruples kernels of the generated engines.\n",
+    "variant_kernels": "// Variant kernels of the generated engines: the density pieces of the\n"
+                       "// correlated methods. Arrays are full, first index fastest; outputs are\n"
+                       "// only added to; counts are 32-bit, positions 64-bit.\n",
 }
 
 

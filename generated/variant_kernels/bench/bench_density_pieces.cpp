@@ -1,13 +1,16 @@
 // Speed of the density pieces of the MP2 and CIS drivers on random arrays:
 // the closed-shell one-particle doubles pieces (the MP2 density), the
 // spin adaptation, and the singles pieces of a CIS root, at sizes of
-// water cc-pVTZ (No 5, Nv 53) and a larger molecule (No 20, Nv 100).
+// water cc-pVTZ (No 5, Nv 53) and a larger molecule (No 20, Nv 100); the
+// closed-shell doubles-doubles pieces next to the matrix-multiply rate.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "generated/drivers/density_pieces.h"
+#include "generated/variant_kernels/variant_kernels.h"
+#include "linalg/matrix.h"
+#include "runtime/runtime.h"
 
 namespace {
 
@@ -62,8 +65,42 @@ void BM_SinglesPiecesWithPairBlocks(benchmark::State& state) {
       benchmark::Counter(32.0 * static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The matrix-multiply rate of the same run, the yardstick of the kernels.
+void BM_MultiplyBlocked(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  const std::vector<double> A = random_array(int64_t{n} * n, 4), B = random_array(int64_t{n} * n, 5);
+  std::vector<double> C(static_cast<size_t>(n) * n);
+  kelvane::mem_hook(nullptr, int64_t{64} << 20, 0);
+  for (auto _ : state) {
+    kelvane::la_multiply_blocked(A.data(), B.data(), C.data(), n, n, n, 1, 1, 1, 1.0, 0.0);
+    benchmark::DoNotOptimize(C.data());
+  }
+  state.counters["madds"] = benchmark::Counter(double(n) * n * n, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The closed-shell doubles-doubles pieces, all six blocks: multiply-adds of
+// the defining sums (the exchange combinations counted once).
+void BM_ClosedShellDoublesPieces(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const double o = no, v = nv;
+  const int64_t n = int64_t{nv} * nv * no * no;
+  const std::vector<double> A = random_array(n, 6), B = random_array(n, 7);
+  std::vector<double> Doo(static_cast<size_t>(no) * no), Dvv(static_cast<size_t>(nv) * nv), Poooo(size_t(no) * no * no * no),
+      Pvovo(static_cast<size_t>(n)), Pvvoo(static_cast<size_t>(n)), Pvvvv(size_t(nv) * nv * nv * nv);
+  for (auto _ : state) {
+    kelvane::gk_r_dens_d_z2t2(A.data(), B.data(), Doo.data(), Dvv.data(), Poooo.data(), Pvovo.data(), Pvvoo.data(),
+                              Pvvvv.data(), no, nv);
+    benchmark::DoNotOptimize(Pvvvv.data());
+  }
+  const double madds = 2 * o * o * o * v * v + 2 * v * v * v * o * o + 2 * o * o * o * o * v * v +
+                       8 * v * v * v * o * o * o + 2 * v * v * v * o * o * o + 2 * v * v * v * v * o * o;
+  state.counters["madds"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_MultiplyBlocked)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClosedShellDoublesPieces)->Args({5, 30})->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoublesOneParticlePieces)->Args({5, 53})->Args({20, 100});
 BENCHMARK(BM_SpinAdapt)->Args({5, 53})->Args({20, 100});
 BENCHMARK(BM_SinglesPiecesWithPairBlocks)->Args({5, 53})->Args({20, 100});
