@@ -19,4 +19,11 @@ void gk_r_dens_d_z2t2_scaled(const double* A, const double* B, double* Doo, doub
 void gk_r_dens_dvo_t1(const double* X, double* Dvo, double s, int32_t No, int32_t Nv);
 void gk_r_amp_t2_spin_adapt(const double* X, double* Y, double s, int32_t No, int32_t Nv);
 
+// tau_products
+void gk_s_cc_tau_t1t1(double* X2, const double* T1, const double* U1, double s, int32_t No, int32_t Nv);
+void gk_u_cc_tau_t1t1(double* X2aa, double* X2bb, double* X2ab, const double* T1a, const double* T1b, const double* U1a, const double* U1b, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_cc_tau_t1t1(double* X2, const double* T1, const double* U1, double s, int32_t No, int32_t Nv);
+void gk_s_cc_r1_x2t1(double* R1, const double* T1, const double* X2, double s, int32_t No, int32_t Nv);
+void gk_r_cc_r1_x2t1(double* R1, const double* T1, const double* X2, double s, int32_t No, int32_t Nv);
+
 }  // namespace kelvane

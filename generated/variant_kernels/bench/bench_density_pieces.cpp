@@ -2,7 +2,8 @@
 // the closed-shell one-particle doubles pieces (the MP2 density), the
 // spin adaptation, and the singles pieces of a CIS root, at sizes of
 // water cc-pVTZ (No 5, Nv 53) and a larger molecule (No 20, Nv 100); the
-// closed-shell doubles-doubles pieces next to the matrix-multiply rate.
+// closed-shell doubles-doubles pieces next to the matrix-multiply rate; the
+// tau product and the singles contraction.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -97,8 +98,25 @@ void BM_ClosedShellDoublesPieces(benchmark::State& state) {
   state.counters["madds"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The spin-orbital tau product and the closed-shell singles contraction.
+void BM_TauAndContraction(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t n = int64_t{nv} * nv * no * no;
+  const std::vector<double> t1 = random_array(int64_t{nv} * no, 8), X = random_array(n, 9);
+  std::vector<double> Y(static_cast<size_t>(n), 0.0), r1(static_cast<size_t>(nv) * no, 0.0);
+  for (auto _ : state) {
+    kelvane::gk_s_cc_tau_t1t1(Y.data(), t1.data(), t1.data(), 0.5, no, nv);
+    kelvane::gk_r_cc_r1_x2t1(r1.data(), t1.data(), X.data(), 1.0, no, nv);
+    benchmark::DoNotOptimize(Y.data());
+    benchmark::DoNotOptimize(r1.data());
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(40.0 * static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_TauAndContraction)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyBlocked)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosedShellDoublesPieces)->Args({5, 30})->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoublesOneParticlePieces)->Args({5, 53})->Args({20, 100});
