@@ -3,7 +3,7 @@
 // spin adaptation, and the singles pieces of a CIS root, at sizes of
 // water cc-pVTZ (No 5, Nv 53) and a larger molecule (No 20, Nv 100); the
 // closed-shell doubles-doubles pieces next to the matrix-multiply rate; the
-// tau product and the singles contraction.
+// tau product and the singles contraction; the unrestricted doubles pieces.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -114,8 +114,34 @@ void BM_TauAndContraction(benchmark::State& state) {
       benchmark::Counter(40.0 * static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The unrestricted doubles-doubles pieces, all fifteen blocks, with equal
+// alpha and beta counts.
+void BM_UnrestrictedDoublesPieces(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t o = no, v = nv, n = v * v * o * o;
+  std::vector<std::vector<double>> in, out;
+  for (uint64_t k = 0; k < 6; ++k) in.push_back(random_array(n, 10 + k));
+  for (int64_t size : {o * o, o * o, v * v, v * v, o * o * o * o, o * o * o * o, o * o * o * o, n, n, n, n, n,
+                       v * v * v * v, v * v * v * v, v * v * v * v})
+    out.emplace_back(static_cast<size_t>(size), 0.0);
+  for (auto _ : state) {
+    kelvane::gk_u_dens_d_z2t2(in[0].data(), in[1].data(), in[2].data(), in[3].data(), in[4].data(), in[5].data(),
+                              out[0].data(), out[1].data(), out[2].data(), out[3].data(), out[4].data(), out[5].data(),
+                              out[6].data(), out[7].data(), out[8].data(), out[9].data(), out[10].data(), out[11].data(),
+                              out[12].data(), out[13].data(), out[14].data(), no, no, nv, nv);
+    benchmark::DoNotOptimize(out[14].data());
+  }
+  // two multiply-adds per term: Pvvvv 3 x 2 v^4 o^2, Pvovo 6 x 2 v^3 o^3,
+  // Pvvoo 4 v^3 o^3, Poooo 3 x 2 o^4 v^2, one-particle 6 x 2 (o^3 v^2 + v^3 o^2)
+  const double dv = static_cast<double>(v), dq = static_cast<double>(o);
+  const double madds = 6 * dv * dv * dv * dv * dq * dq + 16 * dv * dv * dv * dq * dq * dq + 6 * dq * dq * dq * dq * dv * dv +
+                       12 * (dq * dq * dq * dv * dv + dv * dv * dv * dq * dq);
+  state.counters["madds"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_UnrestrictedDoublesPieces)->Args({5, 30})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TauAndContraction)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyBlocked)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosedShellDoublesPieces)->Args({5, 30})->Args({10, 80})->Unit(benchmark::kMillisecond);
