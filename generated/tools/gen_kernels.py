@@ -17,11 +17,18 @@ Term file syntax (one statement a line, '#' starts a comment):
   kernel NAME                      starts a kernel; arguments follow in order
   arg NAME out|in|opt DIM...       array argument (opt: may be null)
   arg NAME optout DIM...           output that may be null (its groups name it)
+  arg NAME scratch DIM...          intermediate, not an argument: the scratch
+                                   arrays of a kernel lie one after another,
+                                   in the order declared, in one pool block
+                                   that is zeroed on entry and released before
+                                   the kernel returns; blocks fill them
   arg NAME double|result|count     scalar, pointer to one double, 32-bit count
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
-                                   and applies the signed fill afterwards
+                                   and applies the signed fill afterwards;
+                                   `reset` zeroes OUT first (a scratch array
+                                   that is built anew)
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
@@ -212,7 +219,7 @@ class Kernel:
 
     def dims(self, name):
         a = self.arg(name)
-        if a[1] not in ("out", "in", "opt", "optout"):
+        if a[1] not in ("out", "in", "opt", "optout", "scratch"):
             raise TermError(f"{self.name}: {name} is not an array")
         return a[2]
 
@@ -252,8 +259,11 @@ def read_terms(path):
             out, idx = parse_ref(head + ")", where)
             opts = opts.split()
             fill = "fill" in opts
+            reset = "reset" in opts
+            if reset:
+                opts.remove("reset")
             loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
-            section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
+            section = {"kind": "block", "out": out, "idx": idx, "fill": fill, "reset": reset,
                        "loops": loops, "groups": [], "where": where}
             k.sections.append(section)
         elif word == "packed":
@@ -387,6 +397,8 @@ class Emitter:
                 parts.append(f"double* {name}")
             elif kind == "count":
                 parts.append(f"int32_t {name}")
+            elif kind == "scratch":
+                continue
             else:
                 raise TermError(f"{self.k.name}: unknown argument kind {kind}")
         return f"void {self.k.name}({', '.join(parts)})"
@@ -406,7 +418,7 @@ class Emitter:
         needed = set(re.findall(r"\b\w+_s\d+\b", body))
         full = []
         for name, kind, dims in self.k.args:
-            if kind not in ("out", "in", "opt", "optout"):
+            if kind not in ("out", "in", "opt", "optout", "scratch"):
                 continue
             for n in range(1, len(dims)):
                 s = self.stride(name, n)
@@ -414,7 +426,29 @@ class Emitter:
                     prev = f"static_cast<int64_t>({dims[0]})" if n == 1 else \
                         f"{self.stride(name, n - 1)} * {dims[n - 1]}"
                     full.append(f"  const int64_t {s} = {prev};")
+        full += self.scratch_lines()
         return self.signature() + " {\n" + "\n".join(full + self.lines) + "\n}\n"
+
+    def scratch_lines(self):
+        """One pool block for the scratch arrays, zeroed; its release is
+        appended by emit_kernel."""
+        arrays = [(name, dims) for name, kind, dims in self.k.args if kind == "scratch"]
+        if not arrays:
+            return []
+        lines = []
+        offset = "0"
+        for name, dims in arrays:
+            size = " * ".join([f"static_cast<int64_t>({dims[0]})"] + list(dims[1:]))
+            lines.append(f"  const int64_t {name}_n = {size};")
+        total = " + ".join(f"{name}_n" for name, _ in arrays)
+        lines.append(f"  const int64_t scratch_n = {total};")
+        lines.append("  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));")
+        lines.append("  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;")
+        for name, _ in arrays:
+            lines.append(f"  double* const {name} = scratch + {offset};")
+            offset = f"{offset} + {name}_n" if offset != "0" else f"{name}_n"
+        self.release_scratch = "scratch"
+        return lines
 
     # term blocks -----------------------------------------------------------
     def strategy(self, mono, out_idx, sums):
@@ -460,6 +494,9 @@ class Emitter:
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
+        if s.get("reset"):
+            size = " * ".join([f"static_cast<int64_t>({odims[0]})"] + list(odims[1:]))
+            self.out(f"for (int64_t n = 0; n < {size}; ++n) {out}[n] = 0.0;")
         if s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]

@@ -24,6 +24,12 @@ void gk_u_dens_d_z1t1(const double* Aa, const double* Ab, const double* Ba, cons
 void gk_u_dens_d_z1t2(const double* Xa, const double* Xb, const double* Taa, const double* Tbb, const double* Tab, double* Dvoa, double* Dvob, double* Pvoooaa, double* Pvooobb, double* Pvoooab, double* Pvoooba, double* Pvvvoaa, double* Pvvvobb, double* Pvvvoab, double* Pvvvoba, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_u_dens_d_z2t2(const double* Aaa, const double* Abb, const double* Aab, const double* Baa, const double* Bbb, const double* Bab, double* Dooa, double* Doob, double* Dvva, double* Dvvb, double* Pooooaa, double* Poooobb, double* Pooooab, double* Pvovoaa, double* Pvovobb, double* Pvovoab, double* Pvovoba, double* Pvvooab, double* Pvvvvaa, double* Pvvvvbb, double* Pvvvvab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 
+// density_singles_cc
+void gk_s_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, double* Pvvoo, double s, int32_t No, int32_t Nv);
+void gk_r_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, double* Pvvoo, double s, int32_t No, int32_t Nv);
+void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, double* Dvo, double* Pvooo, double* Pvvvo, double s, int32_t No, int32_t Nv);
+void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, double* Dvo, double* Pvooo, double* Pvvvo, double s, int32_t No, int32_t Nv);
+
 // tau_products
 void gk_s_cc_tau_t1t1(double* X2, const double* T1, const double* U1, double s, int32_t No, int32_t Nv);
 void gk_u_cc_tau_t1t1(double* X2aa, double* X2bb, double* X2ab, const double* T1a, const double* T1b, const double* U1a, const double* U1b, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);

@@ -3,7 +3,8 @@
 // spin adaptation, and the singles pieces of a CIS root, at sizes of
 // water cc-pVTZ (No 5, Nv 53) and a larger molecule (No 20, Nv 100); the
 // closed-shell doubles-doubles pieces next to the matrix-multiply rate; the
-// tau product and the singles contraction; the unrestricted doubles pieces.
+// tau product and the singles contraction; the unrestricted doubles pieces;
+// the closed-shell lambda pieces with singles.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -139,8 +140,26 @@ void BM_UnrestrictedDoublesPieces(benchmark::State& state) {
   state.counters["madds"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The closed-shell coupled-cluster doubles-lambda pieces with singles: the
+// M and N builds and the Pvvvo step carry No^3 Nv^3 multiply-adds each.
+void BM_ClosedShellLambdaSinglesPieces(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t o = no, v = nv, n = v * v * o * o;
+  const std::vector<double> Z = random_array(n, 20), C = random_array(n, 21), T = random_array(v * o, 22);
+  std::vector<double> Dvo(static_cast<size_t>(v * o)), Pvooo(static_cast<size_t>(v * o * o * o)),
+      Pvvvo(static_cast<size_t>(v * v * v * o));
+  kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
+  for (auto _ : state) {
+    kelvane::gk_r_dens_d_z2t1t2(Z.data(), T.data(), C.data(), Dvo.data(), Pvooo.data(), Pvvvo.data(), 1.0, no, nv);
+    benchmark::DoNotOptimize(Pvvvo.data());
+  }
+  const double dv = static_cast<double>(v), dq = static_cast<double>(o);
+  state.counters["madds"] = benchmark::Counter(5 * dv * dv * dv * dq * dq * dq, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ClosedShellLambdaSinglesPieces)->Args({5, 30})->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnrestrictedDoublesPieces)->Args({5, 30})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TauAndContraction)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyBlocked)->Arg(1024)->Unit(benchmark::kMillisecond);
