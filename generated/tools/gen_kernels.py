@@ -905,6 +905,9 @@ HEADER_TOP = {
                     "// doubles equations, the CIS matrices and the MP4 triples energies. Arrays\n"
                     "// are full, first index fastest; counts are 32-bit, positions 64-bit.\n",
     "quad_kernels": "// Quadruples kernels of the generated engines.\n",
+    "cc_kernels": "// Coupled-cluster term kernels of the generated engines. Arrays are full,\n"
+                  "// first index fastest; outputs are only added to; counts are 32-bit,\n"
+                  "// positions 64-bit.\n",
     "variant_kernels": "// Variant kernels of the generated engines: the density pieces of the\n"
                        "// correlated methods. Arrays are full, first index fastest; outputs are\n"
                        "// only added to; counts are 32-bit, positions 64-bit.\n",

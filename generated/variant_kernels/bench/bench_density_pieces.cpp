@@ -10,20 +10,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "generated/cc_kernels/bench/bench_support.h"
 #include "generated/variant_kernels/variant_kernels.h"
-#include "linalg/matrix.h"
-#include "runtime/runtime.h"
 
 namespace {
 
-std::vector<double> random_array(int64_t n, uint64_t seed) {
-  std::vector<double> x(static_cast<size_t>(n));
-  for (double& v : x) {
-    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-    v = static_cast<double>(seed >> 11) * (2.0 / 9007199254740992.0) - 1.0;
-  }
-  return x;
-}
+using kelvane::bench_support::random_array;
 
 void BM_DoublesOneParticlePieces(benchmark::State& state) {
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
@@ -65,19 +57,6 @@ void BM_SinglesPiecesWithPairBlocks(benchmark::State& state) {
   }
   state.counters["bytes"] =
       benchmark::Counter(32.0 * static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// The matrix-multiply rate of the same run, the yardstick of the kernels.
-void BM_MultiplyBlocked(benchmark::State& state) {
-  const int32_t n = static_cast<int32_t>(state.range(0));
-  const std::vector<double> A = random_array(int64_t{n} * n, 4), B = random_array(int64_t{n} * n, 5);
-  std::vector<double> C(static_cast<size_t>(n) * n);
-  kelvane::mem_hook(nullptr, int64_t{64} << 20, 0);
-  for (auto _ : state) {
-    kelvane::la_multiply_blocked(A.data(), B.data(), C.data(), n, n, n, 1, 1, 1, 1.0, 0.0);
-    benchmark::DoNotOptimize(C.data());
-  }
-  state.counters["madds"] = benchmark::Counter(double(n) * n * n, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The closed-shell doubles-doubles pieces, all six blocks: multiply-adds of
@@ -162,7 +141,7 @@ void BM_ClosedShellLambdaSinglesPieces(benchmark::State& state) {
 BENCHMARK(BM_ClosedShellLambdaSinglesPieces)->Args({5, 30})->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnrestrictedDoublesPieces)->Args({5, 30})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TauAndContraction)->Args({20, 120})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MultiplyBlocked)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(kelvane::bench_support::multiply_blocked_rate)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosedShellDoublesPieces)->Args({5, 30})->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoublesOneParticlePieces)->Args({5, 53})->Args({20, 100});
 BENCHMARK(BM_SpinAdapt)->Args({5, 53})->Args({20, 100});
