@@ -12,4 +12,8 @@ namespace kelvane {
 void gk_s_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* T2, const double* X1, const double* Rvvoo, double s, int32_t No, int32_t Nv);
 void gk_r_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* T2, const double* X1, const double* Rvvoo, double s, int32_t No, int32_t Nv);
 
+// cc_lambda_x2
+void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* T2, const double* X2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* T2, const double* X2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+
 }  // namespace kelvane
