@@ -17,10 +17,17 @@ Term file syntax (one statement a line, '#' starts a comment):
   kernel NAME                      starts a kernel; arguments follow in order
   arg NAME out|in|opt DIM...       array argument (opt: may be null)
   arg NAME double|result|count     scalar, pointer to one double, 32-bit count
+  scratch NAME DIM...              an intermediate array; all of a kernel's
+                                   intermediates share one pool block, taken
+                                   at entry in the order declared (64-bit
+                                   sizes) and released before return
+  disjoint                         debug builds assert that no output shares
+                                   storage with an input
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
-                                   and applies the signed fill afterwards
+                                   and applies the signed fill afterwards;
+                                   `set` clears OUT (an intermediate) first
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
@@ -202,6 +209,8 @@ class Kernel:
         self.args = []  # (name, kind, dims)
         self.sections = []
         self.statements = []  # ("print", fmt, args) / ("store", expr)
+        self.scratch = []  # (name, dims), in pool order
+        self.disjoint = False
 
     def arg(self, name):
         for a in self.args:
@@ -210,6 +219,9 @@ class Kernel:
         raise TermError(f"{self.name}: no argument {name}")
 
     def dims(self, name):
+        for sname, sdims in self.scratch:
+            if sname == name:
+                return sdims
         a = self.arg(name)
         if a[1] not in ("out", "in", "opt"):
             raise TermError(f"{self.name}: {name} is not an array")
@@ -246,6 +258,11 @@ def read_terms(path):
         elif word == "arg":
             parts = rest.split()
             k.args.append((parts[0], parts[1], parts[2:]))
+        elif word == "scratch":
+            parts = rest.split()
+            k.scratch.append((parts[0], parts[1:]))
+        elif word == "disjoint":
+            k.disjoint = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -253,7 +270,8 @@ def read_terms(path):
             fill = "fill" in opts
             loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
             section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
-                       "loops": loops, "groups": [], "where": where}
+                       "loops": loops, "groups": [], "where": where,
+                       "set": "set" in opts}
             k.sections.append(section)
         elif word == "packed":
             m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
@@ -390,7 +408,34 @@ class Emitter:
                 raise TermError(f"{self.k.name}: unknown argument kind {kind}")
         return f"void {self.k.name}({', '.join(parts)})"
 
+    def emit_scratch_take(self):
+        """One pool block for every intermediate, regions in declared order."""
+        if not self.k.scratch:
+            return
+        offset = "0"
+        for name, dims in self.k.scratch:
+            size = " * ".join(f"static_cast<int64_t>({d})" for d in dims)
+            self.out(f"const int64_t {name}_n = {size};")
+        total = " + ".join(f"{name}_n" for name, _ in self.k.scratch)
+        self.out(f"double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * ({total}), 1));")
+        for name, _ in self.k.scratch:
+            self.out(f"double* const __restrict {name} = scratch + {offset};")
+            offset = f"{name}_n" if offset == "0" else f"{offset} + {name}_n"
+
+    def emit_disjoint(self):
+        if not self.k.disjoint:
+            return
+        def size(dims):
+            return " * ".join(f"static_cast<int64_t>({d})" for d in dims)
+        outs = [(n, d) for n, kind, d in self.k.args if kind == "out"]
+        ins = [(n, d) for n, kind, d in self.k.args if kind in ("in", "opt")]
+        for o, od in outs:
+            for i, idims in ins:
+                self.out(f"assert(!gk_storage_overlaps({o}, {size(od)}, {i}, {size(idims)}));")
+
     def emit(self):
+        self.emit_disjoint()
+        self.emit_scratch_take()
         for s in self.k.sections:
             getattr(self, "emit_" + s["kind"])(s)
         for st in self.k.statements:
@@ -400,12 +445,15 @@ class Emitter:
             else:
                 result = [a[0] for a in self.k.args if a[1] == "result"][0]
                 self.out(f"*{result} = {st[1]};")
+        if self.k.scratch:
+            self.out("mem_hook(scratch, 0, -1);")
         body = "\n".join(self.lines)
         # strides refer to their predecessors
         needed = set(re.findall(r"\b\w+_s\d+\b", body))
         full = []
-        for name, kind, dims in self.k.args:
-            if kind not in ("out", "in", "opt"):
+        strided = list(self.k.args) + [(n, "scratch", d) for n, d in self.k.scratch]
+        for name, kind, dims in strided:
+            if kind not in ("out", "in", "opt", "scratch"):
                 continue
             for n in range(1, len(dims)):
                 s = self.stride(name, n)
@@ -466,6 +514,10 @@ class Emitter:
         else:
             order = s["loops"] or list(reversed(idx))
             upper = dict(fixed)
+        if s.get("set"):
+            self.open(f"for (int64_t n = 0; n < {out}_n; ++n)")
+            self.out(f"{out}[n] = 0.0;")
+            self.close()
         for conds, monos in s["groups"]:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -855,7 +907,12 @@ def family_source(src, kernels, folder):
         head.append('#include "generated/quad_kernels/signed_fill.h"\n')
     if "mem_hook" in text:
         head.append('#include "runtime/runtime.h"\n')
-    head.append("\n#include <cstdint>\n")
+    if "gk_storage_overlaps" in text:
+        head.append('#include "generated/cc_kernels/storage_checks.h"\n')
+    head.append("\n")
+    if "assert(" in text:
+        head.append("#include <cassert>\n")
+    head.append("#include <cstdint>\n")
     if "printf" in text:
         head.append("#include <cstdio>\n")
     head.append("\nnamespace kelvane {\n\n")
@@ -867,6 +924,9 @@ HEADER_TOP = {
                     "// doubles equations, the CIS matrices and the MP4 triples energies. Arrays\n"
                     "// are full, first index fastest; counts are 32-bit, positions 64-bit.\n",
     "quad_kernels": "// Quadruples kernels of the generated engines.\n",
+    "cc_kernels": "// Coupled-cluster term kernels of the generated engines: the terms nonlinear\n"
+                  "// in the amplitudes. Arrays are full, first index fastest; counts are\n"
+                  "// 32-bit, positions and scratch sizes 64-bit.\n",
 }
 
 
