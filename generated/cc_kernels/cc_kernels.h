@@ -1,0 +1,16 @@
+// Written by generated/tools/gen_kernels.py from the term files of generated/tools; do not edit.
+// Coupled-cluster term kernels of the generated engines: the terms nonlinear
+// in the amplitudes. Arrays are full, first index fastest; counts are
+// 32-bit, positions and scratch sizes 64-bit.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// cc_r2_x2y2
+void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const double* Z2, double s, int32_t No, int32_t Nv);
+void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2aa, const double* X2bb, const double* X2ab, const double* Y2aa, const double* Y2bb, const double* Y2ab, const double* Z2aa, const double* Z2bb, const double* Z2ab, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const double* Z2, double s, int32_t No, int32_t Nv);
+
+}  // namespace kelvane
