@@ -1,0 +1,202 @@
+// The coupled-cluster term kernels: the spin-orbital members against the
+// determinant oracle, the unrestricted and closed-shell members against the
+// spin-orbital ones on spin images, and the empty-space and pool table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "generated/cc_kernels/cc_kernels.h"
+#include "generated/term_kernels/tests/block_fixture.h"
+#include "generated/term_kernels/tests/test_generated_support.h"
+
+namespace kelvane::block_fixture {
+namespace {
+
+using Vec = std::vector<double>;
+const double* p(const Vec& x) { return x.data(); }
+double* p(Vec& x) { return x.data(); }
+
+// Spin-orbital singles and doubles arrays (outputs and inputs alike).
+struct SVec {
+  Vec t1, t2;
+};
+struct UVec {
+  USingles t1;
+  UDoubles t2;
+};
+SVec s_image(const UVec& u, Shape sh) { return {s_singles(u.t1, sh), s_doubles(u.t2, sh)}; }
+UVec u_part(const SVec& s, Shape sh) { return {u_singles(s.t1, sh), u_doubles(s.t2, sh)}; }
+UVec random_u(Shape sh, uint64_t seed) { return {random_u_singles(sh, seed), random_u_doubles(sh, seed + 7)}; }
+
+// ------------------------------------------------------------ the kernels
+
+// One term group: its spin-orbital call on (out, x, y, z, s-blocks), its
+// unrestricted call on the blocks, its closed-shell call; x, y, z are
+// amplitude-shaped inputs (the kernel takes what it needs of each).
+struct Group {
+  const char* name;
+  std::function<void(SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv)> s;
+  std::function<void(UVec& r, const UVec& x, const UVec& y, const UVec& z, double s, Shape sh)> u;
+  std::function<void(SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv)> r;
+};
+
+const Group kGroups[] = {
+    {"r2_x2y2",
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv) {
+       gk_s_cc_r2_x2y2(p(r.t2), p(x.t2), p(y.t2), p(z.t2), s, no, nv);
+     },
+     [](UVec& r, const UVec& x, const UVec& y, const UVec& z, double s, Shape sh) {
+       gk_u_cc_r2_x2y2(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t2.aa), p(x.t2.bb), p(x.t2.ab), p(y.t2.aa),
+                       p(y.t2.bb), p(y.t2.ab), p(z.t2.aa), p(z.t2.bb), p(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+     },
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv) {
+       gk_r_cc_r2_x2y2(p(r.t2), p(x.t2), p(y.t2), p(z.t2), s, no, nv);
+     }},
+    {"r1_t1x2",  // T1 from x, X2 from y, Z2 from z
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv) {
+       gk_s_cc_r1_t1x2(p(r.t1), p(x.t1), p(y.t2), p(z.t2), s, no, nv);
+     },
+     [](UVec& r, const UVec& x, const UVec& y, const UVec& z, double s, Shape sh) {
+       gk_u_cc_r1_t1x2(p(r.t1.a), p(r.t1.b), p(x.t1.a), p(x.t1.b), p(y.t2.aa), p(y.t2.bb), p(y.t2.ab), p(z.t2.aa),
+                       p(z.t2.bb), p(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+     },
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv) {
+       gk_r_cc_r1_t1x2(p(r.t1), p(x.t1), p(y.t2), p(z.t2), s, no, nv);
+     }},
+};
+
+// ------------------------------------------------------------ oracle
+
+// What a spin-orbital kernel adds with s = 1, Z2 = Rvvoo of the system and
+// the amplitudes t, against the coefficients at `level` of
+// factor (H - E_ref) T_a T_b |ref> (only the de-exciting two-electron part
+// reaches that level, disconnected products included).
+struct OracleCase {
+  const char* group;
+  int ranks[2];
+  int level;
+  double factor;
+};
+
+TEST(CcKernels, SpinOrbitalMatchesOracle) {
+  ensure_pool();
+  const OracleCase cases[] = {{"r2_x2y2", {2, 2}, 2, 0.5}, {"r1_t1x2", {1, 2}, 1, 1.0}};
+  for (const OracleCase& c : cases) {
+    const Group& g = *std::find_if(std::begin(kGroups), std::end(kGroups),
+                                   [&](const Group& x) { return std::string(x.name) == c.group; });
+    for (auto [no, nv] : {std::pair{4, 4}, std::pair{3, 5}}) {
+      const SpinOrbitalSystem sys = make_system(Shape{no, 0, nv, 0}, 71 + no);
+      const MoBlockSet b = s_blocks(sys);
+      SVec t{random_values(int64_t{nv} * no, 3 + no, 1.0),
+             antisymmetrized(random_values(int64_t{nv} * nv * no * no, 5 + no, 1.0), no, nv)};
+      auto psi = oracle::reference_state(no);
+      for (int r : c.ranks) psi = oracle::excite(r == 1 ? p(t.t1) : p(t.t2), r, no, nv, psi);
+      psi = oracle::project(oracle::apply_normal_hamiltonian(sys.ints, no, psi), no, c.level);
+      Vec want = oracle::amplitudes(psi, c.level, no, nv);
+      double largest = 0.0;
+      for (double& x : want) largest = std::max(largest, std::fabs(x *= c.factor));
+      // With fewer orbitals than the product excites, the terms cancel.
+      const int rank = c.ranks[0] + c.ranks[1];
+      if (rank <= no && rank <= nv) ASSERT_GT(largest, 1e-3) << c.group;
+      SVec r{Vec(t.t1.size(), 0.0), Vec(t.t2.size(), 0.0)};
+      g.s(r, t, t, SVec{{}, b.rvvoo}, 1.0, no, nv);
+      EXPECT_LT(relative_difference(c.level == 1 ? r.t1 : r.t2, want), 1e-12) << c.group << " " << no << " " << nv;
+    }
+  }
+}
+
+// ------------------------------------------------------------ flavours
+
+// The unrestricted blocks equal the spin-orbital kernel's on the spin images
+// (also with an empty beta space); the outputs start as images of each other.
+TEST(CcKernels, UnrestrictedMatchesSpinImage) {
+  ensure_pool();
+  for (const Group& g : kGroups) {
+    for (Shape sh : {Shape{3, 2, 4, 5}, Shape{3, 0, 4, 5}}) {
+      const UVec x = random_u(sh, 11), y = random_u(sh, 21), z = random_u(sh, 31);
+      UVec got = random_u(sh, 41);
+      SVec rs = s_image(got, sh);
+      g.s(rs, s_image(x, sh), s_image(y, sh), s_image(z, sh), 0.7, sh.no(), sh.nv());
+      g.u(got, x, y, z, 0.7, sh);
+      const UVec want = u_part(rs, sh);
+      EXPECT_LT(relative_difference(got.t1.a, want.t1.a), 1e-13) << g.name;
+      EXPECT_LT(relative_difference(got.t1.b, want.t1.b), 1e-13) << g.name;
+      EXPECT_LT(relative_difference(got.t2.aa, want.t2.aa), 1e-13) << g.name;
+      EXPECT_LT(relative_difference(got.t2.bb, want.t2.bb), 1e-13) << g.name;
+      EXPECT_LT(relative_difference(got.t2.ab, want.t2.ab), 1e-13) << g.name;
+    }
+  }
+}
+
+// For pair-symmetric inputs the closed-shell kernel adds the alpha-beta
+// doubles block (the alpha singles block) of the spin-orbital kernel on the
+// closed-shell images; its doubles increment is pair-symmetric.
+TEST(CcKernels, ClosedShellMatchesSpinImage) {
+  ensure_pool();
+  const int no = 3, nv = 4;
+  const Shape sh{no, no, nv, nv};
+  const int64_t n = int64_t{nv} * nv * no * no;
+  auto random_r = [&](uint64_t seed) {
+    return SVec{random_values(int64_t{nv} * no, seed), pair_symmetrized(random_values(n, seed + 1), no, nv)};
+  };
+  auto image = [&](const SVec& r) {
+    return s_image(UVec{u_from_r_singles(r.t1), u_from_r_doubles(r.t2, no, nv)}, sh);
+  };
+  for (const Group& g : kGroups) {
+    const SVec x = random_r(12), y = random_r(22), z = random_r(32);
+    SVec rs{Vec(2 * no * 2 * nv, 0.0), Vec(16 * n, 0.0)}, got{Vec(nv * no, 0.0), Vec(n, 0.0)};
+    g.s(rs, image(x), image(y), image(z), -1.3, 2 * no, 2 * nv);
+    g.r(got, x, y, z, -1.3, no, nv);
+    const UVec want = u_part(rs, sh);
+    EXPECT_LT(relative_difference(got.t1, want.t1.a), 1e-13) << g.name;
+    EXPECT_LT(relative_difference(got.t2, want.t2.ab), 1e-13) << g.name;
+    EXPECT_LT(relative_difference(got.t2, pair_symmetrized(got.t2, no, nv)), 1e-14) << g.name;
+  }
+}
+
+// ------------------------------------------------------------ hygiene
+
+// Empty spaces touch nothing; every call leaves the pool as it found it with
+// one block of the stated scratch as its peak.
+TEST(CcKernels, EmptySpacesAndPool) {
+  struct Case {
+    const char* name;
+    std::function<void(std::function<double*()> p, int no, int nv)> run;
+    std::function<int64_t(int64_t no, int64_t nv)> scratch;
+  };
+  const Case cases[] = {
+      {"s_r2_x2y2", [](auto p, int no, int nv) { gk_s_cc_r2_x2y2(p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * o * o + o * o * v * v + o * o + v * v; }},
+      {"r_r2_x2y2", [](auto p, int no, int nv) { gk_r_cc_r2_x2y2(p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * o * o + 2 * o * o * v * v + o * o + v * v; }},
+      {"u_r2_x2y2", [](auto p, int no, int nv) {
+         gk_u_cc_r2_x2y2(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no, no, nv, nv); },
+       [](int64_t o, int64_t v) { return 3 * o * o * o * o + 6 * o * o * v * v + 2 * o * o + 2 * v * v; }},
+      {"s_r1_t1x2", [](auto p, int no, int nv) { gk_s_cc_r1_t1x2(p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o + o * v + v * v; }},
+      {"r_r1_t1x2", [](auto p, int no, int nv) { gk_r_cc_r1_t1x2(p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o + o * v + v * v; }},
+      {"u_r1_t1x2", [](auto p, int no, int nv) {
+         gk_u_cc_r1_t1x2(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no, no, nv, nv); },
+       [](int64_t o, int64_t v) { return 2 * (o * o + o * v + v * v); }},
+  };
+  for (const Case& c : cases) {
+    for (auto [no, nv] : {std::pair{0, 3}, std::pair{2, 0}}) {
+      gen_test::Sentinels s;
+      gen_test::expect_pool_use([&] { c.run([&] { return s.make(); }, no, nv); }, c.scratch(no, nv));
+      EXPECT_TRUE(s.untouched()) << c.name << " " << no << " " << nv;
+    }
+    const int no = 2, nv = 3;
+    std::vector<Vec> bufs;
+    bufs.reserve(32);
+    gen_test::expect_pool_use(
+        [&] { c.run([&] { return bufs.emplace_back(random_values(int64_t{nv} * nv * no * no, bufs.size() + 3)).data(); }, no, nv); },
+        c.scratch(no, nv));
+  }
+}
+
+}  // namespace
+}  // namespace kelvane::block_fixture
