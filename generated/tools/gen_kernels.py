@@ -20,7 +20,9 @@ Term file syntax (one statement a line, '#' starts a comment):
   scratch NAME DIM...              an intermediate array; all of a kernel's
                                    intermediates share one pool block, taken
                                    at entry in the order declared (64-bit
-                                   sizes) and released before return
+                                   sizes) and released before return;
+                                   `scratch NAME DIM... at OTHER` reuses the
+                                   region of OTHER (no larger than it)
   disjoint                         debug builds assert that no output shares
                                    storage with an input
   block OUT(x,y,...) [fill] [loops x y ...]
@@ -210,6 +212,7 @@ class Kernel:
         self.sections = []
         self.statements = []  # ("print", fmt, args) / ("store", expr)
         self.scratch = []  # (name, dims), in pool order
+        self.scratch_alias = {}  # name -> the region it reuses
         self.disjoint = False
 
     def arg(self, name):
@@ -260,6 +263,9 @@ def read_terms(path):
             k.args.append((parts[0], parts[1], parts[2:]))
         elif word == "scratch":
             parts = rest.split()
+            if len(parts) > 2 and parts[-2] == "at":
+                k.scratch_alias[parts[0]] = parts[-1]
+                parts = parts[:-2]
             k.scratch.append((parts[0], parts[1:]))
         elif word == "disjoint":
             k.disjoint = True
@@ -413,12 +419,16 @@ class Emitter:
         if not self.k.scratch:
             return
         offset = "0"
+        alias = self.k.scratch_alias
         for name, dims in self.k.scratch:
             size = " * ".join(f"static_cast<int64_t>({d})" for d in dims)
             self.out(f"const int64_t {name}_n = {size};")
-        total = " + ".join(f"{name}_n" for name, _ in self.k.scratch)
+        total = " + ".join(f"{name}_n" for name, _ in self.k.scratch if name not in alias)
         self.out(f"double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * ({total}), 1));")
         for name, _ in self.k.scratch:
+            if name in alias:
+                self.out(f"double* const {name} = {alias[name]};  // based on the region it reuses")
+                continue
             self.out(f"double* const __restrict {name} = scratch + {offset};")
             offset = f"{name}_n" if offset == "0" else f"{offset} + {name}_n"
 
