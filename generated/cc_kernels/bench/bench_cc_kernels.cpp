@@ -51,4 +51,25 @@ void BM_cc_r2_x2y2(benchmark::State& state) {
 BENCHMARK(BM_cc_r2_x2y2<kelvane::gk_s_cc_r2_x2y2, 5>)->Args({20, 120})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_cc_r2_x2y2<kelvane::gk_r_cc_r2_x2y2, 11>)->Args({10, 80})->Iterations(1)->Unit(benchmark::kSecond);
 
+// Doubles terms with one singles factor: the Rvvvo ring (No^3 Nv^3) and Zv
+// (No^3 Nv^3) steps lead, the Rvooo steps cost No^4 Nv^2.
+template <void (*Kernel)(double*, const double*, const double*, const double*, const double*, const double*, double,
+                         int32_t, int32_t),
+          int Rings>
+void BM_cc_r2_t1x2(benchmark::State& state) {
+  ensure_pool();
+  const int32_t No = static_cast<int32_t>(state.range(0)), Nv = static_cast<int32_t>(state.range(1));
+  const double no = No, nv = Nv;
+  const int64_t n = int64_t{No} * No * Nv * Nv;
+  const std::vector<double> T1 = values(int64_t{No} * Nv, 3), X2 = values(n, 4), Fvo = values(int64_t{No} * Nv, 5);
+  const std::vector<double> Rvooo = values(int64_t{No} * No * No * Nv, 6), Rvvvo = values(int64_t{Nv} * Nv * Nv * No, 7);
+  std::vector<double> R2(n, 0.0);
+  for (auto _ : state)
+    Kernel(R2.data(), T1.data(), X2.data(), Fvo.data(), Rvooo.data(), Rvvvo.data(), 1.0, No, Nv);
+  const double madds = Rings * no * no * no * nv * nv * nv + 6 * no * no * no * no * nv * nv;
+  state.counters["madds/s"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_cc_r2_t1x2<kelvane::gk_s_cc_r2_t1x2, 6>)->Args({20, 120})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_cc_r2_t1x2<kelvane::gk_r_cc_r2_t1x2, 9>)->Args({10, 80})->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace

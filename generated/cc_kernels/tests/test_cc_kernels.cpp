@@ -33,62 +33,83 @@ UVec random_u(Shape sh, uint64_t seed) { return {random_u_singles(sh, seed), ran
 
 // ------------------------------------------------------------ the kernels
 
-// One term group: its spin-orbital call on (out, x, y, z, s-blocks), its
-// unrestricted call on the blocks, its closed-shell call; x, y, z are
-// amplitude-shaped inputs (the kernel takes what it needs of each).
+// One term group: its spin-orbital, unrestricted (null: none here) and
+// closed-shell calls; x, y, z are amplitude-shaped inputs and b the blocks
+// of one system (each kernel takes what it needs).
+using SCall = std::function<void(SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet& b, double s,
+                                 int no, int nv)>;
+using UCall = std::function<void(UVec& r, const UVec& x, const UVec& y, const UVec& z, const MoBlockSetU& b,
+                                 double s, Shape sh)>;
 struct Group {
   const char* name;
-  std::function<void(SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv)> s;
-  std::function<void(UVec& r, const UVec& x, const UVec& y, const UVec& z, double s, Shape sh)> u;
-  std::function<void(SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv)> r;
+  SCall s;
+  UCall u;
+  SCall r;
 };
 
 const Group kGroups[] = {
     {"r2_x2y2",
-     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv) {
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
        gk_s_cc_r2_x2y2(p(r.t2), p(x.t2), p(y.t2), p(z.t2), s, no, nv);
      },
-     [](UVec& r, const UVec& x, const UVec& y, const UVec& z, double s, Shape sh) {
+     [](UVec& r, const UVec& x, const UVec& y, const UVec& z, const MoBlockSetU&, double s, Shape sh) {
        gk_u_cc_r2_x2y2(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t2.aa), p(x.t2.bb), p(x.t2.ab), p(y.t2.aa),
                        p(y.t2.bb), p(y.t2.ab), p(z.t2.aa), p(z.t2.bb), p(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
      },
-     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv) {
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
        gk_r_cc_r2_x2y2(p(r.t2), p(x.t2), p(y.t2), p(z.t2), s, no, nv);
      }},
     {"r1_t1x2",  // T1 from x, X2 from y, Z2 from z
-     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv) {
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
        gk_s_cc_r1_t1x2(p(r.t1), p(x.t1), p(y.t2), p(z.t2), s, no, nv);
      },
-     [](UVec& r, const UVec& x, const UVec& y, const UVec& z, double s, Shape sh) {
+     [](UVec& r, const UVec& x, const UVec& y, const UVec& z, const MoBlockSetU&, double s, Shape sh) {
        gk_u_cc_r1_t1x2(p(r.t1.a), p(r.t1.b), p(x.t1.a), p(x.t1.b), p(y.t2.aa), p(y.t2.bb), p(y.t2.ab), p(z.t2.aa),
                        p(z.t2.bb), p(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
      },
-     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, double s, int no, int nv) {
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
        gk_r_cc_r1_t1x2(p(r.t1), p(x.t1), p(y.t2), p(z.t2), s, no, nv);
      }},
+    {"r2_t1x2",  // T1 from x, X2 from y
+     [](SVec& r, const SVec& x, const SVec& y, const SVec&, const MoBlockSet& b, double s, int no, int nv) {
+       gk_s_cc_r2_t1x2(p(r.t2), p(x.t1), p(y.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), s, no, nv);
+     },
+     nullptr,
+     [](SVec& r, const SVec& x, const SVec& y, const SVec&, const MoBlockSet& b, double s, int no, int nv) {
+       gk_r_cc_r2_t1x2(p(r.t2), p(x.t1), p(y.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), s, no, nv);
+     }},
 };
+
+const Group& group(const char* name) {
+  return *std::find_if(std::begin(kGroups), std::end(kGroups),
+                       [&](const Group& x) { return std::string(x.name) == name; });
+}
 
 // ------------------------------------------------------------ oracle
 
 // What a spin-orbital kernel adds with s = 1, Z2 = Rvvoo of the system and
 // the amplitudes t, against the coefficients at `level` of
-// factor (H - E_ref) T_a T_b |ref> (only the de-exciting two-electron part
-// reaches that level, disconnected products included).
+// factor (H - E_ref) T_a T_b |ref> (only the part of H that lowers the
+// excitation level enough reaches that level; disconnected products
+// included). piece: the part of the Hamiltonian kept (see one_piece).
 struct OracleCase {
   const char* group;
   int ranks[2];
   int level;
   double factor;
+  int piece;
 };
 
 TEST(CcKernels, SpinOrbitalMatchesOracle) {
   ensure_pool();
-  const OracleCase cases[] = {{"r2_x2y2", {2, 2}, 2, 0.5}, {"r1_t1x2", {1, 2}, 1, 1.0}};
+  const OracleCase cases[] = {{"r2_x2y2", {2, 2}, 2, 0.5, -1}, {"r1_t1x2", {1, 2}, 1, 1.0, -1},
+                               {"r2_t1x2", {1, 2}, 2, 1.0, 0},   {"r2_t1x2", {1, 2}, 2, 1.0, 1},
+                               {"r2_t1x2", {1, 2}, 2, 1.0, 3}};
   for (const OracleCase& c : cases) {
-    const Group& g = *std::find_if(std::begin(kGroups), std::end(kGroups),
-                                   [&](const Group& x) { return std::string(x.name) == c.group; });
+    const Group& g = group(c.group);
     for (auto [no, nv] : {std::pair{4, 4}, std::pair{3, 5}}) {
-      const SpinOrbitalSystem sys = make_system(Shape{no, 0, nv, 0}, 71 + no);
+      SpinOrbitalSystem sys = make_system(Shape{no, 0, nv, 0}, 71 + no);
+      if (c.piece >= 0) sys = one_piece(sys, c.piece);
       const MoBlockSet b = s_blocks(sys);
       SVec t{random_values(int64_t{nv} * no, 3 + no, 1.0),
              antisymmetrized(random_values(int64_t{nv} * nv * no * no, 5 + no, 1.0), no, nv)};
@@ -100,10 +121,11 @@ TEST(CcKernels, SpinOrbitalMatchesOracle) {
       for (double& x : want) largest = std::max(largest, std::fabs(x *= c.factor));
       // With fewer orbitals than the product excites, the terms cancel.
       const int rank = c.ranks[0] + c.ranks[1];
-      if (rank <= no && rank <= nv) ASSERT_GT(largest, 1e-3) << c.group;
+      if (rank <= no && rank <= nv) ASSERT_GT(largest, 1e-3) << c.group << " " << c.piece;
       SVec r{Vec(t.t1.size(), 0.0), Vec(t.t2.size(), 0.0)};
-      g.s(r, t, t, SVec{{}, b.rvvoo}, 1.0, no, nv);
-      EXPECT_LT(relative_difference(c.level == 1 ? r.t1 : r.t2, want), 1e-12) << c.group << " " << no << " " << nv;
+      g.s(r, t, t, SVec{{}, b.rvvoo}, b, 1.0, no, nv);
+      EXPECT_LT(relative_difference(c.level == 1 ? r.t1 : r.t2, want), 1e-12)
+          << c.group << " " << c.piece << " " << no << " " << nv;
     }
   }
 }
@@ -115,12 +137,14 @@ TEST(CcKernels, SpinOrbitalMatchesOracle) {
 TEST(CcKernels, UnrestrictedMatchesSpinImage) {
   ensure_pool();
   for (const Group& g : kGroups) {
+    if (!g.u) continue;
     for (Shape sh : {Shape{3, 2, 4, 5}, Shape{3, 0, 4, 5}}) {
+      const SpinOrbitalSystem sys = make_system(sh, 17);
       const UVec x = random_u(sh, 11), y = random_u(sh, 21), z = random_u(sh, 31);
       UVec got = random_u(sh, 41);
       SVec rs = s_image(got, sh);
-      g.s(rs, s_image(x, sh), s_image(y, sh), s_image(z, sh), 0.7, sh.no(), sh.nv());
-      g.u(got, x, y, z, 0.7, sh);
+      g.s(rs, s_image(x, sh), s_image(y, sh), s_image(z, sh), s_blocks(sys), 0.7, sh.no(), sh.nv());
+      g.u(got, x, y, z, u_blocks(sys), 0.7, sh);
       const UVec want = u_part(rs, sh);
       EXPECT_LT(relative_difference(got.t1.a, want.t1.a), 1e-13) << g.name;
       EXPECT_LT(relative_difference(got.t1.b, want.t1.b), 1e-13) << g.name;
@@ -145,11 +169,13 @@ TEST(CcKernels, ClosedShellMatchesSpinImage) {
   auto image = [&](const SVec& r) {
     return s_image(UVec{u_from_r_singles(r.t1), u_from_r_doubles(r.t2, no, nv)}, sh);
   };
+  const SpinOrbitalSystem sys = make_system(sh, 19, true);
+  const MoBlockSet bs = s_blocks(sys), br = r_blocks(sys);
   for (const Group& g : kGroups) {
     const SVec x = random_r(12), y = random_r(22), z = random_r(32);
     SVec rs{Vec(2 * no * 2 * nv, 0.0), Vec(16 * n, 0.0)}, got{Vec(nv * no, 0.0), Vec(n, 0.0)};
-    g.s(rs, image(x), image(y), image(z), -1.3, 2 * no, 2 * nv);
-    g.r(got, x, y, z, -1.3, no, nv);
+    g.s(rs, image(x), image(y), image(z), bs, -1.3, 2 * no, 2 * nv);
+    g.r(got, x, y, z, br, -1.3, no, nv);
     const UVec want = u_part(rs, sh);
     EXPECT_LT(relative_difference(got.t1, want.t1.a), 1e-13) << g.name;
     EXPECT_LT(relative_difference(got.t2, want.t2.ab), 1e-13) << g.name;
@@ -182,6 +208,10 @@ TEST(CcKernels, EmptySpacesAndPool) {
       {"u_r1_t1x2", [](auto p, int no, int nv) {
          gk_u_cc_r1_t1x2(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no, no, nv, nv); },
        [](int64_t o, int64_t v) { return 2 * (o * o + o * v + v * v); }},
+      {"s_r2_t1x2", [](auto p, int no, int nv) { gk_s_cc_r2_t1x2(p(), p(), p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * v * v + o * o * o * v + o * o * o * o + o * v + v * v + o * o; }},
+      {"r_r2_t1x2", [](auto p, int no, int nv) { gk_r_cc_r2_t1x2(p(), p(), p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return 2 * o * o * v * v + o * o * o * v + o * o * o * o + v * v + o * o + o * v; }},
   };
   for (const Case& c : cases) {
     for (auto [no, nv] : {std::pair{0, 3}, std::pair{2, 0}}) {
