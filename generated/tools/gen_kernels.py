@@ -29,7 +29,13 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
                                    and applies the signed fill afterwards;
-                                   `set` clears OUT (an intermediate) first
+                                   `set` clears OUT (an intermediate) first;
+                                   `per x y` runs the block once for each
+                                   value of the output indices x, y, its
+                                   stages first
+  stage W(c,l): EXPR               in a `per` block: the intermediate W
+                                   (cleared) for the current x, y, which the
+                                   groups below then read
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
@@ -275,9 +281,10 @@ def read_terms(path):
             opts = opts.split()
             fill = "fill" in opts
             loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
+            per = opts[opts.index("per") + 1:] if "per" in opts else []
             section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
                        "loops": loops, "groups": [], "where": where,
-                       "set": "set" in opts}
+                       "set": "set" in opts, "per": per, "stages": []}
             k.sections.append(section)
         elif word == "packed":
             m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
@@ -296,6 +303,12 @@ def read_terms(path):
             section = {"kind": word, "acc": parts[:li], "loops": parts[li + 1:],
                        "where": where, "numer": None, "denom": None, "accumulate": []}
             k.sections.append(section)
+        elif word == "stage":
+            head, colon, body = rest.partition(":")
+            if not colon or section is None or not section.get("per"):
+                raise TermError(f"{where}: stage outside a per block")
+            w, widx = parse_ref(head, where)
+            section["stages"].append((w, widx, parse_expr(body, where)))
         elif word.startswith("group"):
             head, colon, body = line.partition(":")
             if not colon or section is None or section["kind"] not in ("block", "packed"):
@@ -513,16 +526,44 @@ class Emitter:
             return ("sdot", best[1], best[2])
         return ("element",)
 
-    def emit_block(self, s):
+    def emit_per_block(self, s):
+        """A block run once per value of its `per` indices: the stages fill
+        their intermediates for that value, then the groups add."""
+        idx, odims = s["idx"], self.k.dims(s["out"])
+        if idx[0] in s["per"]:
+            raise TermError(f"{s['where']}: the first output index cannot be a per index")
+        bound = {x: odims[idx.index(x)] for x in s["per"]}
+        if s.get("set"):
+            self.open(f"for (int64_t n = 0; n < {s['out']}_n; ++n)")
+            self.out(f"{s['out']}[n] = 0.0;")
+            self.close()
+        # stages write their intermediate even where the output is empty
+        size = " * ".join(f"static_cast<int64_t>({d})" for d in odims)
+        self.open(f"if ({size} > 0)")
+        for x in reversed(s["per"]):
+            self.loop(x, bound[x])
+        for w, widx, monos in s["stages"]:
+            self.emit_block({"kind": "block", "out": w, "idx": widx, "fill": False, "loops": None,
+                             "groups": [([], monos)], "set": True, "per": []}, bound)
+        self.emit_block(dict(s, per=[], set=False), bound)
+        for _ in s["per"]:
+            self.close()
+        self.close()
+
+    def emit_block(self, s, bound=None):
+        if s.get("per"):
+            return self.emit_per_block(s)
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
+        if bound:
+            fixed.update(bound)
         if s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
             upper = {j: fixed[j], i: f"{j} + 1", b: fixed[b], a: f"{b} + 1"}
         else:
-            order = s["loops"] or list(reversed(idx))
+            order = [x for x in (s["loops"] or list(reversed(idx))) if x not in (bound or {})]
             upper = dict(fixed)
         if s.get("set"):
             self.open(f"for (int64_t n = 0; n < {out}_n; ++n)")
