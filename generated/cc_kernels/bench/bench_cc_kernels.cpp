@@ -72,4 +72,21 @@ void BM_cc_r2_t1x2(benchmark::State& state) {
 BENCHMARK(BM_cc_r2_t1x2<kelvane::gk_s_cc_r2_t1x2, 6>)->Args({20, 120})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_cc_r2_t1x2<kelvane::gk_r_cc_r2_t1x2, 9>)->Args({10, 80})->Iterations(1)->Unit(benchmark::kSecond);
 
+// Fourth power of the singles: the per-pair two-step contractions, No^3 Nv^2
+// and No^4 Nv each (six of the first kind, four of the second, in S).
+template <void (*Kernel)(double*, const double*, const double*, const double*, double, int32_t, int32_t)>
+void BM_cc_r2_t1pow(benchmark::State& state) {
+  ensure_pool();
+  const int32_t No = static_cast<int32_t>(state.range(0)), Nv = static_cast<int32_t>(state.range(1));
+  const double no = No, nv = Nv;
+  const int64_t n = int64_t{No} * No * Nv * Nv;
+  const std::vector<double> T = values(int64_t{No} * Nv, 3), U = values(int64_t{No} * Nv, 4), V = values(n, 5);
+  std::vector<double> R2(n, 0.0);
+  for (auto _ : state) Kernel(R2.data(), T.data(), U.data(), V.data(), 1.0, No, Nv);
+  const double madds = 8 * no * no * no * nv * nv + 6 * no * no * no * no * nv;
+  state.counters["madds/s"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_cc_r2_t1pow<kelvane::gk_s_cc_r2_t1pow>)->Args({20, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cc_r2_t1pow<kelvane::gk_r_cc_r2_t1pow>)->Args({10, 80})->Unit(benchmark::kMillisecond);
+
 }  // namespace

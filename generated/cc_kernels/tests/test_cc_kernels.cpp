@@ -78,6 +78,17 @@ const Group kGroups[] = {
      [](SVec& r, const SVec& x, const SVec& y, const SVec&, const MoBlockSet& b, double s, int no, int nv) {
        gk_r_cc_r2_t1x2(p(r.t2), p(x.t1), p(y.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), s, no, nv);
      }},
+    {"r2_t1pow",  // T from x, U from y, V from z
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
+       gk_s_cc_r2_t1pow(p(r.t2), p(x.t1), p(y.t1), p(z.t2), s, no, nv);
+     },
+     [](UVec& r, const UVec& x, const UVec& y, const UVec& z, const MoBlockSetU&, double s, Shape sh) {
+       gk_u_cc_r2_t1pow(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t1.a), p(x.t1.b), p(y.t1.a), p(y.t1.b), p(z.t2.aa),
+                        p(z.t2.bb), p(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+     },
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
+       gk_r_cc_r2_t1pow(p(r.t2), p(x.t1), p(y.t1), p(z.t2), s, no, nv);
+     }},
 };
 
 const Group& group(const char* name) {
@@ -88,13 +99,14 @@ const Group& group(const char* name) {
 // ------------------------------------------------------------ oracle
 
 // What a spin-orbital kernel adds with s = 1, Z2 = Rvvoo of the system and
-// the amplitudes t, against the coefficients at `level` of
-// factor (H - E_ref) T_a T_b |ref> (only the part of H that lowers the
-// excitation level enough reaches that level; disconnected products
-// included). piece: the part of the Hamiltonian kept (see one_piece).
+// the inputs x = (T1, T2), y = (U1, T2), against the coefficients at `level`
+// of factor (H - E_ref) times the product of the operators in `ops` on
+// |ref> (T: T1, U: U1, D: T2; only the part of H that lowers the excitation
+// level enough reaches that level; disconnected products included).
+// piece: the part of the Hamiltonian kept (see one_piece).
 struct OracleCase {
   const char* group;
-  int ranks[2];
+  const char* ops;
   int level;
   double factor;
   int piece;
@@ -102,9 +114,10 @@ struct OracleCase {
 
 TEST(CcKernels, SpinOrbitalMatchesOracle) {
   ensure_pool();
-  const OracleCase cases[] = {{"r2_x2y2", {2, 2}, 2, 0.5, -1}, {"r1_t1x2", {1, 2}, 1, 1.0, -1},
-                               {"r2_t1x2", {1, 2}, 2, 1.0, 0},   {"r2_t1x2", {1, 2}, 2, 1.0, 1},
-                               {"r2_t1x2", {1, 2}, 2, 1.0, 3}};
+  const OracleCase cases[] = {{"r2_x2y2", "DD", 2, 0.5, -1},    {"r1_t1x2", "TD", 1, 1.0, -1},
+                               {"r2_t1x2", "TD", 2, 1.0, 0},     {"r2_t1x2", "TD", 2, 1.0, 1},
+                               {"r2_t1x2", "TD", 2, 1.0, 3},     {"r2_t1pow", "TTTT", 2, 1.0, -1},
+                               {"r2_t1pow", "TTTU", 2, 1.0, -1}};
   for (const OracleCase& c : cases) {
     const Group& g = group(c.group);
     for (auto [no, nv] : {std::pair{4, 4}, std::pair{3, 5}}) {
@@ -113,17 +126,22 @@ TEST(CcKernels, SpinOrbitalMatchesOracle) {
       const MoBlockSet b = s_blocks(sys);
       SVec t{random_values(int64_t{nv} * no, 3 + no, 1.0),
              antisymmetrized(random_values(int64_t{nv} * nv * no * no, 5 + no, 1.0), no, nv)};
+      const bool general_u = std::string(c.ops).find('U') != std::string::npos;
+      const SVec u{general_u ? random_values(int64_t{nv} * no, 9 + no, 1.0) : t.t1, t.t2};
       auto psi = oracle::reference_state(no);
-      for (int r : c.ranks) psi = oracle::excite(r == 1 ? p(t.t1) : p(t.t2), r, no, nv, psi);
+      for (const char* op = c.ops; *op; ++op)
+        psi = *op == 'D' ? oracle::excite(p(t.t2), 2, no, nv, psi)
+                         : oracle::excite(*op == 'U' ? p(u.t1) : p(t.t1), 1, no, nv, psi);
       psi = oracle::project(oracle::apply_normal_hamiltonian(sys.ints, no, psi), no, c.level);
       Vec want = oracle::amplitudes(psi, c.level, no, nv);
       double largest = 0.0;
       for (double& x : want) largest = std::max(largest, std::fabs(x *= c.factor));
       // With fewer orbitals than the product excites, the terms cancel.
-      const int rank = c.ranks[0] + c.ranks[1];
+      int rank = 0;
+      for (const char* op = c.ops; *op; ++op) rank += *op == 'D' ? 2 : 1;
       if (rank <= no && rank <= nv) ASSERT_GT(largest, 1e-3) << c.group << " " << c.piece;
       SVec r{Vec(t.t1.size(), 0.0), Vec(t.t2.size(), 0.0)};
-      g.s(r, t, t, SVec{{}, b.rvvoo}, b, 1.0, no, nv);
+      g.s(r, t, u, SVec{{}, b.rvvoo}, b, 1.0, no, nv);
       EXPECT_LT(relative_difference(c.level == 1 ? r.t1 : r.t2, want), 1e-12)
           << c.group << " " << c.piece << " " << no << " " << nv;
     }
@@ -183,6 +201,50 @@ TEST(CcKernels, ClosedShellMatchesSpinImage) {
   }
 }
 
+// ------------------------------------------------------------ polynomials
+
+// Kernels with T in several singles positions and U in one: with U != T
+// they add the linear coefficient in e of what they add with T + e U in
+// every position, divided by the number of positions (an exact polynomial
+// identity; the coefficient from evaluations at e = +-1, +-2). Needs the
+// flavour's symmetry of the doubles inputs: antisymmetric (S) or
+// pair-symmetric (R).
+TEST(CcKernels, GeneralUIsTheDirectionalDerivative) {
+  ensure_pool();
+  const struct {
+    const char* group;
+    double positions;
+  } cases[] = {{"r2_t1pow", 4.0}};
+  const int no = 4, nv = 4;
+  const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1;
+  for (const auto& c : cases) {
+    for (bool closed : {false, true}) {
+      const Group& g = group(c.group);
+      const SCall& call = closed ? g.r : g.s;
+      auto doubles = [&](uint64_t seed) {
+        return closed ? pair_symmetrized(random_values(n2, seed), no, nv) : antisymmetrized(random_values(n2, seed), no, nv);
+      };
+      const SVec t{random_values(n1, 1), doubles(2)}, u{random_values(n1, 3), doubles(4)}, z{{}, doubles(5)};
+      const MoBlockSet none;
+      auto at = [&](double e) {
+        SVec x{t.t1, t.t2}, r{Vec(n1, 0.0), Vec(n2, 0.0)};
+        for (int64_t k = 0; k < n1; ++k) x.t1[k] += e * u.t1[k];
+        call(r, x, x, z, none, 1.0, no, nv);
+        return r;
+      };
+      const SVec p1 = at(1), m1 = at(-1), p2 = at(2), m2 = at(-2);
+      SVec want{Vec(n1), Vec(n2)}, got{Vec(n1, 0.0), Vec(n2, 0.0)};
+      for (int64_t k = 0; k < n1; ++k)
+        want.t1[k] = (8 * (p1.t1[k] - m1.t1[k]) - (p2.t1[k] - m2.t1[k])) / (12 * c.positions);
+      for (int64_t k = 0; k < n2; ++k)
+        want.t2[k] = (8 * (p1.t2[k] - m1.t2[k]) - (p2.t2[k] - m2.t2[k])) / (12 * c.positions);
+      call(got, t, u, z, none, 1.0, no, nv);
+      EXPECT_LT(relative_difference(got.t1, want.t1), 1e-11) << c.group << " " << closed;
+      EXPECT_LT(relative_difference(got.t2, want.t2), 1e-11) << c.group << " " << closed;
+    }
+  }
+}
+
 // ------------------------------------------------------------ hygiene
 
 // Empty spaces touch nothing; every call leaves the pool as it found it with
@@ -212,6 +274,13 @@ TEST(CcKernels, EmptySpacesAndPool) {
        [](int64_t o, int64_t v) { return o * o * v * v + o * o * o * v + o * o * o * o + o * v + v * v + o * o; }},
       {"r_r2_t1x2", [](auto p, int no, int nv) { gk_r_cc_r2_t1x2(p(), p(), p(), p(), p(), p(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return 2 * o * o * v * v + o * o * o * v + o * o * o * o + v * v + o * o + o * v; }},
+      {"s_r2_t1pow", [](auto p, int no, int nv) { gk_s_cc_r2_t1pow(p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * o * o + o * o + 3 * o * v; }},
+      {"r_r2_t1pow", [](auto p, int no, int nv) { gk_r_cc_r2_t1pow(p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * o * o + o * o + 3 * o * v; }},
+      {"u_r2_t1pow", [](auto p, int no, int nv) {
+         gk_u_cc_r2_t1pow(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no, no, nv, nv); },
+       [](int64_t o, int64_t v) { return 3 * o * o * o * o + 2 * o * o + 6 * o * v; }},
   };
   for (const Case& c : cases) {
     for (auto [no, nv] : {std::pair{0, 3}, std::pair{2, 0}}) {
