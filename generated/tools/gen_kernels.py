@@ -31,8 +31,8 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    and applies the signed fill afterwards;
                                    `set` clears OUT (an intermediate) first;
                                    `per x y` runs the block once for each
-                                   value of the output indices x, y, its
-                                   stages first
+                                   value of the indices x, y (output or
+                                   summed ones), its stages first
   stage W(c,l): EXPR               in a `per` block: the intermediate W
                                    (cleared) for the current x, y, which the
                                    groups below then read
@@ -269,6 +269,9 @@ def read_terms(path):
             k.args.append((parts[0], parts[1], parts[2:]))
         elif word == "scratch":
             parts = rest.split()
+            if parts[0] in ("w", "r", "n", "acc", "scratch", "row", "col", "num", "den") or \
+                    re.fullmatch(r"p\d+", parts[0]):
+                raise TermError(f"{where}: {parts[0]} is a name of the emitted code")
             if len(parts) > 2 and parts[-2] == "at":
                 k.scratch_alias[parts[0]] = parts[-1]
                 parts = parts[:-2]
@@ -532,7 +535,19 @@ class Emitter:
         idx, odims = s["idx"], self.k.dims(s["out"])
         if idx[0] in s["per"]:
             raise TermError(f"{s['where']}: the first output index cannot be a per index")
-        bound = {x: odims[idx.index(x)] for x in s["per"]}
+        bound = {}
+        monos = [m for _, _, ms in s["stages"] for m in ms] + [m for _, ms in s["groups"] for m in ms]
+        for x in s["per"]:
+            if x in idx:
+                bound[x] = odims[idx.index(x)]
+                continue
+            # a summed index: its range from the arrays it appears in
+            for m in monos:
+                for array, aidx in m.factors:
+                    if x in aidx and x not in bound:
+                        bound[x] = self.k.dims(array)[aidx.index(x)]
+            if x not in bound:
+                raise TermError(f"{s['where']}: per index {x} appears in no array")
         if s.get("set"):
             self.open(f"for (int64_t n = 0; n < {s['out']}_n; ++n)")
             self.out(f"{s['out']}[n] = 0.0;")
