@@ -8,6 +8,10 @@
 
 namespace kelvane {
 
+// cc_r1_t1t1x2y2
+void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const double* X2, const double* Y2, double s, int32_t No, int32_t Nv);
+void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const double* X2, const double* Y2, double s, int32_t No, int32_t Nv);
+
 // cc_r1_t1x2
 void gk_s_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const double* Z2, double s, int32_t No, int32_t Nv);
 void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* T1b, const double* X2aa, const double* X2bb, const double* X2ab, const double* Z2aa, const double* Z2bb, const double* Z2ab, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);

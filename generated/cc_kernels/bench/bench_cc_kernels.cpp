@@ -89,4 +89,23 @@ void BM_cc_r2_t1pow(benchmark::State& state) {
 BENCHMARK(BM_cc_r2_t1pow<kelvane::gk_s_cc_r2_t1pow>)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cc_r2_t1pow<kelvane::gk_r_cc_r2_t1pow>)->Args({10, 80})->Unit(benchmark::kMillisecond);
 
+// Singles terms with three singles factors: building W (No^3 Nv^2, twice per
+// pass) and the per-pair step (No^3 Nv^2 + No^4 Nv) lead.
+template <void (*Kernel)(double*, const double*, const double*, const double*, const double*, double, int32_t,
+                         int32_t)>
+void BM_cc_r1_t1t1x2y2(benchmark::State& state) {
+  ensure_pool();
+  const int32_t No = static_cast<int32_t>(state.range(0)), Nv = static_cast<int32_t>(state.range(1));
+  const double no = No, nv = Nv;
+  const int64_t n = int64_t{No} * No * Nv * Nv;
+  const std::vector<double> T1 = values(int64_t{No} * Nv, 3), U1 = values(int64_t{No} * Nv, 4);
+  const std::vector<double> X2 = values(n, 5), Y2 = values(n, 6);
+  std::vector<double> R1(int64_t{No} * Nv, 0.0);
+  for (auto _ : state) Kernel(R1.data(), T1.data(), U1.data(), X2.data(), Y2.data(), 1.0, No, Nv);
+  const double madds = 2 * (2 * no * no * no * nv * nv + no * no * no * nv * nv + no * no * no * no * nv);
+  state.counters["madds/s"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_cc_r1_t1t1x2y2<kelvane::gk_s_cc_r1_t1t1x2y2>)->Args({20, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cc_r1_t1t1x2y2<kelvane::gk_r_cc_r1_t1t1x2y2>)->Args({10, 80})->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -89,6 +89,14 @@ const Group kGroups[] = {
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
        gk_r_cc_r2_t1pow(p(r.t2), p(x.t1), p(y.t1), p(z.t2), s, no, nv);
      }},
+    {"r1_t1t1x2y2",  // T1 from x, U1 from y, X2 from x, Y2 from z
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
+       gk_s_cc_r1_t1t1x2y2(p(r.t1), p(x.t1), p(y.t1), p(x.t2), p(z.t2), s, no, nv);
+     },
+     nullptr,
+     [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
+       gk_r_cc_r1_t1t1x2y2(p(r.t1), p(x.t1), p(y.t1), p(x.t2), p(z.t2), s, no, nv);
+     }},
 };
 
 const Group& group(const char* name) {
@@ -214,7 +222,7 @@ TEST(CcKernels, GeneralUIsTheDirectionalDerivative) {
   const struct {
     const char* group;
     double positions;
-  } cases[] = {{"r2_t1pow", 4.0}};
+  } cases[] = {{"r2_t1pow", 4.0}, {"r1_t1t1x2y2", 3.0}};
   const int no = 4, nv = 4;
   const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1;
   for (const auto& c : cases) {
@@ -278,6 +286,10 @@ TEST(CcKernels, EmptySpacesAndPool) {
        [](int64_t o, int64_t v) { return o * o * o * o + o * o + 3 * o * v; }},
       {"r_r2_t1pow", [](auto p, int no, int nv) { gk_r_cc_r2_t1pow(p(), p(), p(), p(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + o * o + 3 * o * v; }},
+      {"s_r1_t1t1x2y2", [](auto p, int no, int nv) { gk_s_cc_r1_t1t1x2y2(p(), p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * o * o + o * o + o * v; }},
+      {"r_r1_t1t1x2y2", [](auto p, int no, int nv) { gk_r_cc_r1_t1t1x2y2(p(), p(), p(), p(), p(), 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * o * o + o * o + o * v; }},
       {"u_r2_t1pow", [](auto p, int no, int nv) {
          gk_u_cc_r2_t1pow(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no, no, nv, nv); },
        [](int64_t o, int64_t v) { return 3 * o * o * o * o + 2 * o * o + 6 * o * v; }},
