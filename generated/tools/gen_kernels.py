@@ -25,6 +25,11 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    region of OTHER (no larger than it)
   disjoint                         debug builds assert that no output shares
                                    storage with an input
+  products                         a product of two factors that is one
+                                   matrix product of the arrays as stored
+                                   (free indices of one, then of the other;
+                                   summed ones leading or trailing both)
+                                   goes to la_multiply_blocked
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
@@ -220,6 +225,7 @@ class Kernel:
         self.scratch = []  # (name, dims), in pool order
         self.scratch_alias = {}  # name -> the region it reuses
         self.disjoint = False
+        self.products = False  # products of two stored matrices by la_multiply_blocked
 
     def arg(self, name):
         for a in self.args:
@@ -278,6 +284,8 @@ def read_terms(path):
             k.scratch.append((parts[0], parts[1:]))
         elif word == "disjoint":
             k.disjoint = True
+        elif word == "products":
+            k.products = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -565,6 +573,38 @@ class Emitter:
             self.close()
         self.close()
 
+    def matrix_product(self, mono, out_idx, sums):
+        """(A, codeA, B, codeB, free A, summed, free B) when the product of
+        two factors is one matrix product of the arrays as stored: the output
+        indices are A's free ones followed by B's, and the summed indices
+        lead or trail both factors in the same order."""
+        if mono.deltas or len(mono.factors) != 2 or not sums:
+            return None
+        for (a, ia), (b, ib) in (mono.factors, mono.factors[::-1]):
+            if len(set(ia)) != len(ia) or len(set(ib)) != len(ib):
+                return None
+            fa = [x for x in ia if x not in sums]
+            fb = [x for x in ib if x not in sums]
+            if tuple(fa + fb) != tuple(out_idx) or not fa or not fb:
+                continue
+            n = len(sums)
+            run_a = list(ia[:n]) if list(ia[n:]) == fa else list(ia[-n:]) if list(ia[:-n]) == fa else None
+            run_b = list(ib[:n]) if list(ib[n:]) == fb else list(ib[-n:]) if list(ib[:-n]) == fb else None
+            if run_a is None or run_b is None or run_a != run_b:
+                continue
+            code_a = 1 if list(ia[:len(fa)]) == fa else -1
+            code_b = 1 if list(ib[:n]) == run_b else -1
+            return (a, code_a, b, code_b, fa, run_a, fb)
+        return None
+
+    def emit_matrix_product(self, out, idx, mono, r, product):
+        a, code_a, b, code_b, fa, run, fb = product
+        def count(xs):
+            return "static_cast<int32_t>(" + " * ".join(f"static_cast<int64_t>({r[x]})" for x in xs) + ")"
+        alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
+        self.out(f"la_multiply_blocked({a}, {b}, {out}, {count(fa)}, {count(run)}, {count(fb)}, "
+                 f"{code_a}, {code_b}, 1, {alpha}, 1.0);")
+
     def emit_block(self, s, bound=None):
         if s.get("per"):
             return self.emit_per_block(s)
@@ -593,6 +633,11 @@ class Emitter:
             for m in monos:
                 r = self.ranges(m, fixed)
                 sums = [x for x in m.indices() if x not in fixed]
+                product = None if s["fill"] or bound or not self.k.products else \
+                    self.matrix_product(m, idx, sums)
+                if product:
+                    self.emit_matrix_product(out, idx, m, r, product)
+                    continue
                 plans.append((m, r, sums, self.strategy(m, idx, sums)))
             element = [p for p in plans if p[3][0] != "axpy"]
             if element:
@@ -973,6 +1018,8 @@ def family_source(src, kernels, folder):
         head.append('#include "generated/quad_kernels/signed_fill.h"\n')
     if "mem_hook" in text:
         head.append('#include "runtime/runtime.h"\n')
+    if "la_multiply_blocked" in text:
+        head.append('#include "linalg/matrix.h"\n')
     if "gk_storage_overlaps" in text:
         head.append('#include "generated/cc_kernels/storage_checks.h"\n')
     head.append("\n")
