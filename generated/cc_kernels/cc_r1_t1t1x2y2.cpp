@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -92,6 +93,7 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
   for (int64_t n = 0; n < v_n; ++n) {
     v[n] = 0.0;
   }
+  la_multiply_blocked(U1, woo, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -2.0, 1.0);
   for (int64_t k = 0; k < No; ++k) {
     for (int64_t n = 0; n < No; ++n) {
       {
@@ -100,18 +102,6 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         const double w = woo[n + woo_s1 * n];
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += w * p0[c];
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t m = 0; m < No; ++m) {
-      {
-        double* __restrict r = v + v_s1 * k;
-        const double* __restrict p0 = U1 + U1_s1 * m;
-        const double w = 2.0 * woo[k + woo_s1 * m];
-        for (int64_t c = 0; c < Nv; ++c) {
-          r[c] -= w * p0[c];
         }
       }
     }
@@ -147,18 +137,7 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
       }
     }
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = R1 + R1_s1 * i;
-        const double* __restrict p0 = y + y_s1 * k;
-        const double w = woo[k + woo_s1 * i] * s;
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] += w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(y, woo, R1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0 * s, 1.0);
   if (static_cast<int64_t>(Nv) * static_cast<int64_t>(No) > 0) {
     for (int64_t l = 0; l < No; ++l) {
       for (int64_t k = 0; k < No; ++k) {
@@ -243,6 +222,7 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
   for (int64_t n = 0; n < v_n; ++n) {
     v[n] = 0.0;
   }
+  la_multiply_blocked(T1, woo, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -2.0, 1.0);
   for (int64_t k = 0; k < No; ++k) {
     for (int64_t n = 0; n < No; ++n) {
       {
@@ -251,18 +231,6 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         const double w = woo[n + woo_s1 * n];
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += w * p0[c];
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t m = 0; m < No; ++m) {
-      {
-        double* __restrict r = v + v_s1 * k;
-        const double* __restrict p0 = T1 + T1_s1 * m;
-        const double w = 2.0 * woo[k + woo_s1 * m];
-        for (int64_t c = 0; c < Nv; ++c) {
-          r[c] -= w * p0[c];
         }
       }
     }
@@ -298,18 +266,7 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
       }
     }
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = R1 + R1_s1 * i;
-        const double* __restrict p0 = y + y_s1 * k;
-        const double w = woo[k + woo_s1 * i] * s;
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] += w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(y, woo, R1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0 * s, 1.0);
   if (static_cast<int64_t>(Nv) * static_cast<int64_t>(No) > 0) {
     for (int64_t l = 0; l < No; ++l) {
       for (int64_t k = 0; k < No; ++k) {
@@ -440,6 +397,7 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
   for (int64_t n = 0; n < v_n; ++n) {
     v[n] = 0.0;
   }
+  la_multiply_blocked(U1, woo, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -2.0, 1.0);
   for (int64_t k = 0; k < No; ++k) {
     for (int64_t n = 0; n < No; ++n) {
       {
@@ -448,18 +406,6 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         const double w = 2.0 * woo[n + woo_s1 * n];
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += w * p0[c];
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t m = 0; m < No; ++m) {
-      {
-        double* __restrict r = v + v_s1 * k;
-        const double* __restrict p0 = U1 + U1_s1 * m;
-        const double w = 2.0 * woo[k + woo_s1 * m];
-        for (int64_t c = 0; c < Nv; ++c) {
-          r[c] -= w * p0[c];
         }
       }
     }
@@ -517,18 +463,7 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
       }
     }
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = R1 + R1_s1 * i;
-        const double* __restrict p0 = y + y_s1 * k;
-        const double w = woo[k + woo_s1 * i] * s;
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] += w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(y, woo, R1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0 * s, 1.0);
   if (static_cast<int64_t>(Nv) * static_cast<int64_t>(No) > 0) {
     for (int64_t l = 0; l < No; ++l) {
       for (int64_t k = 0; k < No; ++k) {
@@ -663,6 +598,7 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
   for (int64_t n = 0; n < v_n; ++n) {
     v[n] = 0.0;
   }
+  la_multiply_blocked(T1, woo, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -2.0, 1.0);
   for (int64_t k = 0; k < No; ++k) {
     for (int64_t n = 0; n < No; ++n) {
       {
@@ -671,18 +607,6 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         const double w = 2.0 * woo[n + woo_s1 * n];
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += w * p0[c];
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t m = 0; m < No; ++m) {
-      {
-        double* __restrict r = v + v_s1 * k;
-        const double* __restrict p0 = T1 + T1_s1 * m;
-        const double w = 2.0 * woo[k + woo_s1 * m];
-        for (int64_t c = 0; c < Nv; ++c) {
-          r[c] -= w * p0[c];
         }
       }
     }
@@ -740,18 +664,7 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
       }
     }
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = R1 + R1_s1 * i;
-        const double* __restrict p0 = y + y_s1 * k;
-        const double w = woo[k + woo_s1 * i] * s;
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] += w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(y, woo, R1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0 * s, 1.0);
   if (static_cast<int64_t>(Nv) * static_cast<int64_t>(No) > 0) {
     for (int64_t l = 0; l < No; ++l) {
       for (int64_t k = 0; k < No; ++k) {

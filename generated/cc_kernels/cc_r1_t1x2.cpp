@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -21,7 +22,6 @@ void gk_s_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const doubl
   const int64_t Z2_s3 = Z2_s2 * No;
   const int64_t Ioo_s1 = static_cast<int64_t>(No);
   const int64_t Ivo_s1 = static_cast<int64_t>(Nv);
-  const int64_t Ivv_s1 = static_cast<int64_t>(Nv);
   assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Z2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
@@ -66,31 +66,9 @@ void gk_s_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const doubl
   for (int64_t n = 0; n < Ivv_n; ++n) {
     Ivv[n] = 0.0;
   }
-  for (int64_t a = 0; a < Nv; ++a) {
-    for (int64_t n = 0; n < No; ++n) {
-      for (int64_t m = 0; m < No; ++m) {
-        for (int64_t f = 0; f < Nv; ++f) {
-          {
-            double* __restrict r = Ivv + Ivv_s1 * a;
-            const double* __restrict p0 = Z2 + Z2_s1 * f + Z2_s2 * m + Z2_s3 * n;
-            const double w = 0.5 * X2[a + X2_s1 * f + X2_s2 * m + X2_s3 * n];
-            for (int64_t e = 0; e < Nv; ++e) {
-              r[e] += w * p0[e];
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t a = 0; a < Nv; ++a) {
-        double acc = 0.0;
-        acc -= s * gk_dot(T1 + T1_s1 * i, Ivv + Ivv_s1 * a, static_cast<int64_t>(Nv));
-        R1[a + R1_s1 * i] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(Z2, X2, Ivv, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 0.5, 1.0);
+  la_multiply_blocked(T1, Ioo, R1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Ivv, T1, R1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t k = 0; k < No; ++k) {
       {
@@ -99,18 +77,6 @@ void gk_s_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const doubl
         const double w = 0.5 * Ioo[k + Ioo_s1 * k] * s;
         for (int64_t a = 0; a < Nv; ++a) {
           r[a] += w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t m = 0; m < No; ++m) {
-      {
-        double* __restrict r = R1 + R1_s1 * i;
-        const double* __restrict p0 = T1 + T1_s1 * m;
-        const double w = Ioo[m + Ioo_s1 * i] * s;
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] -= w * p0[a];
         }
       }
     }
@@ -159,7 +125,6 @@ void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* 
   const int64_t Ioob_s1 = static_cast<int64_t>(Nob);
   const int64_t Ivoa_s1 = static_cast<int64_t>(Nva);
   const int64_t Ivob_s1 = static_cast<int64_t>(Nvb);
-  const int64_t Ivva_s1 = static_cast<int64_t>(Nva);
   const int64_t Ivvb_s1 = static_cast<int64_t>(Nvb);
   assert(!gk_storage_overlaps(R1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa), T1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)));
   assert(!gk_storage_overlaps(R1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa), T1b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)));
@@ -210,6 +175,7 @@ void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* 
   for (int64_t n = 0; n < Ioob_n; ++n) {
     Ioob[n] = 0.0;
   }
+  la_multiply_blocked(Z2ab, X2ab, Ioob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t M = 0; M < Nob; ++M) {
@@ -217,7 +183,6 @@ void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* 
         for (int64_t N = 0; N < Nob; ++N) {
           acc += 0.5 * gk_dot(X2bb + X2bb_s2 * I + X2bb_s3 * N, Z2bb + Z2bb_s2 * M + Z2bb_s3 * N, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
         }
-        acc += gk_dot(X2ab + X2ab_s3 * I, Z2ab + Z2ab_s3 * M, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
         Ioob[M + Ioob_s1 * I] += acc;
       }
     }
@@ -284,41 +249,12 @@ void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* 
   for (int64_t n = 0; n < Ivva_n; ++n) {
     Ivva[n] = 0.0;
   }
-  for (int64_t a = 0; a < Nva; ++a) {
-    for (int64_t n = 0; n < Noa; ++n) {
-      for (int64_t m = 0; m < Noa; ++m) {
-        for (int64_t f = 0; f < Nva; ++f) {
-          {
-            double* __restrict r = Ivva + Ivva_s1 * a;
-            const double* __restrict p0 = Z2aa + Z2aa_s1 * f + Z2aa_s2 * m + Z2aa_s3 * n;
-            const double w = 0.5 * X2aa[a + X2aa_s1 * f + X2aa_s2 * m + X2aa_s3 * n];
-            for (int64_t e = 0; e < Nva; ++e) {
-              r[e] += w * p0[e];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t a = 0; a < Nva; ++a) {
-    for (int64_t N = 0; N < Nob; ++N) {
-      for (int64_t m = 0; m < Noa; ++m) {
-        for (int64_t F = 0; F < Nvb; ++F) {
-          {
-            double* __restrict r = Ivva + Ivva_s1 * a;
-            const double* __restrict p0 = Z2ab + Z2ab_s1 * F + Z2ab_s2 * m + Z2ab_s3 * N;
-            const double w = X2ab[a + X2ab_s1 * F + X2ab_s2 * m + X2ab_s3 * N];
-            for (int64_t e = 0; e < Nva; ++e) {
-              r[e] += w * p0[e];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Z2aa, X2aa, Ivva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 0.5, 1.0);
+  la_multiply_blocked(Z2ab, X2ab, Ivva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Ivvb_n; ++n) {
     Ivvb[n] = 0.0;
   }
+  la_multiply_blocked(Z2bb, X2bb, Ivvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 0.5, 1.0);
   {
     for (int64_t A = 0; A < Nvb; ++A) {
       for (int64_t E = 0; E < Nvb; ++E) {
@@ -332,31 +268,8 @@ void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* 
       }
     }
   }
-  for (int64_t A = 0; A < Nvb; ++A) {
-    for (int64_t N = 0; N < Nob; ++N) {
-      for (int64_t M = 0; M < Nob; ++M) {
-        for (int64_t F = 0; F < Nvb; ++F) {
-          {
-            double* __restrict r = Ivvb + Ivvb_s1 * A;
-            const double* __restrict p0 = Z2bb + Z2bb_s1 * F + Z2bb_s2 * M + Z2bb_s3 * N;
-            const double w = 0.5 * X2bb[A + X2bb_s1 * F + X2bb_s2 * M + X2bb_s3 * N];
-            for (int64_t E = 0; E < Nvb; ++E) {
-              r[E] += w * p0[E];
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t a = 0; a < Nva; ++a) {
-        double acc = 0.0;
-        acc -= s * gk_dot(T1a + T1a_s1 * i, Ivva + Ivva_s1 * a, static_cast<int64_t>(Nva));
-        R1a[a + R1a_s1 * i] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(T1a, Iooa, R1a, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Ivva, T1a, R1a, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, -1.0 * s, 1.0);
   for (int64_t i = 0; i < Noa; ++i) {
     for (int64_t k = 0; k < Noa; ++k) {
       {
@@ -377,18 +290,6 @@ void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* 
         const double w = 0.5 * Ioob[K + Ioob_s1 * K] * s;
         for (int64_t a = 0; a < Nva; ++a) {
           r[a] += w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t m = 0; m < Noa; ++m) {
-      {
-        double* __restrict r = R1a + R1a_s1 * i;
-        const double* __restrict p0 = T1a + T1a_s1 * m;
-        const double w = Iooa[m + Iooa_s1 * i] * s;
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
         }
       }
     }
@@ -421,11 +322,12 @@ void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* 
       }
     }
   }
+  la_multiply_blocked(T1b, Ioob, R1b, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Ivvb, T1b, R1b, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, -1.0 * s, 1.0);
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
         double acc = 0.0;
-        acc -= s * gk_dot(T1b + T1b_s1 * I, Ivvb + Ivvb_s1 * A, static_cast<int64_t>(Nvb));
         for (int64_t m = 0; m < Noa; ++m) {
           acc += s * gk_dot(X2ab + X2ab_s1 * A + X2ab_s2 * m + X2ab_s3 * I, Ivoa + Ivoa_s1 * m, static_cast<int64_t>(Nva));
         }
@@ -453,18 +355,6 @@ void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* 
         const double w = 0.5 * Ioob[K + Ioob_s1 * K] * s;
         for (int64_t A = 0; A < Nvb; ++A) {
           r[A] += w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t M = 0; M < Nob; ++M) {
-      {
-        double* __restrict r = R1b + R1b_s1 * I;
-        const double* __restrict p0 = T1b + T1b_s1 * M;
-        const double w = Ioob[M + Ioob_s1 * I] * s;
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
         }
       }
     }
@@ -558,22 +448,7 @@ void gk_r_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const doubl
   for (int64_t n = 0; n < Ivv_n; ++n) {
     Ivv[n] = 0.0;
   }
-  for (int64_t a = 0; a < Nv; ++a) {
-    for (int64_t n = 0; n < No; ++n) {
-      for (int64_t m = 0; m < No; ++m) {
-        for (int64_t f = 0; f < Nv; ++f) {
-          {
-            double* __restrict r = Ivv + Ivv_s1 * a;
-            const double* __restrict p0 = Z2 + Z2_s1 * f + Z2_s2 * m + Z2_s3 * n;
-            const double w = 2.0 * X2[a + X2_s1 * f + X2_s2 * m + X2_s3 * n];
-            for (int64_t e = 0; e < Nv; ++e) {
-              r[e] += w * p0[e];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Z2, X2, Ivv, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 2.0, 1.0);
   for (int64_t a = 0; a < Nv; ++a) {
     for (int64_t n = 0; n < No; ++n) {
       for (int64_t m = 0; m < No; ++m) {
@@ -590,11 +465,12 @@ void gk_r_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const doubl
       }
     }
   }
+  la_multiply_blocked(T1, Ioo, R1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Ivv, T1, R1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
         double acc = 0.0;
-        acc -= s * gk_dot(T1 + T1_s1 * i, Ivv + Ivv_s1 * a, static_cast<int64_t>(Nv));
         for (int64_t m = 0; m < No; ++m) {
           acc -= s * gk_dot(X2 + X2_s1 * a + X2_s2 * i + X2_s3 * m, Ivo + Ivo_s1 * m, static_cast<int64_t>(Nv));
         }
@@ -610,18 +486,6 @@ void gk_r_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const doubl
         const double w = Ioo[k + Ioo_s1 * k] * s;
         for (int64_t a = 0; a < Nv; ++a) {
           r[a] += w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t m = 0; m < No; ++m) {
-      {
-        double* __restrict r = R1 + R1_s1 * i;
-        const double* __restrict p0 = T1 + T1_s1 * m;
-        const double w = Ioo[m + Ioo_s1 * i] * s;
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] -= w * p0[a];
         }
       }
     }

@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -104,33 +105,11 @@ void gk_s_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
   for (int64_t n = 0; n < S1_n; ++n) {
     S1[n] = 0.0;
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = S1 + S1_s1 * i;
-        const double* __restrict p0 = T + T_s1 * k;
-        const double w = Q1[i + Q1_s1 * k];
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T, Q1, S1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -1.0, 1.0);
   for (int64_t n = 0; n < P1_n; ++n) {
     P1[n] = 0.0;
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = P1 + P1_s1 * i;
-        const double* __restrict p0 = U + U_s1 * k;
-        const double w = Q1[i + Q1_s1 * k];
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(U, Q1, P1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -1.0, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -442,18 +421,7 @@ void gk_s_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
   for (int64_t n = 0; n < S2_n; ++n) {
     S2[n] = 0.0;
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = S2 + S2_s1 * i;
-        const double* __restrict p0 = T + T_s1 * k;
-        const double w = Q2[i + Q2_s1 * k];
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T, Q2, S2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -1.0, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -865,63 +833,19 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
   for (int64_t n = 0; n < Sa_n; ++n) {
     Sa[n] = 0.0;
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t k = 0; k < Noa; ++k) {
-      {
-        double* __restrict r = Sa + Sa_s1 * i;
-        const double* __restrict p0 = Ta + Ta_s1 * k;
-        const double w = Qa[i + Qa_s1 * k];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ta, Qa, Sa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
   for (int64_t n = 0; n < Pa_n; ++n) {
     Pa[n] = 0.0;
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t k = 0; k < Noa; ++k) {
-      {
-        double* __restrict r = Pa + Pa_s1 * i;
-        const double* __restrict p0 = Ua + Ua_s1 * k;
-        const double w = Qa[i + Qa_s1 * k];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ua, Qa, Pa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
   for (int64_t n = 0; n < Sb_n; ++n) {
     Sb[n] = 0.0;
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t K = 0; K < Nob; ++K) {
-      {
-        double* __restrict r = Sb + Sb_s1 * I;
-        const double* __restrict p0 = Tb + Tb_s1 * K;
-        const double w = Qb[I + Qb_s1 * K];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Tb, Qb, Sb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
   for (int64_t n = 0; n < Pb_n; ++n) {
     Pb[n] = 0.0;
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t K = 0; K < Nob; ++K) {
-      {
-        double* __restrict r = Pb + Pb_s1 * I;
-        const double* __restrict p0 = Ub + Ub_s1 * K;
-        const double w = Qb[I + Qb_s1 * K];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ub, Qb, Pb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -1904,33 +1828,11 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
   for (int64_t n = 0; n < Sa2_n; ++n) {
     Sa2[n] = 0.0;
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t k = 0; k < Noa; ++k) {
-      {
-        double* __restrict r = Sa2 + Sa2_s1 * i;
-        const double* __restrict p0 = Ta + Ta_s1 * k;
-        const double w = Qa2[i + Qa2_s1 * k];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ta, Qa2, Sa2, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
   for (int64_t n = 0; n < Sb2_n; ++n) {
     Sb2[n] = 0.0;
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t K = 0; K < Nob; ++K) {
-      {
-        double* __restrict r = Sb2 + Sb2_s1 * I;
-        const double* __restrict p0 = Tb + Tb_s1 * K;
-        const double w = Qb2[I + Qb2_s1 * K];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Tb, Qb2, Sb2, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -2458,33 +2360,11 @@ void gk_r_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
   for (int64_t n = 0; n < S1_n; ++n) {
     S1[n] = 0.0;
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = S1 + S1_s1 * i;
-        const double* __restrict p0 = T + T_s1 * k;
-        const double w = Q1[i + Q1_s1 * k];
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T, Q1, S1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -1.0, 1.0);
   for (int64_t n = 0; n < P1_n; ++n) {
     P1[n] = 0.0;
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = P1 + P1_s1 * i;
-        const double* __restrict p0 = U + U_s1 * k;
-        const double w = Q1[i + Q1_s1 * k];
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(U, Q1, P1, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -1.0, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -2711,18 +2591,7 @@ void gk_r_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
   for (int64_t n = 0; n < S2_n; ++n) {
     S2[n] = 0.0;
   }
-  for (int64_t i = 0; i < No; ++i) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = S2 + S2_s1 * i;
-        const double* __restrict p0 = T + T_s1 * k;
-        const double w = Q2[i + Q2_s1 * k];
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T, Q2, S2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -1.0, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {

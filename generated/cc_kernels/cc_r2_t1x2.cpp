@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -89,43 +90,13 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   for (int64_t n = 0; n < Kf_n; ++n) {
     Kf[n] = 0.0;
   }
-  {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t k = 0; k < No; ++k) {
-        double acc = 0.0;
-        acc += gk_dot(Fvo + Fvo_s1 * k, T1 + T1_s1 * i, static_cast<int64_t>(Nv));
-        Kf[k + Kf_s1 * i] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(Fvo, T1, Kf, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Hf_n; ++n) {
     Hf[n] = 0.0;
   }
-  for (int64_t a = 0; a < Nv; ++a) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = Hf + Hf_s1 * a;
-        const double* __restrict p0 = Fvo + Fvo_s1 * k;
-        const double w = T1[a + T1_s1 * k];
-        for (int64_t c = 0; c < Nv; ++c) {
-          r[c] += w * p0[c];
-        }
-      }
-    }
-  }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            acc -= s * gk_dot(X2 + X2_s1 * b + X2_s2 * i + X2_s3 * j, Hf + Hf_s1 * a, static_cast<int64_t>(Nv));
-            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Fvo, T1, Hf, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(X2, Kf, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Hf, X2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -204,22 +175,6 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
         for (int64_t k = 0; k < No; ++k) {
           {
             double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-            const double* __restrict p0 = X2 + X2_s1 * b + X2_s2 * i + X2_s3 * k;
-            const double w = Kf[k + Kf_s1 * j] * s;
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          {
-            double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
             const double* __restrict p0 = X2 + X2_s1 * b + X2_s2 * k + X2_s3 * j;
             const double w = Kf[k + Kf_s1 * i] * s;
             for (int64_t a = 0; a < Nv; ++a) {
@@ -265,19 +220,7 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   for (int64_t n = 0; n < Zv_n; ++n) {
     Zv[n] = 0.0;
   }
-  {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t a = 0; a < Nv; ++a) {
-        for (int64_t j = 0; j < No; ++j) {
-          for (int64_t i = 0; i < No; ++i) {
-            double acc = 0.0;
-            acc += gk_dot(X2 + X2_s2 * i + X2_s3 * j, Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
-            Zv[a + Zv_s1 * k + Zv_s2 * i + Zv_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Rvvvo, X2, Zv, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Gv_n; ++n) {
     Gv[n] = 0.0;
   }
@@ -306,13 +249,13 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
       }
     }
   }
+  la_multiply_blocked(Hv, X2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t a = 0; a < Nv; ++a) {
             double acc = 0.0;
-            acc -= s * gk_dot(X2 + X2_s1 * b + X2_s2 * i + X2_s3 * j, Hv + Hv_s1 * a, static_cast<int64_t>(Nv));
             for (int64_t k = 0; k < No; ++k) {
               acc += s * gk_dot(X2 + X2_s1 * b + X2_s2 * k + X2_s3 * j, W + W_s1 * k + W_s2 * a + W_s3 * i, static_cast<int64_t>(Nv));
             }
@@ -532,6 +475,8 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
       }
     }
   }
+  la_multiply_blocked(X2, Ko, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0 * s, 1.0);
+  la_multiply_blocked(X2, Y, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, -1, 1, -0.5 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -594,22 +539,6 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
         for (int64_t k = 0; k < No; ++k) {
           {
             double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-            const double* __restrict p0 = X2 + X2_s1 * b + X2_s2 * i + X2_s3 * k;
-            const double w = Ko[k + Ko_s1 * j] * s;
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          {
-            double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
             const double* __restrict p0 = X2 + X2_s1 * b + X2_s2 * k + X2_s3 * j;
             const double w = Ko[k + Ko_s1 * i] * s;
             for (int64_t a = 0; a < Nv; ++a) {
@@ -646,24 +575,6 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
             const double w = Zo[b + Zo_s1 * k + Zo_s2 * j + Zo_s3 * i] * s;
             for (int64_t a = 0; a < Nv; ++a) {
               r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t k = 0; k < No; ++k) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = X2 + X2_s1 * b + X2_s2 * k + X2_s3 * l;
-              const double w = 0.5 * Y[i + Y_s1 * j + Y_s2 * k + Y_s3 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] -= w * p0[a];
-              }
             }
           }
         }
@@ -789,43 +700,13 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   for (int64_t n = 0; n < Kf_n; ++n) {
     Kf[n] = 0.0;
   }
-  {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t k = 0; k < No; ++k) {
-        double acc = 0.0;
-        acc += gk_dot(Fvo + Fvo_s1 * k, T1 + T1_s1 * i, static_cast<int64_t>(Nv));
-        Kf[k + Kf_s1 * i] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(Fvo, T1, Kf, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Hf_n; ++n) {
     Hf[n] = 0.0;
   }
-  for (int64_t a = 0; a < Nv; ++a) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = Hf + Hf_s1 * a;
-        const double* __restrict p0 = Fvo + Fvo_s1 * k;
-        const double w = T1[a + T1_s1 * k];
-        for (int64_t c = 0; c < Nv; ++c) {
-          r[c] += w * p0[c];
-        }
-      }
-    }
-  }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            acc -= s * gk_dot(X2 + X2_s1 * b + X2_s2 * i + X2_s3 * j, Hf + Hf_s1 * a, static_cast<int64_t>(Nv));
-            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Fvo, T1, Hf, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(X2, Kf, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Hf, X2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -865,22 +746,6 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
           const double w = T1[b + T1_s1 * j] * s;
           for (int64_t a = 0; a < Nv; ++a) {
             r[a] += w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          {
-            double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-            const double* __restrict p0 = X2 + X2_s1 * b + X2_s2 * i + X2_s3 * k;
-            const double w = Kf[k + Kf_s1 * j] * s;
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] -= w * p0[a];
-            }
           }
         }
       }
@@ -956,19 +821,7 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   for (int64_t n = 0; n < Zv_n; ++n) {
     Zv[n] = 0.0;
   }
-  {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t a = 0; a < Nv; ++a) {
-        for (int64_t j = 0; j < No; ++j) {
-          for (int64_t i = 0; i < No; ++i) {
-            double acc = 0.0;
-            acc += gk_dot(X2 + X2_s2 * i + X2_s3 * j, Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
-            Zv[a + Zv_s1 * k + Zv_s2 * i + Zv_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Rvvvo, X2, Zv, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Gv_n; ++n) {
     Gv[n] = 0.0;
   }
@@ -1021,13 +874,13 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
       }
     }
   }
+  la_multiply_blocked(Hv, X2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, 1.0 * s, 1.0);
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t a = 0; a < Nv; ++a) {
             double acc = 0.0;
-            acc += s * gk_dot(X2 + X2_s1 * b + X2_s2 * i + X2_s3 * j, Hv + Hv_s1 * a, static_cast<int64_t>(Nv));
             for (int64_t k = 0; k < No; ++k) {
               acc -= s * gk_dot(X2 + X2_s1 * a + X2_s2 * i + X2_s3 * k, W + W_s1 * k + W_s2 * b + W_s3 * j, static_cast<int64_t>(Nv));
             }
@@ -1271,6 +1124,7 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
       }
     }
   }
+  la_multiply_blocked(X2, Ko, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -1294,22 +1148,6 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
           const double w = T1[b + T1_s1 * j] * s;
           for (int64_t a = 0; a < Nv; ++a) {
             r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          {
-            double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-            const double* __restrict p0 = X2 + X2_s1 * b + X2_s2 * i + X2_s3 * k;
-            const double w = Ko[k + Ko_s1 * j] * s;
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] -= w * p0[a];
-            }
           }
         }
       }

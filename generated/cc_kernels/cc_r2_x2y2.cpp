@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -23,9 +24,6 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   const int64_t Z2_s1 = static_cast<int64_t>(Nv);
   const int64_t Z2_s2 = Z2_s1 * Nv;
   const int64_t Z2_s3 = Z2_s2 * No;
-  const int64_t W_s1 = static_cast<int64_t>(No);
-  const int64_t W_s2 = W_s1 * No;
-  const int64_t W_s3 = W_s2 * No;
   const int64_t Q_s1 = static_cast<int64_t>(Nv);
   const int64_t Q_s2 = Q_s1 * No;
   const int64_t Q_s3 = Q_s2 * Nv;
@@ -46,19 +44,7 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   for (int64_t n = 0; n < W_n; ++n) {
     W[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t k = 0; k < No; ++k) {
-            double acc = 0.0;
-            acc += 0.5 * gk_dot(X2 + X2_s2 * i + X2_s3 * j, Z2 + Z2_s2 * k + Z2_s3 * l, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
-            W[k + W_s1 * l + W_s2 * i + W_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Z2, X2, W, static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, 0.5, 1.0);
   for (int64_t n = 0; n < Q_n; ++n) {
     Q[n] = 0.0;
   }
@@ -108,13 +94,15 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       }
     }
   }
+  la_multiply_blocked(Ivv, Y2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2, Ioo, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2, W, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, 0.5 * s, 1.0);
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t a = 0; a < Nv; ++a) {
             double acc = 0.0;
-            acc -= s * gk_dot(Ivv + Ivv_s1 * a, Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j, static_cast<int64_t>(Nv));
             for (int64_t m = 0; m < No; ++m) {
               acc += s * gk_dot(Q + Q_s1 * m + Q_s2 * a + Q_s3 * i, Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * j, static_cast<int64_t>(Nv));
             }
@@ -179,22 +167,6 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
         for (int64_t m = 0; m < No; ++m) {
-          {
-            double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-            const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
-            const double w = Ioo[m + Ioo_s1 * j] * s;
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
           for (int64_t e = 0; e < Nv; ++e) {
             {
               double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
@@ -218,24 +190,6 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
               double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
               const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * m;
               const double w = Q[e + Q_s1 * m + Q_s2 * b + Q_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t n = 0; n < No; ++n) {
-          for (int64_t m = 0; m < No; ++m) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * n;
-              const double w = 0.5 * W[m + W_s1 * n + W_s2 * i + W_s3 * j] * s;
               for (int64_t a = 0; a < Nv; ++a) {
                 r[a] += w * p0[a];
               }
@@ -285,15 +239,6 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   const int64_t Z2ab_s1 = static_cast<int64_t>(Nva);
   const int64_t Z2ab_s2 = Z2ab_s1 * Nvb;
   const int64_t Z2ab_s3 = Z2ab_s2 * Noa;
-  const int64_t Waa_s1 = static_cast<int64_t>(Noa);
-  const int64_t Waa_s2 = Waa_s1 * Noa;
-  const int64_t Waa_s3 = Waa_s2 * Noa;
-  const int64_t Wbb_s1 = static_cast<int64_t>(Nob);
-  const int64_t Wbb_s2 = Wbb_s1 * Nob;
-  const int64_t Wbb_s3 = Wbb_s2 * Nob;
-  const int64_t Wab_s1 = static_cast<int64_t>(Noa);
-  const int64_t Wab_s2 = Wab_s1 * Nob;
-  const int64_t Wab_s3 = Wab_s2 * Noa;
   const int64_t Q_aaaa_s1 = static_cast<int64_t>(Nva);
   const int64_t Q_aaaa_s2 = Q_aaaa_s1 * Noa;
   const int64_t Q_aaaa_s3 = Q_aaaa_s2 * Nva;
@@ -373,51 +318,15 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   for (int64_t n = 0; n < Waa_n; ++n) {
     Waa[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t l = 0; l < Noa; ++l) {
-          for (int64_t k = 0; k < Noa; ++k) {
-            double acc = 0.0;
-            acc += 0.5 * gk_dot(X2aa + X2aa_s2 * i + X2aa_s3 * j, Z2aa + Z2aa_s2 * k + Z2aa_s3 * l, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
-            Waa[k + Waa_s1 * l + Waa_s2 * i + Waa_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Z2aa, X2aa, Waa, static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), -1, 1, 1, 0.5, 1.0);
   for (int64_t n = 0; n < Wbb_n; ++n) {
     Wbb[n] = 0.0;
   }
-  {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t L = 0; L < Nob; ++L) {
-          for (int64_t K = 0; K < Nob; ++K) {
-            double acc = 0.0;
-            acc += 0.5 * gk_dot(X2bb + X2bb_s2 * I + X2bb_s3 * J, Z2bb + Z2bb_s2 * K + Z2bb_s3 * L, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
-            Wbb[K + Wbb_s1 * L + Wbb_s2 * I + Wbb_s3 * J] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Z2bb, X2bb, Wbb, static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), -1, 1, 1, 0.5, 1.0);
   for (int64_t n = 0; n < Wab_n; ++n) {
     Wab[n] = 0.0;
   }
-  {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t L = 0; L < Nob; ++L) {
-          for (int64_t k = 0; k < Noa; ++k) {
-            double acc = 0.0;
-            acc += gk_dot(X2ab + X2ab_s2 * i + X2ab_s3 * J, Z2ab + Z2ab_s2 * k + Z2ab_s3 * L, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
-            Wab[k + Wab_s1 * L + Wab_s2 * i + Wab_s3 * J] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Z2ab, X2ab, Wab, static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Q_aaaa_n; ++n) {
     Q_aaaa[n] = 0.0;
   }
@@ -691,13 +600,15 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       }
     }
   }
+  la_multiply_blocked(Ivva, Y2aa, R2aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), -1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2aa, Iooa, R2aa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2aa, Waa, R2aa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 0.5 * s, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t b = 0; b < Nva; ++b) {
           for (int64_t a = 0; a < Nva; ++a) {
             double acc = 0.0;
-            acc -= s * gk_dot(Ivva + Ivva_s1 * a, Y2aa + Y2aa_s1 * b + Y2aa_s2 * i + Y2aa_s3 * j, static_cast<int64_t>(Nva));
             for (int64_t m = 0; m < Noa; ++m) {
               acc += s * gk_dot(Q_aaaa + Q_aaaa_s1 * m + Q_aaaa_s2 * a + Q_aaaa_s3 * i, Y2aa + Y2aa_s1 * b + Y2aa_s2 * m + Y2aa_s3 * j, static_cast<int64_t>(Nva));
             }
@@ -784,22 +695,6 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
         for (int64_t m = 0; m < Noa; ++m) {
-          {
-            double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-            const double* __restrict p0 = Y2aa + Y2aa_s1 * b + Y2aa_s2 * i + Y2aa_s3 * m;
-            const double w = Iooa[m + Iooa_s1 * j] * s;
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t m = 0; m < Noa; ++m) {
           for (int64_t e = 0; e < Nva; ++e) {
             {
               double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
@@ -868,31 +763,15 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t n = 0; n < Noa; ++n) {
-          for (int64_t m = 0; m < Noa; ++m) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Y2aa + Y2aa_s1 * b + Y2aa_s2 * m + Y2aa_s3 * n;
-              const double w = 0.5 * Waa[m + Waa_s1 * n + Waa_s2 * i + Waa_s3 * j] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ivvb, Y2bb, R2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), -1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2bb, Ioob, R2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2bb, Wbb, R2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 0.5 * s, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
         for (int64_t B = 0; B < Nvb; ++B) {
           for (int64_t A = 0; A < Nvb; ++A) {
             double acc = 0.0;
-            acc -= s * gk_dot(Ivvb + Ivvb_s1 * A, Y2bb + Y2bb_s1 * B + Y2bb_s2 * I + Y2bb_s3 * J, static_cast<int64_t>(Nvb));
             for (int64_t M = 0; M < Nob; ++M) {
               acc += s * gk_dot(Q_bbbb + Q_bbbb_s1 * M + Q_bbbb_s2 * A + Q_bbbb_s3 * I, Y2bb + Y2bb_s1 * B + Y2bb_s2 * M + Y2bb_s3 * J, static_cast<int64_t>(Nvb));
             }
@@ -985,22 +864,6 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
         for (int64_t M = 0; M < Nob; ++M) {
-          {
-            double* __restrict r = R2bb + R2bb_s1 * B + R2bb_s2 * I + R2bb_s3 * J;
-            const double* __restrict p0 = Y2bb + Y2bb_s1 * B + Y2bb_s2 * I + Y2bb_s3 * M;
-            const double w = Ioob[M + Ioob_s1 * J] * s;
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t M = 0; M < Nob; ++M) {
           for (int64_t E = 0; E < Nvb; ++E) {
             {
               double* __restrict r = R2bb + R2bb_s1 * B + R2bb_s2 * I + R2bb_s3 * J;
@@ -1033,31 +896,15 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t N = 0; N < Nob; ++N) {
-          for (int64_t M = 0; M < Nob; ++M) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * B + R2bb_s2 * I + R2bb_s3 * J;
-              const double* __restrict p0 = Y2bb + Y2bb_s1 * B + Y2bb_s2 * M + Y2bb_s3 * N;
-              const double w = 0.5 * Wbb[M + Wbb_s1 * N + Wbb_s2 * I + Wbb_s3 * J] * s;
-              for (int64_t A = 0; A < Nvb; ++A) {
-                r[A] += w * p0[A];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ivva, Y2ab, R2ab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2ab, Ioob, R2ab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2ab, Wab, R2ab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0 * s, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t B = 0; B < Nvb; ++B) {
           for (int64_t a = 0; a < Nva; ++a) {
             double acc = 0.0;
-            acc -= s * gk_dot(Ivva + Ivva_s1 * a, Y2ab + Y2ab_s1 * B + Y2ab_s2 * i + Y2ab_s3 * J, static_cast<int64_t>(Nva));
             for (int64_t m = 0; m < Noa; ++m) {
               acc += s * gk_dot(Q_aaaa + Q_aaaa_s1 * m + Q_aaaa_s2 * a + Q_aaaa_s3 * i, Y2ab + Y2ab_s1 * B + Y2ab_s2 * m + Y2ab_s3 * J, static_cast<int64_t>(Nva));
             }
@@ -1140,22 +987,6 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t M = 0; M < Nob; ++M) {
-          {
-            double* __restrict r = R2ab + R2ab_s1 * B + R2ab_s2 * i + R2ab_s3 * J;
-            const double* __restrict p0 = Y2ab + Y2ab_s1 * B + Y2ab_s2 * i + Y2ab_s3 * M;
-            const double w = Ioob[M + Ioob_s1 * J] * s;
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
         for (int64_t m = 0; m < Noa; ++m) {
           for (int64_t e = 0; e < Nva; ++e) {
             {
@@ -1207,24 +1038,6 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t N = 0; N < Nob; ++N) {
-          for (int64_t m = 0; m < Noa; ++m) {
-            {
-              double* __restrict r = R2ab + R2ab_s1 * B + R2ab_s2 * i + R2ab_s3 * J;
-              const double* __restrict p0 = Y2ab + Y2ab_s1 * B + Y2ab_s2 * m + Y2ab_s3 * N;
-              const double w = Wab[m + Wab_s1 * N + Wab_s2 * i + Wab_s3 * J] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
   mem_hook(scratch, 0, -1);
 }
 
@@ -1241,9 +1054,6 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   const int64_t Z2_s1 = static_cast<int64_t>(Nv);
   const int64_t Z2_s2 = Z2_s1 * Nv;
   const int64_t Z2_s3 = Z2_s2 * No;
-  const int64_t W_s1 = static_cast<int64_t>(No);
-  const int64_t W_s2 = W_s1 * No;
-  const int64_t W_s3 = W_s2 * No;
   const int64_t Qa_s1 = static_cast<int64_t>(Nv);
   const int64_t Qa_s2 = Qa_s1 * No;
   const int64_t Qa_s3 = Qa_s2 * Nv;
@@ -1269,19 +1079,7 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   for (int64_t n = 0; n < W_n; ++n) {
     W[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t k = 0; k < No; ++k) {
-            double acc = 0.0;
-            acc += gk_dot(X2 + X2_s2 * i + X2_s3 * j, Z2 + Z2_s2 * k + Z2_s3 * l, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
-            W[k + W_s1 * l + W_s2 * i + W_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Z2, X2, W, static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Qa_n; ++n) {
     Qa[n] = 0.0;
   }
@@ -1397,13 +1195,15 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       }
     }
   }
+  la_multiply_blocked(Ivv, Y2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2, Ioo, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
+  la_multiply_blocked(Y2, W, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, 1.0 * s, 1.0);
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t a = 0; a < Nv; ++a) {
             double acc = 0.0;
-            acc -= s * gk_dot(Ivv + Ivv_s1 * a, Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j, static_cast<int64_t>(Nv));
             for (int64_t m = 0; m < No; ++m) {
               acc += 2.0 * s * gk_dot(Qa + Qa_s1 * m + Qa_s2 * a + Qa_s3 * i, Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * j, static_cast<int64_t>(Nv));
             }
@@ -1477,22 +1277,6 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
         for (int64_t m = 0; m < No; ++m) {
-          {
-            double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-            const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
-            const double w = Ioo[m + Ioo_s1 * j] * s;
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
           for (int64_t e = 0; e < Nv; ++e) {
             {
               double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
@@ -1534,24 +1318,6 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
               double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
               const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * m + Y2_s3 * j;
               const double w = Qb[e + Qb_s1 * m + Qb_s2 * b + Qb_s3 * i] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t n = 0; n < No; ++n) {
-          for (int64_t m = 0; m < No; ++m) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * n;
-              const double w = W[m + W_s1 * n + W_s2 * i + W_s3 * j] * s;
               for (int64_t a = 0; a < Nv; ++a) {
                 r[a] += w * p0[a];
               }
