@@ -3,7 +3,9 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "generated/cc_kernels/storage_checks.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace kelvane {
@@ -24,15 +26,24 @@ void gk_s_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
   const int64_t oo_s1 = static_cast<int64_t>(No);
   const int64_t vv_s1 = static_cast<int64_t>(Nv);
   const int64_t vo_s1 = static_cast<int64_t>(Nv);
-  const int64_t oo_n = static_cast<int64_t>(No) * No;
-  const int64_t vv_n = static_cast<int64_t>(Nv) * Nv;
-  const int64_t vo_n = static_cast<int64_t>(Nv) * No;
-  const int64_t scratch_n = oo_n + vv_n + vo_n;
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));
-  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;
-  double* const oo = scratch + 0;
-  double* const vv = scratch + oo_n;
-  double* const vo = scratch + oo_n + vv_n;
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), X1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Rvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  const int64_t oo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t vv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  const int64_t vo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (oo_n + vv_n + vo_n), 1));
+  double* const __restrict oo = scratch + 0;
+  double* const __restrict vv = scratch + oo_n;
+  double* const __restrict vo = scratch + oo_n + vv_n;
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
+  }
   {
     for (int64_t m = 0; m < No; ++m) {
       for (int64_t c = 0; c < Nv; ++c) {
@@ -44,6 +55,9 @@ void gk_s_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t m = 0; m < No; ++m) {
@@ -54,6 +68,9 @@ void gk_s_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
         oo[i + oo_s1 * m] += acc;
       }
     }
+  }
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
   }
   {
     for (int64_t c = 0; c < Nv; ++c) {
@@ -118,7 +135,9 @@ void gk_s_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No; ++n) vo[n] = 0.0;
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -130,7 +149,9 @@ void gk_s_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(No) * No; ++n) oo[n] = 0.0;
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t m = 0; m < No; ++m) {
       for (int64_t i = 0; i < No; ++i) {
@@ -140,7 +161,9 @@ void gk_s_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * Nv; ++n) vv[n] = 0.0;
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
+  }
   for (int64_t e = 0; e < Nv; ++e) {
     for (int64_t l = 0; l < No; ++l) {
       {
@@ -308,15 +331,24 @@ void gk_r_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
   const int64_t oo_s1 = static_cast<int64_t>(No);
   const int64_t vv_s1 = static_cast<int64_t>(Nv);
   const int64_t vo_s1 = static_cast<int64_t>(Nv);
-  const int64_t oo_n = static_cast<int64_t>(No) * No;
-  const int64_t vv_n = static_cast<int64_t>(Nv) * Nv;
-  const int64_t vo_n = static_cast<int64_t>(Nv) * No;
-  const int64_t scratch_n = oo_n + vv_n + vo_n;
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));
-  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;
-  double* const oo = scratch + 0;
-  double* const vv = scratch + oo_n;
-  double* const vo = scratch + oo_n + vv_n;
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), X1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Rvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  const int64_t oo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t vv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  const int64_t vo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (oo_n + vv_n + vo_n), 1));
+  double* const __restrict oo = scratch + 0;
+  double* const __restrict vv = scratch + oo_n;
+  double* const __restrict vo = scratch + oo_n + vv_n;
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
+  }
   {
     for (int64_t m = 0; m < No; ++m) {
       for (int64_t c = 0; c < Nv; ++c) {
@@ -342,6 +374,9 @@ void gk_r_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t m = 0; m < No; ++m) {
       for (int64_t i = 0; i < No; ++i) {
@@ -357,6 +392,9 @@ void gk_r_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
         oo[i + oo_s1 * m] += acc;
       }
     }
+  }
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
   }
   {
     for (int64_t c = 0; c < Nv; ++c) {
@@ -437,7 +475,9 @@ void gk_r_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No; ++n) vo[n] = 0.0;
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -463,7 +503,9 @@ void gk_r_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(No) * No; ++n) oo[n] = 0.0;
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t m = 0; m < No; ++m) {
       for (int64_t i = 0; i < No; ++i) {
@@ -473,7 +515,9 @@ void gk_r_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * Nv; ++n) vv[n] = 0.0;
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
+  }
   for (int64_t e = 0; e < Nv; ++e) {
     for (int64_t l = 0; l < No; ++l) {
       {

@@ -3,7 +3,9 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "generated/cc_kernels/storage_checks.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace kelvane {
@@ -39,21 +41,34 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
   const int64_t oo_s1 = static_cast<int64_t>(No);
   const int64_t vo_s1 = static_cast<int64_t>(Nv);
   const int64_t vv_s1 = static_cast<int64_t>(Nv);
-  const int64_t oooo_n = static_cast<int64_t>(No) * No * No * No;
-  const int64_t vooo_n = static_cast<int64_t>(Nv) * No * No * No;
-  const int64_t vovo_n = static_cast<int64_t>(Nv) * No * Nv * No;
-  const int64_t oo_n = static_cast<int64_t>(No) * No;
-  const int64_t vo_n = static_cast<int64_t>(Nv) * No;
-  const int64_t vv_n = static_cast<int64_t>(Nv) * Nv;
-  const int64_t scratch_n = oooo_n + vooo_n + vovo_n + oo_n + vo_n + vv_n;
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));
-  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;
-  double* const oooo = scratch + 0;
-  double* const vooo = scratch + oooo_n;
-  double* const vovo = scratch + oooo_n + vooo_n;
-  double* const oo = scratch + oooo_n + vooo_n + vovo_n;
-  double* const vo = scratch + oooo_n + vooo_n + vovo_n + oo_n;
-  double* const vv = scratch + oooo_n + vooo_n + vovo_n + oo_n + vo_n;
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  const int64_t oooo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t vooo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t vovo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t oo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t vo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t vv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (oooo_n + vooo_n + vovo_n + oo_n + vo_n + vv_n), 1));
+  double* const __restrict oooo = scratch + 0;
+  double* const __restrict vooo = scratch + oooo_n;
+  double* const __restrict vovo = scratch + oooo_n + vooo_n;
+  double* const __restrict oo = scratch + oooo_n + vooo_n + vovo_n;
+  double* const __restrict vo = scratch + oooo_n + vooo_n + vovo_n + oo_n;
+  double* const __restrict vv = scratch + oooo_n + vooo_n + vovo_n + oo_n + vo_n;
+  for (int64_t n = 0; n < oooo_n; ++n) {
+    oooo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
@@ -66,6 +81,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
         }
       }
     }
+  }
+  for (int64_t n = 0; n < vovo_n; ++n) {
+    vovo[n] = 0.0;
   }
   {
     for (int64_t i = 0; i < No; ++i) {
@@ -82,6 +100,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t j = 0; j < No; ++j) {
@@ -92,6 +113,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
         oo[j + oo_s1 * i] += acc;
       }
     }
+  }
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
   }
   for (int64_t a = 0; a < Nv; ++a) {
     for (int64_t k = 0; k < No; ++k) {
@@ -230,6 +254,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
+  for (int64_t n = 0; n < vooo_n; ++n) {
+    vooo[n] = 0.0;
+  }
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
@@ -242,6 +269,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
         }
       }
     }
+  }
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
   }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t k = 0; k < No; ++k) {
@@ -284,7 +314,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No; ++n) vo[n] = 0.0;
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -312,7 +344,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No * No * No; ++n) vooo[n] = 0.0;
+  for (int64_t n = 0; n < vooo_n; ++n) {
+    vooo[n] = 0.0;
+  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t k = 0; k < No; ++k) {
@@ -329,7 +363,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No; ++n) vo[n] = 0.0;
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
+  }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t k = 0; k < No; ++k) {
       {
@@ -341,7 +377,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(No) * No; ++n) oo[n] = 0.0;
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t i = 0; i < No; ++i) {
@@ -351,7 +389,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * Nv; ++n) vv[n] = 0.0;
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
+  }
   for (int64_t c = 0; c < Nv; ++c) {
     for (int64_t k = 0; k < No; ++k) {
       {
@@ -651,7 +691,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(No) * No * No * No; ++n) oooo[n] = 0.0;
+  for (int64_t n = 0; n < oooo_n; ++n) {
+    oooo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
@@ -665,7 +707,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(No) * No; ++n) oo[n] = 0.0;
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t n = 0; n < No; ++n) {
@@ -727,7 +771,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No * Nv * No; ++n) vovo[n] = 0.0;
+  for (int64_t n = 0; n < vovo_n; ++n) {
+    vovo[n] = 0.0;
+  }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t e = 0; e < Nv; ++e) {
       for (int64_t k = 0; k < No; ++k) {
@@ -744,7 +790,9 @@ void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * Nv; ++n) vv[n] = 0.0;
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
+  }
   for (int64_t e = 0; e < Nv; ++e) {
     for (int64_t k = 0; k < No; ++k) {
       {
@@ -897,23 +945,36 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
   const int64_t oo_s1 = static_cast<int64_t>(No);
   const int64_t vo_s1 = static_cast<int64_t>(Nv);
   const int64_t vv_s1 = static_cast<int64_t>(Nv);
-  const int64_t oooo_n = static_cast<int64_t>(No) * No * No * No;
-  const int64_t vooo_n = static_cast<int64_t>(Nv) * No * No * No;
-  const int64_t vovoa_n = static_cast<int64_t>(Nv) * No * Nv * No;
-  const int64_t vovob_n = static_cast<int64_t>(Nv) * No * Nv * No;
-  const int64_t oo_n = static_cast<int64_t>(No) * No;
-  const int64_t vo_n = static_cast<int64_t>(Nv) * No;
-  const int64_t vv_n = static_cast<int64_t>(Nv) * Nv;
-  const int64_t scratch_n = oooo_n + vooo_n + vovoa_n + vovob_n + oo_n + vo_n + vv_n;
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));
-  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;
-  double* const oooo = scratch + 0;
-  double* const vooo = scratch + oooo_n;
-  double* const vovoa = scratch + oooo_n + vooo_n;
-  double* const vovob = scratch + oooo_n + vooo_n + vovoa_n;
-  double* const oo = scratch + oooo_n + vooo_n + vovoa_n + vovob_n;
-  double* const vo = scratch + oooo_n + vooo_n + vovoa_n + vovob_n + oo_n;
-  double* const vv = scratch + oooo_n + vooo_n + vovoa_n + vovob_n + oo_n + vo_n;
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  const int64_t oooo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t vooo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t vovoa_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t vovob_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t oo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t vo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t vv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (oooo_n + vooo_n + vovoa_n + vovob_n + oo_n + vo_n + vv_n), 1));
+  double* const __restrict oooo = scratch + 0;
+  double* const __restrict vooo = scratch + oooo_n;
+  double* const __restrict vovoa = scratch + oooo_n + vooo_n;
+  double* const __restrict vovob = scratch + oooo_n + vooo_n + vovoa_n;
+  double* const __restrict oo = scratch + oooo_n + vooo_n + vovoa_n + vovob_n;
+  double* const __restrict vo = scratch + oooo_n + vooo_n + vovoa_n + vovob_n + oo_n;
+  double* const __restrict vv = scratch + oooo_n + vooo_n + vovoa_n + vovob_n + oo_n + vo_n;
+  for (int64_t n = 0; n < oooo_n; ++n) {
+    oooo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
@@ -926,6 +987,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
         }
       }
     }
+  }
+  for (int64_t n = 0; n < vovoa_n; ++n) {
+    vovoa[n] = 0.0;
   }
   {
     for (int64_t i = 0; i < No; ++i) {
@@ -978,6 +1042,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
+  for (int64_t n = 0; n < vovob_n; ++n) {
+    vovob[n] = 0.0;
+  }
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
@@ -993,6 +1060,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t y = 0; y < No; ++y) {
       for (int64_t x = 0; x < No; ++x) {
@@ -1006,6 +1076,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
         oo[x + oo_s1 * y] += acc;
       }
     }
+  }
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
   }
   for (int64_t y = 0; y < Nv; ++y) {
     for (int64_t k = 0; k < No; ++k) {
@@ -1293,6 +1366,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
+  for (int64_t n = 0; n < vooo_n; ++n) {
+    vooo[n] = 0.0;
+  }
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
@@ -1305,6 +1381,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
         }
       }
     }
+  }
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
   }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t k = 0; k < No; ++k) {
@@ -1383,7 +1462,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No; ++n) vo[n] = 0.0;
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -1438,7 +1519,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No * No * No; ++n) vooo[n] = 0.0;
+  for (int64_t n = 0; n < vooo_n; ++n) {
+    vooo[n] = 0.0;
+  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t k = 0; k < No; ++k) {
@@ -1455,7 +1538,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No; ++n) vo[n] = 0.0;
+  for (int64_t n = 0; n < vo_n; ++n) {
+    vo[n] = 0.0;
+  }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t k = 0; k < No; ++k) {
       {
@@ -1479,7 +1564,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(No) * No; ++n) oo[n] = 0.0;
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t i = 0; i < No; ++i) {
@@ -1489,7 +1576,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * Nv; ++n) vv[n] = 0.0;
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
+  }
   for (int64_t c = 0; c < Nv; ++c) {
     for (int64_t k = 0; k < No; ++k) {
       {
@@ -1848,7 +1937,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(No) * No * No * No; ++n) oooo[n] = 0.0;
+  for (int64_t n = 0; n < oooo_n; ++n) {
+    oooo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
@@ -1862,7 +1953,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(No) * No; ++n) oo[n] = 0.0;
+  for (int64_t n = 0; n < oo_n; ++n) {
+    oo[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t n = 0; n < No; ++n) {
@@ -1945,7 +2038,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No * Nv * No; ++n) vovoa[n] = 0.0;
+  for (int64_t n = 0; n < vovoa_n; ++n) {
+    vovoa[n] = 0.0;
+  }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t e = 0; e < Nv; ++e) {
       for (int64_t k = 0; k < No; ++k) {
@@ -1962,7 +2057,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No * Nv * No; ++n) vovob[n] = 0.0;
+  for (int64_t n = 0; n < vovob_n; ++n) {
+    vovob[n] = 0.0;
+  }
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
@@ -1976,7 +2073,9 @@ void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* 
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * Nv; ++n) vv[n] = 0.0;
+  for (int64_t n = 0; n < vv_n; ++n) {
+    vv[n] = 0.0;
+  }
   {
     for (int64_t e = 0; e < Nv; ++e) {
       for (int64_t a = 0; a < Nv; ++a) {

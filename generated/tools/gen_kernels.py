@@ -17,18 +17,31 @@ Term file syntax (one statement a line, '#' starts a comment):
   kernel NAME                      starts a kernel; arguments follow in order
   arg NAME out|in|opt DIM...       array argument (opt: may be null)
   arg NAME optout DIM...           output that may be null (its groups name it)
-  arg NAME scratch DIM...          intermediate, not an argument: the scratch
-                                   arrays of a kernel lie one after another,
-                                   in the order declared, in one pool block
-                                   that is zeroed on entry and released before
-                                   the kernel returns; blocks fill them
   arg NAME double|result|count     scalar, pointer to one double, 32-bit count
+  scratch NAME DIM...              an intermediate array; all of a kernel's
+                                   intermediates share one pool block, taken
+                                   at entry in the order declared (64-bit
+                                   sizes) and released before return;
+                                   `scratch NAME DIM... at OTHER` reuses the
+                                   region of OTHER (no larger than it)
+  disjoint                         debug builds assert that no output shares
+                                   storage with an input
+  products                         a product of two factors that is one
+                                   matrix product of the arrays as stored
+                                   (free indices of one, then of the other;
+                                   summed ones leading or trailing both)
+                                   goes to la_multiply_blocked
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
                                    and applies the signed fill afterwards;
-                                   `reset` zeroes OUT first (a scratch array
-                                   that is built anew)
+                                   `set` clears OUT (an intermediate) first;
+                                   `per x y` runs the block once for each
+                                   value of the indices x, y (output or
+                                   summed ones), its stages first
+  stage W(c,l): EXPR               in a `per` block: the intermediate W
+                                   (cleared) for the current x, y, which the
+                                   groups below then read
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
@@ -210,6 +223,10 @@ class Kernel:
         self.args = []  # (name, kind, dims)
         self.sections = []
         self.statements = []  # ("print", fmt, args) / ("store", expr)
+        self.scratch = []  # (name, dims), in pool order
+        self.scratch_alias = {}  # name -> the region it reuses
+        self.disjoint = False
+        self.products = False  # products of two stored matrices by la_multiply_blocked
 
     def arg(self, name):
         for a in self.args:
@@ -218,8 +235,11 @@ class Kernel:
         raise TermError(f"{self.name}: no argument {name}")
 
     def dims(self, name):
+        for sname, sdims in self.scratch:
+            if sname == name:
+                return sdims
         a = self.arg(name)
-        if a[1] not in ("out", "in", "opt", "optout", "scratch"):
+        if a[1] not in ("out", "in", "opt", "optout"):
             raise TermError(f"{self.name}: {name} is not an array")
         return a[2]
 
@@ -254,17 +274,29 @@ def read_terms(path):
         elif word == "arg":
             parts = rest.split()
             k.args.append((parts[0], parts[1], parts[2:]))
+        elif word == "scratch":
+            parts = rest.split()
+            if parts[0] in ("w", "r", "n", "acc", "scratch", "row", "col", "num", "den") or \
+                    re.fullmatch(r"p\d+", parts[0]):
+                raise TermError(f"{where}: {parts[0]} is a name of the emitted code")
+            if len(parts) > 2 and parts[-2] == "at":
+                k.scratch_alias[parts[0]] = parts[-1]
+                parts = parts[:-2]
+            k.scratch.append((parts[0], parts[1:]))
+        elif word == "disjoint":
+            k.disjoint = True
+        elif word == "products":
+            k.products = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
             opts = opts.split()
             fill = "fill" in opts
-            reset = "reset" in opts
-            if reset:
-                opts.remove("reset")
             loops = opts[opts.index("loops") + 1:] if "loops" in opts else None
-            section = {"kind": "block", "out": out, "idx": idx, "fill": fill, "reset": reset,
-                       "loops": loops, "groups": [], "where": where}
+            per = opts[opts.index("per") + 1:] if "per" in opts else []
+            section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
+                       "loops": loops, "groups": [], "where": where,
+                       "set": "set" in opts, "per": per, "stages": []}
             k.sections.append(section)
         elif word == "packed":
             m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
@@ -283,6 +315,12 @@ def read_terms(path):
             section = {"kind": word, "acc": parts[:li], "loops": parts[li + 1:],
                        "where": where, "numer": None, "denom": None, "accumulate": []}
             k.sections.append(section)
+        elif word == "stage":
+            head, colon, body = rest.partition(":")
+            if not colon or section is None or not section.get("per"):
+                raise TermError(f"{where}: stage outside a per block")
+            w, widx = parse_ref(head, where)
+            section["stages"].append((w, widx, parse_expr(body, where)))
         elif word.startswith("group"):
             head, colon, body = line.partition(":")
             if not colon or section is None or section["kind"] not in ("block", "packed"):
@@ -397,13 +435,45 @@ class Emitter:
                 parts.append(f"double* {name}")
             elif kind == "count":
                 parts.append(f"int32_t {name}")
-            elif kind == "scratch":
-                continue
             else:
                 raise TermError(f"{self.k.name}: unknown argument kind {kind}")
         return f"void {self.k.name}({', '.join(parts)})"
 
+    def emit_scratch_take(self):
+        """One pool block for every intermediate, regions in declared order."""
+        if not self.k.scratch:
+            return
+        offset = "0"
+        alias = self.k.scratch_alias
+        for name, dims in self.k.scratch:
+            size = " * ".join(f"static_cast<int64_t>({d})" for d in dims)
+            self.out(f"const int64_t {name}_n = {size};")
+        total = " + ".join(f"{name}_n" for name, _ in self.k.scratch if name not in alias)
+        self.out(f"double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * ({total}), 1));")
+        for name, _ in self.k.scratch:
+            if name in alias:
+                self.out(f"double* const {name} = {alias[name]};  // based on the region it reuses")
+                continue
+            self.out(f"double* const __restrict {name} = scratch + {offset};")
+            offset = f"{name}_n" if offset == "0" else f"{offset} + {name}_n"
+
+    def emit_disjoint(self):
+        if not self.k.disjoint:
+            return
+        def size(dims):
+            return " * ".join(f"static_cast<int64_t>({d})" for d in dims)
+        outs = [(n, d) for n, kind, d in self.k.args if kind == "out"]
+        ins = [(n, d) for n, kind, d in self.k.args if kind in ("in", "opt")]
+        for o, od in outs:
+            for i, idims in ins:
+                self.out(f"assert(!gk_storage_overlaps({o}, {size(od)}, {i}, {size(idims)}));")
+        for o, od in [(n, d) for n, kind, d in self.k.args if kind == "optout"]:
+            for i, idims in ins:
+                self.out(f"assert({o} == nullptr || !gk_storage_overlaps({o}, {size(od)}, {i}, {size(idims)}));")
+
     def emit(self):
+        self.emit_disjoint()
+        self.emit_scratch_take()
         for s in self.k.sections:
             getattr(self, "emit_" + s["kind"])(s)
         for st in self.k.statements:
@@ -413,11 +483,14 @@ class Emitter:
             else:
                 result = [a[0] for a in self.k.args if a[1] == "result"][0]
                 self.out(f"*{result} = {st[1]};")
+        if self.k.scratch:
+            self.out("mem_hook(scratch, 0, -1);")
         body = "\n".join(self.lines)
         # strides refer to their predecessors
         needed = set(re.findall(r"\b\w+_s\d+\b", body))
         full = []
-        for name, kind, dims in self.k.args:
+        strided = list(self.k.args) + [(n, "scratch", d) for n, d in self.k.scratch]
+        for name, kind, dims in strided:
             if kind not in ("out", "in", "opt", "optout", "scratch"):
                 continue
             for n in range(1, len(dims)):
@@ -426,29 +499,7 @@ class Emitter:
                     prev = f"static_cast<int64_t>({dims[0]})" if n == 1 else \
                         f"{self.stride(name, n - 1)} * {dims[n - 1]}"
                     full.append(f"  const int64_t {s} = {prev};")
-        full += self.scratch_lines()
         return self.signature() + " {\n" + "\n".join(full + self.lines) + "\n}\n"
-
-    def scratch_lines(self):
-        """One pool block for the scratch arrays, zeroed; its release is
-        appended by emit_kernel."""
-        arrays = [(name, dims) for name, kind, dims in self.k.args if kind == "scratch"]
-        if not arrays:
-            return []
-        lines = []
-        offset = "0"
-        for name, dims in arrays:
-            size = " * ".join([f"static_cast<int64_t>({dims[0]})"] + list(dims[1:]))
-            lines.append(f"  const int64_t {name}_n = {size};")
-        total = " + ".join(f"{name}_n" for name, _ in arrays)
-        lines.append(f"  const int64_t scratch_n = {total};")
-        lines.append("  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));")
-        lines.append("  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;")
-        for name, _ in arrays:
-            lines.append(f"  double* const {name} = scratch + {offset};")
-            offset = f"{offset} + {name}_n" if offset != "0" else f"{name}_n"
-        self.release_scratch = "scratch"
-        return lines
 
     # term blocks -----------------------------------------------------------
     def strategy(self, mono, out_idx, sums):
@@ -490,20 +541,93 @@ class Emitter:
             return ("sdot", best[1], best[2])
         return ("element",)
 
-    def emit_block(self, s):
+    def emit_per_block(self, s):
+        """A block run once per value of its `per` indices: the stages fill
+        their intermediates for that value, then the groups add."""
+        idx, odims = s["idx"], self.k.dims(s["out"])
+        if idx[0] in s["per"]:
+            raise TermError(f"{s['where']}: the first output index cannot be a per index")
+        bound = {}
+        monos = [m for _, _, ms in s["stages"] for m in ms] + [m for _, ms in s["groups"] for m in ms]
+        for x in s["per"]:
+            if x in idx:
+                bound[x] = odims[idx.index(x)]
+                continue
+            # a summed index: its range from the arrays it appears in
+            for m in monos:
+                for array, aidx in m.factors:
+                    if x in aidx and x not in bound:
+                        bound[x] = self.k.dims(array)[aidx.index(x)]
+            if x not in bound:
+                raise TermError(f"{s['where']}: per index {x} appears in no array")
+        if s.get("set"):
+            self.open(f"for (int64_t n = 0; n < {s['out']}_n; ++n)")
+            self.out(f"{s['out']}[n] = 0.0;")
+            self.close()
+        # stages write their intermediate even where the output is empty
+        size = " * ".join(f"static_cast<int64_t>({d})" for d in odims)
+        self.open(f"if ({size} > 0)")
+        for x in reversed(s["per"]):
+            self.loop(x, bound[x])
+        for w, widx, monos in s["stages"]:
+            self.emit_block({"kind": "block", "out": w, "idx": widx, "fill": False, "loops": None,
+                             "groups": [([], monos)], "set": True, "per": []}, bound)
+        self.emit_block(dict(s, per=[], set=False), bound)
+        for _ in s["per"]:
+            self.close()
+        self.close()
+
+    def matrix_product(self, mono, out_idx, sums):
+        """(A, codeA, B, codeB, free A, summed, free B) when the product of
+        two factors is one matrix product of the arrays as stored: the output
+        indices are A's free ones followed by B's, and the summed indices
+        lead or trail both factors in the same order."""
+        if mono.deltas or len(mono.factors) != 2 or not sums:
+            return None
+        for (a, ia), (b, ib) in (mono.factors, mono.factors[::-1]):
+            if len(set(ia)) != len(ia) or len(set(ib)) != len(ib):
+                return None
+            fa = [x for x in ia if x not in sums]
+            fb = [x for x in ib if x not in sums]
+            if tuple(fa + fb) != tuple(out_idx) or not fa or not fb:
+                continue
+            n = len(sums)
+            run_a = list(ia[:n]) if list(ia[n:]) == fa else list(ia[-n:]) if list(ia[:-n]) == fa else None
+            run_b = list(ib[:n]) if list(ib[n:]) == fb else list(ib[-n:]) if list(ib[:-n]) == fb else None
+            if run_a is None or run_b is None or run_a != run_b:
+                continue
+            code_a = 1 if list(ia[:len(fa)]) == fa else -1
+            code_b = 1 if list(ib[:n]) == run_b else -1
+            return (a, code_a, b, code_b, fa, run_a, fb)
+        return None
+
+    def emit_matrix_product(self, out, idx, mono, r, product):
+        a, code_a, b, code_b, fa, run, fb = product
+        def count(xs):
+            return "static_cast<int32_t>(" + " * ".join(f"static_cast<int64_t>({r[x]})" for x in xs) + ")"
+        alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
+        self.out(f"la_multiply_blocked({a}, {b}, {out}, {count(fa)}, {count(run)}, {count(fb)}, "
+                 f"{code_a}, {code_b}, 1, {alpha}, 1.0);")
+
+    def emit_block(self, s, bound=None):
+        if s.get("per"):
+            return self.emit_per_block(s)
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
-        if s.get("reset"):
-            size = " * ".join([f"static_cast<int64_t>({odims[0]})"] + list(odims[1:]))
-            self.out(f"for (int64_t n = 0; n < {size}; ++n) {out}[n] = 0.0;")
+        if bound:
+            fixed.update(bound)
         if s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
             upper = {j: fixed[j], i: f"{j} + 1", b: fixed[b], a: f"{b} + 1"}
         else:
-            order = s["loops"] or list(reversed(idx))
+            order = [x for x in (s["loops"] or list(reversed(idx))) if x not in (bound or {})]
             upper = dict(fixed)
+        if s.get("set"):
+            self.open(f"for (int64_t n = 0; n < {out}_n; ++n)")
+            self.out(f"{out}[n] = 0.0;")
+            self.close()
         for conds, monos in s["groups"]:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -513,6 +637,11 @@ class Emitter:
             for m in monos:
                 r = self.ranges(m, fixed)
                 sums = [x for x in m.indices() if x not in fixed]
+                product = None if s["fill"] or bound or not self.k.products else \
+                    self.matrix_product(m, idx, sums)
+                if product:
+                    self.emit_matrix_product(out, idx, m, r, product)
+                    continue
                 plans.append((m, r, sums, self.strategy(m, idx, sums)))
             element = [p for p in plans if p[3][0] != "axpy"]
             if element:
@@ -893,7 +1022,14 @@ def family_source(src, kernels, folder):
         head.append('#include "generated/quad_kernels/signed_fill.h"\n')
     if "mem_hook" in text:
         head.append('#include "runtime/runtime.h"\n')
-    head.append("\n#include <cstdint>\n")
+    if "la_multiply_blocked" in text:
+        head.append('#include "linalg/matrix.h"\n')
+    if "gk_storage_overlaps" in text:
+        head.append('#include "generated/cc_kernels/storage_checks.h"\n')
+    head.append("\n")
+    if "assert(" in text:
+        head.append("#include <cassert>\n")
+    head.append("#include <cstdint>\n")
     if "printf" in text:
         head.append("#include <cstdio>\n")
     head.append("\nnamespace kelvane {\n\n")
@@ -905,9 +1041,9 @@ HEADER_TOP = {
                     "// doubles equations, the CIS matrices and the MP4 triples energies. Arrays\n"
                     "// are full, first index fastest; counts are 32-bit, positions 64-bit.\n",
     "quad_kernels": "// Quadruples kernels of the generated engines.\n",
-    "cc_kernels": "// Coupled-cluster term kernels of the generated engines. Arrays are full,\n"
-                  "// first index fastest; outputs are only added to; counts are 32-bit,\n"
-                  "// positions 64-bit.\n",
+    "cc_kernels": "// Coupled-cluster term kernels of the generated engines: the terms nonlinear\n"
+                  "// in the amplitudes. Arrays are full, first index fastest; counts are\n"
+                  "// 32-bit, positions and scratch sizes 64-bit.\n",
     "variant_kernels": "// Variant kernels of the generated engines: the density pieces of the\n"
                        "// correlated methods. Arrays are full, first index fastest; outputs are\n"
                        "// only added to; counts are 32-bit, positions 64-bit.\n",

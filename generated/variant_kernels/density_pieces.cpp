@@ -2,7 +2,9 @@
 #include "generated/variant_kernels/variant_kernels.h"
 
 #include "generated/term_kernels/dot_products.h"
+#include "generated/cc_kernels/storage_checks.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace kelvane {
@@ -15,6 +17,12 @@ void gk_s_dens_d_z1t1(const double* A, const double* B, double* Doo, double* Dvv
   const int64_t Pvovo_s1 = static_cast<int64_t>(Nv);
   const int64_t Pvovo_s2 = Pvovo_s1 * No;
   const int64_t Pvovo_s3 = Pvovo_s2 * Nv;
+  assert(!gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(Pvovo == nullptr || !gk_storage_overlaps(Pvovo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(Pvovo == nullptr || !gk_storage_overlaps(Pvovo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
@@ -92,6 +100,14 @@ void gk_r_dens_d_z1t1(const double* A, const double* B, double* Doo, double* Dvv
   const int64_t Pvvoo_s1 = static_cast<int64_t>(Nv);
   const int64_t Pvvoo_s2 = Pvvoo_s1 * Nv;
   const int64_t Pvvoo_s3 = Pvvoo_s2 * No;
+  assert(!gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(Pvovo == nullptr || !gk_storage_overlaps(Pvovo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(Pvovo == nullptr || !gk_storage_overlaps(Pvovo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(Pvvoo == nullptr || !gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(Pvvoo == nullptr || !gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   for (int64_t b = 0; b < Nv; ++b) {
     for (int64_t k = 0; k < No; ++k) {
       {
@@ -200,6 +216,12 @@ void gk_s_dens_d_z1t2(const double* A, const double* B, double* Dvo, double* Pvo
   const int64_t Pvvvo_s1 = static_cast<int64_t>(Nv);
   const int64_t Pvvvo_s2 = Pvvvo_s1 * Nv;
   const int64_t Pvvvo_s3 = Pvvvo_s2 * Nv;
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -254,6 +276,12 @@ void gk_r_dens_d_z1t2(const double* A, const double* B, double* Dvo, double* Pvo
   const int64_t Pvvvo_s1 = static_cast<int64_t>(Nv);
   const int64_t Pvvvo_s2 = Pvvvo_s1 * Nv;
   const int64_t Pvvvo_s3 = Pvvvo_s2 * Nv;
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Dvo == nullptr || !gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(Dvo == nullptr || !gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   if (Dvo != nullptr) {
     {
       for (int64_t i = 0; i < No; ++i) {
@@ -359,6 +387,16 @@ void gk_s_dens_d_z2t2(const double* A, const double* B, double* Doo, double* Dvv
   const int64_t Pvvvv_s1 = static_cast<int64_t>(Nv);
   const int64_t Pvvvv_s2 = Pvvvv_s1 * Nv;
   const int64_t Pvvvv_s3 = Pvvvv_s2 * Nv;
+  assert(!gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Poooo == nullptr || !gk_storage_overlaps(Poooo, static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Poooo == nullptr || !gk_storage_overlaps(Poooo, static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvovo == nullptr || !gk_storage_overlaps(Pvovo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvovo == nullptr || !gk_storage_overlaps(Pvovo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvvvv == nullptr || !gk_storage_overlaps(Pvvvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvvvv == nullptr || !gk_storage_overlaps(Pvvvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
@@ -516,6 +554,18 @@ void gk_r_dens_d_z2t2(const double* A, const double* B, double* Doo, double* Dvv
   const int64_t Pvvvv_s1 = static_cast<int64_t>(Nv);
   const int64_t Pvvvv_s2 = Pvvvv_s1 * Nv;
   const int64_t Pvvvv_s3 = Pvvvv_s2 * Nv;
+  assert(Doo == nullptr || !gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Doo == nullptr || !gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Dvv == nullptr || !gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Dvv == nullptr || !gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Poooo == nullptr || !gk_storage_overlaps(Poooo, static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Poooo == nullptr || !gk_storage_overlaps(Poooo, static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvovo == nullptr || !gk_storage_overlaps(Pvovo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvovo == nullptr || !gk_storage_overlaps(Pvovo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvvoo == nullptr || !gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvvoo == nullptr || !gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvvvv == nullptr || !gk_storage_overlaps(Pvvvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Pvvvv == nullptr || !gk_storage_overlaps(Pvvvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   if (Doo != nullptr) {
     {
       for (int64_t j = 0; j < No; ++j) {
@@ -901,6 +951,10 @@ void gk_r_dens_d_z2t2_scaled(const double* A, const double* B, double* Doo, doub
   const int64_t B_s3 = B_s2 * No;
   const int64_t Doo_s1 = static_cast<int64_t>(No);
   const int64_t Dvv_s1 = static_cast<int64_t>(Nv);
+  assert(Doo == nullptr || !gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Doo == nullptr || !gk_storage_overlaps(Doo, static_cast<int64_t>(No) * static_cast<int64_t>(No), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Dvv == nullptr || !gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), A, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(Dvv == nullptr || !gk_storage_overlaps(Dvv, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv), B, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   if (Doo != nullptr) {
     {
       for (int64_t j = 0; j < No; ++j) {
@@ -991,6 +1045,7 @@ void gk_r_dens_d_z2t2_scaled(const double* A, const double* B, double* Doo, doub
 void gk_r_dens_dvo_t1(const double* X, double* Dvo, double s, int32_t No, int32_t Nv) {
   const int64_t X_s1 = static_cast<int64_t>(Nv);
   const int64_t Dvo_s1 = static_cast<int64_t>(Nv);
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), X, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   for (int64_t i = 0; i < No; ++i) {
     {
       double* __restrict r = Dvo + Dvo_s1 * i;
@@ -1010,6 +1065,7 @@ void gk_r_amp_t2_spin_adapt(const double* X, double* Y, double s, int32_t No, in
   const int64_t Y_s1 = static_cast<int64_t>(Nv);
   const int64_t Y_s2 = Y_s1 * Nv;
   const int64_t Y_s3 = Y_s2 * No;
+  assert(!gk_storage_overlaps(Y, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {

@@ -3,7 +3,9 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "generated/cc_kernels/storage_checks.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace kelvane {
@@ -20,15 +22,19 @@ void gk_s_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, d
   const int64_t pz_s1 = static_cast<int64_t>(No);
   const int64_t qz_s1 = static_cast<int64_t>(Nv);
   const int64_t rz_s1 = static_cast<int64_t>(Nv);
-  const int64_t pz_n = static_cast<int64_t>(No) * No;
-  const int64_t qz_n = static_cast<int64_t>(Nv) * No;
-  const int64_t rz_n = static_cast<int64_t>(Nv) * Nv;
-  const int64_t scratch_n = pz_n + qz_n + rz_n;
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));
-  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;
-  double* const pz = scratch + 0;
-  double* const qz = scratch + pz_n;
-  double* const rz = scratch + pz_n + qz_n;
+  assert(!gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Z, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), C, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  const int64_t pz_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t qz_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t rz_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (pz_n + qz_n + rz_n), 1));
+  double* const __restrict pz = scratch + 0;
+  double* const __restrict qz = scratch + pz_n;
+  double* const __restrict rz = scratch + pz_n + qz_n;
+  for (int64_t n = 0; n < qz_n; ++n) {
+    qz[n] = 0.0;
+  }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t c = 0; c < Nv; ++c) {
@@ -43,6 +49,9 @@ void gk_s_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, d
       }
     }
   }
+  for (int64_t n = 0; n < pz_n; ++n) {
+    pz[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t k = 0; k < No; ++k) {
@@ -51,6 +60,9 @@ void gk_s_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, d
         pz[k + pz_s1 * j] += acc;
       }
     }
+  }
+  for (int64_t n = 0; n < rz_n; ++n) {
+    rz[n] = 0.0;
   }
   for (int64_t b = 0; b < Nv; ++b) {
     for (int64_t k = 0; k < No; ++k) {
@@ -212,15 +224,19 @@ void gk_r_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, d
   const int64_t pz_s1 = static_cast<int64_t>(No);
   const int64_t qz_s1 = static_cast<int64_t>(Nv);
   const int64_t rz_s1 = static_cast<int64_t>(Nv);
-  const int64_t pz_n = static_cast<int64_t>(No) * No;
-  const int64_t qz_n = static_cast<int64_t>(Nv) * No;
-  const int64_t rz_n = static_cast<int64_t>(Nv) * Nv;
-  const int64_t scratch_n = pz_n + qz_n + rz_n;
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));
-  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;
-  double* const pz = scratch + 0;
-  double* const qz = scratch + pz_n;
-  double* const rz = scratch + pz_n + qz_n;
+  assert(!gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Z, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), C, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  const int64_t pz_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t qz_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t rz_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (pz_n + qz_n + rz_n), 1));
+  double* const __restrict pz = scratch + 0;
+  double* const __restrict qz = scratch + pz_n;
+  double* const __restrict rz = scratch + pz_n + qz_n;
+  for (int64_t n = 0; n < qz_n; ++n) {
+    qz[n] = 0.0;
+  }
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
@@ -246,6 +262,9 @@ void gk_r_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, d
       }
     }
   }
+  for (int64_t n = 0; n < pz_n; ++n) {
+    pz[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t k = 0; k < No; ++k) {
@@ -254,6 +273,9 @@ void gk_r_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, d
         pz[k + pz_s1 * j] += acc;
       }
     }
+  }
+  for (int64_t n = 0; n < rz_n; ++n) {
+    rz[n] = 0.0;
   }
   for (int64_t b = 0; b < Nv; ++b) {
     for (int64_t k = 0; k < No; ++k) {
@@ -437,21 +459,31 @@ void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
   const int64_t u_s1 = static_cast<int64_t>(Nv);
   const int64_t g_s1 = static_cast<int64_t>(Nv);
   const int64_t h_s1 = static_cast<int64_t>(No);
-  const int64_t W_n = static_cast<int64_t>(Nv) * No * Nv * No;
-  const int64_t Q_n = static_cast<int64_t>(Nv) * No * No * No;
-  const int64_t Y_n = static_cast<int64_t>(No) * No * No * No;
-  const int64_t u_n = static_cast<int64_t>(Nv) * No;
-  const int64_t g_n = static_cast<int64_t>(Nv) * Nv;
-  const int64_t h_n = static_cast<int64_t>(No) * No;
-  const int64_t scratch_n = W_n + Q_n + Y_n + u_n + g_n + h_n;
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));
-  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;
-  double* const W = scratch + 0;
-  double* const Q = scratch + W_n;
-  double* const Y = scratch + W_n + Q_n;
-  double* const u = scratch + W_n + Q_n + Y_n;
-  double* const g = scratch + W_n + Q_n + Y_n + u_n;
-  double* const h = scratch + W_n + Q_n + Y_n + u_n + g_n;
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Z, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), C, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Z, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), C, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Z, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), C, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  const int64_t W_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Q_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Y_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t u_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t g_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  const int64_t h_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (W_n + Q_n + Y_n + u_n + g_n + h_n), 1));
+  double* const __restrict W = scratch + 0;
+  double* const __restrict Q = scratch + W_n;
+  double* const __restrict Y = scratch + W_n + Q_n;
+  double* const __restrict u = scratch + W_n + Q_n + Y_n;
+  double* const __restrict g = scratch + W_n + Q_n + Y_n + u_n;
+  double* const __restrict h = scratch + W_n + Q_n + Y_n + u_n + g_n;
+  for (int64_t n = 0; n < u_n; ++n) {
+    u[n] = 0.0;
+  }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t c = 0; c < Nv; ++c) {
@@ -465,6 +497,9 @@ void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
         }
       }
     }
+  }
+  for (int64_t n = 0; n < g_n; ++n) {
+    g[n] = 0.0;
   }
   for (int64_t b = 0; b < Nv; ++b) {
     for (int64_t l = 0; l < No; ++l) {
@@ -481,6 +516,9 @@ void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
         }
       }
     }
+  }
+  for (int64_t n = 0; n < h_n; ++n) {
+    h[n] = 0.0;
   }
   {
     for (int64_t i = 0; i < No; ++i) {
@@ -568,6 +606,9 @@ void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
       }
     }
   }
+  for (int64_t n = 0; n < W_n; ++n) {
+    W[n] = 0.0;
+  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t b = 0; b < Nv; ++b) {
       for (int64_t i = 0; i < No; ++i) {
@@ -586,7 +627,9 @@ void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * Nv; ++n) g[n] = 0.0;
+  for (int64_t n = 0; n < g_n; ++n) {
+    g[n] = 0.0;
+  }
   for (int64_t b = 0; b < Nv; ++b) {
     for (int64_t l = 0; l < No; ++l) {
       {
@@ -597,6 +640,9 @@ void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
         }
       }
     }
+  }
+  for (int64_t n = 0; n < Q_n; ++n) {
+    Q[n] = 0.0;
   }
   for (int64_t k = 0; k < No; ++k) {
     for (int64_t j = 0; j < No; ++j) {
@@ -614,7 +660,9 @@ void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No; ++n) u[n] = 0.0;
+  for (int64_t n = 0; n < u_n; ++n) {
+    u[n] = 0.0;
+  }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t l = 0; l < No; ++l) {
       {
@@ -703,6 +751,9 @@ void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
         }
       }
     }
+  }
+  for (int64_t n = 0; n < Y_n; ++n) {
+    Y[n] = 0.0;
   }
   {
     for (int64_t j = 0; j < No; ++j) {
@@ -796,23 +847,33 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
   const int64_t g_s1 = static_cast<int64_t>(Nv);
   const int64_t h_s1 = static_cast<int64_t>(No);
   const int64_t u_s1 = static_cast<int64_t>(Nv);
-  const int64_t M_n = static_cast<int64_t>(Nv) * No * Nv * No;
-  const int64_t N_n = static_cast<int64_t>(Nv) * No * Nv * No;
-  const int64_t V_n = static_cast<int64_t>(Nv) * No * No * No;
-  const int64_t Y_n = static_cast<int64_t>(No) * No * No * No;
-  const int64_t g_n = static_cast<int64_t>(Nv) * Nv;
-  const int64_t h_n = static_cast<int64_t>(No) * No;
-  const int64_t u_n = static_cast<int64_t>(Nv) * No;
-  const int64_t scratch_n = M_n + N_n + V_n + Y_n + g_n + h_n + u_n;
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * scratch_n, 1));
-  for (int64_t n = 0; n < scratch_n; ++n) scratch[n] = 0.0;
-  double* const M = scratch + 0;
-  double* const N = scratch + M_n;
-  double* const V = scratch + M_n + N_n;
-  double* const Y = scratch + M_n + N_n + V_n;
-  double* const g = scratch + M_n + N_n + V_n + Y_n;
-  double* const h = scratch + M_n + N_n + V_n + Y_n + g_n;
-  double* const u = scratch + M_n + N_n + V_n + Y_n + g_n + h_n;
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Z, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Dvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), C, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Z, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), C, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), Z, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(Pvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No), C, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  const int64_t M_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t N_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t V_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Y_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t g_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  const int64_t h_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t u_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (M_n + N_n + V_n + Y_n + g_n + h_n + u_n), 1));
+  double* const __restrict M = scratch + 0;
+  double* const __restrict N = scratch + M_n;
+  double* const __restrict V = scratch + M_n + N_n;
+  double* const __restrict Y = scratch + M_n + N_n + V_n;
+  double* const __restrict g = scratch + M_n + N_n + V_n + Y_n;
+  double* const __restrict h = scratch + M_n + N_n + V_n + Y_n + g_n;
+  double* const __restrict u = scratch + M_n + N_n + V_n + Y_n + g_n + h_n;
+  for (int64_t n = 0; n < u_n; ++n) {
+    u[n] = 0.0;
+  }
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
@@ -837,6 +898,9 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
         }
       }
     }
+  }
+  for (int64_t n = 0; n < g_n; ++n) {
+    g[n] = 0.0;
   }
   {
     for (int64_t b = 0; b < Nv; ++b) {
@@ -866,6 +930,9 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
         }
       }
     }
+  }
+  for (int64_t n = 0; n < h_n; ++n) {
+    h[n] = 0.0;
   }
   {
     for (int64_t j = 0; j < No; ++j) {
@@ -961,6 +1028,9 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
       }
     }
   }
+  for (int64_t n = 0; n < M_n; ++n) {
+    M[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -1012,6 +1082,9 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
       }
     }
   }
+  for (int64_t n = 0; n < N_n; ++n) {
+    N[n] = 0.0;
+  }
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -1027,7 +1100,9 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * Nv; ++n) g[n] = 0.0;
+  for (int64_t n = 0; n < g_n; ++n) {
+    g[n] = 0.0;
+  }
   for (int64_t b = 0; b < Nv; ++b) {
     for (int64_t l = 0; l < No; ++l) {
       {
@@ -1051,6 +1126,9 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
       }
     }
   }
+  for (int64_t n = 0; n < V_n; ++n) {
+    V[n] = 0.0;
+  }
   for (int64_t k = 0; k < No; ++k) {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
@@ -1067,7 +1145,9 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
       }
     }
   }
-  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * No; ++n) u[n] = 0.0;
+  for (int64_t n = 0; n < u_n; ++n) {
+    u[n] = 0.0;
+  }
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t l = 0; l < No; ++l) {
       {
@@ -1189,6 +1269,9 @@ void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, doubl
         }
       }
     }
+  }
+  for (int64_t n = 0; n < Y_n; ++n) {
+    Y[n] = 0.0;
   }
   {
     for (int64_t j = 0; j < No; ++j) {

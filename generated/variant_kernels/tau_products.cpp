@@ -2,7 +2,9 @@
 #include "generated/variant_kernels/variant_kernels.h"
 
 #include "generated/term_kernels/dot_products.h"
+#include "generated/cc_kernels/storage_checks.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace kelvane {
@@ -13,6 +15,8 @@ void gk_s_cc_tau_t1t1(double* X2, const double* T1, const double* U1, double s, 
   const int64_t X2_s3 = X2_s2 * No;
   const int64_t T1_s1 = static_cast<int64_t>(Nv);
   const int64_t U1_s1 = static_cast<int64_t>(Nv);
+  assert(!gk_storage_overlaps(X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), U1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -85,6 +89,18 @@ void gk_u_cc_tau_t1t1(double* X2aa, double* X2bb, double* X2ab, const double* T1
   const int64_t T1b_s1 = static_cast<int64_t>(Nvb);
   const int64_t U1a_s1 = static_cast<int64_t>(Nva);
   const int64_t U1b_s1 = static_cast<int64_t>(Nvb);
+  assert(!gk_storage_overlaps(X2aa, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa), T1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)));
+  assert(!gk_storage_overlaps(X2aa, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa), T1b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)));
+  assert(!gk_storage_overlaps(X2aa, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa), U1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)));
+  assert(!gk_storage_overlaps(X2aa, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa), U1b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)));
+  assert(!gk_storage_overlaps(X2bb, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob), T1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)));
+  assert(!gk_storage_overlaps(X2bb, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob), T1b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)));
+  assert(!gk_storage_overlaps(X2bb, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob), U1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)));
+  assert(!gk_storage_overlaps(X2bb, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob), U1b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)));
+  assert(!gk_storage_overlaps(X2ab, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob), T1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)));
+  assert(!gk_storage_overlaps(X2ab, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob), T1b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)));
+  assert(!gk_storage_overlaps(X2ab, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob), U1a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)));
+  assert(!gk_storage_overlaps(X2ab, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob), U1b, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)));
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -233,6 +249,8 @@ void gk_r_cc_tau_t1t1(double* X2, const double* T1, const double* U1, double s, 
   const int64_t X2_s3 = X2_s2 * No;
   const int64_t T1_s1 = static_cast<int64_t>(Nv);
   const int64_t U1_s1 = static_cast<int64_t>(Nv);
+  assert(!gk_storage_overlaps(X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), U1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -269,6 +287,8 @@ void gk_s_cc_r1_x2t1(double* R1, const double* T1, const double* X2, double s, i
   const int64_t X2_s1 = static_cast<int64_t>(Nv);
   const int64_t X2_s2 = X2_s1 * Nv;
   const int64_t X2_s3 = X2_s2 * No;
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   for (int64_t i = 0; i < No; ++i) {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t c = 0; c < Nv; ++c) {
@@ -291,6 +311,8 @@ void gk_r_cc_r1_x2t1(double* R1, const double* T1, const double* X2, double s, i
   const int64_t X2_s1 = static_cast<int64_t>(Nv);
   const int64_t X2_s2 = X2_s1 * Nv;
   const int64_t X2_s3 = X2_s2 * No;
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t a = 0; a < Nv; ++a) {
