@@ -1,6 +1,6 @@
 // Speed of the left-hand terms on random arrays (spin orbitals at No 20,
 // Nv 120; closed shell at No 10, Nv 80), next to the matrix-multiply rate of
-// the same run.
+// the same run; the trilinear doubles terms by matrix products.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "generated/cc_kernels/bench/bench_support.h"
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/cc_kernels/cc_r2_x2y2_mm.h"
 
 namespace {
 
@@ -59,8 +60,26 @@ void BM_LambdaDoublesTerms(benchmark::State& state) {
       flavour * (7 * o * o * o * v * v * v + 3 * o * o * o * o * v * v), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The closed-shell trilinear doubles terms by matrix products; multiply-adds
+// of the two No^4 Nv^2 and six (No Nv)^3 products.
+void BM_TrilinearByMatrixProducts(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t n2 = int64_t{nv} * nv * no * no;
+  const std::vector<double> X = random_array(n2, 1), Y = random_array(n2, 2), Z = random_array(n2, 3);
+  std::vector<double> R(static_cast<size_t>(n2));
+  kelvane::mem_hook(nullptr, int64_t{1} << 30, 0);
+  for (auto _ : state) {
+    kelvane::gk_r_cc_r2_x2y2_mm(R.data(), X.data(), Y.data(), Z.data(), 1.0, no, nv);
+    benchmark::DoNotOptimize(R.data());
+  }
+  const double o = no, v = nv;
+  state.counters["madds"] = benchmark::Counter(2 * o * o * o * o * v * v + 6 * o * o * o * v * v * v,
+                                               benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
 BENCHMARK(kelvane::bench_support::multiply_blocked_rate)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LambdaSinglesTerms)->Args({20, 120, 0})->Args({10, 80, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrilinearByMatrixProducts)->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LambdaDoublesTerms)->Args({10, 60, 0})->Args({20, 120, 0})->Args({10, 80, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
