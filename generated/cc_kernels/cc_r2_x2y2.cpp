@@ -25,15 +25,15 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   const int64_t Z2_s2 = Z2_s1 * Nv;
   const int64_t Z2_s3 = Z2_s2 * No;
   const int64_t Q_s1 = static_cast<int64_t>(Nv);
-  const int64_t Q_s2 = Q_s1 * No;
-  const int64_t Q_s3 = Q_s2 * Nv;
+  const int64_t Q_s2 = Q_s1 * Nv;
+  const int64_t Q_s3 = Q_s2 * No;
   const int64_t Ioo_s1 = static_cast<int64_t>(No);
   const int64_t Ivv_s1 = static_cast<int64_t>(Nv);
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Z2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   const int64_t W_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
-  const int64_t Q_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Q_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Ioo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Ivv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
   double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (W_n + Q_n + Ioo_n + Ivv_n), 1));
@@ -48,20 +48,11 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   for (int64_t n = 0; n < Q_n; ++n) {
     Q[n] = 0.0;
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t b = 0; b < Nv; ++b) {
-      for (int64_t k = 0; k < No; ++k) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = Q + Q_s1 * k + Q_s2 * b + Q_s3 * j;
-              const double* __restrict p0 = Z2 + Z2_s1 * d + Z2_s2 * k + Z2_s3 * l;
-              const double w = 0.5 * X2[b + X2_s1 * d + X2_s2 * j + X2_s3 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t l = 0; l < No; ++l) {
+      for (int64_t j = 0; j < No; ++j) {
+        for (int64_t k = 0; k < No; ++k) {
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * j + X2_s3 * l, Q + Q_s2 * k + Q_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 0.5, 1.0);
         }
       }
     }
@@ -74,7 +65,7 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       for (int64_t k = 0; k < No; ++k) {
         double acc = 0.0;
         for (int64_t c = 0; c < Nv; ++c) {
-          acc += Q[c + Q_s1 * k + Q_s2 * c + Q_s3 * i];
+          acc += Q[c + Q_s1 * c + Q_s2 * k + Q_s3 * i];
         }
         Ioo[k + Ioo_s1 * i] += acc;
       }
@@ -87,7 +78,7 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
     for (int64_t k = 0; k < No; ++k) {
       {
         double* __restrict r = Ivv + Ivv_s1 * b;
-        const double* __restrict p0 = Q + Q_s1 * k + Q_s2 * b + Q_s3 * k;
+        const double* __restrict p0 = Q + Q_s1 * b + Q_s2 * k + Q_s3 * k;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += p0[c];
         }
@@ -97,24 +88,6 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   la_multiply_blocked(Ivv, Y2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2, Ioo, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2, W, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, 0.5 * s, 1.0);
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            for (int64_t m = 0; m < No; ++m) {
-              acc += s * gk_dot(Q + Q_s1 * m + Q_s2 * a + Q_s3 * i, Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * j, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc += s * gk_dot(Q + Q_s1 * m + Q_s2 * a + Q_s3 * j, Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m, static_cast<int64_t>(Nv));
-            }
-            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -163,38 +136,14 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < No; ++i) {
         for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * m + Y2_s3 * j;
-              const double w = Q[e + Q_s1 * m + Q_s2 * b + Q_s3 * i] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * m;
-              const double w = Q[e + Q_s1 * m + Q_s2 * b + Q_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
+          la_multiply_blocked(Q + Q_s2 * m + Q_s3 * i, Y2 + Y2_s2 * m + Y2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * m + Y2_s3 * j, Q + Q_s2 * m + Q_s3 * i, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Q + Q_s2 * m + Q_s3 * j, Y2 + Y2_s2 * i + Y2_s3 * m, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * i + Y2_s3 * m, Q + Q_s2 * m + Q_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
@@ -1055,19 +1004,19 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   const int64_t Z2_s2 = Z2_s1 * Nv;
   const int64_t Z2_s3 = Z2_s2 * No;
   const int64_t Qa_s1 = static_cast<int64_t>(Nv);
-  const int64_t Qa_s2 = Qa_s1 * No;
-  const int64_t Qa_s3 = Qa_s2 * Nv;
+  const int64_t Qa_s2 = Qa_s1 * Nv;
+  const int64_t Qa_s3 = Qa_s2 * No;
   const int64_t Qb_s1 = static_cast<int64_t>(Nv);
-  const int64_t Qb_s2 = Qb_s1 * No;
-  const int64_t Qb_s3 = Qb_s2 * Nv;
+  const int64_t Qb_s2 = Qb_s1 * Nv;
+  const int64_t Qb_s3 = Qb_s2 * No;
   const int64_t Ioo_s1 = static_cast<int64_t>(No);
   const int64_t Ivv_s1 = static_cast<int64_t>(Nv);
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Z2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   const int64_t W_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
-  const int64_t Qa_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
-  const int64_t Qb_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Qa_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Qb_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Ioo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Ivv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
   double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (W_n + Qa_n + Qb_n + Ioo_n + Ivv_n), 1));
@@ -1083,53 +1032,13 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   for (int64_t n = 0; n < Qa_n; ++n) {
     Qa[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t b = 0; b < Nv; ++b) {
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t l = 0; l < No; ++l) {
+      for (int64_t j = 0; j < No; ++j) {
         for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            double acc = 0.0;
-            for (int64_t l = 0; l < No; ++l) {
-              acc -= 0.5 * gk_dot(X2 + X2_s1 * b + X2_s2 * l + X2_s3 * j, Z2 + Z2_s1 * c + Z2_s2 * k + Z2_s3 * l, static_cast<int64_t>(Nv));
-            }
-            Qa[c + Qa_s1 * k + Qa_s2 * b + Qa_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t b = 0; b < Nv; ++b) {
-      for (int64_t k = 0; k < No; ++k) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = Qa + Qa_s1 * k + Qa_s2 * b + Qa_s3 * j;
-              const double* __restrict p0 = Z2 + Z2_s1 * d + Z2_s2 * k + Z2_s3 * l;
-              const double w = X2[d + X2_s1 * b + X2_s2 * l + X2_s3 * j];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t b = 0; b < Nv; ++b) {
-      for (int64_t k = 0; k < No; ++k) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = Qa + Qa_s1 * k + Qa_s2 * b + Qa_s3 * j;
-              const double* __restrict p0 = Z2 + Z2_s1 * d + Z2_s2 * k + Z2_s3 * l;
-              const double w = 0.5 * X2[b + X2_s1 * d + X2_s2 * l + X2_s3 * j];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] -= w * p0[c];
-              }
-            }
-          }
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * l + X2_s3 * j, Qa + Qa_s2 * k + Qa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0, 1.0);
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * l + X2_s3 * j, Qa + Qa_s2 * k + Qa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, -0.5, 1.0);
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * l + X2_s3 * j, Qa + Qa_s2 * k + Qa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, -0.5, 1.0);
         }
       }
     }
@@ -1137,17 +1046,11 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   for (int64_t n = 0; n < Qb_n; ++n) {
     Qb[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t b = 0; b < Nv; ++b) {
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t l = 0; l < No; ++l) {
+      for (int64_t j = 0; j < No; ++j) {
         for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            double acc = 0.0;
-            for (int64_t l = 0; l < No; ++l) {
-              acc += 0.5 * gk_dot(X2 + X2_s1 * b + X2_s2 * j + X2_s3 * l, Z2 + Z2_s1 * c + Z2_s2 * k + Z2_s3 * l, static_cast<int64_t>(Nv));
-            }
-            Qb[c + Qb_s1 * k + Qb_s2 * b + Qb_s3 * j] += acc;
-          }
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * j + X2_s3 * l, Qb + Qb_s2 * k + Qb_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 0.5, 1.0);
         }
       }
     }
@@ -1160,10 +1063,10 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       for (int64_t k = 0; k < No; ++k) {
         double acc = 0.0;
         for (int64_t c = 0; c < Nv; ++c) {
-          acc += Qa[c + Qa_s1 * k + Qa_s2 * c + Qa_s3 * i];
+          acc += Qa[c + Qa_s1 * c + Qa_s2 * k + Qa_s3 * i];
         }
         for (int64_t c = 0; c < Nv; ++c) {
-          acc += 2.0 * Qb[c + Qb_s1 * k + Qb_s2 * c + Qb_s3 * i];
+          acc += 2.0 * Qb[c + Qb_s1 * c + Qb_s2 * k + Qb_s3 * i];
         }
         Ioo[k + Ioo_s1 * i] += acc;
       }
@@ -1176,7 +1079,7 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
     for (int64_t k = 0; k < No; ++k) {
       {
         double* __restrict r = Ivv + Ivv_s1 * b;
-        const double* __restrict p0 = Qa + Qa_s1 * k + Qa_s2 * b + Qa_s3 * k;
+        const double* __restrict p0 = Qa + Qa_s1 * b + Qa_s2 * k + Qa_s3 * k;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += p0[c];
         }
@@ -1187,7 +1090,7 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
     for (int64_t k = 0; k < No; ++k) {
       {
         double* __restrict r = Ivv + Ivv_s1 * b;
-        const double* __restrict p0 = Qb + Qb_s1 * k + Qb_s2 * b + Qb_s3 * k;
+        const double* __restrict p0 = Qb + Qb_s1 * b + Qb_s2 * k + Qb_s3 * k;
         const double w = 2.0 * 1.0;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += w * p0[c];
@@ -1198,33 +1101,6 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   la_multiply_blocked(Ivv, Y2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2, Ioo, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2, W, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, 1.0 * s, 1.0);
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            for (int64_t m = 0; m < No; ++m) {
-              acc += 2.0 * s * gk_dot(Qa + Qa_s1 * m + Qa_s2 * a + Qa_s3 * i, Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * j, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc -= s * gk_dot_strided(Qa + Qa_s1 * m + Qa_s2 * a + Qa_s3 * i, 1, Y2 + b + Y2_s2 * m + Y2_s3 * j, Y2_s1, Nv);
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc -= s * gk_dot(Qa + Qa_s1 * m + Qa_s2 * b + Qa_s3 * j, Y2 + Y2_s1 * a + Y2_s2 * i + Y2_s3 * m, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc += s * gk_dot(Qb + Qb_s1 * m + Qb_s2 * a + Qb_s3 * i, Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * j, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc += s * gk_dot(Qb + Qb_s1 * m + Qb_s2 * a + Qb_s3 * j, Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m, static_cast<int64_t>(Nv));
-            }
-            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -1273,56 +1149,18 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < No; ++i) {
         for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * m;
-              const double w = 2.0 * Qa[e + Qa_s1 * m + Qa_s2 * b + Qa_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * m;
-              const double w = Qb[e + Qb_s1 * m + Qb_s2 * b + Qb_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * m + Y2_s3 * j;
-              const double w = Qb[e + Qb_s1 * m + Qb_s2 * b + Qb_s3 * i] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
+          la_multiply_blocked(Qa + Qa_s2 * m + Qa_s3 * i, Y2 + Y2_s2 * m + Y2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 2.0 * s, 1.0);
+          la_multiply_blocked(Qa + Qa_s2 * m + Qa_s3 * i, Y2 + Y2_s2 * m + Y2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, -1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * i + Y2_s3 * m, Qa + Qa_s2 * m + Qa_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 2.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * i + Y2_s3 * m, Qa + Qa_s2 * m + Qa_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Qb + Qb_s2 * m + Qb_s3 * i, Y2 + Y2_s2 * m + Y2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * i + Y2_s3 * m, Qb + Qb_s2 * m + Qb_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Qb + Qb_s2 * m + Qb_s3 * j, Y2 + Y2_s2 * i + Y2_s3 * m, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * m + Y2_s3 * j, Qb + Qb_s2 * m + Qb_s3 * i, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
