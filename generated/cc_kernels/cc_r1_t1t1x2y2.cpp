@@ -52,27 +52,8 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < v_n; ++n) {
           v[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = v + v_s1 * l;
-              const double* __restrict p0 = X2 + X2_s1 * d + X2_s2 * i + X2_s3 * j;
-              const double w = T1[d + T1_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(T1 + T1_s1 * k, v + v_s1 * l, static_cast<int64_t>(Nv));
-              W[k + W_s1 * l + W_s2 * i + W_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * j, T1, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(T1, v, W + W_s2 * i + W_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -144,18 +125,7 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < u_n; ++n) {
           u[n] = 0.0;
         }
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = u + u_s1 * m;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * l;
-              const double w = U1[c + U1_s1 * m];
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Y2 + Y2_s2 * k + Y2_s3 * l, U1, u, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
         for (int64_t i = 0; i < No; ++i) {
           for (int64_t m = 0; m < No; ++m) {
             {
@@ -180,28 +150,9 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < v_n; ++n) {
           v[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = v + v_s1 * l;
-              const double* __restrict p0 = X2 + X2_s1 * d + X2_s2 * i + X2_s3 * j;
-              const double w = U1[d + U1_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(T1 + T1_s1 * k, v + v_s1 * l, static_cast<int64_t>(Nv));
-              acc -= gk_dot(T1 + T1_s1 * l, v + v_s1 * k, static_cast<int64_t>(Nv));
-              W[k + W_s1 * l + W_s2 * i + W_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * j, U1, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(T1, v, W + W_s2 * i + W_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(v, T1, W + W_s2 * i + W_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, -1.0, 1.0);
       }
     }
   }
@@ -273,18 +224,7 @@ void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < u_n; ++n) {
           u[n] = 0.0;
         }
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = u + u_s1 * m;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * l;
-              const double w = T1[c + T1_s1 * m];
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Y2 + Y2_s2 * k + Y2_s3 * l, T1, u, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
         for (int64_t i = 0; i < No; ++i) {
           for (int64_t m = 0; m < No; ++m) {
             {
@@ -344,27 +284,8 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < v_n; ++n) {
           v[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = v + v_s1 * l;
-              const double* __restrict p0 = X2 + X2_s1 * d + X2_s2 * i + X2_s3 * j;
-              const double w = T1[d + T1_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(T1 + T1_s1 * k, v + v_s1 * l, static_cast<int64_t>(Nv));
-              W[k + W_s1 * l + W_s2 * i + W_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * j, T1, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(T1, v, W + W_s2 * i + W_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -470,27 +391,8 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < u_n; ++n) {
           u[n] = 0.0;
         }
-        {
-          for (int64_t m = 0; m < No; ++m) {
-            for (int64_t a = 0; a < Nv; ++a) {
-              double acc = 0.0;
-              acc -= gk_dot(Y2 + Y2_s1 * a + Y2_s2 * k + Y2_s3 * l, U1 + U1_s1 * m, static_cast<int64_t>(Nv));
-              u[a + u_s1 * m] += acc;
-            }
-          }
-        }
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = u + u_s1 * m;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * l;
-              const double w = 2.0 * U1[c + U1_s1 * m];
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Y2 + Y2_s2 * k + Y2_s3 * l, U1, u, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 2.0, 1.0);
+        la_multiply_blocked(Y2 + Y2_s2 * k + Y2_s3 * l, U1, u, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, -1.0, 1.0);
         for (int64_t i = 0; i < No; ++i) {
           for (int64_t m = 0; m < No; ++m) {
             {
@@ -515,27 +417,8 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < v_n; ++n) {
           v[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = v + v_s1 * l;
-              const double* __restrict p0 = X2 + X2_s1 * d + X2_s2 * i + X2_s3 * j;
-              const double w = T1[d + T1_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(U1 + U1_s1 * k, v + v_s1 * l, static_cast<int64_t>(Nv));
-              W[k + W_s1 * l + W_s2 * i + W_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * j, T1, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(U1, v, W + W_s2 * i + W_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -545,27 +428,8 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < v_n; ++n) {
           v[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = v + v_s1 * l;
-              const double* __restrict p0 = X2 + X2_s1 * d + X2_s2 * i + X2_s3 * j;
-              const double w = U1[d + U1_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(T1 + T1_s1 * k, v + v_s1 * l, static_cast<int64_t>(Nv));
-              W[k + W_s1 * l + W_s2 * i + W_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * j, U1, v, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(T1, v, W + W_s2 * i + W_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -671,27 +535,8 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < u_n; ++n) {
           u[n] = 0.0;
         }
-        {
-          for (int64_t m = 0; m < No; ++m) {
-            for (int64_t a = 0; a < Nv; ++a) {
-              double acc = 0.0;
-              acc -= gk_dot(Y2 + Y2_s1 * a + Y2_s2 * k + Y2_s3 * l, T1 + T1_s1 * m, static_cast<int64_t>(Nv));
-              u[a + u_s1 * m] += acc;
-            }
-          }
-        }
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = u + u_s1 * m;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * l;
-              const double w = T1[c + T1_s1 * m];
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Y2 + Y2_s2 * k + Y2_s3 * l, T1, u, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(Y2 + Y2_s2 * k + Y2_s3 * l, T1, u, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, -1.0, 1.0);
         for (int64_t i = 0; i < No; ++i) {
           for (int64_t m = 0; m < No; ++m) {
             {
@@ -725,18 +570,7 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
         for (int64_t n = 0; n < u_n; ++n) {
           u[n] = 0.0;
         }
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = u + u_s1 * m;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * l;
-              const double w = T1[c + T1_s1 * m];
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Y2 + Y2_s2 * k + Y2_s3 * l, T1, u, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
         for (int64_t i = 0; i < No; ++i) {
           for (int64_t m = 0; m < No; ++m) {
             {

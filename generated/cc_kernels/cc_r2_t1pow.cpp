@@ -64,27 +64,8 @@ void gk_s_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
         for (int64_t n = 0; n < W_n; ++n) {
           W[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = W + W_s1 * l;
-              const double* __restrict p0 = V + V_s1 * d + V_s2 * i + V_s3 * j;
-              const double w = T[d + T_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(T + T_s1 * k, W + W_s1 * l, static_cast<int64_t>(Nv));
-              A[k + A_s1 * l + A_s2 * i + A_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(V + V_s2 * i + V_s3 * j, T, W, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(T, W, A + A_s2 * i + A_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -319,54 +300,10 @@ void gk_s_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
             }
           }
         }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = W + W_s1 * l;
-              const double w = 3.0 * U[b + U_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = U + U_s1 * l;
-              const double w = 3.0 * W[b + W_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = W2 + W2_s1 * l;
-              const double w = 3.0 * U[b + U_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = U + U_s1 * l;
-              const double w = 3.0 * W2[b + W2_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(W, U, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 3.0 * s, 1.0);
+        la_multiply_blocked(U, W, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, -3.0 * s, 1.0);
+        la_multiply_blocked(W2, U, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, -3.0 * s, 1.0);
+        la_multiply_blocked(U, W2, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 3.0 * s, 1.0);
       }
     }
   }
@@ -379,28 +316,9 @@ void gk_s_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
         for (int64_t n = 0; n < W_n; ++n) {
           W[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = W + W_s1 * l;
-              const double* __restrict p0 = V + V_s1 * d + V_s2 * i + V_s3 * j;
-              const double w = T[d + T_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(U + U_s1 * k, W + W_s1 * l, static_cast<int64_t>(Nv));
-              acc -= gk_dot(U + U_s1 * l, W + W_s1 * k, static_cast<int64_t>(Nv));
-              B[k + B_s1 * l + B_s2 * i + B_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(V + V_s2 * i + V_s3 * j, T, W, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(U, W, B + B_s2 * i + B_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(W, U, B + B_s2 * i + B_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, -1.0, 1.0);
       }
     }
   }
@@ -528,30 +446,8 @@ void gk_s_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
             }
           }
         }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = W + W_s1 * l;
-              const double w = 3.0 * T[b + T_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = T + T_s1 * l;
-              const double w = 3.0 * W[b + W_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(W, T, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 3.0 * s, 1.0);
+        la_multiply_blocked(T, W, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, -3.0 * s, 1.0);
       }
     }
   }
@@ -692,27 +588,8 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
         for (int64_t n = 0; n < Wa_n; ++n) {
           Wa[n] = 0.0;
         }
-        for (int64_t l = 0; l < Noa; ++l) {
-          for (int64_t d = 0; d < Nva; ++d) {
-            {
-              double* __restrict r = Wa + Wa_s1 * l;
-              const double* __restrict p0 = Vaa + Vaa_s1 * d + Vaa_s2 * i + Vaa_s3 * j;
-              const double w = Ta[d + Ta_s1 * l];
-              for (int64_t c = 0; c < Nva; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < Noa; ++l) {
-            for (int64_t k = 0; k < Noa; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(Ta + Ta_s1 * k, Wa + Wa_s1 * l, static_cast<int64_t>(Nva));
-              Aaa[k + Aaa_s1 * l + Aaa_s2 * i + Aaa_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(Vaa + Vaa_s2 * i + Vaa_s3 * j, Ta, Wa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(Ta, Wa, Aaa + Aaa_s2 * i + Aaa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -725,27 +602,8 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
         for (int64_t n = 0; n < Wb_n; ++n) {
           Wb[n] = 0.0;
         }
-        for (int64_t L = 0; L < Nob; ++L) {
-          for (int64_t D = 0; D < Nvb; ++D) {
-            {
-              double* __restrict r = Wb + Wb_s1 * L;
-              const double* __restrict p0 = Vbb + Vbb_s1 * D + Vbb_s2 * I + Vbb_s3 * J;
-              const double w = Tb[D + Tb_s1 * L];
-              for (int64_t C = 0; C < Nvb; ++C) {
-                r[C] += w * p0[C];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t L = 0; L < Nob; ++L) {
-            for (int64_t K = 0; K < Nob; ++K) {
-              double acc = 0.0;
-              acc += gk_dot(Tb + Tb_s1 * K, Wb + Wb_s1 * L, static_cast<int64_t>(Nvb));
-              Abb[K + Abb_s1 * L + Abb_s2 * I + Abb_s3 * J] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(Vbb + Vbb_s2 * I + Vbb_s3 * J, Tb, Wb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(Tb, Wb, Abb + Abb_s2 * I + Abb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -1479,54 +1337,10 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
             }
           }
         }
-        for (int64_t b = 0; b < Nva; ++b) {
-          for (int64_t l = 0; l < Noa; ++l) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Wa + Wa_s1 * l;
-              const double w = 3.0 * Ua[b + Ua_s1 * l] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nva; ++b) {
-          for (int64_t l = 0; l < Noa; ++l) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Ua + Ua_s1 * l;
-              const double w = 3.0 * Wa[b + Wa_s1 * l] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nva; ++b) {
-          for (int64_t l = 0; l < Noa; ++l) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = W2a + W2a_s1 * l;
-              const double w = 3.0 * Ua[b + Ua_s1 * l] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nva; ++b) {
-          for (int64_t l = 0; l < Noa; ++l) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Ua + Ua_s1 * l;
-              const double w = 3.0 * W2a[b + W2a_s1 * l] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Wa, Ua, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 3.0 * s, 1.0);
+        la_multiply_blocked(Ua, Wa, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -3.0 * s, 1.0);
+        la_multiply_blocked(W2a, Ua, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -3.0 * s, 1.0);
+        la_multiply_blocked(Ua, W2a, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 3.0 * s, 1.0);
       }
     }
   }
@@ -1563,54 +1377,10 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
             }
           }
         }
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t l = 0; l < Nob; ++l) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j;
-              const double* __restrict p0 = Wb + Wb_s1 * l;
-              const double w = 3.0 * Ub[b + Ub_s1 * l] * s;
-              for (int64_t a = 0; a < Nvb; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t l = 0; l < Nob; ++l) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j;
-              const double* __restrict p0 = Ub + Ub_s1 * l;
-              const double w = 3.0 * Wb[b + Wb_s1 * l] * s;
-              for (int64_t a = 0; a < Nvb; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t l = 0; l < Nob; ++l) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j;
-              const double* __restrict p0 = W2b + W2b_s1 * l;
-              const double w = 3.0 * Ub[b + Ub_s1 * l] * s;
-              for (int64_t a = 0; a < Nvb; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t l = 0; l < Nob; ++l) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j;
-              const double* __restrict p0 = Ub + Ub_s1 * l;
-              const double w = 3.0 * W2b[b + W2b_s1 * l] * s;
-              for (int64_t a = 0; a < Nvb; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Wb, Ub, R2bb + R2bb_s2 * i + R2bb_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 3.0 * s, 1.0);
+        la_multiply_blocked(Ub, Wb, R2bb + R2bb_s2 * i + R2bb_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -3.0 * s, 1.0);
+        la_multiply_blocked(W2b, Ub, R2bb + R2bb_s2 * i + R2bb_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -3.0 * s, 1.0);
+        la_multiply_blocked(Ub, W2b, R2bb + R2bb_s2 * i + R2bb_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 3.0 * s, 1.0);
       }
     }
   }
@@ -1671,28 +1441,9 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
         for (int64_t n = 0; n < Wa_n; ++n) {
           Wa[n] = 0.0;
         }
-        for (int64_t l = 0; l < Noa; ++l) {
-          for (int64_t d = 0; d < Nva; ++d) {
-            {
-              double* __restrict r = Wa + Wa_s1 * l;
-              const double* __restrict p0 = Vaa + Vaa_s1 * d + Vaa_s2 * i + Vaa_s3 * j;
-              const double w = Ta[d + Ta_s1 * l];
-              for (int64_t c = 0; c < Nva; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < Noa; ++l) {
-            for (int64_t k = 0; k < Noa; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(Ua + Ua_s1 * k, Wa + Wa_s1 * l, static_cast<int64_t>(Nva));
-              acc -= gk_dot(Ua + Ua_s1 * l, Wa + Wa_s1 * k, static_cast<int64_t>(Nva));
-              Baa[k + Baa_s1 * l + Baa_s2 * i + Baa_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(Vaa + Vaa_s2 * i + Vaa_s3 * j, Ta, Wa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(Ua, Wa, Baa + Baa_s2 * i + Baa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(Wa, Ua, Baa + Baa_s2 * i + Baa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, -1.0, 1.0);
       }
     }
   }
@@ -1705,28 +1456,9 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
         for (int64_t n = 0; n < Wb_n; ++n) {
           Wb[n] = 0.0;
         }
-        for (int64_t L = 0; L < Nob; ++L) {
-          for (int64_t D = 0; D < Nvb; ++D) {
-            {
-              double* __restrict r = Wb + Wb_s1 * L;
-              const double* __restrict p0 = Vbb + Vbb_s1 * D + Vbb_s2 * I + Vbb_s3 * J;
-              const double w = Tb[D + Tb_s1 * L];
-              for (int64_t C = 0; C < Nvb; ++C) {
-                r[C] += w * p0[C];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t L = 0; L < Nob; ++L) {
-            for (int64_t K = 0; K < Nob; ++K) {
-              double acc = 0.0;
-              acc += gk_dot(Ub + Ub_s1 * K, Wb + Wb_s1 * L, static_cast<int64_t>(Nvb));
-              acc -= gk_dot(Ub + Ub_s1 * L, Wb + Wb_s1 * K, static_cast<int64_t>(Nvb));
-              Bbb[K + Bbb_s1 * L + Bbb_s2 * I + Bbb_s3 * J] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(Vbb + Vbb_s2 * I + Vbb_s3 * J, Tb, Wb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(Ub, Wb, Bbb + Bbb_s2 * I + Bbb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(Wb, Ub, Bbb + Bbb_s2 * I + Bbb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, -1.0, 1.0);
       }
     }
   }
@@ -2151,30 +1883,8 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
             }
           }
         }
-        for (int64_t b = 0; b < Nva; ++b) {
-          for (int64_t l = 0; l < Noa; ++l) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Wa + Wa_s1 * l;
-              const double w = 3.0 * Ta[b + Ta_s1 * l] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nva; ++b) {
-          for (int64_t l = 0; l < Noa; ++l) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Ta + Ta_s1 * l;
-              const double w = 3.0 * Wa[b + Wa_s1 * l] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Wa, Ta, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 3.0 * s, 1.0);
+        la_multiply_blocked(Ta, Wa, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -3.0 * s, 1.0);
       }
     }
   }
@@ -2196,30 +1906,8 @@ void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta
             }
           }
         }
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t l = 0; l < Nob; ++l) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j;
-              const double* __restrict p0 = Wb + Wb_s1 * l;
-              const double w = 3.0 * Tb[b + Tb_s1 * l] * s;
-              for (int64_t a = 0; a < Nvb; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nvb; ++b) {
-          for (int64_t l = 0; l < Nob; ++l) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * b + R2bb_s2 * i + R2bb_s3 * j;
-              const double* __restrict p0 = Tb + Tb_s1 * l;
-              const double w = 3.0 * Wb[b + Wb_s1 * l] * s;
-              for (int64_t a = 0; a < Nvb; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(Wb, Tb, R2bb + R2bb_s2 * i + R2bb_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 3.0 * s, 1.0);
+        la_multiply_blocked(Tb, Wb, R2bb + R2bb_s2 * i + R2bb_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -3.0 * s, 1.0);
       }
     }
   }
@@ -2307,27 +1995,8 @@ void gk_r_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
         for (int64_t n = 0; n < W_n; ++n) {
           W[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = W + W_s1 * l;
-              const double* __restrict p0 = V + V_s1 * d + V_s2 * i + V_s3 * j;
-              const double w = T[d + T_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(T + T_s1 * k, W + W_s1 * l, static_cast<int64_t>(Nv));
-              A[k + A_s1 * l + A_s2 * i + A_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(V + V_s2 * i + V_s3 * j, T, W, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(T, W, A + A_s2 * i + A_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -2486,30 +2155,8 @@ void gk_r_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
             }
           }
         }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = W + W_s1 * l;
-              const double w = 6.0 * U[b + U_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = W2 + W2_s1 * l;
-              const double w = 6.0 * T[b + T_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(W, U, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 6.0 * s, 1.0);
+        la_multiply_blocked(W2, T, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 6.0 * s, 1.0);
       }
     }
   }
@@ -2522,43 +2169,13 @@ void gk_r_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
         for (int64_t n = 0; n < W_n; ++n) {
           W[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = W + W_s1 * l;
-              const double* __restrict p0 = V + V_s1 * d + V_s2 * i + V_s3 * j;
-              const double w = T[d + T_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(V + V_s2 * i + V_s3 * j, T, W, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
         for (int64_t n = 0; n < W2_n; ++n) {
           W2[n] = 0.0;
         }
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = W2 + W2_s1 * l;
-              const double* __restrict p0 = V + V_s1 * d + V_s2 * i + V_s3 * j;
-              const double w = U[d + U_s1 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-        {
-          for (int64_t l = 0; l < No; ++l) {
-            for (int64_t k = 0; k < No; ++k) {
-              double acc = 0.0;
-              acc += gk_dot(U + U_s1 * k, W + W_s1 * l, static_cast<int64_t>(Nv));
-              acc += gk_dot(T + T_s1 * k, W2 + W2_s1 * l, static_cast<int64_t>(Nv));
-              B[k + B_s1 * l + B_s2 * i + B_s3 * j] += acc;
-            }
-          }
-        }
+        la_multiply_blocked(V + V_s2 * i + V_s3 * j, U, W2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(U, W, B + B_s2 * i + B_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
+        la_multiply_blocked(T, W2, B + B_s2 * i + B_s3 * j, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
       }
     }
   }
@@ -2654,18 +2271,7 @@ void gk_r_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
             }
           }
         }
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t l = 0; l < No; ++l) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = W + W_s1 * l;
-              const double w = 6.0 * T[b + T_s1 * l] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
+        la_multiply_blocked(W, T, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 6.0 * s, 1.0);
       }
     }
   }

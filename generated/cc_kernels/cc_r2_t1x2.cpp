@@ -27,8 +27,8 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
   const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
   const int64_t W_s1 = static_cast<int64_t>(Nv);
-  const int64_t W_s2 = W_s1 * No;
-  const int64_t W_s3 = W_s2 * Nv;
+  const int64_t W_s2 = W_s1 * Nv;
+  const int64_t W_s3 = W_s2 * No;
   const int64_t Zv_s1 = static_cast<int64_t>(Nv);
   const int64_t Zv_s2 = Zv_s1 * No;
   const int64_t Zv_s3 = Zv_s2 * No;
@@ -50,7 +50,7 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
-  const int64_t W_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t W_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Zv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Y_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Gf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
@@ -204,17 +204,9 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   for (int64_t n = 0; n < W_n; ++n) {
     W[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            double acc = 0.0;
-            acc += gk_dot(Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * b + Rvvvo_s3 * k, T1 + T1_s1 * j, static_cast<int64_t>(Nv));
-            W[c + W_s1 * k + W_s2 * b + W_s3 * j] += acc;
-          }
-        }
-      }
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t k = 0; k < No; ++k) {
+      la_multiply_blocked(Rvvvo + Rvvvo_s3 * k, T1, W + W_s3 * k, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
     }
   }
   for (int64_t n = 0; n < Zv_n; ++n) {
@@ -242,7 +234,7 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
     for (int64_t l = 0; l < No; ++l) {
       {
         double* __restrict r = Hv + Hv_s1 * a;
-        const double* __restrict p0 = W + W_s1 * l + W_s2 * a + W_s3 * l;
+        const double* __restrict p0 = W + W_s1 * a + W_s2 * l + W_s3 * l;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += p0[c];
         }
@@ -250,24 +242,6 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
     }
   }
   la_multiply_blocked(Hv, X2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            for (int64_t k = 0; k < No; ++k) {
-              acc += s * gk_dot(X2 + X2_s1 * b + X2_s2 * k + X2_s3 * j, W + W_s1 * k + W_s2 * a + W_s3 * i, static_cast<int64_t>(Nv));
-            }
-            for (int64_t k = 0; k < No; ++k) {
-              acc += s * gk_dot(X2 + X2_s1 * b + X2_s2 * i + X2_s3 * k, W + W_s1 * k + W_s2 * a + W_s3 * j, static_cast<int64_t>(Nv));
-            }
-            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -344,42 +318,6 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
         for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * i + X2_s3 * k;
-              const double w = W[c + W_s1 * k + W_s2 * b + W_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * k + X2_s3 * j;
-              const double w = W[c + W_s1 * k + W_s2 * b + W_s3 * i] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
           {
             double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
             const double* __restrict p0 = T1 + T1_s1 * k;
@@ -404,6 +342,18 @@ void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
               r[a] -= w * p0[a];
             }
           }
+        }
+      }
+    }
+  }
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < No; ++i) {
+        for (int64_t k = 0; k < No; ++k) {
+          la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * k, W + W_s2 * j + W_s3 * k, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(W + W_s2 * i + W_s3 * k, X2 + X2_s2 * k + X2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(X2 + X2_s2 * k + X2_s3 * j, W + W_s2 * i + W_s3 * k, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(W + W_s2 * j + W_s3 * k, X2 + X2_s2 * i + X2_s3 * k, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
@@ -618,11 +568,11 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
   const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
   const int64_t W_s1 = static_cast<int64_t>(Nv);
-  const int64_t W_s2 = W_s1 * No;
-  const int64_t W_s3 = W_s2 * Nv;
+  const int64_t W_s2 = W_s1 * Nv;
+  const int64_t W_s3 = W_s2 * No;
   const int64_t Wx_s1 = static_cast<int64_t>(Nv);
-  const int64_t Wx_s2 = Wx_s1 * No;
-  const int64_t Wx_s3 = Wx_s2 * Nv;
+  const int64_t Wx_s2 = Wx_s1 * Nv;
+  const int64_t Wx_s3 = Wx_s2 * No;
   const int64_t Zv_s1 = static_cast<int64_t>(Nv);
   const int64_t Zv_s2 = Zv_s1 * No;
   const int64_t Zv_s3 = Zv_s2 * No;
@@ -644,8 +594,8 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
-  const int64_t W_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
-  const int64_t Wx_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t W_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Wx_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Zv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Y_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Hf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
@@ -786,28 +736,20 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
   for (int64_t n = 0; n < W_n; ++n) {
     W[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            double acc = 0.0;
-            acc += gk_dot(Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * b + Rvvvo_s3 * k, T1 + T1_s1 * j, static_cast<int64_t>(Nv));
-            W[c + W_s1 * k + W_s2 * b + W_s3 * j] += acc;
-          }
-        }
-      }
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t k = 0; k < No; ++k) {
+      la_multiply_blocked(Rvvvo + Rvvvo_s3 * k, T1, W + W_s3 * k, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
     }
   }
   for (int64_t n = 0; n < Wx_n; ++n) {
     Wx[n] = 0.0;
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t b = 0; b < Nv; ++b) {
-      for (int64_t k = 0; k < No; ++k) {
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t b = 0; b < Nv; ++b) {
         for (int64_t e = 0; e < Nv; ++e) {
           {
-            double* __restrict r = Wx + Wx_s1 * k + Wx_s2 * b + Wx_s3 * j;
+            double* __restrict r = Wx + Wx_s1 * b + Wx_s2 * j + Wx_s3 * k;
             const double* __restrict p0 = Rvvvo + Rvvvo_s1 * e + Rvvvo_s2 * b + Rvvvo_s3 * k;
             const double w = T1[e + T1_s1 * j];
             for (int64_t c = 0; c < Nv; ++c) {
@@ -855,7 +797,7 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
     for (int64_t l = 0; l < No; ++l) {
       {
         double* __restrict r = Hv + Hv_s1 * a;
-        const double* __restrict p0 = Wx + Wx_s1 * l + Wx_s2 * a + Wx_s3 * l;
+        const double* __restrict p0 = Wx + Wx_s1 * a + Wx_s2 * l + Wx_s3 * l;
         const double w = 2.0 * 1.0;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += w * p0[c];
@@ -867,7 +809,7 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
     for (int64_t l = 0; l < No; ++l) {
       {
         double* __restrict r = Hv + Hv_s1 * a;
-        const double* __restrict p0 = W + W_s1 * l + W_s2 * a + W_s3 * l;
+        const double* __restrict p0 = W + W_s1 * a + W_s2 * l + W_s3 * l;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] -= p0[c];
         }
@@ -875,33 +817,6 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
     }
   }
   la_multiply_blocked(Hv, X2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, 1.0 * s, 1.0);
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            for (int64_t k = 0; k < No; ++k) {
-              acc -= s * gk_dot(X2 + X2_s1 * a + X2_s2 * i + X2_s3 * k, W + W_s1 * k + W_s2 * b + W_s3 * j, static_cast<int64_t>(Nv));
-            }
-            for (int64_t k = 0; k < No; ++k) {
-              acc += 2.0 * s * gk_dot(X2 + X2_s1 * b + X2_s2 * k + X2_s3 * j, W + W_s1 * k + W_s2 * a + W_s3 * i, static_cast<int64_t>(Nv));
-            }
-            for (int64_t k = 0; k < No; ++k) {
-              acc -= s * gk_dot_strided(X2 + b + X2_s2 * k + X2_s3 * j, X2_s1, W + W_s1 * k + W_s2 * a + W_s3 * i, 1, Nv);
-            }
-            for (int64_t k = 0; k < No; ++k) {
-              acc -= s * gk_dot(X2 + X2_s1 * b + X2_s2 * k + X2_s3 * j, Wx + Wx_s1 * k + Wx_s2 * a + Wx_s3 * i, static_cast<int64_t>(Nv));
-            }
-            for (int64_t k = 0; k < No; ++k) {
-              acc -= s * gk_dot(X2 + X2_s1 * b + X2_s2 * i + X2_s3 * k, Wx + Wx_s1 * k + Wx_s2 * a + Wx_s3 * j, static_cast<int64_t>(Nv));
-            }
-            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -950,60 +865,6 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
         for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * i + X2_s3 * k;
-              const double w = 2.0 * W[c + W_s1 * k + W_s2 * b + W_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * i + X2_s3 * k;
-              const double w = Wx[c + Wx_s1 * k + Wx_s2 * b + Wx_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * k + X2_s3 * j;
-              const double w = Wx[c + Wx_s1 * k + Wx_s2 * b + Wx_s3 * i] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t k = 0; k < No; ++k) {
           {
             double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
             const double* __restrict p0 = Zv + Zv_s1 * k + Zv_s2 * i + Zv_s3 * j;
@@ -1028,6 +889,22 @@ void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const doubl
               r[a] -= w * p0[a];
             }
           }
+        }
+      }
+    }
+  }
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < No; ++i) {
+        for (int64_t k = 0; k < No; ++k) {
+          la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * k, W + W_s2 * j + W_s3 * k, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 2.0 * s, 1.0);
+          la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * k, W + W_s2 * j + W_s3 * k, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(W + W_s2 * i + W_s3 * k, X2 + X2_s2 * k + X2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 2.0 * s, 1.0);
+          la_multiply_blocked(W + W_s2 * i + W_s3 * k, X2 + X2_s2 * k + X2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, -1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(X2 + X2_s2 * i + X2_s3 * k, Wx + Wx_s2 * j + Wx_s3 * k, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Wx + Wx_s2 * i + Wx_s3 * k, X2 + X2_s2 * k + X2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Wx + Wx_s2 * j + Wx_s3 * k, X2 + X2_s2 * i + X2_s3 * k, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(X2 + X2_s2 * k + X2_s3 * j, Wx + Wx_s2 * i + Wx_s3 * k, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, -1.0 * s, 1.0);
         }
       }
     }

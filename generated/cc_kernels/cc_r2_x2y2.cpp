@@ -1,7 +1,6 @@
 // Written by generated/tools/gen_kernels.py from generated/tools/cc_r2_x2y2.terms; do not edit.
 #include "generated/cc_kernels/cc_kernels.h"
 
-#include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
 #include "linalg/matrix.h"
 #include "generated/cc_kernels/storage_checks.h"
@@ -25,15 +24,15 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   const int64_t Z2_s2 = Z2_s1 * Nv;
   const int64_t Z2_s3 = Z2_s2 * No;
   const int64_t Q_s1 = static_cast<int64_t>(Nv);
-  const int64_t Q_s2 = Q_s1 * No;
-  const int64_t Q_s3 = Q_s2 * Nv;
+  const int64_t Q_s2 = Q_s1 * Nv;
+  const int64_t Q_s3 = Q_s2 * No;
   const int64_t Ioo_s1 = static_cast<int64_t>(No);
   const int64_t Ivv_s1 = static_cast<int64_t>(Nv);
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Z2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   const int64_t W_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
-  const int64_t Q_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Q_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Ioo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Ivv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
   double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (W_n + Q_n + Ioo_n + Ivv_n), 1));
@@ -48,20 +47,11 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   for (int64_t n = 0; n < Q_n; ++n) {
     Q[n] = 0.0;
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t b = 0; b < Nv; ++b) {
-      for (int64_t k = 0; k < No; ++k) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = Q + Q_s1 * k + Q_s2 * b + Q_s3 * j;
-              const double* __restrict p0 = Z2 + Z2_s1 * d + Z2_s2 * k + Z2_s3 * l;
-              const double w = 0.5 * X2[b + X2_s1 * d + X2_s2 * j + X2_s3 * l];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t l = 0; l < No; ++l) {
+      for (int64_t j = 0; j < No; ++j) {
+        for (int64_t k = 0; k < No; ++k) {
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * j + X2_s3 * l, Q + Q_s2 * k + Q_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 0.5, 1.0);
         }
       }
     }
@@ -74,7 +64,7 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       for (int64_t k = 0; k < No; ++k) {
         double acc = 0.0;
         for (int64_t c = 0; c < Nv; ++c) {
-          acc += Q[c + Q_s1 * k + Q_s2 * c + Q_s3 * i];
+          acc += Q[c + Q_s1 * c + Q_s2 * k + Q_s3 * i];
         }
         Ioo[k + Ioo_s1 * i] += acc;
       }
@@ -87,7 +77,7 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
     for (int64_t k = 0; k < No; ++k) {
       {
         double* __restrict r = Ivv + Ivv_s1 * b;
-        const double* __restrict p0 = Q + Q_s1 * k + Q_s2 * b + Q_s3 * k;
+        const double* __restrict p0 = Q + Q_s1 * b + Q_s2 * k + Q_s3 * k;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += p0[c];
         }
@@ -97,24 +87,6 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   la_multiply_blocked(Ivv, Y2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2, Ioo, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2, W, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, 0.5 * s, 1.0);
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            for (int64_t m = 0; m < No; ++m) {
-              acc += s * gk_dot(Q + Q_s1 * m + Q_s2 * a + Q_s3 * i, Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * j, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc += s * gk_dot(Q + Q_s1 * m + Q_s2 * a + Q_s3 * j, Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m, static_cast<int64_t>(Nv));
-            }
-            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -163,38 +135,14 @@ void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < No; ++i) {
         for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * m + Y2_s3 * j;
-              const double w = Q[e + Q_s1 * m + Q_s2 * b + Q_s3 * i] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * m;
-              const double w = Q[e + Q_s1 * m + Q_s2 * b + Q_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
+          la_multiply_blocked(Q + Q_s2 * m + Q_s3 * i, Y2 + Y2_s2 * m + Y2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * m + Y2_s3 * j, Q + Q_s2 * m + Q_s3 * i, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Q + Q_s2 * m + Q_s3 * j, Y2 + Y2_s2 * i + Y2_s3 * m, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * i + Y2_s3 * m, Q + Q_s2 * m + Q_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
@@ -240,23 +188,23 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   const int64_t Z2ab_s2 = Z2ab_s1 * Nvb;
   const int64_t Z2ab_s3 = Z2ab_s2 * Noa;
   const int64_t Q_aaaa_s1 = static_cast<int64_t>(Nva);
-  const int64_t Q_aaaa_s2 = Q_aaaa_s1 * Noa;
-  const int64_t Q_aaaa_s3 = Q_aaaa_s2 * Nva;
+  const int64_t Q_aaaa_s2 = Q_aaaa_s1 * Nva;
+  const int64_t Q_aaaa_s3 = Q_aaaa_s2 * Noa;
   const int64_t Q_bbbb_s1 = static_cast<int64_t>(Nvb);
-  const int64_t Q_bbbb_s2 = Q_bbbb_s1 * Nob;
-  const int64_t Q_bbbb_s3 = Q_bbbb_s2 * Nvb;
+  const int64_t Q_bbbb_s2 = Q_bbbb_s1 * Nvb;
+  const int64_t Q_bbbb_s3 = Q_bbbb_s2 * Nob;
   const int64_t Q_aabb_s1 = static_cast<int64_t>(Nva);
-  const int64_t Q_aabb_s2 = Q_aabb_s1 * Noa;
-  const int64_t Q_aabb_s3 = Q_aabb_s2 * Nvb;
+  const int64_t Q_aabb_s2 = Q_aabb_s1 * Nvb;
+  const int64_t Q_aabb_s3 = Q_aabb_s2 * Noa;
   const int64_t Q_bbaa_s1 = static_cast<int64_t>(Nvb);
-  const int64_t Q_bbaa_s2 = Q_bbaa_s1 * Nob;
-  const int64_t Q_bbaa_s3 = Q_bbaa_s2 * Nva;
+  const int64_t Q_bbaa_s2 = Q_bbaa_s1 * Nva;
+  const int64_t Q_bbaa_s3 = Q_bbaa_s2 * Nob;
   const int64_t Q_abab_s1 = static_cast<int64_t>(Nva);
-  const int64_t Q_abab_s2 = Q_abab_s1 * Nob;
-  const int64_t Q_abab_s3 = Q_abab_s2 * Nva;
+  const int64_t Q_abab_s2 = Q_abab_s1 * Nva;
+  const int64_t Q_abab_s3 = Q_abab_s2 * Nob;
   const int64_t Q_baba_s1 = static_cast<int64_t>(Nvb);
-  const int64_t Q_baba_s2 = Q_baba_s1 * Noa;
-  const int64_t Q_baba_s3 = Q_baba_s2 * Nvb;
+  const int64_t Q_baba_s2 = Q_baba_s1 * Nvb;
+  const int64_t Q_baba_s3 = Q_baba_s2 * Noa;
   const int64_t Iooa_s1 = static_cast<int64_t>(Noa);
   const int64_t Ioob_s1 = static_cast<int64_t>(Nob);
   const int64_t Ivva_s1 = static_cast<int64_t>(Nva);
@@ -291,12 +239,12 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   const int64_t Waa_n = static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa);
   const int64_t Wbb_n = static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob);
   const int64_t Wab_n = static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob);
-  const int64_t Q_aaaa_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa);
-  const int64_t Q_bbbb_n = static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob);
-  const int64_t Q_aabb_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob);
-  const int64_t Q_bbaa_n = static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa);
-  const int64_t Q_abab_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob);
-  const int64_t Q_baba_n = static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa);
+  const int64_t Q_aaaa_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa);
+  const int64_t Q_bbbb_n = static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob);
+  const int64_t Q_aabb_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob);
+  const int64_t Q_bbaa_n = static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa);
+  const int64_t Q_abab_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob);
+  const int64_t Q_baba_n = static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa);
   const int64_t Iooa_n = static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa);
   const int64_t Ioob_n = static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob);
   const int64_t Ivva_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva);
@@ -330,38 +278,20 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   for (int64_t n = 0; n < Q_aaaa_n; ++n) {
     Q_aaaa[n] = 0.0;
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t l = 0; l < Noa; ++l) {
-          for (int64_t d = 0; d < Nva; ++d) {
-            {
-              double* __restrict r = Q_aaaa + Q_aaaa_s1 * k + Q_aaaa_s2 * b + Q_aaaa_s3 * j;
-              const double* __restrict p0 = Z2aa + Z2aa_s1 * d + Z2aa_s2 * k + Z2aa_s3 * l;
-              const double w = 0.5 * X2aa[b + X2aa_s1 * d + X2aa_s2 * j + X2aa_s3 * l];
-              for (int64_t c = 0; c < Nva; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) > 0) {
+    for (int64_t l = 0; l < Noa; ++l) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        for (int64_t k = 0; k < Noa; ++k) {
+          la_multiply_blocked(Z2aa + Z2aa_s2 * k + Z2aa_s3 * l, X2aa + X2aa_s2 * j + X2aa_s3 * l, Q_aaaa + Q_aaaa_s2 * k + Q_aaaa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 0.5, 1.0);
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t L = 0; L < Nob; ++L) {
-          for (int64_t D = 0; D < Nvb; ++D) {
-            {
-              double* __restrict r = Q_aaaa + Q_aaaa_s1 * k + Q_aaaa_s2 * b + Q_aaaa_s3 * j;
-              const double* __restrict p0 = Z2ab + Z2ab_s1 * D + Z2ab_s2 * k + Z2ab_s3 * L;
-              const double w = 0.5 * X2ab[b + X2ab_s1 * D + X2ab_s2 * j + X2ab_s3 * L];
-              for (int64_t c = 0; c < Nva; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) > 0) {
+    for (int64_t L = 0; L < Nob; ++L) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        for (int64_t k = 0; k < Noa; ++k) {
+          la_multiply_blocked(Z2ab + Z2ab_s2 * k + Z2ab_s3 * L, X2ab + X2ab_s2 * j + X2ab_s3 * L, Q_aaaa + Q_aaaa_s2 * k + Q_aaaa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 0.5, 1.0);
         }
       }
     }
@@ -369,35 +299,20 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   for (int64_t n = 0; n < Q_bbbb_n; ++n) {
     Q_bbbb[n] = 0.0;
   }
-  {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t B = 0; B < Nvb; ++B) {
+  if (static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t L = 0; L < Nob; ++L) {
+      for (int64_t J = 0; J < Nob; ++J) {
         for (int64_t K = 0; K < Nob; ++K) {
-          for (int64_t C = 0; C < Nvb; ++C) {
-            double acc = 0.0;
-            for (int64_t l = 0; l < Noa; ++l) {
-              acc += 0.5 * gk_dot(Z2ab + Z2ab_s1 * C + Z2ab_s2 * l + Z2ab_s3 * K, X2ab + X2ab_s1 * B + X2ab_s2 * l + X2ab_s3 * J, static_cast<int64_t>(Nva));
-            }
-            Q_bbbb[C + Q_bbbb_s1 * K + Q_bbbb_s2 * B + Q_bbbb_s3 * J] += acc;
-          }
+          la_multiply_blocked(Z2bb + Z2bb_s2 * K + Z2bb_s3 * L, X2bb + X2bb_s2 * J + X2bb_s3 * L, Q_bbbb + Q_bbbb_s2 * K + Q_bbbb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 0.5, 1.0);
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t B = 0; B < Nvb; ++B) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t L = 0; L < Nob; ++L) {
-          for (int64_t D = 0; D < Nvb; ++D) {
-            {
-              double* __restrict r = Q_bbbb + Q_bbbb_s1 * K + Q_bbbb_s2 * B + Q_bbbb_s3 * J;
-              const double* __restrict p0 = Z2bb + Z2bb_s1 * D + Z2bb_s2 * K + Z2bb_s3 * L;
-              const double w = 0.5 * X2bb[B + X2bb_s1 * D + X2bb_s2 * J + X2bb_s3 * L];
-              for (int64_t C = 0; C < Nvb; ++C) {
-                r[C] += w * p0[C];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t l = 0; l < Noa; ++l) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        for (int64_t K = 0; K < Nob; ++K) {
+          la_multiply_blocked(Z2ab + Z2ab_s2 * l + Z2ab_s3 * K, X2ab + X2ab_s2 * l + X2ab_s3 * J, Q_bbbb + Q_bbbb_s2 * K + Q_bbbb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 0.5, 1.0);
         }
       }
     }
@@ -405,38 +320,20 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   for (int64_t n = 0; n < Q_aabb_n; ++n) {
     Q_aabb[n] = 0.0;
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t B = 0; B < Nvb; ++B) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t l = 0; l < Noa; ++l) {
-          for (int64_t d = 0; d < Nva; ++d) {
-            {
-              double* __restrict r = Q_aabb + Q_aabb_s1 * k + Q_aabb_s2 * B + Q_aabb_s3 * J;
-              const double* __restrict p0 = Z2aa + Z2aa_s1 * d + Z2aa_s2 * k + Z2aa_s3 * l;
-              const double w = 0.5 * X2ab[d + X2ab_s1 * B + X2ab_s2 * l + X2ab_s3 * J];
-              for (int64_t c = 0; c < Nva; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t l = 0; l < Noa; ++l) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        for (int64_t k = 0; k < Noa; ++k) {
+          la_multiply_blocked(Z2aa + Z2aa_s2 * k + Z2aa_s3 * l, X2ab + X2ab_s2 * l + X2ab_s3 * J, Q_aabb + Q_aabb_s2 * k + Q_aabb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, 1, 1, 0.5, 1.0);
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t B = 0; B < Nvb; ++B) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t L = 0; L < Nob; ++L) {
-          for (int64_t D = 0; D < Nvb; ++D) {
-            {
-              double* __restrict r = Q_aabb + Q_aabb_s1 * k + Q_aabb_s2 * B + Q_aabb_s3 * J;
-              const double* __restrict p0 = Z2ab + Z2ab_s1 * D + Z2ab_s2 * k + Z2ab_s3 * L;
-              const double w = 0.5 * X2bb[B + X2bb_s1 * D + X2bb_s2 * J + X2bb_s3 * L];
-              for (int64_t c = 0; c < Nva; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t L = 0; L < Nob; ++L) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        for (int64_t k = 0; k < Noa; ++k) {
+          la_multiply_blocked(Z2ab + Z2ab_s2 * k + Z2ab_s3 * L, X2bb + X2bb_s2 * J + X2bb_s3 * L, Q_aabb + Q_aabb_s2 * k + Q_aabb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 0.5, 1.0);
         }
       }
     }
@@ -444,35 +341,20 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   for (int64_t n = 0; n < Q_bbaa_n; ++n) {
     Q_bbaa[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t b = 0; b < Nva; ++b) {
+  if (static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) > 0) {
+    for (int64_t L = 0; L < Nob; ++L) {
+      for (int64_t j = 0; j < Noa; ++j) {
         for (int64_t K = 0; K < Nob; ++K) {
-          for (int64_t C = 0; C < Nvb; ++C) {
-            double acc = 0.0;
-            for (int64_t l = 0; l < Noa; ++l) {
-              acc += 0.5 * gk_dot_strided(Z2ab + Z2ab_s1 * C + Z2ab_s2 * l + Z2ab_s3 * K, 1, X2aa + b + X2aa_s2 * j + X2aa_s3 * l, X2aa_s1, Nva);
-            }
-            Q_bbaa[C + Q_bbaa_s1 * K + Q_bbaa_s2 * b + Q_bbaa_s3 * j] += acc;
-          }
+          la_multiply_blocked(Z2bb + Z2bb_s2 * K + Z2bb_s3 * L, X2ab + X2ab_s2 * j + X2ab_s3 * L, Q_bbaa + Q_bbaa_s2 * K + Q_bbaa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 0.5, 1.0);
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t L = 0; L < Nob; ++L) {
-          for (int64_t D = 0; D < Nvb; ++D) {
-            {
-              double* __restrict r = Q_bbaa + Q_bbaa_s1 * K + Q_bbaa_s2 * b + Q_bbaa_s3 * j;
-              const double* __restrict p0 = Z2bb + Z2bb_s1 * D + Z2bb_s2 * K + Z2bb_s3 * L;
-              const double w = 0.5 * X2ab[b + X2ab_s1 * D + X2ab_s2 * j + X2ab_s3 * L];
-              for (int64_t C = 0; C < Nvb; ++C) {
-                r[C] += w * p0[C];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) > 0) {
+    for (int64_t l = 0; l < Noa; ++l) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        for (int64_t K = 0; K < Nob; ++K) {
+          la_multiply_blocked(Z2ab + Z2ab_s2 * l + Z2ab_s3 * K, X2aa + X2aa_s2 * j + X2aa_s3 * l, Q_bbaa + Q_bbaa_s2 * K + Q_bbaa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, 1, 0.5, 1.0);
         }
       }
     }
@@ -480,20 +362,11 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   for (int64_t n = 0; n < Q_abab_n; ++n) {
     Q_abab[n] = 0.0;
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t l = 0; l < Noa; ++l) {
-          for (int64_t D = 0; D < Nvb; ++D) {
-            {
-              double* __restrict r = Q_abab + Q_abab_s1 * K + Q_abab_s2 * b + Q_abab_s3 * J;
-              const double* __restrict p0 = Z2ab + Z2ab_s1 * D + Z2ab_s2 * l + Z2ab_s3 * K;
-              const double w = 0.5 * X2ab[b + X2ab_s1 * D + X2ab_s2 * l + X2ab_s3 * J];
-              for (int64_t c = 0; c < Nva; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t l = 0; l < Noa; ++l) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        for (int64_t K = 0; K < Nob; ++K) {
+          la_multiply_blocked(Z2ab + Z2ab_s2 * l + Z2ab_s3 * K, X2ab + X2ab_s2 * l + X2ab_s3 * J, Q_abab + Q_abab_s2 * K + Q_abab_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 0.5, 1.0);
         }
       }
     }
@@ -501,17 +374,11 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   for (int64_t n = 0; n < Q_baba_n; ++n) {
     Q_baba[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t B = 0; B < Nvb; ++B) {
+  if (static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) > 0) {
+    for (int64_t L = 0; L < Nob; ++L) {
+      for (int64_t j = 0; j < Noa; ++j) {
         for (int64_t k = 0; k < Noa; ++k) {
-          for (int64_t C = 0; C < Nvb; ++C) {
-            double acc = 0.0;
-            for (int64_t L = 0; L < Nob; ++L) {
-              acc += 0.5 * gk_dot(Z2ab + Z2ab_s1 * C + Z2ab_s2 * k + Z2ab_s3 * L, X2ab + X2ab_s1 * B + X2ab_s2 * j + X2ab_s3 * L, static_cast<int64_t>(Nva));
-            }
-            Q_baba[C + Q_baba_s1 * k + Q_baba_s2 * B + Q_baba_s3 * j] += acc;
-          }
+          la_multiply_blocked(Z2ab + Z2ab_s2 * k + Z2ab_s3 * L, X2ab + X2ab_s2 * j + X2ab_s3 * L, Q_baba + Q_baba_s2 * k + Q_baba_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 0.5, 1.0);
         }
       }
     }
@@ -524,10 +391,10 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       for (int64_t k = 0; k < Noa; ++k) {
         double acc = 0.0;
         for (int64_t c = 0; c < Nva; ++c) {
-          acc += Q_aaaa[c + Q_aaaa_s1 * k + Q_aaaa_s2 * c + Q_aaaa_s3 * i];
+          acc += Q_aaaa[c + Q_aaaa_s1 * c + Q_aaaa_s2 * k + Q_aaaa_s3 * i];
         }
         for (int64_t C = 0; C < Nvb; ++C) {
-          acc += Q_baba[C + Q_baba_s1 * k + Q_baba_s2 * C + Q_baba_s3 * i];
+          acc += Q_baba[C + Q_baba_s1 * C + Q_baba_s2 * k + Q_baba_s3 * i];
         }
         Iooa[k + Iooa_s1 * i] += acc;
       }
@@ -541,10 +408,10 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       for (int64_t K = 0; K < Nob; ++K) {
         double acc = 0.0;
         for (int64_t C = 0; C < Nvb; ++C) {
-          acc += Q_bbbb[C + Q_bbbb_s1 * K + Q_bbbb_s2 * C + Q_bbbb_s3 * I];
+          acc += Q_bbbb[C + Q_bbbb_s1 * C + Q_bbbb_s2 * K + Q_bbbb_s3 * I];
         }
         for (int64_t c = 0; c < Nva; ++c) {
-          acc += Q_abab[c + Q_abab_s1 * K + Q_abab_s2 * c + Q_abab_s3 * I];
+          acc += Q_abab[c + Q_abab_s1 * c + Q_abab_s2 * K + Q_abab_s3 * I];
         }
         Ioob[K + Ioob_s1 * I] += acc;
       }
@@ -557,7 +424,7 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
     for (int64_t k = 0; k < Noa; ++k) {
       {
         double* __restrict r = Ivva + Ivva_s1 * b;
-        const double* __restrict p0 = Q_aaaa + Q_aaaa_s1 * k + Q_aaaa_s2 * b + Q_aaaa_s3 * k;
+        const double* __restrict p0 = Q_aaaa + Q_aaaa_s1 * b + Q_aaaa_s2 * k + Q_aaaa_s3 * k;
         for (int64_t c = 0; c < Nva; ++c) {
           r[c] += p0[c];
         }
@@ -568,7 +435,7 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
     for (int64_t K = 0; K < Nob; ++K) {
       {
         double* __restrict r = Ivva + Ivva_s1 * b;
-        const double* __restrict p0 = Q_abab + Q_abab_s1 * K + Q_abab_s2 * b + Q_abab_s3 * K;
+        const double* __restrict p0 = Q_abab + Q_abab_s1 * b + Q_abab_s2 * K + Q_abab_s3 * K;
         for (int64_t c = 0; c < Nva; ++c) {
           r[c] += p0[c];
         }
@@ -582,7 +449,7 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
     for (int64_t K = 0; K < Nob; ++K) {
       {
         double* __restrict r = Ivvb + Ivvb_s1 * B;
-        const double* __restrict p0 = Q_bbbb + Q_bbbb_s1 * K + Q_bbbb_s2 * B + Q_bbbb_s3 * K;
+        const double* __restrict p0 = Q_bbbb + Q_bbbb_s1 * B + Q_bbbb_s2 * K + Q_bbbb_s3 * K;
         for (int64_t C = 0; C < Nvb; ++C) {
           r[C] += p0[C];
         }
@@ -593,7 +460,7 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
     for (int64_t k = 0; k < Noa; ++k) {
       {
         double* __restrict r = Ivvb + Ivvb_s1 * B;
-        const double* __restrict p0 = Q_baba + Q_baba_s1 * k + Q_baba_s2 * B + Q_baba_s3 * k;
+        const double* __restrict p0 = Q_baba + Q_baba_s1 * B + Q_baba_s2 * k + Q_baba_s3 * k;
         for (int64_t C = 0; C < Nvb; ++C) {
           r[C] += p0[C];
         }
@@ -603,30 +470,6 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   la_multiply_blocked(Ivva, Y2aa, R2aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), -1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2aa, Iooa, R2aa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2aa, Waa, R2aa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 0.5 * s, 1.0);
-  {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            for (int64_t m = 0; m < Noa; ++m) {
-              acc += s * gk_dot(Q_aaaa + Q_aaaa_s1 * m + Q_aaaa_s2 * a + Q_aaaa_s3 * i, Y2aa + Y2aa_s1 * b + Y2aa_s2 * m + Y2aa_s3 * j, static_cast<int64_t>(Nva));
-            }
-            for (int64_t m = 0; m < Noa; ++m) {
-              acc += s * gk_dot(Q_aaaa + Q_aaaa_s1 * m + Q_aaaa_s2 * a + Q_aaaa_s3 * j, Y2aa + Y2aa_s1 * b + Y2aa_s2 * i + Y2aa_s3 * m, static_cast<int64_t>(Nva));
-            }
-            for (int64_t M = 0; M < Nob; ++M) {
-              acc += s * gk_dot_strided(Q_bbaa + Q_bbaa_s1 * M + Q_bbaa_s2 * a + Q_bbaa_s3 * i, 1, Y2ab + b + Y2ab_s2 * j + Y2ab_s3 * M, Y2ab_s1, Nvb);
-            }
-            for (int64_t M = 0; M < Nob; ++M) {
-              acc -= s * gk_dot_strided(Q_bbaa + Q_bbaa_s1 * M + Q_bbaa_s2 * a + Q_bbaa_s3 * j, 1, Y2ab + b + Y2ab_s2 * i + Y2ab_s3 * M, Y2ab_s1, Nvb);
-            }
-            R2aa[a + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -691,74 +534,26 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) > 0) {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t m = 0; m < Noa; ++m) {
-          for (int64_t e = 0; e < Nva; ++e) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Y2aa + Y2aa_s1 * e + Y2aa_s2 * m + Y2aa_s3 * j;
-              const double w = Q_aaaa[e + Q_aaaa_s1 * m + Q_aaaa_s2 * b + Q_aaaa_s3 * i] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
+          la_multiply_blocked(Q_aaaa + Q_aaaa_s2 * m + Q_aaaa_s3 * i, Y2aa + Y2aa_s2 * m + Y2aa_s3 * j, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2aa + Y2aa_s2 * m + Y2aa_s3 * j, Q_aaaa + Q_aaaa_s2 * m + Q_aaaa_s3 * i, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Q_aaaa + Q_aaaa_s2 * m + Q_aaaa_s3 * j, Y2aa + Y2aa_s2 * i + Y2aa_s3 * m, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2aa + Y2aa_s2 * i + Y2aa_s3 * m, Q_aaaa + Q_aaaa_s2 * m + Q_aaaa_s3 * j, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t m = 0; m < Noa; ++m) {
-          for (int64_t e = 0; e < Nva; ++e) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Y2aa + Y2aa_s1 * e + Y2aa_s2 * i + Y2aa_s3 * m;
-              const double w = Q_aaaa[e + Q_aaaa_s1 * m + Q_aaaa_s2 * b + Q_aaaa_s3 * j] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) > 0) {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t M = 0; M < Nob; ++M) {
-          for (int64_t E = 0; E < Nvb; ++E) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Y2ab + Y2ab_s1 * E + Y2ab_s2 * j + Y2ab_s3 * M;
-              const double w = Q_bbaa[E + Q_bbaa_s1 * M + Q_bbaa_s2 * b + Q_bbaa_s3 * i] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t M = 0; M < Nob; ++M) {
-          for (int64_t E = 0; E < Nvb; ++E) {
-            {
-              double* __restrict r = R2aa + R2aa_s1 * b + R2aa_s2 * i + R2aa_s3 * j;
-              const double* __restrict p0 = Y2ab + Y2ab_s1 * E + Y2ab_s2 * i + Y2ab_s3 * M;
-              const double w = Q_bbaa[E + Q_bbaa_s1 * M + Q_bbaa_s2 * b + Q_bbaa_s3 * j] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
+          la_multiply_blocked(Q_bbaa + Q_bbaa_s2 * M + Q_bbaa_s3 * i, Y2ab + Y2ab_s2 * j + Y2ab_s3 * M, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2ab + Y2ab_s2 * j + Y2ab_s3 * M, Q_bbaa + Q_bbaa_s2 * M + Q_bbaa_s3 * i, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Q_bbaa + Q_bbaa_s2 * M + Q_bbaa_s3 * j, Y2ab + Y2ab_s2 * i + Y2ab_s3 * M, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Y2ab + Y2ab_s2 * i + Y2ab_s3 * M, Q_bbaa + Q_bbaa_s2 * M + Q_bbaa_s3 * j, R2aa + R2aa_s2 * i + R2aa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
@@ -766,36 +561,6 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   la_multiply_blocked(Ivvb, Y2bb, R2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), -1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2bb, Ioob, R2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2bb, Wbb, R2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 0.5 * s, 1.0);
-  {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            for (int64_t M = 0; M < Nob; ++M) {
-              acc += s * gk_dot(Q_bbbb + Q_bbbb_s1 * M + Q_bbbb_s2 * A + Q_bbbb_s3 * I, Y2bb + Y2bb_s1 * B + Y2bb_s2 * M + Y2bb_s3 * J, static_cast<int64_t>(Nvb));
-            }
-            for (int64_t M = 0; M < Nob; ++M) {
-              acc += s * gk_dot(Q_bbbb + Q_bbbb_s1 * M + Q_bbbb_s2 * A + Q_bbbb_s3 * J, Y2bb + Y2bb_s1 * B + Y2bb_s2 * I + Y2bb_s3 * M, static_cast<int64_t>(Nvb));
-            }
-            for (int64_t m = 0; m < Noa; ++m) {
-              acc += s * gk_dot(Q_aabb + Q_aabb_s1 * m + Q_aabb_s2 * A + Q_aabb_s3 * I, Y2ab + Y2ab_s1 * B + Y2ab_s2 * m + Y2ab_s3 * J, static_cast<int64_t>(Nva));
-            }
-            for (int64_t m = 0; m < Noa; ++m) {
-              acc -= s * gk_dot(Q_aabb + Q_aabb_s1 * m + Q_aabb_s2 * B + Q_aabb_s3 * I, Y2ab + Y2ab_s1 * A + Y2ab_s2 * m + Y2ab_s3 * J, static_cast<int64_t>(Nva));
-            }
-            for (int64_t m = 0; m < Noa; ++m) {
-              acc -= s * gk_dot(Q_aabb + Q_aabb_s1 * m + Q_aabb_s2 * A + Q_aabb_s3 * J, Y2ab + Y2ab_s1 * B + Y2ab_s2 * m + Y2ab_s3 * I, static_cast<int64_t>(Nva));
-            }
-            for (int64_t m = 0; m < Noa; ++m) {
-              acc += s * gk_dot(Q_aabb + Q_aabb_s1 * m + Q_aabb_s2 * B + Q_aabb_s3 * J, Y2ab + Y2ab_s1 * A + Y2ab_s2 * m + Y2ab_s3 * I, static_cast<int64_t>(Nva));
-            }
-            R2bb[A + R2bb_s1 * B + R2bb_s2 * I + R2bb_s3 * J] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -860,38 +625,26 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
+  if (static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
         for (int64_t M = 0; M < Nob; ++M) {
-          for (int64_t E = 0; E < Nvb; ++E) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * B + R2bb_s2 * I + R2bb_s3 * J;
-              const double* __restrict p0 = Y2bb + Y2bb_s1 * E + Y2bb_s2 * M + Y2bb_s3 * J;
-              const double w = Q_bbbb[E + Q_bbbb_s1 * M + Q_bbbb_s2 * B + Q_bbbb_s3 * I] * s;
-              for (int64_t A = 0; A < Nvb; ++A) {
-                r[A] += w * p0[A];
-              }
-            }
-          }
+          la_multiply_blocked(Q_bbbb + Q_bbbb_s2 * M + Q_bbbb_s3 * I, Y2bb + Y2bb_s2 * M + Y2bb_s3 * J, R2bb + R2bb_s2 * I + R2bb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2bb + Y2bb_s2 * M + Y2bb_s3 * J, Q_bbbb + Q_bbbb_s2 * M + Q_bbbb_s3 * I, R2bb + R2bb_s2 * I + R2bb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Q_bbbb + Q_bbbb_s2 * M + Q_bbbb_s3 * J, Y2bb + Y2bb_s2 * I + Y2bb_s3 * M, R2bb + R2bb_s2 * I + R2bb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2bb + Y2bb_s2 * I + Y2bb_s3 * M, Q_bbbb + Q_bbbb_s2 * M + Q_bbbb_s3 * J, R2bb + R2bb_s2 * I + R2bb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t M = 0; M < Nob; ++M) {
-          for (int64_t E = 0; E < Nvb; ++E) {
-            {
-              double* __restrict r = R2bb + R2bb_s1 * B + R2bb_s2 * I + R2bb_s3 * J;
-              const double* __restrict p0 = Y2bb + Y2bb_s1 * E + Y2bb_s2 * I + Y2bb_s3 * M;
-              const double w = Q_bbbb[E + Q_bbbb_s1 * M + Q_bbbb_s2 * B + Q_bbbb_s3 * J] * s;
-              for (int64_t A = 0; A < Nvb; ++A) {
-                r[A] += w * p0[A];
-              }
-            }
-          }
+  if (static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        for (int64_t m = 0; m < Noa; ++m) {
+          la_multiply_blocked(Q_aabb + Q_aabb_s2 * m + Q_aabb_s3 * I, Y2ab + Y2ab_s2 * m + Y2ab_s3 * J, R2bb + R2bb_s2 * I + R2bb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2ab + Y2ab_s2 * m + Y2ab_s3 * J, Q_aabb + Q_aabb_s2 * m + Q_aabb_s3 * I, R2bb + R2bb_s2 * I + R2bb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Q_aabb + Q_aabb_s2 * m + Q_aabb_s3 * J, Y2ab + Y2ab_s2 * m + Y2ab_s3 * I, R2bb + R2bb_s2 * I + R2bb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Y2ab + Y2ab_s2 * m + Y2ab_s3 * I, Q_aabb + Q_aabb_s2 * m + Q_aabb_s3 * J, R2bb + R2bb_s2 * I + R2bb_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
@@ -899,27 +652,6 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
   la_multiply_blocked(Ivva, Y2ab, R2ab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2ab, Ioob, R2ab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2ab, Wab, R2ab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0 * s, 1.0);
-  {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            for (int64_t m = 0; m < Noa; ++m) {
-              acc += s * gk_dot(Q_aaaa + Q_aaaa_s1 * m + Q_aaaa_s2 * a + Q_aaaa_s3 * i, Y2ab + Y2ab_s1 * B + Y2ab_s2 * m + Y2ab_s3 * J, static_cast<int64_t>(Nva));
-            }
-            for (int64_t M = 0; M < Nob; ++M) {
-              acc += s * gk_dot(Q_bbaa + Q_bbaa_s1 * M + Q_bbaa_s2 * a + Q_bbaa_s3 * i, Y2bb + Y2bb_s1 * B + Y2bb_s2 * M + Y2bb_s3 * J, static_cast<int64_t>(Nvb));
-            }
-            for (int64_t M = 0; M < Nob; ++M) {
-              acc += s * gk_dot(Q_abab + Q_abab_s1 * M + Q_abab_s2 * a + Q_abab_s3 * J, Y2ab + Y2ab_s1 * B + Y2ab_s2 * i + Y2ab_s3 * M, static_cast<int64_t>(Nva));
-            }
-            R2ab[a + R2ab_s1 * B + R2ab_s2 * i + R2ab_s3 * J] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -984,56 +716,24 @@ void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2a
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t m = 0; m < Noa; ++m) {
-          for (int64_t e = 0; e < Nva; ++e) {
-            {
-              double* __restrict r = R2ab + R2ab_s1 * B + R2ab_s2 * i + R2ab_s3 * J;
-              const double* __restrict p0 = Y2aa + Y2aa_s1 * e + Y2aa_s2 * i + Y2aa_s3 * m;
-              const double w = Q_aabb[e + Q_aabb_s1 * m + Q_aabb_s2 * B + Q_aabb_s3 * J] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
+          la_multiply_blocked(Y2aa + Y2aa_s2 * i + Y2aa_s3 * m, Q_aabb + Q_aabb_s2 * m + Q_aabb_s3 * J, R2ab + R2ab_s2 * i + R2ab_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Q_aaaa + Q_aaaa_s2 * m + Q_aaaa_s3 * i, Y2ab + Y2ab_s2 * m + Y2ab_s3 * J, R2ab + R2ab_s2 * i + R2ab_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2ab + Y2ab_s2 * m + Y2ab_s3 * J, Q_baba + Q_baba_s2 * m + Q_baba_s3 * i, R2ab + R2ab_s2 * i + R2ab_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t m = 0; m < Noa; ++m) {
-          for (int64_t E = 0; E < Nvb; ++E) {
-            {
-              double* __restrict r = R2ab + R2ab_s1 * B + R2ab_s2 * i + R2ab_s3 * J;
-              const double* __restrict p0 = Y2ab + Y2ab_s1 * E + Y2ab_s2 * m + Y2ab_s3 * J;
-              const double w = Q_baba[E + Q_baba_s1 * m + Q_baba_s2 * B + Q_baba_s3 * i] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
+  if (static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob) > 0) {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t M = 0; M < Nob; ++M) {
-          for (int64_t E = 0; E < Nvb; ++E) {
-            {
-              double* __restrict r = R2ab + R2ab_s1 * B + R2ab_s2 * i + R2ab_s3 * J;
-              const double* __restrict p0 = Y2ab + Y2ab_s1 * E + Y2ab_s2 * i + Y2ab_s3 * M;
-              const double w = Q_bbbb[E + Q_bbbb_s1 * M + Q_bbbb_s2 * B + Q_bbbb_s3 * J] * s;
-              for (int64_t a = 0; a < Nva; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
+          la_multiply_blocked(Y2ab + Y2ab_s2 * i + Y2ab_s3 * M, Q_bbbb + Q_bbbb_s2 * M + Q_bbbb_s3 * J, R2ab + R2ab_s2 * i + R2ab_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Q_bbaa + Q_bbaa_s2 * M + Q_bbaa_s3 * i, Y2bb + Y2bb_s2 * M + Y2bb_s3 * J, R2ab + R2ab_s2 * i + R2ab_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Q_abab + Q_abab_s2 * M + Q_abab_s3 * J, Y2ab + Y2ab_s2 * i + Y2ab_s3 * M, R2ab + R2ab_s2 * i + R2ab_s3 * J, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }
@@ -1055,19 +755,19 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   const int64_t Z2_s2 = Z2_s1 * Nv;
   const int64_t Z2_s3 = Z2_s2 * No;
   const int64_t Qa_s1 = static_cast<int64_t>(Nv);
-  const int64_t Qa_s2 = Qa_s1 * No;
-  const int64_t Qa_s3 = Qa_s2 * Nv;
+  const int64_t Qa_s2 = Qa_s1 * Nv;
+  const int64_t Qa_s3 = Qa_s2 * No;
   const int64_t Qb_s1 = static_cast<int64_t>(Nv);
-  const int64_t Qb_s2 = Qb_s1 * No;
-  const int64_t Qb_s3 = Qb_s2 * Nv;
+  const int64_t Qb_s2 = Qb_s1 * Nv;
+  const int64_t Qb_s3 = Qb_s2 * No;
   const int64_t Ioo_s1 = static_cast<int64_t>(No);
   const int64_t Ivv_s1 = static_cast<int64_t>(Nv);
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Z2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   const int64_t W_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
-  const int64_t Qa_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
-  const int64_t Qb_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Qa_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Qb_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Ioo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Ivv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
   double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (W_n + Qa_n + Qb_n + Ioo_n + Ivv_n), 1));
@@ -1083,53 +783,13 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   for (int64_t n = 0; n < Qa_n; ++n) {
     Qa[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t b = 0; b < Nv; ++b) {
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t l = 0; l < No; ++l) {
+      for (int64_t j = 0; j < No; ++j) {
         for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            double acc = 0.0;
-            for (int64_t l = 0; l < No; ++l) {
-              acc -= 0.5 * gk_dot(X2 + X2_s1 * b + X2_s2 * l + X2_s3 * j, Z2 + Z2_s1 * c + Z2_s2 * k + Z2_s3 * l, static_cast<int64_t>(Nv));
-            }
-            Qa[c + Qa_s1 * k + Qa_s2 * b + Qa_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t b = 0; b < Nv; ++b) {
-      for (int64_t k = 0; k < No; ++k) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = Qa + Qa_s1 * k + Qa_s2 * b + Qa_s3 * j;
-              const double* __restrict p0 = Z2 + Z2_s1 * d + Z2_s2 * k + Z2_s3 * l;
-              const double w = X2[d + X2_s1 * b + X2_s2 * l + X2_s3 * j];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] += w * p0[c];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t b = 0; b < Nv; ++b) {
-      for (int64_t k = 0; k < No; ++k) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t d = 0; d < Nv; ++d) {
-            {
-              double* __restrict r = Qa + Qa_s1 * k + Qa_s2 * b + Qa_s3 * j;
-              const double* __restrict p0 = Z2 + Z2_s1 * d + Z2_s2 * k + Z2_s3 * l;
-              const double w = 0.5 * X2[b + X2_s1 * d + X2_s2 * l + X2_s3 * j];
-              for (int64_t c = 0; c < Nv; ++c) {
-                r[c] -= w * p0[c];
-              }
-            }
-          }
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * l + X2_s3 * j, Qa + Qa_s2 * k + Qa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0, 1.0);
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * l + X2_s3 * j, Qa + Qa_s2 * k + Qa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, -0.5, 1.0);
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * l + X2_s3 * j, Qa + Qa_s2 * k + Qa_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, -0.5, 1.0);
         }
       }
     }
@@ -1137,17 +797,11 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   for (int64_t n = 0; n < Qb_n; ++n) {
     Qb[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t b = 0; b < Nv; ++b) {
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t l = 0; l < No; ++l) {
+      for (int64_t j = 0; j < No; ++j) {
         for (int64_t k = 0; k < No; ++k) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            double acc = 0.0;
-            for (int64_t l = 0; l < No; ++l) {
-              acc += 0.5 * gk_dot(X2 + X2_s1 * b + X2_s2 * j + X2_s3 * l, Z2 + Z2_s1 * c + Z2_s2 * k + Z2_s3 * l, static_cast<int64_t>(Nv));
-            }
-            Qb[c + Qb_s1 * k + Qb_s2 * b + Qb_s3 * j] += acc;
-          }
+          la_multiply_blocked(Z2 + Z2_s2 * k + Z2_s3 * l, X2 + X2_s2 * j + X2_s3 * l, Qb + Qb_s2 * k + Qb_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 0.5, 1.0);
         }
       }
     }
@@ -1160,10 +814,10 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       for (int64_t k = 0; k < No; ++k) {
         double acc = 0.0;
         for (int64_t c = 0; c < Nv; ++c) {
-          acc += Qa[c + Qa_s1 * k + Qa_s2 * c + Qa_s3 * i];
+          acc += Qa[c + Qa_s1 * c + Qa_s2 * k + Qa_s3 * i];
         }
         for (int64_t c = 0; c < Nv; ++c) {
-          acc += 2.0 * Qb[c + Qb_s1 * k + Qb_s2 * c + Qb_s3 * i];
+          acc += 2.0 * Qb[c + Qb_s1 * c + Qb_s2 * k + Qb_s3 * i];
         }
         Ioo[k + Ioo_s1 * i] += acc;
       }
@@ -1176,7 +830,7 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
     for (int64_t k = 0; k < No; ++k) {
       {
         double* __restrict r = Ivv + Ivv_s1 * b;
-        const double* __restrict p0 = Qa + Qa_s1 * k + Qa_s2 * b + Qa_s3 * k;
+        const double* __restrict p0 = Qa + Qa_s1 * b + Qa_s2 * k + Qa_s3 * k;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += p0[c];
         }
@@ -1187,7 +841,7 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
     for (int64_t k = 0; k < No; ++k) {
       {
         double* __restrict r = Ivv + Ivv_s1 * b;
-        const double* __restrict p0 = Qb + Qb_s1 * k + Qb_s2 * b + Qb_s3 * k;
+        const double* __restrict p0 = Qb + Qb_s1 * b + Qb_s2 * k + Qb_s3 * k;
         const double w = 2.0 * 1.0;
         for (int64_t c = 0; c < Nv; ++c) {
           r[c] += w * p0[c];
@@ -1198,33 +852,6 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
   la_multiply_blocked(Ivv, Y2, R2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2, Ioo, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
   la_multiply_blocked(Y2, W, R2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, 1.0 * s, 1.0);
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            for (int64_t m = 0; m < No; ++m) {
-              acc += 2.0 * s * gk_dot(Qa + Qa_s1 * m + Qa_s2 * a + Qa_s3 * i, Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * j, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc -= s * gk_dot_strided(Qa + Qa_s1 * m + Qa_s2 * a + Qa_s3 * i, 1, Y2 + b + Y2_s2 * m + Y2_s3 * j, Y2_s1, Nv);
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc -= s * gk_dot(Qa + Qa_s1 * m + Qa_s2 * b + Qa_s3 * j, Y2 + Y2_s1 * a + Y2_s2 * i + Y2_s3 * m, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc += s * gk_dot(Qb + Qb_s1 * m + Qb_s2 * a + Qb_s3 * i, Y2 + Y2_s1 * b + Y2_s2 * m + Y2_s3 * j, static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc += s * gk_dot(Qb + Qb_s1 * m + Qb_s2 * a + Qb_s3 * j, Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m, static_cast<int64_t>(Nv));
-            }
-            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -1273,56 +900,18 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
+  if (static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) > 0) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < No; ++i) {
         for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * m;
-              const double w = 2.0 * Qa[e + Qa_s1 * m + Qa_s2 * b + Qa_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * m;
-              const double w = Qb[e + Qb_s1 * m + Qb_s2 * b + Qb_s3 * j] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t e = 0; e < Nv; ++e) {
-            {
-              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-              const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * m + Y2_s3 * j;
-              const double w = Qb[e + Qb_s1 * m + Qb_s2 * b + Qb_s3 * i] * s;
-              for (int64_t a = 0; a < Nv; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
+          la_multiply_blocked(Qa + Qa_s2 * m + Qa_s3 * i, Y2 + Y2_s2 * m + Y2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 2.0 * s, 1.0);
+          la_multiply_blocked(Qa + Qa_s2 * m + Qa_s3 * i, Y2 + Y2_s2 * m + Y2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, -1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * i + Y2_s3 * m, Qa + Qa_s2 * m + Qa_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 2.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * i + Y2_s3 * m, Qa + Qa_s2 * m + Qa_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, -1.0 * s, 1.0);
+          la_multiply_blocked(Qb + Qb_s2 * m + Qb_s3 * i, Y2 + Y2_s2 * m + Y2_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * i + Y2_s3 * m, Qb + Qb_s2 * m + Qb_s3 * j, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Qb + Qb_s2 * m + Qb_s3 * j, Y2 + Y2_s2 * i + Y2_s3 * m, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), -1, 1, 1, 1.0 * s, 1.0);
+          la_multiply_blocked(Y2 + Y2_s2 * m + Y2_s3 * j, Qb + Qb_s2 * m + Qb_s3 * i, R2 + R2_s2 * i + R2_s3 * j, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, 1, 1, 1.0 * s, 1.0);
         }
       }
     }

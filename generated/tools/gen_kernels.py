@@ -714,14 +714,25 @@ class Emitter:
             self.close()
         self.close()
 
-    def matrix_product(self, mono, out_idx, sums):
-        """(A, codeA, B, codeB, free A, summed, free B) when the product of
-        two factors is one matrix product of the arrays as stored: the output
-        indices are A's free ones followed by B's, and the summed indices
-        lead or trail both factors in the same order."""
+    def matrix_product(self, mono, out_idx, sums, bound):
+        """(A, codeA, B, codeB, free A, summed, free B, A, B, out) when the
+        product of two factors is one matrix product of the arrays as stored:
+        the output indices are A's free ones followed by B's, and the summed
+        indices lead or trail both factors in the same order. Indices bound
+        by a `per` block select a matrix; they must follow the others."""
         if mono.deltas or len(mono.factors) != 2 or not sums:
             return None
-        for (a, ia), (b, ib) in (mono.factors, mono.factors[::-1]):
+        def prefix(ix):
+            rest = [x for x in ix if x not in bound]
+            return tuple(rest) if tuple(ix[:len(rest)]) == tuple(rest) else None
+        full_out = out_idx
+        out_idx = prefix(out_idx)
+        if out_idx is None:
+            return None
+        for (a, full_a), (b, full_b) in (mono.factors, mono.factors[::-1]):
+            ia, ib = prefix(full_a), prefix(full_b)
+            if ia is None or ib is None:
+                return None
             if len(set(ia)) != len(ia) or len(set(ib)) != len(ib):
                 return None
             fa = [x for x in ia if x not in sums]
@@ -735,16 +746,19 @@ class Emitter:
                 continue
             code_a = 1 if list(ia[:len(fa)]) == fa else -1
             code_b = 1 if list(ib[:n]) == run_b else -1
-            return (a, code_a, b, code_b, fa, run_a, fb)
+            return (a, code_a, b, code_b, fa, run_a, fb, full_a, full_b, full_out)
         return None
 
     def emit_matrix_product(self, out, idx, mono, r, product):
-        a, code_a, b, code_b, fa, run, fb = product
+        a, code_a, b, code_b, fa, run, fb, ia, ib, io = product
         def count(xs):
             return "static_cast<int32_t>(" + " * ".join(f"static_cast<int64_t>({r[x]})" for x in xs) + ")"
+        def at(array, full, own):
+            off = self.base(array, full, own)
+            return array if off == "0" else f"{array} + {off}"
         alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
-        self.out(f"la_multiply_blocked({a}, {b}, {out}, {count(fa)}, {count(run)}, {count(fb)}, "
-                 f"{code_a}, {code_b}, 1, {alpha}, 1.0);")
+        self.out(f"la_multiply_blocked({at(a, ia, fa + run)}, {at(b, ib, fb + run)}, {at(out, io, fa + fb)}, "
+                 f"{count(fa)}, {count(run)}, {count(fb)}, {code_a}, {code_b}, 1, {alpha}, 1.0);")
 
     def emit_block(self, s, bound=None):
         if s.get("per"):
@@ -789,8 +803,8 @@ class Emitter:
             for m in monos:
                 r = self.ranges(m, fixed)
                 sums = [x for x in m.indices() if x not in fixed]
-                product = None if s["fill"] or bound or whole or not self.k.products else \
-                    self.matrix_product(m, idx, sums)
+                product = None if s["fill"] or whole or not self.k.products else \
+                    self.matrix_product(m, idx, sums, bound or {})
                 if product:
                     self.emit_matrix_product(out, idx, m, r, product)
                     continue

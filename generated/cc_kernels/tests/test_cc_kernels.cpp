@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/cc_kernels/storage_checks.h"
 #include "generated/term_kernels/tests/block_fixture.h"
 #include "generated/term_kernels/tests/test_generated_support.h"
 
@@ -307,6 +308,22 @@ TEST(CcKernels, EmptySpacesAndPool) {
         [&] { c.run([&] { return bufs.emplace_back(random_values(int64_t{nv} * nv * no * no, bufs.size() + 3)).data(); }, no, nv); },
         c.scratch(no, nv));
   }
+}
+
+// The storage check behind the debug assertions that no output shares
+// storage with an input.
+TEST(CcKernels, StorageOverlap) {
+  double x[16] = {};
+  const struct {
+    int a, na, b, nb;
+    bool overlaps;
+  } cases[] = {{0, 8, 8, 8, false}, {0, 9, 8, 8, true}, {4, 4, 0, 16, true}, {0, 0, 0, 16, false}, {3, 1, 3, 1, true}};
+  for (const auto& c : cases) EXPECT_EQ(gk_storage_overlaps(x + c.a, c.na, x + c.b, c.nb), c.overlaps) << c.a << " " << c.b;
+#ifndef NDEBUG
+  ensure_pool();
+  Vec r(36, 0.0);
+  EXPECT_DEATH(gk_s_cc_r2_x2y2(p(r), p(r), p(r), p(r), 1.0, 2, 3), "");
+#endif
 }
 
 }  // namespace
