@@ -51,7 +51,7 @@ mkdir -p "$scratch/kernels"
 while read -r f; do
   compare "$f" "$scratch/kernels/$f"
 done < "$scratch/kernels.list"
-for f in generated/term_kernels/*.cpp generated/quad_kernels/*.cpp; do
+for f in generated/term_kernels/*.cpp generated/quad_kernels/*.cpp generated/variant_kernels/*.cpp generated/cc_kernels/*.cpp; do
   [ -e "$f" ] || continue
   if head -1 "$f" | grep -q 'gen_kernels.py' && ! grep -qx "$f" "$scratch/kernels.list"; then
     echo "generated file without a term file: $f"

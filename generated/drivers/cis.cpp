@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "generated/drivers/density_pieces.h"
+#include "generated/variant_kernels/variant_kernels.h"
 #include "generated/drivers/u_blocks.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "linalg/eigen.h"

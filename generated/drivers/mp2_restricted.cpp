@@ -1,7 +1,7 @@
 // The closed-shell MP2 driver.
 #include <cstdio>
 
-#include "generated/drivers/density_pieces.h"
+#include "generated/variant_kernels/variant_kernels.h"
 #include "generated/drivers/mp2.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_solvers.h"

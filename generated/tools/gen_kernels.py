@@ -16,6 +16,7 @@ Term file syntax (one statement a line, '#' starts a comment):
   folder quad_kernels              kernels of this file go to generated/<folder>
   kernel NAME                      starts a kernel; arguments follow in order
   arg NAME out|in|opt DIM...       array argument (opt: may be null)
+  arg NAME optout DIM...           output that may be null (its groups name it)
   arg NAME double|result|count     scalar, pointer to one double, 32-bit count
   arg NAME scratch DIM...          array in the kernel's one pool block (not an
                                    argument); the block holds the scratch
@@ -23,6 +24,22 @@ Term file syntax (one statement a line, '#' starts a comment):
   macro NAME(x,y,...) = EXPR       (anywhere in the file) NAME(p,q,...) in a
                                    later expression stands for EXPR with x, y
                                    replaced; its other indices are summed
+  scratch NAME DIM...              an intermediate array; all of a kernel's
+                                   intermediates share one pool block, taken
+                                   at entry in the order declared (64-bit
+                                   sizes) and released before return;
+                                   `scratch NAME DIM... at OTHER` reuses the
+                                   region of OTHER (no larger than it);
+                                   a kernel takes its scratch arrays by
+                                   this statement or by `arg ... scratch`,
+                                   not both
+  disjoint                         debug builds assert that no output shares
+                                   storage with an input
+  products                         a product of two factors that is one
+                                   matrix product of the arrays as stored
+                                   (free indices of one, then of the other;
+                                   summed ones leading or trailing both)
+                                   goes to la_multiply_blocked
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
@@ -36,7 +53,14 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    with x and y exchanged, `skip x y` leaves
                                    out the elements with x = y; these two
                                    and `whole` form each element's sum in
-                                   full before adding it
+                                   full before adding it; `set` clears OUT
+                                   (an intermediate) first; `per x y` runs
+                                   the block once for each value of the
+                                   indices x, y (output or summed ones),
+                                   its stages first
+  stage W(c,l): EXPR               in a `per` block: the intermediate W
+                                   (cleared) for the current x, y, which the
+                                   groups below then read
   packed OUT loops ...             assigns a packed lower triangle; the
   row C-EXPR / col C-EXPR          lines row and col give the compound row
                                    and column of the loop indices
@@ -280,6 +304,10 @@ class Kernel:
         self.args = []  # (name, kind, dims)
         self.sections = []
         self.statements = []  # ("print", fmt, args) / ("store", expr)
+        self.scratch = []  # (name, dims), in pool order
+        self.scratch_alias = {}  # name -> the region it reuses
+        self.disjoint = False
+        self.products = False  # products of two stored matrices by la_multiply_blocked
 
     def arg(self, name):
         for a in self.args:
@@ -288,8 +316,11 @@ class Kernel:
         raise TermError(f"{self.name}: no argument {name}")
 
     def dims(self, name):
+        for sname, sdims in self.scratch:
+            if sname == name:
+                return sdims
         a = self.arg(name)
-        if a[1] not in ("out", "in", "opt", "scratch"):
+        if a[1] not in ("out", "in", "opt", "optout", "scratch"):
             raise TermError(f"{self.name}: {name} is not an array")
         return a[2]
 
@@ -332,6 +363,19 @@ def read_terms(path):
         elif word == "arg":
             parts = rest.split()
             k.args.append((parts[0], parts[1], parts[2:]))
+        elif word == "scratch":
+            parts = rest.split()
+            if parts[0] in ("w", "r", "n", "acc", "scratch", "row", "col", "num", "den") or \
+                    re.fullmatch(r"p\d+", parts[0]):
+                raise TermError(f"{where}: {parts[0]} is a name of the emitted code")
+            if len(parts) > 2 and parts[-2] == "at":
+                k.scratch_alias[parts[0]] = parts[-1]
+                parts = parts[:-2]
+            k.scratch.append((parts[0], parts[1:]))
+        elif word == "disjoint":
+            k.disjoint = True
+        elif word == "products":
+            k.products = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -348,12 +392,14 @@ def read_terms(path):
                 loops = [x for x in opts[opts.index("loops") + 1:]
                          if x in idx][:len(idx)]
             when = option("when", 1)
+            per = opts[opts.index("per") + 1:] if "per" in opts else []
             section = {"kind": "block", "out": out, "idx": idx, "fill": fill,
                        "strict": "strict" in opts,
                        "loops": loops, "groups": [], "where": where,
                        "assign": "assign" in opts, "when": when[0] if when else None,
                        "pair": option("pair", 2), "skip": option("skip", 2),
-                       "whole": "whole" in opts}
+                       "whole": "whole" in opts,
+                       "set": "set" in opts, "per": per, "stages": []}
             k.sections.append(section)
         elif word == "packed":
             m = re.fullmatch(r"(\w+)\s+loops\s+(.*)", rest)
@@ -386,6 +432,12 @@ def read_terms(path):
             if section is None or section["kind"] != "block":
                 raise TermError(f"{where}: rows outside a block")
             section["groups"].append(([], parse_rows(rest, where)))
+        elif word == "stage":
+            head, colon, body = rest.partition(":")
+            if not colon or section is None or not section.get("per"):
+                raise TermError(f"{where}: stage outside a per block")
+            w, widx = parse_ref(head, where)
+            section["stages"].append((w, widx, parse_expr(body, where)))
         elif word.startswith("group"):
             head, colon, body = line.partition(":")
             if not colon or section is None or section["kind"] not in ("block", "packed"):
@@ -409,6 +461,11 @@ def read_terms(path):
 
 
 # ----------------------------------------------------------------- emission
+
+def count64(dims):
+    """The 64-bit element count of an array of these dimensions."""
+    return " * ".join(f"static_cast<int64_t>({d})" for d in dims)
+
 
 def cnum(x):
     if x == int(x):
@@ -492,7 +549,7 @@ class Emitter:
     def signature(self):
         parts = []
         for name, kind, _ in self.k.args:
-            if kind == "out":
+            if kind in ("out", "optout"):
                 parts.append(f"double* {name}")
             elif kind in ("in", "opt"):
                 parts.append(f"const double* {name}")
@@ -512,7 +569,9 @@ class Emitter:
         scratch = [(n, d) for n, kind, d in self.k.args if kind == "scratch"]
         if not scratch:
             return
-        sizes = [" * ".join(f"static_cast<int64_t>({x})" for x in d) for _, d in scratch]
+        if self.k.scratch:
+            raise TermError(f"{self.k.name}: scratch arrays by `arg` and by `scratch` in one kernel")
+        sizes = [count64(d) for _, d in scratch]
         self.out("const int64_t scratch_doubles = " + " + ".join(f"{z}" for z in sizes) + ";")
         first = scratch[0][0]
         self.out(f"double* {first} = static_cast<double*>(mem_hook(nullptr, 8 * scratch_doubles, 1));")
@@ -520,7 +579,38 @@ class Emitter:
             self.out(f"double* {scratch[n][0]} = {scratch[n - 1][0]} + {sizes[n - 1]};")
         self.release_scratch = first
 
+    def emit_scratch_take(self):
+        """One pool block for every intermediate, regions in declared order."""
+        if not self.k.scratch:
+            return
+        offset = "0"
+        alias = self.k.scratch_alias
+        for name, dims in self.k.scratch:
+            self.out(f"const int64_t {name}_n = {count64(dims)};")
+        total = " + ".join(f"{name}_n" for name, _ in self.k.scratch if name not in alias)
+        self.out(f"double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * ({total}), 1));")
+        for name, _ in self.k.scratch:
+            if name in alias:
+                self.out(f"double* const {name} = {alias[name]};  // based on the region it reuses")
+                continue
+            self.out(f"double* const __restrict {name} = scratch + {offset};")
+            offset = f"{name}_n" if offset == "0" else f"{offset} + {name}_n"
+
+    def emit_disjoint(self):
+        if not self.k.disjoint:
+            return
+        outs = [(n, d) for n, kind, d in self.k.args if kind == "out"]
+        ins = [(n, d) for n, kind, d in self.k.args if kind in ("in", "opt")]
+        for o, od in outs:
+            for i, idims in ins:
+                self.out(f"assert(!gk_storage_overlaps({o}, {count64(od)}, {i}, {count64(idims)}));")
+        for o, od in [(n, d) for n, kind, d in self.k.args if kind == "optout"]:
+            for i, idims in ins:
+                self.out(f"assert({o} == nullptr || !gk_storage_overlaps({o}, {count64(od)}, {i}, {count64(idims)}));")
+
     def emit(self):
+        self.emit_disjoint()
+        self.emit_scratch_take()
         self.emit_scratch()
         for s in self.k.sections:
             getattr(self, "emit_" + s["kind"])(s)
@@ -531,12 +621,15 @@ class Emitter:
             else:
                 result = [a[0] for a in self.k.args if a[1] == "result"][0]
                 self.out(f"*{result} = {st[1]};")
+        if self.k.scratch:
+            self.out("mem_hook(scratch, 0, -1);")
         body = "\n".join(self.lines)
         # strides refer to their predecessors
         needed = set(re.findall(r"\b\w+_s\d+\b", body))
         full = []
-        for name, kind, dims in self.k.args:
-            if kind not in ("out", "in", "opt", "scratch"):
+        strided = list(self.k.args) + [(n, "scratch", d) for n, d in self.k.scratch]
+        for name, kind, dims in strided:
+            if kind not in ("out", "in", "opt", "optout", "scratch"):
                 continue
             for n in range(1, len(dims)):
                 s = self.stride(name, n)
@@ -586,32 +679,121 @@ class Emitter:
             return ("sdot", best[1], best[2])
         return ("element",)
 
-    def emit_block(self, s):
+    def emit_per_block(self, s):
+        """A block run once per value of its `per` indices: the stages fill
+        their intermediates for that value, then the groups add."""
+        idx, odims = s["idx"], self.k.dims(s["out"])
+        if idx[0] in s["per"]:
+            raise TermError(f"{s['where']}: the first output index cannot be a per index")
+        bound = {}
+        monos = [m for _, _, ms in s["stages"] for m in ms] + [m for _, ms in s["groups"] for m in ms]
+        for x in s["per"]:
+            if x in idx:
+                bound[x] = odims[idx.index(x)]
+                continue
+            # a summed index: its range from the arrays it appears in
+            for m in monos:
+                for array, aidx in m.factors:
+                    if x in aidx and x not in bound:
+                        bound[x] = self.k.dims(array)[aidx.index(x)]
+            if x not in bound:
+                raise TermError(f"{s['where']}: per index {x} appears in no array")
+        if s.get("set"):
+            self.open(f"for (int64_t n = 0; n < {s['out']}_n; ++n)")
+            self.out(f"{s['out']}[n] = 0.0;")
+            self.close()
+        # stages write their intermediate even where the output is empty
+        self.open(f"if ({count64(odims)} > 0)")
+        for x in reversed(s["per"]):
+            self.loop(x, bound[x])
+        for w, widx, monos in s["stages"]:
+            self.emit_block({"kind": "block", "out": w, "idx": widx, "fill": False, "loops": None,
+                             "groups": [([], monos)], "set": True, "per": []}, bound)
+        self.emit_block(dict(s, per=[], set=False), bound)
+        for _ in s["per"]:
+            self.close()
+        self.close()
+
+    def matrix_product(self, mono, out_idx, sums, bound):
+        """(A, codeA, B, codeB, free A, summed, free B, A, B, out) when the
+        product of two factors is one matrix product of the arrays as stored:
+        the output indices are A's free ones followed by B's, and the summed
+        indices lead or trail both factors in the same order. Indices bound
+        by a `per` block select a matrix; they must follow the others."""
+        if mono.deltas or len(mono.factors) != 2 or not sums:
+            return None
+        def prefix(ix):
+            rest = [x for x in ix if x not in bound]
+            return tuple(rest) if tuple(ix[:len(rest)]) == tuple(rest) else None
+        full_out = out_idx
+        out_idx = prefix(out_idx)
+        if out_idx is None:
+            return None
+        for (a, full_a), (b, full_b) in (mono.factors, mono.factors[::-1]):
+            ia, ib = prefix(full_a), prefix(full_b)
+            if ia is None or ib is None:
+                return None
+            if len(set(ia)) != len(ia) or len(set(ib)) != len(ib):
+                return None
+            fa = [x for x in ia if x not in sums]
+            fb = [x for x in ib if x not in sums]
+            if tuple(fa + fb) != tuple(out_idx) or not fa or not fb:
+                continue
+            n = len(sums)
+            run_a = list(ia[:n]) if list(ia[n:]) == fa else list(ia[-n:]) if list(ia[:-n]) == fa else None
+            run_b = list(ib[:n]) if list(ib[n:]) == fb else list(ib[-n:]) if list(ib[:-n]) == fb else None
+            if run_a is None or run_b is None or run_a != run_b:
+                continue
+            code_a = 1 if list(ia[:len(fa)]) == fa else -1
+            code_b = 1 if list(ib[:n]) == run_b else -1
+            return (a, code_a, b, code_b, fa, run_a, fb, full_a, full_b, full_out)
+        return None
+
+    def emit_matrix_product(self, out, idx, mono, r, product):
+        a, code_a, b, code_b, fa, run, fb, ia, ib, io = product
+        def count(xs):
+            return "static_cast<int32_t>(" + " * ".join(f"static_cast<int64_t>({r[x]})" for x in xs) + ")"
+        def at(array, full, own):
+            off = self.base(array, full, own)
+            return array if off == "0" else f"{array} + {off}"
+        alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
+        self.out(f"la_multiply_blocked({at(a, ia, fa + run)}, {at(b, ib, fb + run)}, {at(out, io, fa + fb)}, "
+                 f"{count(fa)}, {count(run)}, {count(fb)}, {code_a}, {code_b}, 1, {alpha}, 1.0);")
+
+    def emit_block(self, s, bound=None):
+        if s.get("per"):
+            return self.emit_per_block(s)
         out, idx = s["out"], s["idx"]
         odims = self.k.dims(out)
         fixed = dict(zip(idx, odims))
-        whole = bool(s["pair"] or s["skip"] or s["whole"])
-        if s["when"]:
+        if bound:
+            fixed.update(bound)
+        whole = bool(s.get("pair") or s.get("skip") or s.get("whole"))
+        if s.get("when"):
             self.open(f"if ({s['when']} != nullptr)")
-        if s["assign"]:
-            n = " * ".join(f"static_cast<int64_t>({d})" for d in odims)
+        if s.get("assign"):
+            n = count64(odims)
             self.out(f"for (int64_t p = 0; p < {n}; ++p) {out}[p] = 0.0;")
         if s["fill"] and len(idx) in (6, 8):
-            order, upper = self.canonical(idx, fixed, s["strict"])
+            order, upper = self.canonical(idx, fixed, s.get("strict"))
         elif s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
             upper = {j: fixed[j], i: f"{j} + 1", b: fixed[b], a: f"{b} + 1"}
         else:
-            order = s["loops"] or list(reversed(idx))
+            order = [x for x in (s["loops"] or list(reversed(idx))) if x not in (bound or {})]
             upper = dict(fixed)
-            if s["pair"]:
+            if s.get("pair"):
                 x, y = s["pair"]
                 if order.index(y) > order.index(x):
                     raise TermError(f"{s['where']}: pair {x} {y}: {y} must run outside {x}")
                 upper[x] = f"{y} + 1"
-        self.guard = s["skip"]
-        self.pair = s["pair"]
+        self.guard = s.get("skip")
+        self.pair = s.get("pair")
+        if s.get("set"):
+            self.open(f"for (int64_t n = 0; n < {out}_n; ++n)")
+            self.out(f"{out}[n] = 0.0;")
+            self.close()
         for conds, monos in s["groups"]:
             for m in monos:
                 self.check_fixed(m, fixed)
@@ -621,6 +803,11 @@ class Emitter:
             for m in monos:
                 r = self.ranges(m, fixed)
                 sums = [x for x in m.indices() if x not in fixed]
+                product = None if s["fill"] or whole or not self.k.products else \
+                    self.matrix_product(m, idx, sums, bound or {})
+                if product:
+                    self.emit_matrix_product(out, idx, m, r, product)
+                    continue
                 plans.append((m, r, sums, self.strategy(m, idx, sums, whole)))
             element = [p for p in plans if p[3][0] != "axpy"]
             if element:
@@ -648,7 +835,7 @@ class Emitter:
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in range(4):
                 self.close()
-        if s["when"]:
+        if s.get("when"):
             self.close()
         self.guard = None
         self.pair = None
@@ -1065,7 +1252,14 @@ def family_source(src, kernels, folder):
         head.append('#include "generated/quad_kernels/signed_fill.h"\n')
     if "mem_hook" in text:
         head.append('#include "runtime/runtime.h"\n')
-    head.append("\n#include <cstdint>\n")
+    if "la_multiply_blocked" in text:
+        head.append('#include "linalg/matrix.h"\n')
+    if "gk_storage_overlaps" in text:
+        head.append('#include "generated/cc_kernels/storage_checks.h"\n')
+    head.append("\n")
+    if "assert(" in text:
+        head.append("#include <cassert>\n")
+    head.append("#include <cstdint>\n")
     if "printf" in text:
         head.append("#include <cstdio>\n")
     head.append("\nnamespace kelvane {\n\n")
@@ -1078,6 +1272,12 @@ HEADER_TOP = {
                     "// are full, first index fastest; counts are 32-bit, positions 64-bit.\n",
     "quad_kernels": "// Quadruples kernels of the generated engines.\n",
     "mp4_triples": "// Factorised-triples kernels of the spin-orbital MP4 triples method.\n",
+    "cc_kernels": "// Coupled-cluster term kernels of the generated engines: the terms nonlinear\n"
+                  "// in the amplitudes. Arrays are full, first index fastest; counts are\n"
+                  "// 32-bit, positions and scratch sizes 64-bit.\n",
+    "variant_kernels": "// Variant kernels of the generated engines: the density pieces of the\n"
+                       "// correlated methods. Arrays are full, first index fastest; outputs are\n"
+                       "// only added to; counts are 32-bit, positions 64-bit.\n",
 }
 
 

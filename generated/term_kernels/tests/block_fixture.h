@@ -192,6 +192,41 @@ inline SpinOrbitalSystem make_system(Shape shape, uint64_t seed, bool closed = f
   return sys;
 }
 
+// One piece of a one-species system's Hamiltonian, for checking terms block
+// by block: piece 0 keeps only the virtual-occupied Fock elements (no
+// two-electron part); piece m = 1 .. 3 keeps only the two-electron integrals
+// with exactly m virtual indices, with h chosen so that the Fock matrix is
+// zero. The reference energy is recomputed.
+inline SpinOrbitalSystem one_piece(const SpinOrbitalSystem& sys, int piece) {
+  SpinOrbitalSystem x = sys;
+  const int n = sys.n();
+  const int64_t N = n;
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q)
+      for (int r = 0; r < n; ++r)
+        for (int s = 0; s <= r; ++s) {
+          const int virtuals = (p >= sys.no) + (q >= sys.no) + (r >= sys.no) + (s >= sys.no);
+          if (piece == 0 || virtuals != piece) x.ints.v[oracle::packed(oracle::packed(p, q), oracle::packed(r, s))] = 0.0;
+        }
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q < n; ++q) {
+      const bool vo = (p >= sys.no) != (q >= sys.no);
+      x.fock[p + N * q] = piece == 0 && vo ? sys.f(p, q) : 0.0;
+    }
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      double g = 0.0;
+      for (int k = 0; k < sys.no; ++k) g += x.ints.two(p, q, k, k) - x.ints.two(p, k, k, q);
+      x.ints.h[oracle::packed(p, q)] = x.f(p, q) - g;
+    }
+  x.eref = 0.0;
+  for (int k = 0; k < sys.no; ++k) {
+    x.eref += x.ints.one(k, k);
+    for (int m = 0; m < sys.no; ++m) x.eref += 0.5 * (x.ints.two(k, k, m, m) - x.ints.two(k, m, m, k));
+  }
+  return x;
+}
+
 // ------------------------------------------------------------ block sets
 
 // Spin-orbital blocks.

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "generated/drivers/density_pieces.h"
+#include "generated/variant_kernels/variant_kernels.h"
 
 namespace kelvane {
 namespace {
