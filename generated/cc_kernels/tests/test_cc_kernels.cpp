@@ -148,7 +148,9 @@ TEST(CcKernels, SpinOrbitalMatchesOracle) {
       // With fewer orbitals than the product excites, the terms cancel.
       int rank = 0;
       for (const char* op = c.ops; *op; ++op) rank += *op == 'D' ? 2 : 1;
-      if (rank <= no && rank <= nv) ASSERT_GT(largest, 1e-3) << c.group << " " << c.piece;
+      if (rank <= no && rank <= nv) {
+        ASSERT_GT(largest, 1e-3) << c.group << " " << c.piece;
+      }
       SVec r{Vec(t.t1.size(), 0.0), Vec(t.t2.size(), 0.0)};
       g.s(r, t, u, SVec{{}, b.rvvoo}, b, 1.0, no, nv);
       EXPECT_LT(relative_difference(c.level == 1 ? r.t1 : r.t2, want), 1e-12)
