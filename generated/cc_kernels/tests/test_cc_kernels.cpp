@@ -307,7 +307,11 @@ TEST(CcKernels, EmptySpacesAndPool) {
     std::vector<Vec> bufs;
     bufs.reserve(32);
     gen_test::expect_pool_use(
-        [&] { c.run([&] { return bufs.emplace_back(random_values(int64_t{nv} * nv * no * no, bufs.size() + 3)).data(); }, no, nv); },
+        [&] {
+          // every argument as large as the largest block (Rvvvo, Nv^3 No)
+          const int64_t n = int64_t{no + nv} * (no + nv) * (no + nv) * (no + nv);
+          c.run([&] { return bufs.emplace_back(random_values(n, bufs.size() + 3)).data(); }, no, nv);
+        },
         c.scratch(no, nv));
   }
 }

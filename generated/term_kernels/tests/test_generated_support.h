@@ -68,10 +68,13 @@ void expect_pool_use(Call&& call, int64_t scratch_doubles) {
 }
 
 // Buffers that a call with a zero count must leave untouched.
+// Each holds 1024 doubles, more than any input block of the small counts
+// the hygiene tables use (Nv^4 is 81 at Nv = 3), so a kernel may read its
+// inputs whole.
 struct Sentinels {
   std::vector<std::vector<double>> bufs;
   double* make() {
-    bufs.emplace_back(64, 7.25);
+    bufs.emplace_back(1024, 7.25);
     return bufs.back().data();
   }
   bool untouched() const {
