@@ -15,6 +15,7 @@
 #include "geometry/transforms.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -39,12 +40,14 @@ Molecule* structure(const std::vector<double>& xyz, const std::vector<int32_t>& 
   return copy;
 }
 
+// A reference file in TMPDIR, removed when the test program ends.
 std::string write_file(const std::string& text) {
-  char name[] = "/tmp/kelvane_refXXXXXX";
-  int fd = mkstemp(name);
-  FILE* f = fdopen(fd, "w");
+  static int count = 0;
+  const std::string name = testing_support::temporary_path("kelvane_ref", "_" + std::to_string(++count));
+  FILE* f = std::fopen(name.c_str(), "w");
   std::fputs(text.c_str(), f);
   std::fclose(f);
+  testing_support::remove_at_exit(name);
   return name;
 }
 

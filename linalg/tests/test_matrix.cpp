@@ -12,6 +12,7 @@
 #include "linalg/tests/dense_support.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -358,18 +359,10 @@ TEST(MatrixMultiplyTimed, SlabPathOnOneNode) {
 
 std::string run_multiply_task(const char* input) {
   ensure_pool();
-  char path[] = "/tmp/kelvane_multiply_XXXXXX";
-  int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  FILE* f = fdopen(fd, "w");
-  std::fputs(input, f);
-  std::fclose(f);
-  EXPECT_NE(std::freopen(path, "r", stdin), nullptr);
+  EXPECT_TRUE(testing_support::input_from_text("kelvane_multiply", input));
   testing::internal::CaptureStdout();
   la_multiply_task();
-  std::string out = testing::internal::GetCapturedStdout();
-  std::remove(path);
-  return out;
+  return testing::internal::GetCapturedStdout();
 }
 
 TEST(MultiplyTask, PreviewAndTimingLines) {
@@ -397,13 +390,7 @@ TEST(MultiplyTask, EmptyFirstTripleDoesNothing) {
 
 TEST(MultiplyTask, ReaderErrorStops) {
   std::string out = testing_support::fatal_output([] {
-    char path[] = "/tmp/kelvane_multiply_XXXXXX";
-    int fd = mkstemp(path);
-    FILE* f = fdopen(fd, "w");
-    std::fputs("$multiply bogus=1 $end\n", f);
-    std::fclose(f);
-    std::freopen(path, "r", stdin);
-    std::remove(path);
+    testing_support::input_from_text("kelvane_multiply", "$multiply bogus=1 $end\n");
     la_multiply_task();
   });
   EXPECT_NE(out.find("unknown name bogus"), std::string::npos) << out;
