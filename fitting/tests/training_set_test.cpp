@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fitting/training_set.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -95,7 +96,8 @@ TEST(TrainingSet, GrammarOfWeightsOptionsAndNames) {
 }
 
 TEST(TrainingSet, ListFilesAndMalformedLists) {
-  char dir[] = "/tmp/kelvane_trainXXXXXX";
+  std::string dir_template = testing_support::temporary_template("kelvane_train");
+  char* dir = dir_template.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   std::string list = std::string(dir) + "/list";
   std::FILE* f = std::fopen(list.c_str(), "w");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/tools/engine_test_support.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane::test {
 namespace {
@@ -46,7 +47,8 @@ class Script : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    char name[] = "/tmp/kelvane_script_XXXXXX";
+    std::string name_template = testing_support::temporary_template("kelvane_script_");
+    char* name = name_template.data();
     ASSERT_NE(mkdtemp(name), nullptr);
     folder_ = name;
     ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);

@@ -23,6 +23,7 @@
 #include "mm/mm0_parallel.h"
 #include "mm/mm0_topology.h"
 #include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -488,7 +489,8 @@ TEST(Mm0FullTerms, FluxSharesOfTheTable) {
 
 TEST(Mm0FullTerms, BondCurveFilesAreWrittenOrTheRunStops) {
   const Mm0Data& d = model();
-  char dir[] = "/tmp/mm0curvesXXXXXX";
+  std::string dir_template = testing_support::temporary_template("mm0curves");
+  char* dir = dir_template.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);

@@ -72,7 +72,8 @@ TEST(FileNames, RefusalsNameTheKey) {
 }
 
 TEST(FileNames, CreatesOnlyNewFilesAndReopensOnlyItsOwn) {
-  char dir[] = "/tmp/kelvane_fnames_XXXXXX";
+  std::string dir_template = testing_support::temporary_template("kelvane_fnames_");
+  char* dir = dir_template.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string fresh = std::string(dir) + "/u001";
   const std::string before = std::string(dir) + "/existing";
@@ -109,7 +110,8 @@ TEST(FileNames, CreatesOnlyNewFilesAndReopensOnlyItsOwn) {
 }
 
 TEST(FileNames, WholeFileReadersRefuseWhatNeverEnds) {
-  char dir[] = "/tmp/kelvane_whole_XXXXXX";
+  std::string dir_template = testing_support::temporary_template("kelvane_whole_");
+  char* dir = dir_template.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string plain = std::string(dir) + "/lib", to_device = std::string(dir) + "/zero";
   struct Cleanup {

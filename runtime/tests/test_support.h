@@ -53,6 +53,13 @@ inline std::string temporary_path(const std::string& stem, const std::string& su
          suffix;
 }
 
+// A template for mkdtemp or mkstemp in TMPDIR (default /tmp):
+// TMPDIR/`stem`XXXXXX. The string's buffer is the template to pass.
+inline std::string temporary_template(const std::string& stem) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir && dir[0] ? dir : "/tmp") + "/" + stem + "XXXXXX";
+}
+
 // Points standard input at a file holding `text`. The open stream keeps the
 // text; the name goes at once, so that no test, passing or failing, leaves
 // the file behind.

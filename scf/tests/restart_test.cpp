@@ -11,6 +11,7 @@
 
 #include "scf/restart.h"
 #include "scf/tests/scf_test_support.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -21,7 +22,7 @@ class OrbitalFile : public ::testing::Test {
  protected:
   void SetUp() override {
     fresh_store();
-    path_ = "/tmp/kelvane_scf_restart_" + std::to_string(::getpid()) + ".bin";
+    path_ = testing_support::temporary_path("kelvane_scf_restart_", ".bin");
   }
   void TearDown() override { std::remove(path_.c_str()); }
   std::vector<char> file_bytes() {

@@ -14,6 +14,7 @@
 #include "scf/orbital_readers.h"
 #include "scf/restart.h"
 #include "scf/tests/test_atom_support.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -38,7 +39,7 @@ class Guess : public AtomStoreTest {
   double gmax() { return get("scf_Gmax", 1)[0]; }
   // The orbital file of the current "Ca", "Cb", "ea", "eb".
   std::string save_file(const char* name) {
-    const std::string path = "/tmp/kelvane_guess_test_" + std::to_string(::getpid()) + name;
+    const std::string path = testing_support::temporary_path("kelvane_guess_test_", name);
     scf_write_orbital_file(path.c_str(), "Ca", "Cb", "ea", "eb", n);
     return path;
   }

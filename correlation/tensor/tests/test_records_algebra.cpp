@@ -17,6 +17,7 @@
 #include "correlation/tensor/tests/tensor_env.h"
 #include "correlation/tensor/tests/test_support.h"
 #include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
 
 namespace kelvane {
 namespace {
@@ -450,7 +451,8 @@ TEST(TensorLadder, ShortPoolGivesTheSameResults) {
 // their vvvv slices out of it, with the same results.
 TEST(TensorLadder, FileStoreGivesTheSameResults) {
   fresh_store();
-  char dir[] = "/tmp/kelvane-ladder-XXXXXX";
+  std::string dir_template = testing_support::temporary_template("kelvane-ladder-");
+  char* dir = dir_template.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
   for (const auto& c : kernel_cases()) {
     const std::string name = c.name;
