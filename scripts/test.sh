@@ -95,7 +95,22 @@ run_ctest optimised "optimised ctest" build
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
 build build-san
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest sanitizer "sanitizer unit ctest" build-san -L unit
+# The slowest numeric unit tests run only in the optimised stage (the list
+# says why); a name in the list that matches no test fails the stage, so the
+# list cannot go stale unnoticed.
+names=$(grep -v -e '^#' -e '^$' scripts/sanitizer_skip.txt)
+for name in $names; do
+  pattern="^${name//./[.]}(\$|/)"
+  found=$(cd build-san && ctest -N -L unit -R "$pattern" | grep -Ec '^ *Test +#' || true)
+  if [ "$found" -eq 0 ]; then
+    echo "test: scripts/sanitizer_skip.txt names $name, which is no unit test" >&2
+    summary+=("sanitizer skip list: $name is no unit test")
+    total_failed=$((total_failed + 1))
+  fi
+done
+skip=$(sed 's/[.]/[.]/g' <<<"$names" | paste -sd '|' -)
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest sanitizer "sanitizer unit ctest" build-san -L unit \
+  -E "^($skip)(\$|/)"
 
 # Bad input must never crash, hang or look like a result: a few hundred
 # mutated inputs through the sanitizer build, at most four minutes of runs.
