@@ -33,6 +33,7 @@ void gk_r_cc_r2_t1pow(double* R2, const double* T, const double* U, const double
 // cc_r2_t1x2
 void gk_s_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 void gk_r_cc_r2_t1x2(double* R2, const double* T1, const double* X2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+void gk_u_cc_r2_t1x2(double* R2aa, double* R2bb, double* R2ab, const double* T1a, const double* T1b, const double* X2aa, const double* X2bb, const double* X2ab, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 
 // cc_r2_x2y2
 void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const double* Z2, double s, int32_t No, int32_t Nv);

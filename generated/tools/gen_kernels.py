@@ -40,6 +40,11 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    (free indices of one, then of the other;
                                    summed ones leading or trailing both)
                                    goes to la_multiply_blocked
+  blocked                          a product of two factors, one holding the
+                                   output's first index and the other a
+                                   second output index, is summed in 4 x 4
+                                   register tiles of those two indices
+                                   (no working storage)
   block OUT(x,y,...) [fill] [loops x y ...]
                                    adds the groups below into OUT; `fill`
                                    visits the canonical doubles (x<=y, z<=w)
@@ -308,6 +313,7 @@ class Kernel:
         self.scratch_alias = {}  # name -> the region it reuses
         self.disjoint = False
         self.products = False  # products of two stored matrices by la_multiply_blocked
+        self.blocked = False  # two-factor products in register tiles
 
     def arg(self, name):
         for a in self.args:
@@ -376,6 +382,8 @@ def read_terms(path):
             k.disjoint = True
         elif word == "products":
             k.products = True
+        elif word == "blocked":
+            k.blocked = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -799,7 +807,7 @@ class Emitter:
                 self.check_fixed(m, fixed)
             if conds:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
-            plans = []
+            plans, tiles = [], []
             for m in monos:
                 r = self.ranges(m, fixed)
                 sums = [x for x in m.indices() if x not in fixed]
@@ -808,7 +816,13 @@ class Emitter:
                 if product:
                     self.emit_matrix_product(out, idx, m, r, product)
                     continue
+                tile = None if s["fill"] or whole or bound else self.tile_plan(m, idx, sums)
+                if tile:
+                    tiles.append((m, r, sums, tile))
+                    continue
                 plans.append((m, r, sums, self.strategy(m, idx, sums, whole)))
+            for merged in self.merge_tiles(tiles):
+                self.emit_tiles(out, idx, upper, merged)
             element = [p for p in plans if p[3][0] != "axpy"]
             if element:
                 self.emit_element_nest(out, idx, order, upper, element)
@@ -839,6 +853,146 @@ class Emitter:
             self.close()
         self.guard = None
         self.pair = None
+
+    # register tiles --------------------------------------------------------
+    TILE = 4
+
+    def tile_plan(self, m, idx, sums):
+        """For `blocked` kernels: a product X Y of two factors where X holds
+        the output's first index and Y another output index that X lacks
+        (the one nearest Y's front): (X, Y, that index)."""
+        if not self.k.blocked or m.deltas or len(m.factors) != 2:
+            return None
+        if any(i.count(x) != 1 for _, i in m.factors for x in i):
+            return None
+        lead = idx[0]
+        f1, f2 = m.factors
+        if (lead in f1[1]) == (lead in f2[1]):
+            return None
+        x, y = (f1, f2) if lead in f1[1] else (f2, f1)
+        cols = [z for z in idx[1:] if z in y[1] and z not in x[1]]
+        if not cols:
+            return None
+        return x, y, min(cols, key=lambda z: y[1].index(z))
+
+    def merge_tiles(self, tiles):
+        """Tiles of products that share one factor (the same array at the
+        same indices, the same tile indices) are summed in one pass: the
+        other factors form one linear combination per lane. Yields
+        (X side, Y side, col, ranges, sums); a side is a list of
+        (coefficient mono, array, indices), the coefficient on the side
+        that combines."""
+        groups = []
+        for m, r, sums, (x, y, col) in tiles:
+            coef = Mono(m.coef, [], m.scalars)
+            for g in groups:
+                if g["col"] != col:
+                    continue
+                if g["shared"] in ("y", None) and len(g["y"]) == 1 and g["y"][0][1:] == tuple(y):
+                    g["x"].append((coef, *x))
+                    g["shared"] = "y"
+                    break
+                if g["shared"] in ("x", None) and len(g["x"]) == 1 and g["x"][0][1:] == tuple(x):
+                    g["y"].append((coef, *y))
+                    g["shared"] = "x"
+                    break
+            else:
+                groups.append({"col": col, "shared": None, "x": [(None, *x)], "y": [(coef, *y)],
+                               "r": dict(r), "sums": list(sums)})
+                continue
+            g["r"].update(r)
+            g["sums"] += [z for z in sums if z not in g["sums"]]
+        for g in groups:
+            if g["shared"] == "y":
+                first = g["y"][0]
+                g["x"][0] = (first[0], *g["x"][0][1:])
+                g["y"][0] = (None, *first[1:])
+            yield g["x"], g["y"], g["col"], g["r"], g["sums"]
+
+    def combination(self, side, name, step, lanes):
+        """The lane values name0, name1, ... of a linear combination of
+        factors, read through the pointers namep0, namep1, ... (a factor
+        without a coefficient when the other side carries it)."""
+        for n, (coef, array, ai) in enumerate(side):
+            self.out(f"const double* __restrict {name}p{n} = {array} + {self.offset(array, ai)};")
+        for q in range(lanes):
+            value = ""
+            for n, (coef, array, ai) in enumerate(side):
+                ref = f"{name}p{n}[{self.lane(step(array, ai), q) or '0'}]"
+                term, sign = (ref, "+") if coef is None else self.scalar_value(coef, extra=[ref])
+                value += f" {sign} {term}" if value else f"-{term}" if sign == "-" else term
+            self.out(f"const double {name}{q} = {value};")
+
+    @staticmethod
+    def lane(stride, j, q=0):
+        """Position of lane j (stride `stride`) plus q."""
+        far = "" if j == 0 else str(j) if stride == "1" else f"{stride} * {j}"
+        return " + ".join(x for x in (far, str(q) if q or not far else "") if x)
+
+    def emit_tiles(self, out, idx, upper, merged):
+        """out(lead, col, ...) += X Y over the summed indices (X and Y each
+        a linear combination of factors): the other output indices
+        outermost (those of X first, so that one panel of X serves every
+        element of Y), then tiles of TILE x TILE (lead, col) elements held
+        in scalars while the summed indices run; the edges in narrower
+        tiles."""
+        xside, yside, col, r, sums = merged
+        lead, n = idx[0], self.TILE
+        xi = [z for _, _, ai in xside for z in ai]
+        rest = [z for z in reversed(idx[1:]) if z != col]
+        order = [z for z in rest if z in xi] + [z for z in rest if z not in xi]
+        key = {z: max(ai.index(z) for _, _, ai in xside + yside if z in ai) for z in sums}
+        sums = sorted(sums, key=lambda z: -key[z])
+        lane = self.lane
+
+        def step(z):
+            def at(array, ai):
+                p = ai.index(z)
+                return "1" if p == 0 else self.stride(array, p)
+            return at
+
+        def body(ta, tc):
+            self.out("{")
+            self.depth += 1
+            ostep = self.stride(out, idx.index(col))
+            self.out(f"double* __restrict op = {out} + {self.offset(out, idx)};")
+            for j in range(tc):
+                for q in range(ta):
+                    self.out(f"double t{j}{q} = op[{lane(ostep, j, q)}];")
+            for z in sums:
+                self.loop(z, r[z])
+            self.combination(xside, "x", step(lead), ta)
+            self.combination(yside, "y", step(col), tc)
+            for j in range(tc):
+                self.out(" ".join(f"t{j}{q} += y{j} * x{q};" for q in range(ta)))
+            for _ in sums:
+                self.close()
+            for j in range(tc):
+                self.out(" ".join(f"op[{lane(ostep, j, q)}] = t{j}{q};" for q in range(ta)))
+            self.close()
+
+        self.out("{")
+        self.depth += 1
+        for z in order:
+            self.loop(z, upper[z])
+        self.out(f"int64_t {col} = 0;")
+        self.open(f"for (; {col} + {n} <= {upper[col]}; {col} += {n})")
+        self.out(f"int64_t {lead} = 0;")
+        self.open(f"for (; {lead} + {n} <= {upper[lead]}; {lead} += {n})")
+        body(n, n)
+        self.close()
+        self.open(f"for (; {lead} < {upper[lead]}; ++{lead})")
+        body(1, n)
+        self.close()
+        self.close()
+        self.open(f"for (; {col} < {upper[col]}; ++{col})")
+        self.loop(lead, upper[lead])
+        body(1, 1)
+        self.close()
+        self.close()
+        for _ in order:
+            self.close()
+        self.close()
 
     def canonical(self, idx, fixed, strict):
         """Loops over the canonical triples or quadruples elements, occupied

@@ -72,6 +72,30 @@ void BM_cc_r2_t1x2(benchmark::State& state) {
 BENCHMARK(BM_cc_r2_t1x2<kelvane::gk_s_cc_r2_t1x2, 6>)->Args({20, 120})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_cc_r2_t1x2<kelvane::gk_r_cc_r2_t1x2, 9>)->Args({10, 80})->Iterations(1)->Unit(benchmark::kSecond);
 
+// The unrestricted member at equal alpha and beta counts (the spin blocks of
+// the spin-orbital case No = 2 Noa, Nv = 2 Nva): per spin-count cubes, 26
+// No^3 Nv^3 steps (W rings and Zv) and about 26 No^4 Nv^2 (Zo, Y and the
+// Rvooo output terms).
+void BM_u_cc_r2_t1x2(benchmark::State& state) {
+  ensure_pool();
+  const int32_t No = static_cast<int32_t>(state.range(0)), Nv = static_cast<int32_t>(state.range(1));
+  const double no = No, nv = Nv;
+  const int64_t o = No, v = Nv, n2 = o * o * v * v, n1 = o * v, nvooo = v * o * o * o, nvvvo = v * v * v * o;
+  const std::vector<double> T1a = values(n1, 3), T1b = values(n1, 13), Xaa = values(n2, 4), Xbb = values(n2, 14),
+                            Xab = values(n2, 24), Fa = values(n1, 5), Fb = values(n1, 15);
+  std::vector<std::vector<double>> vooo, vvvo;
+  for (uint64_t k = 0; k < 4; ++k) vooo.push_back(values(nvooo, 30 + k)), vvvo.push_back(values(nvvvo, 40 + k));
+  std::vector<double> Raa(n2, 0.0), Rbb(n2, 0.0), Rab(n2, 0.0);
+  for (auto _ : state)
+    kelvane::gk_u_cc_r2_t1x2(Raa.data(), Rbb.data(), Rab.data(), T1a.data(), T1b.data(), Xaa.data(), Xbb.data(),
+                             Xab.data(), Fa.data(), Fb.data(), vooo[0].data(), vooo[1].data(), vooo[2].data(),
+                             vooo[3].data(), vvvo[0].data(), vvvo[1].data(), vvvo[2].data(), vvvo[3].data(), 1.0, No, No,
+                             Nv, Nv);
+  const double madds = 26 * no * no * no * nv * nv * nv + 26 * no * no * no * no * nv * nv;
+  state.counters["madds/s"] = benchmark::Counter(madds, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_u_cc_r2_t1x2)->Args({10, 60})->Iterations(1)->Unit(benchmark::kSecond);
+
 // Fourth power of the singles: the per-pair two-step contractions, No^3 Nv^2
 // and No^4 Nv each (six of the first kind, four of the second, in S).
 template <void (*Kernel)(double*, const double*, const double*, const double*, double, int32_t, int32_t)>

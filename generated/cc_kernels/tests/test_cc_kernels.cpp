@@ -75,7 +75,13 @@ const Group kGroups[] = {
      [](SVec& r, const SVec& x, const SVec& y, const SVec&, const MoBlockSet& b, double s, int no, int nv) {
        gk_s_cc_r2_t1x2(p(r.t2), p(x.t1), p(y.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), s, no, nv);
      },
-     nullptr,
+     [](UVec& r, const UVec& x, const UVec& y, const UVec&, const MoBlockSetU& b, double s, Shape sh) {
+       const auto& vooo = b.r[kVooo];
+       const auto& vvvo = b.r[kVvvo];
+       gk_u_cc_r2_t1x2(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t1.a), p(x.t1.b), p(y.t2.aa), p(y.t2.bb), p(y.t2.ab),
+                       p(b.fvo[0]), p(b.fvo[1]), p(vooo[kAa]), p(vooo[kBb]), p(vooo[kAb]), p(vooo[kBa]), p(vvvo[kAa]),
+                       p(vvvo[kBb]), p(vvvo[kAb]), p(vvvo[kBa]), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+     },
      [](SVec& r, const SVec& x, const SVec& y, const SVec&, const MoBlockSet& b, double s, int no, int nv) {
        gk_r_cc_r2_t1x2(p(r.t2), p(x.t1), p(y.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), s, no, nv);
      }},
@@ -162,12 +168,13 @@ TEST(CcKernels, SpinOrbitalMatchesOracle) {
 // ------------------------------------------------------------ flavours
 
 // The unrestricted blocks equal the spin-orbital kernel's on the spin images
-// (also with an empty beta space); the outputs start as images of each other.
+// (also with no beta electrons and with no beta virtuals); the outputs start
+// as images of each other.
 TEST(CcKernels, UnrestrictedMatchesSpinImage) {
   ensure_pool();
   for (const Group& g : kGroups) {
     if (!g.u) continue;
-    for (Shape sh : {Shape{3, 2, 4, 5}, Shape{3, 0, 4, 5}}) {
+    for (Shape sh : {Shape{3, 2, 4, 5}, Shape{3, 0, 4, 5}, Shape{3, 2, 4, 0}}) {
       const SpinOrbitalSystem sys = make_system(sh, 17);
       const UVec x = random_u(sh, 11), y = random_u(sh, 21), z = random_u(sh, 31);
       UVec got = random_u(sh, 41);
@@ -219,7 +226,26 @@ TEST(CcKernels, ClosedShellMatchesSpinImage) {
 // every position, divided by the number of positions (an exact polynomial
 // identity; the coefficient from evaluations at e = +-1, +-2). Needs the
 // flavour's symmetry of the doubles inputs: antisymmetric (S) or
-// pair-symmetric (R).
+// pair-symmetric (R). Returns the larger relative mismatch of the singles
+// and doubles outputs.
+double derivative_mismatch(const SCall& call, const SVec& t, const SVec& u, const SVec& z, double positions, int no,
+                           int nv) {
+  const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1;
+  const MoBlockSet none;
+  auto at = [&](double e) {
+    SVec x{t.t1, t.t2}, r{Vec(n1, 0.0), Vec(n2, 0.0)};
+    for (int64_t k = 0; k < n1; ++k) x.t1[k] += e * u.t1[k];
+    call(r, x, x, z, none, 1.0, no, nv);
+    return r;
+  };
+  const SVec p1 = at(1), m1 = at(-1), p2 = at(2), m2 = at(-2);
+  SVec want{Vec(n1), Vec(n2)}, got{Vec(n1, 0.0), Vec(n2, 0.0)};
+  for (int64_t k = 0; k < n1; ++k) want.t1[k] = (8 * (p1.t1[k] - m1.t1[k]) - (p2.t1[k] - m2.t1[k])) / (12 * positions);
+  for (int64_t k = 0; k < n2; ++k) want.t2[k] = (8 * (p1.t2[k] - m1.t2[k]) - (p2.t2[k] - m2.t2[k])) / (12 * positions);
+  call(got, t, u, z, none, 1.0, no, nv);
+  return std::max(relative_difference(got.t1, want.t1), relative_difference(got.t2, want.t2));
+}
+
 TEST(CcKernels, GeneralUIsTheDirectionalDerivative) {
   ensure_pool();
   const struct {
@@ -231,27 +257,39 @@ TEST(CcKernels, GeneralUIsTheDirectionalDerivative) {
   for (const auto& c : cases) {
     for (bool closed : {false, true}) {
       const Group& g = group(c.group);
-      const SCall& call = closed ? g.r : g.s;
       auto doubles = [&](uint64_t seed) {
         return closed ? pair_symmetrized(random_values(n2, seed), no, nv) : antisymmetrized(random_values(n2, seed), no, nv);
       };
       const SVec t{random_values(n1, 1), doubles(2)}, u{random_values(n1, 3), doubles(4)}, z{{}, doubles(5)};
-      const MoBlockSet none;
-      auto at = [&](double e) {
-        SVec x{t.t1, t.t2}, r{Vec(n1, 0.0), Vec(n2, 0.0)};
-        for (int64_t k = 0; k < n1; ++k) x.t1[k] += e * u.t1[k];
-        call(r, x, x, z, none, 1.0, no, nv);
-        return r;
-      };
-      const SVec p1 = at(1), m1 = at(-1), p2 = at(2), m2 = at(-2);
-      SVec want{Vec(n1), Vec(n2)}, got{Vec(n1, 0.0), Vec(n2, 0.0)};
-      for (int64_t k = 0; k < n1; ++k)
-        want.t1[k] = (8 * (p1.t1[k] - m1.t1[k]) - (p2.t1[k] - m2.t1[k])) / (12 * c.positions);
-      for (int64_t k = 0; k < n2; ++k)
-        want.t2[k] = (8 * (p1.t2[k] - m1.t2[k]) - (p2.t2[k] - m2.t2[k])) / (12 * c.positions);
-      call(got, t, u, z, none, 1.0, no, nv);
-      EXPECT_LT(relative_difference(got.t1, want.t1), 1e-11) << c.group << " " << closed;
-      EXPECT_LT(relative_difference(got.t2, want.t2), 1e-11) << c.group << " " << closed;
+      EXPECT_LT(derivative_mismatch(closed ? g.r : g.s, t, u, z, c.positions, no, nv), 1e-11) << c.group << " " << closed;
+    }
+  }
+}
+
+// The closed-shell singles term with three singles factors relies on the
+// pair symmetry of both doubles: once either of them loses it, the identity
+// above fails (the check can tell a broken input from a good one).
+TEST(CcKernels, ClosedShellDerivativeNeedsPairSymmetricDoubles) {
+  ensure_pool();
+  const int no = 3, nv = 4;
+  const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1;
+  const Group& g = group("r1_t1t1x2y2");
+  const Vec good2 = pair_symmetrized(random_values(n2, 2), no, nv), good5 = pair_symmetrized(random_values(n2, 5), no, nv);
+  Vec bad2 = good2, bad5 = good5;
+  bad2[1] += 0.3;  // element (1,0,0,0); its partner (0,1,0,0) unchanged
+  bad5[1] += 0.3;
+  const struct {
+    const char* name;
+    const Vec &x2, &y2;
+    bool holds;
+  } cases[] = {{"both symmetric", good2, good5, true}, {"X2 broken", bad2, good5, false}, {"Y2 broken", good2, bad5, false}};
+  for (const auto& c : cases) {
+    const SVec t{random_values(n1, 1), c.x2}, u{random_values(n1, 3), {}}, z{{}, c.y2};
+    const double mismatch = derivative_mismatch(g.r, t, u, z, 3.0, no, nv);
+    if (c.holds) {
+      EXPECT_LT(mismatch, 1e-11) << c.name;
+    } else {
+      EXPECT_GT(mismatch, 1e-4) << c.name;
     }
   }
 }
@@ -285,6 +323,11 @@ TEST(CcKernels, EmptySpacesAndPool) {
        [](int64_t o, int64_t v) { return o * o * v * v + o * o * o * v + o * o * o * o + o * v + v * v + o * o; }},
       {"r_r2_t1x2", [](auto p, int no, int nv) { gk_r_cc_r2_t1x2(p(), p(), p(), p(), p(), p(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return 2 * o * o * v * v + o * o * o * v + o * o * o * o + v * v + o * o + o * v; }},
+      {"u_r2_t1x2", [](auto p, int no, int nv) {
+         gk_u_cc_r2_t1x2(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no,
+                         no, nv, nv); },
+       [](int64_t o, int64_t v) {
+         return 6 * o * o * v * v + 4 * o * o * o * v + 4 * o * o * o * o + 2 * (v * v + o * o + o * v); }},
       {"s_r2_t1pow", [](auto p, int no, int nv) { gk_s_cc_r2_t1pow(p(), p(), p(), p(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + o * o + 3 * o * v; }},
       {"r_r2_t1pow", [](auto p, int no, int nv) { gk_r_cc_r2_t1pow(p(), p(), p(), p(), 1.0, no, nv); },

@@ -1,5 +1,6 @@
 // The density pieces against their defining sums on random arrays without
-// symmetry, added onto random blocks (No = 3, Nv = 4 and No = 2, Nv = 5);
+// symmetry, added onto random blocks (No = 3, Nv = 4; No = 2, Nv = 5; and
+// No = 5, Nv = 6, where the register tiles have full and narrow edges);
 // then the table of hygiene cases: empty spaces touch nothing and leave the
 // pool alone, null optional outputs leave the others bit-identical, swapping
 // A and B changes nothing where it must not, and the one-particle pieces are
@@ -56,7 +57,7 @@ void expect_blocks_near(Case& got, Case& want, const std::string& what) {
 }
 
 TEST(DensityProducts, KernelsEqualTheirDefiningSums) {
-  for (auto [no, nv] : {std::pair{3, 4}, std::pair{2, 5}}) {
+  for (auto [no, nv] : {std::pair{3, 4}, std::pair{2, 5}, std::pair{5, 6}}) {
     Case k(no, nv, 11), r(no, nv, 11);
     Arr &A = r.A1, &B = r.B1, &X = r.A2, &Y = r.B2;
     const double s = -0.7;
