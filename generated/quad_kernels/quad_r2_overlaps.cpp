@@ -4,6 +4,7 @@
 // fill.
 #include <algorithm>
 
+#include "generated/quad_kernels/index_sums.h"
 #include "generated/quad_kernels/quad_products.h"
 #include "generated/quad_kernels/signed_fill.h"
 #include "runtime/runtime.h"
@@ -22,20 +23,8 @@ int64_t gk_s_quad_r2_x2x3_h_scratch(int32_t No, int32_t Nv) {
 
 namespace {
 
-// Sums over one or two index ranges of a term g.
-template <class G>
-double sum1(int64_t n, G&& g) {
-  double t = 0.0;
-  for (int64_t p = 0; p < n; ++p) t += g(p);
-  return t;
-}
-template <class G>
-double sum2(int64_t n0, int64_t n1, G&& g) {
-  double t = 0.0;
-  for (int64_t q = 0; q < n1; ++q)
-    for (int64_t p = 0; p < n0; ++p) t += g(p, q);
-  return t;
-}
+using index_sums::sum1;
+using index_sums::sum2;
 
 // The canonical elements a < b, i < j: R2 += f(a,b,i,j), then the signed fill.
 template <class F>
