@@ -7,6 +7,7 @@
 #include "generated/quad_kernels/index_sums.h"
 #include "generated/quad_kernels/quad_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "linalg/matrix.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -47,11 +48,12 @@ void gk_s_quad_r2_x2y2z2(double* R2, const double* X2, const double* Y2, const d
   double* K = O + o * o * o * o;
   auto d = [v, o](int64_t a, int64_t b, int64_t i, int64_t j) { return a + v * (b + v * (i + o * j)); };
   auto q = [o](int64_t m, int64_t n, int64_t i, int64_t j) { return m + o * (n + o * (i + o * j)); };
-  for (int64_t j = 0; j < o; ++j)
-    for (int64_t i = 0; i < o; ++i)
-      for (int64_t n = 0; n < o; ++n)
-        for (int64_t m = 0; m < o; ++m)
-          O[q(m, n, i, j)] = sum2(v, v, [&](int64_t e, int64_t f) { return X2[d(e, f, m, n)] * Y2[d(e, f, i, j)]; });
+  // O(mn, ij) = sum_ef X2(ef, mn) Y2(ef, ij): one product over the virtual pair.
+  if (o > 0 && v > 0)
+    la_multiply_blocked(X2, Y2, O, static_cast<int32_t>(o * o), static_cast<int32_t>(v * v),
+                        static_cast<int32_t>(o * o), -1, 1, 1, 1.0, 0.0);
+  else
+    std::fill(O, O + o * o * o * o, 0.0);
   for (int64_t j = 0; j < o; ++j)
     for (int64_t i = 0; i < o; ++i)
       for (int64_t b = 0; b < v; ++b)

@@ -14,6 +14,7 @@
 #include "generated/quad_kernels/index_sums.h"
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/bilinear_support.h"
+#include "linalg/matrix.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -90,6 +91,16 @@ using index_sums::sum1;
 using index_sums::sum2;
 using index_sums::sum3;
 
+// The ladder terms of a sigma vector as two blocked products over the
+// summed pair: H(pq, ij) += c [sum_rs Rvvvv(rs, pq) Y(rs, ij) + sum_kl
+// Y(pq, kl) Roooo(kl, ij)], with nvv virtual and noo occupied pairs.
+void ladders(double* H, const double* Rvvvv, const double* Roooo, const double* Y, int64_t nvv, int64_t noo, double c) {
+  if (nvv == 0 || noo == 0) return;
+  const int32_t m = static_cast<int32_t>(nvv), n = static_cast<int32_t>(noo);
+  la_multiply_blocked(Rvvvv, Y, H, m, m, n, -1, 1, 1, c, 1.0);
+  la_multiply_blocked(Y, Roooo, H, m, n, n, 1, 1, 1, c, 1.0);
+}
+
 // HY1 and the same-spin HY2 of one spin.
 void sigma_vectors(const Side& s, const Inter& t) {
   const int64_t o = s.o, v = s.v, O = s.O, V = s.V;
@@ -102,8 +113,6 @@ void sigma_vectors(const Side& s, const Inter& t) {
   each4(v, v, o, o, [&](int64_t a, int64_t b, int64_t i, int64_t j) {
     double h = sum1(v, [&](int64_t c) { return s.fvv(c, a, 0, 0) * s.y2(c, b, i, j) + s.fvv(c, b, 0, 0) * s.y2(a, c, i, j); }) -
                sum1(o, [&](int64_t k) { return s.foo(k, i, 0, 0) * s.y2(a, b, k, j) + s.foo(k, j, 0, 0) * s.y2(a, b, i, k); });
-    h += 0.5 * sum2(o, o, [&](int64_t k, int64_t l) { return s.roooo(k, l, i, j) * s.y2(a, b, k, l); });
-    h += 0.5 * sum2(v, v, [&](int64_t c, int64_t d) { return s.rvvvv(c, d, a, b) * s.y2(c, d, i, j); });
     h -= sum2(v, o, [&](int64_t c, int64_t k) {
       return s.rvovo(c, i, a, k) * s.y2(c, b, k, j) + s.rvovo(c, j, b, k) * s.y2(a, c, i, k) +
              s.rvovo(c, i, b, k) * s.y2(a, c, k, j) + s.rvovo(c, j, a, k) * s.y2(c, b, i, k);
@@ -113,6 +122,7 @@ void sigma_vectors(const Side& s, const Inter& t) {
     };
     t.hy2(a, b, i, j) = h + cross(a, b, i, j) - cross(b, a, i, j) - cross(a, b, j, i) + cross(b, a, j, i);
   });
+  ladders(t.hy2.p, s.rvvvv.p, s.roooo.p, s.y2.p, v * v, o * o, 0.5);
 }
 
 // The mixed sigma vector HY2ab, from the alpha side (own = alpha).
@@ -123,8 +133,6 @@ void mixed_sigma(const Side& s, const Side& t, V4 rvovoba, const Inter& ia) {
                sum1(V, [&](int64_t B) { return t.fvv(B, A, 0, 0) * s.y2m(a, B, i, I); }) -
                sum1(o, [&](int64_t j) { return s.foo(j, i, 0, 0) * s.y2m(a, A, j, I); }) -
                sum1(O, [&](int64_t J) { return t.foo(J, I, 0, 0) * s.y2m(a, A, i, J); });
-    h += sum2(o, O, [&](int64_t j, int64_t J) { return s.roooom(j, J, i, I) * s.y2m(a, A, j, J); });
-    h += sum2(v, V, [&](int64_t b, int64_t B) { return s.rvvvvm(b, B, a, A) * s.y2m(b, B, i, I); });
     h -= sum2(v, o, [&](int64_t b, int64_t j) { return s.rvovo(b, i, a, j) * s.y2m(b, A, j, I); });
     h -= sum2(V, O, [&](int64_t B, int64_t J) { return t.rvovo(B, I, A, J) * s.y2m(a, B, i, J); });
     h -= sum2(v, O, [&](int64_t b, int64_t J) { return s.rvovom(b, I, a, J) * s.y2m(b, A, i, J); });
@@ -133,6 +141,7 @@ void mixed_sigma(const Side& s, const Side& t, V4 rvovoba, const Inter& ia) {
     h += sum2(V, O, [&](int64_t B, int64_t J) { return s.rvvoom(a, B, i, J) * t.y2(B, A, J, I); });
     ia.hy2m(a, A, i, I) = h;
   });
+  ladders(ia.hy2m.p, s.rvvvvm.p, s.roooom.p, s.y2m.p, v * V, o * O, 1.0);
 }
 
 // The products that need only one side's operands, blocks and sigma
