@@ -178,8 +178,10 @@ void first_products(const Side& s, const Inter& t, const Inter& u) {
   });
 }
 
-// Traces and the products that need both sides' first products.
-void second_products(const Side& s, const Inter& t, const Inter& u) {
+// The remaining products of one side's own operands and blocks: the ring
+// and ladder overlaps of Y2 with X2, the blocks dressed with Y1 and X1 with
+// Y2.
+void second_products(const Side& s, const Inter& t) {
   const int64_t o = s.o, v = s.v, O = s.O, V = s.V;
   each4(v, v, O, O, [&](int64_t a, int64_t b, int64_t I, int64_t J) {
     t.d22vvoo_x(a, b, I, J) = sum2(o, V, [&](int64_t i, int64_t A) { return s.y2m(a, A, i, I) * s.x2m(b, A, i, J); });
@@ -217,7 +219,6 @@ void second_products(const Side& s, const Inter& t, const Inter& u) {
   each4(v, O, o, O, [&](int64_t a, int64_t I, int64_t i, int64_t J) {
     t.d12vooo_m(a, I, i, J) = sum1(V, [&](int64_t A) { return s1(s.x1o, A, I) * s.y2m(a, A, i, J); });
   });
-  (void)u;
 }
 
 // Everything that reads the other side's first and second products.
@@ -471,8 +472,8 @@ void gk_u_ci_r12_bilinear_h(double* R1a, double* R1b, double* R2aa, double* R2bb
   mixed_sigma(A, B, B.rvovom, ia);
   first_products(A, ia, ib);
   first_products(B, ib, ia);
-  second_products(A, ia, ib);
-  second_products(B, ib, ia);
+  second_products(A, ia);
+  second_products(B, ib);
   each4(oa, ob, oa, ob, [&](int64_t i, int64_t I, int64_t j, int64_t J) {
     ia.d22oooo_m(i, I, j, J) = 2.0 * sum2(va, vb, [&](int64_t a, int64_t b) { return A.y2m(a, b, i, I) * A.x2m(a, b, j, J); });
   });

@@ -1,6 +1,7 @@
 // Terms bilinear in two singles-and-doubles vectors (X1, X2) and (T1, T2):
-// the overlap terms (no Fock or integral block) in the three flavours and the
-// spin-orbital Hamiltonian terms through Foo, Fvv, Roooo, Rvovo and Rvvvv.
+// the overlap terms (no Fock or integral block) and the Hamiltonian terms
+// through the rank-keeping blocks (Foo, Fvv, Roooo, Rvovo, Rvvvv and, for the
+// unrestricted and closed-shell flavours, Rvvoo), each in three flavours.
 // With outputs that start at zero, sum X1 R1 and 1/4 sum X2 R2 (spin-orbital
 // weights) are both the overlap, or the matrix element, of the two triply
 // excited products singles times doubles.
