@@ -4,8 +4,10 @@
 // fill.
 #include <algorithm>
 
+#include "generated/quad_kernels/index_sums.h"
 #include "generated/quad_kernels/quad_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "linalg/matrix.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -22,20 +24,8 @@ int64_t gk_s_quad_r2_x2x3_h_scratch(int32_t No, int32_t Nv) {
 
 namespace {
 
-// Sums over one or two index ranges of a term g.
-template <class G>
-double sum1(int64_t n, G&& g) {
-  double t = 0.0;
-  for (int64_t p = 0; p < n; ++p) t += g(p);
-  return t;
-}
-template <class G>
-double sum2(int64_t n0, int64_t n1, G&& g) {
-  double t = 0.0;
-  for (int64_t q = 0; q < n1; ++q)
-    for (int64_t p = 0; p < n0; ++p) t += g(p, q);
-  return t;
-}
+using index_sums::sum1;
+using index_sums::sum2;
 
 // The canonical elements a < b, i < j: R2 += f(a,b,i,j), then the signed fill.
 template <class F>
@@ -58,11 +48,12 @@ void gk_s_quad_r2_x2y2z2(double* R2, const double* X2, const double* Y2, const d
   double* K = O + o * o * o * o;
   auto d = [v, o](int64_t a, int64_t b, int64_t i, int64_t j) { return a + v * (b + v * (i + o * j)); };
   auto q = [o](int64_t m, int64_t n, int64_t i, int64_t j) { return m + o * (n + o * (i + o * j)); };
-  for (int64_t j = 0; j < o; ++j)
-    for (int64_t i = 0; i < o; ++i)
-      for (int64_t n = 0; n < o; ++n)
-        for (int64_t m = 0; m < o; ++m)
-          O[q(m, n, i, j)] = sum2(v, v, [&](int64_t e, int64_t f) { return X2[d(e, f, m, n)] * Y2[d(e, f, i, j)]; });
+  // O(mn, ij) = sum_ef X2(ef, mn) Y2(ef, ij): one product over the virtual pair.
+  if (o > 0 && v > 0)
+    la_multiply_blocked(X2, Y2, O, static_cast<int32_t>(o * o), static_cast<int32_t>(v * v),
+                        static_cast<int32_t>(o * o), -1, 1, 1, 1.0, 0.0);
+  else
+    std::fill(O, O + o * o * o * o, 0.0);
   for (int64_t j = 0; j < o; ++j)
     for (int64_t i = 0; i < o; ++i)
       for (int64_t b = 0; b < v; ++b)

@@ -7,6 +7,7 @@
 
 #include "generated/quad_kernels/quad_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "linalg/matrix.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -15,6 +16,40 @@ int64_t gk_s_quad_r2_x2y2_h_scratch(int32_t No, int32_t Nv) {
   const int64_t o = No, v = Nv;
   return 7 * o * o * o * o + 18 * o * o * v * v + 4 * v * v * v * v + 4 * o * o + 4 * v * v;
 }
+
+namespace {
+
+// P(p,q,r,t) = sum_{g,h} F(p,g,r,h) G(g,q,h,t) (sum_first) or G(q,g,t,h),
+// all four indices over one range of n, as one la_multiply_blocked product
+// A(pr, gh) B(gh, qt): the operands are copied into the scratch parts ta and
+// tb (n^4 each), the product lands in P as (p,r,q,t) and its middle pair is
+// then exchanged in place.
+void ladder_product(double* P, double* ta, double* tb, const double* F, const double* G, int64_t n, bool sum_first) {
+  if (n == 0) return;
+  const int64_t n2 = n * n;
+  for (int64_t h = 0; h < n; ++h)
+    for (int64_t r = 0; r < n; ++r)
+      for (int64_t g = 0; g < n; ++g) {
+        const double* f = F + n * (g + n * (r + n * h));
+        std::copy(f, f + n, ta + n * r + n2 * (g + n * h));
+      }
+  for (int64_t t = 0; t < n; ++t)
+    for (int64_t q = 0; q < n; ++q)
+      for (int64_t h = 0; h < n; ++h)
+        for (int64_t g = 0; g < n; ++g)
+          tb[g + n * h + n2 * (q + n * t)] =
+              sum_first ? G[g + n * (q + n * (h + n * t))] : G[q + n * (g + n * (t + n * h))];
+  const int32_t m = static_cast<int32_t>(n2);
+  la_multiply_blocked(ta, tb, P, m, m, m, 1, 1, 1, 1.0, 0.0);
+  for (int64_t t = 0; t < n; ++t)
+    for (int64_t q = 1; q < n; ++q)
+      for (int64_t r = 0; r < q; ++r) {
+        double* x = P + n * (r + n * (q + n * t));
+        std::swap_ranges(x, x + n, P + n * (q + n * (r + n * t)));
+      }
+}
+
+}  // namespace
 
 void gk_s_quad_r2_x2y2_h(double* R2, const double* T2, const double* X2, const double* Y2, const double* Foo,
                          const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, double s,
@@ -99,17 +134,21 @@ void gk_s_quad_r2_x2y2_h(double* R2, const double* T2, const double* X2, const d
         sum_ov([&](int64_t m, int64_t e) {
           return X2[d(a, e, j, m)] * Rvovo[w(e, i, b, m)] - X2[d(b, e, j, m)] * Rvovo[w(e, i, a, m)] +
                  X2[d(b, e, i, m)] * Rvovo[w(e, j, a, m)] - X2[d(a, e, i, m)] * Rvovo[w(e, j, b, m)];
-        }) +
-        0.5 * sum_oo([&](int64_t m, int64_t n) { return Roooo[q(m, n, i, j)] * X2[d(a, b, m, n)]; }) +
-        0.5 * sum_vv([&](int64_t e, int64_t f) { return Rvvvv[x(e, f, a, b)] * X2[d(e, f, i, j)]; });
+        });
   });
+  // The ladders, and below every other product over a whole index pair, as
+  // blocked products: C(pq, rs) over pairs of virtual (vv) or occupied (oo)
+  // indices, a code -1 operand read with its pair indices exchanged.
+  const int32_t vv = static_cast<int32_t>(v * v), oo = static_cast<int32_t>(o * o);
+  auto product = [&](const double* A, const double* B, double* C, int32_t m, int32_t k, int32_t n, int32_t ca,
+                     int32_t cb, double alpha, double beta) {
+    if (m > 0 && k > 0 && n > 0) la_multiply_blocked(A, B, C, m, k, n, ca, cb, 1, alpha, beta);
+  };
+  product(Rvvvv, X2, HX, vv, vv, oo, -1, 1, 0.5, 1.0);
+  product(X2, Roooo, HX, vv, oo, oo, 1, 1, 0.5, 1.0);
 
   // Overlaps of a T-like array with an array U.
-  auto o_form = [&](double* out, const double* T, const double* U) {
-    each_oooo([&](int64_t m, int64_t n, int64_t i, int64_t j) {
-      out[q(m, n, i, j)] = sum_vv([&](int64_t e, int64_t f) { return T[d(e, f, m, n)] * U[d(e, f, i, j)]; });
-    });
-  };
+  auto o_form = [&](double* out, const double* T, const double* U) { product(T, U, out, oo, vv, oo, -1, 1, 1.0, 0.0); };
   auto k_form = [&](double* out, const double* T, const double* U) {
     each_vvoo([&](int64_t a, int64_t b, int64_t i, int64_t j) {
       out[d(a, b, i, j)] = sum_ov([&](int64_t m, int64_t e) { return T[d(a, e, i, m)] * U[d(b, e, j, m)]; });
@@ -140,16 +179,14 @@ void gk_s_quad_r2_x2y2_h(double* R2, const double* T2, const double* X2, const d
   g_form(GX, T2, X2);
   g_form(GY, T2, Y2);
   g_form(GH, T2, HX);
-  each_vvvv([&](int64_t a, int64_t b, int64_t c, int64_t e) {
-    VX[x(a, b, c, e)] = sum_oo([&](int64_t m, int64_t n) { return T2[d(a, b, m, n)] * X2[d(c, e, m, n)]; });
-  });
+  product(T2, X2, VX, vv, oo, vv, 1, -1, 1.0, 0.0);
 
   // Blocks dressed with T2 and their overlaps with X2.
   each_vvoo([&](int64_t a, int64_t b, int64_t i, int64_t j) {
-    TO[d(a, b, i, j)] = 0.5 * sum_oo([&](int64_t m, int64_t n) { return T2[d(a, b, m, n)] * Roooo[q(m, n, i, j)]; });
-    TV[d(a, b, i, j)] = 0.5 * sum_vv([&](int64_t e, int64_t f) { return Rvvvv[x(e, f, a, b)] * T2[d(e, f, i, j)]; });
     TR[d(a, b, i, j)] = -sum_ov([&](int64_t m, int64_t e) { return T2[d(b, e, j, m)] * Rvovo[w(e, i, a, m)]; });
   });
+  product(T2, Roooo, TO, vv, oo, oo, 1, 1, 0.5, 0.0);
+  product(Rvvvv, T2, TV, vv, vv, oo, -1, 1, 0.5, 0.0);
   k_form(KO, TO, X2);
   d_form(DO, TO, X2);
   k_form(KV, TV, X2);
@@ -167,17 +204,19 @@ void gk_s_quad_r2_x2y2_h(double* R2, const double* T2, const double* X2, const d
     });
     LO[d(a, b, i, j)] = sum_oo([&](int64_t m, int64_t n) { return Roooo[q(i, m, j, n)] * KX[d(a, b, m, n)]; });
     RO[d(a, b, i, j)] = sum_oo([&](int64_t m, int64_t n) { return OX[q(i, m, j, n)] * Rvovo[w(a, m, b, n)]; });
-    YO[d(a, b, i, j)] = sum_oo([&](int64_t m, int64_t n) { return Y2[d(a, b, m, n)] * OX[q(m, n, i, j)]; });
   });
+  product(Y2, OX, YO, vv, oo, oo, 1, 1, 1.0, 0.0);
   for (int64_t b = 0; b < v; ++b)
     for (int64_t a = 0; a < v; ++a) GV[a + v * b] = sum_o([&](int64_t m) { return LV[d(a, b, m, m)]; });
+  // The No^6 and Nv^6 steps as matrix products over the summed pair, with
+  // operand copies in the storage of OK, OD (VK, VG), which are formed later.
+  ladder_product(OO, OK, OD, OX, Roooo, o, true);
+  ladder_product(VV, VK, VG, Rvvvv, VX, v, false);
   each_oooo([&](int64_t m, int64_t n, int64_t i, int64_t j) {
     OK[q(m, n, i, j)] = sum_vv([&](int64_t e, int64_t f) { return Rvovo[w(e, m, f, n)] * KX[d(e, f, i, j)]; });
-    OO[q(m, n, i, j)] = sum_oo([&](int64_t k, int64_t l) { return Roooo[q(k, n, l, j)] * OX[q(m, k, i, l)]; });
   });
   each_vvvv([&](int64_t a, int64_t b, int64_t c, int64_t e) {
     VK[x(a, b, c, e)] = sum_oo([&](int64_t m, int64_t n) { return Rvovo[w(c, m, e, n)] * KX[d(a, b, m, n)]; });
-    VV[x(a, b, c, e)] = sum_vv([&](int64_t g, int64_t h) { return Rvvvv[x(a, g, c, h)] * VX[x(b, g, e, h)]; });
   });
   each_vvoo([&](int64_t a, int64_t b, int64_t i, int64_t j) {
     RV[d(a, b, i, j)] = sum_vv([&](int64_t e, int64_t f) { return VX[x(a, e, b, f)] * Rvovo[w(e, i, f, j)]; });

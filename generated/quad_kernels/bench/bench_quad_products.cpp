@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generated/quad_kernels/quad_products.h"
+#include "generated/term_kernels/bench/bench_support.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -71,5 +72,14 @@ void BM_s_quad_r2_overlaps(benchmark::State& state) {
   state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_s_quad_r2_overlaps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The blocked multiply at 1024 x 1024 x 1024, the rate the products above are
+// measured against.
+void BM_multiply_blocked_1024(benchmark::State& state) { kelvane::bench_support::multiply_blocked(state); }
+BENCHMARK(BM_multiply_blocked_1024)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/cc_singles_products.h"
 #include "generated/term_kernels/cis2_matrix.h"
+#include "generated/term_kernels/bench/bench_support.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -98,6 +99,30 @@ void BM_sr_ci_r12_bilinear_h(benchmark::State& state) {
 }
 BENCHMARK(BM_sr_ci_r12_bilinear_h)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The unrestricted Hamiltonian terms at No = 5, Nv = 19 per spin; the count
+// is the three vvvv ladders of the sigma vectors (Nv^4 No^2 each) and the
+// twenty Nv^3 No^3 steps of the products and outputs.
+void BM_u_ci_r12_bilinear_h(benchmark::State& state) {
+  const int32_t No = 5, Nv = 19;
+  const int64_t no = No, nv = Nv, n1 = no * nv, n2 = n1 * n1, o4 = no * no * no * no, v4 = nv * nv * nv * nv;
+  mem_hook(nullptr, int64_t{256} << 20, 0);
+  const std::vector<double> X1 = filled(n1, 1), X2 = filled(n2, 2), Y1 = filled(n1, 3), Y2 = filled(n2, 4);
+  const std::vector<double> Foo = filled(no * no, 5), Fvv = filled(nv * nv, 6), Roooo = filled(o4, 7);
+  const std::vector<double> Rvovo = filled(n2, 8), Rvvvv = filled(v4, 9), Rvvoo = filled(n2, 10);
+  std::vector<double> R1a(n1), R1b(n1), R2aa(n2), R2bb(n2), R2ab(n2);
+  const double *x1 = X1.data(), *x2 = X2.data(), *y1 = Y1.data(), *y2 = Y2.data(), *fo = Foo.data();
+  const double *fv = Fvv.data(), *oooo = Roooo.data(), *vovo = Rvovo.data(), *vvvv = Rvvvv.data();
+  for (auto _ : state) {
+    gk_u_ci_r12_bilinear_h(R1a.data(), R1b.data(), R2aa.data(), R2bb.data(), R2ab.data(), x1, x1, x2, x2, x2, y1, y1,
+                           y2, y2, y2, fo, fo, fv, fv, oooo, oooo, oooo, vovo, vovo, vovo, vovo, Rvvoo.data(), vvvv,
+                           vvvv, vvvv, No, No, Nv, Nv);
+    benchmark::DoNotOptimize(R2ab.data());
+  }
+  const double madds = 3.0 * no * no * nv * nv * nv * nv + 20.0 * no * no * no * nv * nv * nv;
+  state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_u_ci_r12_bilinear_h)->Unit(benchmark::kMillisecond);
+
 // The coupled-cluster singles products at No = 10, Nv = 38 (spin orbitals);
 // the count is the V step of the cubic kernel (No^2 Nv^3, two products each)
 // and the Q step of the quadratic one (No Nv^3).
@@ -140,5 +165,14 @@ void BM_s_cis2_matrix(benchmark::State& state) {
   state.counters["Mmadd/s"] = benchmark::Counter(madds * 1e-6 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_s_cis2_matrix)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The blocked multiply at 1024 x 1024 x 1024, the rate the products above are
+// measured against.
+void BM_multiply_blocked_1024(benchmark::State& state) { kelvane::bench_support::multiply_blocked(state); }
+BENCHMARK(BM_multiply_blocked_1024)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
