@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "linalg/matrix.h"
+#include "linalg/vector.h"
 #include "runtime/runtime.h"
 
 namespace kelvane::bench_support {
@@ -33,6 +34,28 @@ inline void multiply_blocked_rate(benchmark::State& state) {
     benchmark::DoNotOptimize(C.data());
   }
   state.counters["madds"] = benchmark::Counter(double(n) * n * n, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// vec_copy over range(0) doubles, elements per second: the rate that the
+// fill kernels' writes are measured against in the same run.
+inline void vec_copy_rate(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const std::vector<double> x = random_array(n, 6);
+  std::vector<double> y(static_cast<size_t>(n));
+  for (auto _ : state) {
+    vec_copy(y.data(), x.data(), n);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.counters["elements/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// C(n + k - 1, k) when repeats are allowed, C(n, k) when not: the canonical
+// index sets of one class.
+inline double canonical_sets(int64_t n, int k, bool strict) {
+  double c = 1.0;
+  const int64_t top = strict ? n : n + k - 1;
+  for (int t = 0; t < k; ++t) c = c * double(top - t) / double(t + 1);
+  return c;
 }
 
 }  // namespace kelvane::bench_support
