@@ -9,21 +9,12 @@
 
 #include "generated/cc_kernels/bench/bench_support.h"
 #include "generated/cc_kernels/cc_kernels.h"
-#include "generated/quad_kernels/signed_fill.h"
 
 namespace {
 
 using kelvane::bench_support::canonical_sets;
 using kelvane::bench_support::random_array;
-
-std::vector<double> antisymmetric(int r, int no, int nv, uint64_t seed) {
-  int64_t n = 1;
-  for (int k = 0; k < r; ++k) n *= int64_t{no} * nv;
-  std::vector<double> x = random_array(n, seed);
-  if (r == 2) kelvane::gk_signed_fill_array_r2(x.data(), no, nv, false);
-  if (r == 3) kelvane::gk_signed_fill_array_r3(x.data(), no, nv, false);
-  return x;
-}
+const auto antisymmetric = kelvane::bench_support::antisymmetric_array;
 
 // Which kernel: 0 x2y2, 1 t1t3, 2 x2y3, 3 the doubles from singles times
 // triples (canonical doubles elements).

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "generated/quad_kernels/signed_fill.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -20,6 +21,17 @@ inline std::vector<double> random_array(int64_t n, uint64_t seed) {
     seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
     v = static_cast<double>(seed >> 11) * (2.0 / 9007199254740992.0) - 1.0;
   }
+  return x;
+}
+
+// A random antisymmetric spin-orbital array of rank r (1 to 4).
+inline std::vector<double> antisymmetric_array(int r, int no, int nv, uint64_t seed) {
+  int64_t n = 1;
+  for (int k = 0; k < r; ++k) n *= int64_t{no} * nv;
+  std::vector<double> x = random_array(n, seed);
+  if (r == 2) gk_signed_fill_array_r2(x.data(), no, nv, false);
+  if (r == 3) gk_signed_fill_array_r3(x.data(), no, nv, false);
+  if (r == 4) gk_signed_fill_array_r4(x.data(), no, nv, false);
   return x;
 }
 

@@ -9,23 +9,13 @@
 #include <vector>
 
 #include "generated/cc_kernels/bench/bench_support.h"
-#include "generated/quad_kernels/signed_fill.h"
 #include "generated/variant_kernels/variant_kernels.h"
 
 namespace {
 
 using kelvane::bench_support::canonical_sets;
 using kelvane::bench_support::random_array;
-
-std::vector<double> antisymmetric(int r, int no, int nv, uint64_t seed) {
-  int64_t n = 1;
-  for (int k = 0; k < r; ++k) n *= int64_t{no} * nv;
-  std::vector<double> x = random_array(n, seed);
-  if (r == 2) kelvane::gk_signed_fill_array_r2(x.data(), no, nv, false);
-  if (r == 3) kelvane::gk_signed_fill_array_r3(x.data(), no, nv, false);
-  if (r == 4) kelvane::gk_signed_fill_array_r4(x.data(), no, nv, false);
-  return x;
-}
+const auto antisymmetric = kelvane::bench_support::antisymmetric_array;
 
 // Which kernel (output rank, strict canonical sets): 0 S triples product
 // (3, no), 1 R triples product (3, every element), 2 doubles from triples
