@@ -30,6 +30,11 @@ void gk_s_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const doubl
 void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* T1b, const double* X2aa, const double* X2bb, const double* X2ab, const double* Z2aa, const double* Z2bb, const double* Z2ab, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const double* Z2, double s, int32_t No, int32_t Nv);
 
+// cc_r2_t1_powers
+void gk_s_cc_r2_t1t1(double* R2, const double* X1, const double* Y1, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, double s, int32_t No, int32_t Nv);
+void gk_s_cc_r2_t1t1t1(double* R2, const double* X1, const double* Y1, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+void gk_s_cc_r2_t1t1x2(double* R2, const double* X1, const double* Y1, const double* T2, const double* Rvvoo, double s, int32_t No, int32_t Nv);
+
 // cc_r2_t1pow
 void gk_s_cc_r2_t1pow(double* R2, const double* T, const double* U, const double* V, double s, int32_t No, int32_t Nv);
 void gk_u_cc_r2_t1pow(double* R2aa, double* R2bb, double* R2ab, const double* Ta, const double* Tb, const double* Ua, const double* Ub, const double* Vaa, const double* Vbb, const double* Vab, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);

@@ -45,17 +45,6 @@ Inputs inputs(const SpinOrbitalSystem& sys, uint64_t seed) {
           s_blocks(sys)};
 }
 
-// The rank-`to` coefficients of (H - E_ref) applied to the product of
-// excitation operators (rank, array; the last acts first) on the reference.
-Vec oracle_product(const SpinOrbitalSystem& sys, std::vector<std::pair<int, const Vec*>> ops, int to, double w) {
-  oracle::SparseState psi = oracle::reference_state(sys.no);
-  for (auto it = ops.rbegin(); it != ops.rend(); ++it) psi = oracle::excite(it->second->data(), it->first, sys.no, sys.nv, psi);
-  psi = oracle::project(oracle::apply_normal_hamiltonian(sys.ints, sys.no, psi), sys.no, to);
-  Vec x = oracle::amplitudes(psi, to, sys.no, sys.nv);
-  for (double& v : x) v *= w;
-  return x;
-}
-
 TEST(CcTriples, SpinOrbitalMatchesOracle) {
   ensure_pool();
   struct Case {
@@ -70,19 +59,19 @@ TEST(CcTriples, SpinOrbitalMatchesOracle) {
          gk_s_trip_r3_x2y2(r.data(), x.t2.data(), x.t2.data(), x.b.fvo.data(), x.b.rvooo.data(), x.b.rvvvo.data(), 0.5,
                            x.no, x.nv);
        },
-       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product(s, {{2, &x.t2}, {2, &x.t2}}, 3, 0.5); }},
+       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product_block(s, {{2, &x.t2}, {2, &x.t2}}, 3, 0.5); }},
       {"t1t3: H[-1] T1 T3", 3,
        [](Vec& r, const Inputs& x) {
          gk_s_trip_r3_t1t3(r.data(), x.t1.data(), x.t3.data(), x.b.fvo.data(), x.b.rvooo.data(), x.b.rvvvo.data(), 1.0,
                            x.no, x.nv);
        },
-       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product(s, {{1, &x.t1}, {3, &x.t3}}, 3, 1.0); }},
+       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product_block(s, {{1, &x.t1}, {3, &x.t3}}, 3, 1.0); }},
       {"x2y3 (T2, T3): V[-2] T2 T3", 3,
        [](Vec& r, const Inputs& x) { gk_s_trip_r3_x2y3(r.data(), x.t2.data(), x.t3.data(), x.b.rvvoo.data(), x.no, x.nv); },
-       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product(s, {{2, &x.t2}, {3, &x.t3}}, 3, 1.0); }},
+       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product_block(s, {{2, &x.t2}, {3, &x.t3}}, 3, 1.0); }},
       {"r2_t1t3 (s = 1): V[-2] T1 T3", 2,
        [](Vec& r, const Inputs& x) { gk_s_trip_r2_t1t3(r.data(), x.t1.data(), x.t3.data(), x.b.rvvoo.data(), 1.0, x.no, x.nv); },
-       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product(s, {{1, &x.t1}, {3, &x.t3}}, 2, 1.0); }},
+       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product_block(s, {{1, &x.t1}, {3, &x.t3}}, 2, 1.0); }},
   };
   // The products reach four (five for T2 T3) distinct indices of each
   // class: below that both sides vanish, which the first cases confirm.
