@@ -280,7 +280,7 @@ TEST(TripQuadProducts, ContractionsMatchDirectSums) {
   }
 }
 
-TEST(TripQuadProducts, EmptySpacesTouchNothing) {
+TEST(TripQuadProducts, EmptySpacesTouchNothingAndTakeNoScratch) {
   using gen_test::Sentinels;
   const std::vector<std::function<void(double* const*, int, int)>> calls = {
       [](double* const* a, int no, int nv) { gk_s_trip_x3_t1t2(a[0], a[1], a[2], 1.0, no, nv); },
@@ -296,7 +296,7 @@ TEST(TripQuadProducts, EmptySpacesTouchNothing) {
     for (const auto& [no, nv] : std::vector<std::pair<int, int>>{{0, 3}, {3, 0}}) {
       Sentinels s;
       double* a[3] = {s.make(), s.make(), s.make()};
-      calls[k](a, no, nv);
+      gen_test::expect_pool_use([&] { calls[k](a, no, nv); }, 0);  // no scratch
       EXPECT_TRUE(s.untouched()) << k << ": " << no << " " << nv;
     }
 }
