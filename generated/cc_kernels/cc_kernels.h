@@ -16,6 +16,11 @@ void gk_r_cc_r12_t1t2x1(double* R1, double* R2, const double* T1, const double* 
 void gk_s_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* T2, const double* X2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 void gk_r_cc_r12_t1t2x2(double* R1, double* R2, const double* T1, const double* T2, const double* X2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 
+// cc_r12_t1t1t2t2
+// The factor slot f is accepted and not applied: the terms enter with
+// coefficient 1 whatever it holds (the SCCSD driver passes 0.5 and relies on that).
+void gk_r_cc_r12_t1t1t2t2(double* R1, double* R2, const double* T1, const double* T2, const double* V, double f, int32_t No, int32_t Nv);
+
 // cc_r1_t1t1x2y2
 void gk_s_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const double* X2, const double* Y2, double s, int32_t No, int32_t Nv);
 void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const double* X2, const double* Y2, double s, int32_t No, int32_t Nv);
@@ -24,6 +29,11 @@ void gk_r_cc_r1_t1t1x2y2(double* R1, const double* T1, const double* U1, const d
 void gk_s_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const double* Z2, double s, int32_t No, int32_t Nv);
 void gk_u_cc_r1_t1x2(double* R1a, double* R1b, const double* T1a, const double* T1b, const double* X2aa, const double* X2bb, const double* X2ab, const double* Z2aa, const double* Z2bb, const double* Z2ab, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_cc_r1_t1x2(double* R1, const double* T1, const double* X2, const double* Z2, double s, int32_t No, int32_t Nv);
+
+// cc_r2_t1_powers
+void gk_s_cc_r2_t1t1(double* R2, const double* X1, const double* Y1, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, double s, int32_t No, int32_t Nv);
+void gk_s_cc_r2_t1t1t1(double* R2, const double* X1, const double* Y1, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+void gk_s_cc_r2_t1t1x2(double* R2, const double* X1, const double* Y1, const double* T2, const double* Rvvoo, double s, int32_t No, int32_t Nv);
 
 // cc_r2_t1pow
 void gk_s_cc_r2_t1pow(double* R2, const double* T, const double* U, const double* V, double s, int32_t No, int32_t Nv);
@@ -39,5 +49,18 @@ void gk_u_cc_r2_t1x2(double* R2aa, double* R2bb, double* R2ab, const double* T1a
 void gk_s_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const double* Z2, double s, int32_t No, int32_t Nv);
 void gk_u_cc_r2_x2y2(double* R2aa, double* R2bb, double* R2ab, const double* X2aa, const double* X2bb, const double* X2ab, const double* Y2aa, const double* Y2bb, const double* Y2ab, const double* Z2aa, const double* Z2bb, const double* Z2ab, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const double* Z2, double s, int32_t No, int32_t Nv);
+
+// cc_trip_r2_t1t3
+void gk_s_trip_r2_t1t3(double* R2, const double* T1, const double* T3, const double* Rvvoo, double s, int32_t No, int32_t Nv);
+void gk_s_trip_r2_t1t3_direct(double* R2, const double* T1, const double* T3, const double* Rvvoo, double s, int32_t No, int32_t Nv);
+
+// cc_trip_r3_t1t3
+void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+
+// cc_trip_r3_x2y2
+void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+
+// cc_trip_r3_x2y3
+void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);
 
 }  // namespace kelvane

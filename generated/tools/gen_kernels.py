@@ -33,6 +33,13 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    a kernel takes its scratch arrays by
                                    this statement or by `arg ... scratch`,
                                    not both
+  note TEXT                        a comment line above the kernel's
+                                   declaration in the folder header
+  antisymmetric OUT [zeroed]       debug builds assert on entry that the
+                                   spin-orbital array OUT (rank 2, 3 or 4)
+                                   is antisymmetric, as a canonical-element
+                                   fill needs (`zeroed`: and 0 where two
+                                   indices of one class coincide)
   disjoint                         debug builds assert that no output shares
                                    storage with an input
   products                         a product of two factors that is one
@@ -312,6 +319,8 @@ class Kernel:
         self.scratch = []  # (name, dims), in pool order
         self.scratch_alias = {}  # name -> the region it reuses
         self.disjoint = False
+        self.notes = []  # comment lines of the declaration
+        self.antisymmetric = []  # (output, zeroed) checked on entry
         self.products = False  # products of two stored matrices by la_multiply_blocked
         self.blocked = False  # two-factor products in register tiles
 
@@ -380,6 +389,11 @@ def read_terms(path):
             k.scratch.append((parts[0], parts[1:]))
         elif word == "disjoint":
             k.disjoint = True
+        elif word == "note":
+            k.notes.append(rest.strip())
+        elif word == "antisymmetric":
+            parts = rest.split()
+            k.antisymmetric.append((parts[0], "zeroed" in parts[1:]))
         elif word == "products":
             k.products = True
         elif word == "blocked":
@@ -616,8 +630,16 @@ class Emitter:
             for i, idims in ins:
                 self.out(f"assert({o} == nullptr || !gk_storage_overlaps({o}, {count64(od)}, {i}, {count64(idims)}));")
 
+    def emit_antisymmetric(self):
+        for out, zeroed in self.k.antisymmetric:
+            dims = self.k.dims(out)
+            n = len(dims) // 2
+            self.out(f"assert(gk_antisymmetric_on_entry({out}, {n}, {dims[n]}, {dims[0]}, "
+                     f"{'true' if zeroed else 'false'}));")
+
     def emit(self):
         self.emit_disjoint()
+        self.emit_antisymmetric()
         self.emit_scratch_take()
         self.emit_scratch()
         for s in self.k.sections:
@@ -1408,7 +1430,7 @@ def family_source(src, kernels, folder):
         head.append('#include "runtime/runtime.h"\n')
     if "la_multiply_blocked" in text:
         head.append('#include "linalg/matrix.h"\n')
-    if "gk_storage_overlaps" in text:
+    if "gk_storage_overlaps" in text or "gk_antisymmetric_on_entry" in text:
         head.append('#include "generated/cc_kernels/storage_checks.h"\n')
     head.append("\n")
     if "assert(" in text:
@@ -1448,7 +1470,8 @@ def main(argv):
             family = f[:-len(".terms")]
             path = os.path.join("generated", folder, family + ".cpp")
             text = family_source(f, kernels, folder)
-            decls.setdefault(folder, []).append((family, [emit_kernel(k)[0] for k in kernels]))
+            decls.setdefault(folder, []).append(
+                (family, ["".join(f"// {n}\n" for n in k.notes) + emit_kernel(k)[0] for k in kernels]))
             written.append((path, text))
     except TermError as err:
         print(f"gen_kernels.py: {err}", file=sys.stderr)

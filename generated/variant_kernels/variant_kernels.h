@@ -30,11 +30,23 @@ void gk_r_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, d
 void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, double* Dvo, double* Pvooo, double* Pvvvo, double s, int32_t No, int32_t Nv);
 void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, double* Dvo, double* Pvooo, double* Pvvvo, double s, int32_t No, int32_t Nv);
 
+// quad_products_x4
+void gk_s_quad_x4_t2t2(double* X4, const double* T, const double* U, double s, int32_t No, int32_t Nv);
+void gk_s_quad_r2_t4_scaled(double* R2, const double* Y2, const double* X4, double s, int32_t No, int32_t Nv);
+void gk_s_quad_x4_t1t3(double* X4, const double* T1, const double* T3, double s, int32_t No, int32_t Nv);
+
 // tau_products
 void gk_s_cc_tau_t1t1(double* X2, const double* T1, const double* U1, double s, int32_t No, int32_t Nv);
 void gk_u_cc_tau_t1t1(double* X2aa, double* X2bb, double* X2ab, const double* T1a, const double* T1b, const double* U1a, const double* U1b, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_cc_tau_t1t1(double* X2, const double* T1, const double* U1, double s, int32_t No, int32_t Nv);
 void gk_s_cc_r1_x2t1(double* R1, const double* T1, const double* X2, double s, int32_t No, int32_t Nv);
 void gk_r_cc_r1_x2t1(double* R1, const double* T1, const double* X2, double s, int32_t No, int32_t Nv);
+
+// trip_products
+void gk_s_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv);
+void gk_r_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv);
+void gk_s_trip_r2_x3t1(double* R2, const double* T1, const double* X3, double s, int32_t No, int32_t Nv);
+void gk_s_trip_r1_t3_scaled(double* R1, const double* Y2, const double* X3, double s, int32_t No, int32_t Nv);
+void gk_r_trip_r1_t3_scaled(double* R1, const double* Y2, const double* X3, double s, int32_t No, int32_t Nv);
 
 }  // namespace kelvane

@@ -692,6 +692,21 @@ inline std::vector<double> oracle_sigma_block(const SpinOrbitalSystem& sys, cons
   return oracle::amplitudes(oracle::project(h, sys.no, to), to, sys.no, sys.nv);
 }
 
+// The rank-`to` part of w (H - E_ref) applied to a product of excitation
+// operators on the reference: ops lists (rank, amplitude array) from the
+// left, so the last acts first.
+inline std::vector<double> oracle_product_block(const SpinOrbitalSystem& sys,
+                                                const std::vector<std::pair<int, const std::vector<double>*>>& ops,
+                                                int to, double w = 1.0) {
+  oracle::SparseState psi = oracle::reference_state(sys.no);
+  for (auto it = ops.rbegin(); it != ops.rend(); ++it)
+    psi = oracle::excite(it->second->data(), it->first, sys.no, sys.nv, psi);
+  psi = oracle::project(oracle::apply_normal_hamiltonian(sys.ints, sys.no, psi), sys.no, to);
+  std::vector<double> x = oracle::amplitudes(psi, to, sys.no, sys.nv);
+  for (double& v : x) v *= w;
+  return x;
+}
+
 // Largest |x - y| over the largest |y| (or 1 when y is all zero).
 inline double relative_difference(const std::vector<double>& x, const std::vector<double>& y) {
   double d = 0.0, m = 0.0;

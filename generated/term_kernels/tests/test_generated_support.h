@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "runtime/runtime.h"
@@ -84,5 +86,124 @@ struct Sentinels {
     return true;
   }
 };
+
+// ------------------------------------------------ canonical-fill tables
+
+// Where a position of a spin-orbital array of rank n lies in its orbit:
+// whether two indices of one class coincide, and the canonical position
+// (each class ascending) with the sign of the permutation that leads to it.
+struct OrbitPosition {
+  bool coincident;
+  int64_t canonical;
+  int sign;
+};
+inline OrbitPosition orbit_position(int64_t p, int n, int no, int nv) {
+  std::vector<int64_t> v(n), o(n);
+  for (int t = 0; t < n; ++t) v[t] = p % nv, p /= nv;
+  for (int t = 0; t < n; ++t) o[t] = p % no, p /= no;
+  int sign = 1;
+  bool coincident = false;
+  for (auto* x : {&v, &o})
+    for (int a = 0; a < n; ++a)
+      for (int b = a + 1; b < n; ++b) {
+        if ((*x)[a] == (*x)[b]) coincident = true;
+        if ((*x)[a] > (*x)[b]) std::swap((*x)[a], (*x)[b]), sign = -sign;
+      }
+  int64_t q = 0, stride = 1;
+  for (int t = 0; t < n; ++t) q += v[t] * stride, stride *= nv;
+  for (int t = 0; t < n; ++t) q += o[t] * stride, stride *= no;
+  return {coincident, q, sign};
+}
+
+// A kernel that computes canonical elements of a rank-n output and writes
+// their orbits, called as call(out, No, Nv, s) with inputs of its own.
+struct FillCase {
+  const char* name;
+  int rank;
+  bool zeroes;  // coincident positions zeroed (else kept as they were)
+  int least;    // fewer orbitals of a class than this: nothing to add
+  std::function<void(std::vector<double>&, int, int, double)> call;
+  // an antisymmetric array of the output's rank
+  std::function<std::vector<double>(int, int, uint64_t)> start;
+};
+
+// The fill table of one family at No = Nv = 4 (and the small counts):
+// coincident positions kept or zeroed, every other position the signed
+// canonical value, below `least` orbitals nothing added, s = 0 adds nothing,
+// and (where assertions are off) garbage outside the canonical positions is
+// overwritten from them.
+inline void check_fill_cases(const std::vector<FillCase>& cases) {
+  using Vec = std::vector<double>;
+  for (const FillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      const int no = 4, nv = 4;
+      Vec r = c.start(no, nv, 55);
+      const int64_t n = static_cast<int64_t>(r.size());
+      if (!c.zeroes)
+        for (int64_t q = 0; q < n; ++q)
+          if (orbit_position(q, c.rank, no, nv).coincident) r[q] = 3.5;
+      const Vec before = r;
+      c.call(r, no, nv, 1.0);
+      int64_t changed = 0;
+      for (int64_t q = 0; q < n; ++q) {
+        const OrbitPosition p = orbit_position(q, c.rank, no, nv);
+        if (p.coincident) {
+          EXPECT_EQ(r[q], c.zeroes ? 0.0 : 3.5) << q;
+        } else {
+          EXPECT_EQ(r[q], p.sign * r[p.canonical]) << q;
+          changed += std::fabs(r[q] - before[q]) > 1e-8;
+        }
+      }
+      EXPECT_GT(changed, 0);
+    }
+    for (const auto& [no, nv] : {std::pair{c.least - 1, c.least + 1}, std::pair{c.least + 1, c.least - 1}}) {
+      Vec r = c.start(no, nv, 56);
+      const Vec before = r;
+      c.call(r, no, nv, 1.0);
+      EXPECT_EQ(r, before) << no << " " << nv;
+    }
+    {
+      Vec r = c.start(4, 4, 57);
+      const Vec before = r;
+      c.call(r, 4, 4, 0.0);
+      EXPECT_EQ(r, before);
+    }
+#ifdef NDEBUG
+    {
+      const int no = 4, nv = 4;
+      Vec r = c.start(no, nv, 58);
+      Vec clean = r;
+      for (int64_t q = 0; q < static_cast<int64_t>(r.size()); ++q) {
+        const OrbitPosition p = orbit_position(q, c.rank, no, nv);
+        if (p.canonical != q && (c.zeroes || !p.coincident)) r[q] = 100.0 + q;
+      }
+      c.call(r, no, nv, 1.0);
+      c.call(clean, no, nv, 1.0);
+      EXPECT_EQ(r, clean);
+    }
+#endif
+  }
+}
+
+// Where assertions are on, a kernel of the table refuses an output whose
+// non-canonical positions disagree with their canonical ones.
+inline void check_fill_cases_refuse_garbage(const std::vector<FillCase>& cases) {
+#ifndef NDEBUG
+  for (const FillCase& c : cases) {
+    std::vector<double> r = c.start(4, 4, 60);
+    for (int64_t q = 0; q < static_cast<int64_t>(r.size()); ++q) {
+      const OrbitPosition p = orbit_position(q, c.rank, 4, 4);
+      if (!p.coincident && p.canonical != q) {
+        r[q] += 1.0;
+        break;
+      }
+    }
+    EXPECT_DEATH(c.call(r, 4, 4, 1.0), "antisymmetric") << c.name;
+  }
+#else
+  (void)cases;
+#endif
+}
 
 }  // namespace kelvane::gen_test

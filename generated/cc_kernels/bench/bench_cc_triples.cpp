@@ -1,0 +1,86 @@
+// The CCSDT triples terms at No = 8, Nv = 24 beside la_multiply_blocked and
+// vec_copy over an array of the triples size in the same run: seconds per
+// call, canonical elements per second and output elements written per
+// second (to compare with vec_copy's elements per second); the closed-shell
+// SCCSD term and the explicit singles powers at doubles sizes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "generated/cc_kernels/bench/bench_support.h"
+#include "generated/cc_kernels/cc_kernels.h"
+
+namespace {
+
+using kelvane::bench_support::canonical_sets;
+using kelvane::bench_support::random_array;
+const auto antisymmetric = kelvane::bench_support::antisymmetric_array;
+
+// Which kernel: 0 x2y2, 1 t1t3, 2 x2y3, 3 the doubles from singles times
+// triples (canonical doubles elements).
+template <int Which>
+void BM_trip(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
+  const int64_t ov = int64_t{no} * nv;
+  const std::vector<double> t1 = random_array(ov, 1), x2 = antisymmetric(2, no, nv, 2), y2 = antisymmetric(2, no, nv, 3),
+                            t3 = antisymmetric(3, no, nv, 4), fvo = random_array(ov, 5),
+                            rvooo = random_array(ov * no * no, 6), rvvvo = random_array(ov * nv * nv, 7),
+                            rvvoo = antisymmetric(2, no, nv, 8);
+  std::vector<double> r(Which == 3 ? ov * ov : ov * ov * ov, 0.0);
+  for (auto _ : state) {
+    if (Which == 0)
+      kelvane::gk_s_trip_r3_x2y2(r.data(), x2.data(), y2.data(), fvo.data(), rvooo.data(), rvvvo.data(), 0.5, no, nv);
+    if (Which == 1)
+      kelvane::gk_s_trip_r3_t1t3(r.data(), t1.data(), t3.data(), fvo.data(), rvooo.data(), rvvvo.data(), 1.0, no, nv);
+    if (Which == 2) kelvane::gk_s_trip_r3_x2y3(r.data(), x2.data(), t3.data(), rvvoo.data(), no, nv);
+    if (Which == 3) kelvane::gk_s_trip_r2_t1t3(r.data(), t1.data(), t3.data(), rvvoo.data(), 1.0, no, nv);
+    benchmark::DoNotOptimize(r.data());
+  }
+  const int rank = Which == 3 ? 2 : 3;
+  const bool strict = Which != 3;
+  state.counters["canonical/s"] =
+      benchmark::Counter(canonical_sets(nv, rank, strict) * canonical_sets(no, rank, strict),
+                         benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["elements/s"] = benchmark::Counter(double(r.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Which kernel: 0 SCCSD term (No^4 Nv^2 per step), 1 two singles factors,
+// 2 three singles factors, 3 two singles and a doubles array; doubles
+// elements added per second.
+template <int Which>
+void BM_doubles(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  kelvane::mem_hook(nullptr, int64_t{512} << 20, 0);
+  const int64_t ov = int64_t{no} * nv, oo = int64_t{no} * no, vv = int64_t{nv} * nv;
+  const std::vector<double> x1 = random_array(ov, 1), y1 = random_array(ov, 2), t2 = antisymmetric(2, no, nv, 3),
+                            foo = random_array(oo, 4), fvv = random_array(vv, 5), fvo = random_array(ov, 6),
+                            roooo = random_array(oo * oo, 7), rvooo = random_array(ov * oo, 8),
+                            rvvoo = antisymmetric(2, no, nv, 9), rvovo = random_array(ov * ov, 10),
+                            rvvvo = random_array(ov * vv, 11), rvvvv = random_array(vv * vv, 12);
+  std::vector<double> r1(ov, 0.0), r2(ov * ov, 0.0);
+  for (auto _ : state) {
+    if (Which == 0) kelvane::gk_r_cc_r12_t1t1t2t2(r1.data(), r2.data(), x1.data(), t2.data(), rvvoo.data(), 0.5, no, nv);
+    if (Which == 1)
+      kelvane::gk_s_cc_r2_t1t1(r2.data(), x1.data(), y1.data(), foo.data(), fvv.data(), roooo.data(), rvovo.data(),
+                               rvvvv.data(), 0.5, no, nv);
+    if (Which == 2)
+      kelvane::gk_s_cc_r2_t1t1t1(r2.data(), x1.data(), y1.data(), fvo.data(), rvooo.data(), rvvvo.data(), 1.0 / 6, no, nv);
+    if (Which == 3) kelvane::gk_s_cc_r2_t1t1x2(r2.data(), x1.data(), y1.data(), t2.data(), rvvoo.data(), 0.5, no, nv);
+    benchmark::DoNotOptimize(r2.data());
+  }
+  state.counters["elements/s"] = benchmark::Counter(double(r2.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+BENCHMARK(kelvane::bench_support::vec_copy_rate)->Arg(int64_t{8 * 24} * (8 * 24) * (8 * 24))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_trip<0>)->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<1>)->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<2>)->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<3>)->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_doubles<0>)->Args({10, 80})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_doubles<1>)->Args({10, 60})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_doubles<2>)->Args({10, 60})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_doubles<3>)->Args({10, 60})->Unit(benchmark::kMillisecond);

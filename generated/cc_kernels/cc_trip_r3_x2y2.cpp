@@ -1,0 +1,1764 @@
+// Written by generated/tools/gen_kernels.py from generated/tools/cc_trip_r3_x2y2.terms; do not edit.
+#include "generated/cc_kernels/cc_kernels.h"
+
+#include "generated/term_kernels/dot_products.h"
+#include "generated/quad_kernels/signed_fill.h"
+#include "runtime/runtime.h"
+#include "generated/cc_kernels/storage_checks.h"
+
+#include <cassert>
+#include <cstdint>
+
+namespace kelvane {
+
+void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  const int64_t R3_s1 = static_cast<int64_t>(Nv);
+  const int64_t R3_s2 = R3_s1 * Nv;
+  const int64_t R3_s3 = R3_s2 * Nv;
+  const int64_t R3_s4 = R3_s3 * No;
+  const int64_t R3_s5 = R3_s4 * No;
+  const int64_t X2_s1 = static_cast<int64_t>(Nv);
+  const int64_t X2_s2 = X2_s1 * Nv;
+  const int64_t X2_s3 = X2_s2 * No;
+  const int64_t Y2_s1 = static_cast<int64_t>(Nv);
+  const int64_t Y2_s2 = Y2_s1 * Nv;
+  const int64_t Y2_s3 = Y2_s2 * No;
+  const int64_t Fvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s2 = Rvooo_s1 * No;
+  const int64_t Rvooo_s3 = Rvooo_s2 * No;
+  const int64_t Rvvvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
+  const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
+  const int64_t Pv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Pv_s2 = Pv_s1 * No;
+  const int64_t Pv_s3 = Pv_s2 * No;
+  const int64_t Po_s1 = static_cast<int64_t>(Nv);
+  const int64_t Po_s2 = Po_s1 * No;
+  const int64_t Po_s3 = Po_s2 * No;
+  const int64_t Pf_s1 = static_cast<int64_t>(Nv);
+  const int64_t Pf_s2 = Pf_s1 * No;
+  const int64_t Pf_s3 = Pf_s2 * No;
+  const int64_t Sv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Sv_s2 = Sv_s1 * Nv;
+  const int64_t Sv_s3 = Sv_s2 * Nv;
+  const int64_t So_s1 = static_cast<int64_t>(Nv);
+  const int64_t So_s2 = So_s1 * Nv;
+  const int64_t So_s3 = So_s2 * Nv;
+  const int64_t Gv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Go_s1 = static_cast<int64_t>(Nv);
+  const int64_t Gf_s1 = static_cast<int64_t>(Nv);
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
+  const int64_t Pv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Po_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Pf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Sv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t So_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Gv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Go_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Gf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n + Gf_n), 1));
+  double* const __restrict Pv = scratch + 0;
+  double* const __restrict Po = scratch + Pv_n;
+  double* const __restrict Pf = scratch + Pv_n + Po_n;
+  double* const __restrict Sv = scratch + Pv_n + Po_n + Pf_n;
+  double* const __restrict So = scratch + Pv_n + Po_n + Pf_n + Sv_n;
+  double* const __restrict Gv = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n;
+  double* const __restrict Go = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n;
+  double* const __restrict Gf = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n;
+  for (int64_t n = 0; n < Pv_n; ++n) {
+    Pv[n] = 0.0;
+  }
+  {
+    for (int64_t m = 0; m < No; ++m) {
+      for (int64_t c = 0; c < Nv; ++c) {
+        for (int64_t k = 0; k < No; ++k) {
+          for (int64_t j = 0; j < No; ++j) {
+            double acc = 0.0;
+            acc += gk_dot(X2 + X2_s2 * j + X2_s3 * k, Rvvvo + Rvvvo_s2 * c + Rvvvo_s3 * m, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
+            Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] += acc;
+          }
+        }
+      }
+    }
+  }
+  for (int64_t n = 0; n < Po_n; ++n) {
+    Po[n] = 0.0;
+  }
+  {
+    for (int64_t m = 0; m < No; ++m) {
+      for (int64_t j = 0; j < No; ++j) {
+        for (int64_t i = 0; i < No; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            double acc = 0.0;
+            for (int64_t n = 0; n < No; ++n) {
+              acc += gk_dot(X2 + X2_s1 * c + X2_s2 * n + X2_s3 * i, Rvooo + Rvooo_s1 * j + Rvooo_s2 * n + Rvooo_s3 * m, static_cast<int64_t>(Nv));
+            }
+            Po[c + Po_s1 * i + Po_s2 * j + Po_s3 * m] += acc;
+          }
+        }
+      }
+    }
+  }
+  for (int64_t n = 0; n < Pf_n; ++n) {
+    Pf[n] = 0.0;
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t m = 0; m < No; ++m) {
+        for (int64_t d = 0; d < Nv; ++d) {
+          {
+            double* __restrict r = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k;
+            const double* __restrict p0 = X2 + X2_s1 * d + X2_s2 * j + X2_s3 * k;
+            const double w = Fvo[d + Fvo_s1 * m];
+            for (int64_t c = 0; c < Nv; ++c) {
+              r[c] += w * p0[c];
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t n = 0; n < Sv_n; ++n) {
+    Sv[n] = 0.0;
+  }
+  for (int64_t i = 0; i < No; ++i) {
+    for (int64_t b = 0; b < Nv; ++b) {
+      for (int64_t a = 0; a < Nv; ++a) {
+        for (int64_t m = 0; m < No; ++m) {
+          for (int64_t f = 0; f < Nv; ++f) {
+            {
+              double* __restrict r = Sv + Sv_s1 * a + Sv_s2 * b + Sv_s3 * i;
+              const double* __restrict p0 = Rvvvo + Rvvvo_s1 * f + Rvvvo_s2 * a + Rvvvo_s3 * m;
+              const double w = X2[b + X2_s1 * f + X2_s2 * i + X2_s3 * m];
+              for (int64_t e = 0; e < Nv; ++e) {
+                r[e] += w * p0[e];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t n = 0; n < So_n; ++n) {
+    So[n] = 0.0;
+  }
+  for (int64_t i = 0; i < No; ++i) {
+    for (int64_t c = 0; c < Nv; ++c) {
+      for (int64_t b = 0; b < Nv; ++b) {
+        for (int64_t n = 0; n < No; ++n) {
+          for (int64_t m = 0; m < No; ++m) {
+            {
+              double* __restrict r = So + So_s1 * b + So_s2 * c + So_s3 * i;
+              const double* __restrict p0 = X2 + X2_s1 * b + X2_s2 * m + X2_s3 * n;
+              const double w = Rvooo[c + Rvooo_s1 * i + Rvooo_s2 * m + Rvooo_s3 * n];
+              for (int64_t a = 0; a < Nv; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t n = 0; n < Gv_n; ++n) {
+    Gv[n] = 0.0;
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t c = 0; c < Nv; ++c) {
+        double acc = 0.0;
+        for (int64_t e = 0; e < Nv; ++e) {
+          acc += Sv[e + Sv_s1 * c + Sv_s2 * e + Sv_s3 * k];
+        }
+        Gv[c + Gv_s1 * k] += acc;
+      }
+    }
+  }
+  for (int64_t n = 0; n < Go_n; ++n) {
+    Go[n] = 0.0;
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t c = 0; c < Nv; ++c) {
+        double acc = 0.0;
+        for (int64_t e = 0; e < Nv; ++e) {
+          acc += So[e + So_s1 * c + So_s2 * e + So_s3 * k];
+        }
+        Go[c + Go_s1 * k] += acc;
+      }
+    }
+  }
+  for (int64_t n = 0; n < Gf_n; ++n) {
+    Gf[n] = 0.0;
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t l = 0; l < No; ++l) {
+      for (int64_t d = 0; d < Nv; ++d) {
+        {
+          double* __restrict r = Gf + Gf_s1 * k;
+          const double* __restrict p0 = X2 + X2_s1 * d + X2_s2 * k + X2_s3 * l;
+          const double w = Fvo[d + Fvo_s1 * l];
+          for (int64_t c = 0; c < Nv; ++c) {
+            r[c] += w * p0[c];
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
+              const double w = 2.0 * Gf[c + Gf_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
+              const double w = 2.0 * Gf[c + Gf_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
+              const double w = 2.0 * Gf[c + Gf_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gf + Gf_s1 * k;
+              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gf + Gf_s1 * i;
+              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gf + Gf_s1 * j;
+              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
+              const double w = 2.0 * Gf[b + Gf_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
+              const double w = 2.0 * Gf[b + Gf_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
+              const double w = 2.0 * Gf[b + Gf_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
+              const double w = Gv[c + Gv_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
+              const double w = Gv[c + Gv_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
+              const double w = Gv[c + Gv_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gv + Gv_s1 * k;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gv + Gv_s1 * i;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gv + Gv_s1 * j;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
+              const double w = Gv[b + Gv_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
+              const double w = Gv[b + Gv_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
+              const double w = Gv[b + Gv_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
+              const double w = Go[c + Go_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
+              const double w = Go[c + Go_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
+              const double w = Go[c + Go_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Go + Go_s1 * k;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Go + Go_s1 * i;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Go + Go_s1 * j;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
+              const double w = Go[b + Go_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
+              const double w = Go[b + Go_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
+              const double w = Go[b + Go_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
+                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
+                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
+                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
+                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
+                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
+                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
+                const double w = Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
+                const double w = Pv[c + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
+                const double w = Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k;
+                const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k;
+                const double w = Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i;
+                const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
+                const double w = Pv[b + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
+                const double w = Pv[b + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
+                const double w = Pv[b + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
+                const double w = 2.0 * Po[c + Po_s1 * i + Po_s2 * j + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
+                const double w = 2.0 * Po[c + Po_s1 * j + Po_s2 * i + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
+                const double w = 2.0 * Po[c + Po_s1 * k + Po_s2 * j + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
+                const double w = 2.0 * Po[c + Po_s1 * j + Po_s2 * k + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
+                const double w = 2.0 * Po[c + Po_s1 * i + Po_s2 * k + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
+                const double w = 2.0 * Po[c + Po_s1 * k + Po_s2 * i + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Po + Po_s1 * i + Po_s2 * j + Po_s3 * m;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Po + Po_s1 * j + Po_s2 * i + Po_s3 * m;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Po + Po_s1 * k + Po_s2 * j + Po_s3 * m;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Po + Po_s1 * j + Po_s2 * k + Po_s3 * m;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Po + Po_s1 * i + Po_s2 * k + Po_s3 * m;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Po + Po_s1 * k + Po_s2 * i + Po_s3 * m;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
+                const double w = 2.0 * Po[b + Po_s1 * i + Po_s2 * j + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
+                const double w = 2.0 * Po[b + Po_s1 * j + Po_s2 * i + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
+                const double w = 2.0 * Po[b + Po_s1 * k + Po_s2 * j + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
+                const double w = 2.0 * Po[b + Po_s1 * j + Po_s2 * k + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
+                const double w = 2.0 * Po[b + Po_s1 * i + Po_s2 * k + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
+                const double w = 2.0 * Po[b + Po_s1 * k + Po_s2 * i + Po_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= 2.0 * s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * k, Y2_s1, Sv + Sv_s1 * a + Sv_s2 * c + Sv_s3 * i, 1, Nv);
+                acc += 2.0 * s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * k, Y2_s1, Sv + Sv_s1 * c + Sv_s2 * a + Sv_s3 * i, 1, Nv);
+                acc += 2.0 * s * gk_dot_strided(Y2 + b + Y2_s2 * i + Y2_s3 * k, Y2_s1, Sv + Sv_s1 * a + Sv_s2 * c + Sv_s3 * j, 1, Nv);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + b + Y2_s2 * i + Y2_s3 * k, Y2_s1, Sv + Sv_s1 * c + Sv_s2 * a + Sv_s3 * j, 1, Nv);
+                acc += 2.0 * s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * i, Y2_s1, Sv + Sv_s1 * a + Sv_s2 * c + Sv_s3 * k, 1, Nv);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * i, Y2_s1, Sv + Sv_s1 * c + Sv_s2 * a + Sv_s3 * k, 1, Nv);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * k, Y2_s1, Sv + Sv_s1 * b + Sv_s2 * a + Sv_s3 * i, 1, Nv);
+                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * k, Y2_s1, Sv + Sv_s1 * a + Sv_s2 * b + Sv_s3 * i, 1, Nv);
+                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s2 * i + Y2_s3 * k, Y2_s1, Sv + Sv_s1 * b + Sv_s2 * a + Sv_s3 * j, 1, Nv);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + c + Y2_s2 * i + Y2_s3 * k, Y2_s1, Sv + Sv_s1 * a + Sv_s2 * b + Sv_s3 * j, 1, Nv);
+                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * i, Y2_s1, Sv + Sv_s1 * b + Sv_s2 * a + Sv_s3 * k, 1, Nv);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * i, Y2_s1, Sv + Sv_s1 * a + Sv_s2 * b + Sv_s3 * k, 1, Nv);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k;
+                const double w = 2.0 * Sv[e + Sv_s1 * b + Sv_s2 * c + Sv_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k;
+                const double w = 2.0 * Sv[e + Sv_s1 * c + Sv_s2 * b + Sv_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k;
+                const double w = 2.0 * Sv[e + Sv_s1 * b + Sv_s2 * c + Sv_s3 * j] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k;
+                const double w = 2.0 * Sv[e + Sv_s1 * c + Sv_s2 * b + Sv_s3 * j] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i;
+                const double w = 2.0 * Sv[e + Sv_s1 * b + Sv_s2 * c + Sv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i;
+                const double w = 2.0 * Sv[e + Sv_s1 * c + Sv_s2 * b + Sv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * i;
+                const double w = Y2[c + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * j;
+                const double w = Y2[c + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * k;
+                const double w = Y2[c + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k;
+                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k;
+                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * j] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i;
+                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * i;
+                const double w = Y2[b + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * j;
+                const double w = Y2[b + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * k;
+                const double w = Y2[b + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t a = 0; a < b; ++a) {
+              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
+            }
+          }
+        }
+      }
+    }
+  }
+  mem_hook(scratch, 0, -1);
+}
+
+}  // namespace kelvane

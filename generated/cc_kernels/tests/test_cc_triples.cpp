@@ -1,0 +1,323 @@
+// The triples terms of CCSDT and the closed-shell SCCSD term: the spin-orbital
+// kernels against the determinant oracle, the doubles-from-triples kernel
+// against its direct twin, the canonical-fill behaviour in one table, the
+// SCCSD term as the derivative of its scalar, and the empty-space and pool
+// table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generated/cc_kernels/cc_kernels.h"
+#include "generated/quad_kernels/signed_fill.h"
+#include "generated/term_kernels/tests/block_fixture.h"
+#include "generated/term_kernels/tests/test_generated_support.h"
+
+namespace kelvane::block_fixture {
+namespace {
+
+using Vec = std::vector<double>;
+
+int64_t pw(int64_t x, int n) {
+  int64_t r = 1;
+  for (int k = 0; k < n; ++k) r *= x;
+  return r;
+}
+
+// Inputs of one spin-orbital case: antisymmetric amplitudes of ranks 1 to 3,
+// a second doubles array, and the blocks of a random system.
+struct Inputs {
+  int no, nv;
+  Vec t1, t2, u2, t3;
+  MoBlockSet b;
+};
+Inputs inputs(const SpinOrbitalSystem& sys, uint64_t seed) {
+  const int no = sys.no, nv = sys.nv;
+  return {no,
+          nv,
+          antisymmetric_amplitudes(1, no, nv, seed),
+          antisymmetric_amplitudes(2, no, nv, seed + 1),
+          antisymmetric_amplitudes(2, no, nv, seed + 2),
+          antisymmetric_amplitudes(3, no, nv, seed + 3),
+          s_blocks(sys)};
+}
+
+TEST(CcTriples, SpinOrbitalMatchesOracle) {
+  ensure_pool();
+  struct Case {
+    const char* name;
+    int rank;  // output rank
+    std::function<void(Vec&, const Inputs&)> call;
+    std::function<Vec(const SpinOrbitalSystem&, const Inputs&)> want;
+  };
+  const Case cases[] = {
+      {"x2y2 (T2, T2, 1/2): H[-1] T2^2 / 2", 3,
+       [](Vec& r, const Inputs& x) {
+         gk_s_trip_r3_x2y2(r.data(), x.t2.data(), x.t2.data(), x.b.fvo.data(), x.b.rvooo.data(), x.b.rvvvo.data(), 0.5,
+                           x.no, x.nv);
+       },
+       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product_block(s, {{2, &x.t2}, {2, &x.t2}}, 3, 0.5); }},
+      {"t1t3: H[-1] T1 T3", 3,
+       [](Vec& r, const Inputs& x) {
+         gk_s_trip_r3_t1t3(r.data(), x.t1.data(), x.t3.data(), x.b.fvo.data(), x.b.rvooo.data(), x.b.rvvvo.data(), 1.0,
+                           x.no, x.nv);
+       },
+       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product_block(s, {{1, &x.t1}, {3, &x.t3}}, 3, 1.0); }},
+      {"x2y3 (T2, T3): V[-2] T2 T3", 3,
+       [](Vec& r, const Inputs& x) { gk_s_trip_r3_x2y3(r.data(), x.t2.data(), x.t3.data(), x.b.rvvoo.data(), x.no, x.nv); },
+       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product_block(s, {{2, &x.t2}, {3, &x.t3}}, 3, 1.0); }},
+      {"r2_t1t3 (s = 1): V[-2] T1 T3", 2,
+       [](Vec& r, const Inputs& x) { gk_s_trip_r2_t1t3(r.data(), x.t1.data(), x.t3.data(), x.b.rvvoo.data(), 1.0, x.no, x.nv); },
+       [](const SpinOrbitalSystem& s, const Inputs& x) { return oracle_product_block(s, {{1, &x.t1}, {3, &x.t3}}, 2, 1.0); }},
+  };
+  // The products reach four (five for T2 T3) distinct indices of each
+  // class: below that both sides vanish, which the first cases confirm.
+  for (const auto& [no, nv] : std::vector<std::pair<int, int>>{{3, 4}, {4, 4}, {4, 5}, {5, 4}, {5, 5}}) {
+    const SpinOrbitalSystem sys = make_system(Shape{no, 0, nv, 0}, 301 + 10 * no + nv);
+    const Inputs x = inputs(sys, 11 + no + nv);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at No = " + std::to_string(no) + ", Nv = " + std::to_string(nv));
+      Vec r(pw(int64_t{no} * nv, c.rank), 0.0);
+      c.call(r, x);
+      const Vec want = c.want(sys, x);
+      double size = 0.0, got = 0.0;
+      for (size_t k = 0; k < want.size(); ++k) size = std::max(size, std::fabs(want[k])), got = std::max(got, std::fabs(r[k]));
+      const int reach = std::string(c.name).rfind("x2y3", 0) == 0 ? 5 : 4;
+      if (no < reach || nv < reach) {
+        EXPECT_LT(size, 1e-14);
+        EXPECT_LT(got, 1e-14);
+      } else {
+        EXPECT_GT(size, 1e-4);
+        EXPECT_LT(relative_difference(r, want), 1e-11);
+      }
+    }
+  }
+}
+
+TEST(CcTriples, DoublesFromSinglesTimesTriplesEqualsTheDirectTwin) {
+  ensure_pool();
+  for (const auto& [no, nv] : std::vector<std::pair<int, int>>{{4, 4}, {4, 5}}) {
+    const SpinOrbitalSystem sys = make_system(Shape{no, 0, nv, 0}, 41 + no);
+    const Inputs x = inputs(sys, 5 + nv);
+    Vec start = antisymmetric_amplitudes(2, no, nv, 99);
+    Vec r = start, d = start;
+    gk_s_trip_r2_t1t3(r.data(), x.t1.data(), x.t3.data(), x.b.rvvoo.data(), 0.7, no, nv);
+    gk_s_trip_r2_t1t3_direct(d.data(), x.t1.data(), x.t3.data(), x.b.rvvoo.data(), 0.7, no, nv);
+    EXPECT_LT(relative_difference(r, d), 1e-12);
+    EXPECT_GT(relative_difference(r, start), 1e-3);  // the terms are not empty
+  }
+}
+
+// ------------------------------------------------------- canonical fills
+
+using gen_test::FillCase;
+
+// The antisymmetric start arrays of rank r of the fill tables.
+std::function<Vec(int, int, uint64_t)> antisymmetric_of(int r) {
+  return [r](int no, int nv, uint64_t seed) { return antisymmetric_amplitudes(r, no, nv, seed); };
+}
+
+std::vector<FillCase> fill_cases() {
+  // amplitude-shaped inputs: without any symmetry where the counts allow a
+  // distinct index set (the formulas then give non-zero increments at small
+  // counts), antisymmetric below that
+  auto amp = [](int r, int no, int nv, uint64_t seed) {
+    return no >= 4 && nv >= 4 ? random_values(pw(int64_t{no} * nv, r), seed) : antisymmetric_amplitudes(r, no, nv, seed);
+  };
+  auto blocks = [](int no, int nv) { return s_blocks(make_system(Shape{no, 0, nv, 0}, 7)); };
+  return {
+      {"x2y2", 3, false, 3,
+       [=](Vec& r, int no, int nv, double s) {
+         const MoBlockSet b = blocks(no, nv);
+         const Vec x2 = amp(2, no, nv, 3), y2 = amp(2, no, nv, 4);
+         gk_s_trip_r3_x2y2(r.data(), x2.data(), y2.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), s, no, nv);
+       },
+       antisymmetric_of(3)},
+      {"t1t3", 3, false, 3,
+       [=](Vec& r, int no, int nv, double s) {
+         const MoBlockSet b = blocks(no, nv);
+         const Vec t1 = amp(1, no, nv, 3), t3 = amp(3, no, nv, 4);
+         gk_s_trip_r3_t1t3(r.data(), t1.data(), t3.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), s, no, nv);
+       },
+       antisymmetric_of(3)},
+      {"x2y3", 3, false, 3,
+       [=](Vec& r, int no, int nv, double s) {
+         const MoBlockSet b = blocks(no, nv);
+         Vec x2 = amp(2, no, nv, 3);
+         for (double& v : x2) v *= s;  // no factor slot: scale an input
+         const Vec y3 = amp(3, no, nv, 4);
+         gk_s_trip_r3_x2y3(r.data(), x2.data(), y3.data(), b.rvvoo.data(), no, nv);
+       },
+       antisymmetric_of(3)},
+      {"r2_t1t3", 2, true, 3,
+       [=](Vec& r, int no, int nv, double s) {
+         const MoBlockSet b = blocks(no, nv);
+         const Vec t1 = amp(1, no, nv, 3), t3 = amp(3, no, nv, 4);
+         gk_s_trip_r2_t1t3(r.data(), t1.data(), t3.data(), b.rvvoo.data(), s, no, nv);
+       },
+       antisymmetric_of(2)},
+      {"r2_t1t3_direct", 2, true, 3,
+       [=](Vec& r, int no, int nv, double s) {
+         const MoBlockSet b = blocks(no, nv);
+         const Vec t1 = amp(1, no, nv, 3), t3 = amp(3, no, nv, 4);
+         gk_s_trip_r2_t1t3_direct(r.data(), t1.data(), t3.data(), b.rvvoo.data(), s, no, nv);
+       },
+       antisymmetric_of(2)},
+  };
+}
+
+TEST(CcTriples, CanonicalFillTable) {
+  ensure_pool();
+  gen_test::check_fill_cases(fill_cases());
+  // No = Nv = 3: one distinct index set, 36 non-zero triples elements.
+  const MoBlockSet b = s_blocks(make_system(Shape{3, 0, 3, 0}, 8));
+  const Vec x2 = random_values(81, 9), y2 = random_values(81, 10);
+  Vec r(pw(9, 3), 0.0);
+  gk_s_trip_r3_x2y2(r.data(), x2.data(), y2.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), 1.0, 3, 3);
+  int nonzero = 0;
+  for (double v : r) nonzero += v != 0.0;
+  EXPECT_EQ(nonzero, 36);
+}
+
+TEST(CcTriplesDeathTest, AssertionsRefuseANonAntisymmetricOutput) {
+  ensure_pool();
+  gen_test::check_fill_cases_refuse_garbage(fill_cases());
+}
+
+// ------------------------------------------------------ the SCCSD term
+
+// The scalar whose derivatives the closed-shell SCCSD kernel adds.
+double sccsd_scalar(const Vec& t1, const Vec& t2, const Vec& v, int no, int nv) {
+  auto at = [&](const Vec& x, int a, int b, int i, int j) { return x[a + nv * (b + nv * (i + int64_t{no} * j))]; };
+  double f = 0.0;
+  for (int l = 0; l < no; ++l)
+    for (int k = 0; k < no; ++k)
+      for (int j = 0; j < no; ++j)
+        for (int i = 0; i < no; ++i) {
+          double tv = 0, ttt = 0, tt = 0, ttv = 0;
+          for (int d = 0; d < nv; ++d)
+            for (int c = 0; c < nv; ++c) {
+              const double tx = 2 * at(t2, c, d, i, j) - at(t2, d, c, i, j);
+              tv += tx * at(v, c, d, k, l);
+              ttt += t1[c + nv * k] * t1[d + nv * l] * at(t2, c, d, i, j);
+              tt += tx * at(t2, c, d, k, l);
+              ttv += t1[c + nv * i] * t1[d + nv * j] * at(v, c, d, k, l);
+            }
+          f += tv * ttt + tt * ttv;
+        }
+  return f;
+}
+double r_singles_dot(const Vec& x, const Vec& y) {
+  double s = 0;
+  for (size_t k = 0; k < x.size(); ++k) s += 2 * x[k] * y[k];
+  return s;
+}
+double r_doubles_dot(const Vec& x, const Vec& y, int no, int nv) {
+  double s = 0;
+  for (int j = 0; j < no; ++j)
+    for (int i = 0; i < no; ++i)
+      for (int b = 0; b < nv; ++b)
+        for (int a = 0; a < nv; ++a) {
+          const int64_t ab = a + nv * (b + nv * (i + int64_t{no} * j)), ba = b + nv * (a + nv * (i + int64_t{no} * j));
+          s += (2 * x[ab] - x[ba]) * y[ab];
+        }
+  return s;
+}
+
+TEST(CcSccsdTerm, IsTheDerivativeOfItsScalar) {
+  ensure_pool();
+  const int no = 3, nv = 4;
+  const int64_t n1 = no * nv, n2 = n1 * n1;
+  const Vec t1 = random_values(n1, 1), t2 = pair_symmetrized(random_values(n2, 2), no, nv),
+            v = pair_symmetrized(random_values(n2, 3), no, nv);
+  auto call = [&](const Vec& a1, const Vec& a2, double f) {
+    std::pair<Vec, Vec> r{Vec(n1, 0.0), Vec(n2, 0.0)};
+    gk_r_cc_r12_t1t1t2t2(r.first.data(), r.second.data(), a1.data(), a2.data(), v.data(), f, no, nv);
+    return r;
+  };
+  const auto [r1, r2] = call(t1, t2, 0.5);
+  const double f = sccsd_scalar(t1, t2, v, no, nv);
+  ASSERT_GT(std::fabs(f), 1e-6);
+  EXPECT_NEAR(r_singles_dot(r1, t1), 2 * f, 1e-12 * (1 + std::fabs(f)));
+  EXPECT_NEAR(r_doubles_dot(r2, t2, no, nv), 2 * f, 1e-12 * (1 + std::fabs(f)));
+  // central difference along a pair-symmetric direction
+  const Vec x1 = random_values(n1, 4), x2 = pair_symmetrized(random_values(n2, 5), no, nv);
+  const double h = 1e-4;
+  auto moved = [&](const Vec& a, const Vec& d, double step) {
+    Vec y = a;
+    for (size_t k = 0; k < y.size(); ++k) y[k] += step * d[k];
+    return y;
+  };
+  const double fd = (sccsd_scalar(moved(t1, x1, h), moved(t2, x2, h), v, no, nv) -
+                     sccsd_scalar(moved(t1, x1, -h), moved(t2, x2, -h), v, no, nv)) /
+                    (2 * h);
+  EXPECT_NEAR(r_singles_dot(r1, x1) + r_doubles_dot(r2, x2, no, nv), fd, 1e-7 * (1 + std::fabs(fd)));
+  // degrees: doubling T1 scales R2 by 4 and R1 by 2, doubling T2 the reverse
+  const Vec t1x2 = moved(t1, t1, 1.0), t2x2 = moved(t2, t2, 1.0);
+  const auto [a1, a2] = call(t1x2, t2, 0.5);
+  const auto [b1, b2] = call(t1, t2x2, 0.5);
+  EXPECT_LT(relative_difference(a1, moved(r1, r1, 1.0)), 1e-13);
+  EXPECT_LT(relative_difference(a2, moved(r2, r2, 3.0)), 1e-13);
+  EXPECT_LT(relative_difference(b1, moved(r1, r1, 3.0)), 1e-13);
+  EXPECT_LT(relative_difference(b2, moved(r2, r2, 1.0)), 1e-13);
+  // the factor slot is accepted and not applied
+  const auto [c1, c2] = call(t1, t2, 3.7);
+  EXPECT_EQ(c1, r1);
+  EXPECT_EQ(c2, r2);
+  // T1 = 0 adds nothing
+  const auto [z1, z2] = call(Vec(n1, 0.0), t2, 0.5);
+  EXPECT_EQ(z1, Vec(n1, 0.0));
+  EXPECT_EQ(z2, Vec(n2, 0.0));
+}
+
+// ------------------------------------------------ empty spaces and pool
+
+TEST(CcTriples, EmptySpacesAndPool) {
+  using gen_test::expect_pool_use;
+  using gen_test::Sentinels;
+  struct Case {
+    const char* name;
+    std::function<void(double* const* a, int no, int nv)> call;  // a[0] the output
+    std::function<int64_t(int64_t no, int64_t nv)> scratch;
+  };
+  const Case cases[] = {
+      {"x2y2", [](double* const* a, int no, int nv) { gk_s_trip_r3_x2y2(a[0], a[1], a[2], a[3], a[4], a[5], 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return 3 * o * o * o * v + 2 * v * v * v * o + 3 * o * v; }},
+      {"t1t3", [](double* const* a, int no, int nv) { gk_s_trip_r3_t1t3(a[0], a[1], a[2], a[3], a[4], a[5], 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * o * o + 5 * o * o * v * v + v * v * v * v + 2 * o * o + 2 * v * v; }},
+      {"x2y3", [](double* const* a, int no, int nv) { gk_s_trip_r3_x2y3(a[0], a[1], a[2], a[3], no, nv); },
+       [](int64_t o, int64_t v) {
+         return o * o * o * o + o * o * o * v + v * v * v * o + v * v * v * v + o * o * v * v + o * o + o * v + v * v;
+       }},
+      {"r2_t1t3", [](double* const* a, int no, int nv) { gk_s_trip_r2_t1t3(a[0], a[1], a[2], a[3], 1.0, no, nv); },
+       [](int64_t o, int64_t v) { return o * o * o * v + v * v * v * o + 2 * o * v; }},
+      {"r2_t1t3_direct",
+       [](double* const* a, int no, int nv) { gk_s_trip_r2_t1t3_direct(a[0], a[1], a[2], a[3], 1.0, no, nv); },
+       [](int64_t, int64_t) { return int64_t{0}; }},
+      {"sccsd", [](double* const* a, int no, int nv) { gk_r_cc_r12_t1t1t2t2(a[0], a[1], a[2], a[3], a[4], 0.5, no, nv); },
+       [](int64_t o, int64_t) { return 3 * o * o * o * o; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [no, nv] : std::vector<std::pair<int, int>>{{0, 3}, {3, 0}}) {
+      Sentinels s;
+      double* a[6];
+      for (double*& x : a) x = s.make();
+      expect_pool_use([&] { c.call(a, no, nv); }, c.scratch(no, nv));
+      EXPECT_TRUE(s.untouched()) << no << " " << nv;
+    }
+    const int no = 3, nv = 4;
+    std::vector<Vec> bufs;
+    for (int k = 0; k < 6; ++k) bufs.push_back(antisymmetric_amplitudes(3, no, nv, 70 + k));
+    std::fill(bufs[0].begin(), bufs[0].end(), 0.0);  // an output must be antisymmetric
+    double* a[6];
+    for (int k = 0; k < 6; ++k) a[k] = bufs[k].data();
+    expect_pool_use([&] { c.call(a, no, nv); }, c.scratch(no, nv));
+  }
+}
+
+}  // namespace
+}  // namespace kelvane::block_fixture
