@@ -35,7 +35,8 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    not both
   note TEXT                        a comment line above the kernel's
                                    declaration in the folder header
-  antisymmetric OUT [zeroed]       debug builds assert on entry that the
+  antisymmetric OUT [zeroed]       builds with debugging information
+                                   (KELVANE_ENTRY_CHECKS) assert on entry that the
                                    spin-orbital array OUT (rank 2, 3 or 4)
                                    is antisymmetric, as a canonical-element
                                    fill needs (`zeroed`: and 0 where two
@@ -634,8 +635,12 @@ class Emitter:
         for out, zeroed in self.k.antisymmetric:
             dims = self.k.dims(out)
             n = len(dims) // 2
+            # A full pass over the output: only in the builds with
+            # debugging information, not in the optimised program.
+            self.out("#ifdef KELVANE_ENTRY_CHECKS")
             self.out(f"assert(gk_antisymmetric_on_entry({out}, {n}, {dims[n]}, {dims[0]}, "
                      f"{'true' if zeroed else 'false'}));")
+            self.out("#endif")
 
     def emit(self):
         self.emit_disjoint()

@@ -25,7 +25,9 @@ void gk_s_quad_x4_t2t2(double* X4, const double* T, const double* U, double s, i
   const int64_t U_s3 = U_s2 * No;
   assert(!gk_storage_overlaps(X4, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(X4, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), U, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
   assert(gk_antisymmetric_on_entry(X4, 4, No, Nv, false));
+  #endif
   for (int64_t l = 0; l < No; ++l) {
     for (int64_t k = 0; k < l; ++k) {
       for (int64_t j = 0; j < k; ++j) {
@@ -853,7 +855,9 @@ void gk_s_quad_r2_t4_scaled(double* R2, const double* Y2, const double* X4, doub
   const int64_t X4_s7 = X4_s6 * No;
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X4, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
   assert(gk_antisymmetric_on_entry(R2, 2, No, Nv, true));
+  #endif
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < j + 1; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -903,7 +907,9 @@ void gk_s_quad_x4_t1t3(double* X4, const double* T1, const double* T3, double s,
   const int64_t T3_s5 = T3_s4 * No;
   assert(!gk_storage_overlaps(X4, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(X4, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
   assert(gk_antisymmetric_on_entry(X4, 4, No, Nv, true));
+  #endif
   {
     for (int64_t l = 0; l < No; ++l) {
       for (int64_t k = 0; k < l + 1; ++k) {

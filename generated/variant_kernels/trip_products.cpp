@@ -22,7 +22,9 @@ void gk_s_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s,
   const int64_t T2_s3 = T2_s2 * No;
   assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
   assert(gk_antisymmetric_on_entry(X3, 3, No, Nv, true));
+  #endif
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k + 1; ++j) {
@@ -298,7 +300,9 @@ void gk_s_trip_r2_x3t1(double* R2, const double* T1, const double* X3, double s,
   const int64_t X3_s5 = X3_s4 * No;
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
   assert(gk_antisymmetric_on_entry(R2, 2, No, Nv, true));
+  #endif
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < j + 1; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {

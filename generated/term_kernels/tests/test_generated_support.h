@@ -169,7 +169,7 @@ inline void check_fill_cases(const std::vector<FillCase>& cases) {
       c.call(r, 4, 4, 0.0);
       EXPECT_EQ(r, before);
     }
-#ifdef NDEBUG
+#ifndef KELVANE_ENTRY_CHECKS
     {
       const int no = 4, nv = 4;
       Vec r = c.start(no, nv, 58);
@@ -186,10 +186,10 @@ inline void check_fill_cases(const std::vector<FillCase>& cases) {
   }
 }
 
-// Where assertions are on, a kernel of the table refuses an output whose
-// non-canonical positions disagree with their canonical ones.
+// Where the entry checks are built in, a kernel of the table refuses an
+// output whose non-canonical positions disagree with their canonical ones.
 inline void check_fill_cases_refuse_garbage(const std::vector<FillCase>& cases) {
-#ifndef NDEBUG
+#ifdef KELVANE_ENTRY_CHECKS
   for (const FillCase& c : cases) {
     std::vector<double> r = c.start(4, 4, 60);
     for (int64_t q = 0; q < static_cast<int64_t>(r.size()); ++q) {
