@@ -363,4 +363,79 @@ inline std::vector<double> normal_hamiltonian_matrix(const Integrals& x, int no,
   return M;
 }
 
+// ------------------------------------------------------------------------
+// States with one electron removed (N - 1 electrons, same one-species view).
+// An ionised amplitude array of rank r (r - 1 virtual indices, then r
+// occupied ones, first index fastest) is an excitation of rank r - 1 from
+// holes i1 .. i(r-1) acting on the hole ir:
+//   X_r = 1/((r-1)! r!) sum x(a1..a(r-1), i1..ir)
+//         a+_a1 ... a+_a(r-1) a_i(r-1) ... a_i1 a_ir,
+// so X_r|ref> = sum over a1 < ..., i1 < ... of x times the determinant that
+// operator makes of |ref>; a state's part of rank r lies at excitation level
+// r - 1 of the reference (`project`).
+
+// Applies a+_{v[0]} ... a+_{v[r-2]} a_{o[r-2]} ... a_{o[0]} a_{o[r-1]} (the
+// rightmost acts first) to a determinant; returns the sign, 0 when it
+// vanishes.
+inline int apply_ionisation(uint64_t& det, const int* v, const int* o, int r) {
+  int sign = apply(det, o[r - 1], false);
+  for (int k = 0; k + 1 < r && sign; ++k) sign *= apply(det, o[k], false);
+  for (int k = r - 2; k >= 0 && sign; --k) sign *= apply(det, v[k], true);
+  return sign;
+}
+
+inline int64_t ionised_size(int r, int no, int nv) {
+  int64_t size = no;
+  for (int k = 1; k < r; ++k) size *= int64_t{nv} * no;
+  return size;
+}
+
+// Decodes a position of a rank-r ionised array into spin orbitals.
+inline void ionised_indices(int64_t pos, int r, int no, int nv, int* v, int* o) {
+  for (int k = 0; k < r - 1; ++k) v[k] = no + static_cast<int>(pos % nv), pos /= nv;
+  for (int k = 0; k < r; ++k) o[k] = static_cast<int>(pos % no), pos /= no;
+}
+
+// X_r |ref> for an ionised amplitude array x of rank r (1 to 4); every index
+// tuple is visited.
+inline SparseState ionise(const double* x, int r, int no, int nv) {
+  const double weight[5] = {1.0, 1.0, 1.0 / 2.0, 1.0 / 12.0, 1.0 / 144.0};
+  SparseState out;
+  int v[3], o[4];
+  const int64_t size = ionised_size(r, no, nv);
+  for (int64_t pos = 0; pos < size; ++pos) {
+    if (x[pos] == 0.0) continue;
+    ionised_indices(pos, r, no, nv, v, o);
+    uint64_t det = reference_mask(no);
+    const int s = apply_ionisation(det, v, o, r);
+    if (s) out[det] += weight[r] * s * x[pos];
+  }
+  return out;
+}
+
+// Coefficients of an N - 1 electron state on the determinants of X_r|ref> as
+// a full ionised array of rank r (antisymmetric; 0 where an index repeats).
+inline std::vector<double> ionised_amplitudes(const SparseState& psi, int r, int no, int nv) {
+  const int64_t size = ionised_size(r, no, nv);
+  std::vector<double> x(size, 0.0);
+  int v[3], o[4];
+  for (int64_t pos = 0; pos < size; ++pos) {
+    ionised_indices(pos, r, no, nv, v, o);
+    uint64_t det = reference_mask(no);
+    const int s = apply_ionisation(det, v, o, r);
+    if (!s) continue;
+    const auto it = psi.find(det);
+    if (it != psi.end()) x[pos] = s * it->second;
+  }
+  return x;
+}
+
+// Every determinant with no - 1 electrons in the no + nv spin orbitals, as
+// unit states: the whole space of the ionised states.
+inline std::vector<SparseState> ionised_space(int no, int nv) {
+  std::vector<SparseState> basis;
+  for (uint64_t m : strings(no + nv, no - 1)) basis.push_back(SparseState{{m, 1.0}});
+  return basis;
+}
+
 }  // namespace kelvane::ci_oracle
