@@ -8,6 +8,18 @@
 
 namespace kelvane {
 
+// ip_couplings
+void gk_s_ip_s1_x3(double* s1, const double* x3, const double* Rvvoo, int32_t No, int32_t Nv);
+void gk_s_ip_s2_x3(double* s2, const double* x3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_s_ip_s3_x1(double* s3, const double* x1, const double* Rvvoo, int32_t No, int32_t Nv);
+void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
+void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No, int32_t Nv);
+void gk_s_ip_s2_x4(double* s2, const double* x4, const double* Rvvoo, int32_t No, int32_t Nv);
+void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
+
 // ip_sigma
 void gk_s_ip_s1_x1(double* s1, const double* x1, const double* Foo, int32_t No);
 void gk_u_ip_s1_x1(double* s1a, double* s1b, const double* x1a, const double* x1b, const double* Fooa, const double* Foob, int32_t Noa, int32_t Nob);

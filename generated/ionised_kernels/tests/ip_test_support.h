@@ -164,3 +164,42 @@ Vec ionised_matrix(int nr, int no, int nv, Sigma&& sigma) {
 }
 
 }  // namespace kelvane::ip_test
+
+namespace kelvane::ip_test {
+
+// Adds the spin-orbital sigma of rank `to` from amplitudes of rank `from`
+// (1 to 4) to s; returns false for a pair the Hamiltonian does not couple.
+inline bool s_term(const MoBlockSet& b, int from, int to, const Vec& x, Vec& s) {
+  const int no = b.no, nv = b.nv;
+  const double* X = x.data();
+  double* S = s.data();
+  switch (10 * to + from) {
+    case 11: gk_s_ip_s1_x1(S, X, b.foo.data(), no); return true;
+    case 12: gk_s_ip_s1_x2(S, X, b.fvo.data(), b.rvooo.data(), no, nv); return true;
+    case 13: gk_s_ip_s1_x3(S, X, b.rvvoo.data(), no, nv); return true;
+    case 21: gk_s_ip_s2_x1(S, X, b.fvo.data(), b.rvooo.data(), no, nv); return true;
+    case 22: gk_s_ip_s2_x2(S, X, b.foo.data(), b.fvv.data(), b.roooo.data(), b.rvovo.data(), no, nv); return true;
+    case 23: gk_s_ip_s2_x3(S, X, b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), no, nv); return true;
+    case 24: gk_s_ip_s2_x4(S, X, b.rvvoo.data(), no, nv); return true;
+    case 31: gk_s_ip_s3_x1(S, X, b.rvvoo.data(), no, nv); return true;
+    case 32: gk_s_ip_s3_x2(S, X, b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), no, nv); return true;
+    case 33:
+      gk_s_ip_s3_x3(S, X, b.foo.data(), b.fvv.data(), b.roooo.data(), b.rvovo.data(), b.rvvvv.data(), no, nv);
+      return true;
+    case 34: gk_s_ip_s3_x4(S, X, b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), no, nv); return true;
+    case 42: gk_s_ip_s4_x2(S, X, b.rvvoo.data(), no, nv); return true;
+    case 43: gk_s_ip_s4_x3(S, X, b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), no, nv); return true;
+    case 44:
+      gk_s_ip_s4_x4(S, X, b.foo.data(), b.fvv.data(), b.roooo.data(), b.rvovo.data(), b.rvvvv.data(), no, nv);
+      return true;
+    default: return false;
+  }
+}
+
+// The whole spin-orbital sigma over ranks 1 .. nr, in the drivers' order.
+inline void s_sigma_all(const MoBlockSet& b, int nr, const std::vector<Vec>& x, std::vector<Vec>& s) {
+  for (int to = 1; to <= nr; ++to)
+    for (int from = 1; from <= nr; ++from) s_term(b, from, to, x[from - 1], s[to - 1]);
+}
+
+}  // namespace kelvane::ip_test
