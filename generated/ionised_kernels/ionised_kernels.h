@@ -47,4 +47,8 @@ void gk_s_ip_s2_x2(double* s2, const double* x2, const double* Foo, const double
 void gk_u_ip_s2_x2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, const double* x2aa, const double* x2bb, const double* x2ab, const double* x2ba, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rooooaa, const double* Roooobb, const double* Rooooab, const double* Rvovoaa, const double* Rvovobb, const double* Rvovoab, const double* Rvovoba, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_ip_s2_x2(double* s2, const double* x2, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvoo, int32_t No, int32_t Nv);
 
+// ip_singles
+void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, const double* T1a, const double* T1b, const double* x2aa, const double* x2bb, const double* x2ab, const double* x2ba, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+
 }  // namespace kelvane

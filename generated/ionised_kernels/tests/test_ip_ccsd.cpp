@@ -155,9 +155,91 @@ Inputs make_inputs(Shape sh, uint64_t seed) {
   return in;
 }
 
-enum Family { kS2X2T2, kS1X2T1, kS1X1T2, kS2X1T2 };
-const Family kFamilies[] = {kS2X2T2, kS1X2T1, kS1X1T2, kS2X1T2};
-const char* const kNames[] = {"s2_x2t2", "s1_x2t1", "s1_x1t2", "s2_x1t2"};
+Vec direct_s2_x2t1(const Vec& T1, const Vec& x2, const MoBlockSet& bl, double s) {
+  const int no = bl.no, nv = bl.nv;
+  const Ix x{no, nv};
+  auto t1 = [&](int a, int i) { return T1[x.vo(a, i)]; };
+  auto X = [&](int a, int i, int j) { return x2[x.h(a, i, j)]; };
+  auto fvo = [&](int a, int i) { return bl.fvo[x.vo(a, i)]; };
+  auto vooo = [&](int a, int i, int j, int k) { return bl.rvooo[x.vooo(a, i, j, k)]; };
+  auto vvvo = [&](int a, int b, int c, int i) {
+    return bl.rvvvo[a + int64_t{nv} * (b + int64_t{nv} * (c + int64_t{nv} * i))];
+  };
+  double tau = 0.0;
+  for (int c = 0; c < nv; ++c)
+    for (int k = 0; k < no; ++k) tau += t1(c, k) * fvo(c, k);
+  auto p = [&](int i) {
+    double t = 0.0;
+    for (int c = 0; c < nv; ++c)
+      for (int k = 0; k < no; ++k) t += X(c, i, k) * fvo(c, k);
+    return t;
+  };
+  auto Q = [&](int i, int m) {
+    double t = 0.0;
+    for (int c = 0; c < nv; ++c) t += t1(c, i) * fvo(c, m);
+    return t;
+  };
+  auto K = [&](int a, int c) {
+    double t = 0.0;
+    for (int k = 0; k < no; ++k) t += t1(a, k) * fvo(c, k);
+    return t;
+  };
+  auto Y = [&](int e, int a) {
+    double t = 0.0;
+    for (int c = 0; c < nv; ++c)
+      for (int m = 0; m < no; ++m) t += vvvo(e, c, a, m) * t1(c, m);
+    return t;
+  };
+  auto G = [&](int e, int a, int j) {
+    double t = 0.0;
+    for (int c = 0; c < nv; ++c)
+      for (int m = 0; m < no; ++m) t += vvvo(e, c, a, m) * X(c, m, j);
+    return t;
+  };
+  auto Z = [&](int l, int k, int j) {
+    double t = 0.0;
+    for (int c = 0; c < nv; ++c)
+      for (int m = 0; m < no; ++m) t += X(c, m, l) * vooo(c, k, m, j);
+    return t;
+  };
+  auto P = [&](int j) {
+    double t = 0.0;
+    for (int k = 0; k < no; ++k) t += Z(k, j, k);
+    return t;
+  };
+  auto H = [&](int a, int e, int j) {
+    double t = 0.0;
+    for (int k = 0; k < no; ++k)
+      for (int l = 0; l < no; ++l) t += X(a, k, l) * vooo(e, j, k, l);
+    return t;
+  };
+  auto U = [&](int k, int j) {
+    double t = 0.0;
+    for (int c = 0; c < nv; ++c)
+      for (int l = 0; l < no; ++l) t += t1(c, l) * vooo(c, k, l, j);
+    return t;
+  };
+  Vec out(int64_t{nv} * no * no, 0.0);
+  for (int j = 0; j < no; ++j)
+    for (int i = 0; i < no; ++i)
+      for (int a = 0; a < nv; ++a) {
+        double t = tau * X(a, i, j) + p(i) * t1(a, j) - p(j) * t1(a, i);
+        for (int m = 0; m < no; ++m) t -= Q(i, m) * X(a, m, j) + Q(j, m) * X(a, i, m);
+        for (int c = 0; c < nv; ++c) t -= K(a, c) * X(c, i, j);
+        for (int e = 0; e < nv; ++e) t += Y(e, a) * X(e, i, j) + t1(e, i) * G(e, a, j) - t1(e, j) * G(e, a, i);
+        double half = P(i) * t1(a, j) - P(j) * t1(a, i);
+        for (int e = 0; e < nv; ++e) half += t1(e, i) * H(a, e, j) - t1(e, j) * H(a, e, i);
+        t += 0.5 * half;
+        for (int m = 0; m < no; ++m)
+          t += U(i, m) * X(a, j, m) - U(j, m) * X(a, i, m) + t1(a, m) * (Z(i, j, m) - Z(j, i, m));
+        out[x.h(a, i, j)] = s * t;
+      }
+  return out;
+}
+
+enum Family { kS2X2T2, kS1X2T1, kS1X1T2, kS2X1T2, kS2X2T1 };
+const Family kFamilies[] = {kS2X2T2, kS1X2T1, kS1X1T2, kS2X1T2, kS2X2T1};
+const char* const kNames[] = {"s2_x2t2", "s1_x2t1", "s1_x1t2", "s2_x1t2", "s2_x2t1"};
 
 // One spin-orbital call into cleared outputs (s1 and s2 of the vector).
 Pair s_call(Family f, const Inputs& in, double s) {
@@ -170,6 +252,10 @@ Pair s_call(Family f, const Inputs& in, double s) {
     case kS1X1T2: gk_s_ip_s1_x1t2(out.x1.data(), in.X2.data(), in.x1.data(), b.rvvoo.data(), s, no, nv); break;
     case kS2X1T2:
       gk_s_ip_s2_x1t2(out.x2.data(), in.X2.data(), in.x1.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), s,
+                      no, nv);
+      break;
+    case kS2X2T1:
+      gk_s_ip_s2_x2t1(out.x2.data(), in.t1.data(), in.y2.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), s,
                       no, nv);
       break;
   }
@@ -205,6 +291,12 @@ UIonised u_call(Family f, const Inputs& in, double s) {
                       R(vooo, kBb), R(vooo, kAb), R(vooo, kBa), R(vvvo, kAa), R(vvvo, kBb), R(vvvo, kAb),
                       R(vvvo, kBa), s, sh.noa, sh.nob, sh.nva, sh.nvb);
       break;
+    case kS2X2T1:
+      gk_u_ip_s2_x2t1(o.x2aa.data(), o.x2bb.data(), o.x2ab.data(), o.x2ba.data(), in.t1u.a.data(), in.t1u.b.data(),
+                      y.x2aa.data(), y.x2bb.data(), y.x2ab.data(), y.x2ba.data(), b.fvo[0].data(), b.fvo[1].data(),
+                      R(vooo, kAa), R(vooo, kBb), R(vooo, kAb), R(vooo, kBa), R(vvvo, kAa), R(vvvo, kBb),
+                      R(vvvo, kAb), R(vvvo, kBa), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+      break;
   }
   return o;
 }
@@ -219,7 +311,8 @@ TEST(IonisedCcsdTerms, SpinOrbitalMatchesDirectFormula) {
     const double s = -1.0 / 3.0;
     const Vec want[] = {direct_s2_x2t2(in.X2, in.y2, in.bs.rvvoo, s, no, nv),
                         direct_s1_x2t1(in.t1, in.y2, in.bs.rvvoo, s, no, nv),
-                        direct_s1_x1t2(in.X2, in.x1, in.bs.rvvoo, s, no, nv), direct_s2_x1t2(in.X2, in.x1, in.bs, s)};
+                        direct_s1_x1t2(in.X2, in.x1, in.bs.rvvoo, s, no, nv), direct_s2_x1t2(in.X2, in.x1, in.bs, s),
+                        direct_s2_x2t1(in.t1, in.y2, in.bs, s)};
     for (Family f : kFamilies) {
       const Pair got = s_call(f, in, s);
       const bool one = f == kS1X2T1 || f == kS1X1T2;
@@ -330,13 +423,16 @@ TEST(IonisedCcsdTerms, PoolScaleAndZeroCounts) {
   const int64_t no = sh.no(), nv = sh.nv();
   const int64_t oa = sh.noa, ob = sh.nob, va = sh.nva, vb = sh.nvb;
   const int64_t s_scratch[] = {nv * nv * nv + nv * no * no + nv * nv + no * no + nv, nv * no + nv, nv * nv * no,
-                               nv * nv * nv + nv * no * no + nv * no + nv};
+                               nv * nv * nv + nv * no * no + nv * no + nv,
+                               no + no * no + nv * nv + no * nv * nv + no * no * no};
   const int64_t u_scratch[] = {
       va * va * va + vb * vb * vb + va * va * vb + va * vb * vb + va * oa * oa + vb * ob * ob + vb * oa * oa +
           va * ob * ob + vb * ob * oa + va * oa * ob + va * va + vb * vb + oa * oa + ob * ob + va + vb,
       va * oa + vb * ob + va + vb, va * va * oa + vb * vb * ob + va * vb * ob + va * vb * oa,
       va + vb + va * oa + vb * ob + va * oa * oa + vb * ob * ob + va * ob * oa + vb * oa * ob + va * ob * ob +
-          vb * oa * oa + va * va * va + vb * vb * vb + va * va * vb + va * vb * vb};
+          vb * oa * oa + va * va * va + vb * vb * vb + va * va * vb + va * vb * vb,
+      oa + ob + oa * oa + ob * ob + va * va + vb * vb + va * va * oa + vb * vb * ob + va * va * ob + vb * vb * oa +
+          2 * va * vb * oa + 2 * va * vb * ob + oa * oa * oa + ob * ob * ob + 2 * oa * oa * ob + 2 * oa * ob * ob};
   for (Family f : kFamilies) {
     gen_test::expect_pool_use([&] { s_call(f, in, 1.0); }, s_scratch[f]);
     gen_test::expect_pool_use([&] { u_call(f, in, 1.0); }, u_scratch[f]);
@@ -358,6 +454,8 @@ TEST(IonisedCcsdTerms, PoolScaleAndZeroCounts) {
     gk_u_ip_s2_x2t2(out, out, out, out, x, x, x, x, x, x, x, x, x, x, 1.0, o, o, v, v);
     gk_s_ip_s2_x1t2(out, x, x, x, x, x, 1.0, o, v);
     gk_u_ip_s2_x1t2(out, out, out, out, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, 1.0, o, o, v, v);
+    gk_s_ip_s2_x2t1(out, x, x, x, x, x, 1.0, o, v);
+    gk_u_ip_s2_x2t1(out, out, out, out, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, 1.0, o, o, v, v);
     if (o == 0) {
       gk_s_ip_s1_x2t1(out, x, x, x, 1.0, o, v);
       gk_u_ip_s1_x2t1(out, out, x, x, x, x, x, x, x, x, x, 1.0, o, o, v, v);
