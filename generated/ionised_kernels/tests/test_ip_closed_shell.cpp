@@ -49,6 +49,35 @@ TEST(IonisedClosedShell, SinglesTermEqualsSpinOrbital) {
   }
 }
 
+// The members that complete the closed-shell flavour equal the spin-orbital
+// members on the closed-shell correspondence, and give the pool back.
+TEST(IonisedClosedShell, CompletingMembersEqualSpinOrbital) {
+  for (const auto& [no, nv] : {std::pair{3, 4}, std::pair{2, 3}}) {
+    const ClosedCase c = closed_case(no, nv, 171);
+    const Vec X2 = pair_symmetrized(random_values(int64_t{nv} * nv * no * no, 5), no, nv);
+    const Vec x1 = random_values(no, 6);
+    const Vec Xs = s_doubles(u_from_r_doubles(X2, no, nv), c.sh);
+    const auto xs = s_ionised(u_from_r_ionised(x1, c.x2, no, nv), c.sh);
+    const int so = c.sys.no, sv = c.sys.nv;
+    for (int term = 0; term < 2; ++term) {
+      Vec r2(c.x2.size(), 0.0), ss(xs.second.size(), 0.0);
+      const int64_t free_before = gen_test::pool_query('m');
+      if (term == 0) {
+        gk_r_ip_s2_x2t2(r2.data(), X2.data(), c.x2.data(), c.br.rvvoo.data(), 0.5, no, nv);
+        gk_s_ip_s2_x2t2(ss.data(), Xs.data(), xs.second.data(), c.bs.rvvoo.data(), 0.5, so, sv);
+      } else {
+        gk_r_ip_s2_x1t2(r2.data(), X2.data(), x1.data(), c.br.fvo.data(), c.br.rvooo.data(), c.br.rvvvo.data(), 0.5,
+                        no, nv);
+        gk_s_ip_s2_x1t2(ss.data(), Xs.data(), xs.first.data(), c.bs.fvo.data(), c.bs.rvooo.data(), c.bs.rvvvo.data(),
+                        0.5, so, sv);
+      }
+      EXPECT_EQ(gen_test::pool_query('m'), free_before);
+      const auto want = s_ionised(u_from_r_ionised(Vec(no, 0.0), r2, no, nv), c.sh);
+      EXPECT_LT(relative_difference(ss, want.second), 1e-12) << "term " << term << " no " << no;
+    }
+  }
+}
+
 // Label lines and matrix shapes: (rows, numbers per line) in print order.
 TEST(IonisedClosedShell, PrintsEightLabelledMatrices) {
   const int no = 2, nv = 3;
