@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -21,11 +22,8 @@ void gk_s_ip_s2_x2t2(double* s2, const double* X2, const double* y2, const doubl
   const int64_t Rvvoo_s1 = static_cast<int64_t>(Nv);
   const int64_t Rvvoo_s2 = Rvvoo_s1 * Nv;
   const int64_t Rvvoo_s3 = Rvvoo_s2 * No;
-  const int64_t Zvvv_s1 = static_cast<int64_t>(Nv);
-  const int64_t Zvvv_s2 = Zvvv_s1 * Nv;
   const int64_t Zvoo_s1 = static_cast<int64_t>(Nv);
   const int64_t Zvoo_s2 = Zvoo_s1 * No;
-  const int64_t Zvv_s1 = static_cast<int64_t>(Nv);
   const int64_t Zoo_s1 = static_cast<int64_t>(No);
   assert(!gk_storage_overlaps(s2, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(s2, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No), y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
@@ -44,22 +42,7 @@ void gk_s_ip_s2_x2t2(double* s2, const double* X2, const double* y2, const doubl
   for (int64_t n = 0; n < Zvvv_n; ++n) {
     Zvvv[n] = 0.0;
   }
-  for (int64_t b = 0; b < Nv; ++b) {
-    for (int64_t c = 0; c < Nv; ++c) {
-      for (int64_t l = 0; l < No; ++l) {
-        for (int64_t k = 0; k < No; ++k) {
-          {
-            double* __restrict r = Zvvv + Zvvv_s1 * c + Zvvv_s2 * b;
-            const double* __restrict p0 = y2 + y2_s1 * k + y2_s2 * l;
-            const double w = Rvvoo[c + Rvvoo_s1 * b + Rvvoo_s2 * k + Rvvoo_s3 * l];
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(y2, Rvvoo, Zvvv, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Zvoo_n; ++n) {
     Zvoo[n] = 0.0;
   }
@@ -94,50 +77,12 @@ void gk_s_ip_s2_x2t2(double* s2, const double* X2, const double* y2, const doubl
   for (int64_t n = 0; n < Zvv_n; ++n) {
     Zvv[n] = 0.0;
   }
-  for (int64_t b = 0; b < Nv; ++b) {
-    for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < No; ++k) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          {
-            double* __restrict r = Zvv + Zvv_s1 * b;
-            const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * k + X2_s3 * l;
-            const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * k + Rvvoo_s3 * l];
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(X2, Rvvoo, Zvv, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Zoo_n; ++n) {
     Zoo[n] = 0.0;
   }
-  {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t i = 0; i < No; ++i) {
-        double acc = 0.0;
-        acc += gk_dot(Rvvoo + Rvvoo_s3 * k, X2 + X2_s3 * i, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No));
-        Zoo[i + Zoo_s1 * k] += acc;
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          {
-            double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
-            const double* __restrict p0 = Zvvv + Zvvv_s1 * c + Zvvv_s2 * b;
-            const double w = 0.25 * X2[c + X2_s1 * b + X2_s2 * i + X2_s3 * j] * s;
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(X2, Rvvoo, Zoo, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zvvv, X2, s2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, 0.25 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t b = 0; b < Nv; ++b) {
@@ -184,20 +129,8 @@ void gk_s_ip_s2_x2t2(double* s2, const double* X2, const double* y2, const doubl
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        {
-          double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
-          const double* __restrict p0 = Zvv + Zvv_s1 * b;
-          const double w = 0.5 * y2[b + y2_s1 * i + y2_s2 * j] * s;
-          for (int64_t a = 0; a < Nv; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zvv, y2, s2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, -0.5 * s, 1.0);
+  la_multiply_blocked(y2, Zoo, s2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -0.5 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t k = 0; k < No; ++k) {
@@ -205,20 +138,6 @@ void gk_s_ip_s2_x2t2(double* s2, const double* X2, const double* y2, const doubl
           double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
           const double* __restrict p0 = y2 + y2_s1 * k + y2_s2 * j;
           const double w = 0.5 * Zoo[i + Zoo_s1 * k] * s;
-          for (int64_t a = 0; a < Nv; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t k = 0; k < No; ++k) {
-        {
-          double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
-          const double* __restrict p0 = y2 + y2_s1 * i + y2_s2 * k;
-          const double w = 0.5 * Zoo[j + Zoo_s1 * k] * s;
           for (int64_t a = 0; a < Nv; ++a) {
             r[a] -= w * p0[a];
           }
@@ -278,10 +197,6 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   const int64_t Rvvooab_s1 = static_cast<int64_t>(Nva);
   const int64_t Rvvooab_s2 = Rvvooab_s1 * Nvb;
   const int64_t Rvvooab_s3 = Rvvooab_s2 * Noa;
-  const int64_t Zvvv_aaa_s1 = static_cast<int64_t>(Nva);
-  const int64_t Zvvv_aaa_s2 = Zvvv_aaa_s1 * Nva;
-  const int64_t Zvvv_bbb_s1 = static_cast<int64_t>(Nvb);
-  const int64_t Zvvv_bbb_s2 = Zvvv_bbb_s1 * Nvb;
   const int64_t Zvvv_aba_s1 = static_cast<int64_t>(Nva);
   const int64_t Zvvv_aba_s2 = Zvvv_aba_s1 * Nvb;
   const int64_t Zvvv_bab_s1 = static_cast<int64_t>(Nvb);
@@ -298,7 +213,6 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   const int64_t Zvoo_bba_s2 = Zvoo_bba_s1 * Nob;
   const int64_t Zvoo_aab_s1 = static_cast<int64_t>(Nva);
   const int64_t Zvoo_aab_s2 = Zvoo_aab_s1 * Noa;
-  const int64_t Zvv_aa_s1 = static_cast<int64_t>(Nva);
   const int64_t Zvv_bb_s1 = static_cast<int64_t>(Nvb);
   const int64_t Zoo_aa_s1 = static_cast<int64_t>(Noa);
   const int64_t Zoo_bb_s1 = static_cast<int64_t>(Nob);
@@ -378,41 +292,11 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   for (int64_t n = 0; n < Zvvv_aaa_n; ++n) {
     Zvvv_aaa[n] = 0.0;
   }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t l = 0; l < Noa; ++l) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Zvvv_aaa + Zvvv_aaa_s1 * c + Zvvv_aaa_s2 * b;
-            const double* __restrict p0 = y2aa + y2aa_s1 * k + y2aa_s2 * l;
-            const double w = Rvvooaa[c + Rvvooaa_s1 * b + Rvvooaa_s2 * k + Rvvooaa_s3 * l];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(y2aa, Rvvooaa, Zvvv_aaa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Zvvv_bbb_n; ++n) {
     Zvvv_bbb[n] = 0.0;
   }
-  for (int64_t B = 0; B < Nvb; ++B) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t L = 0; L < Nob; ++L) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Zvvv_bbb + Zvvv_bbb_s1 * C + Zvvv_bbb_s2 * B;
-            const double* __restrict p0 = y2bb + y2bb_s1 * K + y2bb_s2 * L;
-            const double w = Rvvoobb[C + Rvvoobb_s1 * B + Rvvoobb_s2 * K + Rvvoobb_s3 * L];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(y2bb, Rvvoobb, Zvvv_bbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Zvvv_aba_n; ++n) {
     Zvvv_aba[n] = 0.0;
   }
@@ -665,41 +549,12 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   for (int64_t n = 0; n < Zvv_aa_n; ++n) {
     Zvv_aa[n] = 0.0;
   }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t l = 0; l < Noa; ++l) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Zvv_aa + Zvv_aa_s1 * b;
-            const double* __restrict p0 = X2aa + X2aa_s1 * c + X2aa_s2 * k + X2aa_s3 * l;
-            const double w = Rvvooaa[b + Rvvooaa_s1 * c + Rvvooaa_s2 * k + Rvvooaa_s3 * l];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t L = 0; L < Nob; ++L) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Zvv_aa + Zvv_aa_s1 * b;
-            const double* __restrict p0 = X2ab + X2ab_s1 * C + X2ab_s2 * k + X2ab_s3 * L;
-            const double w = 2.0 * Rvvooab[b + Rvvooab_s1 * C + Rvvooab_s2 * k + Rvvooab_s3 * L];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(X2aa, Rvvooaa, Zvv_aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(X2ab, Rvvooab, Zvv_aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 2.0, 1.0);
   for (int64_t n = 0; n < Zvv_bb_n; ++n) {
     Zvv_bb[n] = 0.0;
   }
+  la_multiply_blocked(X2bb, Rvvoobb, Zvv_bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 1.0, 1.0);
   {
     for (int64_t B = 0; B < Nvb; ++B) {
       for (int64_t A = 0; A < Nvb; ++A) {
@@ -713,30 +568,14 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t B = 0; B < Nvb; ++B) {
-    for (int64_t L = 0; L < Nob; ++L) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Zvv_bb + Zvv_bb_s1 * B;
-            const double* __restrict p0 = X2bb + X2bb_s1 * C + X2bb_s2 * K + X2bb_s3 * L;
-            const double w = Rvvoobb[B + Rvvoobb_s1 * C + Rvvoobb_s2 * K + Rvvoobb_s3 * L];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
   for (int64_t n = 0; n < Zoo_aa_n; ++n) {
     Zoo_aa[n] = 0.0;
   }
+  la_multiply_blocked(X2aa, Rvvooaa, Zoo_aa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t k = 0; k < Noa; ++k) {
       for (int64_t i = 0; i < Noa; ++i) {
         double acc = 0.0;
-        acc += gk_dot(Rvvooaa + Rvvooaa_s3 * k, X2aa + X2aa_s3 * i, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa));
         for (int64_t L = 0; L < Nob; ++L) {
           acc += 2.0 * gk_dot(Rvvooab + Rvvooab_s2 * k + Rvvooab_s3 * L, X2ab + X2ab_s2 * i + X2ab_s3 * L, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
         }
@@ -747,32 +586,9 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   for (int64_t n = 0; n < Zoo_bb_n; ++n) {
     Zoo_bb[n] = 0.0;
   }
-  {
-    for (int64_t K = 0; K < Nob; ++K) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        double acc = 0.0;
-        acc += gk_dot(Rvvoobb + Rvvoobb_s3 * K, X2bb + X2bb_s3 * I, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob));
-        acc += 2.0 * gk_dot(Rvvooab + Rvvooab_s3 * K, X2ab + X2ab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        Zoo_bb[I + Zoo_bb_s1 * K] += acc;
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = s2aa + s2aa_s1 * i + s2aa_s2 * j;
-            const double* __restrict p0 = Zvvv_aaa + Zvvv_aaa_s1 * c + Zvvv_aaa_s2 * b;
-            const double w = 0.25 * X2aa[c + X2aa_s1 * b + X2aa_s2 * i + X2aa_s3 * j] * s;
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(X2bb, Rvvoobb, Zoo_bb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(X2ab, Rvvooab, Zoo_bb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 2.0, 1.0);
+  la_multiply_blocked(Zvvv_aaa, X2aa, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 0.25 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -851,20 +667,8 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        {
-          double* __restrict r = s2aa + s2aa_s1 * i + s2aa_s2 * j;
-          const double* __restrict p0 = Zvv_aa + Zvv_aa_s1 * b;
-          const double w = 0.5 * y2aa[b + y2aa_s1 * i + y2aa_s2 * j] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zvv_aa, y2aa, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, -0.5 * s, 1.0);
+  la_multiply_blocked(y2aa, Zoo_aa, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -0.5 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t k = 0; k < Noa; ++k) {
@@ -872,20 +676,6 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
           double* __restrict r = s2aa + s2aa_s1 * i + s2aa_s2 * j;
           const double* __restrict p0 = y2aa + y2aa_s1 * k + y2aa_s2 * j;
           const double w = 0.5 * Zoo_aa[i + Zoo_aa_s1 * k] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        {
-          double* __restrict r = s2aa + s2aa_s1 * i + s2aa_s2 * j;
-          const double* __restrict p0 = y2aa + y2aa_s1 * i + y2aa_s2 * k;
-          const double w = 0.5 * Zoo_aa[j + Zoo_aa_s1 * k] * s;
           for (int64_t a = 0; a < Nva; ++a) {
             r[a] -= w * p0[a];
           }
@@ -921,22 +711,7 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = s2bb + s2bb_s1 * I + s2bb_s2 * J;
-            const double* __restrict p0 = Zvvv_bbb + Zvvv_bbb_s1 * C + Zvvv_bbb_s2 * B;
-            const double w = 0.25 * X2bb[C + X2bb_s1 * B + X2bb_s2 * I + X2bb_s3 * J] * s;
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zvvv_bbb, X2bb, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 0.25 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -999,20 +774,8 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        {
-          double* __restrict r = s2bb + s2bb_s1 * I + s2bb_s2 * J;
-          const double* __restrict p0 = Zvv_bb + Zvv_bb_s1 * B;
-          const double w = 0.5 * y2bb[B + y2bb_s1 * I + y2bb_s2 * J] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zvv_bb, y2bb, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, -0.5 * s, 1.0);
+  la_multiply_blocked(y2bb, Zoo_bb, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -0.5 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t K = 0; K < Nob; ++K) {
@@ -1020,20 +783,6 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
           double* __restrict r = s2bb + s2bb_s1 * I + s2bb_s2 * J;
           const double* __restrict p0 = y2bb + y2bb_s1 * K + y2bb_s2 * J;
           const double w = 0.5 * Zoo_bb[I + Zoo_bb_s1 * K] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        {
-          double* __restrict r = s2bb + s2bb_s1 * I + s2bb_s2 * J;
-          const double* __restrict p0 = y2bb + y2bb_s1 * I + y2bb_s2 * K;
-          const double w = 0.5 * Zoo_bb[J + Zoo_bb_s1 * K] * s;
           for (int64_t A = 0; A < Nvb; ++A) {
             r[A] -= w * p0[A];
           }
@@ -1147,20 +896,8 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        {
-          double* __restrict r = s2ab + s2ab_s1 * i + s2ab_s2 * J;
-          const double* __restrict p0 = Zvv_aa + Zvv_aa_s1 * b;
-          const double w = 0.5 * y2ab[b + y2ab_s1 * i + y2ab_s2 * J] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zvv_aa, y2ab, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, -0.5 * s, 1.0);
+  la_multiply_blocked(y2ab, Zoo_bb, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -0.5 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t k = 0; k < Noa; ++k) {
@@ -1168,20 +905,6 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
           double* __restrict r = s2ab + s2ab_s1 * i + s2ab_s2 * J;
           const double* __restrict p0 = y2ab + y2ab_s1 * k + y2ab_s2 * J;
           const double w = 0.5 * Zoo_aa[i + Zoo_aa_s1 * k] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        {
-          double* __restrict r = s2ab + s2ab_s1 * i + s2ab_s2 * J;
-          const double* __restrict p0 = y2ab + y2ab_s1 * i + y2ab_s2 * K;
-          const double w = 0.5 * Zoo_bb[J + Zoo_bb_s1 * K] * s;
           for (int64_t a = 0; a < Nva; ++a) {
             r[a] -= w * p0[a];
           }
@@ -1276,20 +999,8 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        {
-          double* __restrict r = s2ba + s2ba_s1 * I + s2ba_s2 * j;
-          const double* __restrict p0 = Zvv_bb + Zvv_bb_s1 * B;
-          const double w = 0.5 * y2ba[B + y2ba_s1 * I + y2ba_s2 * j] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zvv_bb, y2ba, s2ba, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), 1, 1, 1, -0.5 * s, 1.0);
+  la_multiply_blocked(y2ba, Zoo_aa, s2ba, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -0.5 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t K = 0; K < Nob; ++K) {
@@ -1297,20 +1008,6 @@ void gk_u_ip_s2_x2t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
           double* __restrict r = s2ba + s2ba_s1 * I + s2ba_s2 * j;
           const double* __restrict p0 = y2ba + y2ba_s1 * K + y2ba_s2 * j;
           const double w = 0.5 * Zoo_bb[I + Zoo_bb_s1 * K] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        {
-          double* __restrict r = s2ba + s2ba_s1 * I + s2ba_s2 * j;
-          const double* __restrict p0 = y2ba + y2ba_s1 * I + y2ba_s2 * k;
-          const double w = 0.5 * Zoo_aa[j + Zoo_aa_s1 * k] * s;
           for (int64_t A = 0; A < Nvb; ++A) {
             r[A] -= w * p0[A];
           }
@@ -2318,17 +2015,7 @@ void gk_s_ip_s2_x1t2(double* s2, const double* X2, const double* x1, const doubl
       }
     }
   }
-  {
-    for (int64_t a = 0; a < Nv; ++a) {
-      for (int64_t j = 0; j < No; ++j) {
-        for (int64_t i = 0; i < No; ++i) {
-          double acc = 0.0;
-          acc -= 0.5 * s * gk_dot(X2 + X2_s2 * i + X2_s3 * j, P + P_s2 * a, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
-          s2[a + s2_s1 * i + s2_s2 * j] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(P, X2, s2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, -0.5 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t l = 0; l < No; ++l) {
@@ -2889,17 +2576,7 @@ void gk_u_ip_s2_x1t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  {
-    for (int64_t a = 0; a < Nva; ++a) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          double acc = 0.0;
-          acc -= 0.5 * s * gk_dot(X2aa + X2aa_s2 * i + X2aa_s3 * j, Paa + Paa_s2 * a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
-          s2aa[a + s2aa_s1 * i + s2aa_s2 * j] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Paa, X2aa, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), -1, 1, 1, -0.5 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t l = 0; l < Noa; ++l) {
@@ -3002,17 +2679,7 @@ void gk_u_ip_s2_x1t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  {
-    for (int64_t A = 0; A < Nvb; ++A) {
-      for (int64_t J = 0; J < Nob; ++J) {
-        for (int64_t I = 0; I < Nob; ++I) {
-          double acc = 0.0;
-          acc -= 0.5 * s * gk_dot(X2bb + X2bb_s2 * I + X2bb_s3 * J, Pbb + Pbb_s2 * A, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
-          s2bb[A + s2bb_s1 * I + s2bb_s2 * J] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Pbb, X2bb, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), -1, 1, 1, -0.5 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t L = 0; L < Nob; ++L) {
@@ -3087,17 +2754,7 @@ void gk_u_ip_s2_x1t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  {
-    for (int64_t a = 0; a < Nva; ++a) {
-      for (int64_t J = 0; J < Nob; ++J) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          double acc = 0.0;
-          acc -= s * gk_dot(X2ab + X2ab_s2 * i + X2ab_s3 * J, Pab + Pab_s2 * a, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
-          s2ab[a + s2ab_s1 * i + s2ab_s2 * J] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Pab, X2ab, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, 1, -1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t l = 0; l < Noa; ++l) {

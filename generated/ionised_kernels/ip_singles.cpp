@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -24,7 +25,6 @@ void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
   const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
   const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
   const int64_t Q_s1 = static_cast<int64_t>(No);
-  const int64_t K_s1 = static_cast<int64_t>(Nv);
   const int64_t G_s1 = static_cast<int64_t>(Nv);
   const int64_t G_s2 = G_s1 * Nv;
   const int64_t Z_s1 = static_cast<int64_t>(No);
@@ -72,30 +72,11 @@ void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
   for (int64_t n = 0; n < Q_n; ++n) {
     Q[n] = 0.0;
   }
-  {
-    for (int64_t m = 0; m < No; ++m) {
-      for (int64_t i = 0; i < No; ++i) {
-        double acc = 0.0;
-        acc += gk_dot(T1 + T1_s1 * i, Fvo + Fvo_s1 * m, static_cast<int64_t>(Nv));
-        Q[i + Q_s1 * m] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(T1, Fvo, Q, static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < K_n; ++n) {
     K[n] = 0.0;
   }
-  for (int64_t c = 0; c < Nv; ++c) {
-    for (int64_t k = 0; k < No; ++k) {
-      {
-        double* __restrict r = K + K_s1 * c;
-        const double* __restrict p0 = T1 + T1_s1 * k;
-        const double w = Fvo[c + Fvo_s1 * k];
-        for (int64_t a = 0; a < Nv; ++a) {
-          r[a] += w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T1, Fvo, K, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), 1, -1, 1, 1.0, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t k = 0; k < No; ++k) {
@@ -136,6 +117,7 @@ void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
       }
     }
   }
+  la_multiply_blocked(x2, Q, s2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t m = 0; m < No; ++m) {
@@ -150,34 +132,7 @@ void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t m = 0; m < No; ++m) {
-        {
-          double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
-          const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * m;
-          const double w = Q[j + Q_s1 * m] * s;
-          for (int64_t a = 0; a < Nv; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t c = 0; c < Nv; ++c) {
-        {
-          double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
-          const double* __restrict p0 = K + K_s1 * c;
-          const double w = x2[c + x2_s1 * i + x2_s2 * j] * s;
-          for (int64_t a = 0; a < Nv; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(K, x2, s2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, -1.0 * s, 1.0);
   for (int64_t n = 0; n < Y_n; ++n) {
     Y[n] = 0.0;
   }
@@ -214,24 +169,14 @@ void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
       }
     }
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < No; ++i) {
-        for (int64_t a = 0; a < Nv; ++a) {
-          double acc = 0.0;
-          acc += s * gk_dot(Y + Y_s1 * a, x2 + x2_s1 * i + x2_s2 * j, static_cast<int64_t>(Nv));
-          s2[a + s2_s1 * i + s2_s2 * j] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Y, x2, s2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), -1, 1, 1, 1.0 * s, 1.0);
+  la_multiply_blocked(G, T1, s2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), -1, 1, 1, -1.0 * s, 1.0);
   {
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < No; ++i) {
         for (int64_t a = 0; a < Nv; ++a) {
           double acc = 0.0;
           acc += s * gk_dot(T1 + T1_s1 * i, G + G_s1 * a + G_s2 * j, static_cast<int64_t>(Nv));
-          acc -= s * gk_dot(T1 + T1_s1 * j, G + G_s1 * a + G_s2 * i, static_cast<int64_t>(Nv));
           s2[a + s2_s1 * i + s2_s2 * j] += acc;
         }
       }
@@ -268,22 +213,7 @@ void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
   for (int64_t n = 0; n < H_n; ++n) {
     H[n] = 0.0;
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t e = 0; e < Nv; ++e) {
-      for (int64_t l = 0; l < No; ++l) {
-        for (int64_t k = 0; k < No; ++k) {
-          {
-            double* __restrict r = H + H_s1 * e + H_s2 * j;
-            const double* __restrict p0 = x2 + x2_s1 * k + x2_s2 * l;
-            const double w = Rvooo[e + Rvooo_s1 * j + Rvooo_s2 * k + Rvooo_s3 * l];
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(x2, Rvooo, H, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < U_n; ++n) {
     U[n] = 0.0;
   }
@@ -350,6 +280,7 @@ void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
       }
     }
   }
+  la_multiply_blocked(x2, U, s2, static_cast<int32_t>(static_cast<int64_t>(Nv) * static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t m = 0; m < No; ++m) {
@@ -364,34 +295,7 @@ void gk_s_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t m = 0; m < No; ++m) {
-        {
-          double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
-          const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * m;
-          const double w = U[j + U_s1 * m] * s;
-          for (int64_t a = 0; a < Nv; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t m = 0; m < No; ++m) {
-        {
-          double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
-          const double* __restrict p0 = T1 + T1_s1 * m;
-          const double w = Z[i + Z_s1 * j + Z_s2 * m] * s;
-          for (int64_t a = 0; a < Nv; ++a) {
-            r[a] += w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T1, Z, s2, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, -1, 1, 1.0 * s, 1.0);
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t m = 0; m < No; ++m) {
@@ -456,8 +360,6 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   const int64_t Rvvvoba_s3 = Rvvvoba_s2 * Nvb;
   const int64_t Qa_s1 = static_cast<int64_t>(Noa);
   const int64_t Qb_s1 = static_cast<int64_t>(Nob);
-  const int64_t Ka_s1 = static_cast<int64_t>(Nva);
-  const int64_t Kb_s1 = static_cast<int64_t>(Nvb);
   const int64_t G_aaa_s1 = static_cast<int64_t>(Nva);
   const int64_t G_aaa_s2 = G_aaa_s1 * Nva;
   const int64_t G_bbb_s1 = static_cast<int64_t>(Nvb);
@@ -652,57 +554,19 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   for (int64_t n = 0; n < Qa_n; ++n) {
     Qa[n] = 0.0;
   }
-  {
-    for (int64_t m = 0; m < Noa; ++m) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        double acc = 0.0;
-        acc += gk_dot(T1a + T1a_s1 * i, Fvoa + Fvoa_s1 * m, static_cast<int64_t>(Nva));
-        Qa[i + Qa_s1 * m] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(T1a, Fvoa, Qa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Qb_n; ++n) {
     Qb[n] = 0.0;
   }
-  {
-    for (int64_t M = 0; M < Nob; ++M) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        double acc = 0.0;
-        acc += gk_dot(T1b + T1b_s1 * I, Fvob + Fvob_s1 * M, static_cast<int64_t>(Nvb));
-        Qb[I + Qb_s1 * M] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(T1b, Fvob, Qb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Ka_n; ++n) {
     Ka[n] = 0.0;
   }
-  for (int64_t c = 0; c < Nva; ++c) {
-    for (int64_t k = 0; k < Noa; ++k) {
-      {
-        double* __restrict r = Ka + Ka_s1 * c;
-        const double* __restrict p0 = T1a + T1a_s1 * k;
-        const double w = Fvoa[c + Fvoa_s1 * k];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] += w * p0[a];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T1a, Fvoa, Ka, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < Kb_n; ++n) {
     Kb[n] = 0.0;
   }
-  for (int64_t C = 0; C < Nvb; ++C) {
-    for (int64_t K = 0; K < Nob; ++K) {
-      {
-        double* __restrict r = Kb + Kb_s1 * C;
-        const double* __restrict p0 = T1b + T1b_s1 * K;
-        const double w = Fvob[C + Fvob_s1 * K];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] += w * p0[A];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T1b, Fvob, Kb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 1.0, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t k = 0; k < Noa; ++k) {
@@ -759,6 +623,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
+  la_multiply_blocked(x2aa, Qa, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t m = 0; m < Noa; ++m) {
@@ -773,34 +638,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t m = 0; m < Noa; ++m) {
-        {
-          double* __restrict r = s2aa + s2aa_s1 * i + s2aa_s2 * j;
-          const double* __restrict p0 = x2aa + x2aa_s1 * i + x2aa_s2 * m;
-          const double w = Qa[j + Qa_s1 * m] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t c = 0; c < Nva; ++c) {
-        {
-          double* __restrict r = s2aa + s2aa_s1 * i + s2aa_s2 * j;
-          const double* __restrict p0 = Ka + Ka_s1 * c;
-          const double w = x2aa[c + x2aa_s1 * i + x2aa_s2 * j] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ka, x2aa, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, -1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t k = 0; k < Noa; ++k) {
@@ -857,6 +695,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
+  la_multiply_blocked(x2bb, Qb, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t M = 0; M < Nob; ++M) {
@@ -871,34 +710,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t M = 0; M < Nob; ++M) {
-        {
-          double* __restrict r = s2bb + s2bb_s1 * I + s2bb_s2 * J;
-          const double* __restrict p0 = x2bb + x2bb_s1 * I + x2bb_s2 * M;
-          const double w = Qb[J + Qb_s1 * M] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t C = 0; C < Nvb; ++C) {
-        {
-          double* __restrict r = s2bb + s2bb_s1 * I + s2bb_s2 * J;
-          const double* __restrict p0 = Kb + Kb_s1 * C;
-          const double w = x2bb[C + x2bb_s1 * I + x2bb_s2 * J] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Kb, x2bb, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, -1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t k = 0; k < Noa; ++k) {
@@ -943,6 +755,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
+  la_multiply_blocked(x2ab, Qb, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t m = 0; m < Noa; ++m) {
@@ -957,34 +770,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t M = 0; M < Nob; ++M) {
-        {
-          double* __restrict r = s2ab + s2ab_s1 * i + s2ab_s2 * J;
-          const double* __restrict p0 = x2ab + x2ab_s1 * i + x2ab_s2 * M;
-          const double w = Qb[J + Qb_s1 * M] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t c = 0; c < Nva; ++c) {
-        {
-          double* __restrict r = s2ab + s2ab_s1 * i + s2ab_s2 * J;
-          const double* __restrict p0 = Ka + Ka_s1 * c;
-          const double w = x2ab[c + x2ab_s1 * i + x2ab_s2 * J] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ka, x2ab, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t k = 0; k < Noa; ++k) {
@@ -1029,6 +815,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
+  la_multiply_blocked(x2ba, Qa, s2ba, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t M = 0; M < Nob; ++M) {
@@ -1043,34 +830,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t m = 0; m < Noa; ++m) {
-        {
-          double* __restrict r = s2ba + s2ba_s1 * I + s2ba_s2 * j;
-          const double* __restrict p0 = x2ba + x2ba_s1 * I + x2ba_s2 * m;
-          const double w = Qa[j + Qa_s1 * m] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t C = 0; C < Nvb; ++C) {
-        {
-          double* __restrict r = s2ba + s2ba_s1 * I + s2ba_s2 * j;
-          const double* __restrict p0 = Kb + Kb_s1 * C;
-          const double w = x2ba[C + x2ba_s1 * I + x2ba_s2 * j] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Kb, x2ba, s2ba, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), 1, 1, 1, -1.0 * s, 1.0);
   for (int64_t n = 0; n < Ya_n; ++n) {
     Ya[n] = 0.0;
   }
@@ -1305,93 +1065,53 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t a = 0; a < Nva; ++a) {
-          double acc = 0.0;
-          acc += s * gk_dot(Ya + Ya_s1 * a, x2aa + x2aa_s1 * i + x2aa_s2 * j, static_cast<int64_t>(Nva));
-          s2aa[a + s2aa_s1 * i + s2aa_s2 * j] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ya, x2aa, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), -1, 1, 1, 1.0 * s, 1.0);
+  la_multiply_blocked(G_aaa, T1a, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, -1.0 * s, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t a = 0; a < Nva; ++a) {
           double acc = 0.0;
           acc += s * gk_dot(T1a + T1a_s1 * i, G_aaa + G_aaa_s1 * a + G_aaa_s2 * j, static_cast<int64_t>(Nva));
-          acc -= s * gk_dot(T1a + T1a_s1 * j, G_aaa + G_aaa_s1 * a + G_aaa_s2 * i, static_cast<int64_t>(Nva));
           s2aa[a + s2aa_s1 * i + s2aa_s2 * j] += acc;
         }
       }
     }
   }
-  {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          double acc = 0.0;
-          acc += s * gk_dot(Yb + Yb_s1 * A, x2bb + x2bb_s1 * I + x2bb_s2 * J, static_cast<int64_t>(Nvb));
-          s2bb[A + s2bb_s1 * I + s2bb_s2 * J] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Yb, x2bb, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), -1, 1, 1, 1.0 * s, 1.0);
+  la_multiply_blocked(G_bbb, T1b, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, -1.0 * s, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
         for (int64_t A = 0; A < Nvb; ++A) {
           double acc = 0.0;
           acc += s * gk_dot(T1b + T1b_s1 * I, G_bbb + G_bbb_s1 * A + G_bbb_s2 * J, static_cast<int64_t>(Nvb));
-          acc -= s * gk_dot(T1b + T1b_s1 * J, G_bbb + G_bbb_s1 * A + G_bbb_s2 * I, static_cast<int64_t>(Nvb));
           s2bb[A + s2bb_s1 * I + s2bb_s2 * J] += acc;
         }
       }
     }
   }
-  {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t a = 0; a < Nva; ++a) {
-          double acc = 0.0;
-          acc += s * gk_dot(Ya + Ya_s1 * a, x2ab + x2ab_s1 * i + x2ab_s2 * J, static_cast<int64_t>(Nva));
-          s2ab[a + s2ab_s1 * i + s2ab_s2 * J] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Ya, x2ab, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, 1, 1.0 * s, 1.0);
+  la_multiply_blocked(G_baa, T1b, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, -1.0 * s, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t i = 0; i < Noa; ++i) {
         for (int64_t a = 0; a < Nva; ++a) {
           double acc = 0.0;
           acc += s * gk_dot(T1a + T1a_s1 * i, G_aab + G_aab_s1 * a + G_aab_s2 * J, static_cast<int64_t>(Nva));
-          acc -= s * gk_dot(T1b + T1b_s1 * J, G_baa + G_baa_s1 * a + G_baa_s2 * i, static_cast<int64_t>(Nvb));
           s2ab[a + s2ab_s1 * i + s2ab_s2 * J] += acc;
         }
       }
     }
   }
-  {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          double acc = 0.0;
-          acc += s * gk_dot(Yb + Yb_s1 * A, x2ba + x2ba_s1 * I + x2ba_s2 * j, static_cast<int64_t>(Nvb));
-          s2ba[A + s2ba_s1 * I + s2ba_s2 * j] += acc;
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Yb, x2ba, s2ba, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), -1, 1, 1, 1.0 * s, 1.0);
+  la_multiply_blocked(G_abb, T1a, s2ba, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, -1.0 * s, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t I = 0; I < Nob; ++I) {
         for (int64_t A = 0; A < Nvb; ++A) {
           double acc = 0.0;
           acc += s * gk_dot(T1b + T1b_s1 * I, G_bba + G_bba_s1 * A + G_bba_s2 * j, static_cast<int64_t>(Nvb));
-          acc -= s * gk_dot(T1a + T1a_s1 * j, G_abb + G_abb_s1 * A + G_abb_s2 * I, static_cast<int64_t>(Nva));
           s2ba[A + s2ba_s1 * I + s2ba_s2 * j] += acc;
         }
       }
@@ -1538,41 +1258,11 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   for (int64_t n = 0; n < H_aaa_n; ++n) {
     H_aaa[n] = 0.0;
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t e = 0; e < Nva; ++e) {
-      for (int64_t l = 0; l < Noa; ++l) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = H_aaa + H_aaa_s1 * e + H_aaa_s2 * j;
-            const double* __restrict p0 = x2aa + x2aa_s1 * k + x2aa_s2 * l;
-            const double w = Rvoooaa[e + Rvoooaa_s1 * j + Rvoooaa_s2 * k + Rvoooaa_s3 * l];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(x2aa, Rvoooaa, H_aaa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < H_bbb_n; ++n) {
     H_bbb[n] = 0.0;
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t E = 0; E < Nvb; ++E) {
-      for (int64_t L = 0; L < Nob; ++L) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = H_bbb + H_bbb_s1 * E + H_bbb_s2 * J;
-            const double* __restrict p0 = x2bb + x2bb_s1 * K + x2bb_s2 * L;
-            const double w = Rvooobb[E + Rvooobb_s1 * J + Rvooobb_s2 * K + Rvooobb_s3 * L];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(x2bb, Rvooobb, H_bbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), 1, -1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < H_aba_n; ++n) {
     H_aba[n] = 0.0;
   }
@@ -1614,41 +1304,11 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
   for (int64_t n = 0; n < H_bba_n; ++n) {
     H_bba[n] = 0.0;
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t E = 0; E < Nvb; ++E) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = H_bba + H_bba_s1 * E + H_bba_s2 * j;
-            const double* __restrict p0 = x2ba + x2ba_s1 * K + x2ba_s2 * k;
-            const double w = 2.0 * Rvoooba[E + Rvoooba_s1 * j + Rvoooba_s2 * K + Rvoooba_s3 * k];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(x2ba, Rvoooba, H_bba, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, 1, 2.0, 1.0);
   for (int64_t n = 0; n < H_aab_n; ++n) {
     H_aab[n] = 0.0;
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t e = 0; e < Nva; ++e) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = H_aab + H_aab_s1 * e + H_aab_s2 * J;
-            const double* __restrict p0 = x2ab + x2ab_s1 * k + x2ab_s2 * K;
-            const double w = 2.0 * Rvoooab[e + Rvoooab_s1 * J + Rvoooab_s2 * k + Rvoooab_s3 * K];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(x2ab, Rvoooab, H_aab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob)), 1, -1, 1, 2.0, 1.0);
   for (int64_t n = 0; n < Ua_n; ++n) {
     Ua[n] = 0.0;
   }
@@ -1735,6 +1395,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
+  la_multiply_blocked(x2aa, Ua, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t m = 0; m < Noa; ++m) {
@@ -1749,34 +1410,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t m = 0; m < Noa; ++m) {
-        {
-          double* __restrict r = s2aa + s2aa_s1 * i + s2aa_s2 * j;
-          const double* __restrict p0 = x2aa + x2aa_s1 * i + x2aa_s2 * m;
-          const double w = Ua[j + Ua_s1 * m] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t m = 0; m < Noa; ++m) {
-        {
-          double* __restrict r = s2aa + s2aa_s1 * i + s2aa_s2 * j;
-          const double* __restrict p0 = T1a + T1a_s1 * m;
-          const double w = Z_aaa[i + Z_aaa_s1 * j + Z_aaa_s2 * m] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] += w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T1a, Z_aaa, s2aa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, -1, 1, 1.0 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t m = 0; m < Noa; ++m) {
@@ -1843,6 +1477,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
+  la_multiply_blocked(x2bb, Ub, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t M = 0; M < Nob; ++M) {
@@ -1857,34 +1492,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t M = 0; M < Nob; ++M) {
-        {
-          double* __restrict r = s2bb + s2bb_s1 * I + s2bb_s2 * J;
-          const double* __restrict p0 = x2bb + x2bb_s1 * I + x2bb_s2 * M;
-          const double w = Ub[J + Ub_s1 * M] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t M = 0; M < Nob; ++M) {
-        {
-          double* __restrict r = s2bb + s2bb_s1 * I + s2bb_s2 * J;
-          const double* __restrict p0 = T1b + T1b_s1 * M;
-          const double w = Z_bbb[I + Z_bbb_s1 * J + Z_bbb_s2 * M] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] += w * p0[A];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T1b, Z_bbb, s2bb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, -1, 1, 1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t M = 0; M < Nob; ++M) {
@@ -1939,20 +1547,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t m = 0; m < Noa; ++m) {
-        {
-          double* __restrict r = s2ab + s2ab_s1 * i + s2ab_s2 * J;
-          const double* __restrict p0 = T1a + T1a_s1 * m;
-          const double w = Z_aba[i + Z_aba_s1 * J + Z_aba_s2 * m] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] += w * p0[a];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T1a, Z_aba, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, -1, 1, 1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t m = 0; m < Noa; ++m) {
@@ -1967,6 +1562,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
+  la_multiply_blocked(x2ab, Ub, s2ab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t m = 0; m < Noa; ++m) {
@@ -1974,20 +1570,6 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
           double* __restrict r = s2ab + s2ab_s1 * i + s2ab_s2 * J;
           const double* __restrict p0 = x2ab + x2ab_s1 * m + x2ab_s2 * J;
           const double w = Ua[i + Ua_s1 * m] * s;
-          for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t M = 0; M < Nob; ++M) {
-        {
-          double* __restrict r = s2ab + s2ab_s1 * i + s2ab_s2 * J;
-          const double* __restrict p0 = x2ab + x2ab_s1 * i + x2ab_s2 * M;
-          const double w = Ub[J + Ub_s1 * M] * s;
           for (int64_t a = 0; a < Nva; ++a) {
             r[a] -= w * p0[a];
           }
@@ -2035,20 +1617,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t M = 0; M < Nob; ++M) {
-        {
-          double* __restrict r = s2ba + s2ba_s1 * I + s2ba_s2 * j;
-          const double* __restrict p0 = T1b + T1b_s1 * M;
-          const double w = Z_bab[I + Z_bab_s1 * j + Z_bab_s2 * M] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] += w * p0[A];
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(T1b, Z_bab, s2ba, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), 1, -1, 1, 1.0 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t M = 0; M < Nob; ++M) {
@@ -2063,6 +1632,7 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
       }
     }
   }
+  la_multiply_blocked(x2ba, Ua, s2ba, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0 * s, 1.0);
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t M = 0; M < Nob; ++M) {
@@ -2070,20 +1640,6 @@ void gk_u_ip_s2_x2t1(double* s2aa, double* s2bb, double* s2ab, double* s2ba, con
           double* __restrict r = s2ba + s2ba_s1 * I + s2ba_s2 * j;
           const double* __restrict p0 = x2ba + x2ba_s1 * M + x2ba_s2 * j;
           const double w = Ub[I + Ub_s1 * M] * s;
-          for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t m = 0; m < Noa; ++m) {
-        {
-          double* __restrict r = s2ba + s2ba_s1 * I + s2ba_s2 * j;
-          const double* __restrict p0 = x2ba + x2ba_s1 * I + x2ba_s2 * m;
-          const double w = Ua[j + Ua_s1 * m] * s;
           for (int64_t A = 0; A < Nvb; ++A) {
             r[A] -= w * p0[A];
           }
