@@ -44,7 +44,7 @@ void gk_s_ip_s2_x3(double* s2, const double* x3, const double* Fvo, const double
   const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
   const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t l = 0; l < No; ++l) {
         for (int64_t c = 0; c < Nv; ++c) {
           {
@@ -62,7 +62,7 @@ void gk_s_ip_s2_x3(double* s2, const double* x3, const double* Fvo, const double
   {
     for (int64_t a = 0; a < Nv; ++a) {
       for (int64_t j = 0; j < No; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t i = 0; i < j; ++i) {
           double acc = 0.0;
           for (int64_t l = 0; l < No; ++l) {
             acc -= 0.5 * gk_dot(Rvvvo + Rvvvo_s2 * a + Rvvvo_s3 * l, x3 + x3_s2 * i + x3_s3 * j + x3_s4 * l, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
@@ -73,7 +73,7 @@ void gk_s_ip_s2_x3(double* s2, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t m = 0; m < No; ++m) {
         for (int64_t l = 0; l < No; ++l) {
           for (int64_t c = 0; c < Nv; ++c) {
@@ -91,7 +91,7 @@ void gk_s_ip_s2_x3(double* s2, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t m = 0; m < No; ++m) {
         for (int64_t l = 0; l < No; ++l) {
           for (int64_t c = 0; c < Nv; ++c) {
@@ -126,14 +126,14 @@ void gk_s_ip_s3_x1(double* s3, const double* x1, const double* Rvvoo, int32_t No
   const int64_t Rvvoo_s2 = Rvvoo_s1 * Nv;
   const int64_t Rvvoo_s3 = Rvvoo_s2 * No;
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * i + Rvvoo_s3 * j;
             const double w = x1[k];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -142,14 +142,14 @@ void gk_s_ip_s3_x1(double* s3, const double* x1, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * j + Rvvoo_s3 * k;
             const double w = x1[i];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -158,14 +158,14 @@ void gk_s_ip_s3_x1(double* s3, const double* x1, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * k + Rvvoo_s3 * i;
             const double w = x1[j];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -201,14 +201,14 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
   const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
   const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = Fvo + Fvo_s1 * k;
             const double w = x2[b + x2_s1 * i + x2_s2 * j];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -217,14 +217,14 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * j;
             const double w = Fvo[b + Fvo_s1 * k];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] -= w * p0[a];
             }
           }
@@ -233,14 +233,14 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = Fvo + Fvo_s1 * i;
             const double w = x2[b + x2_s1 * j + x2_s2 * k];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -249,14 +249,14 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = x2 + x2_s1 * j + x2_s2 * k;
             const double w = Fvo[b + Fvo_s1 * i];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] -= w * p0[a];
             }
           }
@@ -265,14 +265,14 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = Fvo + Fvo_s1 * j;
             const double w = x2[b + x2_s1 * k + x2_s2 * i];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -281,14 +281,14 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
             const double* __restrict p0 = x2 + x2_s1 * k + x2_s2 * i;
             const double w = Fvo[b + Fvo_s1 * j];
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] -= w * p0[a];
             }
           }
@@ -298,10 +298,10 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
   }
   {
     for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t b = 0; b < Nv; ++b) {
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               double acc = 0.0;
               acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * k, Rvvvo_s2, x2 + x2_s1 * i + x2_s2 * j, 1, Nv);
               acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * i, Rvvvo_s2, x2 + x2_s1 * j + x2_s2 * k, 1, Nv);
@@ -314,15 +314,15 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = Rvooo + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j;
               const double w = x2[b + x2_s1 * l + x2_s2 * k];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] -= w * p0[a];
               }
             }
@@ -332,15 +332,15 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = x2 + x2_s1 * l + x2_s2 * k;
               const double w = Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -350,15 +350,15 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = Rvooo + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k;
               const double w = x2[b + x2_s1 * l + x2_s2 * i];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] -= w * p0[a];
               }
             }
@@ -368,15 +368,15 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = x2 + x2_s1 * l + x2_s2 * i;
               const double w = Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -386,15 +386,15 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = Rvooo + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i;
               const double w = x2[b + x2_s1 * l + x2_s2 * j];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] -= w * p0[a];
               }
             }
@@ -404,15 +404,15 @@ void gk_s_ip_s3_x2(double* s3, const double* x2, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = x2 + x2_s1 * l + x2_s2 * j;
               const double w = Rvooo[b + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -456,10 +456,10 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
   const int64_t Rvvvv_s3 = Rvvvv_s2 * Nv;
   {
     for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t b = 0; b < Nv; ++b) {
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               double acc = 0.0;
               acc += gk_dot(Fvv + Fvv_s1 * a, x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k, static_cast<int64_t>(Nv));
               s3[a + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k] += acc;
@@ -470,15 +470,15 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t c = 0; c < Nv; ++c) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * i + x3_s3 * j + x3_s4 * k;
               const double w = Fvv[c + Fvv_s1 * b];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] += w * p0[a];
               }
             }
@@ -488,15 +488,15 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * l + x3_s3 * j + x3_s4 * k;
               const double w = Foo[l + Foo_s1 * i];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] -= w * p0[a];
               }
             }
@@ -506,15 +506,15 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * l + x3_s4 * k;
               const double w = Foo[l + Foo_s1 * j];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] -= w * p0[a];
               }
             }
@@ -524,15 +524,15 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             {
               double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
               const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * l;
               const double w = Foo[l + Foo_s1 * k];
-              for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] -= w * p0[a];
               }
             }
@@ -543,10 +543,10 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
   }
   {
     for (int64_t b = 0; b < Nv; ++b) {
-      for (int64_t a = 0; a < b + 1; ++a) {
+      for (int64_t a = 0; a < b; ++a) {
         for (int64_t k = 0; k < No; ++k) {
-          for (int64_t j = 0; j < k + 1; ++j) {
-            for (int64_t i = 0; i < j + 1; ++i) {
+          for (int64_t j = 0; j < k; ++j) {
+            for (int64_t i = 0; i < j; ++i) {
               double acc = 0.0;
               acc += 0.5 * gk_dot(Rvvvv + Rvvvv_s2 * a + Rvvvv_s3 * b, x3 + x3_s2 * i + x3_s3 * j + x3_s4 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
               s3[a + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k] += acc;
@@ -558,10 +558,10 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
   }
   {
     for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t b = 0; b < Nv; ++b) {
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               double acc = 0.0;
               for (int64_t l = 0; l < No; ++l) {
                 acc -= gk_dot(Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * l, x3 + x3_s1 * b + x3_s2 * l + x3_s3 * j + x3_s4 * k, static_cast<int64_t>(Nv));
@@ -580,8 +580,8 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             for (int64_t c = 0; c < Nv; ++c) {
@@ -589,7 +589,7 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
                 double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                 const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * l + x3_s3 * j + x3_s4 * k;
                 const double w = Rvovo[c + Rvovo_s1 * i + Rvovo_s2 * b + Rvovo_s3 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -600,8 +600,8 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             for (int64_t c = 0; c < Nv; ++c) {
@@ -609,7 +609,7 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
                 double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                 const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * i + x3_s3 * l + x3_s4 * k;
                 const double w = Rvovo[c + Rvovo_s1 * j + Rvovo_s2 * b + Rvovo_s3 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -620,8 +620,8 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t l = 0; l < No; ++l) {
             for (int64_t c = 0; c < Nv; ++c) {
@@ -629,7 +629,7 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
                 double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                 const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * i + x3_s3 * j + x3_s4 * l;
                 const double w = Rvovo[c + Rvovo_s1 * k + Rvovo_s2 * b + Rvovo_s3 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -640,8 +640,8 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t m = 0; m < No; ++m) {
             for (int64_t l = 0; l < No; ++l) {
@@ -649,7 +649,7 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
                 double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                 const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * l + x3_s3 * m + x3_s4 * k;
                 const double w = 0.5 * Roooo[l + Roooo_s1 * m + Roooo_s2 * i + Roooo_s3 * j];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -660,8 +660,8 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t m = 0; m < No; ++m) {
             for (int64_t l = 0; l < No; ++l) {
@@ -669,7 +669,7 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
                 double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                 const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * l + x3_s3 * j + x3_s4 * m;
                 const double w = 0.5 * Roooo[l + Roooo_s1 * m + Roooo_s2 * i + Roooo_s3 * k];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -680,8 +680,8 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t m = 0; m < No; ++m) {
             for (int64_t l = 0; l < No; ++l) {
@@ -689,7 +689,7 @@ void gk_s_ip_s3_x3(double* s3, const double* x3, const double* Foo, const double
                 double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                 const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * l + x3_s4 * m;
                 const double w = 0.5 * Roooo[l + Roooo_s1 * m + Roooo_s2 * j + Roooo_s3 * k];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -726,12 +726,12 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
   const int64_t Rvvoo_s3 = Rvvoo_s2 * No;
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += x2[b + x2_s1 * i + x2_s2 * j] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * k + Rvvoo_s3 * l];
                   s4[a + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l] += acc;
@@ -744,16 +744,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * j;
                 const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * k + Rvvoo_s3 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -764,16 +764,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * k + Rvvoo_s3 * l;
                 const double w = x2[c + x2_s1 * i + x2_s2 * j];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -785,12 +785,12 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
   }
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += x2[b + x2_s1 * k + x2_s2 * l] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * i + Rvvoo_s3 * j];
                   s4[a + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l] += acc;
@@ -803,16 +803,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * k + x2_s2 * l;
                 const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * i + Rvvoo_s3 * j];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -823,16 +823,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * i + Rvvoo_s3 * j;
                 const double w = x2[c + x2_s1 * k + x2_s2 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -844,12 +844,12 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
   }
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += x2[b + x2_s1 * i + x2_s2 * l] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * j + Rvvoo_s3 * k];
                   s4[a + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l] += acc;
@@ -862,16 +862,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * l;
                 const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * j + Rvvoo_s3 * k];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -882,16 +882,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * j + Rvvoo_s3 * k;
                 const double w = x2[c + x2_s1 * i + x2_s2 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -903,12 +903,12 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
   }
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += x2[b + x2_s1 * j + x2_s2 * k] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * i + Rvvoo_s3 * l];
                   s4[a + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l] += acc;
@@ -921,16 +921,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * j + x2_s2 * k;
                 const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * i + Rvvoo_s3 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -941,16 +941,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * i + Rvvoo_s3 * l;
                 const double w = x2[c + x2_s1 * j + x2_s2 * k];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -962,12 +962,12 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
   }
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += x2[b + x2_s1 * k + x2_s2 * i] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * j + Rvvoo_s3 * l];
                   s4[a + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l] += acc;
@@ -980,16 +980,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * k + x2_s2 * i;
                 const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * j + Rvvoo_s3 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1000,16 +1000,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * j + Rvvoo_s3 * l;
                 const double w = x2[c + x2_s1 * k + x2_s2 * i];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1021,12 +1021,12 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
   }
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += x2[b + x2_s1 * j + x2_s2 * l] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * k + Rvvoo_s3 * i];
                   s4[a + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l] += acc;
@@ -1039,16 +1039,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * j + x2_s2 * l;
                 const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * k + Rvvoo_s3 * i];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1059,16 +1059,16 @@ void gk_s_ip_s4_x2(double* s4, const double* x2, const double* Rvvoo, int32_t No
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * k + Rvvoo_s3 * i;
                 const double w = x2[c + x2_s1 * j + x2_s2 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1108,7 +1108,7 @@ void gk_s_ip_s2_x4(double* s2, const double* x4, const double* Rvvoo, int32_t No
   const int64_t Rvvoo_s2 = Rvvoo_s1 * Nv;
   const int64_t Rvvoo_s3 = Rvvoo_s2 * No;
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t n = 0; n < No; ++n) {
         for (int64_t m = 0; m < No; ++m) {
           for (int64_t e = 0; e < Nv; ++e) {
@@ -1155,8 +1155,8 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
   const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
   const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t m = 0; m < No; ++m) {
             for (int64_t e = 0; e < Nv; ++e) {
@@ -1164,7 +1164,7 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
                 double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                 const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * m;
                 const double w = Fvo[e + Fvo_s1 * m];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -1175,8 +1175,8 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t m = 0; m < No; ++m) {
             for (int64_t n = 0; n < No; ++n) {
@@ -1185,7 +1185,7 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
                   double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                   const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * n + x4_s4 * j + x4_s5 * k + x4_s6 * m;
                   const double w = 0.5 * Rvooo[e + Rvooo_s1 * i + Rvooo_s2 * m + Rvooo_s3 * n];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1197,8 +1197,8 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t m = 0; m < No; ++m) {
             for (int64_t n = 0; n < No; ++n) {
@@ -1207,7 +1207,7 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
                   double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                   const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * i + x4_s4 * n + x4_s5 * k + x4_s6 * m;
                   const double w = 0.5 * Rvooo[e + Rvooo_s1 * j + Rvooo_s2 * m + Rvooo_s3 * n];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1219,8 +1219,8 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t m = 0; m < No; ++m) {
             for (int64_t n = 0; n < No; ++n) {
@@ -1229,7 +1229,7 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
                   double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                   const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * i + x4_s4 * j + x4_s5 * n + x4_s6 * m;
                   const double w = 0.5 * Rvooo[e + Rvooo_s1 * k + Rvooo_s2 * m + Rvooo_s3 * n];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1242,10 +1242,10 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
   }
   {
     for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t b = 0; b < Nv; ++b) {
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               double acc = 0.0;
               for (int64_t f = 0; f < Nv; ++f) {
                 for (int64_t m = 0; m < No; ++m) {
@@ -1260,8 +1260,8 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           for (int64_t m = 0; m < No; ++m) {
             for (int64_t f = 0; f < Nv; ++f) {
@@ -1270,7 +1270,7 @@ void gk_s_ip_s3_x4(double* s3, const double* x4, const double* Fvo, const double
                   double* __restrict r = s3 + s3_s1 * b + s3_s2 * i + s3_s3 * j + s3_s4 * k;
                   const double* __restrict p0 = x4 + x4_s1 * e + x4_s2 * f + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * m;
                   const double w = 0.5 * Rvvvo[e + Rvvvo_s1 * f + Rvvvo_s2 * b + Rvvvo_s3 * m];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1313,16 +1313,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
   const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
   const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Fvo + Fvo_s1 * i;
                 const double w = x3[b + x3_s1 * c + x3_s2 * j + x3_s3 * k + x3_s4 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1333,16 +1333,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Fvo + Fvo_s1 * j;
                 const double w = x3[b + x3_s1 * c + x3_s2 * i + x3_s3 * k + x3_s4 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -1353,16 +1353,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Fvo + Fvo_s1 * k;
                 const double w = x3[b + x3_s1 * c + x3_s2 * i + x3_s3 * j + x3_s4 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1373,16 +1373,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = Fvo + Fvo_s1 * l;
                 const double w = x3[b + x3_s1 * c + x3_s2 * i + x3_s3 * j + x3_s4 * k];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -1393,16 +1393,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * j + x3_s3 * k + x3_s4 * l;
                 const double w = Fvo[b + Fvo_s1 * i];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -1413,16 +1413,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * i + x3_s3 * k + x3_s4 * l;
                 const double w = Fvo[b + Fvo_s1 * j];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1433,16 +1433,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * i + x3_s3 * j + x3_s4 * l;
                 const double w = Fvo[b + Fvo_s1 * k];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -1453,16 +1453,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * i + x3_s3 * j + x3_s4 * k;
                 const double w = Fvo[b + Fvo_s1 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1473,16 +1473,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * j + x3_s3 * k + x3_s4 * l;
                 const double w = Fvo[c + Fvo_s1 * i];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1493,16 +1493,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * k + x3_s4 * l;
                 const double w = Fvo[c + Fvo_s1 * j];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -1513,16 +1513,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * l;
                 const double w = Fvo[c + Fvo_s1 * k];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -1533,16 +1533,16 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                 const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
                 const double w = Fvo[c + Fvo_s1 * l];
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -1553,17 +1553,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvooo + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * j;
                   const double w = x3[b + x3_s1 * c + x3_s2 * m + x3_s3 * k + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1575,17 +1575,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvooo + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * k;
                   const double w = x3[b + x3_s1 * c + x3_s2 * m + x3_s3 * j + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1597,17 +1597,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvooo + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * l;
                   const double w = x3[b + x3_s1 * c + x3_s2 * m + x3_s3 * j + x3_s4 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1619,17 +1619,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvooo + Rvooo_s1 * m + Rvooo_s2 * j + Rvooo_s3 * k;
                   const double w = x3[b + x3_s1 * c + x3_s2 * m + x3_s3 * i + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1641,17 +1641,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvooo + Rvooo_s1 * m + Rvooo_s2 * j + Rvooo_s3 * l;
                   const double w = x3[b + x3_s1 * c + x3_s2 * m + x3_s3 * i + x3_s4 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1663,17 +1663,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvooo + Rvooo_s1 * m + Rvooo_s2 * k + Rvooo_s3 * l;
                   const double w = x3[b + x3_s1 * c + x3_s2 * m + x3_s3 * i + x3_s4 * j];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1685,17 +1685,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * m + x3_s3 * k + x3_s4 * l;
                   const double w = Rvooo[b + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * j];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1707,17 +1707,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * m + x3_s3 * j + x3_s4 * l;
                   const double w = Rvooo[b + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1729,17 +1729,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * m + x3_s3 * j + x3_s4 * k;
                   const double w = Rvooo[b + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1751,17 +1751,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * m + x3_s3 * i + x3_s4 * l;
                   const double w = Rvooo[b + Rvooo_s1 * m + Rvooo_s2 * j + Rvooo_s3 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1773,17 +1773,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * m + x3_s3 * i + x3_s4 * k;
                   const double w = Rvooo[b + Rvooo_s1 * m + Rvooo_s2 * j + Rvooo_s3 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1795,17 +1795,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * c + x3_s2 * m + x3_s3 * i + x3_s4 * j;
                   const double w = Rvooo[b + Rvooo_s1 * m + Rvooo_s2 * k + Rvooo_s3 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1817,17 +1817,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * m + x3_s3 * k + x3_s4 * l;
                   const double w = Rvooo[c + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * j];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1839,17 +1839,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * m + x3_s3 * j + x3_s4 * l;
                   const double w = Rvooo[c + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1861,17 +1861,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * m + x3_s3 * j + x3_s4 * k;
                   const double w = Rvooo[c + Rvooo_s1 * m + Rvooo_s2 * i + Rvooo_s3 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1883,17 +1883,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * m + x3_s3 * i + x3_s4 * l;
                   const double w = Rvooo[c + Rvooo_s1 * m + Rvooo_s2 * j + Rvooo_s3 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1905,17 +1905,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * m + x3_s3 * i + x3_s4 * k;
                   const double w = Rvooo[c + Rvooo_s1 * m + Rvooo_s2 * j + Rvooo_s3 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -1927,17 +1927,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x3 + x3_s1 * b + x3_s2 * m + x3_s3 * i + x3_s4 * j;
                   const double w = Rvooo[c + Rvooo_s1 * m + Rvooo_s2 * k + Rvooo_s3 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1950,12 +1950,12 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
   }
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc -= gk_dot_strided(Rvvvo + b + Rvvvo_s1 * c + Rvvvo_s3 * i, Rvvvo_s2, x3 + x3_s1 * a + x3_s2 * j + x3_s3 * k + x3_s4 * l, 1, Nv);
                   acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * c + Rvvvo_s3 * j, Rvvvo_s2, x3 + x3_s1 * a + x3_s2 * i + x3_s3 * k + x3_s4 * l, 1, Nv);
@@ -1971,17 +1971,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvvvo + Rvvvo_s1 * b + Rvvvo_s2 * e + Rvvvo_s3 * i;
                   const double w = x3[e + x3_s1 * c + x3_s2 * j + x3_s3 * k + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -1993,17 +1993,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvvvo + Rvvvo_s1 * b + Rvvvo_s2 * e + Rvvvo_s3 * j;
                   const double w = x3[e + x3_s1 * c + x3_s2 * i + x3_s3 * k + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -2015,17 +2015,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvvvo + Rvvvo_s1 * b + Rvvvo_s2 * e + Rvvvo_s3 * k;
                   const double w = x3[e + x3_s1 * c + x3_s2 * i + x3_s3 * j + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -2037,17 +2037,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvvvo + Rvvvo_s1 * b + Rvvvo_s2 * e + Rvvvo_s3 * l;
                   const double w = x3[e + x3_s1 * c + x3_s2 * i + x3_s3 * j + x3_s4 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -2059,17 +2059,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * e + Rvvvo_s3 * i;
                   const double w = x3[e + x3_s1 * b + x3_s2 * j + x3_s3 * k + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -2081,17 +2081,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * e + Rvvvo_s3 * j;
                   const double w = x3[e + x3_s1 * b + x3_s2 * i + x3_s3 * k + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -2103,17 +2103,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * e + Rvvvo_s3 * k;
                   const double w = x3[e + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -2125,17 +2125,17 @@ void gk_s_ip_s4_x3(double* s4, const double* x3, const double* Fvo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * e + Rvvvo_s3 * l;
                   const double w = x3[e + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -2189,12 +2189,12 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
   const int64_t Rvvvv_s3 = Rvvvv_s2 * Nv;
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += gk_dot(Fvv + Fvv_s1 * a, x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l, static_cast<int64_t>(Nv));
                   s4[a + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l] += acc;
@@ -2207,17 +2207,17 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x4 + x4_s1 * e + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                   const double w = Fvv[e + Fvv_s1 * b];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -2229,17 +2229,17 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t e = 0; e < Nv; ++e) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                   const double w = Fvv[e + Fvv_s1 * c];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }
@@ -2251,17 +2251,17 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * m + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                   const double w = Foo[m + Foo_s1 * i];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -2273,17 +2273,17 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * m + x4_s5 * k + x4_s6 * l;
                   const double w = Foo[m + Foo_s1 * j];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -2295,17 +2295,17 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * m + x4_s6 * l;
                   const double w = Foo[m + Foo_s1 * k];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -2317,17 +2317,17 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 {
                   double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                   const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * m;
                   const double w = Foo[m + Foo_s1 * l];
-                  for (int64_t a = 0; a < b + 1; ++a) {
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] -= w * p0[a];
                   }
                 }
@@ -2340,12 +2340,12 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
   }
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += 0.5 * gk_dot(Rvvvv + Rvvvv_s2 * a + Rvvvv_s3 * b, x4 + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
                   for (int64_t f = 0; f < Nv; ++f) {
@@ -2361,18 +2361,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t f = 0; f < Nv; ++f) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * e + x4_s2 * f + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                     const double w = 0.5 * Rvvvv[e + Rvvvv_s1 * f + Rvvvv_s2 * b + Rvvvv_s3 * c];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] += w * p0[a];
                     }
                   }
@@ -2386,12 +2386,12 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
   }
   {
     for (int64_t l = 0; l < No; ++l) {
-      for (int64_t k = 0; k < l + 1; ++k) {
-        for (int64_t j = 0; j < k + 1; ++j) {
-          for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t k = 0; k < l; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
             for (int64_t c = 0; c < Nv; ++c) {
-              for (int64_t b = 0; b < c + 1; ++b) {
-                for (int64_t a = 0; a < b + 1; ++a) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   for (int64_t m = 0; m < No; ++m) {
                     acc -= gk_dot(Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * m, x4 + x4_s1 * b + x4_s2 * c + x4_s3 * m + x4_s4 * j + x4_s5 * k + x4_s6 * l, static_cast<int64_t>(Nv));
@@ -2415,18 +2415,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * e + x4_s2 * c + x4_s3 * m + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                     const double w = Rvovo[e + Rvovo_s1 * i + Rvovo_s2 * b + Rvovo_s3 * m];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] -= w * p0[a];
                     }
                   }
@@ -2439,18 +2439,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * e + x4_s2 * c + x4_s3 * i + x4_s4 * m + x4_s5 * k + x4_s6 * l;
                     const double w = Rvovo[e + Rvovo_s1 * j + Rvovo_s2 * b + Rvovo_s3 * m];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] -= w * p0[a];
                     }
                   }
@@ -2463,18 +2463,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * e + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * m + x4_s6 * l;
                     const double w = Rvovo[e + Rvovo_s1 * k + Rvovo_s2 * b + Rvovo_s3 * m];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] -= w * p0[a];
                     }
                   }
@@ -2487,18 +2487,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * e + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * m;
                     const double w = Rvovo[e + Rvovo_s1 * l + Rvovo_s2 * b + Rvovo_s3 * m];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] -= w * p0[a];
                     }
                   }
@@ -2511,18 +2511,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * m + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                     const double w = Rvovo[e + Rvovo_s1 * i + Rvovo_s2 * c + Rvovo_s3 * m];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] -= w * p0[a];
                     }
                   }
@@ -2535,18 +2535,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * i + x4_s4 * m + x4_s5 * k + x4_s6 * l;
                     const double w = Rvovo[e + Rvovo_s1 * j + Rvovo_s2 * c + Rvovo_s3 * m];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] -= w * p0[a];
                     }
                   }
@@ -2559,18 +2559,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * i + x4_s4 * j + x4_s5 * m + x4_s6 * l;
                     const double w = Rvovo[e + Rvovo_s1 * k + Rvovo_s2 * c + Rvovo_s3 * m];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] -= w * p0[a];
                     }
                   }
@@ -2583,18 +2583,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t m = 0; m < No; ++m) {
                 for (int64_t e = 0; e < Nv; ++e) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * e + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * m;
                     const double w = Rvovo[e + Rvovo_s1 * l + Rvovo_s2 * c + Rvovo_s3 * m];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] -= w * p0[a];
                     }
                   }
@@ -2607,18 +2607,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t n = 0; n < No; ++n) {
                 for (int64_t m = 0; m < No; ++m) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * m + x4_s4 * n + x4_s5 * k + x4_s6 * l;
                     const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * i + Roooo_s3 * j];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] += w * p0[a];
                     }
                   }
@@ -2631,18 +2631,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t n = 0; n < No; ++n) {
                 for (int64_t m = 0; m < No; ++m) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * m + x4_s4 * j + x4_s5 * n + x4_s6 * l;
                     const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * i + Roooo_s3 * k];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] += w * p0[a];
                     }
                   }
@@ -2655,18 +2655,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t n = 0; n < No; ++n) {
                 for (int64_t m = 0; m < No; ++m) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * m + x4_s4 * j + x4_s5 * k + x4_s6 * n;
                     const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * i + Roooo_s3 * l];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] += w * p0[a];
                     }
                   }
@@ -2679,18 +2679,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t n = 0; n < No; ++n) {
                 for (int64_t m = 0; m < No; ++m) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * m + x4_s5 * n + x4_s6 * l;
                     const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * j + Roooo_s3 * k];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] += w * p0[a];
                     }
                   }
@@ -2703,18 +2703,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t n = 0; n < No; ++n) {
                 for (int64_t m = 0; m < No; ++m) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * m + x4_s5 * k + x4_s6 * n;
                     const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * j + Roooo_s3 * l];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] += w * p0[a];
                     }
                   }
@@ -2727,18 +2727,18 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t n = 0; n < No; ++n) {
                 for (int64_t m = 0; m < No; ++m) {
                   {
                     double* __restrict r = s4 + s4_s1 * b + s4_s2 * c + s4_s3 * i + s4_s4 * j + s4_s5 * k + s4_s6 * l;
                     const double* __restrict p0 = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * m + x4_s6 * n;
                     const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * k + Roooo_s3 * l];
-                    for (int64_t a = 0; a < b + 1; ++a) {
+                    for (int64_t a = 0; a < b; ++a) {
                       r[a] += w * p0[a];
                     }
                   }

@@ -207,7 +207,7 @@ void gk_s_ip_s2_x1(double* s2, const double* x1, const double* Fvo, const double
   const int64_t Rvooo_s2 = Rvooo_s1 * No;
   const int64_t Rvooo_s3 = Rvooo_s2 * No;
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       {
         double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
         const double* __restrict p0 = Fvo + Fvo_s1 * i;
@@ -219,7 +219,7 @@ void gk_s_ip_s2_x1(double* s2, const double* x1, const double* Fvo, const double
     }
   }
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       {
         double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
         const double* __restrict p0 = Fvo + Fvo_s1 * j;
@@ -231,7 +231,7 @@ void gk_s_ip_s2_x1(double* s2, const double* x1, const double* Fvo, const double
     }
   }
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t l = 0; l < No; ++l) {
         {
           double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
@@ -455,7 +455,7 @@ void gk_s_ip_s2_x2(double* s2, const double* x2, const double* Foo, const double
   const int64_t Rvovo_s2 = Rvovo_s1 * No;
   const int64_t Rvovo_s3 = Rvovo_s2 * Nv;
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t c = 0; c < Nv; ++c) {
         {
           double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
@@ -469,7 +469,7 @@ void gk_s_ip_s2_x2(double* s2, const double* x2, const double* Foo, const double
     }
   }
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t l = 0; l < No; ++l) {
         {
           double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
@@ -483,7 +483,7 @@ void gk_s_ip_s2_x2(double* s2, const double* x2, const double* Foo, const double
     }
   }
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t l = 0; l < No; ++l) {
         {
           double* __restrict r = s2 + s2_s1 * i + s2_s2 * j;
@@ -498,7 +498,7 @@ void gk_s_ip_s2_x2(double* s2, const double* x2, const double* Foo, const double
   }
   {
     for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t a = 0; a < Nv; ++a) {
           double acc = 0.0;
           for (int64_t l = 0; l < No; ++l) {
@@ -513,7 +513,7 @@ void gk_s_ip_s2_x2(double* s2, const double* x2, const double* Foo, const double
     }
   }
   for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t i = 0; i < j; ++i) {
       for (int64_t l = 0; l < No; ++l) {
         for (int64_t k = 0; k < No; ++k) {
           {

@@ -777,7 +777,9 @@ class Emitter:
         if s["fill"] and len(idx) in (6, 8):
             order, upper = self.canonical(idx, fixed, s.get("strict"))
         elif s["fill"] and len(idx) in (3, 5, 7):
-            order, upper = self.canonical_ionised(idx, fixed)
+            # The sums visit the canonical elements of distinct indices only;
+            # the fill below zeroes the others.
+            order, upper = self.canonical_ionised(idx, fixed, True)
         elif s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
@@ -829,6 +831,7 @@ class Emitter:
                 self.close()
         elif s["fill"] and len(idx) in (3, 5, 7):
             nv = len(idx) // 2
+            order, upper = self.canonical_ionised(idx, fixed, False)
             for x in order:
                 self.loop(x, upper[x])
             self.out(f"gk_signed_fill_h{nv + 1}p{nv}({out}, {', '.join(idx)}, {odims[nv]}, {odims[0]}, "
@@ -864,17 +867,18 @@ class Emitter:
                 upper[x] = fixed[x] if t == n - 1 else f"{group[t + 1]}{step}"
         return order, upper
 
-    def canonical_ionised(self, idx, fixed):
+    def canonical_ionised(self, idx, fixed, strict):
         """Loops over the canonical elements of an ionised-state array (one
         virtual index fewer than occupied ones), occupied indices outermost,
-        last index first: a <= b (<= c), i <= j (<= k <= l)."""
+        last index first: a <= b (<= c), i <= j (<= k <= l), or with
+        `strict` every chain strictly ascending."""
         nv = len(idx) // 2
         order, upper = [], {}
         for group in (idx[nv:], idx[:nv]):
             for t in range(len(group) - 1, -1, -1):
                 x = group[t]
                 order.append(x)
-                upper[x] = fixed[x] if t == len(group) - 1 else f"{group[t + 1]} + 1"
+                upper[x] = fixed[x] if t == len(group) - 1 else (group[t + 1] if strict else f"{group[t + 1]} + 1")
         return order, upper
 
     def big(self, array):

@@ -150,14 +150,14 @@ void gk_s_ip_x3_x2t1(double* x3, const double* T1, const double* x2, double s, i
   const int64_t x2_s1 = static_cast<int64_t>(Nv);
   const int64_t x2_s2 = x2_s1 * No;
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = T1 + T1_s1 * i;
             const double w = x2[b + x2_s1 * j + x2_s2 * k] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -166,14 +166,14 @@ void gk_s_ip_x3_x2t1(double* x3, const double* T1, const double* x2, double s, i
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = x2 + x2_s1 * j + x2_s2 * k;
             const double w = T1[b + T1_s1 * i] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] -= w * p0[a];
             }
           }
@@ -182,14 +182,14 @@ void gk_s_ip_x3_x2t1(double* x3, const double* T1, const double* x2, double s, i
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = T1 + T1_s1 * j;
             const double w = x2[b + x2_s1 * k + x2_s2 * i] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -198,14 +198,14 @@ void gk_s_ip_x3_x2t1(double* x3, const double* T1, const double* x2, double s, i
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = x2 + x2_s1 * k + x2_s2 * i;
             const double w = T1[b + T1_s1 * j] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] -= w * p0[a];
             }
           }
@@ -214,14 +214,14 @@ void gk_s_ip_x3_x2t1(double* x3, const double* T1, const double* x2, double s, i
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = T1 + T1_s1 * k;
             const double w = x2[b + x2_s1 * i + x2_s2 * j] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -230,14 +230,14 @@ void gk_s_ip_x3_x2t1(double* x3, const double* T1, const double* x2, double s, i
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * j;
             const double w = T1[b + T1_s1 * k] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] -= w * p0[a];
             }
           }
@@ -267,14 +267,14 @@ void gk_s_ip_x3_x1t2(double* x3, const double* x1, const double* T2, double s, i
   const int64_t T2_s2 = T2_s1 * Nv;
   const int64_t T2_s3 = T2_s2 * No;
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k;
             const double w = x1[i] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -283,14 +283,14 @@ void gk_s_ip_x3_x1t2(double* x3, const double* x1, const double* T2, double s, i
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i;
             const double w = x1[j] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -299,14 +299,14 @@ void gk_s_ip_x3_x1t2(double* x3, const double* x1, const double* T2, double s, i
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
           {
             double* __restrict r = x3 + x3_s1 * b + x3_s2 * i + x3_s3 * j + x3_s4 * k;
             const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j;
             const double w = x1[k] * s;
-            for (int64_t a = 0; a < b + 1; ++a) {
+            for (int64_t a = 0; a < b; ++a) {
               r[a] += w * p0[a];
             }
           }
@@ -340,16 +340,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
   const int64_t x2_s1 = static_cast<int64_t>(Nv);
   const int64_t x2_s2 = x2_s1 * No;
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j;
                 const double w = x2[c + x2_s1 * k + x2_s2 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -360,16 +360,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * c + T2_s2 * i + T2_s3 * j;
                 const double w = x2[b + x2_s1 * k + x2_s2 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -380,16 +380,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * k + x2_s2 * l;
                 const double w = T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * j] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -400,16 +400,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * i + T2_s3 * k;
                 const double w = x2[c + x2_s1 * j + x2_s2 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -420,16 +420,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * c + T2_s2 * i + T2_s3 * k;
                 const double w = x2[b + x2_s1 * j + x2_s2 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -440,16 +440,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * j + x2_s2 * l;
                 const double w = T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * k] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -460,16 +460,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * i + T2_s3 * l;
                 const double w = x2[c + x2_s1 * j + x2_s2 * k] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -480,16 +480,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * c + T2_s2 * i + T2_s3 * l;
                 const double w = x2[b + x2_s1 * j + x2_s2 * k] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -500,16 +500,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * j + x2_s2 * k;
                 const double w = T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -520,16 +520,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k;
                 const double w = x2[c + x2_s1 * i + x2_s2 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -540,16 +540,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * c + T2_s2 * j + T2_s3 * k;
                 const double w = x2[b + x2_s1 * i + x2_s2 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -560,16 +560,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * l;
                 const double w = T2[b + T2_s1 * c + T2_s2 * j + T2_s3 * k] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -580,16 +580,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * j + T2_s3 * l;
                 const double w = x2[c + x2_s1 * i + x2_s2 * k] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -600,16 +600,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * c + T2_s2 * j + T2_s3 * l;
                 const double w = x2[b + x2_s1 * i + x2_s2 * k] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -620,16 +620,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * k;
                 const double w = T2[b + T2_s1 * c + T2_s2 * j + T2_s3 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -640,16 +640,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * k + T2_s3 * l;
                 const double w = x2[c + x2_s1 * i + x2_s2 * j] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
@@ -660,16 +660,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = T2 + T2_s1 * c + T2_s2 * k + T2_s3 * l;
                 const double w = x2[b + x2_s1 * i + x2_s2 * j] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }
@@ -680,16 +680,16 @@ void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, i
     }
   }
   for (int64_t l = 0; l < No; ++l) {
-    for (int64_t k = 0; k < l + 1; ++k) {
-      for (int64_t j = 0; j < k + 1; ++j) {
-        for (int64_t i = 0; i < j + 1; ++i) {
+    for (int64_t k = 0; k < l; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
           for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t b = 0; b < c; ++b) {
               {
                 double* __restrict r = x4 + x4_s1 * b + x4_s2 * c + x4_s3 * i + x4_s4 * j + x4_s5 * k + x4_s6 * l;
                 const double* __restrict p0 = x2 + x2_s1 * i + x2_s2 * j;
                 const double w = T2[b + T2_s1 * c + T2_s2 * k + T2_s3 * l] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
               }
