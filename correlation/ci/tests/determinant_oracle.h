@@ -18,6 +18,8 @@
 // P(p,q) = max(p,q)(max(p,q)+1)/2 + min(p,q).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -438,4 +440,113 @@ inline std::vector<SparseState> ionised_space(int no, int nv) {
   return basis;
 }
 
+// ------------------------------------------------------------------------
+// Coupled-cluster view (same one-species system): e^{sign T} psi with
+// T = T1 + T2 from full amplitude arrays, by its series (it ends after no
+// terms, since T only excites), and the CCSD amplitudes solved by Jacobi
+// steps on <Phi_mu| e^-T H e^T |ref> = 0 with the diagonal Fock denominators.
+inline SparseState exp_excite(const double* t1, const double* t2, int no, int nv, const SparseState& psi,
+                              double sign = 1.0) {
+  SparseState sum = psi, term = psi;
+  for (int n = 1; n <= no && !term.empty(); ++n) {
+    SparseState next = excite(t1, 1, no, nv, term);
+    add_to(next, excite(t2, 2, no, nv, term));
+    term.clear();
+    for (const auto& [det, c] : next)
+      if (c != 0.0) term[det] = sign * c / n;
+    add_to(sum, term);
+  }
+  return sum;
+}
+
+// e^-T H e^T psi.
+inline SparseState similarity_transformed(const Integrals& x, const double* t1, const double* t2, int no, int nv,
+                                          const SparseState& psi) {
+  return exp_excite(t1, t2, no, nv, apply_hamiltonian(x, exp_excite(t1, t2, no, nv, psi)), -1.0);
+}
+
+// Solves CCSD by Newton steps on the independent amplitudes (singles, and
+// doubles a < b, i < j), the Jacobian by central differences, the linear
+// systems by Gaussian elimination with partial pivoting. Returns false when
+// the largest residual does not fall below tol.
+inline bool solve_ccsd(const Integrals& x, int no, int nv, std::vector<double>& t1, std::vector<double>& t2,
+                       double tol = 1e-12, int max_iter = 30) {
+  struct Param {
+    int a, b, i, j;  // b < 0: a single
+  };
+  std::vector<Param> ps;
+  for (int i = 0; i < no; ++i)
+    for (int a = 0; a < nv; ++a) ps.push_back({a, -1, i, -1});
+  for (int j = 0; j < no; ++j)
+    for (int i = 0; i < j; ++i)
+      for (int b = 0; b < nv; ++b)
+        for (int a = 0; a < b; ++a) ps.push_back({a, b, i, j});
+  const int n = static_cast<int>(ps.size());
+  auto d2 = [&](int a, int b, int i, int j) { return a + int64_t{nv} * (b + int64_t{nv} * (i + int64_t{no} * j)); };
+  auto set = [&](const std::vector<double>& p) {
+    t1.assign(int64_t{nv} * no, 0.0);
+    t2.assign(int64_t{nv} * nv * no * no, 0.0);
+    for (int k = 0; k < n; ++k) {
+      const Param& q = ps[k];
+      if (q.b < 0) {
+        t1[q.a + int64_t{nv} * q.i] = p[k];
+        continue;
+      }
+      t2[d2(q.a, q.b, q.i, q.j)] = p[k], t2[d2(q.b, q.a, q.i, q.j)] = -p[k];
+      t2[d2(q.a, q.b, q.j, q.i)] = -p[k], t2[d2(q.b, q.a, q.j, q.i)] = p[k];
+    }
+  };
+  auto residual = [&](const std::vector<double>& p) {
+    set(p);
+    const SparseState h = similarity_transformed(x, t1.data(), t2.data(), no, nv, reference_state(no));
+    const std::vector<double> r1 = amplitudes(project(h, no, 1), 1, no, nv);
+    const std::vector<double> r2 = amplitudes(project(h, no, 2), 2, no, nv);
+    std::vector<double> r(n);
+    for (int k = 0; k < n; ++k) {
+      const Param& q = ps[k];
+      r[k] = q.b < 0 ? r1[q.a + int64_t{nv} * q.i] : r2[d2(q.a, q.b, q.i, q.j)];
+    }
+    return r;
+  };
+  std::vector<double> p(n, 0.0);
+  for (int it = 0; it < max_iter; ++it) {
+    std::vector<double> r = residual(p);
+    double norm = 0.0;
+    for (double e : r) norm = std::max(norm, std::abs(e));
+    if (norm < tol) {
+      set(p);
+      return true;
+    }
+    const double h = 1e-5;
+    std::vector<double> J(int64_t{n} * n);  // J[row + n col]
+    for (int c = 0; c < n; ++c) {
+      std::vector<double> pp = p, pm = p;
+      pp[c] += h, pm[c] -= h;
+      const std::vector<double> rp = residual(pp), rm = residual(pm);
+      for (int k = 0; k < n; ++k) J[k + int64_t{n} * c] = (rp[k] - rm[k]) / (2 * h);
+    }
+    // Solve J dp = -r.
+    for (double& e : r) e = -e;
+    for (int c = 0; c < n; ++c) {
+      int piv = c;
+      for (int k = c + 1; k < n; ++k)
+        if (std::abs(J[k + int64_t{n} * c]) > std::abs(J[piv + int64_t{n} * c])) piv = k;
+      for (int q = 0; q < n; ++q) std::swap(J[c + int64_t{n} * q], J[piv + int64_t{n} * q]);
+      std::swap(r[c], r[piv]);
+      for (int k = c + 1; k < n; ++k) {
+        const double f = J[k + int64_t{n} * c] / J[c + int64_t{n} * c];
+        for (int q = c; q < n; ++q) J[k + int64_t{n} * q] -= f * J[c + int64_t{n} * q];
+        r[k] -= f * r[c];
+      }
+    }
+    for (int c = n - 1; c >= 0; --c) {
+      double v = r[c];
+      for (int q = c + 1; q < n; ++q) v -= J[c + int64_t{n} * q] * r[q];
+      r[c] = v / J[c + int64_t{n} * c];
+    }
+    for (int k = 0; k < n; ++k) p[k] += r[k];
+  }
+  set(p);
+  return false;
+}
 }  // namespace kelvane::ci_oracle
