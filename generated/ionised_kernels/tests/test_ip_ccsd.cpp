@@ -352,6 +352,7 @@ TEST(IonisedCcsdTerms, UnrestrictedEqualsSpinImage) {
 // images: the one-hole term of the singles on the alpha-hole image, the
 // term of the doubles pair on both spins at once.
 TEST(IonisedCcsdTerms, ClosedShellEqualsUnrestrictedImage) {
+  ensure_pool();
   const Shape sh{3, 3, 4, 4};
   const SpinOrbitalSystem sys = make_system(sh, 121, true);
   const MoBlockSet br = r_blocks(sys);
@@ -383,6 +384,7 @@ TEST(IonisedCcsdTerms, ClosedShellEqualsUnrestrictedImage) {
 // The occupied-occupied twin adds what the main member adds once Y2 is
 // antisymmetric in its holes, and its own formula otherwise.
 TEST(IonisedCcsdTerms, OccupiedTwin) {
+  ensure_pool();
   const int no = 4, nv = 3;
   const Vec X2 = random_values(int64_t{nv} * nv * no * no, 5), x1 = random_values(no, 6);
   const Vec Yraw = random_values(int64_t{nv} * nv * no * no, 7);
