@@ -798,4 +798,293 @@ inline void gk_signed_fill_array_r4(double* X, int64_t No, int64_t Nv, bool stri
   }
 }
 
+// Ionised-state arrays: n virtual and n + 1 occupied indices (n = 1, 2, 3),
+// first index fastest, antisymmetric within each group. gk_signed_fill_h<n+1>p<n>
+// writes the orbit of a canonical element (2, 12 or 144 positions) as above;
+// gk_signed_fill_array_h<n+1>p<n> fills a whole array from its canonical
+// elements.
+
+inline void gk_signed_fill_h2p1(double* X, int64_t a, int64_t i, int64_t j, int64_t No, int64_t Nv,
+                               double v) {
+  if (i == j) v = 0.0;
+  const double m = -v;
+  const int64_t s1 = Nv;
+  const int64_t s2 = s1 * No;
+  const int64_t v0 = a;
+  const int64_t o0 = s1 * i + s2 * j;
+  const int64_t o1 = s1 * j + s2 * i;
+  X[v0 + o0] = v;
+  X[v0 + o1] = m;
+}
+
+inline void gk_signed_fill_array_h2p1(double* X, int64_t No, int64_t Nv) {
+  const int64_t s1 = Nv;
+  const int64_t s2 = s1 * No;
+  for (int64_t i = 0; i < No; ++i) {
+    for (int64_t j = i; j < No; ++j) {
+      for (int64_t a = 0; a < Nv; ++a) {
+        gk_signed_fill_h2p1(X, a, i, j, No, Nv, X[a + s1 * i + s2 * j]);
+      }
+    }
+  }
+}
+
+inline void gk_signed_fill_h3p2(double* X, int64_t a, int64_t b, int64_t i, int64_t j, int64_t k, int64_t No, int64_t Nv,
+                               double v) {
+  if (a == b || i == j || j == k) v = 0.0;
+  const double m = -v;
+  const int64_t s1 = Nv;
+  const int64_t s2 = s1 * Nv;
+  const int64_t s3 = s2 * No;
+  const int64_t s4 = s3 * No;
+  const int64_t v0 = a + s1 * b;
+  const int64_t v1 = b + s1 * a;
+  const int64_t o0 = s2 * i + s3 * j + s4 * k;
+  const int64_t o1 = s2 * i + s3 * k + s4 * j;
+  const int64_t o2 = s2 * j + s3 * i + s4 * k;
+  const int64_t o3 = s2 * j + s3 * k + s4 * i;
+  const int64_t o4 = s2 * k + s3 * i + s4 * j;
+  const int64_t o5 = s2 * k + s3 * j + s4 * i;
+  X[v0 + o0] = v;
+  X[v1 + o0] = m;
+  X[v0 + o1] = m;
+  X[v1 + o1] = v;
+  X[v0 + o2] = m;
+  X[v1 + o2] = v;
+  X[v0 + o3] = v;
+  X[v1 + o3] = m;
+  X[v0 + o4] = v;
+  X[v1 + o4] = m;
+  X[v0 + o5] = m;
+  X[v1 + o5] = v;
+}
+
+inline void gk_signed_fill_array_h3p2(double* X, int64_t No, int64_t Nv) {
+  const int64_t s1 = Nv;
+  const int64_t s2 = s1 * Nv;
+  const int64_t s3 = s2 * No;
+  const int64_t s4 = s3 * No;
+  for (int64_t i = 0; i < No; ++i) {
+    for (int64_t j = i; j < No; ++j) {
+      for (int64_t k = j; k < No; ++k) {
+        for (int64_t a = 0; a < Nv; ++a) {
+          for (int64_t b = a; b < Nv; ++b) {
+            gk_signed_fill_h3p2(X, a, b, i, j, k, No, Nv, X[a + s1 * b + s2 * i + s3 * j + s4 * k]);
+          }
+        }
+      }
+    }
+  }
+}
+
+inline void gk_signed_fill_h4p3(double* X, int64_t a, int64_t b, int64_t c, int64_t i, int64_t j, int64_t k, int64_t l, int64_t No, int64_t Nv,
+                               double v) {
+  if (a == b || b == c || i == j || j == k || k == l) v = 0.0;
+  const double m = -v;
+  const int64_t s1 = Nv;
+  const int64_t s2 = s1 * Nv;
+  const int64_t s3 = s2 * Nv;
+  const int64_t s4 = s3 * No;
+  const int64_t s5 = s4 * No;
+  const int64_t s6 = s5 * No;
+  const int64_t v0 = a + s1 * b + s2 * c;
+  const int64_t v1 = a + s1 * c + s2 * b;
+  const int64_t v2 = b + s1 * a + s2 * c;
+  const int64_t v3 = b + s1 * c + s2 * a;
+  const int64_t v4 = c + s1 * a + s2 * b;
+  const int64_t v5 = c + s1 * b + s2 * a;
+  const int64_t o0 = s3 * i + s4 * j + s5 * k + s6 * l;
+  const int64_t o1 = s3 * i + s4 * j + s5 * l + s6 * k;
+  const int64_t o2 = s3 * i + s4 * k + s5 * j + s6 * l;
+  const int64_t o3 = s3 * i + s4 * k + s5 * l + s6 * j;
+  const int64_t o4 = s3 * i + s4 * l + s5 * j + s6 * k;
+  const int64_t o5 = s3 * i + s4 * l + s5 * k + s6 * j;
+  const int64_t o6 = s3 * j + s4 * i + s5 * k + s6 * l;
+  const int64_t o7 = s3 * j + s4 * i + s5 * l + s6 * k;
+  const int64_t o8 = s3 * j + s4 * k + s5 * i + s6 * l;
+  const int64_t o9 = s3 * j + s4 * k + s5 * l + s6 * i;
+  const int64_t o10 = s3 * j + s4 * l + s5 * i + s6 * k;
+  const int64_t o11 = s3 * j + s4 * l + s5 * k + s6 * i;
+  const int64_t o12 = s3 * k + s4 * i + s5 * j + s6 * l;
+  const int64_t o13 = s3 * k + s4 * i + s5 * l + s6 * j;
+  const int64_t o14 = s3 * k + s4 * j + s5 * i + s6 * l;
+  const int64_t o15 = s3 * k + s4 * j + s5 * l + s6 * i;
+  const int64_t o16 = s3 * k + s4 * l + s5 * i + s6 * j;
+  const int64_t o17 = s3 * k + s4 * l + s5 * j + s6 * i;
+  const int64_t o18 = s3 * l + s4 * i + s5 * j + s6 * k;
+  const int64_t o19 = s3 * l + s4 * i + s5 * k + s6 * j;
+  const int64_t o20 = s3 * l + s4 * j + s5 * i + s6 * k;
+  const int64_t o21 = s3 * l + s4 * j + s5 * k + s6 * i;
+  const int64_t o22 = s3 * l + s4 * k + s5 * i + s6 * j;
+  const int64_t o23 = s3 * l + s4 * k + s5 * j + s6 * i;
+  X[v0 + o0] = v;
+  X[v1 + o0] = m;
+  X[v2 + o0] = m;
+  X[v3 + o0] = v;
+  X[v4 + o0] = v;
+  X[v5 + o0] = m;
+  X[v0 + o1] = m;
+  X[v1 + o1] = v;
+  X[v2 + o1] = v;
+  X[v3 + o1] = m;
+  X[v4 + o1] = m;
+  X[v5 + o1] = v;
+  X[v0 + o2] = m;
+  X[v1 + o2] = v;
+  X[v2 + o2] = v;
+  X[v3 + o2] = m;
+  X[v4 + o2] = m;
+  X[v5 + o2] = v;
+  X[v0 + o3] = v;
+  X[v1 + o3] = m;
+  X[v2 + o3] = m;
+  X[v3 + o3] = v;
+  X[v4 + o3] = v;
+  X[v5 + o3] = m;
+  X[v0 + o4] = v;
+  X[v1 + o4] = m;
+  X[v2 + o4] = m;
+  X[v3 + o4] = v;
+  X[v4 + o4] = v;
+  X[v5 + o4] = m;
+  X[v0 + o5] = m;
+  X[v1 + o5] = v;
+  X[v2 + o5] = v;
+  X[v3 + o5] = m;
+  X[v4 + o5] = m;
+  X[v5 + o5] = v;
+  X[v0 + o6] = m;
+  X[v1 + o6] = v;
+  X[v2 + o6] = v;
+  X[v3 + o6] = m;
+  X[v4 + o6] = m;
+  X[v5 + o6] = v;
+  X[v0 + o7] = v;
+  X[v1 + o7] = m;
+  X[v2 + o7] = m;
+  X[v3 + o7] = v;
+  X[v4 + o7] = v;
+  X[v5 + o7] = m;
+  X[v0 + o8] = v;
+  X[v1 + o8] = m;
+  X[v2 + o8] = m;
+  X[v3 + o8] = v;
+  X[v4 + o8] = v;
+  X[v5 + o8] = m;
+  X[v0 + o9] = m;
+  X[v1 + o9] = v;
+  X[v2 + o9] = v;
+  X[v3 + o9] = m;
+  X[v4 + o9] = m;
+  X[v5 + o9] = v;
+  X[v0 + o10] = m;
+  X[v1 + o10] = v;
+  X[v2 + o10] = v;
+  X[v3 + o10] = m;
+  X[v4 + o10] = m;
+  X[v5 + o10] = v;
+  X[v0 + o11] = v;
+  X[v1 + o11] = m;
+  X[v2 + o11] = m;
+  X[v3 + o11] = v;
+  X[v4 + o11] = v;
+  X[v5 + o11] = m;
+  X[v0 + o12] = v;
+  X[v1 + o12] = m;
+  X[v2 + o12] = m;
+  X[v3 + o12] = v;
+  X[v4 + o12] = v;
+  X[v5 + o12] = m;
+  X[v0 + o13] = m;
+  X[v1 + o13] = v;
+  X[v2 + o13] = v;
+  X[v3 + o13] = m;
+  X[v4 + o13] = m;
+  X[v5 + o13] = v;
+  X[v0 + o14] = m;
+  X[v1 + o14] = v;
+  X[v2 + o14] = v;
+  X[v3 + o14] = m;
+  X[v4 + o14] = m;
+  X[v5 + o14] = v;
+  X[v0 + o15] = v;
+  X[v1 + o15] = m;
+  X[v2 + o15] = m;
+  X[v3 + o15] = v;
+  X[v4 + o15] = v;
+  X[v5 + o15] = m;
+  X[v0 + o16] = v;
+  X[v1 + o16] = m;
+  X[v2 + o16] = m;
+  X[v3 + o16] = v;
+  X[v4 + o16] = v;
+  X[v5 + o16] = m;
+  X[v0 + o17] = m;
+  X[v1 + o17] = v;
+  X[v2 + o17] = v;
+  X[v3 + o17] = m;
+  X[v4 + o17] = m;
+  X[v5 + o17] = v;
+  X[v0 + o18] = m;
+  X[v1 + o18] = v;
+  X[v2 + o18] = v;
+  X[v3 + o18] = m;
+  X[v4 + o18] = m;
+  X[v5 + o18] = v;
+  X[v0 + o19] = v;
+  X[v1 + o19] = m;
+  X[v2 + o19] = m;
+  X[v3 + o19] = v;
+  X[v4 + o19] = v;
+  X[v5 + o19] = m;
+  X[v0 + o20] = v;
+  X[v1 + o20] = m;
+  X[v2 + o20] = m;
+  X[v3 + o20] = v;
+  X[v4 + o20] = v;
+  X[v5 + o20] = m;
+  X[v0 + o21] = m;
+  X[v1 + o21] = v;
+  X[v2 + o21] = v;
+  X[v3 + o21] = m;
+  X[v4 + o21] = m;
+  X[v5 + o21] = v;
+  X[v0 + o22] = m;
+  X[v1 + o22] = v;
+  X[v2 + o22] = v;
+  X[v3 + o22] = m;
+  X[v4 + o22] = m;
+  X[v5 + o22] = v;
+  X[v0 + o23] = v;
+  X[v1 + o23] = m;
+  X[v2 + o23] = m;
+  X[v3 + o23] = v;
+  X[v4 + o23] = v;
+  X[v5 + o23] = m;
+}
+
+inline void gk_signed_fill_array_h4p3(double* X, int64_t No, int64_t Nv) {
+  const int64_t s1 = Nv;
+  const int64_t s2 = s1 * Nv;
+  const int64_t s3 = s2 * Nv;
+  const int64_t s4 = s3 * No;
+  const int64_t s5 = s4 * No;
+  const int64_t s6 = s5 * No;
+  for (int64_t i = 0; i < No; ++i) {
+    for (int64_t j = i; j < No; ++j) {
+      for (int64_t k = j; k < No; ++k) {
+        for (int64_t l = k; l < No; ++l) {
+          for (int64_t a = 0; a < Nv; ++a) {
+            for (int64_t b = a; b < Nv; ++b) {
+              for (int64_t c = b; c < Nv; ++c) {
+                gk_signed_fill_h4p3(X, a, b, c, i, j, k, l, No, Nv, X[a + s1 * b + s2 * c + s3 * i + s4 * j + s5 * k + s6 * l]);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace kelvane

@@ -811,6 +811,10 @@ class Emitter:
             self.out(f"for (int64_t p = 0; p < {n}; ++p) {out}[p] = 0.0;")
         if s["fill"] and len(idx) in (6, 8):
             order, upper = self.canonical(idx, fixed, s.get("strict"))
+        elif s["fill"] and len(idx) in (3, 5, 7):
+            # The sums visit the canonical elements of distinct indices only;
+            # the fill below zeroes the others.
+            order, upper = self.canonical_ionised(idx, fixed, True)
         elif s["fill"]:
             a, b, i, j = idx
             order = [j, i, b, a]
@@ -863,6 +867,15 @@ class Emitter:
             for x in order:
                 self.loop(x, upper[x])
             self.out(f"gk_signed_fill_r{n}({out}, {', '.join(idx)}, {odims[n]}, {odims[0]}, "
+                     f"{out}[{self.offset(out, idx)}]);")
+            for _ in order:
+                self.close()
+        elif s["fill"] and len(idx) in (3, 5, 7):
+            nv = len(idx) // 2
+            order, upper = self.canonical_ionised(idx, fixed, False)
+            for x in order:
+                self.loop(x, upper[x])
+            self.out(f"gk_signed_fill_h{nv + 1}p{nv}({out}, {', '.join(idx)}, {odims[nv]}, {odims[0]}, "
                      f"{out}[{self.offset(out, idx)}]);")
             for _ in order:
                 self.close()
@@ -1033,6 +1046,20 @@ class Emitter:
                 x = group[t]
                 order.append(x)
                 upper[x] = fixed[x] if t == n - 1 else f"{group[t + 1]}{step}"
+        return order, upper
+
+    def canonical_ionised(self, idx, fixed, strict):
+        """Loops over the canonical elements of an ionised-state array (one
+        virtual index fewer than occupied ones), occupied indices outermost,
+        last index first: a <= b (<= c), i <= j (<= k <= l), or with
+        `strict` every chain strictly ascending."""
+        nv = len(idx) // 2
+        order, upper = [], {}
+        for group in (idx[nv:], idx[:nv]):
+            for t in range(len(group) - 1, -1, -1):
+                x = group[t]
+                order.append(x)
+                upper[x] = fixed[x] if t == len(group) - 1 else (group[t + 1] if strict else f"{group[t + 1]} + 1")
         return order, upper
 
     def big(self, array):
@@ -1413,7 +1440,69 @@ namespace kelvane {
             depth -= 1
             parts.append("  " * depth + "}\n")
         parts.append("}\n")
+    parts.append(ionised_fill_parts())
     parts.append("\n}  // namespace kelvane\n")
+    return "".join(parts)
+
+
+def ionised_fill_parts():
+    """The fills of the ionised-state arrays x2 (a,i,j), x3 (a,b,i,j,k) and
+    x4 (a,b,c,i,j,k,l): one virtual index fewer than occupied ones, 2, 12 and
+    144 images, written as gk_signed_fill_h<n+1>p<n> and their whole-array
+    forms (every orbit, coincident ones zeroed)."""
+    vir = ("a", "b", "c")
+    occ = ("i", "j", "k", "l")
+    parts = ["""
+// Ionised-state arrays: n virtual and n + 1 occupied indices (n = 1, 2, 3),
+// first index fastest, antisymmetric within each group. gk_signed_fill_h<n+1>p<n>
+// writes the orbit of a canonical element (2, 12 or 144 positions) as above;
+// gk_signed_fill_array_h<n+1>p<n> fills a whole array from its canonical
+// elements.
+"""]
+    for nv in (1, 2, 3):
+        no = nv + 1
+        v, o = vir[:nv], occ[:no]
+        pv, po = permutations(nv), permutations(no)
+        name = f"h{no}p{nv}"
+        args = ", ".join(f"int64_t {x}" for x in v + o)
+        parts.append(f"\ninline void gk_signed_fill_{name}(double* X, {args}, int64_t No, int64_t Nv,\n"
+                     f"                               double v) {{\n")
+        coinc = " || ".join([f"{v[t]} == {v[t + 1]}" for t in range(nv - 1)] +
+                            [f"{o[t]} == {o[t + 1]}" for t in range(no - 1)])
+        parts.append(f"  if ({coinc}) v = 0.0;\n")
+        parts.append("  const double m = -v;\n")
+        parts.append("  const int64_t s1 = Nv;\n")
+        for t in range(2, nv + no):
+            parts.append(f"  const int64_t s{t} = s{t - 1} * {'Nv' if t <= nv else 'No'};\n")
+
+        def stride(t):
+            return "" if t == 0 else f"s{t} * "
+        for pi, (p, _) in enumerate(pv):
+            terms = [f"{stride(t)}{v[p[t]]}" for t in range(nv)]
+            parts.append(f"  const int64_t v{pi} = {' + '.join(terms)};\n")
+        for qi, (q, _) in enumerate(po):
+            terms = [f"s{nv + t} * {o[q[t]]}" for t in range(no)]
+            parts.append(f"  const int64_t o{qi} = {' + '.join(terms)};\n")
+        for qi, (_, sq) in enumerate(po):
+            for pi, (_, sp) in enumerate(pv):
+                parts.append(f"  X[v{pi} + o{qi}] = {'v' if sp * sq > 0 else 'm'};\n")
+        parts.append("}\n")
+        parts.append(f"\ninline void gk_signed_fill_array_{name}(double* X, int64_t No, int64_t Nv) {{\n")
+        parts.append("  const int64_t s1 = Nv;\n")
+        for t in range(2, nv + no):
+            parts.append(f"  const int64_t s{t} = s{t - 1} * {'Nv' if t <= nv else 'No'};\n")
+        order = list(o) + list(v)
+        depth = 1
+        for t, x in enumerate(order):
+            lo = "0" if x in (o[0], v[0]) else f"{order[t - 1]}"
+            parts.append("  " * depth + f"for (int64_t {x} = {lo}; {x} < {'No' if x in o else 'Nv'}; ++{x}) {{\n")
+            depth += 1
+        offs = [f"{stride(t)}{v[t]}" for t in range(nv)] + [f"s{nv + t} * {o[t]}" for t in range(no)]
+        parts.append("  " * depth + f"gk_signed_fill_{name}(X, {', '.join(v + o)}, No, Nv, X[{' + '.join(offs)}]);\n")
+        for t in range(nv + no):
+            depth -= 1
+            parts.append("  " * depth + "}\n")
+        parts.append("}\n")
     return "".join(parts)
 
 
@@ -1456,6 +1545,9 @@ HEADER_TOP = {
     "cc_kernels": "// Coupled-cluster term kernels of the generated engines: the terms nonlinear\n"
                   "// in the amplitudes. Arrays are full, first index fastest; counts are\n"
                   "// 32-bit, positions and scratch sizes 64-bit.\n",
+    "ionised_kernels": "// Ionised-state kernels of the generated engines: start blocks, updates and\n"
+                       "// sigma terms of the states with one electron removed. Arrays are full,\n"
+                       "// first index fastest; counts are 32-bit, positions 64-bit.\n",
     "variant_kernels": "// Variant kernels of the generated engines: the density pieces of the\n"
                        "// correlated methods. Arrays are full, first index fastest; outputs are\n"
                        "// only added to; counts are 32-bit, positions 64-bit.\n",

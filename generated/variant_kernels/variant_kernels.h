@@ -30,6 +30,17 @@ void gk_r_dens_pvvoo_z1t1t2(const double* Z, const double* T, const double* C, d
 void gk_s_dens_d_z2t1t2(const double* Z, const double* T, const double* C, double* Dvo, double* Pvooo, double* Pvvvo, double s, int32_t No, int32_t Nv);
 void gk_r_dens_d_z2t1t2(const double* Z, const double* T, const double* C, double* Dvo, double* Pvooo, double* Pvvvo, double s, int32_t No, int32_t Nv);
 
+// ip_products
+void gk_s_ip_x2_x1t1(double* x2, const double* T1, const double* x1, double s, int32_t No, int32_t Nv);
+void gk_u_ip_x2_x1t1(double* x2aa, double* x2bb, double* x2ab, double* x2ba, const double* T1a, const double* T1b, const double* x1a, const double* x1b, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+void gk_r_ip_x2_x1t1(double* x2, const double* T1, const double* x1, double s, int32_t No, int32_t Nv);
+void gk_s_ip_x3_x2t1(double* x3, const double* T1, const double* x2, double s, int32_t No, int32_t Nv);
+void gk_s_ip_x3_x1t2(double* x3, const double* x1, const double* T2, double s, int32_t No, int32_t Nv);
+void gk_s_ip_x4_x2t2(double* x4, const double* T2, const double* x2, double s, int32_t No, int32_t Nv);
+void gk_r_ip_dens_x1x1(const double* x, const double* y, double* Doo, int32_t No);
+void gk_r_ip_dens_x1x2(const double* x1, const double* X, double* Dvo, double* Pvooo, int32_t No, int32_t Nv);
+void gk_r_ip_dens_x2x2(const double* X, const double* Y, double* Doo, double* Dvv, double* Poooo, double* Pvovo, double* Pvvoo, int32_t No, int32_t Nv);
+
 // quad_products_x4
 void gk_s_quad_x4_t2t2(double* X4, const double* T, const double* U, double s, int32_t No, int32_t Nv);
 void gk_s_quad_r2_t4_scaled(double* R2, const double* Y2, const double* X4, double s, int32_t No, int32_t Nv);

@@ -18,6 +18,8 @@
 // P(p,q) = max(p,q)(max(p,q)+1)/2 + min(p,q).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -363,4 +365,188 @@ inline std::vector<double> normal_hamiltonian_matrix(const Integrals& x, int no,
   return M;
 }
 
+// ------------------------------------------------------------------------
+// States with one electron removed (N - 1 electrons, same one-species view).
+// An ionised amplitude array of rank r (r - 1 virtual indices, then r
+// occupied ones, first index fastest) is an excitation of rank r - 1 from
+// holes i1 .. i(r-1) acting on the hole ir:
+//   X_r = 1/((r-1)! r!) sum x(a1..a(r-1), i1..ir)
+//         a+_a1 ... a+_a(r-1) a_i(r-1) ... a_i1 a_ir,
+// so X_r|ref> = sum over a1 < ..., i1 < ... of x times the determinant that
+// operator makes of |ref>; a state's part of rank r lies at excitation level
+// r - 1 of the reference (`project`).
+
+// Applies a+_{v[0]} ... a+_{v[r-2]} a_{o[r-2]} ... a_{o[0]} a_{o[r-1]} (the
+// rightmost acts first) to a determinant; returns the sign, 0 when it
+// vanishes.
+inline int apply_ionisation(uint64_t& det, const int* v, const int* o, int r) {
+  int sign = apply(det, o[r - 1], false);
+  for (int k = 0; k + 1 < r && sign; ++k) sign *= apply(det, o[k], false);
+  for (int k = r - 2; k >= 0 && sign; --k) sign *= apply(det, v[k], true);
+  return sign;
+}
+
+inline int64_t ionised_size(int r, int no, int nv) {
+  int64_t size = no;
+  for (int k = 1; k < r; ++k) size *= int64_t{nv} * no;
+  return size;
+}
+
+// Decodes a position of a rank-r ionised array into spin orbitals.
+inline void ionised_indices(int64_t pos, int r, int no, int nv, int* v, int* o) {
+  for (int k = 0; k < r - 1; ++k) v[k] = no + static_cast<int>(pos % nv), pos /= nv;
+  for (int k = 0; k < r; ++k) o[k] = static_cast<int>(pos % no), pos /= no;
+}
+
+// X_r |ref> for an ionised amplitude array x of rank r (1 to 4); every index
+// tuple is visited.
+inline SparseState ionise(const double* x, int r, int no, int nv) {
+  const double weight[5] = {1.0, 1.0, 1.0 / 2.0, 1.0 / 12.0, 1.0 / 144.0};
+  SparseState out;
+  int v[3], o[4];
+  const int64_t size = ionised_size(r, no, nv);
+  for (int64_t pos = 0; pos < size; ++pos) {
+    if (x[pos] == 0.0) continue;
+    ionised_indices(pos, r, no, nv, v, o);
+    uint64_t det = reference_mask(no);
+    const int s = apply_ionisation(det, v, o, r);
+    if (s) out[det] += weight[r] * s * x[pos];
+  }
+  return out;
+}
+
+// Coefficients of an N - 1 electron state on the determinants of X_r|ref> as
+// a full ionised array of rank r (antisymmetric; 0 where an index repeats).
+inline std::vector<double> ionised_amplitudes(const SparseState& psi, int r, int no, int nv) {
+  const int64_t size = ionised_size(r, no, nv);
+  std::vector<double> x(size, 0.0);
+  int v[3], o[4];
+  for (int64_t pos = 0; pos < size; ++pos) {
+    ionised_indices(pos, r, no, nv, v, o);
+    uint64_t det = reference_mask(no);
+    const int s = apply_ionisation(det, v, o, r);
+    if (!s) continue;
+    const auto it = psi.find(det);
+    if (it != psi.end()) x[pos] = s * it->second;
+  }
+  return x;
+}
+
+// Every determinant with no - 1 electrons in the no + nv spin orbitals, as
+// unit states: the whole space of the ionised states.
+inline std::vector<SparseState> ionised_space(int no, int nv) {
+  std::vector<SparseState> basis;
+  for (uint64_t m : strings(no + nv, no - 1)) basis.push_back(SparseState{{m, 1.0}});
+  return basis;
+}
+
+// ------------------------------------------------------------------------
+// Coupled-cluster view (same one-species system): e^{sign T} psi with
+// T = T1 + T2 from full amplitude arrays, by its series (it ends after no
+// terms, since T only excites), and the CCSD amplitudes solved by Jacobi
+// steps on <Phi_mu| e^-T H e^T |ref> = 0 with the diagonal Fock denominators.
+inline SparseState exp_excite(const double* t1, const double* t2, int no, int nv, const SparseState& psi,
+                              double sign = 1.0) {
+  SparseState sum = psi, term = psi;
+  for (int n = 1; n <= no && !term.empty(); ++n) {
+    SparseState next = excite(t1, 1, no, nv, term);
+    add_to(next, excite(t2, 2, no, nv, term));
+    term.clear();
+    for (const auto& [det, c] : next)
+      if (c != 0.0) term[det] = sign * c / n;
+    add_to(sum, term);
+  }
+  return sum;
+}
+
+// e^-T H e^T psi.
+inline SparseState similarity_transformed(const Integrals& x, const double* t1, const double* t2, int no, int nv,
+                                          const SparseState& psi) {
+  return exp_excite(t1, t2, no, nv, apply_hamiltonian(x, exp_excite(t1, t2, no, nv, psi)), -1.0);
+}
+
+// Solves CCSD by Newton steps on the independent amplitudes (singles, and
+// doubles a < b, i < j), the Jacobian by central differences, the linear
+// systems by Gaussian elimination with partial pivoting. Returns false when
+// the largest residual does not fall below tol.
+inline bool solve_ccsd(const Integrals& x, int no, int nv, std::vector<double>& t1, std::vector<double>& t2,
+                       double tol = 1e-12, int max_iter = 30) {
+  struct Param {
+    int a, b, i, j;  // b < 0: a single
+  };
+  std::vector<Param> ps;
+  for (int i = 0; i < no; ++i)
+    for (int a = 0; a < nv; ++a) ps.push_back({a, -1, i, -1});
+  for (int j = 0; j < no; ++j)
+    for (int i = 0; i < j; ++i)
+      for (int b = 0; b < nv; ++b)
+        for (int a = 0; a < b; ++a) ps.push_back({a, b, i, j});
+  const int n = static_cast<int>(ps.size());
+  auto d2 = [&](int a, int b, int i, int j) { return a + int64_t{nv} * (b + int64_t{nv} * (i + int64_t{no} * j)); };
+  auto set = [&](const std::vector<double>& p) {
+    t1.assign(int64_t{nv} * no, 0.0);
+    t2.assign(int64_t{nv} * nv * no * no, 0.0);
+    for (int k = 0; k < n; ++k) {
+      const Param& q = ps[k];
+      if (q.b < 0) {
+        t1[q.a + int64_t{nv} * q.i] = p[k];
+        continue;
+      }
+      t2[d2(q.a, q.b, q.i, q.j)] = p[k], t2[d2(q.b, q.a, q.i, q.j)] = -p[k];
+      t2[d2(q.a, q.b, q.j, q.i)] = -p[k], t2[d2(q.b, q.a, q.j, q.i)] = p[k];
+    }
+  };
+  auto residual = [&](const std::vector<double>& p) {
+    set(p);
+    const SparseState h = similarity_transformed(x, t1.data(), t2.data(), no, nv, reference_state(no));
+    const std::vector<double> r1 = amplitudes(project(h, no, 1), 1, no, nv);
+    const std::vector<double> r2 = amplitudes(project(h, no, 2), 2, no, nv);
+    std::vector<double> r(n);
+    for (int k = 0; k < n; ++k) {
+      const Param& q = ps[k];
+      r[k] = q.b < 0 ? r1[q.a + int64_t{nv} * q.i] : r2[d2(q.a, q.b, q.i, q.j)];
+    }
+    return r;
+  };
+  std::vector<double> p(n, 0.0);
+  for (int it = 0; it < max_iter; ++it) {
+    std::vector<double> r = residual(p);
+    double norm = 0.0;
+    for (double e : r) norm = std::max(norm, std::abs(e));
+    if (norm < tol) {
+      set(p);
+      return true;
+    }
+    const double h = 1e-5;
+    std::vector<double> J(int64_t{n} * n);  // J[row + n col]
+    for (int c = 0; c < n; ++c) {
+      std::vector<double> pp = p, pm = p;
+      pp[c] += h, pm[c] -= h;
+      const std::vector<double> rp = residual(pp), rm = residual(pm);
+      for (int k = 0; k < n; ++k) J[k + int64_t{n} * c] = (rp[k] - rm[k]) / (2 * h);
+    }
+    // Solve J dp = -r.
+    for (double& e : r) e = -e;
+    for (int c = 0; c < n; ++c) {
+      int piv = c;
+      for (int k = c + 1; k < n; ++k)
+        if (std::abs(J[k + int64_t{n} * c]) > std::abs(J[piv + int64_t{n} * c])) piv = k;
+      for (int q = 0; q < n; ++q) std::swap(J[c + int64_t{n} * q], J[piv + int64_t{n} * q]);
+      std::swap(r[c], r[piv]);
+      for (int k = c + 1; k < n; ++k) {
+        const double f = J[k + int64_t{n} * c] / J[c + int64_t{n} * c];
+        for (int q = c; q < n; ++q) J[k + int64_t{n} * q] -= f * J[c + int64_t{n} * q];
+        r[k] -= f * r[c];
+      }
+    }
+    for (int c = n - 1; c >= 0; --c) {
+      double v = r[c];
+      for (int q = c + 1; q < n; ++q) v -= J[c + int64_t{n} * q] * r[q];
+      r[c] = v / J[c + int64_t{n} * c];
+    }
+    for (int k = 0; k < n; ++k) p[k] += r[k];
+  }
+  set(p);
+  return false;
+}
 }  // namespace kelvane::ci_oracle

@@ -718,4 +718,107 @@ inline double relative_difference(const std::vector<double>& x, const std::vecto
   return d / (m > 0.0 ? m : 1.0);
 }
 
+// ------------------------------------------------------------ ionised-state vectors
+// One-hole and two-hole-one-particle amplitudes of a state with one electron
+// removed. Unrestricted blocks: x1a(i), x1b(I); x2aa(a,i,j), x2bb(A,I,J);
+// x2ab(a,i,J) (alpha particle and first hole, beta second hole) and
+// x2ba(A,I,j). The spin-orbital image holds x2(a,i,J) = x2ab(a,i,J) =
+// -x2(a,J,i) and x2(A,I,j) = x2ba(A,I,j) = -x2(A,j,I); every other spin case
+// is zero.
+struct UIonised {
+  std::vector<double> x1a, x1b, x2aa, x2bb, x2ab, x2ba;
+};
+
+inline UIonised zero_u_ionised(Shape sh) {
+  UIonised u;
+  u.x1a.assign(sh.noa, 0.0), u.x1b.assign(sh.nob, 0.0);
+  u.x2aa.assign(int64_t{sh.nva} * sh.noa * sh.noa, 0.0);
+  u.x2bb.assign(int64_t{sh.nvb} * sh.nob * sh.nob, 0.0);
+  u.x2ab.assign(int64_t{sh.nva} * sh.noa * sh.nob, 0.0);
+  u.x2ba.assign(int64_t{sh.nvb} * sh.nob * sh.noa, 0.0);
+  return u;
+}
+
+// Visits every element of the unrestricted x2 blocks with the spin-orbital
+// numbers of its particle and holes (virtuals counted from the first
+// virtual spin orbital): f(block, position, a, i, j).
+template <class F>
+void for_each_u_ionised(Shape sh, F&& f) {
+  auto visit = [&](int blk, int nv, int ni, int nj, int va, int oi, int oj) {
+    for (int64_t j = 0, pos = 0; j < nj; ++j)
+      for (int64_t i = 0; i < ni; ++i)
+        for (int64_t a = 0; a < nv; ++a, ++pos) f(blk, pos, int(va + a), int(oi + i), int(oj + j));
+  };
+  visit(0, sh.nva, sh.noa, sh.noa, 0, 0, 0);
+  visit(1, sh.nvb, sh.nob, sh.nob, sh.nva, sh.noa, sh.noa);
+  visit(2, sh.nva, sh.noa, sh.nob, 0, 0, sh.noa);
+  visit(3, sh.nvb, sh.nob, sh.noa, sh.nva, sh.noa, 0);
+}
+
+inline std::vector<double>& u_ionised_block(UIonised& u, int blk) {
+  std::vector<double>* b[4] = {&u.x2aa, &u.x2bb, &u.x2ab, &u.x2ba};
+  return *b[blk];
+}
+inline const std::vector<double>& u_ionised_block(const UIonised& u, int blk) {
+  return u_ionised_block(const_cast<UIonised&>(u), blk);
+}
+
+// Spin-orbital image (x1, x2) of unrestricted ionised amplitudes.
+inline std::pair<std::vector<double>, std::vector<double>> s_ionised(const UIonised& u, Shape sh) {
+  const int no = sh.no(), nv = sh.nv();
+  std::vector<double> x1(u.x1a);
+  x1.insert(x1.end(), u.x1b.begin(), u.x1b.end());
+  std::vector<double> x2(int64_t{nv} * no * no, 0.0);
+  for_each_u_ionised(sh, [&](int blk, int64_t pos, int a, int i, int j) {
+    const double x = u_ionised_block(u, blk)[pos];
+    x2[a + nv * (i + int64_t{no} * j)] = x;
+    if (blk >= 2) x2[a + nv * (j + int64_t{no} * i)] = -x;
+  });
+  return {x1, x2};
+}
+
+// Unrestricted blocks cut from spin-orbital ionised amplitudes.
+inline UIonised u_ionised(const std::vector<double>& x1, const std::vector<double>& x2, Shape sh) {
+  const int no = sh.no(), nv = sh.nv();
+  UIonised u = zero_u_ionised(sh);
+  u.x1a.assign(x1.begin(), x1.begin() + sh.noa);
+  u.x1b.assign(x1.begin() + sh.noa, x1.end());
+  for_each_u_ionised(sh, [&](int blk, int64_t pos, int a, int i, int j) {
+    u_ionised_block(u, blk)[pos] = x2[a + nv * (i + int64_t{no} * j)];
+  });
+  return u;
+}
+
+// Unrestricted image of a closed-shell ionised vector (the state with an
+// alpha hole): x1a = x1, x2ba = x2, x2aa = x2 minus x2 with its holes
+// exchanged; the beta-hole sector is zero.
+inline UIonised u_from_r_ionised(const std::vector<double>& x1, const std::vector<double>& x2, int no, int nv) {
+  UIonised u = zero_u_ionised(Shape{no, no, nv, nv});
+  u.x1a = x1;
+  u.x2ba = x2;
+  for (int64_t j = 0; j < no; ++j)
+    for (int64_t i = 0; i < no; ++i)
+      for (int64_t a = 0; a < nv; ++a)
+        u.x2aa[a + nv * (i + no * j)] = x2[a + nv * (i + no * j)] - x2[a + nv * (j + no * i)];
+  return u;
+}
+
+// A random antisymmetric spin-orbital ionised array of rank r (2 to 4).
+inline std::vector<double> antisymmetric_ionised(int r, int no, int nv, uint64_t seed) {
+  std::vector<double> x = random_values(oracle::ionised_size(r, no, nv), seed);
+  if (r == 2) gk_signed_fill_array_h2p1(x.data(), no, nv);
+  if (r == 3) gk_signed_fill_array_h3p2(x.data(), no, nv);
+  if (r == 4) gk_signed_fill_array_h4p3(x.data(), no, nv);
+  return x;
+}
+
+// The rank-`to` part of (H - E_ref) X_from |ref> of the system as an ionised
+// array: the oracle's block of the ionised sigma vector.
+inline std::vector<double> oracle_ionised_sigma(const SpinOrbitalSystem& sys, const std::vector<double>& x, int from,
+                                                int to) {
+  const oracle::SparseState psi = oracle::ionise(x.data(), from, sys.no, sys.nv);
+  const oracle::SparseState h = oracle::apply_normal_hamiltonian(sys.ints, sys.no, psi);
+  return oracle::ionised_amplitudes(oracle::project(h, sys.no, to - 1), to, sys.no, sys.nv);
+}
+
 }  // namespace kelvane::block_fixture

@@ -1,0 +1,186 @@
+// Speed of the ionised-state sigma: one whole CISD(I) sigma and one whole
+// CCSDSD(I) sigma (the configuration-interaction terms plus the terms with
+// the ground-state amplitudes) in the spin-orbital flavour at No 20, Nv 100
+// and the closed-shell flavour at No 10, Nv 50 (the same molecule), the
+// three-hole-two-particle and four-hole-three-particle diagonal blocks at
+// No 8, Nv 16, next to the matrix-multiply rate of the same run. Counters:
+// canonical sigma elements per second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <vector>
+
+#include "generated/cc_kernels/bench/bench_support.h"
+#include "generated/ionised_kernels/closed_shell_ionised.h"
+#include "generated/ionised_kernels/ionised_kernels.h"
+#include "generated/variant_kernels/variant_kernels.h"
+
+namespace {
+
+using kelvane::bench_support::random_array;
+using Vec = std::vector<double>;
+
+struct Blocks {
+  Vec foo, fvo, fvv, roooo, rvooo, rvvoo, rvovo, rvvvo, rvvvv;
+};
+
+Blocks random_blocks(int64_t o, int64_t v, bool vvvv) {
+  return {random_array(o * o, 1),         random_array(v * o, 2),         random_array(v * v, 3),
+          random_array(o * o * o * o, 4), random_array(v * o * o * o, 5), random_array(v * v * o * o, 6),
+          random_array(v * o * v * o, 7), random_array(v * v * v * o, 8), vvvv ? random_array(v * v * v * v, 9) : Vec{}};
+}
+
+void ensure_pool() {
+  static const bool made = (kelvane::mem_hook(nullptr, int64_t{1} << 30, 0), true);
+  (void)made;
+}
+
+// Standard output to /dev/null while the closed-shell singles term prints
+// its intermediates.
+struct Quiet {
+  int saved;
+  Quiet() : saved(dup(1)) {
+    std::fflush(stdout);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  }
+  ~Quiet() {
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+  }
+};
+
+void BM_MultiplyBlocked(benchmark::State& state) { kelvane::bench_support::multiply_blocked_rate(state); }
+
+// One sigma of the spin-orbital theory; with `cc` the coupled-cluster terms
+// in the driver's row (the doubles term twice, the singles product once).
+void s_sigma(benchmark::State& state, bool cc) {
+  ensure_pool();
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t o = no, v = nv;
+  const Blocks b = random_blocks(o, v, false);
+  const Vec x1 = random_array(o, 11), x2 = random_array(v * o * o, 12), t1 = random_array(v * o, 13),
+            t2 = random_array(v * v * o * o, 14);
+  Vec s1(o), s2(v * o * o), tt(v * v * o * o), y2(v * o * o);
+  for (auto _ : state) {
+    std::fill(s1.begin(), s1.end(), 0.0);
+    std::fill(s2.begin(), s2.end(), 0.0);
+    kelvane::gk_s_ip_s1_x1(s1.data(), x1.data(), b.foo.data(), no);
+    kelvane::gk_s_ip_s1_x2(s1.data(), x2.data(), b.fvo.data(), b.rvooo.data(), no, nv);
+    kelvane::gk_s_ip_s2_x1(s2.data(), x1.data(), b.fvo.data(), b.rvooo.data(), no, nv);
+    kelvane::gk_s_ip_s2_x2(s2.data(), x2.data(), b.foo.data(), b.fvv.data(), b.roooo.data(), b.rvovo.data(), no, nv);
+    if (cc) {
+      kelvane::gk_s_ip_s1_x2t1(s1.data(), t1.data(), x2.data(), b.rvvoo.data(), 1.0, no, nv);
+      kelvane::gk_s_ip_s1_x1t2(s1.data(), t2.data(), x1.data(), b.rvvoo.data(), 1.0, no, nv);
+      kelvane::gk_s_ip_s2_x1t2(s2.data(), t2.data(), x1.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), 1.0, no,
+                               nv);
+      kelvane::gk_s_ip_s2_x2t1(s2.data(), t1.data(), x2.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), 1.0,
+                               no, nv);
+      kelvane::gk_s_ip_s2_x2t2(s2.data(), t2.data(), x2.data(), b.rvvoo.data(), 1.0, no, nv);
+      std::fill(y2.begin(), y2.end(), 0.0);
+      kelvane::gk_s_ip_x2_x1t1(y2.data(), t1.data(), x1.data(), 1.0, no, nv);
+      kelvane::gk_s_ip_s2_x2t2(s2.data(), t2.data(), y2.data(), b.rvvoo.data(), -1.0 / 3.0, no, nv);
+    }
+    benchmark::DoNotOptimize(s1.data());
+    benchmark::DoNotOptimize(s2.data());
+  }
+  state.counters["elements"] =
+      benchmark::Counter(double(o) + double(v) * o * (o - 1) / 2, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void r_sigma(benchmark::State& state, bool cc) {
+  ensure_pool();
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t o = no, v = nv;
+  const Blocks b = random_blocks(o, v, false);
+  const Vec x1 = random_array(o, 11), x2 = random_array(v * o * o, 12), t1 = random_array(v * o, 13),
+            t2 = random_array(v * v * o * o, 14);
+  Vec s1(o), s2(v * o * o), y2(v * o * o);
+  for (auto _ : state) {
+    std::fill(s1.begin(), s1.end(), 0.0);
+    std::fill(s2.begin(), s2.end(), 0.0);
+    kelvane::gk_r_ip_s1_x1(s1.data(), x1.data(), b.foo.data(), no);
+    kelvane::gk_r_ip_s1_x2(s1.data(), x2.data(), b.fvo.data(), b.rvooo.data(), no, nv);
+    kelvane::gk_r_ip_s2_x1(s2.data(), x1.data(), b.fvo.data(), b.rvooo.data(), no, nv);
+    kelvane::gk_r_ip_s2_x2(s2.data(), x2.data(), b.foo.data(), b.fvv.data(), b.roooo.data(), b.rvovo.data(),
+                           b.rvvoo.data(), no, nv);
+    if (cc) {
+      kelvane::gk_r_ip_s1_x2t1(s1.data(), t1.data(), x2.data(), b.rvvoo.data(), 1.0, no, nv);
+      kelvane::gk_r_ip_s1_x1t2(s1.data(), t2.data(), x1.data(), b.rvvoo.data(), 1.0, no, nv);
+      kelvane::gk_r_ip_s2_x1t2(s2.data(), t2.data(), x1.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), 1.0, no,
+                               nv);
+      {
+        Quiet quiet;
+        kelvane::gk_r_ip_s2_x2t1(s2.data(), t1.data(), x2.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), 1.0,
+                                 no, nv);
+      }
+      kelvane::gk_r_ip_s2_x2t2(s2.data(), t2.data(), x2.data(), b.rvvoo.data(), 1.0, no, nv);
+      std::fill(y2.begin(), y2.end(), 0.0);
+      kelvane::gk_r_ip_x2_x1t1(y2.data(), t1.data(), x1.data(), 1.0, no, nv);
+      kelvane::gk_r_ip_s2_x2t2(s2.data(), t2.data(), y2.data(), b.rvvoo.data(), -1.0 / 3.0, no, nv);
+    }
+    benchmark::DoNotOptimize(s1.data());
+    benchmark::DoNotOptimize(s2.data());
+  }
+  state.counters["elements"] =
+      benchmark::Counter(double(o) + double(v) * o * o, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_SigmaCisdIS(benchmark::State& state) { s_sigma(state, false); }
+void BM_SigmaCcsdsdIS(benchmark::State& state) { s_sigma(state, true); }
+void BM_SigmaCisdIR(benchmark::State& state) { r_sigma(state, false); }
+void BM_SigmaCcsdsdIR(benchmark::State& state) { r_sigma(state, true); }
+
+double choose(double n, int k) {
+  double c = 1.0;
+  for (int t = 0; t < k; ++t) c = c * (n - t) / (t + 1);
+  return c;
+}
+
+// The diagonal blocks of the three- and four-hole amplitudes (Rvvvv terms).
+void BM_S3X3(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t o = no, v = nv;
+  const Blocks b = random_blocks(o, v, true);
+  const Vec x3 = random_array(v * v * o * o * o, 21);
+  Vec s3(x3.size());
+  for (auto _ : state) {
+    std::fill(s3.begin(), s3.end(), 0.0);
+    kelvane::gk_s_ip_s3_x3(s3.data(), x3.data(), b.foo.data(), b.fvv.data(), b.roooo.data(), b.rvovo.data(),
+                           b.rvvvv.data(), no, nv);
+    benchmark::DoNotOptimize(s3.data());
+  }
+  state.counters["canonical"] =
+      benchmark::Counter(choose(o, 3) * choose(v, 2), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_S4X4(benchmark::State& state) {
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t o = no, v = nv;
+  const Blocks b = random_blocks(o, v, true);
+  const Vec x4 = random_array(v * v * v * o * o * o * o, 22);
+  Vec s4(x4.size());
+  for (auto _ : state) {
+    std::fill(s4.begin(), s4.end(), 0.0);
+    kelvane::gk_s_ip_s4_x4(s4.data(), x4.data(), b.foo.data(), b.fvv.data(), b.roooo.data(), b.rvovo.data(),
+                           b.rvvvv.data(), no, nv);
+    benchmark::DoNotOptimize(s4.data());
+  }
+  state.counters["canonical"] =
+      benchmark::Counter(choose(o, 4) * choose(v, 3), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MultiplyBlocked)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaCisdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaCcsdsdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaCisdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaCcsdsdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_S3X3)->Args({8, 16})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_S4X4)->Args({8, 16})->Unit(benchmark::kMillisecond);
