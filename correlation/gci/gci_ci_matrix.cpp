@@ -59,17 +59,6 @@ int32_t shared(const int32_t* a, const int32_t* b) {
   return n;
 }
 
-// Slots of the class pairs (row class after the column class) whose external
-// strings can differ by two orbitals or fewer.
-bool slot_has_table(int32_t row, int32_t column) {
-  static constexpr bool kTable[6][6] = {
-      {true, true, true, false, false, false},  {true, true, true, false, false, false},
-      {true, true, true, false, false, false},  {true, true, false, true, true, false},
-      {true, true, true, true, true, true},     {true, false, true, false, true, true},
-  };
-  return kTable[row][column];
-}
-
 // Element rows are flushed to the listing in batches.
 struct Batch {
   const char* out;
@@ -100,7 +89,6 @@ void gci_build_coupling_tables(int32_t** tables, int32_t* lengths, int32_t nv) {
   // Row lengths from the counting rule; the largest row of a slot fixes it.
   for (int32_t p = 0; p < 6; ++p)
     for (int32_t q = 0; q < 6; ++q) {
-      if (!slot_has_table(p, q)) continue;
       const int64_t np = pattern_strings(p, nv), nq = pattern_strings(q, nv);
       const int32_t need = p == q ? kPatternAlpha[p] + kPatternBeta[p] - 1
                                   : std::min(kPatternAlpha[p], kPatternAlpha[q]) +
@@ -122,7 +110,6 @@ void gci_build_coupling_tables(int32_t** tables, int32_t* lengths, int32_t nv) {
   int32_t* next = block;
   for (int32_t p = 0; p < 6; ++p)
     for (int32_t q = 0; q < 6; ++q) {
-      if (!slot_has_table(p, q)) continue;
       const int32_t slot = p * 6 + q;
       tables[slot] = next;
       lengths[slot] = static_cast<int32_t>(length[slot]);
@@ -139,7 +126,6 @@ void gci_build_coupling_tables(int32_t** tables, int32_t* lengths, int32_t nv) {
         }
       }
     }
-  if (tables[0] == nullptr) tables[0] = block;
 }
 
 void gci_build_ci_matrix(const char* out, const char* Fm, const char* Rmm, const char* Kn, const char* Ko,
@@ -195,10 +181,6 @@ void gci_build_ci_matrix(const char* out, const char* Fm, const char* Rmm, const
           } else if (z == 2 || (z == 1 && pi == pj)) {
             table = tables[pi * 6 + pj];
             length = lengths[pi * 6 + pj];
-            if (table == nullptr || !slot_has_table(pi, pj)) {
-              std::printf("ivv,jvv=%d,%d\n", pj, pi);
-              run_fatal_stop();
-            }
           }
           for (int64_t r = first_owned(start_k); r < start_k + si; r += nodes) {
             const int32_t* row = kn + r * w;

@@ -23,10 +23,12 @@ static_assert(sizeof(GciMatrixEntry) == 16, "listing entries are 16 bytes");
 // The external partners that can still couple: slot (row pattern) * 6 +
 // (column pattern) holds, for each external string x of the row pattern, a
 // row of `lengths[slot]` external strings of the column pattern in ascending
-// order (null where no class pair needs one). Equal patterns list the strings
-// that differ from x by at most one orbital, different patterns those that
-// share with x as many orbitals of each spin as both patterns allow. The
-// tables live in one pool block starting at tables[0].
+// order. Equal patterns list the strings that differ from x by at most one
+// orbital, different patterns those that share with x as many orbitals of
+// each spin as both patterns allow. Every slot has its table: with two
+// inactive holes the later classes of level 4 pair patterns such as (0,1)
+// rows with (1,1) columns. The tables live in one pool block starting at
+// tables[0].
 void gci_build_coupling_tables(int32_t** tables, int32_t* lengths, int32_t nv);
 
 // Collective. Declares `out` on every node and lists into it every element

@@ -87,8 +87,11 @@ TEST(GciCiMatrix, ListingHoldsEveryCoupledPairOnceWithItsElement) {
   };
   // Levels 1, 2 and 4; no virtuals, one virtual, no inactive orbitals, an
   // open shell and a space without active orbitals.
+  // The last two reach the classes with two inactive holes of level 4,
+  // whose rows of one external electron meet columns of two.
   const Case cases[] = {{2, 2, 3, 1, 1, 4}, {2, 2, 3, 1, 1, 2}, {1, 3, 3, 2, 1, 1}, {2, 2, 0, 1, 1, 4},
-                        {2, 2, 1, 1, 1, 4}, {0, 3, 3, 2, 1, 4}, {3, 0, 4, 0, 0, 4}, {1, 2, 4, 1, 0, 4}};
+                        {2, 2, 1, 1, 1, 4}, {0, 3, 3, 2, 1, 4}, {3, 0, 4, 0, 0, 4}, {1, 2, 4, 1, 0, 4},
+                        {2, 3, 2, 1, 1, 4}, {2, 4, 3, 2, 2, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "no=" << c.no << " nf=" << c.nf << " nv=" << c.nv << " na=" << c.na
                                     << " nb=" << c.nb << " level=" << c.level);
@@ -96,9 +99,13 @@ TEST(GciCiMatrix, ListingHoldsEveryCoupledPairOnceWithItsElement) {
     std::string out;
     const std::vector<GciMatrixEntry> e = l.list(&out);
     const int64_t NT = l.s.nt(), NT0 = l.s.nt_offset[1];
-    int64_t brute = 0;
+    int64_t brute = 0, brute_reference = 0;
     for (int64_t r = 0; r < NT; ++r)
-      for (int64_t col = 0; col <= r; ++col) brute += l.differences(col, r) <= 2;
+      for (int64_t col = 0; col <= r; ++col) {
+        const bool coupled = l.differences(col, r) <= 2;
+        brute += coupled;
+        brute_reference += coupled && r < NT0;
+      }
     EXPECT_EQ(static_cast<int64_t>(e.size()), brute);
     std::set<std::pair<int32_t, int32_t>> seen;
     bool reference_first = true, inside = true;
@@ -113,12 +120,13 @@ TEST(GciCiMatrix, ListingHoldsEveryCoupledPairOnceWithItsElement) {
     }
     EXPECT_EQ(worst, 0.0);
     EXPECT_TRUE(reference_first);
-    // One line per class pair, the first with the reference count.
+    // One line per class pair, the first with the count of the reference
+    // block.
     int lines = 0;
     for (size_t p = out.find('\n'); p != std::string::npos; p = out.find('\n', p + 1)) ++lines;
     EXPECT_EQ(lines, l.s.nclass * (l.s.nclass + 1) / 2);
     char first[64];
-    std::snprintf(first, sizeof first, " 0000,0000 %10lld  ", static_cast<long long>(NT0 * (NT0 + 1) / 2));
+    std::snprintf(first, sizeof first, " 0000,0000 %10lld  ", static_cast<long long>(brute_reference));
     if (l.s.nto_offset[1] > 0) {
       EXPECT_EQ(out.rfind(first, 0), 0u) << out.substr(0, 80);
     }
@@ -134,25 +142,23 @@ TEST(GciCiMatrix, CouplingTablesFollowTheCountingRules) {
   int32_t* t[36];
   int32_t len[36];
   gci_build_coupling_tables(t, len, nv);
-  // Row lengths of the slots (row pattern, column pattern); 0 for no table.
+  // Row lengths of the slots (row pattern, column pattern): strings of the
+  // column pattern that differ by at most one orbital (equal patterns) or
+  // share as many orbitals of each spin as both patterns allow.
   const int expected[6][6] = {
-      {1, nv, nv, 0, 0, 0},          {1, nv, nv, 0, 0, 0},          {1, nv, nv, 0, 0, 0},
-      {1, 2, 0, 2 * nv - 3, 2 * nv, 0}, {1, 1, 1, nv - 1, 2 * nv - 1, nv - 1}, {1, 0, 2, 0, 2 * nv, 2 * nv - 3},
+      {1, nv, nv, nv * (nv - 1) / 2, nv * nv, nv * (nv - 1) / 2},
+      {1, nv, nv, nv - 1, nv, nv * (nv - 1) / 2},
+      {1, nv, nv, nv * (nv - 1) / 2, nv, nv - 1},
+      {1, 2, nv, 2 * nv - 3, 2 * nv, nv * (nv - 1) / 2},
+      {1, 1, 1, nv - 1, 2 * nv - 1, nv - 1},
+      {1, nv, 2, nv * (nv - 1) / 2, 2 * nv, 2 * nv - 3},
   };
-  int tables = 0;
   for (int p = 0; p < 6; ++p)
     for (int q = 0; q < 6; ++q) {
       SCOPED_TRACE(testing::Message() << "slot " << p << "," << q);
-      if (expected[p][q] == 0) {
-        EXPECT_EQ(t[p * 6 + q], nullptr);
-        EXPECT_EQ(len[p * 6 + q], 1);
-        continue;
-      }
-      ++tables;
       ASSERT_NE(t[p * 6 + q], nullptr);
       EXPECT_EQ(len[p * 6 + q], expected[p][q]);
     }
-  EXPECT_EQ(tables, 23);
   // Worked rows: the alpha pair {1, 3} (string 1 + 3*2/2 = 4) meets the
   // pairs that hold 1 or 3, in ascending order, and the alpha-beta strings
   // whose alpha orbital is 1 or 3; the string (alpha 2, beta 4) = 4*5 + 2
