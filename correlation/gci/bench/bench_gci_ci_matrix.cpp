@@ -14,6 +14,7 @@
 #include "correlation/gci/gci_ci_matrix.h"
 #include "correlation/gci/gci_davidson.h"
 #include "correlation/gci/gci_space.h"
+#include "correlation/gci/bench/gci_bench_support.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -22,19 +23,8 @@ using namespace kelvane;
 
 constexpr int kNo = 2, kNf = 4, kNv = 6, kN = kNo + kNf + kNv;
 
-void ensure_runtime() {
-  static bool ready = false;
-  if (ready) return;
-  mem_hook(nullptr, int64_t{2} << 30, 0);
-  rec_open_store("", -1024);
-  ready = true;
-}
-
-template <class T>
-void put(const char* name, const std::vector<T>& v) {
-  rec_allocate(name, int64_t(sizeof(T) * v.size()));
-  rec_write(name, 0, v.data(), int64_t(sizeof(T) * v.size()));
-}
+using gci_bench::ensure_runtime;
+using gci_bench::put;
 
 GciSpace lists() {
   const ci_oracle::Integrals x = ci_oracle::random_integrals(kN, 9);
