@@ -329,13 +329,17 @@ void run_pt_series(MethodRun& r) {
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
 // The general CI after the CAS-SCF stage; the excitation level from the
-// name ("GCI" and "GCI_DISK" all 36 classes, "GCI1", "GCI2"), "GCI_DISK"
-// on the listed Hamiltonian, the others with the direct solver. E[k]
-// receives root k.
+// name ("GCI" and "GCI_DISK" all 36 classes, "GCI1" and "CCI1" 7, "GCI2"
+// and "CCI2" 26), "GCI_DISK" on the listed Hamiltonian, "CCI1" and "CCI2"
+// in the internally contracted space, the others with the direct solver.
+// E[k] receives root k.
 void run_general_ci(MethodRun& r) {
   const ScfData& d = r.s.scf;
-  const int32_t level = std::strcmp(r.theory, "GCI1") == 0 ? 1 : std::strcmp(r.theory, "GCI2") == 0 ? 2 : 4;
-  const int32_t mode = std::strcmp(r.theory, "GCI_DISK") == 0 ? 1 : 0;
+  const bool contracted = job_name_is_one_of(r.theory, {"CCI1", "CCI2"});
+  const int32_t level = job_name_is_one_of(r.theory, {"GCI1", "CCI1"})   ? 1
+                        : job_name_is_one_of(r.theory, {"GCI2", "CCI2"}) ? 2
+                                                                          : 4;
+  const int32_t mode = std::strcmp(r.theory, "GCI_DISK") == 0 ? 1 : contracted ? -1 : 0;
   gci_run_general_ci("H", r.integrals, "Ca", &r.energy_constant, r.nc, r.nd, r.s.nactive, d.na - r.nc - r.nd,
                      d.nb - r.nc - r.nd, d.nbasis, r.s.state[2], mode, level, r.convergence[1], r.energies);
 }
@@ -429,8 +433,8 @@ constexpr CorrelationRow kRows[] = {
     {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"GCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"GCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
-    {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
+    {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"CISPT2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
      {nullptr, "CISPT2 with integral-direct integrals"}},
     {"CISPT2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kNone, {run_cispt2, nullptr}},

@@ -4,6 +4,7 @@
 
 #include "correlation/ci/layout.h"
 #include "correlation/gci/gci_ci_matrix.h"
+#include "correlation/gci/gci_contracted.h"
 #include "correlation/gci/gci_davidson.h"
 #include "correlation/gci/gci_listing.h"
 #include "correlation/gci/gci_setup.h"
@@ -17,8 +18,6 @@ int64_t gci_reference_size(int32_t nf, int32_t na, int32_t nb) { return dci_bino
 void gci_run_general_ci(const char* h_name, const char* v_name, const char* c_name, const double* energy_constant,
                         int32_t nc, int32_t no, int32_t nf, int32_t na, int32_t nb, int32_t n, int32_t nroots,
                         int32_t mode, int32_t level, double threshold, double* energies) {
-  if (mode != 0 && mode != 1)
-    run_fatal_stop_printf("\n general CI: the internally contracted solver is not available in this build\n");
   const GciRun run = gci_prepare_run(h_name, v_name, c_name, energy_constant, nc, no, nf, na, nb, n, nroots, mode,
                                      level);
   const GciSpace& s = run.space;
@@ -39,7 +38,10 @@ void gci_run_general_ci(const char* h_name, const char* v_name, const char* c_na
   }
   tim_section("CI Energy", '0');
   tim_section("CI Energy", '-');
-  if (mode == 1)
+  if (mode == -1)
+    gci_solve_contracted("ci.Fm", "ci.Rmm", "ci.Ko", "ci.T", "ci.E", s.nto_offset,
+                         s.classes, run.m, s.wa(), s.wb(), no, nf, s.nclass, nroots, run.E0, threshold);
+  else if (mode == 1)
     gci_davidson_stored("ci.HI", "ci.T", "ci.E", "ci.X", "ci.Y", "ci.A", run.E0, nroots, s.nt(), s.nt_offset[1],
                         threshold);
   else
