@@ -264,5 +264,26 @@ TEST(GciCiMatrix, StoredSolverGivesTheRootsOfTheDirectSolver) {
   EXPECT_EQ(ci_test::pool_free(), free_before);
 }
 
+TEST(GciCiMatrix, StoredSolverEndsAtTheSubspaceBoundWithAWarning) {
+  ci_test::ensure_runtime();
+  const int64_t free_before = ci_test::pool_free();
+  Listed l(2, 2, 3, 1, 1, 2, 91);
+  const int64_t NT = l.s.nt();
+  ASSERT_GT(NT, 32);
+  std::string out;
+  l.list(&out);
+  rec_allocate("ci.E", 8);
+  rec_allocate("ci.T", 8 * NT);
+  // A threshold of zero is never met: one root ends with 31 vectors.
+  out = testing_support::printed([&] {
+    gci_davidson_stored("ci.HI", "ci.T", "ci.E", "ci.X", "ci.Y", "ci.A", 0.0, 1, NT, l.s.nt_offset[1], 0.0);
+  });
+  EXPECT_NE(out.find(" it. 30, N= 31: E="), std::string::npos) << out;
+  EXPECT_EQ(out.find(" N= 32"), std::string::npos) << out;
+  EXPECT_NE(out.find(" warning: the general CI is not converged after 31 iterations"), std::string::npos) << out;
+  for (const char* name : {"ci.T", "ci.E", "ci.HI"}) rec_free(name);
+  EXPECT_EQ(ci_test::pool_free(), free_before);
+}
+
 }  // namespace
 }  // namespace kelvane
