@@ -10,6 +10,7 @@
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/casscf/cispt2.h"
 #include "correlation/gci/gci_driver.h"
+#include "correlation/gci/gci_space.h"
 #include "correlation/cis.h"
 #include "correlation/doubles.h"
 #include "correlation/mp2.h"
@@ -327,14 +328,20 @@ void run_pt_series(MethodRun& r) {
 }
 constexpr const char* kGeneralCi = "the general CI over orbital classes";
 
-// The general CI after the CAS-SCF stage, direct Davidson solver; the
-// excitation level from the name ("GCI" all 36 classes, "GCI1", "GCI2").
+// The general CI after the CAS-SCF stage; the excitation level from the
+// name ("GCI" and "GCI_DISK" all 36 classes, "GCI1" and "CCI1" 7, "GCI2"
+// and "CCI2" 26), "GCI_DISK" on the listed Hamiltonian, "CCI1" and "CCI2"
+// in the internally contracted space, the others with the direct solver.
 // E[k] receives root k.
 void run_general_ci(MethodRun& r) {
   const ScfData& d = r.s.scf;
-  const int32_t level = std::strcmp(r.theory, "GCI1") == 0 ? 1 : std::strcmp(r.theory, "GCI2") == 0 ? 2 : 4;
+  const bool contracted = job_name_is_one_of(r.theory, {"CCI1", "CCI2"});
+  const int32_t level = job_name_is_one_of(r.theory, {"GCI1", "CCI1"})   ? 1
+                        : job_name_is_one_of(r.theory, {"GCI2", "CCI2"}) ? 2
+                                                                          : 4;
+  const int32_t mode = std::strcmp(r.theory, "GCI_DISK") == 0 ? 1 : contracted ? -1 : 0;
   gci_run_general_ci("H", r.integrals, "Ca", &r.energy_constant, r.nc, r.nd, r.s.nactive, d.na - r.nc - r.nd,
-                     d.nb - r.nc - r.nd, d.nbasis, r.s.state[2], 0, level, r.convergence[1], r.energies);
+                     d.nb - r.nc - r.nd, d.nbasis, r.s.state[2], mode, level, r.convergence[1], r.energies);
 }
 
 bool is_general_ci(const char* t) {
@@ -422,12 +429,12 @@ constexpr CorrelationRow kRows[] = {
     {"LMP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
      {nullptr, "the integral-direct LMP2 of an open shell (it correlates closed-shell pairs only)"}, false, true},
     {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"GCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"GCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
-    {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
-    {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"CCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
+    {"CCI2", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"CISPT2", nullptr, false, RowCondition::kDirect, EnergyRule::kNone,
      {nullptr, "CISPT2 with integral-direct integrals"}},
     {"CISPT2", nullptr, false, RowCondition::kClosedShell, EnergyRule::kNone, {run_cispt2, nullptr}},
@@ -453,6 +460,26 @@ void check_correlated_row(const CorrelationRow& row, const MethodRun& r) {
       }
       msg_transfer(active, 3, 1, 0, 'b');
       const int64_t reference = gci_reference_size(active[0], active[1], active[2]);
+      // The listing of the stored Hamiltonian holds 32-bit configuration
+      // indices.
+      if (std::strcmp(r.theory, "GCI_DISK") == 0) {
+        int32_t core[2] = {0, 0};
+        if (run_state.master) {
+          rec_read("MCSCF.Nc", 0, &core[0], 4);
+          rec_read("MCSCF.Nd", 0, &core[1], 4);
+        }
+        msg_transfer(core, 2, 1, 0, 'b');
+        const int32_t nv = r.s.scf.nbasis - core[0] - core[1] - active[0];
+        const int64_t nt =
+            nv < 0 ? 0 : gci_make_space(core[1], active[0], active[1], active[2], nv, 4).nt();
+        if (nt >= (int64_t{1} << 31)) {
+          if (run_state.master)
+            std::printf("\n theory %s: %lld configurations are too many for the stored Hamiltonian, whose listing"
+                        " holds 32-bit configuration indices (fewer than 2147483648); use theory GCI\n",
+                        r.theory, static_cast<long long>(nt));
+          run_fatal_stop();
+        }
+      }
       const int32_t state = r.s.state[0], nstates = r.s.state[2];
       if (nstates < 1 || state < 0 || state >= nstates || nstates > reference) {
         if (run_state.master)

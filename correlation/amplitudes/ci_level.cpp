@@ -8,6 +8,7 @@
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/ci/dci_solver.h"
 #include "correlation/ci/layout.h"
+#include "correlation/frozen_core.h"
 #include "correlation/residuals/relaxation.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
@@ -110,35 +111,10 @@ void cc_run_ci_n(const char* list, const char* H, const char* S, const char* D, 
     const int64_t sizes[] = {P, PP, P, P, P, PP, int64_t{NE} * NT, NE, int64_t{N} * N, int64_t{N} * N, P, P, P};
     for (int i = 0; i < 13; ++i) rec_allocate(kMasterRecords[i], 8 * sizes[i]);
   }
-  ten_size_record("ci_Hno", N, Na, 0, 0, 1);
-  ten_size_record("ci_Hoo", Na, Na, 0, 0, 1);
-  ten_size_record("ci_Rnnno", N, -1, N, Na, 1);
-  ten_size_record("ci_Rnnoo", N, N, Na, Na, 1);
-  ten_size_record("ci_Rnooo", N, Na, Na, Na, 1);
-  ten_size_record("ci_Roooo", Na, Na, Na, Na, 1);
-
-  // Frozen core: its density, its Coulomb and exchange field and energy.
-  scf_density_from_orbitals("ci_D0nn", nullptr, C, N, Nc);
-  jk_coulomb_exchange_stored(nullptr, "ci_Fnn", "ci_D0nn", list, N);
-  double E0 = 0.0;
-  if (master) {
-    double EF = 0.0, EH = 0.0;
-    scf_expectation_values("ci_D0nn", "ci_Fnn", &EF, 0, 1, N);
-    scf_expectation_values("ci_D0nn", H, &EH, 0, 1, N);
-    scf_record_axpby("ci_Fnn", "ci_Fnn", H, 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(P));
-    E0 = *Enuc + 2.0 * EH + EF;
-    std::printf(" E0=%15.10lf\n", E0);
-  }
-
-  // Active one-electron matrix and integrals, one index at a time.
-  ten_transform_packed_matrix_index("ci_Hno", "ci_Fnn", C, N, Nc, Na);
-  ten_transform_matrix_row_index("ci_Hoo", "ci_Hno", C, N, Nc, Na, Na);
-  corr_transform_first_index("ci_Rnnno", list, C, N, Nc, Na);
-  ten_transform_packed_pair_index("ci_Rnnoo", "ci_Rnnno", C, N, Nc, Na, Na);
-  ten_transform_block_second_index("ci_Rnooo", "ci_Rnnoo", C, N, Nc, Na, Na, Na);
-  ten_transform_block_first_index("ci_Roooo", "ci_Rnooo", C, N, Nc, Na, Na, Na, Na);
-  ten_pack_integrals_8fold("ci_R", "ci_Roooo", Na);
-  ten_pack_lower_triangle("ci_H", "ci_Hoo", Na);
+  // Frozen core, then the active one-electron matrix and integrals.
+  const FrozenCoreNames names{"ci_D0nn",  "ci_Fnn",   "ci_H",     "ci_R",     "ci_Hno",
+                              "ci_Hoo",   "ci_Rnnno", "ci_Rnnoo", "ci_Rnooo", "ci_Roooo"};
+  double E0 = corr_frozen_core_integrals(names, H, list, C, Enuc, N, Nc, Na);
 
   dci_solve_davidson("ci_H", "ci_R", "ci_Da", "ci_Db", "ci_D", "ci_P", "ci_TI", "ci_EI", &E0, nullptr, Noa, Nob, Na,
                      K, NE, IE, IE, 0, thresholds[1], 1);

@@ -63,14 +63,52 @@ struct Difference {
 // Calls f(a, b, difference) for every pair within two replacements: rows b
 // of this node, a < b for a diagonal class block; then, with diag,
 // own(b) for every row b of this node.
+// Occupation masks of the rows of a list, for the quick rejection of pairs
+// more than two replacements apart: per row and spin the bits of its
+// orbitals and the number of repeated entries (the placeholders of the
+// external electrons share one value), so that the orbitals of a missing in
+// b number popcount(mask_a & ~mask_b) + max(0, repeats_a - repeats_b).
+// False when an orbital does not fit into 64 bits.
+bool occupation_masks(uint64_t* out, const int32_t* occ, int64_t rows, int32_t wa, int32_t wb) {
+  const int64_t w = wa + wb;
+  for (int64_t k = 0; k < rows; ++k)
+    for (int32_t spin = 0; spin < 2; ++spin) {
+      const int32_t* l = occ + k * w + (spin ? wa : 0);
+      const int32_t n = spin ? wb : wa;
+      uint64_t mask = 0, repeats = 0;
+      for (int32_t e = 0; e < n; ++e) {
+        if (l[e] < 0 || l[e] >= 64) return false;
+        repeats += e > 0 && l[e] == l[e - 1];
+        mask |= uint64_t{1} << l[e];
+      }
+      out[4 * k + 2 * spin] = mask;
+      out[4 * k + 2 * spin + 1] = repeats;
+    }
+  return true;
+}
+
+int32_t missing(const uint64_t* a, const uint64_t* b) {
+  const int64_t extra = static_cast<int64_t>(a[1]) - static_cast<int64_t>(b[1]);
+  return __builtin_popcountll(a[0] & ~b[0]) + static_cast<int32_t>(extra > 0 ? extra : 0);
+}
+
 template <class Pair, class Own>
 void walk(const int32_t* occA, const int32_t* occB, int64_t NA, int64_t NB, int32_t diag, int32_t wa, int32_t wb,
           Pair&& pair, Own&& own) {
   const int64_t w = wa + wb;
+  uint64_t* masks = mem_take<uint64_t>(4 * (NA + NB) + 1);
+  uint64_t* maskA = masks;
+  uint64_t* maskB = masks + 4 * NA;
+  const bool quick = occupation_masks(maskA, occA, NA, wa, wb) && occupation_masks(maskB, occB, NB, wa, wb);
   for (int64_t b = run_state.node; b < NB; b += run_state.nodes) {
     const int32_t* lb = occB + b * w;
+    const uint64_t* mb = maskB + 4 * b;
     const int64_t last = diag ? b : NA;
     for (int64_t a = 0; a < last; ++a) {
+      if (quick) {
+        const uint64_t* ma = maskA + 4 * a;
+        if (missing(ma, mb) + missing(ma + 2, mb + 2) > 2) continue;
+      }
       const int32_t* la = occA + a * w;
       Difference d;
       int32_t sa = 1, sb = 1;
@@ -83,6 +121,7 @@ void walk(const int32_t* occA, const int32_t* occB, int64_t NA, int64_t NB, int3
     }
     if (diag) own(b);
   }
+  mem_release(masks);
 }
 
 void no_own(int64_t) {}

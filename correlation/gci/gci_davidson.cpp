@@ -73,6 +73,35 @@ void gci_rows_precondition(const char* dst, const char* src, const char* diag, d
   mem_release(x);
 }
 
+void gci_write_reference_roots(double* h, const char* T, const char* E, int64_t NT0, int64_t NT, int32_t nroots,
+                               double E0) {
+  double* v = mem_take<double>(NT0 * NT0 + NT0 + NT);
+  double* e = v + NT0 * NT0;
+  double* row = e + NT0;
+  la_eigen_symmetric(h, v, e, static_cast<int32_t>(NT0));
+  for (int32_t r = 0; r < nroots; ++r) {
+    vec_fill(row, 0.0, NT);
+    for (int64_t k = 0; k < NT0; ++k) row[k] = v[r * NT0 + k];
+    rec_write(T, 8 * r * NT, row, 8 * NT);
+    e[r] += E0;
+  }
+  rec_write(E, 0, e, 8 * int64_t{nroots});
+  mem_release(v);
+}
+
+void gci_print_iteration(int32_t k, int64_t n, const double* energies, const double* norms, int32_t nroots,
+                         bool unconverged_end, double threshold) {
+  std::printf(" it. %2d, N=%3lld: E=", k, static_cast<long long>(n));
+  for (int32_t r = 0; r < nroots; ++r) std::printf(" %13.8lf", energies[r]);
+  std::printf(", g=");
+  for (int32_t r = 0; r < nroots; ++r) std::printf(" %8.6lf", norms[r]);
+  std::printf("\n");
+  if (unconverged_end)
+    std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
+                "the general CI", k + 1, vec_max_abs(norms, nroots), threshold);
+  std::fflush(stdout);
+}
+
 void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const char* T, const char* E, const char* X,
                          const char* Y, const char* G, const char* A, const int64_t* nt_offset,
                          const int64_t* nto_offset, const GciClass* classes, int32_t nclass, int32_t m, int32_t wa,
@@ -89,20 +118,10 @@ void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const 
   gci_build_reference_hamiltonian(A, Fm, Rmm, Ko, c, wa, wb, NT0);
   if (master) {
     const int64_t p = NT0 * (NT0 + 1) / 2;
-    double* h = mem_take<double>(p + NT0 * NT0 + NT0 + NT);
-    double* v = h + p;
-    double* e = v + NT0 * NT0;
-    double* row = e + NT0;
+    double* h = mem_take<double>(p);
     rec_read(A, 0, h, 8 * p);
     rec_free(A);
-    la_eigen_symmetric(h, v, e, static_cast<int32_t>(NT0));
-    for (int32_t r = 0; r < nroots; ++r) {
-      vec_fill(row, 0.0, NT);
-      for (int64_t k = 0; k < NT0; ++k) row[k] = v[r * NT0 + k];
-      rec_write(T, 8 * r * NT, row, 8 * NT);
-      e[r] += E0;
-    }
-    rec_write(E, 0, e, 8 * int64_t{nroots});
+    gci_write_reference_roots(h, T, E, NT0, NT, nroots, E0);
     mem_release(h);
   }
   if (NT == NT0) return;
@@ -207,15 +226,7 @@ void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const 
       limit = largest > threshold && (next == 0 || Gn + next >= D);
       for (int32_t r = 0; r < nroots; ++r) lam[r] += E0;
       rec_write(E, 0, lam, 8 * int64_t{nroots});
-      std::printf(" it. %2d, N=%3lld: E=", k, static_cast<long long>(Gn));
-      for (int32_t r = 0; r < nroots; ++r) std::printf(" %13.8lf", lam[r]);
-      std::printf(", g=");
-      for (int32_t r = 0; r < nroots; ++r) std::printf(" %8.6lf", gnorm[r]);
-      std::printf("\n");
-      if (limit)
-        std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n",
-                    "the general CI", k + 1, largest, threshold);
-      std::fflush(stdout);
+      gci_print_iteration(k, Gn, lam, gnorm, nroots, limit, threshold);
     }
     msg_transfer(&next, 1, 1, 0, 'b');
     if (next == 0 || Gn + next >= D) break;

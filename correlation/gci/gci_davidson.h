@@ -21,6 +21,17 @@ void gci_rows_overlap(const char* A, const char* B, double* M, int64_t a_first, 
 void gci_rows_precondition(const char* dst, const char* src, const char* diag, double shift, int64_t dst_row,
                            int64_t src_row, int64_t n);
 
+// Master: the iteration line " it. k, N=n: E= ..., g= ..." of the roots
+// (energies with E0) and, when the iterations end unconverged, the warning.
+void gci_print_iteration(int32_t k, int64_t n, const double* energies, const double* norms, int32_t nroots,
+                         bool unconverged_end, double threshold);
+
+// Master: diagonalises the packed reference block h (overwritten) and
+// writes its nroots lowest eigenvectors, padded with zeros to NT, as rows of
+// T and their eigenvalues + E0 into E.
+void gci_write_reference_roots(double* h, const char* T, const char* E, int64_t NT0, int64_t NT, int32_t nroots,
+                               double E0);
+
 // The lowest nroots roots: "ci.T" and "ci.E" (declared by the caller) end
 // with the Ritz vectors and their energies + E0. Collective; one sigma
 // build per new trial vector; iterations end when the largest residual
@@ -31,5 +42,24 @@ void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const 
                          const char* Y, const char* G, const char* A, const int64_t* nt_offset,
                          const int64_t* nto_offset, const GciClass* classes, int32_t nclass, int32_t m, int32_t wa,
                          int32_t wb, int32_t no, int32_t nf, int32_t nroots, double E0, double threshold);
+
+// Readers of the listed Hamiltonian (correlation/gci/gci_ci_matrix.h), all
+// collective, each node streaming its own listing and the results summed on
+// the master. The packed Hamiltonian of the first NT0 configurations into P
+// (master; every node passes NT0(NT0+1)/2 doubles).
+void gci_stored_reference_block(const char* HI, double* P, int32_t NT0);
+// The master writes the n diagonal elements into record A.
+void gci_stored_diagonal(const char* HI, const char* A, int64_t n);
+// Rows first .. first + count - 1 of Y (rows of n) become H times the same
+// rows of X.
+void gci_stored_sigma(const char* HI, const char* X, const char* Y, int64_t first, int32_t count, int64_t n);
+
+// The lowest nroots roots from the listing HI: the scheme of the direct
+// solver, with up to one new normalised vector per unconverged root in each
+// iteration (dropped below 0.1 threshold after orthogonalisation), the Ritz
+// vectors in memory. Ends when no vector is selected or at the subspace
+// bound min(NT, 32 nroots), with a warning when not converged.
+void gci_davidson_stored(const char* HI, const char* T, const char* E, const char* X, const char* Y, const char* A,
+                         double E0, int32_t nroots, int64_t NT, int64_t NT0, double threshold);
 
 }  // namespace kelvane

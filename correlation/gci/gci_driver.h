@@ -10,8 +10,9 @@ namespace kelvane {
 // AO integral list and the orbitals (core, inactive, active, virtual);
 // *energy_constant the nuclear repulsion (master). nc core, no inactive, nf
 // active orbitals, na and nb active electrons of each spin, n orbitals,
-// nroots roots; mode 0 is the direct Davidson solver (the only one built:
-// any other mode stops with a message), level 1, 2 or 4. On the master
+// nroots roots; mode 0 is the direct Davidson solver, mode 1 lists the
+// Hamiltonian ("ci.HI" on every node) and solves on the listing, mode -1
+// solves in the internally contracted space; level 1, 2 or 4. On the master
 // energies[k] receives root k's energy (E0 included), k < nroots.
 void gci_run_general_ci(const char* h_name, const char* v_name, const char* c_name, const double* energy_constant,
                         int32_t nc, int32_t no, int32_t nf, int32_t na, int32_t nb, int32_t n, int32_t nroots,

@@ -93,13 +93,15 @@ double gci_single_element(const double* h, const double* R, const int32_t* same,
   return e;
 }
 
-double gci_determinant_element(const double* h, const double* R, const int32_t* column, const int32_t* row, int32_t wa,
-                               int32_t wb) {
+double gci_determinant_element_counted(const double* h, const double* R, const int32_t* column, const int32_t* row,
+                                       int32_t wa, int32_t wb, int32_t* differences) {
   int32_t a[2], b[2], a2[2], b2[2], da = 0, db = 0, sa = 1, sb = 1;
   da = gci_find_excitation(column, row, a, b, &sa, wa);
+  *differences = 3;
   if (da > 2) return 0.0;
   db = gci_find_excitation(column + wa, row + wa, a2, b2, &sb, wb);
   if (db > 2 || da + db > 2) return 0.0;
+  *differences = da + db;
   const double s = sa * sb;
   if (da == 2) return s * gci_same_spin_double_element(R, a[0], b[0], a[1], b[1]);
   if (db == 2) return s * gci_same_spin_double_element(R, a2[0], b2[0], a2[1], b2[1]);
@@ -107,6 +109,12 @@ double gci_determinant_element(const double* h, const double* R, const int32_t* 
   if (da == 1) return s * gci_single_element(h, R, row, row + wa, a[0], b[0], wa, wb);
   if (db == 1) return s * gci_single_element(h, R, row + wa, row, a2[0], b2[0], wb, wa);
   return gci_diagonal_element(h, R, row, row + wa, wa, wb);
+}
+
+double gci_determinant_element(const double* h, const double* R, const int32_t* column, const int32_t* row, int32_t wa,
+                               int32_t wb) {
+  int32_t differences = 0;
+  return gci_determinant_element_counted(h, R, column, row, wa, wb, &differences);
 }
 
 double gci_spin_orbital_element(const double* h, const double* R, const int32_t* column, const int32_t* row,

@@ -51,6 +51,10 @@ double gci_single_element(const double* h, const double* R, const int32_t* same,
 double gci_determinant_element(const double* h, const double* R, const int32_t* column, const int32_t* row, int32_t wa,
                                int32_t wb);
 
+// The same, also giving the number of replaced orbitals (3 for more than
+// two).
+double gci_determinant_element_counted(const double* h, const double* R, const int32_t* column, const int32_t* row,
+                                       int32_t wa, int32_t wb, int32_t* differences);
 // The same for two spin-orbital strings of n entries.
 double gci_spin_orbital_element(const double* h, const double* R, const int32_t* column, const int32_t* row,
                                 int32_t n);

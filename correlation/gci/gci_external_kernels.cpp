@@ -1,6 +1,7 @@
 #include "correlation/gci/gci_external_kernels.h"
 
 #include "correlation/gci/gci_elements.h"
+#include "linalg/matrix.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -14,9 +15,69 @@ double antisymmetrised(const double* packed, int32_t u, int32_t v, int32_t r, in
   return gci_coulomb_integral(packed, u, r, v, s) - gci_coulomb_integral(packed, u, s, v, r);
 }
 
+// From this many external orbitals on, the all-external terms are products
+// through the blocked multiply: for each owned row block, C = X V^T over all
+// configurations at once (X: nconf rows of the whole external part, V: the
+// block's rows of integrals), then added into the owned columns of y.
+constexpr int32_t kMultiplyFrom = 32;
+
+// y[k stride + first + p] += C[k rows + p], p < rows.
+void add_columns(double* y, const double* C, int64_t nconf, int64_t stride, int64_t first, int32_t rows) {
+  for (int64_t k = 0; k < nconf; ++k) {
+    double* yk = y + k * stride + first;
+    const double* ck = C + k * rows;
+    for (int32_t p = 0; p < rows; ++p) yk[p] += ck[p];
+  }
+}
+
+void vvvv_square_multiply(double* y, const double* x, const double* packed, int32_t c, int32_t m, int64_t nconf) {
+  if (nconf == 0) return;
+  const int64_t mm = int64_t{m} * m;
+  double* V = mem_take<double>(m * mm + nconf * m + 1);
+  double* C = V + m * mm;
+  for (int32_t a = run_state.node; a < m; a += run_state.nodes) {
+    // V[d][b m + i] = (ab|di).
+    for (int32_t d = 0; d < m; ++d)
+      for (int32_t b = 0; b < m; ++b) {
+        const int64_t pab = gci_pair(c + a, c + b);
+        for (int32_t i = 0; i < m; ++i) V[d * mm + int64_t{b} * m + i] = packed[gci_pair(pab, gci_pair(c + d, c + i))];
+      }
+    la_multiply_blocked(x, V, C, static_cast<int32_t>(nconf), static_cast<int32_t>(mm), m, -1, 1, -1, 1.0, 0.0);
+    add_columns(y, C, nconf, mm, int64_t{a} * m, m);
+  }
+  mem_release(V);
+}
+
+void vvvv_triangle_multiply(double* y, const double* x, const double* packed, int32_t c, int32_t m, int64_t nconf,
+                            const int32_t* leaders, int32_t G, int32_t Ng) {
+  if (nconf == 0) return;
+  const int64_t T = tri(m, 0);
+  double* V = mem_take<double>(G * T + nconf * G + 1);
+  double* C = V + G * T;
+  for (int32_t g = run_state.node; g < Ng; g += run_state.nodes) {
+    // V[p][q] = <pair g G + p || pair q>, pairs in triangle order.
+    int32_t v = leaders[2 * g], u = leaders[2 * g + 1];
+    for (int32_t p = 0; p < G; ++p) {
+      for (int32_t r = 1, q = 0; r < m; ++r)
+        for (int32_t s = 0; s < r; ++s, ++q) V[p * T + q] = antisymmetrised(packed, c + u, c + v, c + r, c + s);
+      if (++v == u) {
+        v = 0;
+        ++u;
+      }
+    }
+    la_multiply_blocked(x, V, C, static_cast<int32_t>(nconf), static_cast<int32_t>(T), G, -1, 1, -1, 1.0, 0.0);
+    add_columns(y, C, nconf, T, int64_t{g} * G, G);
+  }
+  mem_release(V);
+}
+
 }  // namespace
 
 void gci_apply_vvvv_square(double* y, const double* x, const double* packed, int32_t c, int32_t m, int64_t nconf) {
+  if (m >= kMultiplyFrom) {
+    vvvv_square_multiply(y, x, packed, c, m, nconf);
+    return;
+  }
   const int64_t mm = int64_t{m} * m;
   double* W = mem_take<double>(mm + 1);
   for (int32_t a = run_state.node; a < m; a += run_state.nodes)
@@ -51,6 +112,12 @@ void gci_apply_vvvv_triangle(double* y, const double* x, const double* packed, i
         leaders[2 * g + 1] = u;
         ++g;
       }
+  if (m >= kMultiplyFrom) {
+    mem_release(W);
+    vvvv_triangle_multiply(y, x, packed, c, m, nconf, leaders, G, Ng);
+    mem_release(leaders);
+    return;
+  }
   for (int32_t g = run_state.node; g < Ng; g += run_state.nodes)
     for (int32_t h = 0; h < Ng; ++h) {
       int32_t v = leaders[2 * g], u = leaders[2 * g + 1];

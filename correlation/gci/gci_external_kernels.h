@@ -8,6 +8,9 @@
 //   y[k][a][d] += sum_{b,i} (a'b'|d'i') x[k][b][i];
 // triangle slices (pairs u > v of one spin, m(m-1)/2 values):
 //   y[k][P(u,v)] += sum_{r>s} ((u'r'|v's') - (u's'|v'r')) x[k][P(r,s)].
+// From 32 external orbitals on, the node-spreading forms are products
+// through the blocked multiply over all slices at once (the sums are then
+// taken in another order).
 // The node-spreading forms leave each node its share (rows a, or groups of
 // pairs, by index mod the number of nodes); the caller sums over the nodes.
 #pragma once

@@ -2,13 +2,8 @@
 
 #include <cstdio>
 
-#include "correlation/tensor/quarter.h"
-#include "correlation/tensor/records.h"
-#include "correlation/transform.h"
-#include "integrals/fock/coulomb_exchange.h"
+#include "correlation/frozen_core.h"
 #include "runtime/runtime.h"
-#include "scf/post_scf.h"
-#include "scf/scf_records.h"
 
 namespace kelvane {
 
@@ -57,34 +52,8 @@ GciRun gci_prepare_run(const char* h_name, const char* v_name, const char* c_nam
     rec_allocate("ci.Ko", 4 * s.nto() * w);
     if (mode == 1) rec_allocate("ci.Kn", 4 * s.nt() * w);
   }
-  ten_size_record("Hnm", n, m, 0, 0, 1);
-  ten_size_record("Hmm", m, m, 0, 0, 1);
-  ten_size_record("Rnnnm", n, -1, n, m, 1);
-  ten_size_record("Rnnmm", n, n, m, m, 1);
-  ten_size_record("Rnmmm", n, m, m, m, 1);
-  ten_size_record("Rmmmm", m, m, m, m, 1);
-
-  // Frozen core: D, G(D), then F = H + G(D) and E0 = E_const + 2 Tr(D H) + Tr(D G).
-  scf_density_from_orbitals("ci.Dnn", nullptr, c_name, n, nc);
-  jk_coulomb_exchange_stored(nullptr, "ci.Fnn", "ci.Dnn", v_name, n);
-  if (master) {
-    double eg = 0.0, eh = 0.0;
-    scf_expectation_values("ci.Dnn", "ci.Fnn", &eg, 0, 1, n);
-    scf_expectation_values("ci.Dnn", h_name, &eh, 0, 1, n);
-    scf_record_axpby("ci.Fnn", "ci.Fnn", h_name, 1.0, 1.0, 0, 0, 0, static_cast<int32_t>(nt));
-    run.E0 = *energy_constant + 2.0 * eh + eg;
-    std::printf(" E0=%15.10lf\n", run.E0);
-    std::fflush(stdout);
-  }
-
-  ten_transform_packed_matrix_index("Hnm", "ci.Fnn", c_name, n, nc, m);
-  ten_transform_matrix_row_index("Hmm", "Hnm", c_name, n, nc, m, m);
-  corr_transform_first_index("Rnnnm", v_name, c_name, n, nc, m);
-  ten_transform_packed_pair_index("Rnnmm", "Rnnnm", c_name, n, nc, m, m);
-  ten_transform_block_second_index("Rnmmm", "Rnnmm", c_name, n, nc, m, m, m);
-  ten_transform_block_first_index("Rmmmm", "Rnmmm", c_name, n, nc, m, m, m, m);
-  ten_pack_lower_triangle("ci.Fm", "Hmm", m);
-  ten_pack_integrals_8fold("ci.Rmm", "Rmmmm", m);
+  const FrozenCoreNames names{"ci.Dnn", "ci.Fnn", "ci.Fm", "ci.Rmm", "Hnm", "Hmm", "Rnnnm", "Rnnmm", "Rnmmm", "Rmmmm"};
+  run.E0 = corr_frozen_core_integrals(names, h_name, v_name, c_name, energy_constant, n, nc, m);
 
   if (master) {
     const int64_t ko = s.nto() * w, kn = mode == 1 ? s.nt() * w : 0;

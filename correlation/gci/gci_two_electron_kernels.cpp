@@ -1,6 +1,7 @@
 #include "correlation/gci/gci_two_electron_kernels.h"
 
 #include "correlation/gci/gci_block_updates.h"
+#include "linalg/matrix.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -77,9 +78,19 @@ void vector_vector(double* y1, double* y2, const double* x1, const double* x2, c
   }
 }
 
-// Square against square: Wf on the fast index, Ws on the slow index.
+// Square against square: Wf on the fast index, Ws on the slow index. With
+// slices as m x m matrices [slow][fast]: Y1 += X2 Wf + Ws^T X2 and
+// Y2 += X1 Wf^T + Ws X1, from 32 external orbitals on as four blocked
+// multiplies.
 void square_square(double* y1, double* y2, const double* x1, const double* x2, const double* wf, const double* ws,
                    int32_t m) {
+  if (m >= 32) {
+    la_multiply_blocked(x2, wf, y1, m, m, m, -1, -1, -1, 1.0, 1.0);
+    la_multiply_blocked(ws, x2, y1, m, m, m, 1, -1, -1, 1.0, 1.0);
+    la_multiply_blocked(x1, wf, y2, m, m, m, -1, 1, -1, 1.0, 1.0);
+    la_multiply_blocked(ws, x1, y2, m, m, m, -1, -1, -1, 1.0, 1.0);
+    return;
+  }
   for (int32_t s = 0; s < m; ++s) {
     const double* x2s = x2 + int64_t{s} * m;
     const double* x1s = x1 + int64_t{s} * m;

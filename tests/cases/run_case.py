@@ -22,7 +22,8 @@ as `kelvane input` unless an "args" line says otherwise. Lines of "expect":
 Whatever the expect file says, the run must leave "input" as it was.
 
 Masking replaces what varies from run to run (dates, times, host names,
-memory and process ids) so that "line" can compare whole lines.
+memory and process ids, the seconds of the CI-matrix class-pair lines) so
+that "line" can compare whole lines.
 """
 import glob
 import os
@@ -40,6 +41,8 @@ MASKS = [
     (re.compile(r"ratio +=.*"), "ratio = <TIME>"),
     (re.compile(r"Memory used = *\d+ KB"), "Memory used = <KB> KB"),
     (re.compile(r"(time: .{32} :).*"), r"\1 <TIME>"),
+    # the class-pair lines of the listed CI Hamiltonian end with seconds
+    (re.compile(r"^( \d{4},\d{4} +\d+  ) *\d+\.\d$"), r"\1<TIME>"),
 ]
 
 

@@ -91,6 +91,7 @@ void run_magnetic();
 // The four-component integral list, its gradient and the three-centre store.
 void run_four_component();
 void run_ci();
+void run_gci();
 void run_ci_speed();
 void run_properties();
 void run_parametrisation();

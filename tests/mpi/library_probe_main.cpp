@@ -1,6 +1,6 @@
 // The library probe's frame: run_main with a banner of its own and a task
 // that runs the families named by the environment variable
-// KELVANE_LIBRARY_PROBE ("fit", "xc_fitted", "xc_dm", "qm", "ecp", "tensor", "transform", "ci", "properties", "magnetic", separated by commas;
+// KELVANE_LIBRARY_PROBE ("fit", "xc_fitted", "xc_dm", "qm", "ecp", "tensor", "transform", "ci", "gci", "properties", "magnetic", separated by commas;
 // all when unset), or one refusal ("refuse:<case>").
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +128,7 @@ void job_run_task() {
   if (wanted("tensor")) library_probe::run_tensor();
   if (wanted("transform")) library_probe::run_transform();
   if (wanted("ci")) library_probe::run_ci();
+  if (wanted("gci")) library_probe::run_gci();
   if (wanted("properties")) library_probe::run_properties();
   if (wanted("magnetic")) library_probe::run_magnetic();
   if (wanted("four_component")) library_probe::run_four_component();

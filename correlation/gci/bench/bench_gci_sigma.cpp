@@ -9,25 +9,15 @@
 #include "correlation/ci/tests/determinant_oracle.h"
 #include "correlation/gci/gci_sigma.h"
 #include "correlation/gci/gci_space.h"
+#include "correlation/gci/bench/gci_bench_support.h"
 #include "runtime/runtime.h"
 
 namespace {
 
 using namespace kelvane;
 
-void ensure_runtime() {
-  static bool ready = false;
-  if (ready) return;
-  mem_hook(nullptr, int64_t{2} << 30, 0);
-  rec_open_store("", -1024);
-  ready = true;
-}
-
-template <class T>
-void put(const char* name, const std::vector<T>& v) {
-  rec_allocate(name, int64_t(sizeof(T) * v.size()));
-  rec_write(name, 0, v.data(), int64_t(sizeof(T) * v.size()));
-}
+using gci_bench::ensure_runtime;
+using gci_bench::put;
 
 void sigma(benchmark::State& state) {
   ensure_runtime();

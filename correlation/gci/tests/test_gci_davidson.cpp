@@ -12,6 +12,7 @@
 #include "correlation/gci/gci_davidson.h"
 #include "correlation/gci/gci_elements.h"
 #include "correlation/gci/gci_space.h"
+#include "correlation/gci/tests/gci_test_records.h"
 #include "linalg/eigen.h"
 #include "runtime/runtime.h"
 #include "runtime/tests/test_support.h"
@@ -19,11 +20,7 @@
 namespace kelvane {
 namespace {
 
-template <class T>
-void put(const char* name, const std::vector<T>& v) {
-  rec_allocate(name, int64_t(sizeof(T) * v.size()));
-  rec_write(name, 0, v.data(), int64_t(sizeof(T) * v.size()));
-}
+using gci_test::put;
 
 struct Solved {
   std::vector<double> energies, exact, vectors;

@@ -25,13 +25,18 @@ TEST(GciEnergies, WaterLimitsEqualTheReferenceEnergies) {
     const char* basis;
     int nc, no, nf, na, level;
     double energy;  // < 0: the Hartree-Fock energy
+    int mode = 0;   // 0 direct, 1 listed Hamiltonian, -1 contracted
   };
+  // Without active orbitals the contracted space is the CI space: CCI2 is
+  // CISD and CCI1 the Hartree-Fock energy.
   const Row rows[] = {{"sto-3g.bas", 0, 5, 0, 0, 2, -75.01170131547791}, {"sto-3g.bas", 0, 5, 0, 0, 4, -75.01170131547791},
                       {"sto-3g.bas", 0, 1, 5, 4, 4, -75.01240365895922}, {"sto-3g.bas", 0, 5, 0, 0, 1, 0.0},
-                      {"6-31g.bas", 0, 5, 0, 0, 2, -76.11405820575202},  {"cc-pvdz.bas", 1, 4, 0, 0, 2, -76.22995437226685}};
+                      {"6-31g.bas", 0, 5, 0, 0, 2, -76.11405820575202},  {"cc-pvdz.bas", 1, 4, 0, 0, 2, -76.22995437226685},
+                      {"sto-3g.bas", 0, 5, 0, 0, 4, -75.01170131547791, 1}, {"sto-3g.bas", 0, 1, 5, 4, 4, -75.01240365895922, 1},
+                      {"sto-3g.bas", 0, 5, 0, 0, 2, -75.01170131547791, -1}, {"sto-3g.bas", 0, 5, 0, 0, 1, 0.0, -1}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.basis << " nc=" << row.nc << " no=" << row.no << " nf=" << row.nf
-                                    << " level=" << row.level);
+                                    << " level=" << row.level << " mode=" << row.mode);
     double nuclear = 0.0;
     const int n = scf_test::load_hf_system(peers_water(), row.basis, &nuclear);
     double escf = 0, e1, ej, ek;
@@ -41,8 +46,8 @@ TEST(GciEnergies, WaterLimitsEqualTheReferenceEnergies) {
     });
     double e = 0.0;
     const std::string out = scf_test::printed([&] {
-      gci_run_general_ci("H", "VNNNN", "Ca", &nuclear, row.nc, row.no, row.nf, row.na, row.na, n, 1, 0, row.level,
-                         1e-8, &e);
+      gci_run_general_ci("H", "VNNNN", "Ca", &nuclear, row.nc, row.no, row.nf, row.na, row.na, n, 1, row.mode,
+                         row.level, 1e-8, &e);
     });
     EXPECT_NEAR(e, row.energy < 0 ? row.energy : escf, 1e-8) << out;
     // Without a frozen core E0 is the nuclear repulsion.

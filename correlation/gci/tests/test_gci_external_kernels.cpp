@@ -46,7 +46,8 @@ TEST(GciExternalKernels, FormsAgreeWithTheOperatorOnEveryNodeCount) {
   ci_test::ensure_runtime();
   const int64_t free_before = ci_test::pool_free();
   const int c = 2;
-  for (int m : {1, 2, 3, 4, 5}) {
+  // 32 and 33 external orbitals take the products through the blocked multiply.
+  for (int m : {1, 2, 3, 4, 5, 32, 33}) {
     SCOPED_TRACE(m);
     const ci_oracle::Integrals x = ci_oracle::random_integrals(c + m, 40 + m);
     const int64_t nconf = 3, mm = int64_t{m} * m, T = int64_t{m} * (m - 1) / 2;

@@ -8,16 +8,13 @@
 #include "correlation/ci/tests/determinant_oracle.h"
 #include "correlation/gci/gci_elements.h"
 #include "correlation/gci/gci_reference.h"
+#include "correlation/gci/tests/gci_test_records.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-template <class T>
-void put(const char* name, const std::vector<T>& v) {
-  rec_allocate(name, int64_t(sizeof(T) * v.size()));
-  if (!v.empty()) rec_write(name, 0, v.data(), int64_t(sizeof(T) * v.size()));
-}
+using gci_test::put;
 
 std::vector<double> get(const char* name, int64_t n) {
   std::vector<double> v(n);

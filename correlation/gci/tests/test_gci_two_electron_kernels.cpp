@@ -129,7 +129,9 @@ TEST(GciTwoElectronKernels, ExternalReplacements) {
   ci_test::ensure_runtime();
   const int64_t free_before = ci_test::pool_free();
   const int nr = 4, A = 1, B = 3, sign = -1;
-  for (int m : {1, 2, 4}) {
+  // 32 external orbitals take the square products through the blocked
+  // multiply.
+  for (int m : {1, 2, 4, 32}) {
     SCOPED_TRACE(m);
     const int64_t mm = int64_t{m} * m;
     const Vec Rc = random_block(nr * nr * mm, 10 + m), Rx = random_block(nr * nr * mm, 20 + m);
