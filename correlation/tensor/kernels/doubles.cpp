@@ -242,7 +242,8 @@ void bcak_bcij(const char* Z, const char* X, const char* Y, double scale, int32_
     mem_hook(&free_bytes, 0, 'm');
     const int64_t room = free_bytes / 8 - Scratch::rounded(SX) - 64;
     const int64_t per = SY + SZ + nr;
-    J = static_cast<int32_t>(room <= per ? 1 : std::min<int64_t>(room / per, n_jk));
+    // Empty slices (no virtual orbitals) keep the one-slice course.
+    J = static_cast<int32_t>(per <= 0 || room <= per ? 1 : std::min<int64_t>(room / per, n_jk));
     J = agree_min(J);
   }
   Scratch pool({SX, SY * J, SZ * J, nr * J});

@@ -356,7 +356,9 @@ bool ring_over_i_batched(const char* Z, const char* X, const char* Y, double sca
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
   const int64_t room = free_bytes / 8 - Scratch::total({SX, SY, SZ}) - 64, per = SY + SZ;
-  const int32_t J = agree_min(static_cast<int32_t>(room < 2 * per ? 1 : std::min<int64_t>(room / per, d.n_j)));
+  // Empty slices (no virtual orbitals) keep the block by block course.
+  const int32_t J =
+      agree_min(static_cast<int32_t>(per <= 0 || room < 2 * per ? 1 : std::min<int64_t>(room / per, d.n_j)));
   if (J < 2) return false;
   Scratch pool({SX, SY, SZ, SY * J, SZ * J});
   double* x = pool.take(SX);
