@@ -77,6 +77,27 @@ void BM_RingPair(benchmark::State& state) {
   report(state, 2 * kRing);
 }
 
+// The X(c,a,k,i) ring ("XcakiYcbkj", Y pre-operation 2B - B^T): argument
+// 0 one product per i and k over a batch of j, 1 one product per i, j, k.
+void BM_RingCaki(benchmark::State& state) {
+  setup();
+  ten_ring_select_course(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) ten_contract_vvvooo_caki_cbkj("Z", "X", "Y", 1.0, 1.0, kNo, kNv, 1, 1, 2);
+  ten_ring_select_course(0);
+  report(state, kRing);
+}
+
+// "XbcakYcbij", Z(a,k,i,j) = sum_bc X(b,c,a,k) Y(b,c,i,j): argument 0 one
+// product per k over a batch of j, 1 one product per j and k.
+void BM_Bcak(benchmark::State& state) {
+  setup();
+  ten_bcak_select_course(static_cast<int32_t>(state.range(0)));
+  // The vvvv record serves as X (No slices of Nv^3 doubles).
+  for (auto _ : state) ten_contract_vvvooo_bcak_bcij("Z", "V", "Y", 1.0, kNo, kNv);
+  ten_bcak_select_course(0);
+  report(state, kRing);
+}
+
 // Pair energies E(j,i) = sum_ab X(a,b,j,i) (2 Y(a,b,j,i) - Y(b,a,j,i)).
 void BM_PairEnergies(benchmark::State& state) {
   setup();
@@ -276,6 +297,8 @@ BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingPair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingCaki)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bcak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadderBroadcast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleLadder)->Unit(benchmark::kMillisecond);

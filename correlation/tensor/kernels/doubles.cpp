@@ -2,6 +2,8 @@
 // four-index record and replicated two-index records (singles, Fock-type
 // blocks): the singles-driven terms, the Fock-type terms and the outer
 // products of singles.
+#include <algorithm>
+
 #include "correlation/tensor/frame.h"
 #include "correlation/tensor/kernels/kernels.h"
 
@@ -221,32 +223,57 @@ void ten_contract_vvvoo_bcij_aj(const char* Z, const char* X, const char* Y, dou
 // ------------------------------------------------------------ vooo intermediates
 namespace {
 
+// Course of bcak_bcij: 0 a batch of j per product where the pool holds it,
+// 1 one product per j and k.
+int32_t g_bcak_course = 0;
+
+// Z(a,k,i,j) = scale sum_bc X(b,c,a,k) Y(b,c,i,j), for a batch of J slices
+// j side by side: one product per k over the whole batch, whose columns
+// (i, j) are the Y slices as stored.  Every element is the same single
+// product over (b,c) however many columns it has, so the batch changes no
+// value.
 void bcak_bcij(const char* Z, const char* X, const char* Y, double scale, int32_t n_i,
                int32_t n_jk, int32_t n_ab, int32_t n_c) {
   const int64_t B = int64_t{n_ab} * n_c, SX = B * n_ab, SY = B * n_i, zb = int64_t{n_ab} * n_jk,
                 SZ = zb * n_i, nr = int64_t{n_ab} * n_i;
-  Scratch pool({SX, SY, SZ, nr});
+  int32_t J = 1;
+  if (g_bcak_course == 0) {
+    int64_t free_bytes = 0;
+    mem_hook(&free_bytes, 0, 'm');
+    const int64_t room = free_bytes / 8 - Scratch::rounded(SX) - 64;
+    const int64_t per = SY + SZ + nr;
+    // Empty slices (no virtual orbitals) keep the one-slice course.
+    J = static_cast<int32_t>(per <= 0 || room <= per ? 1 : std::min<int64_t>(room / per, n_jk));
+    J = agree_min(J);
+  }
+  Scratch pool({SX, SY * J, SZ * J, nr * J});
   double* x = pool.take(SX);
-  double* y = pool.take(SY);
-  double* z = pool.take(SZ);
-  double* r = pool.take(nr);
-  for (int32_t j = 0; j < n_jk; ++j) {
-    if (owns(j)) read_slice(Y, y, SY, j);
-    broadcast(y, SY, owner(j));
-    vec_fill(z, 0.0, SZ);
+  double* y = pool.take(SY * J);
+  double* z = pool.take(SZ * J);
+  double* r = pool.take(nr * J);
+  for (int32_t j0 = 0; j0 < n_jk; j0 += J) {
+    const int32_t nb = std::min(J, n_jk - j0);
+    for (int32_t q = 0; q < nb; ++q) {
+      if (owns(j0 + q)) read_slice(Y, y + q * SY, SY, j0 + q);
+      broadcast(y + q * SY, SY, owner(j0 + q));
+    }
+    vec_fill(z, 0.0, SZ * nb);
     for (int32_t k = 0; k < n_jk; ++k) {
       if (!owns(k)) continue;
       read_slice(X, x, SX, k);
-      gemm(x, y, r, n_ab, static_cast<int32_t>(B), n_i, -1, 1, 1, scale, 0.0);
-      // r(a,i) to Z(a,k,i,j).
-      for (int32_t i = 0; i < n_i; ++i)
-        vec_copy(z + i * zb + int64_t{n_ab} * k, r + int64_t{n_ab} * i, n_ab);
+      gemm(x, y, r, n_ab, static_cast<int32_t>(B), n_i * nb, -1, 1, 1, scale, 0.0);
+      // r(a,i,j) to Z(a,k,i,j).
+      for (int32_t q = 0; q < nb; ++q)
+        for (int32_t i = 0; i < n_i; ++i)
+          vec_copy(z + q * SZ + i * zb + int64_t{n_ab} * k, r + nr * q + int64_t{n_ab} * i, n_ab);
     }
-    finish_slice(Z, z, SZ, j);
+    for (int32_t q = 0; q < nb; ++q) finish_slice(Z, z + q * SZ, SZ, j0 + q);
   }
 }
 
 }  // namespace
+
+void ten_bcak_select_course(int32_t which) { g_bcak_course = which == 1 ? 1 : 0; }
 
 void ten_contract_vvvooo_bcak_bcij(const char* Z, const char* X, const char* Y, double scale,
                                    int32_t No, int32_t Nv) {

@@ -23,7 +23,9 @@ namespace kelvane {
 // Course of the X'(a,c,i,k) Y'(c,b,k,j) rings below: 0 (the default) large
 // batched products over (c,k) whenever the pool holds them, 1 the block by
 // block course (one product per i, j and k).  Both give the same sums to
-// rounding; for tests and benchmarks.
+// rounding; for tests and benchmarks.  The X(c,a,k,i) rings ("caki") take
+// one product per i and k over a batch of j in course 0, the same values bit
+// for bit.
 void ten_ring_select_course(int32_t which);
 // Z(a,b,i,j) := beta Z + scale sum_ck X'(a,c,i,k) Y'(c,b,k,j); X pre-op -1 or
 // 2, Y pre-op 2, -2 or -1; Z code -1 adds into Z(b,a,i,j).
@@ -226,6 +228,10 @@ void ten_contract_vvvoo_cbki_ak_open(const char* Z, const char* X, const char* Y
                                      int32_t n_b, int32_t n_c, int32_t z_code);
 void ten_contract_vvvoo_bcij_aj(const char* Z, const char* X, const char* Y, double scale,
                                 double beta, int32_t No, int32_t Nv, int32_t z_code);
+// Course of the two kernels below: 0 (the default) one product per k over a
+// batch of j whenever the pool holds it, 1 one product per j and k.  Both
+// give the same values bit for bit; for tests and benchmarks.
+void ten_bcak_select_course(int32_t which);
 void ten_contract_vvvooo_bcak_bcij(const char* Z, const char* X, const char* Y, double scale,
                                    int32_t No, int32_t Nv);
 void ten_contract_vvvooo_bcak_bcij_open(const char* Z, const char* X, const char* Y,

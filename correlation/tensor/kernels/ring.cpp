@@ -1,5 +1,7 @@
 // Ring kernels: doubles results from two doubles records contracted over
 // one virtual and one occupied index.
+#include <algorithm>
+
 #include "correlation/tensor/frame.h"
 #include "correlation/tensor/kernels/kernels.h"
 
@@ -338,9 +340,74 @@ namespace {
 // Z(a,b,i,j) := beta Z + scale sum_ck op(X(.,.,k,i)) op(Y(.,.,k,j)): X over
 // i (n_k blocks of n_c x n_a), Y broadcast per j (n_k blocks of n_c x n_b,
 // after its pre-operation when y_pre is 2 or -1 on square blocks).
+//
+// Batched course, when the pool holds two or more j: the Y blocks of one k
+// and the Z blocks of one i for a batch of j side by side (each as a
+// column-major block, transposed in and out where stored the other way), so
+// that one product per i and k covers the batch.  Every element keeps its
+// sum: beta Z, then one product over c per k in k order, so the values are
+// those of the block by block course bit for bit.
+bool ring_over_i_batched(const char* Z, const char* X, const char* Y, double scale, double beta,
+                         RingDims d, int32_t x_storage, int32_t y_storage, int32_t y_pre,
+                         int32_t z_code) {
+  const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
+                zb = int64_t{d.n_a} * d.n_b;
+  const int64_t SX = xb * d.n_k, SY = yb * d.n_k, SZ = zb * d.n_i;
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t room = free_bytes / 8 - Scratch::total({SX, SY, SZ}) - 64, per = SY + SZ;
+  // Empty slices (no virtual orbitals) keep the block by block course.
+  const int32_t J =
+      agree_min(static_cast<int32_t>(per <= 0 || room < 2 * per ? 1 : std::min<int64_t>(room / per, d.n_j)));
+  if (J < 2) return false;
+  Scratch pool({SX, SY, SZ, SY * J, SZ * J});
+  double* x = pool.take(SX);
+  double* y = pool.take(SY);
+  double* z = pool.take(SZ);
+  double* ys = pool.take(SY * J);
+  double* zs = pool.take(SZ * J);
+  // Block (a, b) of a stored (b, a) block and back, or a plain copy.
+  const auto put = [](double* dst, const double* src, int64_t n, bool swap, int32_t r, int32_t c) {
+    if (swap)
+      transpose_into(dst, src, r, c);
+    else
+      vec_copy(dst, src, n);
+  };
+  for (int32_t j0 = 0; j0 < d.n_j; j0 += J) {
+    const int32_t nb = std::min(J, d.n_j - j0);
+    for (int32_t q = 0; q < nb; ++q) {
+      const int32_t j = j0 + q;
+      if (owns(j)) read_slice(Y, y, SY, j);
+      broadcast(y, SY, owner(j));
+      if (y_pre == 2 || y_pre == -1) pre_op_blocks(y, d.n_c, d.n_k, y_pre);
+      for (int32_t k = 0; k < d.n_k; ++k)
+        put(ys + (k * nb + q) * yb, y + k * yb, yb, y_storage == -1, d.n_b, d.n_c);
+      start_slice(Z, z, SZ, j, beta);
+      for (int32_t i = 0; i < d.n_i; ++i)
+        put(zs + (i * nb + q) * zb, z + i * zb, zb, z_code == -1, d.n_b, d.n_a);
+    }
+    for (int32_t i = 0; i < d.n_i; ++i) {
+      if (!owns(i)) continue;
+      read_slice(X, x, SX, i);
+      for (int32_t k = 0; k < d.n_k; ++k)
+        gemm(x + k * xb, ys + k * nb * yb, zs + i * nb * zb, d.n_a, d.n_c, d.n_b * nb, x_storage, 1, 1,
+             scale);
+    }
+    for (int32_t q = 0; q < nb; ++q) {
+      for (int32_t i = 0; i < d.n_i; ++i)
+        put(z + i * zb, zs + (i * nb + q) * zb, zb, z_code == -1, d.n_a, d.n_b);
+      finish_slice(Z, z, SZ, j0 + q);
+    }
+  }
+  return true;
+}
+
 void ring_over_i(const char* Z, const char* X, const char* Y, double scale, double beta,
                  RingDims d, int32_t x_storage, int32_t y_storage, int32_t y_pre,
                  int32_t z_code) {
+  if (g_ring_course == 0 &&
+      ring_over_i_batched(Z, X, Y, scale, beta, d, x_storage, y_storage, y_pre, z_code))
+    return;
   const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
                 zb = int64_t{d.n_a} * d.n_b;
   const int64_t SX = xb * d.n_k, SY = yb * d.n_k, SZ = zb * d.n_i;

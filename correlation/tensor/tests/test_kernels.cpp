@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,111 @@ TEST(TensorKernels, BatchedRingMatchesTheReferenceCourseElementByElement) {
     // Values of the size the random records give (not an empty result).
     EXPECT_GT(mean, 0.1) << c.what;
   }
+}
+
+// Takes all of the pool but `keep` bytes (released by the caller), so that a
+// kernel batches only as many slices as fit.
+void* leave_free(int64_t keep) {
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  return mem_hook(nullptr, free_bytes - keep, 1);
+}
+
+// A batched course's result against the reference course's: the same bits,
+// and values of the size the random records give (not an empty result).
+void expect_same_bits(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  EXPECT_EQ(std::memcmp(got.data(), want.data(), 8 * got.size()), 0) << what;
+  double mean = 0.0;
+  for (double w : want) mean += std::fabs(w);
+  EXPECT_GT(mean / static_cast<double>(want.size()), 0.1) << what;
+}
+
+// The X(c,a,k,i) rings over a batch of j per product against one product
+// per i, j and k: bit for bit, on every storage code and Y pre-operation,
+// with every j in one batch and (the pool holding two j) in batches of two
+// with a remainder.
+TEST(TensorKernels, BatchedCakiRingMatchesTheReferenceCourseBitForBit) {
+  struct Case {
+    bool open;
+    int32_t p, q, r;  // closed: z code, x code, y pre-op; open: x, y, z codes
+    int32_t batch;    // 0 all of j, else the j the pool is left to hold
+  };
+  std::vector<Case> cases;
+  for (int32_t z : {1, -1})
+    for (int32_t x : {1, -1})
+      for (int32_t y : {0, 2, -1}) cases.push_back({false, z, x, y, 0});
+  for (int32_t x : {1, -1})
+    for (int32_t y : {1, -1})
+      for (int32_t z : {1, -1}) cases.push_back({true, x, y, z, 0});
+  cases.push_back({false, -1, 1, 2, 2});
+  cases.push_back({true, 1, -1, -1, 2});
+  const auto run = [](const Case& c, int32_t course) {
+    fresh_store();
+    ten_ring_select_course(course);
+    const int32_t No = 5, Nv = 37;
+    const int32_t n_i = c.open ? 3 : No, n_j = c.open ? 5 : No, n_k = c.open ? 4 : No;
+    const int32_t n_a = c.open ? 23 : Nv, n_b = c.open ? 19 : Nv, n_c = c.open ? 29 : Nv;
+    Env e({{'i', n_i}, {'j', n_j}, {'k', n_k}, {'a', n_a}, {'b', n_b}, {'c', n_c}}, 9);
+    const int32_t xc = c.open ? c.p : c.q, zc = c.open ? c.r : c.p;
+    e.rec("X", xc == -1 ? "acki" : "caki");
+    e.rec("Y", c.open && c.q == -1 ? "bckj" : "cbkj");
+    e.rec("Z", zc == -1 ? "baij" : "abij");
+    void* hog = nullptr;
+    if (c.batch > 0) {
+      const int64_t SX = int64_t{n_a} * n_c * n_k, SY = int64_t{n_c} * n_b * n_k,
+                    SZ = int64_t{n_a} * n_b * n_i;
+      hog = leave_free(8 * (SX + SY + SZ + 64 + (SY + SZ) * c.batch + (SY + SZ) / 2) + 1024);
+    }
+    if (c.open)
+      ten_contract_vvvooo_caki_cbkj_open("Z", "X", "Y", 1.1, 0.4, n_i, n_j, n_k, n_a, n_b, n_c, c.p, c.q, c.r);
+    else
+      ten_contract_vvvooo_caki_cbkj("Z", "X", "Y", 0.8, -0.5, No, Nv, c.p, c.q, c.r);
+    if (hog != nullptr) mem_release(hog);
+    ten_ring_select_course(0);
+    return e.read("Z");
+  };
+  for (const Case& c : cases)
+    expect_same_bits(run(c, 0), run(c, 1),
+                     std::to_string(c.open) + " " + std::to_string(c.p) + " " + std::to_string(c.q) + " " +
+                         std::to_string(c.r) + " batch " + std::to_string(c.batch));
+}
+
+// XbcakYcbij over a batch of j per product against one product per j and k:
+// the same values bit for bit, with every j in one batch, in batches of two
+// with a remainder (the pool holding two slices), and one j at a time; sizes
+// spanning several 64-element blocks of the multiply's depth.
+TEST(TensorKernels, BatchedXbcakYcbijMatchesTheReferenceCourseBitForBit) {
+  struct Case {
+    bool open;
+    int32_t batch;  // 0 all of j, else the slices the pool is left to hold
+  };
+  const Case cases[] = {{false, 0}, {false, 2}, {false, 1}, {true, 0}, {true, 2}};
+  const auto run = [](const Case& c, int32_t course) {
+    fresh_store();
+    ten_bcak_select_course(course);
+    const int32_t n_i = c.open ? 3 : 5, n_jk = 5, n_ab = c.open ? 19 : 23, n_c = c.open ? 29 : 23;
+    Env e({{'i', n_i}, {'j', n_jk}, {'k', n_jk}, {'a', n_ab}, {'b', n_ab}, {'c', n_c}}, 5);
+    e.rec("X", "bcak");
+    e.rec("Y", "bcij");
+    e.rec("Z", "akij", true, 2);
+    void* hog = nullptr;
+    if (c.batch > 0) {
+      // Room for the X slice and `batch` slices of Y, Z and the product.
+      const int64_t B = int64_t{n_ab} * n_c;
+      const int64_t per = B * n_i + int64_t{n_ab} * n_jk * n_i + int64_t{n_ab} * n_i;
+      hog = leave_free(8 * (B * n_ab + 64 + per * c.batch + per / 2) + 512);
+    }
+    if (c.open)
+      ten_contract_vvvooo_bcak_bcij_open("Z", "X", "Y", -0.7, n_i, n_jk, n_ab, n_c);
+    else
+      ten_contract_vvvooo_bcak_bcij("Z", "X", "Y", -0.7, n_i, n_ab);
+    if (hog != nullptr) mem_release(hog);
+    ten_bcak_select_course(0);
+    return e.read("Z");
+  };
+  for (const Case& c : cases)
+    expect_same_bits(run(c, 0), run(c, 1), std::to_string(c.open) + " batch " + std::to_string(c.batch));
 }
 
 }  // namespace
