@@ -70,8 +70,13 @@ void oo_ri_r_cis2(const char* hnn, const char* rmnn, const char* amm, const char
 // Runs the method of `word` ("HF", "CIS", "CIS2"); any other word runs nothing.
 void oo_dispatch_ri_r_method(const char* hnn, const char* rmnn, const char* amm, const char* orbitals,
                              const char* word, int32_t M, int32_t N, int32_t Nc, int32_t No);
+// "DECOMP": fits every packed matrix of rnnm (M triangles of (pq|m)) by
+// rank-one matrices of one growing vector set (at most max(N, Lmax) vectors,
+// threshold t for the pseudo-inverse and for new vectors); prints "vv:",
+// "f:", "C:", "iter=", "q:" and "ff=" lines and the timers "decomp", "diag".
+void oo_ri_r_decompose(const char* rnnm, int32_t M, int32_t N, int32_t Lmax, double t);
 // The driver: prints the sizes, builds the records, runs the method of
-// `word` and frees the records again. One node only.
+// `word` (or the option "DECOMP") and frees the records again. One node only.
 void oo_run_ri_r_theory(const char* orbitals, const char* overlap, const char* hcore, const char* moments,
                         const char* values, const char* layout, const char* metric, const char* fit_moments,
                         const char* word, int32_t natom, int32_t M, int32_t N, int32_t Nc, int32_t No);

@@ -213,6 +213,7 @@ void oo_run_ri_r_theory(const char* orbitals, const char* /*overlap*/, const cha
   if (run_state.nodes != 1) run_fatal_stop();
   std::printf("\n M=%d N=%d Nc=%d No=%d Nv=%d\n", M, N, Nc, No, N - Nc - No);
   oo_build_ri_r_records("ri_Hnn", "ri_Rnnm", "ri_Rmnn", "ri_Amm", hcore, values, layout, metric, M, N);
+  if (std::strcmp(word, "DECOMP") == 0) oo_ri_r_decompose("ri_Rnnm", M, N, 16 * M, 1e-6);
   oo_dispatch_ri_r_method("ri_Hnn", "ri_Rmnn", "ri_Amm", orbitals, word, M, N, Nc, No);
   rec_free("ri_Amm");
   rec_free("ri_Rmnn");
