@@ -143,9 +143,8 @@ void check_pair_fit(const RiRun& r) {
 void check_ri_r(const RiRun& r) {
   constexpr int32_t kTaskBytes = 64;
   const char* word = r.theory + 5;
-  if (std::strcmp(word, "TEST") == 0) refuse(r, "the fitted-integral test option TEST");
-  if (!is_one_of(word, {"HF", "CIS", "CIS2", "DECOMP"}))
-    refuse_combination(r, "the word after RI_R_ must be HF, CIS, CIS2 or DECOMP (TEST is not built yet)");
+  if (!is_one_of(word, {"HF", "CIS", "CIS2", "TEST", "DECOMP"}))
+    refuse_combination(r, "the word after RI_R_ must be HF, CIS, CIS2, TEST or DECOMP");
   char task[kTaskBytes] = {};
   if (run_state.master && rec_exists("task")) rec_read("task", 0, task, kTaskBytes);
   task[kTaskBytes - 1] = '\0';

@@ -70,6 +70,25 @@ void oo_ri_r_cis2(const char* hnn, const char* rmnn, const char* amm, const char
 // Runs the method of `word` ("HF", "CIS", "CIS2"); any other word runs nothing.
 void oo_dispatch_ri_r_method(const char* hnn, const char* rmnn, const char* amm, const char* orbitals,
                              const char* word, int32_t M, int32_t N, int32_t Nc, int32_t No);
+// "TEST": the four-index integrals of the full fit ("RI:"), of fits local
+// to atom quartets ("4C:"), the robust ("LE2:") and the plain ("LE1:")
+// combinations of pair-local fits, each followed by the in-core
+// closed-shell SCF from the orbitals of the one before ("eo:" lines).
+void oo_ri_r_test_fits(const char* orbitals, const char* overlap, const char* hcore, const char* moments,
+                       const char* rnnm, const char* metric, const char* fit_moments, const char* nfit,
+                       const char* nbasis, int32_t natom, int32_t M, int32_t N, int32_t Nocc);
+// W (M packed triangles like rnnm) = the fit of every product of basis
+// functions of atoms i, j with the fitting functions of those atoms in the
+// metric V (packed), conserving the first nc moments (charge, x, y, z) of
+// each product: moments holds the packed S, x, y, z matrices, fit_moments
+// 4 rows of M; off_f and off_b the atoms' first fitting and basis functions.
+void oo_ri_r_pair_local_fit(double* W, const double* R, const double* V, const double* moments,
+                            const double* fit_moments, const int32_t* off_f, const int32_t* off_b, int32_t natom,
+                            int32_t M, int32_t N, int32_t nc);
+// G (packed over pairs) = the fitted integrals of every pair of atom pairs
+// with the fitting functions of the atoms involved.
+void oo_ri_r_quartet_local_integrals(double* G, const double* R, const double* V, const int32_t* off_f,
+                                     const int32_t* off_b, int32_t natom);
 // "DECOMP": fits every packed matrix of rnnm (M triangles of (pq|m)) by
 // rank-one matrices of one growing vector set (at most max(N, Lmax) vectors,
 // threshold t for the pseudo-inverse and for new vectors); prints "vv:",

@@ -207,12 +207,15 @@ void oo_dispatch_ri_r_method(const char* hnn, const char* rmnn, const char* amm,
   if (std::strcmp(word, "CIS2") == 0) oo_ri_r_cis2(hnn, rmnn, amm, orbitals, M, N, Nc, No);
 }
 
-void oo_run_ri_r_theory(const char* orbitals, const char* /*overlap*/, const char* hcore, const char* /*moments*/,
-                        const char* values, const char* layout, const char* metric, const char* /*fit_moments*/,
-                        const char* word, int32_t /*natom*/, int32_t M, int32_t N, int32_t Nc, int32_t No) {
+void oo_run_ri_r_theory(const char* orbitals, const char* overlap, const char* hcore, const char* moments,
+                        const char* values, const char* layout, const char* metric, const char* fit_moments,
+                        const char* word, int32_t natom, int32_t M, int32_t N, int32_t Nc, int32_t No) {
   if (run_state.nodes != 1) run_fatal_stop();
   std::printf("\n M=%d N=%d Nc=%d No=%d Nv=%d\n", M, N, Nc, No, N - Nc - No);
   oo_build_ri_r_records("ri_Hnn", "ri_Rnnm", "ri_Rmnn", "ri_Amm", hcore, values, layout, metric, M, N);
+  if (std::strcmp(word, "TEST") == 0)
+    oo_ri_r_test_fits(orbitals, overlap, hcore, moments, "ri_Rnnm", metric, fit_moments, "n_fit", "n_basis", natom, M,
+                      N, Nc + No);
   if (std::strcmp(word, "DECOMP") == 0) oo_ri_r_decompose("ri_Rnnm", M, N, 16 * M, 1e-6);
   oo_dispatch_ri_r_method("ri_Hnn", "ri_Rmnn", "ri_Amm", orbitals, word, M, N, Nc, No);
   rec_free("ri_Amm");
