@@ -11,6 +11,7 @@
 #include "dft/kohn_sham/driver.h"
 #include "dft/kohn_sham/grid_coulomb_exchange.h"
 #include "input/options.h"
+#include "generated/sn/sn_spinor.h"
 #include "job/dispatch_rows.h"
 #include "job/dispatcher.h"
 #include "job/engine.h"
@@ -91,6 +92,14 @@ void run_kohn_sham(ElectronicSettings& s) { dft_run_theory(s.theory, s.options, 
 // Dirac-Coulomb Hartree-Fock and MP2 ("four" 2 or more): "fit" chooses the
 // stored or the fitted integrals.
 void run_dirac_coulomb(ElectronicSettings& s) {
+  dc_spinor_path_hook = [](const char* S, const char* H, const char* list, const char* orbitals, const char* word,
+                           double enuc, int32_t n, int32_t nc, int32_t no, double* energies) {
+    SpinorEnergies e;
+    oo_sn_spinor_driver(S, H, list, orbitals, word, enuc, n, nc, no, &e);
+    energies[0] = e.e0;
+    energies[1] = e.e2;
+    energies[2] = e.cisd;
+  };
   dc_run_theory(s.theory, s.level, s.fit, s.scf_data, s.scfsave);
 }
 

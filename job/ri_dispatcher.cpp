@@ -15,6 +15,7 @@
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "dft/kohn_sham/mp2_functional_orbitals.h"
+#include "generated/sn/ri_r.h"
 #include "job/dispatcher.h"
 #include "job/job.h"
 #include "correlation/amplitudes/amplitudes.h"
@@ -137,6 +138,28 @@ void check_pair_fit(const RiRun& r) {
     refuse_combination(r, "the LE2 names need stored three-index integrals (\"direct\" 0)");
 }
 
+// The fitted-integral test path prints its matrices only: task ENERGY, one
+// node, a closed shell on stored three-index integrals, and a known word.
+void check_ri_r(const RiRun& r) {
+  constexpr int32_t kTaskBytes = 64;
+  const char* word = r.theory + 5;
+  if (!is_one_of(word, {"HF", "CIS", "CIS2", "TEST", "DECOMP"}))
+    refuse_combination(r, "the word after RI_R_ must be HF, CIS, CIS2, TEST or DECOMP");
+  char task[kTaskBytes] = {};
+  if (run_state.master && rec_exists("task")) rec_read("task", 0, task, kTaskBytes);
+  task[kTaskBytes - 1] = '\0';
+  msg_transfer(task, kTaskBytes, 0, 0, 'b');
+  if (r.level != 0 || std::strcmp(task, "ENERGY") != 0)
+    refuse_combination(r, "this path prints its results only and stores no energy, so it runs with task ENERGY"
+                          " only");
+  if (run_state.nodes != 1) refuse_combination(r, "the RI_R_ path runs on one node only");
+  if (!r.closed_shell)
+    refuse_combination(r, "the RI_R_ path is built for closed shells only: restricted orbitals with equal alpha"
+                          " and beta electron counts");
+  if (r.values == nullptr)
+    refuse_combination(r, "the RI_R_ path needs stored three-index integrals (\"direct\" 0)");
+}
+
 // Every stop that the evaluation would meet, before the first integral.
 void check_available(const RiRun& r) {
   const char* t = r.theory;
@@ -205,7 +228,7 @@ void check_available(const RiRun& r) {
       refuse_combination(r, "RI-MP2 on density-functional orbitals needs a closed-shell or an unrestricted reference"
                             " (a restricted open shell has no beta orbitals of its own)");
   }
-  if (job_name_starts_with(t, "RI_R_")) refuse(r, "the generated fitted-integral engines");
+  if (job_name_starts_with(t, "RI_R_")) check_ri_r(r);
   // Special evaluations and derivatives.
   if ((r.level == -4 || r.level == -5) && (r.values == nullptr || r.family != ScfFamily::kOther))
     refuse(r, "the local correlation potential without stored three-index integrals (\"direct\" 0)");
@@ -423,6 +446,12 @@ void run_fitted_amplitudes(RiRun& r) {
 // The correlation method of the name; the energy records after it.
 void run_correlation(RiRun& r) {
   const ScfData& d = r.s.scf;
+  if (job_name_starts_with(r.theory, "RI_R_")) {
+    oo_run_ri_r_theory("Ca", "S", "H", "Sxyz", r.values, r.layout, "VMM", "s", r.theory + 5, d.natom, r.M, r.N,
+                       r.nc, r.na - r.nc);
+    if (run_state.master) std::printf(" theory %s: printed results only, no energy is stored\n", r.theory);
+    run_finish_early();
+  }
   if (is_closed_shell_amplitude(r.theory) || std::strcmp(r.theory, "RICIS") == 0) {
     run_fitted_amplitudes(r);
     return;

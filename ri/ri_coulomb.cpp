@@ -342,4 +342,31 @@ void ten_fill_three_centre_density(const char* layout, const char* values, const
   mem_release(D);
 }
 
+void ten_unpack_three_centre(const char* layout, const char* values, const char* out) {
+  RiHead h(layout);
+  const int64_t N = h.N, M = h.M, nn = N * (N + 1) / 2;
+  double* R = mem_take(std::max<int64_t>(1, nn * M));
+  double* V = mem_take(std::max<int64_t>(1, N * M));
+  vec_fill(R, 0.0, nn * M);
+  rec_skip(values, 0, 0);
+  for (int32_t i = 0; i < h.nlocal; ++i) {
+    h.read_layout_block(layout);
+    const int64_t w = h.partner_functions(), A = h.fit_functions();
+    if (w * A == 0) continue;
+    const int32_t s = h.local[i];
+    for (int32_t n = h.offs1[s]; n < h.offs1[s + 1]; ++n) {
+      rec_read(values, -1, V, 8 * w * A);
+      int64_t x = 0;
+      for (int32_t k = 0; k < h.npartner(); ++k) {
+        const int32_t pt = h.partners()[k];
+        for (int32_t q = h.offs1[pt]; q < h.offs1[pt + 1]; ++q, ++x)
+          if (q <= n) ri_scatter_fit_columns(R + packed_index(n, q) * M, 0, V + x * A, 0, 1, h);
+      }
+    }
+  }
+  if (nn * M > 0) ri_sum_onto(R, nn * M, 0);
+  if (run_state.master && nn * M > 0) rec_write(out, 0, R, 8 * nn * M);
+  h.release();
+}
+
 }  // namespace kelvane

@@ -48,4 +48,10 @@ void ri_coulomb_gradient_density_stored(const char* d_a, const char* d_b, const 
 void ten_fill_three_centre_density(const char* layout, const char* values, const char* density, const char* fit,
                                    int32_t count);
 
+// The dense pair-major array of the stored three-centre integrals: N(N+1)/2
+// rows of M, (pq|m) at (p(p+1)/2 + q) M + m for p >= q, 0 for the pairs that
+// the stored set leaves out; summed over the nodes and written by the master
+// at offset 0 of `out` (N and M from the layout head).
+void ten_unpack_three_centre(const char* layout, const char* values, const char* out);
+
 }  // namespace kelvane

@@ -54,7 +54,19 @@ void finish_scf(const DiracRun& run, double energy) {
   scf_print_orbital_energies_by_class("ea", run.nc, run.no, run.n - nocc);
 }
 
+// The method words of the "SN_" path and the energy each stores: 0 E0, 1
+// E0 + E2, 2 the CISD total.
+int32_t spinor_path_word(const char* theory) {
+  const char* word = theory + 3;
+  if (named(word, "HF")) return 0;
+  if (named(word, "MP2")) return 1;
+  if (named(word, "CISD")) return 2;
+  return -1;
+}
+
 }  // namespace
+
+DcSpinorPathHook dc_spinor_path_hook = nullptr;
 
 void dc_order_core_spinors(const char* S, const char* core, const char* spinors, const char* energies, int32_t n,
                            int32_t nc, int32_t nocc) {
@@ -122,6 +134,13 @@ void dc_run_stored_integrals(const DiracRun& run) {
   const double energy = dc_scf_stored("Snn", "Hnn", "Vnnnn", "Ca", "ea", "Dnn", "Fnn", enn, n, nocc, run.threshold,
                                       run.limit);
   finish_scf(run, energy);
+  const int32_t word = std::strncmp(run.theory, "SN_", 3) == 0 ? spinor_path_word(run.theory) : -1;
+  if (word >= 0) {
+    double e[3] = {0.0, 0.0, 0.0};
+    dc_spinor_path_hook("Snn", "Hnn", "Vnnnn", "Ca", run.theory + 3, enn, n, run.nc, run.no, e);
+    const double stored[3] = {e[0], e[0] + e[1], e[2]};
+    if (master()) dc_write_double("Energy", stored[word]);
+  }
   if (named(run.theory, "MP2")) {
     double total = energy;
     dc_run_mp2_stored("Vnnnn", "Dnn", "Wnn", "Ca", "ea", &total, n, run.nc, run.no, run.threshold, run.limit);
@@ -215,10 +234,26 @@ void dc_run_theory(const char* theory, int32_t level, int32_t fit, const unsigne
   const bool stage = fit == 0 ? named(theory, "HF") || named(theory, "MP2")
                               : named(theory, "HF") || named(theory, "RIMP2") || named(theory, "TEST_VNNNN") ||
                                     named(theory, "TEST_VMNN");
-  if (std::strncmp(theory, "SN_", 3) == 0)
-    run_fatal_stop_printf("\n theory %s: the four-component spin-orbital methods (\"SN_\" names) are not "
-                          "available in this build\n", theory);
-  if (!stage)
+  if (std::strncmp(theory, "SN_", 3) == 0) {
+    // The spinor path re-converges the orbitals of the stored-integral SCF
+    // and prints its energies; the word picks the stored one.
+    if (dc_spinor_path_hook == nullptr)
+      run_fatal_stop_printf("\n theory %s: the four-component spinor path (\"SN_\" names) is not available in "
+                            "this build\n", theory);
+    if (spinor_path_word(theory) < 0)
+      run_fatal_stop_printf("\n theory %s: the four-component spinor path knows SN_HF, SN_MP2 and SN_CISD (the "
+                            "word after SN_ picks the stored energy)\n", theory);
+    if (fit != 0)
+      run_fatal_stop_printf("\n theory %s: the four-component spinor path needs the stored integrals (fit=0)\n",
+                            theory);
+    if (level != 0)
+      run_fatal_stop_printf("\n theory %s: the four-component spinor path computes energies only (no gradient or "
+                            "other derivative)\n", theory);
+    if (run_state.nodes != 1)
+      run_fatal_stop_printf("\n theory %s: the four-component spinor path runs on one node only\n", theory);
+  }
+  const bool spinor_path = std::strncmp(theory, "SN_", 3) == 0;
+  if (!stage && !spinor_path)
     run_fatal_stop_printf("\n theory %s: not available with the four-component integrals %s (fit=%d); that "
                           "driver knows %s\n", theory, fit == 0 ? "stored in a list" : "fitted in \"Basis2\"", fit,
                           known);

@@ -19,6 +19,16 @@ struct DiracRun {
   double threshold, cutoff, vcut;
 };
 
+// The re-converged spinor path of the "SN_" theories, filled by the job
+// layer (null in a build without it): packed overlap and core Hamiltonian
+// records, the integral list, the orbital record, the word after "SN_", the
+// nuclear repulsion energy, N, the frozen-core and active-occupied spinor
+// counts; energies receives E0, E2 and the CISD total.
+using DcSpinorPathHook = void (*)(const char* S, const char* H, const char* list, const char* orbitals,
+                                  const char* word, double enuc, int32_t n, int32_t nc, int32_t no,
+                                  double* energies);
+extern DcSpinorPathHook dc_spinor_path_hook;
+
 void dc_run_stored_integrals(const DiracRun& run);
 void dc_run_fitted_integrals(const DiracRun& run);
 

@@ -184,7 +184,7 @@ TEST_F(DiracHartreeFock, RefusesWhatNoStageComputes) {
       {"theory=ccsd", 0, "theory CCSD: not available with the four-component integrals stored"},
       {"theory=rimp2", 0, "theory RIMP2: not available with the four-component integrals stored"},
       {"theory=mp2 fit=1", 0, "theory MP2: not available with the four-component integrals fitted"},
-      {"theory=sn_ccsd", 0, "spin-orbital methods (\"SN_\" names) are not available"},
+      {"theory=sn_ccsd", 0, "theory SN_CCSD: the four-component spinor path knows SN_HF, SN_MP2 and SN_CISD"},
       {"theory=hf fit=1", 1, "theory HF: no analytic gradient with the four-component fitted"},
       {"theory=hf", 2, "theory HF: four-component second derivatives are not available"},
   };

@@ -1,0 +1,249 @@
+// The complex kernels of the spinor path on small random arrays: the
+// four-index transformation and the Fock build against their defining sums,
+// the pair rotations, the canonicalisation, and the CISD residual terms,
+// which must follow any change of the orbitals' phases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+#include "generated/sn/sn_spinor.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+namespace {
+
+using cd = std::complex<double>;
+using CVec = std::vector<cd>;
+
+double* D(CVec& v) { return reinterpret_cast<double*>(v.data()); }
+const double* D(const CVec& v) { return reinterpret_cast<const double*>(v.data()); }
+
+CVec random_complex(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  CVec z(n);
+  for (cd& x : z) x = {u(gen), u(gen)};
+  return z;
+}
+
+int64_t at(int p, int q, int r, int s, int n) { return p + n * (q + n * (r + int64_t{n} * s)); }
+
+// V with V(p,q,r,s) = V(r,s,p,q) and V(q,p,s,r) = conj V(p,q,r,s).
+CVec symmetric_integrals(int n, unsigned seed) {
+  CVec x = random_complex(static_cast<size_t>(n) * n * n * n, seed), v(x.size());
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q < n; ++q)
+      for (int r = 0; r < n; ++r)
+        for (int s = 0; s < n; ++s)
+          v[at(p, q, r, s, n)] = 0.25 * (x[at(p, q, r, s, n)] + x[at(r, s, p, q, n)] +
+                                         std::conj(x[at(q, p, s, r, n)]) + std::conj(x[at(s, r, q, p, n)]));
+  return v;
+}
+
+CVec hermitian(int n, unsigned seed) {
+  CVec x = random_complex(static_cast<size_t>(n) * n, seed), h(x.size());
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) h[r * n + c] = 0.5 * (x[r * n + c] + std::conj(x[c * n + r]));
+  return h;
+}
+
+void fresh_pool() { mem_hook(nullptr, int64_t{1} << 24, 0); }
+
+TEST(SpinorKernels, FourIndexAndFockAgainstTheirSums) {
+  fresh_pool();
+  const int n = 4, m = 3;
+  const CVec V = symmetric_integrals(n, 1), C = random_complex(static_cast<size_t>(m) * n, 2);
+  CVec W(static_cast<size_t>(m) * m * m * m);
+  oo_transform_four_index_antisym_complex(D(W), D(V), D(C), D(C), D(C), D(C), n, m, m, m, m);
+  double worst = 0.0;
+  for (int p = 0; p < m; ++p)
+    for (int q = 0; q < m; ++q)
+      for (int r = 0; r < m; ++r)
+        for (int s = 0; s < m; ++s) {
+          cd want = 0.0;
+          for (int mu = 0; mu < n; ++mu)
+            for (int nu = 0; nu < n; ++nu)
+              for (int la = 0; la < n; ++la)
+                for (int si = 0; si < n; ++si)
+                  want += std::conj(C[p * n + mu]) * std::conj(C[q * n + nu]) * C[r * n + la] * C[s * n + si] *
+                          (V[at(mu, la, nu, si, n)] - V[at(nu, la, mu, si, n)]);
+          worst = std::max(worst, std::abs(W[p + m * (q + m * (r + m * s))] - want));
+        }
+  EXPECT_LT(worst, 1e-12);
+  const CVec Dm = hermitian(n, 3);
+  CVec F(static_cast<size_t>(n) * n, 0.0);
+  oo_build_coulomb_complex(D(F), D(Dm), D(V), n);
+  oo_build_exchange_complex(D(F), D(Dm), D(V), n);
+  worst = 0.0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      cd want = 0.0;
+      for (int k = 0; k < n; ++k)
+        for (int l = 0; l < n; ++l)
+          want += (V[at(j, i, l, k, n)] - V[at(j, k, l, i, n)]) * std::conj(Dm[k * n + l]);
+      worst = std::max(worst, std::abs(F[i * n + j] - want));
+    }
+  EXPECT_LT(worst, 1e-12);
+}
+
+TEST(SpinorKernels, PairRotations) {
+  const int n = 3;
+  // Orthonormal rows stay orthonormal; a zero angle touches nothing; the
+  // pairs act in order on the rows as already rotated.
+  CVec C(9, 0.0);
+  for (int k = 0; k < 3; ++k) C[k * n + k] = 1.0;
+  const CVec X = {cd(0.3, -0.2), cd(0.0, 0.0)};
+  CVec R = C;
+  oo_rotate_orbital_pairs_complex(D(R), D(R) + 2 * n, D(X), n, 1, 2);
+  for (int r = 0; r < 3; ++r)
+    for (int s = 0; s < 3; ++s) {
+      cd o = 0.0;
+      for (int k = 0; k < n; ++k) o += std::conj(R[r * n + k]) * R[s * n + k];
+      EXPECT_NEAR(std::abs(o - (r == s ? 1.0 : 0.0)), 0.0, 1e-15);
+    }
+  for (int k = 0; k < n; ++k) EXPECT_EQ(R[2 * n + k], C[2 * n + k]);  // pair (0,1) has angle 0
+  const CVec Y = {cd(0.3, -0.2), cd(0.1, 0.4)};
+  CVec both = C, one = C;
+  oo_rotate_orbital_pairs_complex(D(both), D(both) + 2 * n, D(Y), n, 1, 2);
+  const CVec first = {Y[0]}, second = {Y[1]};
+  oo_rotate_orbital_pairs_complex(D(one), D(one) + 2 * n, D(first), n, 1, 1);
+  oo_rotate_orbital_pairs_complex(D(one), D(one) + 4 * n, D(second), n, 1, 1);
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(std::abs(both[k] - one[k]), 0.0, 1e-15);
+}
+
+TEST(SpinorKernels, CanonicalisationDiagonalisesInsideTheBlock) {
+  fresh_pool();
+  const int n = 4, m = 3;
+  const CVec F = hermitian(n, 7);
+  CVec C = random_complex(static_cast<size_t>(m) * n, 8);
+  std::vector<double> e(m, 9.0);
+  CVec unchanged = C;
+  oo_canonicalize_block_complex(D(F), D(C), e.data(), n, 0);
+  EXPECT_EQ(C, unchanged);
+  EXPECT_EQ(e[0], 9.0);
+  // Orthonormal rows (Gram-Schmidt by hand) so that the levels are those of F
+  // in the span.
+  for (int r = 0; r < m; ++r) {
+    for (int s = 0; s < r; ++s) {
+      cd o = 0.0;
+      for (int k = 0; k < n; ++k) o += std::conj(C[s * n + k]) * C[r * n + k];
+      for (int k = 0; k < n; ++k) C[r * n + k] -= o * C[s * n + k];
+    }
+    double norm = 0.0;
+    for (int k = 0; k < n; ++k) norm += std::norm(C[r * n + k]);
+    for (int k = 0; k < n; ++k) C[r * n + k] /= std::sqrt(norm);
+  }
+  oo_canonicalize_block_complex(D(F), D(C), e.data(), n, m);
+  CVec B(static_cast<size_t>(m) * m);
+  oo_transform_two_index_complex(D(B), D(F), D(C), D(C), n, m, m);
+  for (int r = 0; r < m; ++r)
+    for (int s = 0; s < m; ++s)
+      EXPECT_NEAR(std::abs(B[r * m + s] - (r == s ? cd(e[r], 0.0) : cd(0.0, 0.0))), 0.0, 1e-12);
+  EXPECT_LE(e[0], e[1]);
+}
+
+// The singles-and-doubles residual terms of real integrals in real orbitals,
+// and again with every orbital turned by a phase: the residual of the
+// correspondingly phased amplitudes is the phased residual. Any integral or
+// Fock element taken with the wrong conjugation breaks this.
+TEST(SpinorKernels, CisdResidualFollowsOrbitalPhases) {
+  fresh_pool();
+  // Three occupied orbitals: with two, the hole-hole ladder pairs (ij) and
+  // (kl) coincide and hide a wrong conjugation.
+  const int n = 7, no = 3, nv = 4;
+  // Real integrals with the eight-fold symmetry, a real Fock matrix, real
+  // orbitals; then the phases.
+  CVec V = symmetric_integrals(n, 11);
+  for (cd& v : V) v = v.real();
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q < n; ++q)
+      for (int r = 0; r < n; ++r)
+        for (int s = 0; s < n; ++s) V[at(p, q, r, s, n)] = 0.5 * (V[at(p, q, r, s, n)].real() + V[at(q, p, r, s, n)].real());
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q < n; ++q)
+      for (int r = 0; r < n; ++r)
+        for (int s = 0; s < n; ++s) V[at(p, q, r, s, n)] = 0.5 * (V[at(p, q, r, s, n)].real() + V[at(p, q, s, r, n)].real());
+  CVec F = hermitian(n, 12);
+  for (cd& f : F) f = f.real();
+  CVec C = random_complex(static_cast<size_t>(n) * n, 13);
+  for (cd& c : C) c = c.real();
+  std::vector<double> phase(n);
+  std::mt19937 gen(14);
+  std::uniform_real_distribution<double> u(0.0, 6.283185307179586);
+  for (double& f : phase) f = u(gen);
+  CVec P = C;
+  for (int p = 0; p < n; ++p)
+    for (int k = 0; k < n; ++k) P[p * n + k] *= std::polar(1.0, phase[p]);
+  const size_t n1 = no * nv, n2 = n1 * n1;
+  auto ix = [&](int a, int b, int i, int j) { return a + nv * (b + nv * (i + no * j)); };
+  // e^{-i(phi_a - phi_i)} and e^{-i(phi_a + phi_b - phi_i - phi_j)}.
+  auto ph1 = [&](int i, int a) { return std::polar(1.0, -(phase[no + a] - phase[i])); };
+  auto ph2 = [&](int a, int b, int i, int j) {
+    return std::polar(1.0, -(phase[no + a] + phase[no + b] - phase[i] - phase[j]));
+  };
+  struct Vec12 {
+    CVec t1, t2;
+  };
+  auto residual = [&](const CVec& orb, const Vec12& x) {
+    const double* Co = D(orb);
+    const double* Cv = D(orb) + 2 * no * n;
+    auto block = [&](const double* c1, int m1, const double* c2, int m2, const double* c3, int m3, const double* c4,
+                     int m4) {
+      CVec w(static_cast<size_t>(m1) * m2 * m3 * m4);
+      oo_transform_four_index_antisym_complex(D(w), D(V), c1, c2, c3, c4, n, m1, m2, m3, m4);
+      return w;
+    };
+    const CVec Woooo = block(Co, no, Co, no, Co, no, Co, no), Wvovo = block(Cv, nv, Co, no, Cv, nv, Co, no);
+    const CVec Wvvvv = block(Cv, nv, Cv, nv, Cv, nv, Cv, nv), Wvooo = block(Cv, nv, Co, no, Co, no, Co, no);
+    const CVec Wvvvo = block(Cv, nv, Cv, nv, Cv, nv, Co, no);
+    CVec Foo(no * no), Fvv(nv * nv), Fov(n1);
+    oo_transform_two_index_complex(D(Foo), D(F), Co, Co, n, no, no);
+    oo_transform_two_index_complex(D(Fov), D(F), Cv, Co, n, nv, no);
+    oo_transform_two_index_complex(D(Fvv), D(F), Cv, Cv, n, nv, nv);
+    Vec12 r{CVec(n1, 0.0), CVec(n2, 0.0)};
+    oo_cisd_singles_from_singles(D(r.t1), D(x.t1), D(Foo), D(Fvv), D(Wvovo), no, nv);
+    oo_cisd_singles_from_doubles(D(r.t1), D(x.t2), D(Fov), D(Wvooo), D(Wvvvo), no, nv);
+    oo_cisd_doubles_from_singles(D(r.t2), D(x.t1), D(Fov), D(Wvooo), D(Wvvvo), no, nv);
+    oo_cisd_doubles_from_doubles(D(r.t2), D(x.t2), D(Foo), D(Fvv), D(Woooo), D(Wvovo), D(Wvvvv), no, nv);
+    return r;
+  };
+  // Real antisymmetric amplitudes and their phased images.
+  CVec raw = random_complex(n2, 22);
+  Vec12 x{random_complex(n1, 21), CVec(n2)};
+  for (cd& t : x.t1) t = t.real();
+  for (int a = 0; a < nv; ++a)
+    for (int b = 0; b < nv; ++b)
+      for (int i = 0; i < no; ++i)
+        for (int j = 0; j < no; ++j)
+          x.t2[ix(a, b, i, j)] = raw[ix(a, b, i, j)].real() - raw[ix(b, a, i, j)].real() -
+                                 raw[ix(a, b, j, i)].real() + raw[ix(b, a, j, i)].real();
+  Vec12 xp = x;
+  for (int i = 0; i < no; ++i)
+    for (int a = 0; a < nv; ++a) xp.t1[i * nv + a] *= ph1(i, a);
+  for (int a = 0; a < nv; ++a)
+    for (int b = 0; b < nv; ++b)
+      for (int i = 0; i < no; ++i)
+        for (int j = 0; j < no; ++j) xp.t2[ix(a, b, i, j)] *= ph2(a, b, i, j);
+  const Vec12 r = residual(C, x), rp = residual(P, xp);
+  double worst = 0.0, scale = 0.0;
+  for (int i = 0; i < no; ++i)
+    for (int a = 0; a < nv; ++a) {
+      worst = std::max(worst, std::abs(rp.t1[i * nv + a] - ph1(i, a) * r.t1[i * nv + a]));
+      scale = std::max(scale, std::abs(r.t1[i * nv + a]));
+    }
+  for (int a = 0; a < nv; ++a)
+    for (int b = 0; b < nv; ++b)
+      for (int i = 0; i < no; ++i)
+        for (int j = 0; j < no; ++j) {
+          worst = std::max(worst, std::abs(rp.t2[ix(a, b, i, j)] - ph2(a, b, i, j) * r.t2[ix(a, b, i, j)]));
+          scale = std::max(scale, std::abs(r.t2[ix(a, b, i, j)]));
+        }
+  EXPECT_GT(scale, 0.1);
+  EXPECT_LT(worst, 1e-12 * scale);
+}
+
+}  // namespace
+}  // namespace kelvane
