@@ -249,7 +249,8 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
       {"SN_CCD", "\n theory SN_CCD: orbital-optimised spin-orbital correlation is not available in this build\n"},
       {"UN_CCD", "\n theory UN_CCD: unrestricted orbital-optimised correlation is not available in this build\n"},
       {"RM_CCD", "\n theory RM_CCD: restricted orbital-optimised correlation is not available in this build\n"},
-      {"RN_CCD", "\n theory RN_CCD: restricted orbital-optimised correlation is not available in this build\n"},
+      {"RN_CCD", "\n theory RN_CCD: the full-space driver has no method \"CCD\" (methods HF, MP2, CIS, 01CIS, CC02, "
+                 "CC0D and the analyses PRINT, S12, RLOCAL, ATLOC; names are compared exactly, upper case)\n"},
       {"R_CCSD", "\n theory R_CCSD: the generated method \"CCSD\" is not available in this build\n"},
   };
   int32_t previous = -1;

@@ -1,0 +1,25 @@
+// Small dense helpers of the full-space methods: products of row-major
+// blocks, densities from orbital rows, the packed form of a square matrix.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane::full_space {
+
+// C (m x n) = beta C + alpha op(A) op(B); op(A) is m x k, stored as written
+// (ta false) or transposed (ta true, A stored k x m); the same for B. Empty
+// products only scale C.
+void multiply(const double* A, bool ta, const double* B, bool tb, double* C, int32_t m, int32_t k, int32_t n,
+              double alpha, double beta);
+// D (N x N) = beta D + sum over the `count` rows c of C of c^T c.
+void add_row_density(double* D, const double* C, int32_t count, int32_t N, double beta);
+// The lower triangle of a square n x n matrix, row after row.
+void pack_square(const double* A, double* packed, int32_t n);
+// Diagonalises the symmetric m x m block A (row-major) with the m rows of
+// orbitals X (length N) as start vectors: the rows become the eigenvectors
+// over the basis, ascending, and e[0 .. m) the eigenvalues. `packed` holds
+// m(m+1)/2 doubles of work.
+void diagonalise_block(const double* A, double* packed, double* X, double* e, int32_t m, int32_t N);
+double dot(const double* a, const double* b, int64_t n);
+
+}  // namespace kelvane::full_space
