@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "correlation/list_kernels.h"
+#include "generated/restricted_full_space/full_space_cc02.h"
 #include "generated/restricted_full_space/full_space_hf.h"
 #include "ri/ri_integral_list.h"
 #include "runtime/runtime.h"
@@ -49,6 +50,10 @@ void run_open_shell_hf(const Arrays& a) {
   oo_clear_full_space_densities(a.W, a.D, a.P, a.C, a.e, a.N, a.Nc + a.No, a.Ns);
 }
 
+void run_cc02(const Arrays& a) {
+  oo_run_cc02(a.S, a.H, a.V, a.C, a.e, a.W, a.D, a.P, a.energy, a.nuclear_repulsion, a.N, a.Nc, a.No);
+}
+
 // The methods in the order of their tests; names are compared exactly.
 constexpr MethodRow kMethods[] = {
     {"HF", Shell::kClosed, Result::kEnergyOnly, run_closed_shell_hf},
@@ -56,7 +61,7 @@ constexpr MethodRow kMethods[] = {
     {"MP2", Shell::kOpen, Result::kEnergyOnly, nullptr},
     {"CIS", Shell::kAny, Result::kPrintsOnly, nullptr},
     {"01CIS", Shell::kClosed, Result::kEnergyAndDensities, nullptr},
-    {"CC02", Shell::kClosed, Result::kEnergyAndDensities, nullptr},
+    {"CC02", Shell::kClosed, Result::kEnergyAndDensities, run_cc02},
     {"CC0D", Shell::kClosed, Result::kEnergyAndDensities, nullptr},
 };
 
