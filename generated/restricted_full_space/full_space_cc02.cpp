@@ -9,6 +9,7 @@
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "generated/setup/amplitude_kernels.h"
+#include "generated/cc_kernels/cc_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/ortho.h"
@@ -125,7 +126,7 @@ void check_pair(const double* A, int32_t na, const double* B, int32_t nb, const 
   for (int64_t p = 0; p < na; ++p)
     for (int64_t q = 0; q < nb; ++q)
       if (std::fabs(A[p * na + p] - B[q * nb + q]) < kSmallDenominator)
-        run_fatal_stop_printf("\n full-space CC02: the %s diagonal Fock elements %d and %d are equal; the Newton "
+        run_fatal_stop_printf("\n full-space doubles: the %s diagonal Fock elements %d and %d are equal; the Newton "
                               "step is undefined\n",
                               what, static_cast<int>(p), static_cast<int>(q));
 }
@@ -134,6 +135,278 @@ void check_denominators(const double* Fcc, const double* Foo, const double* Fvv,
   check_pair(Fcc, s.Nc, Foo, s.No, "core and occupied");
   check_pair(Fcc, s.Nc, Fvv, s.Nv, "core and virtual");
   check_pair(Foo, s.No, Fvv, s.Nv, "occupied and virtual");
+}
+
+// The operations of one doubles method, run by the shared Newton driver.
+struct DoublesOps {
+  const char* name;  // for the messages: "CC02"
+  void (*residual)(const double* H, const double* V, const double* C, const double* T2, double* E0, double* E2,
+                   double* R_co, double* R_cv, double* R_ov, double* R2, double* Fcc, double* Foo, double* Fvv,
+                   int32_t N, int32_t Nc, int32_t No);
+  void (*jacobian)(const double* H, const double* V, const double* C, const double* T2, double* r_co,
+                   double* r_cv, double* r_ov, double* r2, const double* X_co, const double* X_cv,
+                   const double* X_ov, const double* dT2, int32_t N, int32_t Nc, int32_t No);
+  void (*adjoint)(const double* H, const double* V, const double* C, const double* T2, double* R_co, double* R_cv,
+                  double* R_ov, double* R2, const double* Z_co, const double* Z_cv, const double* Z_ov,
+                  const double* Z2, int32_t N, int32_t Nc, int32_t No);
+  void (*densities)(double* W, double* D, double* P, const double* H, const double* V, const double* C,
+                    const double* T2, const double* Z_co, const double* Z_cv, const double* Z_ov, const double* Z2,
+                    int32_t N, int32_t Nc, int32_t No);
+};
+
+void run_doubles(const DoublesOps& ops, const char* S, const char* H, const char* V, const char* C, const char* e,
+                 const char* W, const char* D, const char* P, double* energy, double nuclear_repulsion, int32_t N,
+                 int32_t Nc, int32_t No);
+
+// The six integral blocks over the occupied and virtual rows, in the
+// layouts the generated restricted kernels read.
+enum class Blk { kOooo, kVooo, kVvoo, kVovo, kVvvo, kVvvv };
+
+// The four sets of a block ('o' or 'v', first set fastest).
+const char* letters_of(Blk b) {
+  switch (b) {
+    case Blk::kOooo: return "oooo";
+    case Blk::kVooo: return "vooo";
+    case Blk::kVvoo: return "vvoo";
+    case Blk::kVovo: return "vovo";
+    case Blk::kVvvo: return "vvvo";
+    default: return "vvvv";
+  }
+}
+
+int64_t block_size(Blk b, const Space& s) {
+  int64_t n = 1;
+  for (const char* l = letters_of(b); *l != 0; ++l) n *= *l == 'o' ? s.No : s.Nv;
+  return n;
+}
+
+// Rows for the letters: the occupied or virtual rows of `o`/`v`, with set
+// `k` (0..3, or -1 for none) taken from the changes `dOcc`/`dVirt`.
+void transform_block(double* out, const double* V, Blk b, const Space& s, int32_t k, const double* dOcc,
+                     const double* dVirt, int32_t acc) {
+  const char* l = letters_of(b);
+  const double* X[4];
+  int32_t n[4];
+  for (int32_t t = 0; t < 4; ++t) {
+    const bool occ = l[t] == 'o';
+    X[t] = t == k ? (occ ? dOcc : dVirt) : (occ ? s.o : s.v);
+    n[t] = occ ? s.No : s.Nv;
+  }
+  oo_transform_four_index(out, V, X[0], X[1], X[2], X[3], s.N, n[0], n[1], n[2], n[3], 0, acc);
+}
+
+// The block and its first-order change along the orbital changes.
+void block_and_change(double* out, double* change, const double* V, Blk b, const Space& s, const double* dOcc,
+                      const double* dVirt) {
+  transform_block(out, V, b, s, -1, nullptr, nullptr, 0);
+  for (int32_t k = 0; k < 4; ++k) transform_block(change, V, b, s, k, dOcc, dVirt, k == 0 ? 0 : 1);
+}
+
+// A response density in the orbital basis and the block it belongs to.
+struct Response {
+  Blk blk;
+  const double* P;
+};
+
+void block_gradient(const Response& r, const double* V, const Space& s, double* Go, double* Gv) {
+  const char* l = letters_of(r.blk);
+  const double* X[4];
+  double* G[4];
+  int32_t n[4];
+  for (int32_t t = 0; t < 4; ++t) {
+    const bool occ = l[t] == 'o';
+    X[t] = occ ? s.o : s.v;
+    G[t] = occ ? Go : Gv;
+    n[t] = occ ? s.No : s.Nv;
+  }
+  oo_build_four_index_gradient(r.P, V, X[0], X[1], X[2], X[3], G[0], G[1], G[2], G[3], s.N, n[0], n[1], n[2], n[3],
+                               0);
+}
+
+void block_backtransform(const Response& r, double* P, const Space& s) {
+  const char* l = letters_of(r.blk);
+  const double* X[4];
+  int32_t n[4];
+  for (int32_t t = 0; t < 4; ++t) {
+    X[t] = l[t] == 'o' ? s.o : s.v;
+    n[t] = l[t] == 'o' ? s.No : s.Nv;
+  }
+  oo_backtransform_four_index(r.P, P, X[0], X[1], X[2], X[3], s.N, n[0], n[1], n[2], n[3], 0);
+}
+
+// One-particle response densities in the orbital basis.
+struct OneResponse {
+  const double *Z_co, *Z_cv, *Doo, *Dov, *Dvv;
+};
+
+// The orbital part of an adjoint product: the two- and four-index
+// coefficient gradients of the response densities, projected onto the
+// rotations, and the Fock response to the one-particle response density.
+void adjoint_orbital_terms(const Space& s, const double* V, const double* F, const OneResponse& d,
+                           const Response* blocks, int32_t nblocks, double* R_co, double* R_cv, double* R_ov) {
+  const int32_t N = s.N, Nc = s.Nc, No = s.No, Nv = s.Nv;
+  const int64_t n = N;
+  double* G = mem_take(n * n + 2 * s.n2);
+  double* Gc = G;
+  double* Go = G + Nc * n;
+  double* Gv = Go + No * n;
+  double* dD = G + n * n;
+  double* Fz = dD + s.n2;
+  std::fill(G, G + n * n, 0.0);
+  oo_build_two_index_gradient(d.Z_co, F, s.o, s.c, Go, Gc, N, No, Nc);
+  oo_build_two_index_gradient(d.Z_cv, F, s.v, s.c, Gv, Gc, N, Nv, Nc);
+  oo_build_two_index_gradient(d.Doo, F, s.o, s.o, Go, Go, N, No, No);
+  oo_build_two_index_gradient(d.Dov, F, s.v, s.o, Gv, Go, N, Nv, No);
+  oo_build_two_index_gradient(d.Dvv, F, s.v, s.v, Gv, Gv, N, Nv, Nv);
+  for (int32_t k = 0; k < nblocks; ++k) block_gradient(blocks[k], V, s, Go, Gv);
+
+  multiply(Gc, false, s.o, true, R_co, Nc, N, No, 1.0, 1.0);
+  multiply(s.c, false, Go, true, R_co, Nc, N, No, -1.0, 1.0);
+  multiply(Gc, false, s.v, true, R_cv, Nc, N, Nv, 1.0, 1.0);
+  multiply(s.c, false, Gv, true, R_cv, Nc, N, Nv, -1.0, 1.0);
+  multiply(Go, false, s.v, true, R_ov, No, N, Nv, 1.0, 1.0);
+  multiply(s.o, false, Gv, true, R_ov, No, N, Nv, -1.0, 1.0);
+
+  std::fill(dD, dD + s.n2, 0.0);
+  oo_symmetric_product(d.Z_co, dD, s.o, s.c, N, No, Nc);
+  oo_symmetric_product(d.Z_cv, dD, s.v, s.c, N, Nv, Nc);
+  oo_symmetric_product(d.Dov, dD, s.v, s.o, N, Nv, No);
+  oo_symmetric_product(d.Doo, dD, s.o, s.o, N, No, No);
+  oo_symmetric_product(d.Dvv, dD, s.v, s.v, N, Nv, Nv);
+  std::fill(Fz, Fz + s.n2, 0.0);
+  oo_build_coulomb(Fz, dD, V, 4.0, N);
+  oo_build_exchange(Fz, dD, V, 2.0, N);
+  fock_block(R_cv, Fz, s.c, Nc, s.v, Nv, N, 1);
+  fock_block(R_ov, Fz, s.o, No, s.v, Nv, N, 1);
+  mem_release(G);
+}
+
+// The basis-function densities from the response densities in the orbital
+// basis: D, P (reference parts, back-transformed blocks) and W from the
+// coefficient gradient.
+void assemble_densities(const Space& s, const double* H, const double* V, const double* C, const OneResponse& d,
+                        const Response* blocks, int32_t nblocks, double* W, double* D, double* P) {
+  const int32_t N = s.N, Nc = s.Nc, No = s.No, Nv = s.Nv, Nd = Nc + No;
+  const int64_t n = N;
+  double* F = mem_take(3 * s.n2 + n * n);
+  double* dD = F + s.n2;
+  double* Wmo = dD + s.n2;
+  double* G = Wmo + s.n2;
+  double* Gc = G;
+  double* Go = G + Nc * n;
+  double* Gv = Go + No * n;
+  double* D0 = D;
+  reference_fock(D0, F, H, V, s);
+  std::fill(dD, dD + s.n2, 0.0);
+  oo_symmetric_product(d.Dov, dD, s.v, s.o, N, Nv, No);
+  oo_symmetric_product(d.Doo, dD, s.o, s.o, N, No, No);
+  oo_symmetric_product(d.Dvv, dD, s.v, s.v, N, Nv, Nv);
+  oo_symmetric_product(d.Z_co, dD, s.o, s.c, N, No, Nc);
+  oo_symmetric_product(d.Z_cv, dD, s.v, s.c, N, Nv, Nc);
+  std::fill(G, G + n * n, 0.0);
+  oo_build_two_index_gradient(d.Dov, F, s.v, s.o, Gv, Go, N, Nv, No);
+  oo_build_two_index_gradient(d.Doo, F, s.o, s.o, Go, Go, N, No, No);
+  oo_build_two_index_gradient(d.Dvv, F, s.v, s.v, Gv, Gv, N, Nv, Nv);
+  oo_build_two_index_gradient(d.Z_co, F, s.o, s.c, Go, Gc, N, No, Nc);
+  oo_build_two_index_gradient(d.Z_cv, F, s.v, s.c, Gv, Gc, N, Nv, Nc);
+  oo_build_coulomb(F, dD, V, 2.0, N);
+  oo_build_exchange(F, dD, V, 1.0, N);
+  multiply(s.c, false, F, false, G, Nd, N, N, 2.0, 1.0);
+
+  std::fill(P, P + s.n4, 0.0);
+  oo_add_coulomb_pair_density(D0, D0, P, 2.0, N);
+  oo_add_exchange_pair_density(D0, D0, P, 1.0, N);
+  oo_add_coulomb_pair_density(dD, D0, P, 4.0, N);
+  oo_add_exchange_pair_density(dD, D0, P, 2.0, N);
+  for (int64_t k = 0; k < s.n2; ++k) D[k] = 2.0 * (D0[k] + dD[k]);
+  vec_scale(G, 2.0, n * n);
+  for (int32_t k = 0; k < nblocks; ++k) block_backtransform(blocks[k], P, s);
+  for (int32_t k = 0; k < nblocks; ++k) block_gradient(blocks[k], V, s, Go, Gv);
+
+  // W_mo = (G C^T + C G^T) / 2, then W = -1/2 C^T W_mo C.
+  multiply(G, false, C, true, Wmo, N, N, N, 0.5, 0.0);
+  multiply(C, false, G, true, Wmo, N, N, N, 0.5, 1.0);
+  multiply(Wmo, false, C, false, G, N, N, N, 1.0, 0.0);
+  multiply(C, true, G, false, W, N, N, N, -0.5, 0.0);
+  mem_release(F);
+}
+
+// The orbital changes of a step, the Fock part of the Jacobian product
+// (added to r_co, r_cv) and the Fock blocks with their changes.
+struct FockChange {
+  double *dcc, *dco, *dcv, *Foo, *Fvv, *Fov, *dFoo, *dFvv, *dFov;
+};
+
+int64_t fock_change_size(const Space& s) {
+  const int64_t oo = int64_t{s.No} * s.No, vv = int64_t{s.Nv} * s.Nv;
+  return int64_t{s.N} * s.N + 2 * (oo + vv + s.ov);
+}
+
+FockChange jacobian_fock_part(const Space& s, const double* H, const double* V, double* r_co, double* r_cv,
+                              const double* X_co, const double* X_cv, const double* X_ov, double* room) {
+  const int32_t N = s.N, Nc = s.Nc, No = s.No, Nv = s.Nv, Nd = Nc + No;
+  const int64_t n = N, oo = int64_t{No} * No, vv = int64_t{Nv} * Nv;
+  FockChange f{};
+  f.dcc = room;  // the orbital changes in the row order of C
+  f.dco = f.dcc + Nc * n;
+  f.dcv = f.dco + No * n;
+  f.Foo = room + n * n;
+  f.Fvv = f.Foo + oo;
+  f.Fov = f.Fvv + vv;
+  f.dFoo = f.Fov + s.ov;
+  f.dFvv = f.dFoo + oo;
+  f.dFov = f.dFvv + vv;
+  double* D0 = mem_take(4 * s.n2);
+  double* F = D0 + s.n2;
+  double* dD = F + s.n2;
+  double* dF = dD + s.n2;
+
+  multiply(X_co, false, s.o, false, f.dcc, Nc, No, N, 1.0, 0.0);
+  multiply(X_cv, false, s.v, false, f.dcc, Nc, Nv, N, 1.0, 1.0);
+  multiply(X_co, true, s.c, false, f.dco, No, Nc, N, -1.0, 0.0);
+  multiply(X_ov, false, s.v, false, f.dco, No, Nv, N, 1.0, 1.0);
+  multiply(X_cv, true, s.c, false, f.dcv, Nv, Nc, N, -1.0, 0.0);
+  multiply(X_ov, true, s.o, false, f.dcv, Nv, No, N, -1.0, 1.0);
+
+  reference_fock(D0, F, H, V, s);
+  multiply(f.dcc, true, s.c, false, dD, N, Nd, N, 1.0, 0.0);
+  multiply(s.c, true, f.dcc, false, dD, N, Nd, N, 1.0, 1.0);
+  std::fill(dF, dF + s.n2, 0.0);
+  oo_build_coulomb(dF, dD, V, 2.0, N);
+  oo_build_exchange(dF, dD, V, 1.0, N);
+
+  // A Fock block and its change: c_p F dc_q + dc_p F c_q + c_p dF c_q.
+  auto fock_change = [&](double* out, const double* P, const double* dP, int32_t nP, const double* Q,
+                         const double* dQ, int32_t nQ) {
+    fock_block(out, F, P, nP, dQ, nQ, N, 1);
+    fock_block(out, F, dP, nP, Q, nQ, N, 1);
+    fock_block(out, dF, P, nP, Q, nQ, N, 1);
+  };
+  fock_change(r_co, s.c, f.dcc, Nc, s.o, f.dco, No);
+  fock_change(r_cv, s.c, f.dcc, Nc, s.v, f.dcv, Nv);
+  fock_block(f.Foo, F, s.o, No, s.o, No, N, 0);
+  fock_block(f.Fvv, F, s.v, Nv, s.v, Nv, N, 0);
+  fock_block(f.Fov, F, s.o, No, s.v, Nv, N, 0);
+  std::fill(f.dFoo, f.dFoo + oo + vv + s.ov, 0.0);
+  fock_change(f.dFoo, s.o, f.dco, No, s.o, f.dco, No);
+  fock_change(f.dFvv, s.v, f.dcv, Nv, s.v, f.dcv, Nv);
+  fock_change(f.dFov, s.o, f.dco, No, s.v, f.dcv, Nv);
+  mem_release(D0);
+  return f;
+}
+
+// The reference energy and the Fock blocks of a residual evaluation.
+void residual_fock_part(const Space& s, const double* H, const double* V, double* D0, double* F, double* E0,
+                        double* R_co, double* R_cv, double* Fcc, double* Foo, double* Fvv, double* Fov) {
+  const int32_t N = s.N, Nc = s.Nc, No = s.No, Nv = s.Nv;
+  reference_fock(D0, F, H, V, s);
+  *E0 = dot(H, D0, s.n2) + dot(F, D0, s.n2);
+  fock_block(R_co, F, s.c, Nc, s.o, No, N, 0);
+  fock_block(R_cv, F, s.c, Nc, s.v, Nv, N, 0);
+  fock_block(Fcc, F, s.c, Nc, s.c, Nc, N, 0);
+  fock_block(Foo, F, s.o, No, s.o, No, N, 0);
+  fock_block(Fvv, F, s.v, Nv, s.v, Nv, N, 0);
+  fock_block(Fov, F, s.o, No, s.v, Nv, N, 0);
 }
 
 }  // namespace
@@ -149,14 +422,7 @@ void oo_build_cc02_residual(const double* H, const double* V, const double* C, c
   double* Fov = F + s.n2;
   double* Ivooo = Fov + s.ov;
   double* Ivvvo = Ivooo + vooo_size(s);
-  reference_fock(D0, F, H, V, s);
-  *E0 = dot(H, D0, s.n2) + dot(F, D0, s.n2);
-  fock_block(R_co, F, s.c, Nc, s.o, No, N, 0);
-  fock_block(R_cv, F, s.c, Nc, s.v, s.Nv, N, 0);
-  fock_block(Fcc, F, s.c, Nc, s.c, Nc, N, 0);
-  fock_block(Foo, F, s.o, No, s.o, No, N, 0);
-  fock_block(Fvv, F, s.v, s.Nv, s.v, s.Nv, N, 0);
-  fock_block(Fov, F, s.o, No, s.v, s.Nv, N, 0);
+  residual_fock_part(s, H, V, D0, F, E0, R_co, R_cv, Fcc, Foo, Fvv, Fov);
   vooo(Ivooo, V, s.v, s.o, s.o, s.o, s, 0);
   vvoo(R2, V, s.v, s.v, s.o, s.o, s, 0);
   vvvo(Ivvvo, V, s.v, s.v, s.v, s.o, s, 0);
@@ -174,64 +440,18 @@ void oo_apply_cc02_jacobian(const double* H, const double* V, const double* C, c
                             double* r_cv, double* r_ov, double* r2, const double* X_co, const double* X_cv,
                             const double* X_ov, const double* dT2, int32_t N, int32_t Nc, int32_t No) {
   const Space s = space_of(C, N, Nc, No);
-  const int32_t Nv = s.Nv, Nd = Nc + No;
-  const int64_t n = N;
+  const int32_t Nv = s.Nv;
   const int64_t a3 = vooo_size(s), a4 = s.t2, a5 = vvvo_size(s);
-  double* dc = mem_take(n * n + 4 * s.n2 + int64_t{No} * No + int64_t{Nv} * Nv + s.ov +
-                        2 * (int64_t{No} * No + int64_t{Nv} * Nv + s.ov) + 2 * (a3 + a4 + a5));
-  double* dcc = dc;  // the orbital changes in the row order of C
-  double* dco = dcc + Nc * n;
-  double* dcv = dco + No * n;
-  double* D0 = dc + n * n;
-  double* F = D0 + s.n2;
-  double* dD = F + s.n2;
-  double* dF = dD + s.n2;
-  double* Foo = dF + s.n2;
-  double* Fvv = Foo + int64_t{No} * No;
-  double* Fov = Fvv + int64_t{Nv} * Nv;
-  double* dFoo = Fov + s.ov;
-  double* dFvv = dFoo + int64_t{No} * No;
-  double* dFov = dFvv + int64_t{Nv} * Nv;
-  double* I3 = dFov + s.ov;  // vooo, vvoo, vvvo and their changes
+  double* room = mem_take(fock_change_size(s) + 2 * (a3 + a4 + a5));
+  double* I3 = room + fock_change_size(s);  // vooo, vvoo, vvvo and their changes
   double* I4 = I3 + a3;
   double* I5 = I4 + a4;
   double* dI3 = I5 + a5;
   double* dI4 = dI3 + a3;
   double* dI5 = dI4 + a4;
-
-  multiply(X_co, false, s.o, false, dcc, Nc, No, N, 1.0, 0.0);
-  multiply(X_cv, false, s.v, false, dcc, Nc, Nv, N, 1.0, 1.0);
-  multiply(X_co, true, s.c, false, dco, No, Nc, N, -1.0, 0.0);
-  multiply(X_ov, false, s.v, false, dco, No, Nv, N, 1.0, 1.0);
-  multiply(X_cv, true, s.c, false, dcv, Nv, Nc, N, -1.0, 0.0);
-  multiply(X_ov, true, s.o, false, dcv, Nv, No, N, -1.0, 1.0);
-
-  reference_fock(D0, F, H, V, s);
-  multiply(dc, true, s.c, false, dD, N, Nd, N, 1.0, 0.0);
-  multiply(s.c, true, dc, false, dD, N, Nd, N, 1.0, 1.0);
-  std::fill(dF, dF + s.n2, 0.0);
-  oo_build_coulomb(dF, dD, V, 2.0, N);
-  oo_build_exchange(dF, dD, V, 1.0, N);
-
-  // A Fock block and its change: c_p F dc_q + dc_p F c_q + c_p dF c_q.
-  auto fock_change = [&](double* out, const double* P, const double* dP, int32_t nP, const double* Q,
-                         const double* dQ, int32_t nQ) {
-    fock_block(out, F, P, nP, dQ, nQ, N, 1);
-    fock_block(out, F, dP, nP, Q, nQ, N, 1);
-    fock_block(out, dF, P, nP, Q, nQ, N, 1);
-  };
-  fock_change(r_co, s.c, dcc, Nc, s.o, dco, No);
-  fock_change(r_cv, s.c, dcc, Nc, s.v, dcv, Nv);
-  fock_block(Foo, F, s.o, No, s.o, No, N, 0);
-  fock_block(Fvv, F, s.v, Nv, s.v, Nv, N, 0);
-  fock_block(Fov, F, s.o, No, s.v, Nv, N, 0);
-  std::fill(dFoo, dFoo + int64_t{No} * No, 0.0);
-  std::fill(dFvv, dFvv + int64_t{Nv} * Nv, 0.0);
-  std::fill(dFov, dFov + s.ov, 0.0);
-  fock_change(dFoo, s.o, dco, No, s.o, dco, No);
-  fock_change(dFvv, s.v, dcv, Nv, s.v, dcv, Nv);
-  fock_change(dFov, s.o, dco, No, s.v, dcv, Nv);
-
+  const FockChange f = jacobian_fock_part(s, H, V, r_co, r_cv, X_co, X_cv, X_ov, room);
+  double *dco = f.dco, *dcv = f.dcv, *Foo = f.Foo, *Fvv = f.Fvv, *Fov = f.Fov, *dFoo = f.dFoo, *dFvv = f.dFvv,
+         *dFov = f.dFov;
   vooo(I3, V, s.v, s.o, s.o, s.o, s, 0);
   vooo(dI3, V, dcv, s.o, s.o, s.o, s, 0);
   vooo(dI3, V, s.v, dco, s.o, s.o, s, 1);
@@ -254,7 +474,7 @@ void oo_apply_cc02_jacobian(const double* H, const double* V, const double* C, c
   for (int64_t k = 0; k < s.t2; ++k) r2[k] += dI4[k];
   gk_r_ci_r2_fock(r2, T2, dFoo, dFvv, 1.0, No, Nv);
   gk_r_ci_r2_fock(r2, dT2, Foo, Fvv, 1.0, No, Nv);
-  mem_release(dc);
+  mem_release(room);
 }
 
 // ================================================================ multiplier right-hand side
@@ -295,13 +515,11 @@ void oo_apply_cc02_adjoint(const double* H, const double* V, const double* C, co
                            const double* Z_ov, const double* Z2, int32_t N, int32_t Nc, int32_t No) {
   const Space s = space_of(C, N, Nc, No);
   const int32_t Nv = s.Nv;
-  const int64_t n = N, oo = int64_t{No} * No, vv = int64_t{Nv} * Nv;
+  const int64_t oo = int64_t{No} * No, vv = int64_t{Nv} * Nv;
   const int64_t a3 = vooo_size(s), a5 = vvvo_size(s);
-  double* D0 = mem_take(4 * s.n2 + oo + vv + s.ov + 2 * (a3 + a5) + s.t2 + 2 * s.ov + oo + vv + n * n);
+  double* D0 = mem_take(2 * s.n2 + oo + vv + s.ov + 2 * (a3 + a5) + s.t2 + 2 * s.ov + oo + vv);
   double* F = D0 + s.n2;
-  double* dD = F + s.n2;
-  double* Fz = dD + s.n2;
-  double* Foo = Fz + s.n2;
+  double* Foo = F + s.n2;
   double* Fvv = Foo + oo;
   double* Fov = Fvv + vv;
   double* I3 = Fov + s.ov;
@@ -313,10 +531,6 @@ void oo_apply_cc02_adjoint(const double* H, const double* V, const double* C, co
   double* Dov = z + s.ov;
   double* Doo = Dov + s.ov;
   double* Dvv = Doo + oo;
-  double* G = Dvv + vv;  // rows in the orbital order
-  double* Gc = G;
-  double* Go = G + Nc * n;
-  double* Gv = Go + No * n;
 
   reference_fock(D0, F, H, V, s);
   fock_block(Foo, F, s.o, No, s.o, No, N, 0);
@@ -340,34 +554,8 @@ void oo_apply_cc02_adjoint(const double* H, const double* V, const double* C, co
   gk_r_dens_d_z2t2(Z2, T2, Doo, Dvv, nullptr, nullptr, nullptr, nullptr, No, Nv);
   gk_r_dens_d_z2t2(T2, Z2, Doo, Dvv, nullptr, nullptr, nullptr, nullptr, No, Nv);
 
-  std::fill(G, G + n * n, 0.0);
-  oo_build_two_index_gradient(Z_co, F, s.o, s.c, Go, Gc, N, No, Nc);
-  oo_build_two_index_gradient(Z_cv, F, s.v, s.c, Gv, Gc, N, Nv, Nc);
-  oo_build_two_index_gradient(Doo, F, s.o, s.o, Go, Go, N, No, No);
-  oo_build_two_index_gradient(Dov, F, s.v, s.o, Gv, Go, N, Nv, No);
-  oo_build_two_index_gradient(Dvv, F, s.v, s.v, Gv, Gv, N, Nv, Nv);
-  oo_build_four_index_gradient(P4, V, s.v, s.v, s.o, s.o, Gv, Gv, Go, Go, N, Nv, Nv, No, No, 0);
-  oo_build_four_index_gradient(P3, V, s.v, s.o, s.o, s.o, Gv, Go, Go, Go, N, Nv, No, No, No, 0);
-  oo_build_four_index_gradient(P5, V, s.v, s.v, s.v, s.o, Gv, Gv, Gv, Go, N, Nv, Nv, Nv, No, 0);
-
-  multiply(Gc, false, s.o, true, R_co, Nc, N, No, 1.0, 1.0);
-  multiply(s.c, false, Go, true, R_co, Nc, N, No, -1.0, 1.0);
-  multiply(Gc, false, s.v, true, R_cv, Nc, N, Nv, 1.0, 1.0);
-  multiply(s.c, false, Gv, true, R_cv, Nc, N, Nv, -1.0, 1.0);
-  multiply(Go, false, s.v, true, R_ov, No, N, Nv, 1.0, 1.0);
-  multiply(s.o, false, Gv, true, R_ov, No, N, Nv, -1.0, 1.0);
-
-  std::fill(dD, dD + s.n2, 0.0);
-  oo_symmetric_product(Z_co, dD, s.o, s.c, N, No, Nc);
-  oo_symmetric_product(Z_cv, dD, s.v, s.c, N, Nv, Nc);
-  oo_symmetric_product(Dov, dD, s.v, s.o, N, Nv, No);
-  oo_symmetric_product(Doo, dD, s.o, s.o, N, No, No);
-  oo_symmetric_product(Dvv, dD, s.v, s.v, N, Nv, Nv);
-  std::fill(Fz, Fz + s.n2, 0.0);
-  oo_build_coulomb(Fz, dD, V, 4.0, N);
-  oo_build_exchange(Fz, dD, V, 2.0, N);
-  fock_block(R_cv, Fz, s.c, Nc, s.v, Nv, N, 1);
-  fock_block(R_ov, Fz, s.o, No, s.v, Nv, N, 1);
+  const Response blocks[] = {{Blk::kVvoo, P4}, {Blk::kVooo, P3}, {Blk::kVvvo, P5}};
+  adjoint_orbital_terms(s, V, F, {Z_co, Z_cv, Doo, Dov, Dvv}, blocks, 3, R_co, R_cv, R_ov);
   mem_release(D0);
 }
 
@@ -377,22 +565,15 @@ void oo_build_cc02_densities(double* W, double* D, double* P, const double* H, c
                              const double* T2, const double* Z_co, const double* Z_cv, const double* Z_ov,
                              const double* Z2, int32_t N, int32_t Nc, int32_t No) {
   const Space s = space_of(C, N, Nc, No);
-  const int32_t Nv = s.Nv, Nd = Nc + No;
-  const int64_t n = N, oo = int64_t{No} * No, vv = int64_t{Nv} * Nv;
+  const int32_t Nv = s.Nv;
+  const int64_t oo = int64_t{No} * No, vv = int64_t{Nv} * Nv;
   const int64_t a3 = vooo_size(s), a5 = vvvo_size(s);
-  double* F = mem_take(3 * s.n2 + s.ov + a3 + a5 + s.t2 + oo + vv + n * n);
-  double* dD = F + s.n2;
-  double* Wmo = dD + s.n2;
-  double* Dov = Wmo + s.n2;
+  double* Dov = mem_take(s.ov + a3 + a5 + s.t2 + oo + vv);
   double* P3 = Dov + s.ov;
   double* P5 = P3 + a3;
   double* P4 = P5 + a5;
   double* Doo = P4 + s.t2;
   double* Dvv = Doo + oo;
-  double* G = Dvv + vv;
-  double* Gc = G;
-  double* Go = G + Nc * n;
-  double* Gv = Go + No * n;
 
   std::fill(Dov, Dov + s.ov + a3 + a5, 0.0);
   gk_r_dens_d_z1t2(Z_ov, T2, Dov, P3, P5, No, Nv);
@@ -404,46 +585,9 @@ void oo_build_cc02_densities(double* W, double* D, double* P, const double* H, c
   gk_r_dens_d_z2t2(Z2, T2, Doo, Dvv, nullptr, nullptr, nullptr, nullptr, No, Nv);
   gk_r_dens_d_z2t2(T2, Z2, Doo, Dvv, nullptr, nullptr, nullptr, nullptr, No, Nv);
 
-  double* D0 = D;
-  reference_fock(D0, F, H, V, s);
-  std::fill(dD, dD + s.n2, 0.0);
-  oo_symmetric_product(Dov, dD, s.v, s.o, N, Nv, No);
-  oo_symmetric_product(Doo, dD, s.o, s.o, N, No, No);
-  oo_symmetric_product(Dvv, dD, s.v, s.v, N, Nv, Nv);
-  oo_symmetric_product(Z_co, dD, s.o, s.c, N, No, Nc);
-  oo_symmetric_product(Z_cv, dD, s.v, s.c, N, Nv, Nc);
-
-  std::fill(G, G + n * n, 0.0);
-  oo_build_two_index_gradient(Dov, F, s.v, s.o, Gv, Go, N, Nv, No);
-  oo_build_two_index_gradient(Doo, F, s.o, s.o, Go, Go, N, No, No);
-  oo_build_two_index_gradient(Dvv, F, s.v, s.v, Gv, Gv, N, Nv, Nv);
-  oo_build_two_index_gradient(Z_co, F, s.o, s.c, Go, Gc, N, No, Nc);
-  oo_build_two_index_gradient(Z_cv, F, s.v, s.c, Gv, Gc, N, Nv, Nc);
-  oo_build_coulomb(F, dD, V, 2.0, N);
-  oo_build_exchange(F, dD, V, 1.0, N);
-  multiply(s.c, false, F, false, G, Nd, N, N, 2.0, 1.0);
-
-  std::fill(P, P + s.n4, 0.0);
-  oo_add_coulomb_pair_density(D0, D0, P, 2.0, N);
-  oo_add_exchange_pair_density(D0, D0, P, 1.0, N);
-  oo_add_coulomb_pair_density(dD, D0, P, 4.0, N);
-  oo_add_exchange_pair_density(dD, D0, P, 2.0, N);
-  for (int64_t k = 0; k < s.n2; ++k) D[k] = 2.0 * (D0[k] + dD[k]);
-  vec_scale(G, 2.0, n * n);
-
-  oo_backtransform_four_index(P3, P, s.v, s.o, s.o, s.o, N, Nv, No, No, No, 0);
-  oo_backtransform_four_index(P4, P, s.v, s.v, s.o, s.o, N, Nv, Nv, No, No, 0);
-  oo_backtransform_four_index(P5, P, s.v, s.v, s.v, s.o, N, Nv, Nv, Nv, No, 0);
-  oo_build_four_index_gradient(P3, V, s.v, s.o, s.o, s.o, Gv, Go, Go, Go, N, Nv, No, No, No, 0);
-  oo_build_four_index_gradient(P4, V, s.v, s.v, s.o, s.o, Gv, Gv, Go, Go, N, Nv, Nv, No, No, 0);
-  oo_build_four_index_gradient(P5, V, s.v, s.v, s.v, s.o, Gv, Gv, Gv, Go, N, Nv, Nv, Nv, No, 0);
-
-  // W_mo = (G C^T + C G^T) / 2, then W = -1/2 C^T W_mo C.
-  multiply(G, false, C, true, Wmo, N, N, N, 0.5, 0.0);
-  multiply(C, false, G, true, Wmo, N, N, N, 0.5, 1.0);
-  multiply(Wmo, false, C, false, G, N, N, N, 1.0, 0.0);
-  multiply(C, true, G, false, W, N, N, N, -0.5, 0.0);
-  mem_release(F);
+  const Response blocks[] = {{Blk::kVooo, P3}, {Blk::kVvoo, P4}, {Blk::kVvvo, P5}};
+  assemble_densities(s, H, V, C, {Z_co, Z_cv, Doo, Dov, Dvv}, blocks, 3, W, D, P);
+  mem_release(Dov);
 }
 
 // ================================================================ driver
@@ -451,6 +595,16 @@ void oo_build_cc02_densities(double* W, double* D, double* P, const double* H, c
 void oo_run_cc02(const char* S, const char* H, const char* V, const char* C, const char* e, const char* W,
                  const char* D, const char* P, double* energy, double nuclear_repulsion, int32_t N, int32_t Nc,
                  int32_t No) {
+  static const DoublesOps ops = {"CC02", oo_build_cc02_residual, oo_apply_cc02_jacobian,
+                                             oo_apply_cc02_adjoint, oo_build_cc02_densities};
+  run_doubles(ops, S, H, V, C, e, W, D, P, energy, nuclear_repulsion, N, Nc, No);
+}
+
+namespace {
+
+void run_doubles(const DoublesOps& ops, const char* S, const char* H, const char* V, const char* C,
+                             const char* e, const char* W, const char* D, const char* P, double* energy,
+                             double nuclear_repulsion, int32_t N, int32_t Nc, int32_t No) {
   const int64_t n = N, n2 = n * n, n4 = n2 * n2;
   double* probe = nullptr;
   const Space s0 = space_of(probe, N, Nc, No);
@@ -482,7 +636,7 @@ void oo_run_cc02(const char* S, const char* H, const char* V, const char* C, con
   bool converged = false;
   for (int32_t it = 0; it < kMacroLimit; ++it) {
     double E0 = 0.0, E2 = 0.0;
-    oo_build_cc02_residual(Hm, Vm, Cm, T2, &E0, &E2, R.co, R.cv, R.ov, R.t2, Fcc, Foo, Fvv, N, Nc, No);
+    ops.residual(Hm, Vm, Cm, T2, &E0, &E2, R.co, R.cv, R.ov, R.t2, Fcc, Foo, Fvv, N, Nc, No);
     E0 += nuclear_repulsion;
     *energy = E0 + E2;
     std::printf("E0=%15.10lf\n", E0);
@@ -500,7 +654,7 @@ void oo_run_cc02(const char* S, const char* H, const char* V, const char* C, con
     diagonal_update(X, R, Fcc, Foo, Fvv, s);
     for (int32_t k = 0; k < kInnerLimit; ++k) {
       std::copy(R.co, R.co + nb, r.co);
-      oo_apply_cc02_jacobian(Hm, Vm, Cm, T2, r.co, r.cv, r.ov, r.t2, X.co, X.cv, X.ov, X.t2, N, Nc, No);
+      ops.jacobian(Hm, Vm, Cm, T2, r.co, r.cv, r.ov, r.t2, X.co, X.cv, X.ov, X.t2, N, Nc, No);
       norms(s, r.co, r.cv, r.ov, r.t2, g);
       std::printf("it=%2d:                   g=%10.8lf,%10.8lf,%10.8lf,%10.8lf\n", k, g[0], g[1], g[2], g[3]);
       std::fflush(stdout);
@@ -513,8 +667,8 @@ void oo_run_cc02(const char* S, const char* H, const char* V, const char* C, con
     vec_axpy(T2, X.t2, 1.0, s.t2);
   }
   if (!converged)
-    std::printf(" warning: full-space CC02 not converged in %d iterations (residual norms above %.0e)\n",
-                kMacroLimit, kThreshold);
+    std::printf(" warning: full-space %s not converged in %d iterations (residual norms above %.0e)\n",
+                ops.name, kMacroLimit, kThreshold);
   rec_write(C, 0, Cm, 8 * n2);
   if (D == nullptr) {
     mem_release(Sm);
@@ -525,7 +679,7 @@ void oo_run_cc02(const char* S, const char* H, const char* V, const char* C, con
   converged = false;
   for (int32_t it = 0; it < kMultiplierLimit; ++it) {
     std::fill(R.co, R.co + nb, 0.0);
-    oo_apply_cc02_adjoint(Hm, Vm, Cm, T2, R.co, R.cv, R.ov, R.t2, Z.co, Z.cv, Z.ov, Z.t2, N, Nc, No);
+    ops.adjoint(Hm, Vm, Cm, T2, R.co, R.cv, R.ov, R.t2, Z.co, Z.cv, Z.ov, Z.t2, N, Nc, No);
     vec_axpy(R.co, r.co, 1.0, nb);
     norms(s, R.co, R.cv, R.ov, R.t2, g);
     std::printf("it=%2d: g=%10.8lf,%10.8lf,%10.8lf,%10.8lf\n", it, g[0], g[1], g[2], g[3]);
@@ -537,8 +691,9 @@ void oo_run_cc02(const char* S, const char* H, const char* V, const char* C, con
     diagonal_update(Z, R, Fcc, Foo, Fvv, s);
   }
   if (!converged)
-    std::printf(" warning: full-space CC02 multipliers not converged in %d iterations\n", kMultiplierLimit);
-  oo_build_cc02_densities(Wm, Dm, Pm, Hm, Vm, Cm, T2, Z.co, Z.cv, Z.ov, Z.t2, N, Nc, No);
+    std::printf(" warning: full-space %s multipliers not converged in %d iterations\n", ops.name,
+                kMultiplierLimit);
+  ops.densities(Wm, Dm, Pm, Hm, Vm, Cm, T2, Z.co, Z.cv, Z.ov, Z.t2, N, Nc, No);
   const double ED = (dot(Hm, Dm, n2) + nuclear_repulsion) + dot(Vm, Pm, n4);
   std::printf(" E(D)=%15.10lf\n", ED);
   rec_write(W, 0, Wm, 8 * n2);
@@ -550,6 +705,185 @@ void oo_run_cc02(const char* S, const char* H, const char* V, const char* C, con
   rec_write(e, 0, em, 8 * n);
   rec_write(C, 0, Cm, 8 * n2);
   mem_release(Sm);
+}
+
+}  // namespace
+
+}  // namespace kelvane
+
+// ================================================================ CC0D
+
+namespace kelvane {
+
+namespace {
+
+constexpr Blk kAllBlocks[6] = {Blk::kOooo, Blk::kVooo, Blk::kVvoo, Blk::kVovo, Blk::kVvvo, Blk::kVvvv};
+
+// The six integral blocks one after another in `room`.
+struct SixBlocks {
+  double* b[6];
+  int64_t total;
+};
+SixBlocks six_blocks(double* room, const Space& s) {
+  SixBlocks x{};
+  int64_t at = 0;
+  for (int32_t k = 0; k < 6; ++k) {
+    x.b[k] = room + at;
+    at += block_size(kAllBlocks[k], s);
+  }
+  x.total = at;
+  return x;
+}
+int64_t six_size(const Space& s) { return six_blocks(nullptr, s).total; }
+
+double pair_energy(const double* X, const double* Y, const Space& s) {
+  double e = 0.0;
+  if (s.t2 > 0) gk_r_amp_t2_energy(X, Y, &e, s.No, s.Nv);
+  return e;
+}
+
+}  // namespace
+
+void oo_build_cc0d_residual(const double* H, const double* V, const double* C, const double* T2, double* E0,
+                            double* E2, double* R_co, double* R_cv, double* R_ov, double* R2, double* Fcc,
+                            double* Foo, double* Fvv, int32_t N, int32_t Nc, int32_t No) {
+  const Space s = space_of(C, N, Nc, No);
+  const int32_t Nv = s.Nv;
+  double* D0 = mem_take(2 * s.n2 + s.ov + six_size(s));
+  double* F = D0 + s.n2;
+  double* Fov = F + s.n2;
+  const SixBlocks I = six_blocks(Fov + s.ov, s);
+  residual_fock_part(s, H, V, D0, F, E0, R_co, R_cv, Fcc, Foo, Fvv, Fov);
+  for (int32_t k = 0; k < 6; ++k) transform_block(I.b[k], V, kAllBlocks[k], s, -1, nullptr, nullptr, 0);
+  std::copy(Fov, Fov + s.ov, R_ov);
+  gk_r_ci_r1_t2(R_ov, T2, Fov, I.b[1], I.b[4], No, Nv);
+  *E2 = pair_energy(I.b[2], T2, s);
+  std::copy(I.b[2], I.b[2] + s.t2, R2);
+  gk_r_ci_r2_t2(R2, T2, Foo, Fvv, I.b[0], I.b[3], I.b[2], I.b[5], No, Nv);
+  vec_axpy(R2, T2, -*E2, s.t2);
+  gk_r_cc_r2_x2y2(R2, T2, T2, I.b[2], 1.0, No, Nv);
+  mem_release(D0);
+}
+
+void oo_apply_cc0d_jacobian(const double* H, const double* V, const double* C, const double* T2, double* r_co,
+                            double* r_cv, double* r_ov, double* r2, const double* X_co, const double* X_cv,
+                            const double* X_ov, const double* dT2, int32_t N, int32_t Nc, int32_t No) {
+  const Space s = space_of(C, N, Nc, No);
+  const int32_t Nv = s.Nv;
+  double* room = mem_take(fock_change_size(s) + 2 * six_size(s));
+  const SixBlocks I = six_blocks(room + fock_change_size(s), s), dI = six_blocks(I.b[0] + I.total, s);
+  const FockChange f = jacobian_fock_part(s, H, V, r_co, r_cv, X_co, X_cv, X_ov, room);
+  for (int32_t k = 0; k < 6; ++k) block_and_change(I.b[k], dI.b[k], V, kAllBlocks[k], s, f.dco, f.dcv);
+  for (int64_t k = 0; k < s.ov; ++k) r_ov[k] += f.dFov[k];
+  gk_r_ci_r1_t2(r_ov, T2, f.dFov, dI.b[1], dI.b[4], No, Nv);
+  gk_r_ci_r1_t2(r_ov, dT2, f.Fov, I.b[1], I.b[4], No, Nv);
+  for (int64_t k = 0; k < s.t2; ++k) r2[k] += dI.b[2][k];
+  gk_r_ci_r2_t2(r2, T2, f.dFoo, f.dFvv, dI.b[0], dI.b[3], dI.b[2], dI.b[5], No, Nv);
+  gk_r_ci_r2_t2(r2, dT2, f.Foo, f.Fvv, I.b[0], I.b[3], I.b[2], I.b[5], No, Nv);
+  const double e1 = pair_energy(I.b[2], T2, s), e2 = pair_energy(dI.b[2], T2, s), e3 = pair_energy(I.b[2], dT2, s);
+  vec_axpy(r2, dT2, -e1, s.t2);
+  vec_axpy(r2, T2, -(e2 + e3), s.t2);
+  gk_r_cc_r2_x2y2(r2, T2, T2, dI.b[2], 1.0, No, Nv);
+  gk_r_cc_r2_x2y2(r2, dT2, T2, I.b[2], 1.0, No, Nv);
+  gk_r_cc_r2_x2y2(r2, T2, dT2, I.b[2], 1.0, No, Nv);
+  mem_release(room);
+}
+
+void oo_apply_cc0d_adjoint(const double* H, const double* V, const double* C, const double* T2, double* R_co,
+                           double* R_cv, double* R_ov, double* R2, const double* Z_co, const double* Z_cv,
+                           const double* Z_ov, const double* Z2, int32_t N, int32_t Nc, int32_t No) {
+  const Space s = space_of(C, N, Nc, No);
+  const int32_t Nv = s.Nv;
+  const int64_t oo = int64_t{No} * No, vv = int64_t{Nv} * Nv;
+  double* D0 = mem_take(2 * s.n2 + oo + vv + s.ov + 2 * six_size(s) + 3 * s.ov + oo + vv + s.t2);
+  double* F = D0 + s.n2;
+  double* Foo = F + s.n2;
+  double* Fvv = Foo + oo;
+  double* Fov = Fvv + vv;
+  const SixBlocks I = six_blocks(Fov + s.ov, s), Pb = six_blocks(I.b[0] + I.total, s);
+  double* z = Pb.b[0] + Pb.total;
+  double* Dov = z + s.ov;
+  double* Doo = Dov + s.ov;
+  double* Dvv = Doo + oo;
+  double* Q = Dvv + vv;
+
+  reference_fock(D0, F, H, V, s);
+  fock_block(Foo, F, s.o, No, s.o, No, N, 0);
+  fock_block(Fvv, F, s.v, Nv, s.v, Nv, N, 0);
+  fock_block(Fov, F, s.o, No, s.v, Nv, N, 0);
+  for (int32_t k = 0; k < 6; ++k) transform_block(I.b[k], V, kAllBlocks[k], s, -1, nullptr, nullptr, 0);
+  for (int64_t k = 0; k < s.ov; ++k) z[k] = 0.25 * Z_ov[k];
+  gk_r_ci_r2_t1(R2, z, Fov, I.b[1], I.b[4], No, Nv);
+  gk_r_ci_r2_t2(R2, Z2, Foo, Fvv, I.b[0], I.b[3], I.b[2], I.b[5], No, Nv);
+  const double e1 = pair_energy(I.b[2], T2, s), e0 = pair_energy(Z2, T2, s);
+  vec_axpy(R2, I.b[2], -e0, s.t2);
+  vec_axpy(R2, Z2, -e1, s.t2);
+  gk_r_cc_r2_x2y2(R2, Z2, I.b[2], T2, 1.0, No, Nv);
+  gk_r_cc_r2_x2y2(R2, I.b[2], Z2, T2, 1.0, No, Nv);
+
+  std::fill(Pb.b[0], Pb.b[0] + Pb.total, 0.0);
+  double *Poooo = Pb.b[0], *Pvooo = Pb.b[1], *Pvvoo = Pb.b[2], *Pvovo = Pb.b[3], *Pvvvo = Pb.b[4],
+         *Pvvvv = Pb.b[5];
+  gk_r_amp_t2_spin_adapt(Z2, Pvvoo, 2.0, No, Nv);
+  std::copy(Z_ov, Z_ov + s.ov, Dov);
+  for (int64_t k = 0; k < s.ov; ++k) z[k] = 0.5 * Z_ov[k];
+  gk_r_dens_d_z1t2(z, T2, Dov, Pvooo, Pvvvo, No, Nv);
+  std::fill(Doo, Doo + oo + vv, 0.0);
+  gk_r_dens_d_z2t2(Z2, T2, Doo, Dvv, Poooo, Pvovo, Pvvoo, Pvvvv, No, Nv);
+  gk_r_dens_d_z2t2(T2, Z2, Doo, Dvv, Poooo, Pvovo, Pvvoo, Pvvvv, No, Nv);
+  gk_r_amp_t2_spin_adapt(T2, Pvvoo, -2.0 * e0, No, Nv);
+  std::fill(Q, Q + s.t2, 0.0);
+  gk_r_cc_r2_x2y2(Q, T2, T2, Z2, 1.0, No, Nv);
+  gk_r_amp_t2_spin_adapt(Q, Pvvoo, 2.0, No, Nv);
+
+  Response blocks[6];
+  for (int32_t k = 0; k < 6; ++k) blocks[k] = {kAllBlocks[k], Pb.b[k]};
+  adjoint_orbital_terms(s, V, F, {Z_co, Z_cv, Doo, Dov, Dvv}, blocks, 6, R_co, R_cv, R_ov);
+  mem_release(D0);
+}
+
+void oo_build_cc0d_densities(double* W, double* D, double* P, const double* H, const double* V, const double* C,
+                             const double* T2, const double* Z_co, const double* Z_cv, const double* Z_ov,
+                             const double* Z2, int32_t N, int32_t Nc, int32_t No) {
+  const Space s = space_of(C, N, Nc, No);
+  const int32_t Nv = s.Nv;
+  const int64_t oo = int64_t{No} * No, vv = int64_t{Nv} * Nv;
+  double* Zs = mem_take(s.t2 + s.ov + six_size(s) + oo + vv + s.t2);  // Z' = 4 Z2
+  double* Dov = Zs + s.t2;
+  const SixBlocks Pb = six_blocks(Dov + s.ov, s);
+  double* Doo = Pb.b[0] + Pb.total;
+  double* Dvv = Doo + oo;
+  double* Q = Dvv + vv;
+  for (int64_t k = 0; k < s.t2; ++k) Zs[k] = 4.0 * Z2[k];
+  double *Poooo = Pb.b[0], *Pvooo = Pb.b[1], *Pvvoo = Pb.b[2], *Pvovo = Pb.b[3], *Pvvvo = Pb.b[4],
+         *Pvvvv = Pb.b[5];
+  std::fill(Dov, Dov + s.ov, 0.0);
+  std::fill(Pb.b[0], Pb.b[0] + Pb.total, 0.0);
+  gk_r_dens_d_z1t2(Z_ov, T2, Dov, Pvooo, Pvvvo, No, Nv);
+  for (int64_t k = 0; k < s.ov; ++k) Dov[k] = 0.5 * Dov[k] + Z_ov[k];
+  gk_r_amp_t2_spin_adapt(T2, Pvvoo, 1.0, No, Nv);
+  gk_r_amp_t2_spin_adapt(Zs, Pvvoo, 1.0, No, Nv);
+  std::fill(Doo, Doo + oo + vv, 0.0);
+  gk_r_dens_d_z2t2(Zs, T2, Doo, Dvv, Poooo, Pvovo, Pvvoo, Pvvvv, No, Nv);
+  vec_scale(Doo, 0.5, oo);
+  vec_scale(Dvv, 0.5, vv);
+  const double e = pair_energy(Zs, T2, s);
+  gk_r_amp_t2_spin_adapt(T2, Pvvoo, -e, No, Nv);
+  std::fill(Q, Q + s.t2, 0.0);
+  gk_r_cc_r2_x2y2(Q, T2, T2, Zs, 1.0, No, Nv);
+  gk_r_amp_t2_spin_adapt(Q, Pvvoo, 1.0, No, Nv);
+  Response blocks[6];
+  for (int32_t k = 0; k < 6; ++k) blocks[k] = {kAllBlocks[k], Pb.b[k]};
+  assemble_densities(s, H, V, C, {Z_co, Z_cv, Doo, Dov, Dvv}, blocks, 6, W, D, P);
+  mem_release(Zs);
+}
+
+void oo_run_cc0d(const char* S, const char* H, const char* V, const char* C, const char* e, const char* W,
+                 const char* D, const char* P, double* energy, double nuclear_repulsion, int32_t N, int32_t Nc,
+                 int32_t No) {
+  static const DoublesOps ops = {"CC0D", oo_build_cc0d_residual, oo_apply_cc0d_jacobian, oo_apply_cc0d_adjoint,
+                                 oo_build_cc0d_densities};
+  run_doubles(ops, S, H, V, C, e, W, D, P, energy, nuclear_repulsion, N, Nc, No);
 }
 
 }  // namespace kelvane

@@ -54,6 +54,10 @@ void run_cc02(const Arrays& a) {
   oo_run_cc02(a.S, a.H, a.V, a.C, a.e, a.W, a.D, a.P, a.energy, a.nuclear_repulsion, a.N, a.Nc, a.No);
 }
 
+void run_cc0d(const Arrays& a) {
+  oo_run_cc0d(a.S, a.H, a.V, a.C, a.e, a.W, a.D, a.P, a.energy, a.nuclear_repulsion, a.N, a.Nc, a.No);
+}
+
 // The methods in the order of their tests; names are compared exactly.
 constexpr MethodRow kMethods[] = {
     {"HF", Shell::kClosed, Result::kEnergyOnly, run_closed_shell_hf},
@@ -62,7 +66,7 @@ constexpr MethodRow kMethods[] = {
     {"CIS", Shell::kAny, Result::kPrintsOnly, nullptr},
     {"01CIS", Shell::kClosed, Result::kEnergyAndDensities, nullptr},
     {"CC02", Shell::kClosed, Result::kEnergyAndDensities, run_cc02},
-    {"CC0D", Shell::kClosed, Result::kEnergyAndDensities, nullptr},
+    {"CC0D", Shell::kClosed, Result::kEnergyAndDensities, run_cc0d},
 };
 
 // The analysis options: they print and end the run.
