@@ -30,7 +30,6 @@ constexpr int32_t kMacroLimit = 64;
 constexpr int32_t kInnerLimit = 16;
 constexpr int32_t kMultiplierLimit = 64;
 constexpr double kThreshold = 1e-9;
-constexpr double kSmallDenominator = 1e-12;
 
 // Counts and the three row sets of one orbital array.
 struct Space {
@@ -123,12 +122,11 @@ void diagonal_update(const Blocks& U, const Blocks& Y, const double* Fcc, const 
 }
 
 void check_pair(const double* A, int32_t na, const double* B, int32_t nb, const char* what) {
-  for (int64_t p = 0; p < na; ++p)
-    for (int64_t q = 0; q < nb; ++q)
-      if (std::fabs(A[p * na + p] - B[q * nb + q]) < kSmallDenominator)
-        run_fatal_stop_printf("\n full-space doubles: the %s diagonal Fock elements %d and %d are equal; the Newton "
-                              "step is undefined\n",
-                              what, static_cast<int>(p), static_cast<int>(q));
+  int32_t p = 0, q = 0;
+  if (full_space::degenerate_pair(A, na, B, nb, &p, &q))
+    run_fatal_stop_printf("\n full-space doubles: the %s diagonal Fock elements %d and %d are equal; the Newton "
+                          "step is undefined\n",
+                          what, p, q);
 }
 
 void check_denominators(const double* Fcc, const double* Foo, const double* Fvv, const Space& s) {

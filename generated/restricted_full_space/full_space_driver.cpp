@@ -8,6 +8,7 @@
 #include "correlation/list_kernels.h"
 #include "generated/restricted_full_space/full_space_cc02.h"
 #include "generated/restricted_full_space/full_space_hf.h"
+#include "generated/restricted_full_space/full_space_mp2.h"
 #include "ri/ri_integral_list.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
@@ -50,6 +51,11 @@ void run_open_shell_hf(const Arrays& a) {
   oo_clear_full_space_densities(a.W, a.D, a.P, a.C, a.e, a.N, a.Nc + a.No, a.Ns);
 }
 
+void run_open_shell_mp2(const Arrays& a) {
+  oo_solve_open_shell_hf(a.S, a.H, a.V, a.C, a.e, a.energy, a.nuclear_repulsion, a.N, a.Nc + a.No, a.Ns);
+  oo_run_open_shell_mp2(a.H, a.V, a.C, a.energy, a.N, a.Nc, a.No, a.Ns);
+}
+
 void run_cc02(const Arrays& a) {
   oo_run_cc02(a.S, a.H, a.V, a.C, a.e, a.W, a.D, a.P, a.energy, a.nuclear_repulsion, a.N, a.Nc, a.No);
 }
@@ -62,7 +68,7 @@ void run_cc0d(const Arrays& a) {
 constexpr MethodRow kMethods[] = {
     {"HF", Shell::kClosed, Result::kEnergyOnly, run_closed_shell_hf},
     {"HF", Shell::kOpen, Result::kEnergyOnly, run_open_shell_hf},
-    {"MP2", Shell::kOpen, Result::kEnergyOnly, nullptr},
+    {"MP2", Shell::kOpen, Result::kEnergyOnly, run_open_shell_mp2},
     {"CIS", Shell::kAny, Result::kPrintsOnly, nullptr},
     {"01CIS", Shell::kClosed, Result::kEnergyAndDensities, nullptr},
     {"CC02", Shell::kClosed, Result::kEnergyAndDensities, run_cc02},

@@ -30,9 +30,6 @@ constexpr int32_t kInnerLimit = 32;
 constexpr double kClosedThreshold = 1e-9;
 constexpr double kOpenThreshold = 1e-10;
 constexpr double kInnerThreshold = 0.5 * kOpenThreshold;
-// Below this a difference of orbital energies of two spaces is taken as a
-// degeneracy that no step can resolve.
-constexpr double kSmallDenominator = 1e-12;
 
 // Reads S, H, V and the start orbitals, and orthonormalises the orbitals in
 // the metric S (packed into `Sp`).
@@ -49,13 +46,11 @@ void read_start(const char* S, const char* H, const char* V, const char* C, doub
 
 // The denominators of a Jacobi step between two spaces: stops on a vanishing one.
 void check_denominators(const double* Fpp, const double* Fqq, int32_t np, int32_t nq, const char* what) {
-  for (int64_t p = 0; p < np; ++p)
-    for (int64_t q = 0; q < nq; ++q)
-      if (std::fabs(Fpp[p * np + p] - Fqq[q * nq + q]) < kSmallDenominator)
-        run_fatal_stop_printf(
-            "\n full-space Hartree-Fock: the %s orbital energies %d and %d are degenerate (%.3e); the orbital "
-            "step is undefined\n",
-            what, static_cast<int>(p), static_cast<int>(q), Fpp[p * np + p] - Fqq[q * nq + q]);
+  int32_t p = 0, q = 0;
+  if (full_space::degenerate_pair(Fpp, np, Fqq, nq, &p, &q))
+    run_fatal_stop_printf("\n full-space Hartree-Fock: the %s orbital energies %d and %d are degenerate (%.3e); "
+                          "the orbital step is undefined\n",
+                          what, p, q, Fpp[int64_t{p} * np + p] - Fqq[int64_t{q} * nq + q]);
 }
 
 // Rows of the three spaces of an orbital array.

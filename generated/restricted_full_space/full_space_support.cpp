@@ -1,5 +1,7 @@
 #include "generated/restricted_full_space/full_space_support.h"
 
+#include <cmath>
+
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -36,6 +38,17 @@ double dot(const double* a, const double* b, int64_t n) {
   double s = 0.0;
   for (int64_t k = 0; k < n; ++k) s += a[k] * b[k];
   return s;
+}
+
+bool degenerate_pair(const double* A, int32_t na, const double* B, int32_t nb, int32_t* p, int32_t* q) {
+  for (int32_t i = 0; i < na; ++i)
+    for (int32_t j = 0; j < nb; ++j)
+      if (std::fabs(A[int64_t{i} * na + i] - B[int64_t{j} * nb + j]) < 1e-12) {
+        *p = i;
+        *q = j;
+        return true;
+      }
+  return false;
 }
 
 }  // namespace kelvane::full_space

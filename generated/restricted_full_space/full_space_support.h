@@ -21,5 +21,9 @@ void pack_square(const double* A, double* packed, int32_t n);
 // m(m+1)/2 doubles of work.
 void diagonalise_block(const double* A, double* packed, double* X, double* e, int32_t m, int32_t N);
 double dot(const double* a, const double* b, int64_t n);
+// Whether some diagonal elements A(p,p) of the na x na block and B(q,q) of
+// the nb x nb block differ by less than 1e-12 (a vanishing denominator of a
+// Jacobi step); the first such pair in *p, *q.
+bool degenerate_pair(const double* A, int32_t na, const double* B, int32_t nb, int32_t* p, int32_t* q);
 
 }  // namespace kelvane::full_space
