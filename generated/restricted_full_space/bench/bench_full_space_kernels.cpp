@@ -88,3 +88,36 @@ void BM_coulomb_exchange(benchmark::State& state) {
 BENCHMARK(BM_coulomb_exchange)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One CC0D macro-iteration at the size of water in cc-pVDZ (N = 24, one
+// core, four occupied): the residual and sixteen Jacobian products, on
+// model arrays. Time per iteration is the figure to watch.
+#include "generated/restricted_full_space/full_space_cc02.h"
+
+namespace {
+
+void BM_cc0d_macro_iteration(benchmark::State& state) {
+  const int32_t N = 24, Nc = 1, No = 4, Nv = N - Nc - No;
+  const int64_t n = N, ov = int64_t{No} * Nv, t2 = ov * ov, nb = int64_t{Nc} * No + int64_t{Nc} * Nv + ov + t2;
+  std::vector<double> H = random_array(n * n, 5), V = random_array(n * n * n * n, 6), C(n * n, 0.0);
+  for (int64_t p = 0; p < n; ++p) C[p * n + p] = 1.0;
+  std::vector<double> T2 = random_array(t2, 7), R(nb), r(nb), X = random_array(nb, 8), F(3 * n * n);
+  mem_hook(nullptr, int64_t{256} << 20, 0);
+  for (auto _ : state) {
+    double E0 = 0.0, E2 = 0.0;
+    double* q = R.data();
+    oo_build_cc0d_residual(H.data(), V.data(), C.data(), T2.data(), &E0, &E2, q, q + Nc * No, q + Nc * (No + Nv),
+                           q + Nc * (No + Nv) + ov, F.data(), F.data() + n * n, F.data() + 2 * n * n, N, Nc, No);
+    for (int32_t k = 0; k < 16; ++k) {
+      double* s = r.data();
+      const double* x = X.data();
+      oo_apply_cc0d_jacobian(H.data(), V.data(), C.data(), T2.data(), s, s + Nc * No, s + Nc * (No + Nv),
+                             s + Nc * (No + Nv) + ov, x, x + Nc * No, x + Nc * (No + Nv), x + Nc * (No + Nv) + ov,
+                             N, Nc, No);
+    }
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+BENCHMARK(BM_cc0d_macro_iteration)->Unit(benchmark::kMillisecond);
+
+}  // namespace
