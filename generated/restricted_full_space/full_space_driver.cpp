@@ -7,6 +7,7 @@
 
 #include "correlation/list_kernels.h"
 #include "generated/restricted_full_space/full_space_cc02.h"
+#include "generated/restricted_full_space/full_space_cis.h"
 #include "generated/restricted_full_space/full_space_hf.h"
 #include "generated/restricted_full_space/full_space_mp2.h"
 #include "ri/ri_integral_list.h"
@@ -56,6 +57,14 @@ void run_open_shell_mp2(const Arrays& a) {
   oo_run_open_shell_mp2(a.H, a.V, a.C, a.energy, a.N, a.Nc, a.No, a.Ns);
 }
 
+void run_cis(const Arrays& a) {
+  oo_run_cis(a.H, a.V, a.C, a.energy, a.nuclear_repulsion, a.N, a.Nc, a.No, a.Ns);
+}
+
+void run_01cis(const Arrays& a) {
+  oo_run_01cis(a.S, a.H, a.V, a.C, a.W, a.D, a.P, a.T, a.energy, a.N, a.Nc, a.No);
+}
+
 void run_cc02(const Arrays& a) {
   oo_run_cc02(a.S, a.H, a.V, a.C, a.e, a.W, a.D, a.P, a.energy, a.nuclear_repulsion, a.N, a.Nc, a.No);
 }
@@ -69,8 +78,8 @@ constexpr MethodRow kMethods[] = {
     {"HF", Shell::kClosed, Result::kEnergyOnly, run_closed_shell_hf},
     {"HF", Shell::kOpen, Result::kEnergyOnly, run_open_shell_hf},
     {"MP2", Shell::kOpen, Result::kEnergyOnly, run_open_shell_mp2},
-    {"CIS", Shell::kAny, Result::kPrintsOnly, nullptr},
-    {"01CIS", Shell::kClosed, Result::kEnergyAndDensities, nullptr},
+    {"CIS", Shell::kAny, Result::kPrintsOnly, run_cis},
+    {"01CIS", Shell::kClosed, Result::kEnergyAndDensities, run_01cis},
     {"CC02", Shell::kClosed, Result::kEnergyAndDensities, run_cc02},
     {"CC0D", Shell::kClosed, Result::kEnergyAndDensities, run_cc0d},
 };
@@ -359,6 +368,13 @@ void oo_run_restricted_full_space(const char* S, const char* H, const char* W, c
     rec_free("ci_Snm");
   }
   for (const char* name : {"ci_T", "ci_Pnnnn", "ci_Dnn", "ci_Wnn", "ci_Vnnnn", "ci_Hnn", "ci_Snn"}) rec_free(name);
+  // A method that prints its results only leaves no energy to report: the
+  // run ends here, normally, without an energy block.
+  const MethodRow* row = find_method(method, Ns);
+  if (row != nullptr && row->result == Result::kPrintsOnly) {
+    std::printf(" theory RN_%s: printed results only, no energy is stored\n", method);
+    run_finish_early();
+  }
 }
 
 }  // namespace kelvane
