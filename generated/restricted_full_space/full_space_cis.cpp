@@ -53,13 +53,7 @@ void oo_run_cis(const char* H, const char* V, const char* C, double* energy, dou
   rec_read(C, 0, c, 8 * n2);
   add_row_density(Da, c, Nc + No + Ns, N, 0.0);
   add_row_density(Db, c, Nc + No, N, 0.0);
-  for (double* F : {Fa, Fb}) {
-    std::copy(h, h + n2, F);
-    oo_build_coulomb(F, Da, v, 1.0, N);
-    oo_build_coulomb(F, Db, v, 1.0, N);
-  }
-  oo_build_exchange(Fa, Da, v, 1.0, N);
-  oo_build_exchange(Fb, Db, v, 1.0, N);
+  full_space::open_shell_fock(Fa, Fb, h, Da, Db, v, N);
   const double* d = c + Nc * n;
   const double* s = d + No * n;
   const double* vr = s + Ns * n;

@@ -85,21 +85,6 @@ Rotation split(double* x, int32_t Nd, int32_t Ns, int32_t Nv) {
 
 double norm(const double* x, int64_t n) { return std::sqrt(dot(x, x, n)); }
 
-// Fa = H + J(Da) + J(Db) - K(Da) and Fb = H + J(Da) + J(Db) - K(Db).
-void open_shell_fock(double* Fa, double* Fb, const double* H, const double* Da, const double* Db, const double* V,
-                     int32_t N, bool with_core) {
-  const int64_t n2 = int64_t{N} * N;
-  if (with_core)
-    std::copy(H, H + n2, Fa);
-  else
-    std::fill(Fa, Fa + n2, 0.0);
-  oo_build_coulomb(Fa, Da, V, 1.0, N);
-  oo_build_coulomb(Fa, Db, V, 1.0, N);
-  std::copy(Fa, Fa + n2, Fb);
-  oo_build_exchange(Fa, Da, V, 1.0, N);
-  oo_build_exchange(Fb, Db, V, 1.0, N);
-}
-
 }  // namespace
 
 // ================================================================ closed shell
@@ -174,7 +159,7 @@ void oo_evaluate_open_shell_gradient(double* energy, double* G_ds, double* G_dv,
   add_row_density(Db, o.d, Nd, N, 0.0);
   std::copy(Db, Db + n2, Da);
   add_row_density(Da, o.s, Ns, N, 1.0);
-  open_shell_fock(Fa, Fb, H, Da, Db, V, N, true);
+  full_space::open_shell_fock(Fa, Fb, H, Da, Db, V, N);
   *energy = 0.5 * dot(H, Da, n2) + 0.5 * dot(H, Db, n2) + 0.5 * dot(Fa, Da, n2) + 0.5 * dot(Fb, Db, n2);
   oo_transform_two_index(G_ds, Fb, o.s, o.d, N, Ns, Nd, 0);
   oo_transform_two_index(G_dv, Fa, o.v, o.d, N, o.Nv, Nd, 0);
@@ -217,7 +202,7 @@ void oo_apply_open_shell_hessian(double* HX_ds, double* HX_dv, double* HX_sv, co
   add_row_density(Db, o.d, Nd, N, 0.0);
   std::copy(Db, Db + n2, Da);
   add_row_density(Da, o.s, Ns, N, 1.0);
-  open_shell_fock(Fa, Fb, H, Da, Db, V, N, true);
+  full_space::open_shell_fock(Fa, Fb, H, Da, Db, V, N);
   double* at = blk;
   for (int32_t p = 0; p < 3; ++p)
     for (int32_t q = p; q < 3; ++q) {
@@ -241,7 +226,7 @@ void oo_apply_open_shell_hessian(double* HX_ds, double* HX_dv, double* HX_sv, co
   std::copy(dDb, dDb + n2, dDa);
   multiply(dCs, true, o.s, false, dDa, N, Ns, N, 1.0, 1.0);
   multiply(o.s, true, dCs, false, dDa, N, Ns, N, 1.0, 1.0);
-  open_shell_fock(dFa, dFb, H, dDa, dDb, V, N, false);
+  full_space::open_shell_fock(dFa, dFb, nullptr, dDa, dDb, V, N);
 
   const double *x = X_ds, *y = X_dv, *z = X_sv;
   // HX_ds = x Fb_ss - Fb_dd x

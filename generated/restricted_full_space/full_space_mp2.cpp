@@ -71,12 +71,7 @@ void oo_run_open_shell_mp2(const char* H, const char* V, const char* C, double* 
   add_row_density(Db, c, Nc + No, N, 0.0);
   std::copy(Db, Db + n2, Da);
   add_row_density(Da, c + (Nc + No) * n, Ns, N, 1.0);
-  std::copy(h, h + n2, Fa);
-  oo_build_coulomb(Fa, Da, v, 1.0, N);
-  oo_build_coulomb(Fa, Db, v, 1.0, N);
-  std::copy(Fa, Fa + n2, Fb);
-  oo_build_exchange(Fa, Da, v, 1.0, N);
-  oo_build_exchange(Fb, Db, v, 1.0, N);
+  full_space::open_shell_fock(Fa, Fb, h, Da, Db, v, N);
 
   const double* occ = c + Nc * n;  // the active rows as read
   std::copy(occ, occ + act * n, Ca);

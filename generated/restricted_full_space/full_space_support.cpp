@@ -1,7 +1,9 @@
 #include "generated/restricted_full_space/full_space_support.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "generated/restricted_full_space/full_space_kernels.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -38,6 +40,20 @@ double dot(const double* a, const double* b, int64_t n) {
   double s = 0.0;
   for (int64_t k = 0; k < n; ++k) s += a[k] * b[k];
   return s;
+}
+
+void open_shell_fock(double* Fa, double* Fb, const double* H, const double* Da, const double* Db, const double* V,
+                     int32_t N) {
+  const int64_t n2 = int64_t{N} * N;
+  if (H != nullptr)
+    std::copy(H, H + n2, Fa);
+  else
+    std::fill(Fa, Fa + n2, 0.0);
+  oo_build_coulomb(Fa, Da, V, 1.0, N);
+  oo_build_coulomb(Fa, Db, V, 1.0, N);
+  std::copy(Fa, Fa + n2, Fb);
+  oo_build_exchange(Fa, Da, V, 1.0, N);
+  oo_build_exchange(Fb, Db, V, 1.0, N);
 }
 
 bool degenerate_pair(const double* A, int32_t na, const double* B, int32_t nb, int32_t* p, int32_t* q) {

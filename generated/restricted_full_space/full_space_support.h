@@ -21,6 +21,10 @@ void pack_square(const double* A, double* packed, int32_t n);
 // m(m+1)/2 doubles of work.
 void diagonalise_block(const double* A, double* packed, double* X, double* e, int32_t m, int32_t N);
 double dot(const double* a, const double* b, int64_t n);
+// Fa = H + J(Da) + J(Db) - K(Da) and Fb = H + J(Da) + J(Db) - K(Db); H
+// null: the same without the core Hamiltonian.
+void open_shell_fock(double* Fa, double* Fb, const double* H, const double* Da, const double* Db, const double* V,
+                     int32_t N);
 // Whether some diagonal elements A(p,p) of the na x na block and B(q,q) of
 // the nb x nb block differ by less than 1e-12 (a vanishing denominator of a
 // Jacobi step); the first such pair in *p, *q.
