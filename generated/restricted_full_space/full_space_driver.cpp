@@ -10,6 +10,7 @@
 #include "generated/restricted_full_space/full_space_cis.h"
 #include "generated/restricted_full_space/full_space_hf.h"
 #include "generated/restricted_full_space/full_space_mp2.h"
+#include "generated/restricted_full_space/full_space_options.h"
 #include "ri/ri_integral_list.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
@@ -84,8 +85,12 @@ constexpr MethodRow kMethods[] = {
     {"CC0D", Shell::kClosed, Result::kEnergyAndDensities, run_cc0d},
 };
 
-// The analysis options: they print and end the run.
-constexpr const char* kOptions[] = {"PRINT", "S12", "RLOCAL", "ATLOC"};
+// The analysis options: they print and end the run (null: not in this build).
+struct OptionRow {
+  const char* name;
+  bool built;
+};
+constexpr OptionRow kOptions[] = {{"PRINT", true}, {"S12", false}, {"RLOCAL", true}, {"ATLOC", false}};
 
 bool shell_fits(Shell shell, int32_t Ns) {
   return shell == Shell::kAny || (shell == Shell::kClosed ? Ns == 0 : Ns != 0);
@@ -97,10 +102,10 @@ const MethodRow* find_method(const char* method, int32_t Ns) {
   return nullptr;
 }
 
-bool is_option(const char* method) {
-  for (const char* name : kOptions)
-    if (std::strcmp(name, method) == 0) return true;
-  return false;
+const OptionRow* find_option(const char* method) {
+  for (const OptionRow& row : kOptions)
+    if (std::strcmp(row.name, method) == 0) return &row;
+  return nullptr;
 }
 
 bool names_a_method(const char* method) {
@@ -184,10 +189,11 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
   }
 
   Result result = Result::kPrintsOnly;
-  if (is_option(method)) {
+  const OptionRow* option = find_option(method);
+  if (option != nullptr && !option->built) {
     std::snprintf(why, sizeof why, "the full-space analysis \"%s\" is not available in this build", method);
     refuse(t, why);
-  } else {
+  } else if (option == nullptr) {
     const MethodRow* row = find_method(method, Ns);
     if (row == nullptr && !names_a_method(method)) {
       std::snprintf(why, sizeof why,
@@ -327,7 +333,6 @@ void oo_run_restricted_full_space(const char* S, const char* H, const char* W, c
                                   const char* ea, const char* T, const char* Vq, const char* D0, const char* nr_b,
                                   const char* method, double* energy, double nuclear_repulsion, int32_t natoms,
                                   int32_t N, int32_t M, int32_t Nc, int32_t No, int32_t Ns) {
-  (void)dipoles;
   (void)T;
   (void)Vq;
   (void)D0;
@@ -354,8 +359,14 @@ void oo_run_restricted_full_space(const char* S, const char* H, const char* W, c
   scf_record_axpby("ci_Pnnnn", "ci_Pnnnn", "ci_Pnnnn", 0.0, 0.0, 0, 0, 0, static_cast<int32_t>(n4));
   oo_fill_full_space_arrays("ci_Snn", "ci_Hnn", "ci_Vnnnn", "ci_Snm", "ci_Smm", S, H, integrals, proj_sfp, proj_spp,
                             N, M);
-  if (is_option(method))
-    run_fatal_stop_printf("\n full-space analysis \"%s\" is not available in this build\n", method);
+  // The analyses print and end the run, leaving the records in place.
+  if (const OptionRow* option = find_option(method); option != nullptr) {
+    if (std::strcmp(method, "PRINT") == 0) oo_print_full_space_integrals("ci_Snn", "ci_Hnn", "ci_Vnnnn", N);
+    if (std::strcmp(method, "RLOCAL") == 0) oo_print_local_basis_centroids(S, dipoles, N);
+    if (!option->built) run_fatal_stop_printf("\n full-space analysis \"%s\" is not available in this build\n", method);
+    std::printf(" theory RN_%s: printed results only, no energy is stored\n", method);
+    run_finish_early();
+  }
   double e = 0.0;
   oo_dispatch_restricted_method("ci_Snn", "ci_Hnn", "ci_Vnnnn", "ci_Snm", "ci_Smm", "ci_Wnn", "ci_Dnn", "ci_Pnnnn",
                                 "ci_Wnm", "ci_Wmm", Ca, ea, "ci_T", method, &e, nuclear_repulsion, N, M, Nc, No, Ns);
