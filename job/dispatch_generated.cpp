@@ -2,11 +2,15 @@
 // correlation stage for the names of the generated spin-orbital ("S_",
 // "SN_"), unrestricted ("U_", "UN_") and restricted ("RM_", "RN_", "R_")
 // engines. The dispatcher walks this table after the correlated methods'.
+#include <cstdio>
+
+#include "generated/restricted_full_space/full_space_complex.h"
 #include "generated/restricted_full_space/full_space_driver.h"
 #include "generated/setup/front_ends.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "job/dispatch_rows.h"
 #include "properties/atomic_density.h"
+#include "runtime/runtime.h"
 
 namespace kelvane::dispatch {
 
@@ -45,6 +49,7 @@ FullSpaceRequest full_space_request(const MethodRun& r) {
   q.nb = r.s.scf.nb;
   q.ncore = r.nc;
   q.nbasis = r.s.scf.nbasis;
+  q.field_integrals = r.magnetic_integrals;
   return q;
 }
 
@@ -60,10 +65,27 @@ void run_restricted_full_space(MethodRun& r) {
                                r.s.nbasis1, r.nc, d.nb - r.nc, d.na - d.nb);
 }
 
+// "RM_": the nuclear moment operators, then the complex arrays, assembled at
+// zero field and released; the run then ends without an energy.
+void run_complex_full_space(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  intd_nuclear_moment_records("Molecule", "Basis", "Vqm", "Vqmh", d.cutoff[0]);
+  oo_run_complex_full_space("S", "H", "Sh", "Hh", "Vqm", "Vqmh", r.integrals, r.magnetic_integrals, "Ca",
+                            r.theory + 3, r.energy_constant, d.natom, d.nbasis, r.nc, d.na - r.nc);
+  r.correlated_density = 1;
+  if (run_state.master) {
+    rec_free("Vqmh");
+    rec_free("Vqm");
+  }
+  std::printf(" theory %s: printed results only, no energy is stored\n", r.theory);
+  run_finish_early();
+}
+
 // Before the SCF: what the front end of the name cannot run.
 void check_generated_row(const CorrelationRow& row, const MethodRun& r) {
   if (row.handler.run == run_generated_engine) gen_check_engine_request(engine_request(r));
   if (row.handler.run == run_restricted_full_space) oo_check_restricted_full_space(full_space_request(r));
+  if (row.handler.run == run_complex_full_space) oo_check_complex_full_space(full_space_request(r));
 }
 
 // The rows in the order of their tests; at most one row holds for a name.
@@ -74,8 +96,7 @@ constexpr CorrelationRow kRows[] = {
      {nullptr, "orbital-optimised spin-orbital correlation"}},
     {"UN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
      {nullptr, "unrestricted orbital-optimised correlation"}},
-    {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "restricted orbital-optimised correlation"}, true},
+    {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_complex_full_space, nullptr}, true},
     {"RN_", nullptr, true, RowCondition::kAlways, EnergyRule::kRestrictedOrbitalOptimised,
      {run_restricted_full_space, nullptr}},
     {"R_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_generated_engine, nullptr}},

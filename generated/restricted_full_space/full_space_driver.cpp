@@ -263,6 +263,38 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
   }
 }
 
+void oo_check_complex_full_space(const FullSpaceRequest& q) {
+  const char* t = q.theory;
+  char why[512];
+  if (run_state.nodes != 1) {
+    std::snprintf(why, sizeof why,
+                  "the full-space methods run on one process only (this run has %d); start it without the "
+                  "message-passing launcher",
+                  run_state.nodes);
+    refuse(t, why);
+  }
+  char task[kTaskBytes] = {};
+  if (run_state.master) read_task(task);
+  if (std::strcmp(task, "ENERGY") != 0 || q.level != 0) {
+    std::snprintf(why, sizeof why,
+                  "the complex full-space arrays are assembled and released and no energy is stored, so it runs "
+                  "with task ENERGY only (the task is %s)",
+                  task[0] != 0 ? task : "not set");
+    refuse(t, why);
+  }
+  if (q.direct != 0 || q.integrals == nullptr || q.field_integrals == nullptr)
+    refuse(t, "the complex full-space arrays read the stored four-index integrals and their field derivatives, "
+              "which an integral-direct SCF (\"direct\" 1) does not keep");
+  if (q.four != 0) refuse(t, "the complex full-space arrays are non-relativistic (\"four\" must be 0)");
+  const int64_t N = q.nbasis;
+  if (N > kLargestBasis) {
+    std::snprintf(why, sizeof why,
+                  "%lld basis functions: the full-space arrays of N^4 doubles hold at most %d functions",
+                  static_cast<long long>(N), kLargestBasis);
+    refuse(t, why);
+  }
+}
+
 // ================================================================ fill and hand-over
 
 void oo_fill_full_space_arrays(const char* ci_Snn, const char* ci_Hnn, const char* ci_Vnnnn, const char* ci_Snm,

@@ -23,6 +23,7 @@ struct FullSpaceRequest {
   int32_t level;          // derivative level (0 energy)
   int32_t direct;         // nonzero: integral-direct SCF, no stored list
   const char* integrals;  // the stored AO integral list, null when direct
+  const char* field_integrals;  // "RM_": the field-derivative list, null when not stored
   int32_t four;           // relativistic switch "four"
   int32_t na, nb, ncore, nbasis;
 };
@@ -33,6 +34,9 @@ struct FullSpaceRequest {
 // result for, integral-direct mode, "four", more than one node, a basis whose
 // N^4 arrays do not fit).
 void oo_check_restricted_full_space(const FullSpaceRequest& q);
+// The same for "RM_", which assembles its complex arrays, prints nothing of
+// them and stores no energy: task ENERGY only.
+void oo_check_complex_full_space(const FullSpaceRequest& q);
 
 // The 23-argument driver; `energy` receives the total energy of the method.
 void oo_run_restricted_full_space(const char* S, const char* H, const char* W, const char* D, const char* integrals,
