@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "correlation/list_kernels.h"
+#include "generated/restricted_full_space/full_space_support.h"
 #include "linalg/vector.h"
 #include "ri/ri_integral_list.h"
 #include "runtime/runtime.h"
@@ -31,23 +32,12 @@ void oo_add_imaginary_antisymmetric_part(double* M, const double* A, double x, i
 }
 
 void oo_unpack_complex_four_index(double* V_c, const double* packed, int32_t N) {
-  const int64_t n = N, n2 = n * n, n3 = n2 * n;
-  for (int64_t i = 0; i < n; ++i)
-    for (int64_t j = 0; j <= i; ++j)
-      for (int64_t k = 0; k <= i; ++k)
-        for (int64_t l = 0; l <= k; ++l) {
-          const int64_t ij = i * (i + 1) / 2 + j, kl = k * (k + 1) / 2 + l;
-          if (ij < kl) continue;
-          const double v = packed[ij * (ij + 1) / 2 + kl];
-          const int64_t pos[8] = {l + n * k + n2 * j + n3 * i, k + n * l + n2 * j + n3 * i,
-                                  l + n * k + n2 * i + n3 * j, k + n * l + n2 * i + n3 * j,
-                                  j + n * i + n2 * l + n3 * k, i + n * j + n2 * l + n3 * k,
-                                  j + n * i + n2 * k + n3 * l, i + n * j + n2 * k + n3 * l};
-          for (int64_t p : pos) {
-            V_c[2 * p] = v;
-            V_c[2 * p + 1] = 0.0;
-          }
-        }
+  full_space::for_each_quartet(N, [&](int64_t at, const int64_t* pos) {
+    for (int32_t k = 0; k < 8; ++k) {
+      V_c[2 * pos[k]] = packed[at];
+      V_c[2 * pos[k] + 1] = 0.0;
+    }
+  });
 }
 
 void oo_add_field_four_index(double* V_c, const double* Vh, double x, int32_t N) {

@@ -11,6 +11,7 @@
 #include "generated/restricted_full_space/full_space_hf.h"
 #include "generated/restricted_full_space/full_space_mp2.h"
 #include "generated/restricted_full_space/full_space_options.h"
+#include "generated/restricted_full_space/full_space_support.h"
 #include "ri/ri_integral_list.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
@@ -124,26 +125,25 @@ void read_task(char* task) {
   task[kTaskBytes - 1] = '\0';
 }
 
-int64_t pair_count(int64_t N) { return N * (N + 1) / 2; }
-
-// The canonical quartets i >= j, i >= k >= l, ij >= kl with their packed
-// position and the eight positions of the full array.
-template <class Visit>
-void for_each_quartet(int64_t N, Visit&& visit) {
-  for (int64_t i = 0; i < N; ++i)
-    for (int64_t j = 0; j <= i; ++j)
-      for (int64_t k = 0; k <= i; ++k)
-        for (int64_t l = 0; l <= k; ++l) {
-          const int64_t ij = i * (i + 1) / 2 + j, kl = k * (k + 1) / 2 + l;
-          if (ij < kl) continue;
-          const int64_t n2 = N * N, n3 = n2 * N;
-          const int64_t pos[8] = {l + N * k + n2 * j + n3 * i, k + N * l + n2 * j + n3 * i,
-                                  l + N * k + n2 * i + n3 * j, k + N * l + n2 * i + n3 * j,
-                                  j + N * i + n2 * l + n3 * k, i + N * j + n2 * l + n3 * k,
-                                  j + N * i + n2 * k + n3 * l, i + N * j + n2 * k + n3 * l};
-          visit(ij * (ij + 1) / 2 + kl, pos);
-        }
+void check_one_node(const char* t) {
+  if (run_state.nodes == 1) return;
+  char why[256];
+  std::snprintf(why, sizeof why,
+                "the full-space methods run on one process only (this run has %d); start it without the "
+                "message-passing launcher",
+                run_state.nodes);
+  refuse(t, why);
 }
+
+void check_basis_size(const char* t, int64_t N) {
+  if (N <= kLargestBasis) return;
+  char why[256];
+  std::snprintf(why, sizeof why, "%lld basis functions: the full-space arrays of N^4 doubles hold at most %d functions",
+                static_cast<long long>(N), kLargestBasis);
+  refuse(t, why);
+}
+
+int64_t pair_count(int64_t N) { return N * (N + 1) / 2; }
 
 // Packed record (N(N+1)/2) to a full square record.
 void unpack_square_record(const char* packed, const char* square, int64_t N, double* work) {
@@ -173,13 +173,7 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
   const char* t = q.theory;
   const char* method = t + 3;
   char why[512];
-  if (run_state.nodes != 1) {
-    std::snprintf(why, sizeof why,
-                  "the full-space methods run on one process only (this run has %d); start it without the "
-                  "message-passing launcher",
-                  run_state.nodes);
-    refuse(t, why);
-  }
+  check_one_node(t);
   const int32_t Nc = q.ncore, Ns = q.na - q.nb;
   if (Ns < 0) refuse(t, "the full-space methods need at least as many alpha as beta electrons");
   if (Nc < 0 || Nc > q.nb) {
@@ -241,12 +235,7 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
   if (q.four != 0)
     refuse(t, "the full-space methods are non-relativistic (\"four\" must be 0)");
   const int64_t N = q.nbasis;
-  if (N > kLargestBasis) {
-    std::snprintf(why, sizeof why,
-                  "%lld basis functions: the full-space arrays of N^4 doubles hold at most %d functions",
-                  static_cast<long long>(N), kLargestBasis);
-    refuse(t, why);
-  }
+  check_basis_size(t, N);
   // Three N^4 records and the fill's N^4 pool block must fit.
   const int64_t n4 = N * N * N * N, records = 8 * (3 * n4 + 4 * N * N);
   const int64_t pool = 8 * (n4 + pair_count(pair_count(N)));
@@ -266,13 +255,7 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
 void oo_check_complex_full_space(const FullSpaceRequest& q) {
   const char* t = q.theory;
   char why[512];
-  if (run_state.nodes != 1) {
-    std::snprintf(why, sizeof why,
-                  "the full-space methods run on one process only (this run has %d); start it without the "
-                  "message-passing launcher",
-                  run_state.nodes);
-    refuse(t, why);
-  }
+  check_one_node(t);
   char task[kTaskBytes] = {};
   if (run_state.master) read_task(task);
   if (std::strcmp(task, "ENERGY") != 0 || q.level != 0) {
@@ -287,12 +270,7 @@ void oo_check_complex_full_space(const FullSpaceRequest& q) {
               "which an integral-direct SCF (\"direct\" 1) does not keep");
   if (q.four != 0) refuse(t, "the complex full-space arrays are non-relativistic (\"four\" must be 0)");
   const int64_t N = q.nbasis;
-  if (N > kLargestBasis) {
-    std::snprintf(why, sizeof why,
-                  "%lld basis functions: the full-space arrays of N^4 doubles hold at most %d functions",
-                  static_cast<long long>(N), kLargestBasis);
-    refuse(t, why);
-  }
+  check_basis_size(t, N);
 }
 
 // ================================================================ fill and hand-over
@@ -312,7 +290,7 @@ void oo_fill_full_space_arrays(const char* ci_Snn, const char* ci_Hnn, const cha
   ri_expand_integral_list(ci_Vnnnn, integrals, 1);
   double* super = work + n4;
   rec_read(ci_Vnnnn, 0, super, 8 * (K * (K + 1) / 2));
-  for_each_quartet(n, [&](int64_t at, const int64_t* pos) {
+  full_space::for_each_quartet(n, [&](int64_t at, const int64_t* pos) {
     for (int32_t k = 0; k < 8; ++k) work[pos[k]] = super[at];
   });
   rec_write(ci_Vnnnn, 0, work, 8 * n4);
@@ -327,7 +305,7 @@ void oo_hand_over_densities(const char* ci_Wnn, const char* ci_Dnn, const char* 
   pack_square_record(ci_Dnn, D, n, work);
   rec_read(ci_Pnnnn, 0, work, 8 * n4);
   double* packed = work + n4;
-  for_each_quartet(n, [&](int64_t at, const int64_t* pos) {
+  full_space::for_each_quartet(n, [&](int64_t at, const int64_t* pos) {
     double sum = 0.0;
     for (int32_t k = 0; k < 8; ++k) sum += work[pos[k]];
     packed[at] = sum;

@@ -30,4 +30,23 @@ void open_shell_fock(double* Fa, double* Fb, const double* H, const double* Da, 
 // Jacobi step); the first such pair in *p, *q.
 bool degenerate_pair(const double* A, int32_t na, const double* B, int32_t nb, int32_t* p, int32_t* q);
 
+// The canonical quartets i >= j, i >= k >= l, ij >= kl with their packed
+// position and the eight positions of the full array.
+template <class Visit>
+inline void for_each_quartet(int64_t N, Visit&& visit) {
+  for (int64_t i = 0; i < N; ++i)
+    for (int64_t j = 0; j <= i; ++j)
+      for (int64_t k = 0; k <= i; ++k)
+        for (int64_t l = 0; l <= k; ++l) {
+          const int64_t ij = i * (i + 1) / 2 + j, kl = k * (k + 1) / 2 + l;
+          if (ij < kl) continue;
+          const int64_t n2 = N * N, n3 = n2 * N;
+          const int64_t pos[8] = {l + N * k + n2 * j + n3 * i, k + N * l + n2 * j + n3 * i,
+                                  l + N * k + n2 * i + n3 * j, k + N * l + n2 * i + n3 * j,
+                                  j + N * i + n2 * l + n3 * k, i + N * j + n2 * l + n3 * k,
+                                  j + N * i + n2 * k + n3 * l, i + N * j + n2 * k + n3 * l};
+          visit(ij * (ij + 1) / 2 + kl, pos);
+        }
+}
+
 }  // namespace kelvane::full_space
