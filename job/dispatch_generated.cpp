@@ -2,8 +2,15 @@
 // correlation stage for the names of the generated spin-orbital ("S_",
 // "SN_"), unrestricted ("U_", "UN_") and restricted ("RM_", "RN_", "R_")
 // engines. The dispatcher walks this table after the correlated methods'.
+#include <cstdio>
+
+#include "generated/restricted_full_space/full_space_complex.h"
+#include "generated/restricted_full_space/full_space_driver.h"
 #include "generated/setup/front_ends.h"
+#include "integrals/drivers/one_electron_records.h"
 #include "job/dispatch_rows.h"
+#include "properties/atomic_density.h"
+#include "runtime/runtime.h"
 
 namespace kelvane::dispatch {
 
@@ -30,9 +37,55 @@ GenEngineRequest engine_request(const MethodRun& r) {
 // the run after an analysis).
 void run_generated_engine(MethodRun& r) { gen_run_engine(engine_request(r), r.escf, r.energies); }
 
+// What the full-space driver of "RN_" knows before the SCF.
+FullSpaceRequest full_space_request(const MethodRun& r) {
+  FullSpaceRequest q{};
+  q.theory = r.theory;
+  q.level = r.level;
+  q.direct = r.s.direct;
+  q.integrals = r.integrals;
+  q.four = r.s.four;
+  q.na = r.s.scf.na;
+  q.nb = r.s.scf.nb;
+  q.ncore = r.nc;
+  q.nbasis = r.s.scf.nbasis;
+  q.field_integrals = r.magnetic_integrals;
+  return q;
+}
+
+// "RN_": the per-atom potentials and the atomic density guess, then the
+// full-space driver with the name after the prefix; the energy rule of the
+// row stores "Energy" and frees the two records.
+void run_restricted_full_space(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  intd_atom_potential_records("Molecule", "Basis", r.ecp, "Vq", r.s.four, d.cutoff[0]);
+  prop_superposed_atomic_density("Molecule", "Basis", "D0");
+  oo_run_restricted_full_space("S", "H", "W", "D", r.integrals, "Sxyz", r.proj_sfp, r.proj_spp, "Ca", "ea", "T",
+                               "Vq", "D0", "nr_b", r.theory + 3, r.energies, r.energy_constant, d.natom, d.nbasis,
+                               r.s.nbasis1, r.nc, d.nb - r.nc, d.na - d.nb);
+}
+
+// "RM_": the nuclear moment operators, then the complex arrays, assembled at
+// zero field and released; the run then ends without an energy.
+void run_complex_full_space(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  intd_nuclear_moment_records("Molecule", "Basis", "Vqm", "Vqmh", d.cutoff[0]);
+  oo_run_complex_full_space("S", "H", "Sh", "Hh", "Vqm", "Vqmh", r.integrals, r.magnetic_integrals, "Ca",
+                            r.theory + 3, r.energy_constant, d.natom, d.nbasis, r.nc, d.na - r.nc);
+  r.correlated_density = 1;
+  if (run_state.master) {
+    rec_free("Vqmh");
+    rec_free("Vqm");
+  }
+  std::printf(" theory %s: printed results only, no energy is stored\n", r.theory);
+  run_finish_early();
+}
+
 // Before the SCF: what the front end of the name cannot run.
 void check_generated_row(const CorrelationRow& row, const MethodRun& r) {
   if (row.handler.run == run_generated_engine) gen_check_engine_request(engine_request(r));
+  if (row.handler.run == run_restricted_full_space) oo_check_restricted_full_space(full_space_request(r));
+  if (row.handler.run == run_complex_full_space) oo_check_complex_full_space(full_space_request(r));
 }
 
 // The rows in the order of their tests; at most one row holds for a name.
@@ -43,10 +96,9 @@ constexpr CorrelationRow kRows[] = {
      {nullptr, "orbital-optimised spin-orbital correlation"}},
     {"UN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
      {nullptr, "unrestricted orbital-optimised correlation"}},
-    {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "restricted orbital-optimised correlation"}, true},
+    {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_complex_full_space, nullptr}, true},
     {"RN_", nullptr, true, RowCondition::kAlways, EnergyRule::kRestrictedOrbitalOptimised,
-     {nullptr, "restricted orbital-optimised correlation"}},
+     {run_restricted_full_space, nullptr}},
     {"R_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_generated_engine, nullptr}},
 };
 

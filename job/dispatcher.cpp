@@ -221,6 +221,9 @@ const MethodHandler& gradient_handler(const MethodRun& r) {
   if (r.s.scf.restricted == 0 && open_amplitude_density(r)) return kCommonGradient;
   if (r.s.scf.restricted != 0 && job_name_starts_with(r.theory, "CI(")) return kCommonGradient;
   if (r.closed_shell != 0 && job_name_is_one_of(r.theory, {"LMP2_N5", "LCCD+MP2", "CID_OLD"})) return kCommonGradient;
+  // The full-space driver leaves "D", "W" and the rewritten list; which of
+  // its methods leave relaxed densities is checked with the method.
+  if (job_name_starts_with(r.theory, "RN_")) return kCommonGradient;
   if (in_gradient_list(r.theory)) return kCorrelatedGradient;
   return kNoGradient;
 }

@@ -248,8 +248,10 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
       {"U_CCSD", "\n theory U_CCSD: the generated method \"CCSD\" is not available in this build\n"},
       {"SN_CCD", "\n theory SN_CCD: orbital-optimised spin-orbital correlation is not available in this build\n"},
       {"UN_CCD", "\n theory UN_CCD: unrestricted orbital-optimised correlation is not available in this build\n"},
-      {"RM_CCD", "\n theory RM_CCD: restricted orbital-optimised correlation is not available in this build\n"},
-      {"RN_CCD", "\n theory RN_CCD: restricted orbital-optimised correlation is not available in this build\n"},
+      {"RM_CCD", "\n theory RM_CCD: the complex full-space arrays are assembled and released and no energy is "
+                 "stored, so it runs with task ENERGY only (the task is not set)\n"},
+      {"RN_CCD", "\n theory RN_CCD: the full-space driver has no method \"CCD\" (methods HF, MP2, CIS, 01CIS, CC02, "
+                 "CC0D and the analyses PRINT, S12, RLOCAL, ATLOC; names are compared exactly, upper case)\n"},
       {"R_CCSD", "\n theory R_CCSD: the generated method \"CCSD\" is not available in this build\n"},
   };
   int32_t previous = -1;
