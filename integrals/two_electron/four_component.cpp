@@ -28,99 +28,62 @@ namespace {
 
 // ---- five-product Hermite fill ---------------------------------------------
 
-// One-dimensional derivative tables by the numbers of derivatives (nA, nB)
-// with respect to the axis coordinate of A and of B.
+// The tables of the two relativistic list forms: E, the first derivatives
+// a1 (on A) and b1 (on B), the mixed a1b1 and, for the derivative lists, a2,
+// b2 and the third-order mixed a2b1, a1b2.
 enum TableKind { kE = 0, kA1, kB1, kA2, kB2, kA1B1, kA2B1, kA1B2, kTableKinds };
-int table_kind(int nA, int nB) {
-  static constexpr int kinds[3][3] = {{kE, kB1, kB2}, {kA1, kA1B1, kA1B2}, {kA2, kA2B1, -1}};
-  return kinds[nA][nB];
-}
 
-// A term of a product: sign times the product with nA[axis] A-derivatives
-// and nB[axis] B-derivatives along each axis.
-struct ProductTerm {
-  double sign;
-  int nA[3], nB[3];
-};
-
-// Products 0..4 as sums of terms: (sign, A-derivative axis, B-derivative axis).
-struct BaseTerm {
-  double sign;
-  int a, b;
-};
-constexpr BaseTerm kBaseTerms[5][3] = {
-    {{1, -1, -1}},                               // a b
-    {{1, 0, 0}, {1, 1, 1}, {1, 2, 2}},           // grad a . grad b
-    {{1, 0, 1}, {-1, 1, 0}},                     // (grad a x grad b)_z
-    {{1, 1, 2}, {-1, 2, 1}},                     // _x
-    {{1, 2, 0}, {-1, 0, 2}},                     // _y
-};
-constexpr int kBaseTermCount[5] = {1, 3, 2, 2, 2};
-
-// The forms of the pair lists: products P (5: four-component, 2: the large
-// product and the small scalar product of the scalar-relativistic lists) and
-// whether the 6 centre derivatives of each product follow (vector P + 6 b + d,
-// d = A_x, A_y, A_z, B_x, B_y, B_z).
+// The pair lists' forms: products P (5: four-component, 2: the large product
+// and the small scalar product of the scalar-relativistic lists) and whether
+// the 6 centre derivatives of each product follow (vector P + 6 b + d, d =
+// A_x, A_y, A_z, B_x, B_y, B_z); the spherical blocks are those of the
+// relativistic members of the pair spherical transform.
 struct ProductForm {
   int products;
   bool derivative;
-  int sets() const { return derivative ? 7 * products : products; }
-  int raise() const { return derivative ? 3 : 2; }
+  int spherical() const {
+    if (products == 5) return derivative ? kPairFormDerivFourComponent : kPairFormFourComponent;
+    return derivative ? kPairFormDerivDirac : kPairFormDirac;
+  }
 };
 
-// Terms of vector s of the form.
-std::vector<ProductTerm> vector_terms(const ProductForm& form, int s) {
-  const int P = form.products;
-  const int b = s < P ? s : (s - P) / 6;
-  const int d = s < P ? -1 : (s - P) % 6;
-  std::vector<ProductTerm> terms;
-  for (int k = 0; k < kBaseTermCount[b]; ++k) {
-    ProductTerm t{kBaseTerms[b][k].sign, {0, 0, 0}, {0, 0, 0}};
-    if (kBaseTerms[b][k].a >= 0) ++t.nA[kBaseTerms[b][k].a];
-    if (kBaseTerms[b][k].b >= 0) ++t.nB[kBaseTerms[b][k].b];
-    if (d >= 0 && d < 3) ++t.nA[d];
-    if (d >= 3) ++t.nB[d - 3];
-    terms.push_back(t);
-  }
-  return terms;
-}
-
 struct FiveProductFill {
-  int sets, raise;
-  std::vector<std::vector<ProductTerm>> terms;
+  int form, sets, raise;
   double* block;
   double* tables[kTableKinds][3];
-  double* vector;  // one assembled term
-  double* summed;  // the sets of one Cartesian pair
+  const double* ordered[24];  // the tables in the order of the spherical form
   const int32_t* map;
   const int32_t* const* starts;
-  PairSphericalWork spherical;  // only its Cartesian-to-spherical tables
-  int la = -1, lb = -1;
+  PairSphericalWork spherical;
 
-  explicit FiveProductFill(const ProductForm& form) : sets(form.sets()), raise(form.raise()) {
-    for (int s = 0; s < sets; ++s) terms.push_back(vector_terms(form, s));
-    const int64_t nmax = prim_hermite_length(22);
-    block = mem_take<double>(3 * kTableKinds * int64_t{kHermiteCoeffTableSize} + (sets + 1) * nmax);
+  explicit FiveProductFill(const ProductForm& f)
+      : form(f.spherical()), sets(eri_pair_form_sets(form)), raise(eri_pair_form_raise(form)) {
+    const int64_t vectors = int64_t{eri_pair_form_vectors(form)} * 2300;
+    block = mem_take<double>(3 * kTableKinds * int64_t{kHermiteCoeffTableSize} + vectors);
     for (int k = 0; k < kTableKinds; ++k)
       for (int axis = 0; axis < 3; ++axis) tables[k][axis] = block + (3 * k + axis) * int64_t{kHermiteCoeffTableSize};
-    vector = block + 3 * kTableKinds * int64_t{kHermiteCoeffTableSize};
-    summed = vector + nmax;
-    eri_cartesian_tables(&starts, &map, nullptr);
-    spherical.vectors = nullptr;
+    spherical.vectors = block + 3 * kTableKinds * int64_t{kHermiteCoeffTableSize};
     spherical.la = spherical.lb = -1;
+    static constexpr int plain_kinds[4] = {kE, kA1, kB1, kA1B1};
+    static constexpr int dirac_kinds[6] = {kE, kA1, kB1, kA1B1, kA2B1, kA1B2};
+    static constexpr int four_kinds[8] = {kE, kA1, kB1, kA2, kA1B1, kB2, kA2B1, kA1B2};
+    const int* kinds = form == kPairFormDerivFourComponent ? four_kinds
+                       : form == kPairFormDerivDirac       ? dirac_kinds
+                                                           : plain_kinds;
+    const int nkinds = form == kPairFormDerivFourComponent ? 8 : form == kPairFormDerivDirac ? 6 : 4;
+    for (int k = 0; k < nkinds; ++k)
+      for (int axis = 0; axis < 3; ++axis) ordered[3 * k + axis] = tables[kinds[k]][axis];
+    eri_cartesian_tables(&starts, &map, nullptr);
   }
   ~FiveProductFill() { mem_release(block); }
   FiveProductFill(const FiveProductFill&) = delete;
   FiveProductFill& operator=(const FiveProductFill&) = delete;
 
-  void prepare(int a, int b) {
-    eri_pair_spherical_prepare(&spherical, a, b);
-    la = a;
-    lb = b;
-  }
+  void prepare(int a, int b) { eri_pair_spherical_prepare(&spherical, a, b); }
 
   // Unscaled block of one entry (centre P as it stands).
   void entry(PrimitivePair& e, const double* A, const double* B, double alpha, double beta) {
+    const int la = spherical.la, lb = spherical.lb;
     const double p = alpha + beta;
     const double* P = e.centre;
     const int up = raise - 1;  // table rows beyond la, lb: 1 (plain), 2 (derivative)
@@ -137,42 +100,8 @@ struct FiveProductFill {
         prim_gauss_deriv_a1b2(tables[kA1B2][axis], E, la, lb, alpha, beta);
       }
     }
-    const int nsa = 2 * la + 1, nsb = 2 * lb + 1;
-    const int nca = (la + 1) * (la + 2) / 2, ncb = (lb + 1) * (lb + 2) / 2;
-    const int nH = prim_hermite_length(e.max_order);
-    const int n = prim_hermite_length(la + lb + raise);
-    const int64_t pair_stride = int64_t{sets} * nH;
-    vec_fill(e.first_area, 0.0, pair_stride * nsa * nsb);
-    const int32_t* tripA = starts[la];
-    const int32_t* tripB = starts[lb];
-    for (int kb = 0; kb < ncb; ++kb)
-      for (int ka = 0; ka < nca; ++ka) {
-        int ia[3], ib[3];
-        for (int axis = 0; axis < 3; ++axis) {
-          ia[axis] = tripA[3 * ka + axis];
-          ib[axis] = tripB[3 * kb + axis];
-        }
-        vec_fill(summed, 0.0, int64_t{sets} * n);
-        for (int s = 0; s < sets; ++s)
-          for (const ProductTerm& t : terms[s]) {
-            const double* x[3];
-            int extent[3];
-            for (int axis = 0; axis < 3; ++axis) {
-              x[axis] = tables[table_kind(t.nA[axis], t.nB[axis])][axis] + kHermiteCoeffStrideI * ia[axis] +
-                        kHermiteCoeffStrideJ * ib[axis];
-              extent[axis] = ia[axis] + ib[axis] + t.nA[axis] + t.nB[axis];
-            }
-            prim_assemble_products(vector, x[0], x[1], x[2], map, extent[0], extent[1], extent[2], n);
-            vec_axpy(summed + int64_t{s} * n, vector, t.sign, n);
-          }
-        for (int mb = 0; mb < nsb; ++mb)
-          for (int ma = 0; ma < nsa; ++ma) {
-            const double c = spherical.ta[ma * nca + ka] * spherical.tb[mb * ncb + kb];
-            if (c == 0.0) continue;
-            double* dst = e.first_area + (ma + int64_t{nsa} * mb) * pair_stride;
-            for (int s = 0; s < sets; ++s) vec_axpy(dst + int64_t{s} * nH, summed + int64_t{s} * n, c, n);
-          }
-      }
+    eri_pair_hermite_spherical_form(e.first_area, &spherical, form, ordered, map, starts, nullptr,
+                                    prim_hermite_length(e.max_order));
   }
 };
 

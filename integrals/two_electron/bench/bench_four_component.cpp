@@ -141,5 +141,33 @@ void BM_FourComponentQuartet(benchmark::State& state) {
 }
 BENCHMARK(BM_FourComponentQuartet)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The fill of one relativistic shell-pair list (the spherical blocks of
+// every primitive pair): kind 0 scalar-relativistic, 1 its derivative
+// lists, 2 four-component, 3 its derivative lists; pairs per second.
+void BM_RelativisticPairFill(benchmark::State& state) {
+  static bool pool = false;
+  if (!pool) mem_hook(nullptr, int64_t{512} << 20, 0);
+  pool = true;
+  SpinorCarbon basis;
+  const AtomBasis* b = &basis.owned->block;
+  const double A[3] = {0, 0, 0}, B[3] = {2.6, 0.2, -0.3};
+  const int kind = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
+  const int sets[4] = {2, 14, 5, 35}, extra[4] = {2, 3, 2, 3};
+  auto fill = kind == 0   ? eri_shell_pair_hermite_dirac
+              : kind == 1 ? eri_shell_pair_hermite_deriv_dirac
+              : kind == 2 ? eri_shell_pair_hermite_four_component
+                          : eri_shell_pair_hermite_deriv_four_component;
+  PrimitivePair* list = nullptr;
+  int32_t n = 0;
+  eri_shell_pair_primitives_spinor(&list, &n, b, b, A, B, l, l, extra[kind], sets[kind], 1e-14);
+  for (auto _ : state) {
+    fill(list, b, b, A, B, n, l, l);
+    benchmark::DoNotOptimize(list);
+  }
+  state.counters["pairs"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+  mem_release(list);
+}
+BENCHMARK(BM_RelativisticPairFill)->ArgsProduct({{0, 1, 2, 3}, {1, 2}});
+
 }  // namespace
 }  // namespace kelvane
