@@ -616,30 +616,114 @@ void eri_shell_quartet_deriv_four_component(const double* density, double* out, 
   mem_release(base);
 }
 
-void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePair* fit_list,
-                                                  const PrimitivePair* pair_list, const AtomBasis* fit,
-                                                  const AtomBasis* basis_a, const AtomBasis* basis_b,
-                                                  int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
-                                                  int32_t lb, double threshold) {
-  const int32_t nfc = 2 * lP + 1, nsa = 2 * (2 * la + 1);
-  const int64_t h = int64_t{2 * la + 1} * (2 * lb + 1), v = 4 * h;
+namespace {
+
+// Three-centre blocks of a fitting record with a pair record of P products
+// per component pair (vector P j + v): parts[v] receives the block of
+// product v, element j (2lP+1) + i. 1 when screened (nothing written).
+int three_centre_product_blocks(double* const* parts, int P, const PrimitivePair* fit, const PrimitivePair* pair,
+                                int32_t fit_components, int32_t pair_components, double threshold) {
+  const int64_t o = int64_t{fit_components} * pair_components;
+  double* all = mem_take<double>(P * o);
+  const int screened =
+      eri_three_centre_primitive_block(all, fit, pair, fit_components, P * pair_components, threshold);
+  if (!screened)
+    for (int v = 0; v < P; ++v)
+      for (int32_t j = 0; j < pair_components; ++j)
+        for (int32_t i = 0; i < fit_components; ++i)
+          parts[v][j * fit_components + i] = all[(int64_t{P} * j + v) * fit_components + i];
+  mem_release(all);
+  return screened;
+}
+
+}  // namespace
+
+int eri_three_centre_primitive_block_four_component(double* blocks, const PrimitivePair* fit,
+                                                    const PrimitivePair* pair, int32_t fit_components,
+                                                    int32_t pair_components, double threshold) {
+  const int64_t o = int64_t{fit_components} * pair_components;
+  double* parts[5] = {blocks, blocks + o, blocks + 2 * o, blocks + 3 * o, blocks + 4 * o};
+  return three_centre_product_blocks(parts, 5, fit, pair, fit_components, pair_components, threshold);
+}
+
+namespace {
+
+// The two complex spinor blocks (B spinor outer, A spinor next, fitting
+// component fastest) of five real blocks in the layout of
+// eri_three_centre_primitive_block_four_component: large from the product,
+// small from grad_A . grad_B (spin-free) and the z, x, y cross products
+// (spin-dependent).
+void three_centre_spinor_blocks(double* large, double* small, const double* five, int32_t lP, int32_t la,
+                                int32_t lb) {
+  const int32_t nfc = 2 * lP + 1;
+  const int64_t h = int64_t{2 * la + 1} * (2 * lb + 1), v = 4 * h, o = h * nfc;
+  // real parts by fitting component: product b, fitting i, component pair bc at (b nfc + i) h + bc;
+  // the spinor lists by fitting component, complex value of (i, q) at i v + q
+  double* work = mem_take<double>(5 * o + 4 * v * nfc);
+  double* parts = work;
+  double* list_large = parts + 5 * o;
+  double* list_small = list_large + 2 * v * nfc;
+  for (int b = 0; b < 5; ++b)
+    for (int64_t bc = 0; bc < h; ++bc)
+      for (int32_t i = 0; i < nfc; ++i) parts[(b * nfc + i) * h + bc] = five[b * o + bc * nfc + i];
+  eri_spinor_transform_bra_list(list_large, parts, nullptr, nullptr, nullptr, la, lb, nfc);
+  eri_spinor_transform_bra_list(list_small, parts + o, parts + 2 * o, parts + 3 * o, parts + 4 * o, la, lb, nfc);
+  for (int64_t q = 0; q < v; ++q)
+    for (int32_t i = 0; i < nfc; ++i)
+      for (int t = 0; t < 2; ++t) {
+        large[2 * (q * nfc + i) + t] = list_large[2 * (i * v + q) + t];
+        small[2 * (q * nfc + i) + t] = list_small[2 * (i * v + q) + t];
+      }
+  mem_release(work);
+}
+
+}  // namespace
+
+int eri_three_centre_primitive_spinor(double* large, double* small, const PrimitivePair* fit,
+                                      const PrimitivePair* pair, int32_t lP, int32_t la, int32_t lb,
+                                      double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  double* five = mem_take<double>(5 * int64_t{nfc} * npc);
+  const int screened = eri_three_centre_primitive_block_four_component(five, fit, pair, nfc, npc, threshold);
+  if (!screened) three_centre_spinor_blocks(large, small, five, lP, la, lb);
+  mem_release(five);
+  return screened;
+}
+
+void eri_spinor_block_accumulate(double* out, const double* in, double a1, double a3, double b1, double b3,
+                                 int32_t lP, int32_t la, int32_t lb) {
+  const int32_t nfc = 2 * lP + 1, nsa = 4 * la + 2, nsb = 4 * lb + 2;
+  for (int32_t sb = 0; sb < nsb; ++sb)
+    for (int32_t sa = 0; sa < nsa; ++sa) {
+      const double f = (sa < 2 * la ? a1 : a3) * (sb < 2 * lb ? b1 : b3);
+      const int64_t at = 2 * (int64_t{sb} * nsa + sa) * nfc;
+      for (int32_t k = 0; k < 2 * nfc; ++k) out[at + k] += f * in[at + k];
+    }
+}
+
+void eri_three_centre_shell_triple_spinor(double* out, const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                          const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                          int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la, int32_t lb,
+                                          double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  const int64_t triple = 2 * int64_t{4} * npc * nfc, real = 5 * int64_t{npc} * nfc;
   int fP, nlP, fA, nA, fB, nB;
   eri_shell_group(fit, lP, &fP, &nlP);
   eri_shell_group(basis_a, la, &fA, &nA);
   eri_shell_group(basis_b, lb, &fB, &nB);
-  const int64_t triple = 2 * v * nfc, real = 5 * h * nfc;
   vec_fill(out, 0.0, triple * nlP * nA * nB);
   if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
-  // per pair record: the fitting-contracted real blocks of the five products,
-  // then the spinor coupling once per fitting shell
-  std::vector<double> acc(nlP * real), block(real), parts(real), large(2 * v * nfc), small(large.size());
+  // Per pair record the five real blocks are contracted over the fitting
+  // records first, then turned into spinor blocks once per fitting shell:
+  // the transform is linear, so this is the sum of the records' spinor
+  // blocks with their fitting coefficients.
+  std::vector<double> acc(nlP * real), block(real), large(triple), small(triple);
   for (int32_t r = 0; r < pair_count; ++r) {
     const PrimitivePair& pair = pair_list[r];
     std::fill(acc.begin(), acc.end(), 0.0);
     bool any = false;
     for (int32_t f = 0; f < fit_count; ++f) {
-      if (eri_three_centre_primitive_block(block.data(), fit_list + f, &pair, nfc, static_cast<int32_t>(5 * h),
-                                           threshold))
+      if (eri_three_centre_primitive_block_four_component(block.data(), fit_list + f, &pair, nfc, npc, threshold))
         continue;
       const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
       for (int kP = 0; kP < nlP; ++kP)
@@ -650,26 +734,14 @@ void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePa
     }
     if (!any) continue;
     for (int kP = 0; kP < nlP; ++kP) {
-      // product b of component pair bc and fitting component i at (b nfc + i) h + bc
-      const double* a = acc.data() + kP * real;
-      for (int64_t bc = 0; bc < h; ++bc)
-        for (int b = 0; b < 5; ++b)
-          for (int32_t i = 0; i < nfc; ++i) parts[(b * nfc + i) * h + bc] = a[(bc * 5 + b) * nfc + i];
-      eri_spinor_transform_bra_list(large.data(), parts.data(), nullptr, nullptr, nullptr, la, lb, nfc);
-      eri_spinor_transform_bra_list(small.data(), parts.data() + nfc * h, parts.data() + 2 * nfc * h,
-                                    parts.data() + 3 * nfc * h, parts.data() + 4 * nfc * h, la, lb, nfc);
+      three_centre_spinor_blocks(large.data(), small.data(), acc.data() + kP * real, lP, la, lb);
       for_coupled_shells(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, nA, nB,
                          [&](int32_t kA, int32_t kB, const SpinorCoefficients& ca, const SpinorCoefficients& cb) {
                            double* o = out + ((int64_t{kB} * nA + kA) * nlP + kP) * triple;
-                           for (int64_t q = 0; q < v; ++q) {
-                             const int32_t sb = static_cast<int32_t>(q / nsa), sa = static_cast<int32_t>(q % nsa);
-                             const int jb = sb < 2 * lb ? 0 : 1, ja = sa < 2 * la ? 0 : 1;
-                             const double fl = ca.c[ja] * cb.c[jb], fs = ca.c[2 + ja] * cb.c[2 + jb];
-                             for (int32_t i = 0; i < nfc; ++i)
-                               for (int t = 0; t < 2; ++t)
-                                 o[2 * (q * nfc + i) + t] += fl * large[2 * (i * v + q) + t] +
-                                                             fs * small[2 * (i * v + q) + t];
-                           }
+                           eri_spinor_block_accumulate(o, large.data(), ca.c[0], ca.c[1], cb.c[0], cb.c[1], lP, la,
+                                                       lb);
+                           eri_spinor_block_accumulate(o, small.data(), ca.c[2], ca.c[3], cb.c[2], cb.c[3], lP, la,
+                                                       lb);
                          });
     }
   }
@@ -936,19 +1008,8 @@ void eri_atom_shell_pair_hermite_dirac(PrimitivePair** table, const int32_t* cou
 int eri_three_centre_primitive_block_dirac(double* large, double* small, const PrimitivePair* fit,
                                            const PrimitivePair* pair, int32_t fit_components,
                                            int32_t pair_components, double threshold) {
-  const int64_t o = int64_t{fit_components} * pair_components;
-  double* both = mem_take<double>(2 * o);
-  // the pair's vectors alternate: component pair j, product b at 2 j + b
-  const int screened =
-      eri_three_centre_primitive_block(both, fit, pair, fit_components, 2 * pair_components, threshold);
-  if (!screened)
-    for (int32_t j = 0; j < pair_components; ++j)
-      for (int32_t i = 0; i < fit_components; ++i) {
-        large[j * fit_components + i] = both[(2 * j) * fit_components + i];
-        small[j * fit_components + i] = both[(2 * j + 1) * fit_components + i];
-      }
-  mem_release(both);
-  return screened;
+  double* parts[2] = {large, small};
+  return three_centre_product_blocks(parts, 2, fit, pair, fit_components, pair_components, threshold);
 }
 
 void eri_three_centre_shell_triple_dirac(double* out, const PrimitivePair* fit_list, const PrimitivePair* pair_list,
