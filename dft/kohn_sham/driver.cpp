@@ -210,7 +210,11 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
 // writes its own records and runs its own derivatives.
 void four_index_path(const DftEntry& e, const char* theory, const char* options, int32_t four, int32_t level) {
   if (four != 0) job_stop_unavailable("theory", theory, "relativistic four-index Kohn-Sham DFT");
-  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  // the pair interactions of task MBF2 are those of fitted pair densities
+  if (level < -1)
+    job_stop_unavailable("theory", theory,
+                         "the pair interactions of task MBF2 (they are fitted; DFT_N4 has no fitting basis, task MBF"
+                         " runs)");
   if (level >= 2 && e.data.restricted != 0 && e.data.na != e.data.nb)
     stop_with("\n theory %s: analytic second derivatives need a closed shell or an unrestricted open shell"
               " (restrict=0 in group '$scf')\n", theory);
@@ -226,6 +230,7 @@ void four_index_path(const DftEntry& e, const char* theory, const char* options,
   in.level = level;
   in.grid_adapt = e.grid_adapt;
   dft_run_four_index_scf(in);
+  if (level < 0) dft_molecular_basis_step(e.data, e.functional, 0, nullptr, four, level, {"invA", -1, 0.0});
 }
 
 // Theory "DFT" with "four" 2 or more: the Dirac-Coulomb Kohn-Sham codes.
