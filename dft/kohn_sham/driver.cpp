@@ -111,72 +111,13 @@ double kohn_sham_path(const DftEntry& e, int32_t four) {
   return gmax;
 }
 
+// The factor of the fitting metric that the plain Kohn-Sham SCF leaves in "invA".
+MbfFitMetric factor_metric(const ScfData& d) { return {"invA", d.invert, d.vcut[0]}; }
+
 void refuse_unless_converged(double gmax, double limit) {
   if (gmax <= limit) return;
   if (run_state.master) std::printf("\n SCF is far from convergence\n");
   run_fatal_stop();
-}
-
-// The molecular-basis-function step after the SCF (task MBF): the Fock
-// matrices over the MBF (or, with occupation type -4, over the localised
-// start basis of the fractional SCF, whose class sizes come in `classes`),
-// and below level -1 (task MBF2) the interactions of their orbital pairs
-// through the fitted pair densities, printed as "mbf>" groups, then
-// released.
-// The plain Kohn-Sham SCF leaves the factor of the fitting metric in
-// "invA", the fractional one its inverse (`factored`).
-void mbf_step(const DftEntry& e, int32_t occupied, const int32_t* classes, int32_t four, int32_t level,
-              bool factored) {
-  const ScfData& d = e.data;
-  const bool localized = d.ttype == -4;
-  int32_t first = 0, count = 0, extra = 0;
-  if (localized) {
-    first = classes[0], count = classes[1], extra = classes[2];
-    scf_transform_to_mo("mbf_Fa", nullptr, "Fa", "Ca", d.nbasis, d.nbasis);
-    count += extra;
-  } else {
-    const bool fractional = occupied > 0 && d.ttype != 0;
-    const bool single = fractional || d.restricted != 0;
-    const char* cb = single ? "Ca" : "Cb";
-    const char* eb = single ? "ea" : "eb";
-    mbf_build_molecular_basis("mbf_Ca", "mbf_Cb", "mbf_Fa", "mbf_Fb", nullptr, "S", "Sxyz", "Ca", cb, "ea", eb,
-                              fractional ? "oa" : nullptr, fractional ? "oa" : nullptr, "Molecule", "Basis", &first,
-                              &count, fractional ? 0.001 : 0.0, fractional ? occupied : d.na,
-                              fractional ? occupied : d.nb, single ? 1 : 0, 1, 1, 0);
-  }
-  const bool beta = !localized && d.restricted == 0 && d.ttype == 0;
-  const bool pairs = level != -1, exchange = e.functional.exchange_scale != 0.0;
-  if (pairs) {
-    OrbitalPairRecords r{"Molecule", "Basis",  "Basis2",  "Grid",    "grid_W",  "mbf_R2",
-                         "mbf_Z2",   localized ? "Ca" : "mbf_Ca", "tmp_D1", "invA", "da",
-                         "tmp_da1",  "tmp_db1", "tmp_u1", "tmp_va1", "tmp_vb1"};
-    if (factored) r.factor_mode = d.invert, r.shift = d.vcut[0];
-    dft_orbital_pair_interactions(r, e.functional, first, count, d.nbasis, d.nfit, four, d.cutoff[0]);
-  }
-  if (run_state.master) {
-    if (d.ttype != 0) {
-      std::printf("mbf>$mbf kw=%d ew=%10.8lf q=%+11.8lf $end\n", d.ttype, d.temperature, d.fraction);
-      prop_write_matrix_group("oa", "mbf", "o", nullptr, "mbf>", "%17.15lf", 0.0, first, count, 1);
-    }
-    if (extra > 0) std::printf("mbf>$mbf N=%d,%d $end\n", count, extra);
-    prop_write_matrix_group("mbf_Fa", "mbf", "Fa", "N", "mbf>", "%11.8lf", 1e-8, first, count, 0);
-    if (beta) prop_write_matrix_group("mbf_Fb", "mbf", "Fb", "N", "mbf>", "%11.8lf", 1e-8, first, count, 0);
-    if (pairs) {
-      const int32_t p = count * (count + 1) / 2;
-      prop_write_matrix_group("mbf_R2", "mbf", "R", "M", "mbf>", "%11.8lf", 1e-8, 0, p, 0);
-      if (exchange) prop_write_matrix_group("mbf_Z2", "mbf", "Z", "M", "mbf>", "%11.8lf", 1e-8, 0, p, 0);
-      rec_free("mbf_Z2");
-      rec_free("mbf_R2");
-    }
-    if (beta) rec_free("mbf_Fb");
-    if (!localized && !beta && rec_exists("mbf_Fb")) rec_free("mbf_Fb");
-    rec_free("mbf_Fa");
-    if (!localized) {
-      rec_free("mbf_Cb");
-      rec_free("mbf_Ca");
-    }
-    std::fflush(stdout);
-  }
 }
 
 // Branch of a non-zero occupation type, whatever the theory name: the
@@ -209,7 +150,7 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   }
   if (level < 0) {
     msg_transfer(&occupied, 1, 1, 0, 'b');
-    return mbf_step(e, occupied, classes, four, level, false);
+    return dft_molecular_basis_step(e.data, e.functional, occupied, classes, four, level, {"invA", -1, 0.0});
   }
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
@@ -269,7 +210,11 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
 // writes its own records and runs its own derivatives.
 void four_index_path(const DftEntry& e, const char* theory, const char* options, int32_t four, int32_t level) {
   if (four != 0) job_stop_unavailable("theory", theory, "relativistic four-index Kohn-Sham DFT");
-  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
+  // the pair interactions of task MBF2 are those of fitted pair densities
+  if (level < -1)
+    job_stop_unavailable("theory", theory,
+                         "the pair interactions of task MBF2 (they are fitted; DFT_N4 has no fitting basis, task MBF"
+                         " runs)");
   if (level >= 2 && e.data.restricted != 0 && e.data.na != e.data.nb)
     stop_with("\n theory %s: analytic second derivatives need a closed shell or an unrestricted open shell"
               " (restrict=0 in group '$scf')\n", theory);
@@ -285,6 +230,7 @@ void four_index_path(const DftEntry& e, const char* theory, const char* options,
   in.level = level;
   in.grid_adapt = e.grid_adapt;
   dft_run_four_index_scf(in);
+  if (level < 0) dft_molecular_basis_step(e.data, e.functional, 0, nullptr, four, level, {"invA", -1, 0.0});
 }
 
 // Theory "DFT" with "four" 2 or more: the Dirac-Coulomb Kohn-Sham codes.
@@ -299,6 +245,69 @@ void four_component_path(const DftEntry& e, const char* theory, int32_t four, in
 }
 
 }  // namespace
+
+// The molecular-basis-function step after the SCF (task MBF): the Fock
+// matrices over the MBF (or, with occupation type -4, over the localised
+// start basis of the fractional SCF, whose class sizes come in `classes`),
+// and below level -1 (task MBF2) the interactions of their orbital pairs
+// through the fitted pair densities, printed as "mbf>" groups, then
+// released.
+// `metric` names the fitting-metric record the pair densities are fitted
+// with: the plain Kohn-Sham SCF leaves the factor of the metric in "invA",
+// the fractional one and RI-DFT its inverse.
+void dft_molecular_basis_step(const ScfData& d, const FunctionalDescriptor& functional, int32_t occupied,
+                              const int32_t* classes, int32_t four, int32_t level, const MbfFitMetric& metric) {
+  const bool localized = d.ttype == -4;
+  int32_t first = 0, count = 0, extra = 0;
+  if (localized) {
+    first = classes[0], count = classes[1], extra = classes[2];
+    scf_transform_to_mo("mbf_Fa", nullptr, "Fa", "Ca", d.nbasis, d.nbasis);
+    count += extra;
+  } else {
+    const bool fractional = occupied > 0 && d.ttype != 0;
+    const bool single = fractional || d.restricted != 0;
+    const char* cb = single ? "Ca" : "Cb";
+    const char* eb = single ? "ea" : "eb";
+    mbf_build_molecular_basis("mbf_Ca", "mbf_Cb", "mbf_Fa", "mbf_Fb", nullptr, "S", "Sxyz", "Ca", cb, "ea", eb,
+                              fractional ? "oa" : nullptr, fractional ? "oa" : nullptr, "Molecule", "Basis", &first,
+                              &count, fractional ? 0.001 : 0.0, fractional ? occupied : d.na,
+                              fractional ? occupied : d.nb, single ? 1 : 0, 1, 1, 0);
+  }
+  const bool beta = !localized && d.restricted == 0 && d.ttype == 0;
+  const bool pairs = level != -1, exchange = functional.exchange_scale != 0.0;
+  if (pairs) {
+    OrbitalPairRecords r{"Molecule", "Basis",  "Basis2",  "Grid",    "grid_W",  "mbf_R2",
+                         "mbf_Z2",   localized ? "Ca" : "mbf_Ca", "tmp_D1", metric.name, "da",
+                         "tmp_da1",  "tmp_db1", "tmp_u1", "tmp_va1", "tmp_vb1"};
+    r.factor_mode = metric.factor_mode;
+    r.shift = metric.shift;
+    dft_orbital_pair_interactions(r, functional, first, count, d.nbasis, d.nfit, four, d.cutoff[0]);
+  }
+  if (run_state.master) {
+    if (d.ttype != 0) {
+      std::printf("mbf>$mbf kw=%d ew=%10.8lf q=%+11.8lf $end\n", d.ttype, d.temperature, d.fraction);
+      prop_write_matrix_group("oa", "mbf", "o", nullptr, "mbf>", "%17.15lf", 0.0, first, count, 1);
+    }
+    if (extra > 0) std::printf("mbf>$mbf N=%d,%d $end\n", count, extra);
+    prop_write_matrix_group("mbf_Fa", "mbf", "Fa", "N", "mbf>", "%11.8lf", 1e-8, first, count, 0);
+    if (beta) prop_write_matrix_group("mbf_Fb", "mbf", "Fb", "N", "mbf>", "%11.8lf", 1e-8, first, count, 0);
+    if (pairs) {
+      const int32_t p = count * (count + 1) / 2;
+      prop_write_matrix_group("mbf_R2", "mbf", "R", "M", "mbf>", "%11.8lf", 1e-8, 0, p, 0);
+      if (exchange) prop_write_matrix_group("mbf_Z2", "mbf", "Z", "M", "mbf>", "%11.8lf", 1e-8, 0, p, 0);
+      rec_free("mbf_Z2");
+      rec_free("mbf_R2");
+    }
+    if (beta) rec_free("mbf_Fb");
+    if (!localized && !beta && rec_exists("mbf_Fb")) rec_free("mbf_Fb");
+    rec_free("mbf_Fa");
+    if (!localized) {
+      rec_free("mbf_Cb");
+      rec_free("mbf_Ca");
+    }
+    std::fflush(stdout);
+  }
+}
 
 void dft_run_theory(const char* theory, const char* options, int32_t four, int32_t level) {
   ks_set_c6_print(print_c6_coefficients);
@@ -322,25 +331,28 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
       stop_with("\n theory %s needs a closed shell or an unrestricted open shell (restrict=0 in group '$scf')\n",
                 theory);
     resp_check_tddft_request(e.data, e.functional, e.state[2], e.state[0], level);
-    if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
-    if (four != 0) job_stop_unavailable("theory", theory, "relativistic TDDFT");
+    // the excitation energies take the scalar-relativistic level (four=1);
+    // the state gradient does not
+    if (four >= 2) job_stop_unavailable("theory", theory, "four-component TDDFT (four >= 2; four=1 runs)");
+    if (four != 0 && level >= 1)
+      job_stop_unavailable("theory", theory, "the gradient of scalar-relativistic TDDFT states (four=1)");
     const double gmax = kohn_sham_path(e, four);
     if (level >= 1) refuse_unless_converged(gmax, 0.001);
     double escf = 0;
     if (run_state.master) rec_read("ESCF", 0, &escf, 8);
     std::vector<double> root;
-    const double omega = resp_tddft(e.data, e.functional, escf, e.state[2], e.state[0] - 1, &root);
+    const double omega = resp_tddft(e.data, e.functional, escf, e.state[2], e.state[0] - 1, &root, four);
     if (run_state.master) write_double("Energy", escf + omega);
     if (level >= 1)
       resp_tddft_gradient(e.data, e.functional, e.necp != 0 ? "ECP" : nullptr, four, e.state[0] - 1, omega, root);
     ks_print_analysis(theory, options);
+    if (level < 0) dft_molecular_basis_step(e.data, e.functional, 0, nullptr, four, level, factor_metric(e.data));
     return;
   }
   if (is("DFCIS")) {
     if (!e.closed() || four != 0)
       stop_with("\n theory %s needs a non-relativistic closed shell\n", theory);
     resp_check_cis_dft_request(e.data, e.functional, e.state[2], four, level);
-    if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
     kohn_sham_path(e, 0);
     ks_print_analysis(theory, options);
     // The nuclear-repulsion term: the SCF energy less its electronic parts.
@@ -356,10 +368,10 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     }
     msg_transfer(energies, 2, 2, 0, 'b');
     resp_cis_dft(e.data, e.functional, energies[1], energies[0], e.state[2]);
+    if (level < 0) dft_molecular_basis_step(e.data, e.functional, 0, nullptr, 0, level, factor_metric(e.data));
     return;
   }
   if (!is("DFT")) stop_with("\n theory %s is not one of the Kohn-Sham theories\n", theory);
-  if (level < 0 && four != 0) job_stop_unavailable("theory", theory, "molecular basis functions of relativistic runs");
   // the fitted Coulomb second derivatives have no scalar-relativistic form
   if (level >= 2 && four != 0)
     job_stop_unavailable("theory", theory, "analytic second derivatives of scalar-relativistic Kohn-Sham DFT");
@@ -367,7 +379,8 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
 
   const double gmax = kohn_sham_path(e, four);
   ks_print_analysis(theory, options);
-  if (level < 0) return mbf_step(e, 0, nullptr, four, level, true);
+  if (level < 0)
+    return dft_molecular_basis_step(e.data, e.functional, 0, nullptr, four, level, factor_metric(e.data));
   if (e.magnetic != 0 && four == 0 && e.closed())
     ks_nmr_shieldings("Molecule", "Basis", "Basis2", "Ca", "ea", "fa", e.data);
   if (e.polariz != 0 && e.closed() && four == 0 && e.necp == 0) {

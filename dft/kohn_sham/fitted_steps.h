@@ -16,6 +16,7 @@
 namespace kelvane {
 
 struct FunctionalDescriptor;
+struct ScfData;
 
 // Master only. c_a = M g_a, c_b = M g_b (spins 2) or c_a (spins 1); writes
 // c_a, c_b and then c_a + c_b over the first m doubles of `rhs`. energy
@@ -80,5 +81,20 @@ struct OrbitalPairRecords {
 void dft_orbital_pair_interactions(const OrbitalPairRecords& r, const FunctionalDescriptor& functional,
                                    int32_t first, int32_t count, int32_t n, int32_t m, int32_t four,
                                    double cutoff);
+
+// The molecular-basis-function step after a Kohn-Sham SCF (tasks MBF and,
+// at level -2, MBF2): the MBF and their Fock matrices, at level -2 the
+// interactions of their orbital pairs, printed as "mbf>" groups and
+// released. Occupied and classes come from the fractional-occupation SCF
+// (0 and null otherwise). The fitting metric: record name, factor mode
+// (-1: the record holds the packed inverse; otherwise the factor of that
+// invert mode) and shift.
+struct MbfFitMetric {
+  const char* name;
+  int32_t factor_mode;
+  double shift;
+};
+void dft_molecular_basis_step(const ScfData& d, const FunctionalDescriptor& functional, int32_t occupied,
+                              const int32_t* classes, int32_t four, int32_t level, const MbfFitMetric& metric);
 
 }  // namespace kelvane

@@ -254,7 +254,11 @@ namespace {
 // Every stop the evaluation would meet, before any integral.
 void check_available(const char* theory, bool fitted_nuclei, const char* ecp, const ScfData& data,
                      const FunctionalDescriptor& f, const double* field, int32_t four, int32_t level) {
-  if (four != 0) job_stop_unavailable("theory", theory, "relativistic le-DFT");
+  // the scalar-relativistic level (four=1) runs its energy; the pair-local
+  // fit has no relativistic derivatives and no four-component form
+  if (four >= 2) job_stop_unavailable("theory", theory, "four-component le-DFT (four >= 2; four=1 runs)");
+  if (four != 0 && level >= 1)
+    job_stop_unavailable("theory", theory, "the gradient of scalar-relativistic le-DFT (four=1)");
   if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
   if (level >= 2) job_stop_unavailable("theory", theory, "the analytic Hessian of le-DFT");
   if (data.nfit <= 0) refuse(theory, "the le-DFT method needs a fitting basis for its pair-local fit (key fit in group '$control')");

@@ -77,7 +77,6 @@ void check_available(const RidftRun& r) {
     job_stop_unavailable("theory", kTheory,
                          "four-component fitted Kohn-Sham DFT (four >= 2; four=1 runs, and theory DFT runs the"
                          " four-component Kohn-Sham codes)");
-  if (r.level < 0) job_stop_unavailable("theory", kTheory, "the molecular-basis-function step");
   if (r.level >= 2) job_stop_unavailable("theory", kTheory, "the analytic Hessian of RI-DFT");
   if (r.data->procedure != kScfProcedureBfgs)
     refuse("the RI-DFT SCF takes quasi-Newton steps only (procedure=bfgs in group '$scf')");
@@ -228,6 +227,8 @@ void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& 
   if (level != 1) release_stored(r);
   ks_print_analysis(kTheory, options);
   if (level == 1) gradient(r, field);
+  // the pair densities are fitted with the inverted metric of the SCF
+  if (level < 0) dft_molecular_basis_step(data, functional, 0, nullptr, four, level, {"VMM", -1, 0.0});
 }
 
 }  // namespace kelvane

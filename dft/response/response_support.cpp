@@ -8,6 +8,7 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "dft/xc_fitted.h"
 #include "input/options.h"
@@ -269,8 +270,8 @@ void resp_fitted_response(const RespFockContext& ctx, const Basis* basis, const 
   Vec gamma;
   if (master()) gamma.assign(static_cast<size_t>(I) * m, 0.0);
   tim_section("Coulomb-type Integrals", '-');
-  intd_fit_project_density(master() ? D.data() : nullptr, master() ? gamma.data() : nullptr, basis, fit, I, 0.0,
-                           ctx.cutoff);
+  ks_fit_project_density(master() ? D.data() : nullptr, master() ? gamma.data() : nullptr, basis, fit, I, ctx.four,
+                         ctx.cutoff);
   tim_section("Coulomb-type Integrals", '+');
   Vec c;
   if (master()) {
@@ -300,8 +301,8 @@ void resp_fitted_response(const RespFockContext& ctx, const Basis* basis, const 
     D.assign(static_cast<size_t>(I) * np, 0.0);
   }
   tim_section("Coulomb-type Integrals", '-');
-  intd_coulomb_from_fit(master() ? D.data() : nullptr, master() ? c.data() : nullptr, basis, fit, I, 0.0,
-                        ctx.cutoff);
+  ks_coulomb_from_fit(master() ? D.data() : nullptr, master() ? c.data() : nullptr, basis, fit, I, ctx.four,
+                      ctx.cutoff);
   tim_section("Coulomb-type Integrals", '+');
 }
 

@@ -101,6 +101,9 @@ struct RespFockContext {
   std::vector<double> factor, kaa, kbb, kab;
   double shift = 0, cutoff = 0;
   int32_t invert = 0;
+  // the relativistic level of the SCF: at four != 0 the fitted Coulomb
+  // response takes the large plus small pair densities, as the SCF does
+  int32_t four = 0;
 };
 // Reads "invA", "faa" (and "fbb", "fab") on the master.
 RespFockContext resp_fock_context(const RespSpins& S, const ScfData& scf);

@@ -11,6 +11,7 @@
 #include "dft/grid_record.h"
 #include "dft/response/response_support.h"
 #include "input/options.h"
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "input/theory_class.h"
 #include "linalg/vector.h"
@@ -66,7 +67,8 @@ void resp_check_tddft_request(const ScfData& scf, const FunctionalDescriptor& fu
 }
 
 void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functional, int32_t nstates,
-                       std::vector<double>& omega, std::vector<double>& dipoles, std::vector<double>& roots) {
+                       std::vector<double>& omega, std::vector<double>& dipoles, std::vector<double>& roots,
+                       int32_t four) {
   const RespSpins S = resp_spins(scf);
   const int64_t L = S.L, n = S.n;
   const int32_t nst = nstates;
@@ -92,7 +94,8 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
   Basis* basis = im.basis;
   Basis* fit = im.fit;
   Grid* grid = im.grid;
-  const RespFockContext ctx = resp_fock_context_on_grid(S, scf, functional, mol, fit, grid);
+  RespFockContext ctx = resp_fock_context_on_grid(S, scf, functional, mol, fit, grid);
+  ctx.four = four;
   RespOrbitals orb;
   Vec delta, root_delta;
   if (master()) {
@@ -176,7 +179,10 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
 
   // Transition dipoles R_k = sum_ia x_ia <a|r|i> of the scaled roots.
   Vec M(master() ? 3 * scf_packed_size(n) : 0);
-  intd_dipole(master() ? M.data() : nullptr, basis, scf.cutoff[0]);
+  if (four == 0)
+    intd_dipole(master() ? M.data() : nullptr, basis, scf.cutoff[0]);
+  else
+    intd_dipole_dirac(master() ? M.data() : nullptr, basis, 1, scf.cutoff[0]);
   if (master()) {
     const int64_t np = scf_packed_size(n);
     Vec mu(3 * L, 0.0);
@@ -200,12 +206,12 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
 }
 
 double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, double e_scf, int32_t nstates,
-                  int32_t selected, std::vector<double>* selected_root) {
+                  int32_t selected, std::vector<double>* selected_root, int32_t four) {
   const RespSpins S = resp_spins(scf);
   const int64_t L = S.L;
   const int32_t nst = nstates;
   Vec E, R, roots;
-  resp_tddft_states(scf, functional, nstates, E, R, roots);
+  resp_tddft_states(scf, functional, nstates, E, R, roots, four);
   double omega = 0;
   if (master()) {
     // The leading excitations of every state.

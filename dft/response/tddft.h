@@ -23,8 +23,10 @@ void resp_check_tddft_request(const ScfData& scf, const FunctionalDescriptor& fu
 // The iteration alone: on the master the excitation energies w_k, the
 // transition dipoles (3 per state) and the normalised roots of Omega (L per
 // state). Collective.
+// four: the relativistic level of the SCF (0 or 1).
 void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functional, int32_t nstates,
-                       std::vector<double>& omega, std::vector<double>& dipoles, std::vector<double>& roots);
+                       std::vector<double>& omega, std::vector<double>& dipoles, std::vector<double>& roots,
+                       int32_t four = 0);
 
 // The excitation energies of `nstates` states after a converged SCF: the
 // iteration lines, the state compositions, the state lines and the
@@ -33,7 +35,7 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
 // With `selected_root` given, the master receives the normalised root of
 // the selected state there.
 double resp_tddft(const ScfData& scf, const FunctionalDescriptor& functional, double e_scf, int32_t nstates,
-                  int32_t selected, std::vector<double>* selected_root = nullptr);
+                  int32_t selected, std::vector<double>* selected_root = nullptr, int32_t four = 0);
 
 // The relaxed gradient ("Gradient") and dipole ("Dipole") of the state
 // `state` (counted from 0) with excitation energy omega and normalised root

@@ -10,6 +10,7 @@
 #include "integrals/one_electron/overlap_kinetic.h"
 #include "integrals/two_electron/fit_metric.h"
 #include "integrals/two_electron/fit_one_centre.h"
+#include "integrals/two_electron/four_component.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/pair_lists_shell.h"
@@ -27,8 +28,8 @@ namespace kelvane {
 
 namespace {
 
-[[noreturn]] void stop_relativistic() {
-  std::printf("\n the relativistic pair-local fit is not available in this build\n");
+[[noreturn]] void stop_relativistic(const char* what) {
+  std::printf("\n the relativistic pair-local fit: %s is not available in this build\n", what);
   run_fatal_stop();
 }
 
@@ -115,10 +116,12 @@ namespace {
 
 // The three-centre and potential integrals of a pair (see the two public
 // forms below); with derivatives (j != i only) also their derivatives with
-// respect to atom j: p four planes, potentials 8w doubles.
+// respect to atom j: p four planes, potentials 8w doubles. With `dirac`
+// (values only) the pair densities are the scalar-relativistic ones, large
+// plus a quarter of the small-component products.
 void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, const AtomBasis* basis_i,
                     const AtomBasis* fit_j, const AtomBasis* fit_i, const double* centre_j, const double* centre_i,
-                    double threshold, bool derivatives) {
+                    double threshold, bool derivatives, bool dirac = false) {
   const bool same = centre_j == centre_i;
   const int32_t nj = basis_j->nfunc, ni = basis_i->nfunc;
   const int32_t u = fit_j->nfunc, n = u + (same ? 0 : fit_i->nfunc);
@@ -150,11 +153,13 @@ void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, con
       if (gj == 0) continue;
       PrimitivePair* list = nullptr;
       int32_t count = 0;
-      eri_shell_pair_primitives(&list, &count, basis_j, basis_i, centre_j, centre_i, Lj, L, derivatives ? 1 : 0,
-                                parts, threshold);
+      eri_shell_pair_primitives(&list, &count, basis_j, basis_i, centre_j, centre_i, Lj, L,
+                                dirac ? 2 : derivatives ? 1 : 0, dirac ? 2 : parts, threshold);
       if (list == nullptr) continue;
       if (count > 0) {
-        if (derivatives)
+        if (dirac)
+          eri_shell_pair_hermite_dirac(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
+        else if (derivatives)
           eri_shell_pair_hermite_deriv(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
         else
           eri_shell_pair_hermite(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
@@ -164,7 +169,10 @@ void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, con
           // atom j takes the atom-i derivatives, negated at the end
           const int32_t first_part = s == 0 ? 4 : 1;
           if (potentials) {
-            if (derivatives)
+            if (dirac)
+              eri_shell_pair_point_potential_dirac(kernel, centres[s], list, basis_j, basis_i, count, Lj, L,
+                                                   threshold);
+            else if (derivatives)
               eri_shell_pair_point_potential_with_deriv(kernel, centres[s], list, basis_j, basis_i, count, Lj, L,
                                                         threshold);
             else
@@ -183,7 +191,10 @@ void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, con
             int32_t fc = 0;
             eri_fit_shell_list(&fl, &fc, f, centres[s], Lf, 1);
             eri_fit_shell_hermite(fl, fc, f, centres[s], Lf);
-            if (derivatives)
+            if (dirac)
+              eri_three_centre_shell_triple_dirac(kernel, fl, list, f, basis_j, basis_i, fc, count, Lf, Lj, L,
+                                                  threshold);
+            else if (derivatives)
               eri_three_centre_shell_triple_with_deriv(kernel, fl, list, f, basis_j, basis_i, fc, count, Lf, Lj, L,
                                                        threshold);
             else
@@ -212,8 +223,9 @@ void intd_pair_three_centre_integrals(double* p, double* potentials, const AtomB
                                       const AtomBasis* basis_i, const AtomBasis* fit_j, const AtomBasis* fit_i,
                                       const double* centre_j, const double* centre_i, int32_t relativistic,
                                       double threshold) {
-  if (relativistic) stop_relativistic();
-  pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, false);
+  if (relativistic > 1) stop_relativistic("the four-component pair densities");
+  pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, false,
+                 relativistic == 1);
 }
 
 void intd_solve_constrained_fit(double* C, const double* p, const double* D, const double* E, const double* F,
@@ -265,7 +277,11 @@ PairShape pair_shape(int32_t mode, int32_t relativistic, const AtomBasis* basis_
     std::printf("\n pair-local fit: constraint mode %d is not known\n", mode);
     run_fatal_stop();
   }
-  if (relativistic) stop_relativistic();
+  // the scalar-relativistic fit has the charge constraint of modes 0 and 1
+  // and the potentials of mode 3; the moment constraints of mode 4 are
+  // not built for it
+  if (relativistic > 1) stop_relativistic("the four-component pair densities");
+  if (relativistic == 1 && s.m > 1) stop_relativistic("the moment constraints of mode 4");
   s.u = fit_j->nfunc;
   s.t = s.same ? 0 : fit_i->nfunc;
   s.n = s.u + s.t;
@@ -308,14 +324,25 @@ void pair_metric(double* D, double* dD, const PairShape& s, const AtomBasis* fit
 // to atom j. Rows of E from the potentials are left to the caller.
 void pair_constraints(double* E, double* F, double* dE, double* dF, const PairShape& s, int32_t mode,
                       const AtomBasis* basis_j, const AtomBasis* basis_i, const AtomBasis* fit_j,
-                      const AtomBasis* fit_i, const double* centre_j, const double* centre_i, double threshold) {
+                      const AtomBasis* fit_i, const double* centre_j, const double* centre_i, double threshold,
+                      bool dirac = false) {
   const int32_t m = s.m, l = s.l, u = s.u, t = s.t;
   const int64_t w = s.w, N = s.n;
   if (dE) vec_fill(dE, 0.0, 3 * l * w);
   if (dF) vec_fill(dF, 0.0, 3 * l * N);
   if (m == 0) return;
   double* moments = mem_take(std::max<int64_t>(16 * w, 4 * int64_t{std::max(u, t)}));
-  if (dE) {
+  if (dirac) {
+    // the charge of a scalar-relativistic pair density: the overlap plus a
+    // quarter of grad a . grad b with the small-component coefficients, that
+    // is half their kinetic-energy integral
+    oei_kernel_overlap(E, basis_j, basis_i, centre_j, centre_i, threshold);
+    AtomBasis small_j = *basis_j, small_i = *basis_i;
+    small_j.coef1 = small_j.coef1_alias = basis_j->coef2;
+    small_i.coef1 = small_i.coef1_alias = basis_i->coef2;
+    oei_kernel_kinetic(centre_j, centre_i, &small_j, &small_i, moments, threshold);
+    vec_axpy(E, moments, 0.5, w);
+  } else if (dE) {
     // overlap and moments about centre j, then their derivatives (the moment
     // function moving with atom j)
     oei_kernel_moment_deriv(moments, basis_j, basis_i, centre_j, centre_i, threshold);
@@ -378,7 +405,8 @@ void intd_fit_atom_pair(double* block_a, double* block_b, const AtomBasis* basis
                                    centre_i, relativistic, threshold);
   if (mode == 3) vec_copy(E + w, potentials, (s.same ? 1 : 2) * w);
   pair_metric(D, nullptr, s, fit_j, fit_i, centre_j, centre_i);
-  pair_constraints(E, F, nullptr, nullptr, s, mode, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold);
+  pair_constraints(E, F, nullptr, nullptr, s, mode, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold,
+                   relativistic == 1);
   intd_solve_constrained_fit(C, p, D, E, F, s.n, static_cast<int32_t>(w), l, eigenvalue_cut);
   for (int64_t k = 0; k < w; ++k) {
     vec_copy(block_a + k * u, C + k * N, u);
@@ -441,7 +469,7 @@ void intd_pair_three_centre_integrals_derivative(double* p, double* potentials, 
                                                  const AtomBasis* basis_i, const AtomBasis* fit_j,
                                                  const AtomBasis* fit_i, const double* centre_j,
                                                  const double* centre_i, int32_t relativistic, double threshold) {
-  if (relativistic) stop_relativistic();
+  if (relativistic) stop_relativistic("the derivatives");
   if (centre_j != centre_i) {
     pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, true);
     return;

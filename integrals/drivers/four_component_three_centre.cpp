@@ -55,8 +55,8 @@ void fill_partner_block(PartnerBlock& p, const Basis* basis, const Basis* fit, c
         if (gL == 0) continue;
         const int64_t triple = int64_t{nrs} * nps * nfc;
         std::vector<double> out(2 * triple * gl * gp * gL);
-        eri_three_centre_shell_triple_four_component(out.data(), lists.lists(f)[L], pairs, bf, bb, ba,
-                                                     lists.counts_of(f)[L], npairs, L, lp, l, low);
+        eri_three_centre_shell_triple_spinor(out.data(), lists.lists(f)[L], pairs, bf, bb, ba,
+                                             lists.counts_of(f)[L], npairs, L, lp, l, low);
         const int64_t first_fit = fit->atom_function_offset[f] + bf->shell_offset[bf->first_shell_of_l[L]];
         for (int32_t kr = 0; kr < gl; ++kr)
           for (int32_t kp = 0; kp < gp; ++kp)

@@ -220,7 +220,7 @@ void prim_assemble_products_angmom(double* out, const double* base_x, const doub
   const double* xs[kSlots] = {base_x, b_x, nullptr, nullptr, a_x, ab_x};
   const double* ys[kSlots] = {base_y, b_y, nullptr, nullptr, a_y, ab_y};
   const double* zs[kSlots] = {base_z, b_z, nullptr, nullptr, a_z, ab_z};
-  assemble_terms(out, xs, ys, zs, angmom_terms(0), 5, map, imax, jmax, kmax, size, 2);
+  assemble_terms(out, xs, ys, zs, angmom_terms(0), a_x == nullptr ? 2 : 5, map, imax, jmax, kmax, size, 2);
 }
 
 void prim_assemble_products_angmom_grad(double* out, const double* base_x, const double* base_y,

@@ -58,7 +58,8 @@ void prim_assemble_products_hess(double* out,
 //   Q4 = b_y (B_x A_z - A_x B_z),
 // with the A, B, AB sets the expansion of grad chi_a . grad chi_b (Q1) and of
 // the z, x, y components of grad chi_a x grad chi_b (Q2, Q3, Q4).
-// Five blocks Q0 .. Q4, raise 2.
+// Five blocks Q0 .. Q4, raise 2. With a_x null only Q0 and Q1 are formed (two
+// blocks) and no A or B vector is read.
 void prim_assemble_products_angmom(double* out, const double* base_x, const double* base_y, const double* base_z,
                                    const double* a_x, const double* a_y, const double* a_z, const double* b_x,
                                    const double* b_y, const double* b_z, const double* ab_x, const double* ab_y,

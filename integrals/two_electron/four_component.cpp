@@ -28,99 +28,62 @@ namespace {
 
 // ---- five-product Hermite fill ---------------------------------------------
 
-// One-dimensional derivative tables by the numbers of derivatives (nA, nB)
-// with respect to the axis coordinate of A and of B.
+// The tables of the two relativistic list forms: E, the first derivatives
+// a1 (on A) and b1 (on B), the mixed a1b1 and, for the derivative lists, a2,
+// b2 and the third-order mixed a2b1, a1b2.
 enum TableKind { kE = 0, kA1, kB1, kA2, kB2, kA1B1, kA2B1, kA1B2, kTableKinds };
-int table_kind(int nA, int nB) {
-  static constexpr int kinds[3][3] = {{kE, kB1, kB2}, {kA1, kA1B1, kA1B2}, {kA2, kA2B1, -1}};
-  return kinds[nA][nB];
-}
 
-// A term of a product: sign times the product with nA[axis] A-derivatives
-// and nB[axis] B-derivatives along each axis.
-struct ProductTerm {
-  double sign;
-  int nA[3], nB[3];
-};
-
-// Products 0..4 as sums of terms: (sign, A-derivative axis, B-derivative axis).
-struct BaseTerm {
-  double sign;
-  int a, b;
-};
-constexpr BaseTerm kBaseTerms[5][3] = {
-    {{1, -1, -1}},                               // a b
-    {{1, 0, 0}, {1, 1, 1}, {1, 2, 2}},           // grad a . grad b
-    {{1, 0, 1}, {-1, 1, 0}},                     // (grad a x grad b)_z
-    {{1, 1, 2}, {-1, 2, 1}},                     // _x
-    {{1, 2, 0}, {-1, 0, 2}},                     // _y
-};
-constexpr int kBaseTermCount[5] = {1, 3, 2, 2, 2};
-
-// The forms of the pair lists: products P (5: four-component, 2: the large
-// product and the small scalar product of the scalar-relativistic lists) and
-// whether the 6 centre derivatives of each product follow (vector P + 6 b + d,
-// d = A_x, A_y, A_z, B_x, B_y, B_z).
+// The pair lists' forms: products P (5: four-component, 2: the large product
+// and the small scalar product of the scalar-relativistic lists) and whether
+// the 6 centre derivatives of each product follow (vector P + 6 b + d, d =
+// A_x, A_y, A_z, B_x, B_y, B_z); the spherical blocks are those of the
+// relativistic members of the pair spherical transform.
 struct ProductForm {
   int products;
   bool derivative;
-  int sets() const { return derivative ? 7 * products : products; }
-  int raise() const { return derivative ? 3 : 2; }
+  int spherical() const {
+    if (products == 5) return derivative ? kPairFormDerivFourComponent : kPairFormFourComponent;
+    return derivative ? kPairFormDerivDirac : kPairFormDirac;
+  }
 };
 
-// Terms of vector s of the form.
-std::vector<ProductTerm> vector_terms(const ProductForm& form, int s) {
-  const int P = form.products;
-  const int b = s < P ? s : (s - P) / 6;
-  const int d = s < P ? -1 : (s - P) % 6;
-  std::vector<ProductTerm> terms;
-  for (int k = 0; k < kBaseTermCount[b]; ++k) {
-    ProductTerm t{kBaseTerms[b][k].sign, {0, 0, 0}, {0, 0, 0}};
-    if (kBaseTerms[b][k].a >= 0) ++t.nA[kBaseTerms[b][k].a];
-    if (kBaseTerms[b][k].b >= 0) ++t.nB[kBaseTerms[b][k].b];
-    if (d >= 0 && d < 3) ++t.nA[d];
-    if (d >= 3) ++t.nB[d - 3];
-    terms.push_back(t);
-  }
-  return terms;
-}
-
 struct FiveProductFill {
-  int sets, raise;
-  std::vector<std::vector<ProductTerm>> terms;
+  int form, sets, raise;
   double* block;
   double* tables[kTableKinds][3];
-  double* vector;  // one assembled term
-  double* summed;  // the sets of one Cartesian pair
+  const double* ordered[24];  // the tables in the order of the spherical form
   const int32_t* map;
   const int32_t* const* starts;
-  PairSphericalWork spherical;  // only its Cartesian-to-spherical tables
-  int la = -1, lb = -1;
+  PairSphericalWork spherical;
 
-  explicit FiveProductFill(const ProductForm& form) : sets(form.sets()), raise(form.raise()) {
-    for (int s = 0; s < sets; ++s) terms.push_back(vector_terms(form, s));
-    const int64_t nmax = prim_hermite_length(22);
-    block = mem_take<double>(3 * kTableKinds * int64_t{kHermiteCoeffTableSize} + (sets + 1) * nmax);
+  explicit FiveProductFill(const ProductForm& f)
+      : form(f.spherical()), sets(eri_pair_form_sets(form)), raise(eri_pair_form_raise(form)) {
+    const int64_t vectors = int64_t{eri_pair_form_vectors(form)} * 2300;
+    block = mem_take<double>(3 * kTableKinds * int64_t{kHermiteCoeffTableSize} + vectors);
     for (int k = 0; k < kTableKinds; ++k)
       for (int axis = 0; axis < 3; ++axis) tables[k][axis] = block + (3 * k + axis) * int64_t{kHermiteCoeffTableSize};
-    vector = block + 3 * kTableKinds * int64_t{kHermiteCoeffTableSize};
-    summed = vector + nmax;
-    eri_cartesian_tables(&starts, &map, nullptr);
-    spherical.vectors = nullptr;
+    spherical.vectors = block + 3 * kTableKinds * int64_t{kHermiteCoeffTableSize};
     spherical.la = spherical.lb = -1;
+    static constexpr int plain_kinds[4] = {kE, kA1, kB1, kA1B1};
+    static constexpr int dirac_kinds[6] = {kE, kA1, kB1, kA1B1, kA2B1, kA1B2};
+    static constexpr int four_kinds[8] = {kE, kA1, kB1, kA2, kA1B1, kB2, kA2B1, kA1B2};
+    const int* kinds = form == kPairFormDerivFourComponent ? four_kinds
+                       : form == kPairFormDerivDirac       ? dirac_kinds
+                                                           : plain_kinds;
+    const int nkinds = form == kPairFormDerivFourComponent ? 8 : form == kPairFormDerivDirac ? 6 : 4;
+    for (int k = 0; k < nkinds; ++k)
+      for (int axis = 0; axis < 3; ++axis) ordered[3 * k + axis] = tables[kinds[k]][axis];
+    eri_cartesian_tables(&starts, &map, nullptr);
   }
   ~FiveProductFill() { mem_release(block); }
   FiveProductFill(const FiveProductFill&) = delete;
   FiveProductFill& operator=(const FiveProductFill&) = delete;
 
-  void prepare(int a, int b) {
-    eri_pair_spherical_prepare(&spherical, a, b);
-    la = a;
-    lb = b;
-  }
+  void prepare(int a, int b) { eri_pair_spherical_prepare(&spherical, a, b); }
 
   // Unscaled block of one entry (centre P as it stands).
   void entry(PrimitivePair& e, const double* A, const double* B, double alpha, double beta) {
+    const int la = spherical.la, lb = spherical.lb;
     const double p = alpha + beta;
     const double* P = e.centre;
     const int up = raise - 1;  // table rows beyond la, lb: 1 (plain), 2 (derivative)
@@ -137,42 +100,8 @@ struct FiveProductFill {
         prim_gauss_deriv_a1b2(tables[kA1B2][axis], E, la, lb, alpha, beta);
       }
     }
-    const int nsa = 2 * la + 1, nsb = 2 * lb + 1;
-    const int nca = (la + 1) * (la + 2) / 2, ncb = (lb + 1) * (lb + 2) / 2;
-    const int nH = prim_hermite_length(e.max_order);
-    const int n = prim_hermite_length(la + lb + raise);
-    const int64_t pair_stride = int64_t{sets} * nH;
-    vec_fill(e.first_area, 0.0, pair_stride * nsa * nsb);
-    const int32_t* tripA = starts[la];
-    const int32_t* tripB = starts[lb];
-    for (int kb = 0; kb < ncb; ++kb)
-      for (int ka = 0; ka < nca; ++ka) {
-        int ia[3], ib[3];
-        for (int axis = 0; axis < 3; ++axis) {
-          ia[axis] = tripA[3 * ka + axis];
-          ib[axis] = tripB[3 * kb + axis];
-        }
-        vec_fill(summed, 0.0, int64_t{sets} * n);
-        for (int s = 0; s < sets; ++s)
-          for (const ProductTerm& t : terms[s]) {
-            const double* x[3];
-            int extent[3];
-            for (int axis = 0; axis < 3; ++axis) {
-              x[axis] = tables[table_kind(t.nA[axis], t.nB[axis])][axis] + kHermiteCoeffStrideI * ia[axis] +
-                        kHermiteCoeffStrideJ * ib[axis];
-              extent[axis] = ia[axis] + ib[axis] + t.nA[axis] + t.nB[axis];
-            }
-            prim_assemble_products(vector, x[0], x[1], x[2], map, extent[0], extent[1], extent[2], n);
-            vec_axpy(summed + int64_t{s} * n, vector, t.sign, n);
-          }
-        for (int mb = 0; mb < nsb; ++mb)
-          for (int ma = 0; ma < nsa; ++ma) {
-            const double c = spherical.ta[ma * nca + ka] * spherical.tb[mb * ncb + kb];
-            if (c == 0.0) continue;
-            double* dst = e.first_area + (ma + int64_t{nsa} * mb) * pair_stride;
-            for (int s = 0; s < sets; ++s) vec_axpy(dst + int64_t{s} * nH, summed + int64_t{s} * n, c, n);
-          }
-      }
+    eri_pair_hermite_spherical_form(e.first_area, &spherical, form, ordered, map, starts, nullptr,
+                                    prim_hermite_length(e.max_order));
   }
 };
 
@@ -687,30 +616,114 @@ void eri_shell_quartet_deriv_four_component(const double* density, double* out, 
   mem_release(base);
 }
 
-void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePair* fit_list,
-                                                  const PrimitivePair* pair_list, const AtomBasis* fit,
-                                                  const AtomBasis* basis_a, const AtomBasis* basis_b,
-                                                  int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
-                                                  int32_t lb, double threshold) {
-  const int32_t nfc = 2 * lP + 1, nsa = 2 * (2 * la + 1);
-  const int64_t h = int64_t{2 * la + 1} * (2 * lb + 1), v = 4 * h;
+namespace {
+
+// Three-centre blocks of a fitting record with a pair record of P products
+// per component pair (vector P j + v): parts[v] receives the block of
+// product v, element j (2lP+1) + i. 1 when screened (nothing written).
+int three_centre_product_blocks(double* const* parts, int P, const PrimitivePair* fit, const PrimitivePair* pair,
+                                int32_t fit_components, int32_t pair_components, double threshold) {
+  const int64_t o = int64_t{fit_components} * pair_components;
+  double* all = mem_take<double>(P * o);
+  const int screened =
+      eri_three_centre_primitive_block(all, fit, pair, fit_components, P * pair_components, threshold);
+  if (!screened)
+    for (int v = 0; v < P; ++v)
+      for (int32_t j = 0; j < pair_components; ++j)
+        for (int32_t i = 0; i < fit_components; ++i)
+          parts[v][j * fit_components + i] = all[(int64_t{P} * j + v) * fit_components + i];
+  mem_release(all);
+  return screened;
+}
+
+}  // namespace
+
+int eri_three_centre_primitive_block_four_component(double* blocks, const PrimitivePair* fit,
+                                                    const PrimitivePair* pair, int32_t fit_components,
+                                                    int32_t pair_components, double threshold) {
+  const int64_t o = int64_t{fit_components} * pair_components;
+  double* parts[5] = {blocks, blocks + o, blocks + 2 * o, blocks + 3 * o, blocks + 4 * o};
+  return three_centre_product_blocks(parts, 5, fit, pair, fit_components, pair_components, threshold);
+}
+
+namespace {
+
+// The two complex spinor blocks (B spinor outer, A spinor next, fitting
+// component fastest) of five real blocks in the layout of
+// eri_three_centre_primitive_block_four_component: large from the product,
+// small from grad_A . grad_B (spin-free) and the z, x, y cross products
+// (spin-dependent).
+void three_centre_spinor_blocks(double* large, double* small, const double* five, int32_t lP, int32_t la,
+                                int32_t lb) {
+  const int32_t nfc = 2 * lP + 1;
+  const int64_t h = int64_t{2 * la + 1} * (2 * lb + 1), v = 4 * h, o = h * nfc;
+  // real parts by fitting component: product b, fitting i, component pair bc at (b nfc + i) h + bc;
+  // the spinor lists by fitting component, complex value of (i, q) at i v + q
+  double* work = mem_take<double>(5 * o + 4 * v * nfc);
+  double* parts = work;
+  double* list_large = parts + 5 * o;
+  double* list_small = list_large + 2 * v * nfc;
+  for (int b = 0; b < 5; ++b)
+    for (int64_t bc = 0; bc < h; ++bc)
+      for (int32_t i = 0; i < nfc; ++i) parts[(b * nfc + i) * h + bc] = five[b * o + bc * nfc + i];
+  eri_spinor_transform_bra_list(list_large, parts, nullptr, nullptr, nullptr, la, lb, nfc);
+  eri_spinor_transform_bra_list(list_small, parts + o, parts + 2 * o, parts + 3 * o, parts + 4 * o, la, lb, nfc);
+  for (int64_t q = 0; q < v; ++q)
+    for (int32_t i = 0; i < nfc; ++i)
+      for (int t = 0; t < 2; ++t) {
+        large[2 * (q * nfc + i) + t] = list_large[2 * (i * v + q) + t];
+        small[2 * (q * nfc + i) + t] = list_small[2 * (i * v + q) + t];
+      }
+  mem_release(work);
+}
+
+}  // namespace
+
+int eri_three_centre_primitive_spinor(double* large, double* small, const PrimitivePair* fit,
+                                      const PrimitivePair* pair, int32_t lP, int32_t la, int32_t lb,
+                                      double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  double* five = mem_take<double>(5 * int64_t{nfc} * npc);
+  const int screened = eri_three_centre_primitive_block_four_component(five, fit, pair, nfc, npc, threshold);
+  if (!screened) three_centre_spinor_blocks(large, small, five, lP, la, lb);
+  mem_release(five);
+  return screened;
+}
+
+void eri_spinor_block_accumulate(double* out, const double* in, double a1, double a3, double b1, double b3,
+                                 int32_t lP, int32_t la, int32_t lb) {
+  const int32_t nfc = 2 * lP + 1, nsa = 4 * la + 2, nsb = 4 * lb + 2;
+  for (int32_t sb = 0; sb < nsb; ++sb)
+    for (int32_t sa = 0; sa < nsa; ++sa) {
+      const double f = (sa < 2 * la ? a1 : a3) * (sb < 2 * lb ? b1 : b3);
+      const int64_t at = 2 * (int64_t{sb} * nsa + sa) * nfc;
+      for (int32_t k = 0; k < 2 * nfc; ++k) out[at + k] += f * in[at + k];
+    }
+}
+
+void eri_three_centre_shell_triple_spinor(double* out, const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                          const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                          int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la, int32_t lb,
+                                          double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  const int64_t triple = 2 * int64_t{4} * npc * nfc, real = 5 * int64_t{npc} * nfc;
   int fP, nlP, fA, nA, fB, nB;
   eri_shell_group(fit, lP, &fP, &nlP);
   eri_shell_group(basis_a, la, &fA, &nA);
   eri_shell_group(basis_b, lb, &fB, &nB);
-  const int64_t triple = 2 * v * nfc, real = 5 * h * nfc;
   vec_fill(out, 0.0, triple * nlP * nA * nB);
   if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
-  // per pair record: the fitting-contracted real blocks of the five products,
-  // then the spinor coupling once per fitting shell
-  std::vector<double> acc(nlP * real), block(real), parts(real), large(2 * v * nfc), small(large.size());
+  // Per pair record the five real blocks are contracted over the fitting
+  // records first, then turned into spinor blocks once per fitting shell:
+  // the transform is linear, so this is the sum of the records' spinor
+  // blocks with their fitting coefficients.
+  std::vector<double> acc(nlP * real), block(real), large(triple), small(triple);
   for (int32_t r = 0; r < pair_count; ++r) {
     const PrimitivePair& pair = pair_list[r];
     std::fill(acc.begin(), acc.end(), 0.0);
     bool any = false;
     for (int32_t f = 0; f < fit_count; ++f) {
-      if (eri_three_centre_primitive_block(block.data(), fit_list + f, &pair, nfc, static_cast<int32_t>(5 * h),
-                                           threshold))
+      if (eri_three_centre_primitive_block_four_component(block.data(), fit_list + f, &pair, nfc, npc, threshold))
         continue;
       const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
       for (int kP = 0; kP < nlP; ++kP)
@@ -721,26 +734,14 @@ void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePa
     }
     if (!any) continue;
     for (int kP = 0; kP < nlP; ++kP) {
-      // product b of component pair bc and fitting component i at (b nfc + i) h + bc
-      const double* a = acc.data() + kP * real;
-      for (int64_t bc = 0; bc < h; ++bc)
-        for (int b = 0; b < 5; ++b)
-          for (int32_t i = 0; i < nfc; ++i) parts[(b * nfc + i) * h + bc] = a[(bc * 5 + b) * nfc + i];
-      eri_spinor_transform_bra_list(large.data(), parts.data(), nullptr, nullptr, nullptr, la, lb, nfc);
-      eri_spinor_transform_bra_list(small.data(), parts.data() + nfc * h, parts.data() + 2 * nfc * h,
-                                    parts.data() + 3 * nfc * h, parts.data() + 4 * nfc * h, la, lb, nfc);
+      three_centre_spinor_blocks(large.data(), small.data(), acc.data() + kP * real, lP, la, lb);
       for_coupled_shells(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, nA, nB,
                          [&](int32_t kA, int32_t kB, const SpinorCoefficients& ca, const SpinorCoefficients& cb) {
                            double* o = out + ((int64_t{kB} * nA + kA) * nlP + kP) * triple;
-                           for (int64_t q = 0; q < v; ++q) {
-                             const int32_t sb = static_cast<int32_t>(q / nsa), sa = static_cast<int32_t>(q % nsa);
-                             const int jb = sb < 2 * lb ? 0 : 1, ja = sa < 2 * la ? 0 : 1;
-                             const double fl = ca.c[ja] * cb.c[jb], fs = ca.c[2 + ja] * cb.c[2 + jb];
-                             for (int32_t i = 0; i < nfc; ++i)
-                               for (int t = 0; t < 2; ++t)
-                                 o[2 * (q * nfc + i) + t] += fl * large[2 * (i * v + q) + t] +
-                                                             fs * small[2 * (i * v + q) + t];
-                           }
+                           eri_spinor_block_accumulate(o, large.data(), ca.c[0], ca.c[1], cb.c[0], cb.c[1], lP, la,
+                                                       lb);
+                           eri_spinor_block_accumulate(o, small.data(), ca.c[2], ca.c[3], cb.c[2], cb.c[3], lP, la,
+                                                       lb);
                          });
     }
   }
@@ -1007,19 +1008,8 @@ void eri_atom_shell_pair_hermite_dirac(PrimitivePair** table, const int32_t* cou
 int eri_three_centre_primitive_block_dirac(double* large, double* small, const PrimitivePair* fit,
                                            const PrimitivePair* pair, int32_t fit_components,
                                            int32_t pair_components, double threshold) {
-  const int64_t o = int64_t{fit_components} * pair_components;
-  double* both = mem_take<double>(2 * o);
-  // the pair's vectors alternate: component pair j, product b at 2 j + b
-  const int screened =
-      eri_three_centre_primitive_block(both, fit, pair, fit_components, 2 * pair_components, threshold);
-  if (!screened)
-    for (int32_t j = 0; j < pair_components; ++j)
-      for (int32_t i = 0; i < fit_components; ++i) {
-        large[j * fit_components + i] = both[(2 * j) * fit_components + i];
-        small[j * fit_components + i] = both[(2 * j + 1) * fit_components + i];
-      }
-  mem_release(both);
-  return screened;
+  double* parts[2] = {large, small};
+  return three_centre_product_blocks(parts, 2, fit, pair, fit_components, pair_components, threshold);
 }
 
 void eri_three_centre_shell_triple_dirac(double* out, const PrimitivePair* fit_list, const PrimitivePair* pair_list,

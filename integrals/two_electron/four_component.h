@@ -119,18 +119,39 @@ void eri_shell_quartet_deriv_four_component(const double* density, double* out, 
                                             const AtomBasis* basis_d, int32_t bra_count, int32_t ket_count,
                                             int32_t la, int32_t lb, int32_t lc, int32_t ld, double threshold);
 
-// Three-centre integrals of the fitting shells of lP (list of
-// eri_fit_shell_list / eri_fit_shell_hermite) with a four-component shell-pair
-// list (A la, B lb, five products): out (cleared first) holds per shell triple
-// (kB, kA, kP) a block at ((kB nA + kA) nP + kP) 4 h (2lP+1) complex numbers,
-// h = (2la+1)(2lb+1), element ((sb 2(2la+1) + sa)(2lP+1) + i) the value
-// (P_i | sa sb) = int chi_P(1) r12^-1 phi_sa^+(2) phi_sb(2) (large plus small
-// component, the spinor of A conjugated).
-void eri_three_centre_shell_triple_four_component(double* out, const PrimitivePair* fit_list,
-                                                  const PrimitivePair* pair_list, const AtomBasis* fit,
-                                                  const AtomBasis* basis_a, const AtomBasis* basis_b,
-                                                  int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
-                                                  int32_t lb, double threshold);
+// ---- three-centre spinor integrals --------------------------------------------
+// Fitting list of eri_fit_shell_list / eri_fit_shell_hermite with a
+// four-component shell-pair list (A la, B lb, five products). A complex
+// spinor block of one fitting shell holds (4la+2)(4lb+2)(2lP+1) complex
+// numbers, value ((sb (4la+2) + sa)(2lP+1) + i) the integral
+// (P_i | sa sb) = int chi_P(1) r12^-1 phi_sa^+(2) phi_sb(2) (the spinor of A
+// conjugated), real part then imaginary part.
+
+// The five real blocks of one fitting record with one five-product pair
+// record: block v (v = 0 the product, 1 grad_A . grad_B, 2, 3, 4 the z, x, y
+// components of grad_A x grad_B) at v o, o = fitting x pair components,
+// element j (2lP+1) + i as eri_three_centre_primitive_block. 1 when screened.
+int eri_three_centre_primitive_block_four_component(double* blocks, const PrimitivePair* fit,
+                                                    const PrimitivePair* pair, int32_t fit_components,
+                                                    int32_t pair_components, double threshold);
+// The large (product) and small (spin-free and spin-dependent parts of the
+// small-component density) complex spinor blocks of one record pair, without
+// contraction coefficients. 1 when screened (nothing written).
+int eri_three_centre_primitive_spinor(double* large, double* small, const PrimitivePair* fit,
+                                      const PrimitivePair* pair, int32_t lP, int32_t la, int32_t lb,
+                                      double threshold);
+// out += (a' < 2la ? a1 : a3)(b' < 2lb ? b1 : b3) in over a complex spinor
+// block (the first 2l spinors of a shell have j = l - 1/2).
+void eri_spinor_block_accumulate(double* out, const double* in, double a1, double a3, double b1, double b3,
+                                 int32_t lP, int32_t la, int32_t lb);
+// Contracted: out (cleared first) holds per shell triple (kB, kA, kP) a
+// spinor block at ((kB nA + kA) nP + kP), each the sum over record pairs of
+// c_P (large with the set-1/set-3 coefficients + small with half the
+// set-2/set-4 ones).
+void eri_three_centre_shell_triple_spinor(double* out, const PrimitivePair* fit_list, const PrimitivePair* pair_list,
+                                          const AtomBasis* fit, const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                          int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la, int32_t lb,
+                                          double threshold);
 
 // ---- scalar-relativistic (kinetically balanced, spin-free) quartets --------
 // Lists (built with eri_shell_pair_primitives_spinor): two products per

@@ -40,23 +40,37 @@ const double* point_table(double* work, const double* point, const PrimitivePair
   return T;
 }
 
-// block[c g + j] = dot(T, D_(V j + c)), c < V.
-void point_dots(double* block, const double* T, const PrimitivePair& record, int g, int vectors) {
+// parts[c][j] = dot(T, D_(V j + c)), c < V.
+void point_dots(double* const* parts, const double* T, const PrimitivePair& record, int g, int vectors) {
   const int64_t n = prim_hermite_length(record.max_order);
   const HermiteDotKernel dot = prim_hermite_dot_kernels[record.max_order];
   for (int c = 0; c < vectors; ++c)
     for (int j = 0; j < g; ++j)
-      block[c * g + j] = dot(T, record.first_area + (static_cast<int64_t>(vectors) * j + c) * n);
+      parts[c][j] = dot(T, record.first_area + (static_cast<int64_t>(vectors) * j + c) * n);
 }
 
-int record_kernel(double* block, const double* point, const PrimitivePair* record, int g, double threshold,
+// block[c g + j] = dot(T, D_(V j + c)), c < V.
+void point_dots(double* block, const double* T, const PrimitivePair& record, int g, int vectors) {
+  double* parts[7];
+  for (int c = 0; c < vectors; ++c) parts[c] = block + static_cast<int64_t>(c) * g;
+  point_dots(parts, T, record, g, vectors);
+}
+
+int record_kernel(double* const* parts, const double* point, const PrimitivePair* record, int g, double threshold,
                   int vectors) {
   const int32_t* index = eri_hermite_index_list();
   double* work = mem_take<double>(record_work(record->max_order));
   const double* T = point_table(work, point, *record, threshold, index);
-  if (T) point_dots(block, T, *record, g, vectors);
+  if (T) point_dots(parts, T, *record, g, vectors);
   mem_release(work);
   return T ? 0 : 1;
+}
+
+int record_kernel(double* block, const double* point, const PrimitivePair* record, int g, double threshold,
+                  int vectors) {
+  double* parts[7];
+  for (int c = 0; c < vectors; ++c) parts[c] = block + static_cast<int64_t>(c) * g;
+  return record_kernel(parts, point, record, g, threshold, vectors);
 }
 
 // vectors 2 with `dirac`: the two products of a kinetically balanced list,
@@ -111,6 +125,12 @@ void shell_pair_kernel(double* out, const double* point, const PrimitivePair* li
 int eri_pair_record_point_potential(double* block, const double* point, const PrimitivePair* record,
                                     int32_t pair_components, double threshold) {
   return record_kernel(block, point, record, pair_components, threshold, 1);
+}
+
+int eri_pair_record_point_potential_dirac(double* large, double* small, const double* point,
+                                          const PrimitivePair* record, int32_t pair_components, double threshold) {
+  double* parts[2] = {large, small};
+  return record_kernel(parts, point, record, pair_components, threshold, 2);
 }
 
 int eri_pair_record_point_potential_with_deriv(double* block, const double* point, const PrimitivePair* record,

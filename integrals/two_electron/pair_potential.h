@@ -20,6 +20,11 @@ struct PrimitivePair;
 // One record: block[j] (g values). Returns 1 when screened (block untouched).
 int eri_pair_record_point_potential(double* block, const double* point, const PrimitivePair* record,
                                     int32_t pair_components, double threshold);
+// Kinetically balanced record (two vectors per component pair): large[j] the
+// potential of the product a b, small[j] that of grad_A a . grad_B b, without
+// contraction coefficients. 1 when screened (neither block written).
+int eri_pair_record_point_potential_dirac(double* large, double* small, const double* point,
+                                          const PrimitivePair* record, int32_t pair_components, double threshold);
 // block[c g + j], c = 0 the value, 1 .. 6 its derivatives.
 int eri_pair_record_point_potential_with_deriv(double* block, const double* point, const PrimitivePair* record,
                                                int32_t pair_components, double threshold);

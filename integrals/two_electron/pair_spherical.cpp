@@ -20,8 +20,12 @@ namespace {
 constexpr int kRowI = kHermiteCoeffStrideI;
 constexpr int kRowJ = kHermiteCoeffStrideJ;
 
-constexpr int kFormSets[4] = {1, 7, 28, 4};
-constexpr int kFormRaise[4] = {0, 1, 2, 1};
+constexpr int kForms = 8;
+constexpr int kFormSets[kForms] = {1, 7, 28, 4, 2, 14, 5, 35};
+constexpr int kFormRaise[kForms] = {0, 1, 2, 1, 2, 3, 2, 3};
+// The derivative Dirac form writes all 30 derivative blocks (18 of them zero)
+// after its 2 sets.
+constexpr int kFormVectors[kForms] = {1, 7, 28, 4, 2, 32, 5, 35};
 
 int cartesian_count(int l) { return (l + 1) * (l + 2) / 2; }
 
@@ -71,11 +75,41 @@ void assemble_cross_moment(double* out, const double* bx, const double* by, cons
   }
 }
 
+// The small-component quantities of one Cartesian pair (tables at the row
+// offsets ox, oy, oz of its exponents): the quantities of
+// prim_assemble_products_angmom (two or five), then for the derivative forms
+// the derivative blocks right after them.
+void assemble_relativistic(double* vec, int form, const double* const* tables, int ox, int oy, int oz,
+                           const int32_t* map, int ix, int iy, int iz, int n) {
+  const int o[3] = {ox, oy, oz};
+  const double* t[24];
+  const int kinds = form == kPairFormDerivFourComponent ? 8 : form == kPairFormDerivDirac ? 6 : 4;
+  for (int k = 0; k < 3 * kinds; ++k) t[k] = tables[k] + o[k % 3];
+  // the kinds' positions: E 0, a1 1, b1 2, then a1b1 3 (a2 3, a1b1 4, b2 5
+  // for the four-component derivative form)
+  const double* const* ab = form == kPairFormDerivFourComponent ? t + 12 : t + 9;
+  if (form == kPairFormDirac || form == kPairFormDerivDirac)  // the product and grad_A . grad_B alone
+    prim_assemble_products_angmom(vec, t[0], t[1], t[2], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  ab[0], ab[1], ab[2], ix, iy, iz, map, n);
+  else
+    prim_assemble_products_angmom(vec, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], ab[0], ab[1], ab[2],
+                                  ix, iy, iz, map, n);
+  if (form == kPairFormDerivDirac) {
+    prim_assemble_products_angmom_grad(vec + 2 * int64_t{n}, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
+                                       nullptr, nullptr, nullptr, t[9], t[10], t[11], nullptr, nullptr, nullptr,
+                                       t[12], t[13], t[14], t[15], t[16], t[17], ix, iy, iz, map, n);
+  } else if (form == kPairFormDerivFourComponent) {
+    prim_assemble_products_angmom_grad(vec + 5 * int64_t{n}, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
+                                       t[9], t[10], t[11], t[12], t[13], t[14], t[15], t[16], t[17], t[18], t[19],
+                                       t[20], t[21], t[22], t[23], ix, iy, iz, map, n);
+  }
+}
+
 // Takes the scratch of one single-pair call, transforms, releases.
 void transform_one(double* out, int form, const double* const* tables, const int32_t* map,
                    const int32_t* const* starts, const double* centres, int nH, int la, int lb) {
   PairSphericalWork work;
-  work.vectors = mem_take<double>(static_cast<int64_t>(kFormSets[form]) * 2300);
+  work.vectors = mem_take<double>(static_cast<int64_t>(kFormVectors[form]) * 2300);
   work.la = work.lb = -1;
   eri_pair_spherical_prepare(&work, la, lb);
   eri_pair_hermite_spherical_form(out, &work, form, tables, map, starts, centres, nH);
@@ -86,6 +120,7 @@ void transform_one(double* out, int form, const double* const* tables, const int
 
 int eri_pair_form_sets(int form) { return kFormSets[form]; }
 int eri_pair_form_raise(int form) { return kFormRaise[form]; }
+int eri_pair_form_vectors(int form) { return kFormVectors[form]; }
 
 void eri_pair_spherical_prepare(PairSphericalWork* work, int la, int lb) {
   if (work->la != la) spherical_coefficients(work->ta, la);
@@ -116,7 +151,11 @@ void eri_pair_hermite_spherical_form(double* out, PairSphericalWork* work, int f
       const int ax = tripA[3 * ka], ay = tripA[3 * ka + 1], az = tripA[3 * ka + 2];
       const int ox = kRowI * ax + kRowJ * bx, oy = kRowI * ay + kRowJ * by, oz = kRowI * az + kRowJ * bz;
       const int ix = ax + bx, iy = ay + by, iz = az + bz;
-      prim_assemble_products(vec, E[0] + ox, E[1] + oy, E[2] + oz, map, ix, iy, iz, n);
+      if (form >= kPairFormDirac) {
+        assemble_relativistic(vec, form, tables, ox, oy, oz, map, ix, iy, iz, n);
+      } else {
+        prim_assemble_products(vec, E[0] + ox, E[1] + oy, E[2] + oz, map, ix, iy, iz, n);
+      }
       if (form == kPairFormDeriv || form == kPairFormDeriv2) {
         const double* const* T = tables;
         prim_assemble_products_grad(vec + n, T[0] + ox, T[1] + oy, T[2] + oz, T[3] + ox, T[4] + oy, T[5] + oz,
@@ -179,6 +218,50 @@ void eri_pair_hermite_spherical_magnetic(double* out, const double* ex, const do
   const double* tables[3] = {ex, ey, ez};
   const double centres[6] = {ax, ay, az, bx, by, bz};
   transform_one(out, kPairFormMagnetic, tables, map, starts, centres, nH, la, lb);
+}
+
+void eri_pair_hermite_spherical_dirac(double* out, const double* ex, const double* ey, const double* ez,
+                                      const double* a1x, const double* a1y, const double* a1z, const double* b1x,
+                                      const double* b1y, const double* b1z, const double* a1b1x,
+                                      const double* a1b1y, const double* a1b1z, const int32_t* map,
+                                      const int32_t* const* starts, int nH, int la, int lb) {
+  const double* tables[12] = {ex, ey, ez, a1x, a1y, a1z, b1x, b1y, b1z, a1b1x, a1b1y, a1b1z};
+  transform_one(out, kPairFormDirac, tables, map, starts, nullptr, nH, la, lb);
+}
+
+void eri_pair_hermite_spherical_deriv_dirac(double* out, const double* ex, const double* ey, const double* ez,
+                                            const double* a1x, const double* a1y, const double* a1z,
+                                            const double* b1x, const double* b1y, const double* b1z,
+                                            const double* a1b1x, const double* a1b1y, const double* a1b1z,
+                                            const double* a2b1x, const double* a2b1y, const double* a2b1z,
+                                            const double* a1b2x, const double* a1b2y, const double* a1b2z,
+                                            const int32_t* map, const int32_t* const* starts, int nH, int la,
+                                            int lb) {
+  const double* tables[18] = {ex,    ey,    ez,    a1x,   a1y,   a1z,   b1x,   b1y,   b1z,
+                              a1b1x, a1b1y, a1b1z, a2b1x, a2b1y, a2b1z, a1b2x, a1b2y, a1b2z};
+  transform_one(out, kPairFormDerivDirac, tables, map, starts, nullptr, nH, la, lb);
+}
+
+void eri_pair_hermite_spherical_four_component(double* out, const double* ex, const double* ey, const double* ez,
+                                               const double* a1x, const double* a1y, const double* a1z,
+                                               const double* b1x, const double* b1y, const double* b1z,
+                                               const double* a1b1x, const double* a1b1y, const double* a1b1z,
+                                               const int32_t* map, const int32_t* const* starts, int nH, int la,
+                                               int lb) {
+  const double* tables[12] = {ex, ey, ez, a1x, a1y, a1z, b1x, b1y, b1z, a1b1x, a1b1y, a1b1z};
+  transform_one(out, kPairFormFourComponent, tables, map, starts, nullptr, nH, la, lb);
+}
+
+void eri_pair_hermite_spherical_deriv_four_component(
+    double* out, const double* ex, const double* ey, const double* ez, const double* a1x, const double* a1y,
+    const double* a1z, const double* b1x, const double* b1y, const double* b1z, const double* a2x,
+    const double* a2y, const double* a2z, const double* a1b1x, const double* a1b1y, const double* a1b1z,
+    const double* b2x, const double* b2y, const double* b2z, const double* a2b1x, const double* a2b1y,
+    const double* a2b1z, const double* a1b2x, const double* a1b2y, const double* a1b2z, const int32_t* map,
+    const int32_t* const* starts, int nH, int la, int lb) {
+  const double* tables[24] = {ex,    ey,    ez,    a1x,   a1y,   a1z,   b1x,   b1y,   b1z,   a2x,   a2y,   a2z,
+                              a1b1x, a1b1y, a1b1z, b2x,   b2y,   b2z,   a2b1x, a2b1y, a2b1z, a1b2x, a1b2y, a1b2z};
+  transform_one(out, kPairFormDerivFourComponent, tables, map, starts, nullptr, nH, la, lb);
 }
 
 void eri_d_shell_transform_tables(double* forward, double* back) {

@@ -45,6 +45,49 @@ void eri_pair_hermite_spherical_magnetic(double* out, const double* ex, const do
                                          double ay, double az, double bx, double by, double bz, int nH,
                                          int la, int lb);
 
+// Relativistic members: the small-component products of kinetically
+// balanced pairs. grad_A . grad_B = a1b1x Ey Ez + Ex a1b1y Ez + Ex Ey a1b1z;
+// (grad_A x grad_B)_z = (a1x b1y - b1x a1y) Ez, _x = Ex (a1y b1z - b1y a1z),
+// _y = Ey (b1x a1z - a1x b1z). Tables x, y, z of each kind, in the order of
+// the arguments; they must reach two (three for the derivative members)
+// orders beyond la + lb.
+
+// sets 2: product; grad_A . grad_B.
+void eri_pair_hermite_spherical_dirac(double* out, const double* ex, const double* ey, const double* ez,
+                                      const double* a1x, const double* a1y, const double* a1z, const double* b1x,
+                                      const double* b1y, const double* b1z, const double* a1b1x,
+                                      const double* a1b1y, const double* a1b1z, const int32_t* map,
+                                      const int32_t* const* starts, int nH, int la, int lb);
+
+// sets 14: product; grad_A . grad_B; the 6 first derivatives (Ax, Ay, Az,
+// Bx, By, Bz) of the product; the same 6 of grad_A . grad_B.
+void eri_pair_hermite_spherical_deriv_dirac(double* out, const double* ex, const double* ey, const double* ez,
+                                            const double* a1x, const double* a1y, const double* a1z,
+                                            const double* b1x, const double* b1y, const double* b1z,
+                                            const double* a1b1x, const double* a1b1y, const double* a1b1z,
+                                            const double* a2b1x, const double* a2b1y, const double* a2b1z,
+                                            const double* a1b2x, const double* a1b2y, const double* a1b2z,
+                                            const int32_t* map, const int32_t* const* starts, int nH, int la,
+                                            int lb);
+
+// sets 5: product; grad_A . grad_B; the z, x, y components of grad_A x grad_B.
+void eri_pair_hermite_spherical_four_component(double* out, const double* ex, const double* ey, const double* ez,
+                                               const double* a1x, const double* a1y, const double* a1z,
+                                               const double* b1x, const double* b1y, const double* b1z,
+                                               const double* a1b1x, const double* a1b1y, const double* a1b1z,
+                                               const int32_t* map, const int32_t* const* starts, int nH, int la,
+                                               int lb);
+
+// sets 35: the 5 sets above, then the 6 first derivatives (Ax, Ay, Az, Bx,
+// By, Bz) of each of the 5 quantities in the same order (set 5 + 6 q + d).
+void eri_pair_hermite_spherical_deriv_four_component(
+    double* out, const double* ex, const double* ey, const double* ez, const double* a1x, const double* a1y,
+    const double* a1z, const double* b1x, const double* b1y, const double* b1z, const double* a2x,
+    const double* a2y, const double* a2z, const double* a1b1x, const double* a1b1y, const double* a1b1z,
+    const double* b2x, const double* b2y, const double* b2z, const double* a2b1x, const double* a2b1y,
+    const double* a2b1z, const double* a1b2x, const double* a1b2y, const double* a1b2z, const int32_t* map,
+    const int32_t* const* starts, int nH, int la, int lb);
+
 // Forward 5 x 6 (real d functions z2, xz, yz, x2-y2, xy by Cartesian xx, yy,
 // zz, xy, xz, yz) and back-transform 6 x 5 tables of l = 2, row after row.
 void eri_d_shell_transform_tables(double* forward, double* back);
@@ -58,14 +101,21 @@ enum PairSphericalForm : int32_t {
   kPairFormDeriv = 1,     // sets 7, tables E, a1, b1
   kPairFormDeriv2 = 2,    // sets 28, tables E, a1, b1, a2, b2, a1b1
   kPairFormMagnetic = 3,  // sets 4, tables E (reaching la + 1 on A)
+  kPairFormDirac = 4,               // sets 2, tables E, a1, b1, a1b1
+  kPairFormDerivDirac = 5,          // sets 14, tables E, a1, b1, a1b1, a2b1, a1b2
+  kPairFormFourComponent = 6,       // sets 5, tables E, a1, b1, a1b1
+  kPairFormDerivFourComponent = 7,  // sets 35, tables E, a1, b1, a2, a1b1, b2, a2b1, a1b2
 };
 
 // Sets per component pair and raise of the Hermite order of each form.
 int eri_pair_form_sets(int form);
 int eri_pair_form_raise(int form);
+// Vectors of 2300 doubles the form assembles at once (its scratch; at least
+// its sets).
+int eri_pair_form_vectors(int form);
 
-// Scratch doubles of the vectors area of one form (assembled Cartesian-pair vectors).
-constexpr int kPairSphericalVectorDoubles = 28 * 2300;
+// Scratch doubles of the vectors area of any form (assembled Cartesian-pair vectors).
+constexpr int kPairSphericalVectorDoubles = 35 * 2300;
 
 struct PairSphericalWork {
   double* vectors;      // kPairSphericalVectorDoubles doubles, caller-owned
@@ -79,7 +129,8 @@ struct PairSphericalWork {
 void eri_pair_spherical_prepare(PairSphericalWork* work, int la, int lb);
 
 // tables: 3 pointers per kind in the order of the form (E; a1; b1; a2; b2;
-// a1b1), x, y, z each. centres (magnetic form only): Ax, Ay, Az, Bx, By, Bz.
+// a1b1 for the plain and derivative forms, as listed above for the
+// relativistic ones), x, y, z each. centres (magnetic form only): Ax, Ay, Az, Bx, By, Bz.
 // The block is written exactly as by the single-pair members above.
 void eri_pair_hermite_spherical_form(double* out, PairSphericalWork* work, int form, const double* const* tables,
                                      const int32_t* map, const int32_t* const* starts, const double* centres,

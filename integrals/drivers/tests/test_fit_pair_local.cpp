@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/fit_pair_local.h"
 #include "integrals/drivers/tests/fit_test_support.h"
 #include "integrals/one_electron/multipoles.h"
@@ -116,6 +117,43 @@ TEST(PairLocalFit, FittedProductsKeepTheirChargeAndNuclearPotentials) {
   EXPECT_EQ(at, static_cast<int64_t>(c.size()));
   EXPECT_LT(worst_charge, 1e-10);
   EXPECT_LT(worst_potential, 1e-10);
+}
+
+// At the scalar-relativistic level the fitted products keep the charge of
+// the large plus small pair densities: the relativistic overlap, which
+// differs from the plain one.
+TEST(PairLocalFit, ScalarRelativisticProductsKeepTheirCharge) {
+  FitSystem s;
+  s.load_both(distorted_water(), shipped_library("h2o-cc-pvdz-level1.bas"), 1);
+  const int64_t n = s.bas->nfunc;
+  std::vector<double> Srel(n * n);
+  intd_mixed_overlap_dirac(s.bas, s.bas, Srel.data(), 1, 0.0);
+  const double* x = s.bas->xyz;
+  double worst = 0, shift = 0;
+  for (int32_t i = 0; i < s.N; ++i)
+    for (int32_t j = 0; j < s.N; ++j) {
+      const AtomBasis *bi = s.bas->blocks[i], *bj = s.bas->blocks[j];
+      const int32_t w = bi->nfunc * bj->nfunc, u = s.fit->blocks[j]->nfunc, t = s.fit->blocks[i]->nfunc;
+      std::vector<double> A(int64_t{w} * u), B(int64_t{w} * t), S(w), mj(4 * u), mi(4 * t);
+      intd_fit_atom_pair(A.data(), B.data(), bj, bi, s.fit->blocks[j], s.fit->blocks[i], x + 3 * j,
+                         i == j ? x + 3 * j : x + 3 * i, 1, 1, 1e-15, 1e-12);
+      oei_kernel_overlap(S.data(), bj, bi, x + 3 * j, x + 3 * i, 0.0);
+      oei_basis_function_moments(mj.data(), s.fit->blocks[j]);
+      oei_basis_function_moments(mi.data(), s.fit->blocks[i]);
+      for (int32_t mu = 0; mu < bi->nfunc; ++mu)
+        for (int32_t nu = 0; nu < bj->nfunc; ++nu) {
+          const int32_t r = mu * bj->nfunc + nu;
+          double q = 0;
+          for (int32_t P = 0; P < u; ++P) q += A[int64_t{r} * u + P] * mj[P];
+          if (i != j)
+            for (int32_t P = 0; P < t; ++P) q += B[int64_t{r} * t + P] * mi[P];
+          const double e = Srel[(s.bas->atom_function_offset[i] + mu) * n + s.bas->atom_function_offset[j] + nu];
+          worst = std::fmax(worst, std::fabs(q - e));
+          shift = std::fmax(shift, std::fabs(e - S[r]));
+        }
+    }
+  EXPECT_LT(worst, 1e-10);
+  EXPECT_GT(shift, 1e-4);
 }
 
 TEST(PairLocalFit, AMetricCutAboveEveryEigenvalueGivesZeroCoefficients) {

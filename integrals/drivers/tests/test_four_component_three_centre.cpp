@@ -59,7 +59,7 @@ TEST(FourComponentThreeCentre, ContractedWithFitCoefficientsGivesTheSpinorCoulom
               const int nfc = 2 * lP + 1, sa_n = 2 * (2 * la + 1), sb_n = 2 * (2 * lb + 1);
               const int64_t triple = int64_t{sa_n} * sb_n * nfc;
               std::vector<double> out(2 * triple * nA * nB * nP);
-              eri_three_centre_shell_triple_four_component(out.data(), fits, pairs, P, A, B, nf, np, lP, la, lb, 0.0);
+              eri_three_centre_shell_triple_spinor(out.data(), fits, pairs, P, A, B, nf, np, lP, la, lb, 0.0);
               for (int kB = 0; kB < nB; ++kB)
                 for (int kA = 0; kA < nA; ++kA)
                   for (int kP = 0; kP < nP; ++kP) {

@@ -563,6 +563,13 @@ TEST(HermiteVectors, DotKernels) {
     EXPECT_NEAR(prim_hermite_dot_kernels[L](aa.data(), bb.data()), ref, 1e-12) << L;
   }
   EXPECT_EQ(prim_hermite_dot_kernels[3], &prim_hermite_dot_3);
+  // the end members are defined, not only declared, and are the table's
+  EXPECT_EQ(prim_hermite_dot_kernels[0], &prim_hermite_dot_0);
+  EXPECT_EQ(prim_hermite_dot_kernels[22], &prim_hermite_dot_22);
+  EXPECT_EQ(prim_hermite_dot_0(a.data(), b.data()), a[0] * b[0]);
+  double ref = 0;
+  for (int i = 0; i < 2300; ++i) ref += a[i] * b[i];
+  EXPECT_NEAR(prim_hermite_dot_22(a.data(), b.data()), ref, 1e-12);
 }
 
 // The block kernels give every dot bit for bit as the single kernel does,

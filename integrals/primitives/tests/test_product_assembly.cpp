@@ -128,6 +128,14 @@ struct Pair3 {
                                   component_map(), size);
     return out;
   }
+  // Q0 and Q1 alone (no A or B sets): the rest of the buffer stays untouched
+  std::vector<double> angmom_scalar(int& size) const {
+    size = prim_hermite_length(L() + 2);
+    std::vector<double> out(5 * size, kSentinel);
+    prim_assemble_products_angmom(out.data(), SET3(E), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  SET3(a1b1), ext(0), ext(1), ext(2), component_map(), size);
+    return out;
+  }
   std::vector<double> angmom_grad(int& size, bool second_sets) const {
     size = prim_hermite_length(L() + 3);
     std::vector<double> out(30 * size, kSentinel);
@@ -292,6 +300,10 @@ TEST(ProductAssembly, GradientProductsAndTheirDerivatives) {
   const std::vector<double> g = q.angmom_grad(sg, true), g12 = q.angmom_grad(sg, false), h42 = q.angmom_hess(s42);
   for (int c = 0; c < 12 * sg; ++c) ASSERT_EQ(g12[c], g[c]);
   for (int c = 12 * sg; c < 30 * sg; ++c) ASSERT_EQ(g12[c], 0.0);
+  int s2 = 0;
+  const std::vector<double> q2 = q.angmom_scalar(s2);
+  for (int c = 0; c < 2 * s2; ++c) ASSERT_EQ(q2[c], Q[c]);
+  for (int c = 2 * s2; c < 5 * s2; ++c) ASSERT_EQ(q2[c], kSentinel);
   const int hess_pairs[21][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 3}, {3, 4}, {4, 4}, {3, 5}, {4, 5},
                                  {5, 5}, {0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}, {0, 5}, {1, 5}, {2, 5}};
   const double h = 1e-4;

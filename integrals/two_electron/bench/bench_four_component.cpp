@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "integrals/one_electron/tests/basis_builder.h"
+#include "integrals/two_electron/fit_one_centre.h"
 #include "integrals/two_electron/four_component.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
@@ -140,6 +141,65 @@ void BM_FourComponentQuartet(benchmark::State& state) {
   x.count(state);
 }
 BENCHMARK(BM_FourComponentQuartet)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The fill of one relativistic shell-pair list (the spherical blocks of
+// every primitive pair): kind 0 scalar-relativistic, 1 its derivative
+// lists, 2 four-component, 3 its derivative lists; pairs per second.
+void BM_RelativisticPairFill(benchmark::State& state) {
+  static bool pool = false;
+  if (!pool) mem_hook(nullptr, int64_t{512} << 20, 0);
+  pool = true;
+  SpinorCarbon basis;
+  const AtomBasis* b = &basis.owned->block;
+  const double A[3] = {0, 0, 0}, B[3] = {2.6, 0.2, -0.3};
+  const int kind = static_cast<int>(state.range(0)), l = static_cast<int>(state.range(1));
+  const int sets[4] = {2, 14, 5, 35}, extra[4] = {2, 3, 2, 3};
+  auto fill = kind == 0   ? eri_shell_pair_hermite_dirac
+              : kind == 1 ? eri_shell_pair_hermite_deriv_dirac
+              : kind == 2 ? eri_shell_pair_hermite_four_component
+                          : eri_shell_pair_hermite_deriv_four_component;
+  PrimitivePair* list = nullptr;
+  int32_t n = 0;
+  eri_shell_pair_primitives_spinor(&list, &n, b, b, A, B, l, l, extra[kind], sets[kind], 1e-14);
+  for (auto _ : state) {
+    fill(list, b, b, A, B, n, l, l);
+    benchmark::DoNotOptimize(list);
+  }
+  state.counters["pairs"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+  mem_release(list);
+}
+BENCHMARK(BM_RelativisticPairFill)->ArgsProduct({{0, 1, 2, 3}, {1, 2}});
+
+// Three-centre spinor integrals of one shell triple group: the fitting
+// shells of l on a third carbon-like atom with the (l, l) spinor pairs;
+// "integrals" counts the contracted real triples (P|ab) of the group.
+void BM_ThreeCentreSpinorTriple(benchmark::State& state) {
+  static bool pool = false;
+  if (!pool) mem_hook(nullptr, int64_t{512} << 20, 0);
+  pool = true;
+  SpinorCarbon basis;
+  const AtomBasis* b = &basis.owned->block;
+  const double A[3] = {0, 0, 0}, B[3] = {2.6, 0.2, -0.3}, C[3] = {-1.1, 2.4, 0.4};
+  const int l = static_cast<int>(state.range(0));
+  PrimitivePair *pairs = nullptr, *fits = nullptr;
+  int32_t np = 0, nf = 0;
+  eri_shell_pair_primitives_spinor(&pairs, &np, b, b, A, B, l, l, 2, 5, 1e-14);
+  eri_shell_pair_hermite_four_component(pairs, b, b, A, B, np, l, l);
+  eri_fit_shell_list(&fits, &nf, b, C, l, 1);
+  eri_fit_shell_hermite(fits, nf, b, C, l);
+  const int64_t shells = b->shells_per_l[l];
+  std::vector<double> out(2 * shells * shells * shells * (4 * l + 2) * (4 * l + 2) * (2 * l + 1));
+  for (auto _ : state) {
+    eri_three_centre_shell_triple_spinor(out.data(), fits, pairs, b, b, b, nf, np, l, l, l, 1e-14);
+    benchmark::DoNotOptimize(out.data());
+  }
+  const int64_t n = shells * (2 * l + 1);
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(n * n * n), benchmark::Counter::kIsIterationInvariantRate);
+  mem_release(fits);
+  mem_release(pairs);
+}
+BENCHMARK(BM_ThreeCentreSpinorTriple)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace kelvane

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "integrals/one_electron/tests/basis_builder.h"
+#include "integrals/two_electron/fit_one_centre.h"
 #include "integrals/two_electron/four_component.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
@@ -239,6 +240,87 @@ std::unique_ptr<SpinorBasis> mixed(double scale, double small = 0.6) {
                        {1, {0.45 * scale, 1.6 * scale}, {1.0, -0.7}},
                        {2, {0.9 * scale}, {1.0}}},
                       small);
+}
+
+// ---------------------------------------------------------------------------
+// Three-centre spinor integrals.
+
+// Contracted spinor blocks of (fit lP | A la, B lb): the shell-triple member,
+// or (reference) the sum over record pairs of the records' spinor blocks
+// taken with their coefficients by the block accumulation.
+std::vector<double> spinor_triple(const AtomBasis* F, const double* C, const Site* ab, int lP, int la, int lb,
+                                  bool by_records, double threshold = 0.0) {
+  PrimitivePair *pairs = nullptr, *fits = nullptr;
+  int32_t np = 0, nf = 0;
+  eri_shell_pair_primitives_spinor(&pairs, &np, ab[0].basis, ab[1].basis, ab[0].r, ab[1].r, la, lb, 2, 5, 0.0);
+  eri_shell_pair_hermite_four_component(pairs, ab[0].basis, ab[1].basis, ab[0].r, ab[1].r, np, la, lb);
+  eri_fit_shell_list(&fits, &nf, F, C, lP, 1);
+  eri_fit_shell_hermite(fits, nf, F, C, lP);
+  const AtomBasis *A = ab[0].basis, *B = ab[1].basis;
+  const int nA = A->shells_per_l[la], nB = B->shells_per_l[lb], nP = F->shells_per_l[lP];
+  const int64_t block = 2 * int64_t{4 * la + 2} * (4 * lb + 2) * (2 * lP + 1);
+  std::vector<double> out(block * nA * nB * nP, by_records ? 0.0 : -3.0);
+  if (!by_records) {
+    eri_three_centre_shell_triple_spinor(out.data(), fits, pairs, F, A, B, nf, np, lP, la, lb, threshold);
+  } else {
+    std::vector<double> large(block), small(block);
+    for (int32_t r = 0; r < np; ++r)
+      for (int32_t f = 0; f < nf; ++f) {
+        if (eri_three_centre_primitive_spinor(large.data(), small.data(), fits + f, pairs + r, lP, la, lb,
+                                              threshold))
+          continue;
+        const int iA = pairs[r].primitive_a, iB = pairs[r].primitive_b, iP = fits[f].primitive_a;
+        for (int kB = 0; kB < nB; ++kB)
+          for (int kA = 0; kA < nA; ++kA)
+            for (int kP = 0; kP < nP; ++kP) {
+              const int64_t sa = int64_t{iA} * A->nshell + A->first_shell_of_l[la] + kA;
+              const int64_t sb = int64_t{iB} * B->nshell + B->first_shell_of_l[lb] + kB;
+              const double cP = F->coef1[int64_t{iP} * F->nshell + F->first_shell_of_l[lP] + kP];
+              double* o = out.data() + ((int64_t{kB} * nA + kA) * nP + kP) * block;
+              eri_spinor_block_accumulate(o, large.data(), cP * A->coef1[sa], cP * A->coef3[sa], B->coef1[sb],
+                                          B->coef3[sb], lP, la, lb);
+              eri_spinor_block_accumulate(o, small.data(), cP * A->coef2[sa] / 2, cP * A->coef4[sa] / 2,
+                                          B->coef2[sb] / 2, B->coef4[sb] / 2, lP, la, lb);
+            }
+      }
+  }
+  mem_release(fits);
+  mem_release(pairs);
+  return out;
+}
+
+// The shell-triple member is the sum of the record pairs' spinor blocks (it
+// contracts the real blocks over the fitting records before the spinor
+// transform); an s shell takes only its j = 1/2 sets (3 and 4); a screened
+// record pair writes nothing and leaves the triple cleared.
+TEST_F(FourComponent, ThreeCentreSpinorTripleIsTheSumOfItsRecordBlocks) {
+  auto X = mixed(1.0), Y = mixed(1.4);
+  auto F = spinor_basis({{0, {2.0, 0.5}, {0.7, 0.4}}, {0, {0.9}, {1.0}}, {1, {1.1, 0.3}, {0.5, 0.6}}, {2, {0.8}, {1.0}}});
+  const Site ab[2] = {{X->b(), {0, 0, 0}}, {Y->b(), {0.4, -0.9, 1.1}}};
+  const double C[3] = {-0.7, 0.5, 0.3};
+  const int cases[][3] = {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}, {0, 2, 1}};
+  for (const auto& c : cases) {
+    const int lP = c[0], la = c[1], lb = c[2];
+    const std::vector<double> whole = spinor_triple(F->b(), C, ab, lP, la, lb, false);
+    const std::vector<double> records = spinor_triple(F->b(), C, ab, lP, la, lb, true);
+    const double big = max_abs(records);
+    ASSERT_GT(big, 1e-3);
+    for (size_t i = 0; i < whole.size(); ++i)
+      ASSERT_NEAR(whole[i], records[i], 1e-12 * big) << lP << la << lb << " " << i;
+  }
+  // s shells on A: sets 1 and 2 do not enter
+  const std::vector<double> before = spinor_triple(F->b(), C, ab, 1, 0, 1, false);
+  AtomBasis* A = X->b();
+  for (int p = 0; p < A->nprim; ++p)
+    for (int s = A->first_shell_of_l[0]; s < A->first_shell_of_l[1]; ++s) {
+      A->coef1[p * A->nshell + s] *= 1.7;
+      A->coef2[p * A->nshell + s] *= -2.3;
+    }
+  const std::vector<double> after = spinor_triple(F->b(), C, ab, 1, 0, 1, false);
+  const double big = max_abs(before);
+  for (size_t i = 0; i < before.size(); ++i) ASSERT_NEAR(after[i], before[i], 1e-13 * big) << i;
+  // screened everywhere
+  for (double v : spinor_triple(F->b(), C, ab, 1, 1, 1, false, 1e6)) ASSERT_EQ(v, 0.0);
 }
 
 TEST_F(FourComponent, WithoutSmallComponentsTheIntegralsAreTheCoupledPlainOnes) {

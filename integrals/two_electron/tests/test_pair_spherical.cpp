@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -145,6 +146,102 @@ TEST_F(PairSpherical, DerivativeMembersShareTheirLowerSets) {
       EXPECT_EQ(d1[k * 7 * nH + i], plain[k * nH + i]);
       for (int s = 0; s < 7; ++s) EXPECT_EQ(d2[k * 28 * nH + s * nH + i], d1[(k * 7 + s) * nH + i]);
     }
+}
+
+// The relativistic members against the derivative members: grad_A . grad_B
+// and grad_A x grad_B are sums of the mixed second-derivative sets, and the
+// derivative sets of the product are those of the first-derivative member.
+// Their own derivative sets obey translation: moving A and B together moves
+// each quantity q rigidly, so (d/dA_x + d/dB_x) q has at (t+1, u, v) the
+// coefficient of q at (t, u, v) and 0 at t = 0 (likewise y, z).
+TEST_F(PairSpherical, RelativisticMembersAgreeWithTheDerivativeMembers) {
+  const int shells[][2] = {{0, 0}, {1, 0}, {2, 1}, {1, 3}};
+  for (const auto& sh : shells) {
+    const int la = sh[0], lb = sh[1];
+    const double alpha = 0.8, beta = 1.7;
+    PairTables pt(la, lb, 2, 2, alpha, beta, kA, kB);
+    std::vector<double> third[6];  // a2b1 x, y, z, then a1b2
+    const double* a2b1[3];
+    const double* a1b2[3];
+    for (int a = 0; a < 3; ++a) {
+      third[a].assign(kHermiteCoeffTableSize, 0.0);
+      third[3 + a].assign(kHermiteCoeffTableSize, 0.0);
+      prim_gauss_deriv_a2b1(third[a].data(), pt.p[a], la, lb, alpha, beta);
+      prim_gauss_deriv_a1b2(third[3 + a].data(), pt.p[a], la, lb, alpha, beta);
+      a2b1[a] = third[a].data();
+      a1b2[a] = third[3 + a].data();
+    }
+    const double* const* E = pt.p;
+    const double* const* a1 = pt.p + 3;
+    const double* const* b1 = pt.p + 6;
+    const double* const* a2 = pt.p + 9;
+    const double* const* b2 = pt.p + 12;
+    const double* const* ab = pt.p + 15;
+    const int nH = prim_hermite_length(la + lb + 3);
+    const int pairs = (2 * la + 1) * (2 * lb + 1);
+    std::vector<double> d1(pairs * 7 * nH), d2(pairs * 28 * nH), dirac(pairs * 2 * nH), four(pairs * 5 * nH),
+        ddirac(pairs * 14 * nH), dfour(pairs * 35 * nH);
+    eri_pair_hermite_spherical_deriv(d1.data(), E[0], E[1], E[2], a1[0], a1[1], a1[2], b1[0], b1[1], b1[2], tab.map,
+                                     tab.starts, nH, la, lb);
+    eri_pair_hermite_spherical_deriv2(d2.data(), E[0], E[1], E[2], a1[0], a1[1], a1[2], b1[0], b1[1], b1[2], a2[0],
+                                      a2[1], a2[2], b2[0], b2[1], b2[2], ab[0], ab[1], ab[2], tab.map, tab.starts,
+                                      nH, la, lb);
+    eri_pair_hermite_spherical_dirac(dirac.data(), E[0], E[1], E[2], a1[0], a1[1], a1[2], b1[0], b1[1], b1[2],
+                                     ab[0], ab[1], ab[2], tab.map, tab.starts, nH, la, lb);
+    eri_pair_hermite_spherical_four_component(four.data(), E[0], E[1], E[2], a1[0], a1[1], a1[2], b1[0], b1[1],
+                                              b1[2], ab[0], ab[1], ab[2], tab.map, tab.starts, nH, la, lb);
+    eri_pair_hermite_spherical_deriv_dirac(ddirac.data(), E[0], E[1], E[2], a1[0], a1[1], a1[2], b1[0], b1[1],
+                                           b1[2], ab[0], ab[1], ab[2], a2b1[0], a2b1[1], a2b1[2], a1b2[0], a1b2[1],
+                                           a1b2[2], tab.map, tab.starts, nH, la, lb);
+    eri_pair_hermite_spherical_deriv_four_component(
+        dfour.data(), E[0], E[1], E[2], a1[0], a1[1], a1[2], b1[0], b1[1], b1[2], a2[0], a2[1], a2[2], ab[0],
+        ab[1], ab[2], b2[0], b2[1], b2[2], a2b1[0], a2b1[1], a2b1[2], a1b2[0], a1b2[1], a1b2[2], tab.map,
+        tab.starts, nH, la, lb);
+    // mixed set A_i B_j of the second-derivative member: 19 + 3 j + i
+    const auto mixed = [&](int k, int i, int j, int h) { return d2[(k * 28 + 19 + 3 * j + i) * nH + h]; };
+    double scale = 0;
+    for (double v : d2) scale = std::max(scale, std::fabs(v));
+    const double tol = 1e-13 * scale;
+    for (int k = 0; k < pairs; ++k)
+      for (int h = 0; h < nH; ++h) {
+        const double q[5] = {d2[k * 28 * nH + h], mixed(k, 0, 0, h) + mixed(k, 1, 1, h) + mixed(k, 2, 2, h),
+                             mixed(k, 0, 1, h) - mixed(k, 1, 0, h), mixed(k, 1, 2, h) - mixed(k, 2, 1, h),
+                             mixed(k, 2, 0, h) - mixed(k, 0, 2, h)};
+        for (int s = 0; s < 5; ++s) {
+          if (s < 2) EXPECT_NEAR(dirac[(k * 2 + s) * nH + h], q[s], tol) << la << lb << " " << k << " " << s;
+          if (s < 2) EXPECT_EQ(ddirac[(k * 14 + s) * nH + h], dirac[(k * 2 + s) * nH + h]);
+          EXPECT_NEAR(four[(k * 5 + s) * nH + h], q[s], tol) << la << lb << " " << k << " " << s;
+          EXPECT_EQ(dfour[(k * 35 + s) * nH + h], four[(k * 5 + s) * nH + h]);
+        }
+        for (int d = 0; d < 6; ++d) {
+          EXPECT_NEAR(ddirac[(k * 14 + 2 + d) * nH + h], d1[(k * 7 + 1 + d) * nH + h], tol);
+          EXPECT_NEAR(dfour[(k * 35 + 5 + d) * nH + h], d1[(k * 7 + 1 + d) * nH + h], tol);
+          for (int b = 0; b < 2; ++b)
+            EXPECT_EQ(ddirac[(k * 14 + 2 + 6 * b + d) * nH + h], dfour[(k * 35 + 5 + 6 * b + d) * nH + h]);
+        }
+      }
+    // translation of every quantity, through the component map
+    const int L = la + lb + 2;
+    for (int k = 0; k < pairs; ++k)
+      for (int qn = 0; qn < 5; ++qn) {
+        const double* q = &dfour[(k * 35 + qn) * nH];
+        const double* dq = &dfour[(k * 35 + 5 + 6 * qn) * nH];
+        for (int axis = 0; axis < 3; ++axis)
+          for (int t = 0; t <= L + 1; ++t)
+            for (int u = 0; t + u <= L + 1; ++u)
+              for (int v = 0; t + u + v <= L + 1; ++v) {
+                int n[3] = {t, u, v};
+                const int at = tab.map[n[0] + 23 * n[1] + 529 * n[2]];
+                const double moved = dq[axis * nH + at] + dq[(3 + axis) * nH + at];
+                double expected = 0;
+                if (n[axis] > 0) {
+                  --n[axis];
+                  expected = q[tab.map[n[0] + 23 * n[1] + 529 * n[2]]];
+                }
+                EXPECT_NEAR(moved, expected, tol) << la << lb << " q" << qn << " axis " << axis;
+              }
+      }
+  }
 }
 
 TEST_F(PairSpherical, DShellTablesAreInverseAndMatchTheTransform) {

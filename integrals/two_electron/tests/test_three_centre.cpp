@@ -2,10 +2,12 @@
 // potential integrals at a point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "integrals/two_electron/fit_one_centre.h"
+#include "integrals/two_electron/four_component.h"
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/pair_lists_shell.h"
@@ -178,6 +180,111 @@ TEST_F(ThreeCentre, PointPotentialDerivativesMatchFiniteDifferences) {
   const size_t n = v.size();
   for (size_t e = 0; e < n; ++e) EXPECT_NEAR(d[e], v[e], 1e-13 * (1 + std::fabs(v[e])));
   expect_centre_derivatives(d, [&] { return point_matrix(a, b, g.C, false); }, a.centre, b.centre, g.C);
+}
+
+// Kinetically balanced point potentials from the record kernel, contracted
+// with coefficients x (large) and y (small) per shell pair: element (b, a) at
+// b nfA + a of the two matrices, each shell pair once.
+struct DiracPointBlocks {
+  std::vector<double> large, small, wrapper;
+};
+DiracPointBlocks dirac_point_matrices(const Atom& a, const Atom& b, const double* C) {
+  const int nfA = a.b()->nfunc, nfB = b.b()->nfunc;
+  DiracPointBlocks r;
+  r.large.assign(static_cast<size_t>(nfA) * nfB, 0.0);
+  r.small = r.large;
+  r.wrapper = r.large;
+  for (int lb = 0; lb <= b.b()->lmax; ++lb)
+    for (int la = 0; la <= a.b()->lmax; ++la) {
+      int32_t np = 0;
+      PrimitivePair* pairs = nullptr;
+      eri_shell_pair_primitives(&pairs, &np, a.b(), b.b(), a.centre, b.centre, la, lb, 2, 2, 0.0);
+      if (!pairs) continue;
+      eri_shell_pair_hermite_dirac(pairs, a.b(), b.b(), a.centre, b.centre, np, la, lb);
+      const int nsA = a.b()->shells_per_l[la], nsB = b.b()->shells_per_l[lb];
+      const int g = (2 * la + 1) * (2 * lb + 1);
+      std::vector<double> wrapped(static_cast<size_t>(nsA) * nsB * g), L(g), S(g);
+      eri_shell_pair_point_potential_dirac(wrapped.data(), C, pairs, a.b(), b.b(), np, la, lb, 0.0);
+      for (int32_t rec = 0; rec < np; ++rec) {
+        if (eri_pair_record_point_potential_dirac(L.data(), S.data(), C, pairs + rec, g, 0.0)) continue;
+        for (int kB = 0; kB < nsB; ++kB)
+          for (int kA = 0; kA < nsA; ++kA) {
+            const int sA = a.b()->first_shell_of_l[la] + kA, sB = b.b()->first_shell_of_l[lb] + kB;
+            const double x = a.b()->coef1[pairs[rec].primitive_a * a.b()->nshell + sA] *
+                             b.b()->coef1[pairs[rec].primitive_b * b.b()->nshell + sB];
+            const int oA = a.b()->shell_offset[sA], oB = b.b()->shell_offset[sB];
+            for (int mB = 0; mB <= 2 * lb; ++mB)
+              for (int mA = 0; mA <= 2 * la; ++mA) {
+                const size_t e = static_cast<size_t>(oB + mB) * nfA + oA + mA;
+                r.large[e] += x * L[mB * (2 * la + 1) + mA];
+                r.small[e] += x * S[mB * (2 * la + 1) + mA];
+              }
+          }
+      }
+      for (int kB = 0; kB < nsB; ++kB)
+        for (int kA = 0; kA < nsA; ++kA) {
+          const int oA = a.b()->shell_offset[a.b()->first_shell_of_l[la] + kA];
+          const int oB = b.b()->shell_offset[b.b()->first_shell_of_l[lb] + kB];
+          for (int mB = 0; mB <= 2 * lb; ++mB)
+            for (int mA = 0; mA <= 2 * la; ++mA)
+              r.wrapper[static_cast<size_t>(oB + mB) * nfA + oA + mA] =
+                  wrapped[(kB * nsA + kA) * g + mB * (2 * la + 1) + mA];
+        }
+      mem_release(pairs);
+    }
+  return r;
+}
+
+// The record kernel of kinetically balanced pairs: its large block is the
+// plain potential, its small block the potential of grad_A a . grad_B b, that
+// is sum_k d2/dA_k dB_k of the plain potential (the operator does not move
+// with the centres; mixed central differences); the wrapper adds
+// c_a c_b large + c'_a c'_b small / 4 (here c' = 0.6 c, so 0.09 small).
+TEST_F(ThreeCentre, KineticallyBalancedPointPotentialRecords) {
+  Geometry g;
+  Atom a = make_atom(orbital_a(), g.A[0], g.A[1], g.A[2]);
+  Atom b = make_atom(orbital_b(), g.B[0], g.B[1], g.B[2]);
+  std::vector<double> c2a(a.basis->coef), c2b(b.basis->coef);
+  for (double& c : c2a) c *= 0.6;
+  for (double& c : c2b) c *= 0.6;
+  a.basis->block.coef2 = c2a.data();
+  b.basis->block.coef2 = c2b.data();
+  const DiracPointBlocks d = dirac_point_matrices(a, b, g.C);
+  const std::vector<double> plain = point_matrix(a, b, g.C, false);
+  const size_t n = plain.size();
+  std::vector<double> mixed(n, 0.0);
+  const double h = 2.5e-4;
+  for (int k = 0; k < 3; ++k) {
+    std::vector<double> f[2][2];
+    for (int sa = 0; sa < 2; ++sa)
+      for (int sb = 0; sb < 2; ++sb) {
+        a.centre[k] += sa ? h : -h;
+        b.centre[k] += sb ? h : -h;
+        f[sa][sb] = point_matrix(a, b, g.C, false);
+        a.centre[k] -= sa ? h : -h;
+        b.centre[k] -= sb ? h : -h;
+      }
+    for (size_t e = 0; e < n; ++e) mixed[e] += (f[1][1][e] - f[1][0][e] - f[0][1][e] + f[0][0][e]) / (4 * h * h);
+  }
+  double big = 0;
+  for (double v : mixed) big = std::max(big, std::fabs(v));
+  ASSERT_GT(big, 0.1);
+  for (size_t e = 0; e < n; ++e) {
+    EXPECT_NEAR(d.large[e], plain[e], 1e-13 * (1 + std::fabs(plain[e]))) << e;
+    EXPECT_NEAR(d.small[e], mixed[e], 1e-6 * (1 + std::fabs(mixed[e]))) << e;
+    EXPECT_NEAR(d.wrapper[e], d.large[e] + 0.09 * d.small[e], 1e-13 * (1 + std::fabs(d.small[e]))) << e;
+  }
+  // a screened record writes neither block
+  int32_t np = 0;
+  PrimitivePair* pairs = nullptr;
+  eri_shell_pair_primitives(&pairs, &np, a.b(), b.b(), a.centre, b.centre, 0, 0, 2, 2, 0.0);
+  ASSERT_NE(pairs, nullptr);
+  eri_shell_pair_hermite_dirac(pairs, a.b(), b.b(), a.centre, b.centre, np, 0, 0);
+  double L = -3.0, S = -3.0;
+  EXPECT_EQ(eri_pair_record_point_potential_dirac(&L, &S, g.C, pairs, 1, 1e6), 1);
+  EXPECT_EQ(L, -3.0);
+  EXPECT_EQ(S, -3.0);
+  mem_release(pairs);
 }
 
 }  // namespace
