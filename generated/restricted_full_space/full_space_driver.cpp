@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "correlation/list_kernels.h"
+#include "generated/restricted_full_space/full_space_atom_local.h"
 #include "generated/restricted_full_space/full_space_cc02.h"
 #include "generated/restricted_full_space/full_space_cis.h"
 #include "generated/restricted_full_space/full_space_hf.h"
@@ -92,7 +93,7 @@ struct OptionRow {
   const char* name;
   bool built;
 };
-constexpr OptionRow kOptions[] = {{"PRINT", true}, {"S12", true}, {"RLOCAL", true}, {"ATLOC", false}};
+constexpr OptionRow kOptions[] = {{"PRINT", true}, {"S12", true}, {"RLOCAL", true}, {"ATLOC", true}};
 
 bool shell_fits(Shell shell, int32_t Ns) {
   return shell == Shell::kAny || (shell == Shell::kClosed ? Ns == 0 : Ns != 0);
@@ -369,6 +370,11 @@ void oo_run_restricted_full_space(const char* S, const char* H, const char* W, c
   if (const OptionRow* option = find_option(method); option != nullptr) {
     if (std::strcmp(method, "PRINT") == 0) oo_print_full_space_integrals("ci_Snn", "ci_Hnn", "ci_Vnnnn", N);
     if (std::strcmp(method, "RLOCAL") == 0) oo_print_local_basis_centroids(S, dipoles, N);
+    if (std::strcmp(method, "ATLOC") == 0) {
+      oo_build_atom_local_orbitals("Co", "Cv", Ca, S, "no", "nv", nr_b, N, Nc, No, natoms);
+      oo_solve_atom_local_pair_equations("ci_Snn", "ci_Hnn", "ci_Vnnnn", Ca, "Co", "Cv", "no", "nv", N, Nc, No,
+                                         natoms);
+    }
     if (std::strcmp(method, "S12") == 0) {
       double study_energy = 0.0;
       oo_study_orthogonal_basis_integrals("ci_Snn", "ci_Hnn", "ci_Vnnnn", T, Vq, D0, nr_b, Ca, ea, &study_energy,
