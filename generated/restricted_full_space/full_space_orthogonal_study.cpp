@@ -366,7 +366,7 @@ void oo_study_orthogonal_basis_integrals(const char* ci_Snn, const char* ci_Hnn,
               0.5 * icci_trace_packed(S2, D0p, N));
 
   // 4. The reference in the orthonormalised basis.
-  std::printf("\n\n S^{-1/2}\n");
+  std::printf("\n\n S^{-1/2}");
   pack_into(Sp, So);
   pack_into(Hp, Ho);
   pack_integrals(Vo, U, n);
