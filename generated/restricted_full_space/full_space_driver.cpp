@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "correlation/list_kernels.h"
+#include "generated/restricted_full_space/full_space_atom_local.h"
 #include "generated/restricted_full_space/full_space_cc02.h"
 #include "generated/restricted_full_space/full_space_cis.h"
 #include "generated/restricted_full_space/full_space_hf.h"
 #include "generated/restricted_full_space/full_space_mp2.h"
 #include "generated/restricted_full_space/full_space_options.h"
+#include "generated/restricted_full_space/full_space_orthogonal_study.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "ri/ri_integral_list.h"
 #include "runtime/runtime.h"
@@ -91,7 +93,7 @@ struct OptionRow {
   const char* name;
   bool built;
 };
-constexpr OptionRow kOptions[] = {{"PRINT", true}, {"S12", false}, {"RLOCAL", true}, {"ATLOC", false}};
+constexpr OptionRow kOptions[] = {{"PRINT", true}, {"S12", true}, {"RLOCAL", true}, {"ATLOC", true}};
 
 bool shell_fits(Shell shell, int32_t Ns) {
   return shell == Shell::kAny || (shell == Shell::kClosed ? Ns == 0 : Ns != 0);
@@ -343,11 +345,6 @@ void oo_run_restricted_full_space(const char* S, const char* H, const char* W, c
                                   const char* ea, const char* T, const char* Vq, const char* D0, const char* nr_b,
                                   const char* method, double* energy, double nuclear_repulsion, int32_t natoms,
                                   int32_t N, int32_t M, int32_t Nc, int32_t No, int32_t Ns) {
-  (void)T;
-  (void)Vq;
-  (void)D0;
-  (void)nr_b;
-  (void)natoms;
   if (run_state.nodes > 1) run_fatal_stop();
   std::printf(" Nc=%d No=%d Ns=%d Nv=%d N=%d\n", Nc, No, Ns, N - Nc - No, N);
   const int64_t n = N, m = M, n2 = n * n, n4 = n2 * n2;
@@ -373,6 +370,16 @@ void oo_run_restricted_full_space(const char* S, const char* H, const char* W, c
   if (const OptionRow* option = find_option(method); option != nullptr) {
     if (std::strcmp(method, "PRINT") == 0) oo_print_full_space_integrals("ci_Snn", "ci_Hnn", "ci_Vnnnn", N);
     if (std::strcmp(method, "RLOCAL") == 0) oo_print_local_basis_centroids(S, dipoles, N);
+    if (std::strcmp(method, "ATLOC") == 0) {
+      oo_build_atom_local_orbitals("Co", "Cv", Ca, S, "no", "nv", nr_b, N, Nc, No, natoms);
+      oo_solve_atom_local_pair_equations("ci_Snn", "ci_Hnn", "ci_Vnnnn", Ca, "Co", "Cv", "no", "nv", N, Nc, No,
+                                         natoms);
+    }
+    if (std::strcmp(method, "S12") == 0) {
+      double study_energy = 0.0;
+      oo_study_orthogonal_basis_integrals("ci_Snn", "ci_Hnn", "ci_Vnnnn", T, Vq, D0, nr_b, Ca, ea, &study_energy,
+                                          nuclear_repulsion, natoms, N, Nc + No);
+    }
     if (!option->built) run_fatal_stop_printf("\n full-space analysis \"%s\" is not available in this build\n", method);
     std::printf(" theory RN_%s: printed results only, no energy is stored\n", method);
     run_finish_early();

@@ -12,6 +12,7 @@
 
 #include "generated/restricted_full_space/full_space_hf.h"
 #include "generated/restricted_full_space/full_space_kernels.h"
+#include "linalg/eigen.h"
 #include "linalg/ortho.h"
 #include "correlation/ci/tests/ci_test_support.h"
 #include "generated/restricted_full_space/tests/full_space_test_model.h"
@@ -176,6 +177,31 @@ TEST(FullSpaceHf, SolversConvergeToAStationaryPointWithCanonicalOrbitals) {
   int64_t free_after = 0;
   mem_hook(&free_after, 0, 'm');
   EXPECT_EQ(free_after, free_before);
+}
+
+// Started from the core-Hamiltonian orbitals (the eigenvectors of H on the
+// unit overlap, lowest first), both solvers reach the energy they reach from
+// the turned start orbitals, and the result is stationary.
+TEST(FullSpaceHf, SolversConvergeFromCoreHamiltonianOrbitals) {
+  ensure_runtime();
+  for (const Shell& sh : kShells) {
+    const Model m = make_model(sh.N, 21);
+    Model core = m;
+    const int64_t n = sh.N;
+    Vec packed(n * (n + 1) / 2), e(n);
+    for (int64_t p = 0; p < n; ++p)
+      for (int64_t q = 0; q <= p; ++q) packed[p * (p + 1) / 2 + q] = m.H[p * n + q];
+    la_jacobi_eigen(packed.data(), core.C.data(), e.data(), sh.N, 0);
+    const bool open = sh.Ns != 0;
+    const Solved from_core = solve(core, sh.Nd, sh.Ns, open);
+    const Solved from_turned = solve(m, sh.Nd, sh.Ns, open);
+    EXPECT_NEAR(from_core.energy, from_turned.energy, 1e-10) << "N " << sh.N << " Nd " << sh.Nd << " Ns " << sh.Ns;
+    Vec G;
+    energy_of(m, from_core.C, sh.Nd, sh.Ns, &G);
+    double g = 0.0;
+    for (int64_t k = 0; k < rotation_size(sh.N, sh.Nd, sh.Ns); ++k) g += G[k] * G[k];
+    EXPECT_LT(std::sqrt(g), 1e-8);  // the closed-shell solver stops at 1e-9 in its own norm
+  }
 }
 
 }  // namespace
