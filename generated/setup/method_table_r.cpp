@@ -1,5 +1,6 @@
 // The method table of the closed-shell engine ("R_" theories).
 #include "generated/drivers/cis.h"
+#include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/mp2.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -17,6 +18,30 @@ void run_mp2(const GenRestrictedArgs& a) {
 void run_cis(const GenRestrictedArgs& a) {
   gen_r_cis(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRDoo], a.rec[kRDvv],
             a.rec[kRPvovo], a.rec[kRPvvoo], a.energy, a.no, a.nv, a.istate - 1);
+}
+
+void run_cid(const GenRestrictedArgs& a, int32_t flag) {
+  gen_r_cid(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+            a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvv], a.energy,
+            a.no, a.nv, flag);
+}
+void run_cid_0(const GenRestrictedArgs& a) { run_cid(a, 0); }
+void run_cid_1(const GenRestrictedArgs& a) { run_cid(a, 1); }
+
+void run_ccd(const GenRestrictedArgs& a, int32_t flag) {
+  gen_r_ccd(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+            a.rec[kRTvvoo], a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo],
+            a.rec[kRPvvvv], a.energy, a.no, a.nv, flag);
+}
+void run_ccd_0(const GenRestrictedArgs& a) { run_ccd(a, 0); }
+void run_ccd_1(const GenRestrictedArgs& a) { run_ccd(a, 1); }
+
+// The singles-doubles amplitude drivers, converged to 1e-10.
+template <void (*driver)(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                         const char*, const char*, const char*, const char*, double*, int32_t, int32_t, double)>
+void run_singles_doubles(const GenRestrictedArgs& a) {
+  driver(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo], a.rec[kRRvovo],
+         a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRTvo], a.rec[kRTvvoo], a.energy, a.no, a.nv, 1e-10);
 }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
@@ -43,14 +68,14 @@ constexpr GenRestrictedRow kRows[] = {
     {"CIS2DT", kAny, kE, nullptr},
     {"CC2", kAny, kE, nullptr},
     {"MP3", kAny, kE, nullptr},
-    {"CID", kAny, kE, nullptr},
-    {"CID_MM", kAny, kE, nullptr},
+    {"CID", kAny, kE, run_cid_0},
+    {"CID_MM", kAny, kE, run_cid_1},
     {"MP4DQ", kAny, kE, nullptr},
     {"MP4SDQ", kAny, kE, nullptr},
     {"PT4SDQ_V", kAny, kE, nullptr},
     {"CCD1", kAny, kE, nullptr},
-    {"CCD", kAny, kE, nullptr},
-    {"CCD_MM", kAny, kE, nullptr},
+    {"CCD", kAny, kE, run_ccd_0},
+    {"CCD_MM", kAny, kE, run_ccd_1},
     {"SCCD", kAny, kE, nullptr},
     {"CCD4S", kAny, kE, nullptr},
     {"CISD", kAny, kE, nullptr},
@@ -58,10 +83,10 @@ constexpr GenRestrictedRow kRows[] = {
     {"CISDI", kAny, kE, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
-    {"QCISD", kAny, kE, nullptr},
+    {"QCISD", kAny, kE, run_singles_doubles<gen_r_qcisd>},
     {"VQCISD", kAny, kE, nullptr},
-    {"CCSD", kAny, kE, nullptr},
-    {"CCSD_1", kAny, kE, nullptr},
+    {"CCSD", kAny, kE, run_singles_doubles<gen_r_ccsd>},
+    {"CCSD_1", kAny, kE, run_singles_doubles<gen_r_ccsd_1>},
     {"CCSDSD", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
     {"VCCSD", kAny, kE, nullptr},

@@ -250,7 +250,7 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
       {"UN_CCD", "\n theory UN_CCD: unrestricted orbital-optimised correlation is not available in this build\n"},
       {"RM_CCD", "\n theory RM_CCD: restricted orbital-optimised correlation is not available in this build\n"},
       {"RN_CCD", "\n theory RN_CCD: restricted orbital-optimised correlation is not available in this build\n"},
-      {"R_CCSD", "\n theory R_CCSD: the generated method \"CCSD\" is not available in this build\n"},
+      {"R_CISDT", "\n theory R_CISDT: the generated method \"CISDT\" is not available in this build\n"},
   };
   int32_t previous = -1;
   for (const Case& c : cases) {

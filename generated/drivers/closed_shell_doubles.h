@@ -1,0 +1,43 @@
+// Closed-shell doubles and singles-doubles drivers of the generated engines:
+// CID, CCD (with its lambda equations and densities), CCSD, CCSD_1 and
+// QCISD. Arguments are record names of the restricted front end, the energy
+// cell, the orbital counts last; each driver takes one pool block (CCD a
+// second one for its DIIS history) and releases it before it returns.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// CI doubles with intermediate normalisation; flag 1 forms the linear
+// doubles terms by dense matrix products. Stores E and writes the density
+// pieces of the normalised wave function.
+void gen_r_cid(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+               const char* rvvvv, const char* doo, const char* dvv, const char* poooo, const char* pvvoo,
+               const char* pvovo, const char* pvvvv, double* energy, int32_t no, int32_t nv, int32_t flag);
+
+// Coupled-cluster doubles with DIIS, then its lambda equations and the six
+// density pieces; writes the amplitudes to `tvvoo`. Flag 1: matrix-product
+// kernels in both loops.
+void gen_r_ccd(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+               const char* rvvvv, const char* tvvoo, const char* doo, const char* dvv, const char* poooo,
+               const char* pvvoo, const char* pvovo, const char* pvvvv, double* energy, int32_t no, int32_t nv,
+               int32_t flag);
+
+// The singles-doubles amplitude drivers: record names of Foo, Fvo, Fvv,
+// Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv, of the singles and doubles
+// results, the energy cell, the counts and the threshold on the residual
+// norm. Each stores its energy and writes T1 and T2; CCSD then prints the
+// overlap and Hamiltonian products of its amplitudes with the first-order
+// ones.
+void gen_r_ccsd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
+                const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
+void gen_r_ccsd_1(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                  const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
+                  const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
+void gen_r_qcisd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                 const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
+                 const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
+
+}  // namespace kelvane
