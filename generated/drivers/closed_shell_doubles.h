@@ -24,6 +24,28 @@ void gen_r_ccd(const char* foo, const char* fvv, const char* roooo, const char* 
                const char* pvvoo, const char* pvovo, const char* pvvvv, double* energy, int32_t no, int32_t nv,
                int32_t flag);
 
+// CCD with one array for the amplitudes and the multipliers (residual the
+// mean of the two), energy (V,T) + (R,T); records as gen_r_ccd.
+void gen_r_sccd(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+                const char* rvvvv, const char* tvvoo, const char* doo, const char* dvv, const char* poooo,
+                const char* pvvoo, const char* pvovo, const char* pvvvv, double* energy, int32_t no, int32_t nv);
+
+// Linearised CCD: the doubles equations linear in T, energy (V,T) + (R,T);
+// flag 1 forms the linear terms by matrix products. The density is that of
+// the pair (T, T); no amplitude record.
+void gen_r_ccd1(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+                const char* rvvvv, const char* doo, const char* dvv, const char* poooo, const char* pvvoo,
+                const char* pvovo, const char* pvvvv, double* energy, int32_t no, int32_t nv, int32_t flag);
+
+// CCD with the normalised energy, then the singles from the converged
+// doubles (whole Fock blocks) added to the stored energy, the lambda
+// equations with those singles in their source and nine density records
+// (Dvo written as zeros).
+void gen_r_ccd4s(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                 const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* doo,
+                 const char* dvo, const char* dvv, const char* poooo, const char* pvooo, const char* pvvoo,
+                 const char* pvovo, const char* pvvvo, const char* pvvvv, double* energy, int32_t no, int32_t nv);
+
 // The singles-doubles amplitude drivers: record names of Foo, Fvo, Fvv,
 // Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv, of the singles and doubles
 // results, the energy cell, the counts and the threshold on the residual

@@ -1,9 +1,12 @@
 // Cap warning and DIIS history of the closed-shell doubles drivers.
 #include "generated/drivers/closed_shell_iteration.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "generated/setup/amplitude_kernels.h"
+#include "generated/term_kernels/closed_shell_matrix_kernels.h"
+#include "generated/term_kernels/term_kernels.h"
 #include "linalg/diis.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -35,6 +38,34 @@ GenR2Block gen_r2_block_take(const char* const inputs[6], int32_t no, int32_t nv
   const int64_t sizes[6] = {o * o, v * v, o4, m, m, v4};
   for (int k = 0; k < 6; ++k) rec_read(inputs[k], 0, to[k], 8 * sizes[k]);
   return b;
+}
+
+GenR2Block gen_r2_block_start(const char* header, const char* const inputs[6], int32_t no, int32_t nv, bool wide) {
+  std::puts(header);
+  std::fflush(stdout);
+  const GenR2Block b = gen_r2_block_take(inputs, no, nv);
+  vec_fill(b.T, 0.0, b.m);
+  gk_r_amp_t2_update(b.T, b.V, b.Foo, b.Fvv, 0.0, no, nv);
+  const double e2 = gen_r2_form(b.V, b.T, no, nv), t2 = std::sqrt(gen_r2_form(b.T, b.T, no, nv));
+  if (wide)
+    std::printf(" E2=%16.12lf, T2=%16.12lf\n", e2, t2);
+  else
+    std::printf(" E2=%12.8lf, T2=%12.8lf\n", e2, t2);
+  std::fflush(stdout);
+  return b;
+}
+
+double gen_r2_form(const double* X, const double* Y, int32_t no, int32_t nv) {
+  double x = 0.0;
+  gk_r_amp_t2_energy(X, Y, &x, no, nv);
+  return x;
+}
+
+void gen_r2_linear_terms(const GenR2Block& b, int32_t flag, double* R, const double* X) {
+  if (flag == 1)
+    gk_r_ci_r2_t2_mm(R, X, b.Foo, b.Fvv, b.Roooo, b.Rvovo, b.V, b.Rvvvv, b.no, b.nv);
+  else
+    gk_r_ci_r2_t2(R, X, b.Foo, b.Fvv, b.Roooo, b.Rvovo, b.V, b.Rvvvv, b.no, b.nv);
 }
 
 void gen_r2_block_clear_densities(const GenR2Block& b) {

@@ -18,6 +18,14 @@ struct GenR2Block {
 // Takes the block and reads the records Foo, Fvv, Roooo, Rvvoo, Rvovo,
 // Rvvvv (names in that order).
 GenR2Block gen_r2_block_take(const char* const inputs[6], int32_t no, int32_t nv);
+// Prints the header line, takes the block and sets T to the first-order
+// amplitudes; prints " E2=..., T2=..." of (V,T) and sqrt((T,T)) with 12.8
+// digits, or 16.12 when `wide`.
+GenR2Block gen_r2_block_start(const char* header, const char* const inputs[6], int32_t no, int32_t nv, bool wide);
+// The closed-shell pair form (X,Y) = sum (2 X(ab,ij) - X(ba,ij)) Y(ab,ij).
+double gen_r2_form(const double* X, const double* Y, int32_t no, int32_t nv);
+// R += the terms linear in X; flag 1 through the matrix-product kernel.
+void gen_r2_linear_terms(const GenR2Block& b, int32_t flag, double* R, const double* X);
 // Clears the six density pieces.
 void gen_r2_block_clear_densities(const GenR2Block& b);
 // Writes Doo, Dvv, Poooo, Pvvoo, Pvovo, Pvvvv to the six names in that order.

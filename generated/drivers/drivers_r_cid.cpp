@@ -19,30 +19,18 @@ void gen_r_cid(const char* foo, const char* fvv, const char* roooo, const char* 
                const char* pvovo, const char* pvvvv, double* energy, int32_t no, int32_t nv, int32_t flag) {
   constexpr int32_t kPasses = 128;
   constexpr double kThreshold = 1e-8;
-  std::puts("\n CID:");
-  std::fflush(stdout);
   const char* const inputs[6] = {foo, fvv, roooo, rvvoo, rvovo, rvvvv};
-  const GenR2Block b = gen_r2_block_take(inputs, no, nv);
+  const GenR2Block b = gen_r2_block_start("\n CID:", inputs, no, nv, false);
   const int64_t m = b.m;
   double *T = b.T, *R = b.R, *Y = b.W;
   const double* V = b.V;
-
-  vec_fill(T, 0.0, m);
-  gk_r_amp_t2_update(T, V, b.Foo, b.Fvv, 0.0, no, nv);
   double N = 0.0, ev = 0.0;
-  gk_r_amp_t2_energy(T, T, &N, no, nv);
-  gk_r_amp_t2_energy(V, T, &ev, no, nv);
-  std::printf(" E2=%12.8lf, T2=%12.8lf\n", ev, std::sqrt(N));
-  std::fflush(stdout);
 
   double E = 0.0, G = 0.0;
   int32_t pass = 0;
   for (; pass < kPasses; ++pass) {
     vec_copy(R, V, m);
-    if (flag == 1)
-      gk_r_ci_r2_t2_mm(R, T, b.Foo, b.Fvv, b.Roooo, b.Rvovo, V, b.Rvvvv, no, nv);
-    else
-      gk_r_ci_r2_t2(R, T, b.Foo, b.Fvv, b.Roooo, b.Rvovo, V, b.Rvvvv, no, nv);
+    gen_r2_linear_terms(b, flag, R, T);
     double er = 0.0, g = 0.0;
     gk_r_amp_t2_energy(T, T, &N, no, nv);
     gk_r_amp_t2_energy(R, T, &er, no, nv);

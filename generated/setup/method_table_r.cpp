@@ -36,6 +36,25 @@ void run_ccd(const GenRestrictedArgs& a, int32_t flag) {
 void run_ccd_0(const GenRestrictedArgs& a) { run_ccd(a, 0); }
 void run_ccd_1(const GenRestrictedArgs& a) { run_ccd(a, 1); }
 
+void run_sccd(const GenRestrictedArgs& a) {
+  gen_r_sccd(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+             a.rec[kRTvvoo], a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo],
+             a.rec[kRPvvvv], a.energy, a.no, a.nv);
+}
+
+void run_ccd1(const GenRestrictedArgs& a) {
+  gen_r_ccd1(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+             a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvv], a.energy,
+             a.no, a.nv, 1);
+}
+
+void run_ccd4s(const GenRestrictedArgs& a) {
+  gen_r_ccd4s(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
+              a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
+              a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv],
+              a.energy, a.no, a.nv);
+}
+
 // The singles-doubles amplitude drivers, converged to 1e-10.
 template <void (*driver)(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
                          const char*, const char*, const char*, const char*, double*, int32_t, int32_t, double)>
@@ -73,11 +92,11 @@ constexpr GenRestrictedRow kRows[] = {
     {"MP4DQ", kAny, kE, nullptr},
     {"MP4SDQ", kAny, kE, nullptr},
     {"PT4SDQ_V", kAny, kE, nullptr},
-    {"CCD1", kAny, kE, nullptr},
+    {"CCD1", kAny, kE, run_ccd1},
     {"CCD", kAny, kE, run_ccd_0},
     {"CCD_MM", kAny, kE, run_ccd_1},
-    {"SCCD", kAny, kE, nullptr},
-    {"CCD4S", kAny, kE, nullptr},
+    {"SCCD", kAny, kE, run_sccd},
+    {"CCD4S", kAny, kE, run_ccd4s},
     {"CISD", kAny, kE, nullptr},
     {"CISDT", kAny, kE, nullptr},
     {"CISDI", kAny, kE, nullptr},
