@@ -62,4 +62,29 @@ void gen_r_qcisd(const char* foo, const char* fvo, const char* fvv, const char* 
                  const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
                  const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
 
+// The lambda stages after those drivers: the nine blocks, the nine density
+// records (Doo, Dvo, Dvv, Poooo, Pvooo, Pvvoo, Pvovo, Pvvvo, Pvvvv), the
+// amplitude records, the right-hand-side records Y1, Y2, (CCSD only) the
+// ground-state energy, the counts, the flag and the threshold. Flag 0 starts
+// Z from T and builds the densities from the reference terms; flag 1 starts
+// from one Jacobi step of Y and adds to the densities the records hold.
+// CCSD_1 writes only the reference terms; its right-hand side with flag 0 is
+// formed from Fvo and Rvvoo.
+void gen_r_ccsd_lambda(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                       const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* doo,
+                       const char* dvo, const char* dvv, const char* poooo, const char* pvooo, const char* pvvoo,
+                       const char* pvovo, const char* pvvvo, const char* pvvvv, const char* tvo, const char* tvvoo,
+                       const char* yvo, const char* yvvoo, const double* energy, int32_t no, int32_t nv,
+                       int32_t flag, double threshold);
+void gen_r_ccsd_1_lambda(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                         const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* doo,
+                         const char* dvo, const char* dvv, const char* poooo, const char* pvooo, const char* pvvoo,
+                         const char* pvovo, const char* pvvvo, const char* pvvvv, const char* tvo, const char* tvvoo,
+                         const char* yvo, const char* yvvoo, int32_t no, int32_t nv, int32_t flag, double threshold);
+void gen_r_qcisd_lambda(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                        const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* doo,
+                        const char* dvo, const char* dvv, const char* poooo, const char* pvooo, const char* pvvoo,
+                        const char* pvovo, const char* pvvvo, const char* pvvvv, const char* tvo, const char* tvvoo,
+                        const char* yvo, const char* yvvoo, int32_t no, int32_t nv, int32_t flag, double threshold);
+
 }  // namespace kelvane

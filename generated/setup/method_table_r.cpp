@@ -56,12 +56,37 @@ void run_ccd4s(const GenRestrictedArgs& a) {
 }
 
 // The singles-doubles amplitude drivers, converged to 1e-10.
+// Each is followed by its lambda stage (flag 0, right-hand side Fvo and
+// Rvvoo), which writes the nine density records.
 template <void (*driver)(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
                          const char*, const char*, const char*, const char*, double*, int32_t, int32_t, double)>
 void run_singles_doubles(const GenRestrictedArgs& a) {
   driver(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo], a.rec[kRRvovo],
          a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRTvo], a.rec[kRTvvoo], a.energy, a.no, a.nv, 1e-10);
 }
+
+#define KELVANE_R_LAMBDA_RECORDS(a)                                                                             \
+  a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo], a.rec[kRRvovo],    \
+      a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvooo], \
+      a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv], a.rec[kRTvo], a.rec[kRTvvoo], a.rec[kRFvo], \
+      a.rec[kRRvvoo]
+
+void run_ccsd(const GenRestrictedArgs& a) {
+  run_singles_doubles<gen_r_ccsd>(a);
+  gen_r_ccsd_lambda(KELVANE_R_LAMBDA_RECORDS(a), a.energy, a.no, a.nv, 0, 1e-10);
+}
+
+void run_ccsd_1(const GenRestrictedArgs& a) {
+  run_singles_doubles<gen_r_ccsd_1>(a);
+  gen_r_ccsd_1_lambda(KELVANE_R_LAMBDA_RECORDS(a), a.no, a.nv, 0, 1e-10);
+}
+
+void run_qcisd(const GenRestrictedArgs& a) {
+  run_singles_doubles<gen_r_qcisd>(a);
+  gen_r_qcisd_lambda(KELVANE_R_LAMBDA_RECORDS(a), a.no, a.nv, 0, 1e-10);
+}
+
+#undef KELVANE_R_LAMBDA_RECORDS
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -102,10 +127,10 @@ constexpr GenRestrictedRow kRows[] = {
     {"CISDI", kAny, kE, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
-    {"QCISD", kAny, kE, run_singles_doubles<gen_r_qcisd>},
+    {"QCISD", kAny, kE, run_qcisd},
     {"VQCISD", kAny, kE, nullptr},
-    {"CCSD", kAny, kE, run_singles_doubles<gen_r_ccsd>},
-    {"CCSD_1", kAny, kE, run_singles_doubles<gen_r_ccsd_1>},
+    {"CCSD", kAny, kE, run_ccsd},
+    {"CCSD_1", kAny, kE, run_ccsd_1},
     {"CCSDSD", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
     {"VCCSD", kAny, kE, nullptr},
