@@ -3,6 +3,7 @@
 
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
+#include "generated/drivers/open_shell_cid.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -18,6 +19,12 @@ void run_cis(const GenSpinOrbitalArgs& a) {
   gen_s_cis(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvovo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
 
+void run_cid(const GenSpinOrbitalArgs& a) {
+  gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
+            a.rec[kSDoo], a.rec[kSDvv], a.rec[kSPoooo], a.rec[kSPvvoo], a.rec[kSPvovo], a.rec[kSPvvvv], a.energy,
+            a.no, a.nv);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -28,7 +35,7 @@ constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 constexpr GenSpinOrbitalRow kRows[] = {
     {"MP2", kAny, kA, run_mp2},
     {"CIS", kAny, kE, run_cis},
-    {"CID", kAny, kE, nullptr},
+    {"CID", kAny, kE, run_cid},
     {"CISD", GenRowCondition::kOneState, kE, nullptr},
     {"CISD", GenRowCondition::kSeveralStates, kA, nullptr},
     {"MP4_N8", kAny, kA, nullptr},
