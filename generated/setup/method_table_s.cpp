@@ -3,7 +3,7 @@
 
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
-#include "generated/drivers/open_shell_cid.h"
+#include "generated/drivers/open_shell_doubles.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -25,6 +25,17 @@ void run_cid(const GenSpinOrbitalArgs& a) {
             a.no, a.nv);
 }
 
+void run_ccd(const GenSpinOrbitalArgs& a) {
+  gen_s_ccd(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
+            a.rec[kSDoo], a.rec[kSDvv], a.rec[kSPoooo], a.rec[kSPvvoo], a.rec[kSPvovo], a.rec[kSPvvvv], a.energy,
+            a.no, a.nv);
+}
+
+void run_ccd_n8(const GenSpinOrbitalArgs& a) {
+  gen_s_ccd_n8(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
+               a.energy, a.no, a.nv);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -41,8 +52,8 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"MP4_N8", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
     {"MP4T", kAny, kA, nullptr},
-    {"CCD", kAny, kE, nullptr},
-    {"CCD_N8", kAny, kE, nullptr},
+    {"CCD", kAny, kE, run_ccd},
+    {"CCD_N8", kAny, kE, run_ccd_n8},
     {"CCSD_2", kAny, kE, nullptr},
     {"CCSD", kAny, kE, nullptr},
     {"CC2", kAny, kE, nullptr},

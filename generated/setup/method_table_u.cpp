@@ -1,5 +1,5 @@
 // The method table of the unrestricted engine ("U_" theories).
-#include "generated/drivers/open_shell_cid.h"
+#include "generated/drivers/open_shell_doubles.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
