@@ -246,49 +246,126 @@ void gen_s_ccd_n8(const char* foo, const char* fvv, const char* roooo, const cha
   mem_release(b.block);
 }
 
+namespace {
+
+// The alpha/beta-block pool block: the seventeen input blocks (later the
+// density blocks of the same shapes), then `triples` doubles triples (aa,
+// bb, ab one after the other). Rvvoo's three blocks lie together as well.
+struct UBlock {
+  double* b[17];
+  int64_t size[17];
+  int64_t maa, mbb, mab, m;
+  double* work;
+  int32_t noa, nob, nva, nvb;
+
+  // aa and bb with one quarter of the plain dot product, ab with the whole.
+  double form(const double* x, const double* y) const {
+    return vec_dot(x + maa + mbb, y + maa + mbb, mab) + (0.25 * vec_dot(x, y, maa) + 0.25 * vec_dot(x + maa, y + maa, mbb));
+  }
+  void update(double* T, const double* R) const {
+    gk_u_amp_t2_update(T, T + maa, T + maa + mbb, R, R + maa, R + maa + mbb, b[0], b[1], b[2], b[3], 0.0, noa, nob,
+                       nva, nvb);
+  }
+  void linear(double* R, const double* X) const {
+    gk_u_ci_r2_t2(R, R + maa, R + maa + mbb, X, X + maa, X + maa + mbb, b[0], b[1], b[2], b[3], b[4], b[5], b[6],
+                  b[10], b[11], b[12], b[13], b[9], b[14], b[15], b[16], noa, nob, nva, nvb);
+  }
+  void quadratic(double* R, const double* X, const double* Y, const double* W) const {
+    gk_u_cc_r2_x2y2(R, R + maa, R + maa + mbb, X, X + maa, X + maa + mbb, Y, Y + maa, Y + maa + mbb, W, W + maa,
+                    W + maa + mbb, 1.0, noa, nob, nva, nvb);
+  }
+  void clear() const {
+    for (int k = 0; k < 17; ++k) vec_fill(b[k], 0.0, size[k]);
+  }
+  void write(const char* const out[17]) const {
+    for (int k = 0; k < 17; ++k) rec_write(out[k], 0, b[k], 8 * size[k]);
+  }
+};
+
+UBlock u_block_take(const char* const in[17], int32_t noa, int32_t nob, int32_t nva, int32_t nvb, int64_t triples) {
+  const int64_t oa = noa, ob = nob, va = nva, vb = nvb;
+  UBlock u{};
+  u.noa = noa, u.nob = nob, u.nva = nva, u.nvb = nvb;
+  u.maa = va * va * oa * oa, u.mbb = vb * vb * ob * ob, u.mab = va * vb * oa * ob;
+  u.m = u.maa + u.mbb + u.mab;
+  const int64_t sizes[17] = {oa * oa,           ob * ob,           va * va, vb * vb, oa * oa * oa * oa,
+                             ob * ob * ob * ob, oa * oa * ob * ob, u.maa,   u.mbb,   u.mab,
+                             u.maa,             u.mbb,             va * va * ob * ob, vb * vb * oa * oa,
+                             va * va * va * va, vb * vb * vb * vb, va * va * vb * vb};
+  int64_t total = triples * u.m;
+  for (int64_t s : sizes) total += s;
+  double* at = mem_take(total);
+  for (int k = 0; k < 17; ++k) {
+    u.b[k] = at;
+    u.size[k] = sizes[k];
+    rec_read(in[k], 0, at, 8 * sizes[k]);
+    at += sizes[k];
+  }
+  u.work = at;
+  return u;
+}
+
+// T = first-order amplitudes; returns (T,T).
+double u_first_order(const UBlock& u, double* T) {
+  vec_fill(T, 0.0, u.m);
+  u.update(T, u.b[7]);
+  return u.form(T, T);
+}
+
+// The CCD amplitude loop; `keep` clears the blocks that are not iterated
+// (in T before the kernels, in R after them). Returns E of the last pass and
+// leaves t = (T,T) of that pass.
+template <class Keep>
+double u_ccd_loop(const UBlock& u, double* T, double* R, double* energy, const char* line, const char* name,
+                  double* t, Keep&& keep) {
+  constexpr int32_t kPasses = 32;
+  constexpr double kThreshold = 1e-8;
+  const double* V = u.b[7];
+  double E = 0.0, g = 0.0;
+  int32_t pass = 0;
+  for (; pass < kPasses; ++pass) {
+    vec_copy(R, V, u.m);
+    keep(T);
+    u.linear(R, T);
+    u.quadratic(R, T, T, V);
+    keep(R);
+    *t = u.form(T, T);
+    E = (u.form(V, T) + u.form(R, T)) / (1.0 + *t);
+    *energy = E;
+    vec_axpy(R, T, -E, u.m);
+    g = u.form(R, R);
+    std::printf(line, E, std::sqrt(*t), std::sqrt(g));
+    std::fflush(stdout);
+    if (std::sqrt(g) <= kThreshold) break;
+    u.update(T, R);
+  }
+  if (pass == kPasses) gen_warn_not_converged(name, kPasses, std::sqrt(g), kThreshold);
+  return E;
+}
+
+}  // namespace
+
 void gen_u_cid(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
                int32_t nva, int32_t nvb) {
   constexpr int32_t kPasses = 32;
   constexpr double kThreshold = 1e-6;
   std::puts("\n CID:");
   std::fflush(stdout);
-  const int64_t oa = noa, ob = nob, va = nva, vb = nvb;
-  const int64_t maa = va * va * oa * oa, mbb = vb * vb * ob * ob, mab = va * vb * oa * ob;
-  const int64_t sizes[17] = {oa * oa,           ob * ob,           va * va, vb * vb, oa * oa * oa * oa,
-                             ob * ob * ob * ob, oa * oa * ob * ob, maa,     mbb,     mab,
-                             maa,               mbb,               va * va * ob * ob, vb * vb * oa * oa,
-                             va * va * va * va, vb * vb * vb * vb, va * va * vb * vb};
-  const int64_t m = maa + mbb + mab;
-  int64_t total = 2 * m;
-  for (int64_t s : sizes) total += s;
-  double* block = mem_take(total);
-  double* b[17];
-  double* at = block;
-  for (int k = 0; k < 17; ++k) {
-    b[k] = at;
-    rec_read(in[k], 0, at, 8 * sizes[k]);
-    at += sizes[k];
-  }
-  double *Taa = at, *Tbb = Taa + maa, *Tab = Tbb + mbb;
-  double *Raa = Tab + mab, *Rbb = Raa + maa, *Rab = Rbb + mbb;
-  // T, R and the three Rvvoo blocks each lie as aa, bb, ab one after the other.
+  const UBlock u = u_block_take(in, noa, nob, nva, nvb, 2);
+  const int64_t m = u.m;
+  double* const* b = u.b;
+  double *Taa = u.work, *Tbb = Taa + u.maa, *Tab = Tbb + u.mbb;
+  double* Raa = Taa + m;
   const double* V = b[7];
-  // aa and bb with one quarter of the plain dot product, ab with the whole.
-  auto form = [&](const double* x, const double* y) {
-    return vec_dot(x + maa + mbb, y + maa + mbb, mab) + (0.25 * vec_dot(x, y, maa) + 0.25 * vec_dot(x + maa, y + maa, mbb));
-  };
-
-  vec_fill(Taa, 0.0, m);
-  gk_u_amp_t2_update(Taa, Tbb, Tab, b[7], b[8], b[9], b[0], b[1], b[2], b[3], 0.0, noa, nob, nva, nvb);
-  double N = form(Taa, Taa);
+  auto form = [&](const double* x, const double* y) { return u.form(x, y); };
+  double N = u_first_order(u, Taa);
   std::printf(" E2=%12.8lf, T2=%12.8lf\n", form(V, Taa), std::sqrt(N));
   std::fflush(stdout);
   double E = 0.0, G = 0.0;
   int32_t pass = 0;
   for (; pass < kPasses; ++pass) {
     vec_copy(Raa, V, m);
-    gk_u_ci_r2_t2(Raa, Rbb, Rab, Taa, Tbb, Tab, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[10], b[11], b[12], b[13],
-                  b[9], b[14], b[15], b[16], noa, nob, nva, nvb);
+    u.linear(Raa, Taa);
     N = form(Taa, Taa);
     E = (form(V, Taa) + form(Raa, Taa)) / (1.0 + N);
     *energy = E;
@@ -297,19 +374,119 @@ void gen_u_cid(const char* const in[17], const char* const out[17], double* ener
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", E, std::sqrt(N), G);
     std::fflush(stdout);
     if (G <= kThreshold) break;
-    gk_u_amp_t2_update(Taa, Tbb, Tab, Raa, Rbb, Rab, b[0], b[1], b[2], b[3], 0.0, noa, nob, nva, nvb);
+    u.update(Taa, Raa);
   }
   if (pass == kPasses) gen_warn_not_converged("CID", kPasses, G, kThreshold);
   *energy = E;
   const double c = 1.0 / std::sqrt(1.0 + N);
   vec_scale(Taa, c, m);
   // The input areas become the density blocks of the same shapes.
-  for (int k = 0; k < 17; ++k) vec_fill(b[k], 0.0, sizes[k]);
+  u.clear();
   vec_axpy(b[7], Taa, 0.5 * c, m);
   gk_u_dens_d_z2t2(Taa, Tbb, Tab, Taa, Tbb, Tab, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[10], b[11], b[12], b[13],
                    b[9], b[14], b[15], b[16], noa, nob, nva, nvb);
-  for (int k = 0; k < 17; ++k) rec_write(out[k], 0, b[k], 8 * sizes[k]);
-  mem_release(block);
+  u.write(out);
+  mem_release(b[0]);
+}
+
+
+void gen_u_ccd(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+               int32_t nva, int32_t nvb) {
+  constexpr int32_t kPasses = 32;
+  constexpr double kThreshold = 1e-8;
+  std::puts("\n CCD:");
+  std::fflush(stdout);
+  const UBlock u = u_block_take(in, noa, nob, nva, nvb, 3);
+  const int64_t m = u.m;
+  double *T = u.work, *R = T + m, *Z = R + m;
+  const double* V = u.b[7];
+  double t = u_first_order(u, T);
+  std::printf(" E2=%12.8lf, T2=%12.8lf\n", u.form(V, T), std::sqrt(t));
+  std::fflush(stdout);
+  const double E =
+      u_ccd_loop(u, T, R, energy, " E =%12.8lf, T =%12.8lf, G =%12.8lf\n", "CCD", &t, [](double*) {});
+
+  vec_copy(Z, T, m);
+  vec_scale(Z, 1.0 / (1.0 + t), m);
+  double zt = 0.0, g = 0.0;
+  int32_t pass = 0;
+  for (; pass < kPasses; ++pass) {
+    zt = u.form(Z, T);
+    vec_copy(R, V, m);
+    vec_scale(R, 1.0 - zt, m);
+    u.linear(R, Z);
+    u.quadratic(R, V, Z, T);
+    u.quadratic(R, Z, V, T);
+    vec_axpy(R, Z, -E, m);
+    g = u.form(R, R);
+    std::printf(" G =%12.8lf\n", std::sqrt(g));
+    std::fflush(stdout);
+    if (std::sqrt(g) <= kThreshold) break;
+    u.update(Z, R);
+  }
+  if (pass == kPasses) gen_warn_not_converged("CCD lambda", kPasses, std::sqrt(g), kThreshold);
+
+  double* const* b = u.b;
+  u.clear();
+  double* P = b[7];  // Pvvoo aa, bb, ab
+  vec_axpy(P, Z, 0.25, m);
+  vec_axpy(P, T, 0.25 * (1.0 - zt), m);
+  gk_u_dens_d_z2t2(Z, Z + u.maa, Z + u.maa + u.mbb, T, T + u.maa, T + u.maa + u.mbb, b[0], b[1], b[2], b[3], b[4],
+                   b[5], b[6], b[10], b[11], b[12], b[13], b[9], b[14], b[15], b[16], noa, nob, nva, nvb);
+  vec_fill(R, 0.0, m);
+  u.quadratic(R, T, T, Z);
+  vec_axpy(P, R, 0.25, m);
+  u.write(out);
+  mem_release(b[0]);
+}
+
+namespace {
+
+// CCD over one kind of pair; the other kind keeps its first-order energy.
+void u_ccd_partial(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+                   int32_t nva, int32_t nvb, bool opposite) {
+  std::puts("\n CCD:");
+  std::fflush(stdout);
+  const UBlock u = u_block_take(in, noa, nob, nva, nvb, 2);
+  const int64_t m = u.m, maa = u.maa, mbb = u.mbb, mab = u.mab;
+  double *T = u.work, *R = T + m;
+  const double* V = u.b[7];
+  u_first_order(u, T);
+  const double e2aa = 0.25 * vec_dot(V, T, maa), e2bb = 0.25 * vec_dot(V + maa, T + maa, mbb);
+  const double e2ab = vec_dot(V + maa + mbb, T + maa + mbb, mab);
+  std::printf(" E2aa=%12.8lf, T2aa=%12.8lf\n", e2aa, std::sqrt(0.25 * vec_dot(T, T, maa)));
+  std::printf(" E2bb=%12.8lf, T2bb=%12.8lf\n", e2bb, std::sqrt(0.25 * vec_dot(T + maa, T + maa, mbb)));
+  std::printf(" E2ab=%12.8lf, T2ab=%12.8lf\n", e2ab, std::sqrt(vec_dot(T + maa + mbb, T + maa + mbb, mab)));
+  std::fflush(stdout);
+  double t = 0.0;
+  if (opposite) {
+    const double E = u_ccd_loop(u, T, R, energy, " Eab =%12.8lf, T =%12.8lf, G =%12.8lf\n", "CCDAB", &t,
+                                [&](double* X) { vec_fill(X, 0.0, maa + mbb); });
+    *energy = (E + e2aa) + e2bb;
+    std::printf(" Eab+E2aa+E2bb=%12.8lf\n", *energy);
+  } else {
+    const double E = u_ccd_loop(u, T, R, energy, " Ess =%12.8lf, T =%12.8lf, G =%12.8lf\n", "CCDAA", &t,
+                                [&](double* X) { vec_fill(X + maa + mbb, 0.0, mab); });
+    *energy = E + e2ab;
+    std::printf(" E2ab+Ess=%12.8lf\n", *energy);
+  }
+  std::fflush(stdout);
+  // No lambda stage: the density records are written as zeros.
+  u.clear();
+  u.write(out);
+  mem_release(u.b[0]);
+}
+
+}  // namespace
+
+void gen_u_ccdab(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+                 int32_t nva, int32_t nvb) {
+  u_ccd_partial(in, out, energy, noa, nob, nva, nvb, true);
+}
+
+void gen_u_ccdaa(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+                 int32_t nva, int32_t nvb) {
+  u_ccd_partial(in, out, energy, noa, nob, nva, nvb, false);
 }
 
 }  // namespace kelvane

@@ -33,4 +33,16 @@ void gen_s_ccd_n8(const char* foo, const char* fvv, const char* roooo, const cha
 void gen_u_cid(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
                int32_t nva, int32_t nvb);
 
+// CCD on the spin blocks, then its lambda equations and the seventeen
+// density blocks; names as gen_u_cid.
+void gen_u_ccd(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+               int32_t nva, int32_t nvb);
+// CCD of the opposite-spin pairs (CCDAB) or of the same-spin pairs (CCDAA)
+// alone, the other pairs at first order; the density records are written
+// as zeros.
+void gen_u_ccdab(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+                 int32_t nva, int32_t nvb);
+void gen_u_ccdaa(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+                 int32_t nva, int32_t nvb);
+
 }  // namespace kelvane

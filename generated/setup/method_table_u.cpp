@@ -11,9 +11,10 @@ namespace {
 // before every method are the whole result.
 void run_preamble_only(const GenUnrestrictedArgs&) {}
 
-// CID reads the Fock diagonal blocks and the oooo, vvoo, vovo and vvvv
-// integrals, and writes the density records of the same shapes.
-void run_cid(const GenUnrestrictedArgs& a) {
+// CID and CCD read the Fock diagonal blocks and the oooo, vvoo, vovo and
+// vvvv integrals, and write the density records of the same shapes.
+void run_doubles(const GenUnrestrictedArgs& a,
+                 void (*driver)(const char* const*, const char* const*, double*, int32_t, int32_t, int32_t, int32_t)) {
   const int r[13] = {0, 1, 2, 7, 8, 9, 10, 11, 12, 13, 18, 19, 20};
   const char* in[17] = {a.f6[0], a.f6[1], a.f6[4], a.f6[5]};
   const char* out[17] = {a.d6[0], a.d6[1], a.d6[4], a.d6[5]};
@@ -21,8 +22,13 @@ void run_cid(const GenUnrestrictedArgs& a) {
     in[4 + k] = a.r21[r[k]];
     out[4 + k] = a.p21[r[k]];
   }
-  gen_u_cid(in, out, a.energy, a.noa, a.nob, a.nva, a.nvb);
+  driver(in, out, a.energy, a.noa, a.nob, a.nva, a.nvb);
 }
+
+void run_cid(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_cid); }
+void run_ccd(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccd); }
+void run_ccdab(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdab); }
+void run_ccdaa(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdaa); }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -33,9 +39,9 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CIS2", kAny, kE, nullptr},
     {"CID", kAny, kE, run_cid},
     {"CIDAB", kAny, kE, nullptr},
-    {"CCD", kAny, kE, nullptr},
-    {"CCDAB", kAny, kE, nullptr},
-    {"CCDAA", kAny, kE, nullptr},
+    {"CCD", kAny, kE, run_ccd},
+    {"CCDAB", kAny, kE, run_ccdab},
+    {"CCDAA", kAny, kE, run_ccdaa},
     {"CISD", kAny, kE, nullptr},
     {"CISDT", kAny, kE, nullptr},
     {"MP4", kAny, kE, nullptr},
