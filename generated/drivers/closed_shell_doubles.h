@@ -58,6 +58,14 @@ void gen_r_ccsd(const char* foo, const char* fvo, const char* fvv, const char* r
 void gen_r_ccsd_1(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
                   const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
                   const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
+// VQCISD and VCCSD: the mean of the QCISD (CCSD_1) amplitude residual and
+// its lambda residual at Z = T; records as the drivers above.
+void gen_r_vqcisd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                  const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
+                  const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
+void gen_r_vccsd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                 const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
+                 const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
 void gen_r_qcisd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
                  const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
                  const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);

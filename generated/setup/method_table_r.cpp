@@ -128,12 +128,12 @@ constexpr GenRestrictedRow kRows[] = {
     {"CISDSD_T", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
     {"QCISD", kAny, kE, run_qcisd},
-    {"VQCISD", kAny, kE, nullptr},
+    {"VQCISD", kAny, kE, run_singles_doubles<gen_r_vqcisd>},
     {"CCSD", kAny, kE, run_ccsd},
     {"CCSD_1", kAny, kE, run_ccsd_1},
     {"CCSDSD", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
-    {"VCCSD", kAny, kE, nullptr},
+    {"VCCSD", kAny, kE, run_singles_doubles<gen_r_vccsd>},
     {"SCCSD", kAny, kE, nullptr},
 };
 constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
