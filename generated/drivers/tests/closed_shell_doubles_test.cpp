@@ -157,6 +157,8 @@ TEST(ClosedShellDoubles, DensitiesAreEnergyDerivatives) {
       {"CCD1", {&kDoo, &kDvv, &kPvvoo}},
       {"QCISD", {&kDoo, &kDvv, &kDvo, &kPvvoo, &kPvooo, &kPvvvo}},
       {"CCSD", {&kDoo, &kDvv, &kDvo, &kPvvoo, &kPvooo, &kPvvvo}},
+      {"SCCD", {&kDoo, &kDvv, &kPvvoo}},
+      {"CCD4S", {&kDoo, &kDvv, &kPvvoo, &kPvooo, &kPvvvo}},
   };
   for (const Case& c : cases)
     for (const Check* check : c.checks) EXPECT_LT(max_difference(c.method, *check), 1e-6) << c.method << " " << check->density;
