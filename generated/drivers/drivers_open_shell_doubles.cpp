@@ -8,6 +8,7 @@
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/quad_kernels/quad_kernels.h"
+#include "generated/quad_kernels/quad_products.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/print.h"
@@ -244,6 +245,105 @@ void gen_s_ccd_n8(const char* foo, const char* fvv, const char* roooo, const cha
   std::fflush(stdout);
   mem_release(X4);
   mem_release(b.block);
+}
+
+namespace {
+
+// The doubles-plus-quadruples drivers: the CID stage, then the stage whose
+// pass `quadruples_pass` forms R and returns E (leaving the norm in *n).
+template <class Pass>
+void s_cidd(const char* const inputs[6], double* energy, int32_t no, int32_t nv, int64_t arrays, double** work,
+            Pass&& quadruples_pass) {
+  constexpr int32_t kPasses = 128;
+  constexpr double kThreshold = 1e-6;
+  const int64_t o = no, v = nv, m = v * v * o * o;
+  std::printf("\n CIDD: N2=%lld N4=%lld\n", static_cast<long long>(m), static_cast<long long>(m * m));
+  std::fflush(stdout);
+  const SBlock b = s_block_take(inputs, no, nv, false, arrays);
+  *work = b.work;
+  const double *Foo = b.in[0], *Fvv = b.in[1], *V = b.in[3];
+  double *T = b.work, *R = T + m;
+  vec_fill(T, 0.0, m);
+  gk_s_amp_t2_update(T, V, Foo, Fvv, 0.0, no, nv);
+  double E = 0.0, g = 0.0, n = 0.0;
+  for (int stage = 0; stage < 2; ++stage) {
+    int32_t pass = 0;
+    for (; pass < kPasses; ++pass) {
+      if (stage == 0)
+        E = s_ccd_residual(b, R, T, &n, no, nv, [](double*) {});
+      else
+        E = quadruples_pass(b, &n);
+      g = s_form(R, R, m);
+      std::printf(" E=%14.10lf, T=%14.10lf, G=%14.10lf\n", E, std::sqrt(n), std::sqrt(g));
+      std::fflush(stdout);
+      if (std::sqrt(g) <= kThreshold) break;
+      gk_s_amp_t2_update(T, R, Foo, Fvv, 0.0, no, nv);
+    }
+    if (pass == kPasses) gen_warn_not_converged(stage == 0 ? "CID" : "CIDD", kPasses, std::sqrt(g), kThreshold);
+  }
+  *energy = E;
+  mem_release(b.block);
+}
+
+}  // namespace
+
+void gen_s_cidd(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+                const char* rvvvv, double* energy, int32_t no, int32_t nv) {
+  const char* const inputs[6] = {foo, fvv, roooo, rvvoo, rvovo, rvvvv};
+  double* work = nullptr;
+  s_cidd(inputs, energy, no, nv, 4, &work, [&](const SBlock& b, double* n) {
+    const int64_t m = b.m;
+    const double *Foo = b.in[0], *Fvv = b.in[1], *Roooo = b.in[2], *V = b.in[3], *Rvovo = b.in[4],
+                 *Rvvvv = b.in[5];
+    double *T = work, *R = T + m, *Y = R + m, *L = Y + m;
+    vec_fill(Y, 0.0, m);
+    gk_s_quad_r2_x2y2z2(Y, T, T, T, 0.5, no, nv);
+    *n = 0.25 * vec_dot(T, T, m) + 0.125 * vec_dot(Y, T, m);
+    vec_copy(R, V, m);
+    gk_s_ci_r2_t2(R, T, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    gk_s_cc_r2_x2y2(R, T, T, V, 1.0, no, nv);
+    vec_fill(L, 0.0, m);
+    gk_s_cc_r2_x2y2(L, T, V, T, 1.0, no, nv);
+    gk_s_cc_r2_x2y2(L, V, T, T, 1.0, no, nv);
+    gk_s_quad_r2_x2y2_h(L, T, T, T, Foo, Fvv, Roooo, Rvovo, Rvvvv, 0.5, no, nv);
+    const double E = (0.25 * vec_dot(V, T, m) + 0.25 * vec_dot(R, T, m) + 0.125 * vec_dot(L, T, m)) / (1.0 + *n);
+    vec_axpy(R, T, -E, m);
+    vec_axpy(R, L, 1.0, m);
+    vec_axpy(R, Y, -E, m);
+    return E;
+  });
+}
+
+void gen_s_cidd_n10(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+                    const char* rvvvv, double* energy, int32_t no, int32_t nv) {
+  const char* const inputs[6] = {foo, fvv, roooo, rvvoo, rvovo, rvvvv};
+  const int64_t m = int64_t{nv} * nv * no * no;
+  double* work = nullptr;
+  double* X4 = nullptr;
+  s_cidd(inputs, energy, no, nv, 2, &work, [&](const SBlock& b, double* n) {
+    const double *Foo = b.in[0], *Fvv = b.in[1], *Roooo = b.in[2], *V = b.in[3], *Rvovo = b.in[4],
+                 *Rvvvv = b.in[5];
+    double *T = work, *R = T + m;
+    // The two quadruples arrays, taken at the first pass of the stage and
+    // released with the driver's block.
+    if (X4 == nullptr) X4 = mem_take(2 * m * m);
+    double* R4 = X4 + m * m;
+    vec_fill(X4, 0.0, m * m);
+    gk_s_quad_x4_t2t2(X4, T, T, 0.5, no, nv);
+    *n = 0.25 * vec_dot(T, T, m) + vec_dot(X4, X4, m * m) / 576.0;
+    vec_copy(R, V, m);
+    gk_s_ci_r2_t2(R, T, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    gk_s_quad_r2_t4(R, X4, V, no, nv);
+    vec_fill(R4, 0.0, m * m);
+    gk_s_quad_r4_t2(R4, T, V, no, nv);
+    gk_s_quad_r4_t4(R4, X4, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    const double E =
+        (0.25 * vec_dot(V, T, m) + 0.25 * vec_dot(R, T, m) + vec_dot(R4, X4, m * m) / 576.0) / (1.0 + *n);
+    vec_axpy(R, T, -E, m);
+    gk_s_quad_r2_t4_scaled(R, T, R4, 1.0, no, nv);
+    gk_s_quad_r2_t4_scaled(R, T, X4, -E, no, nv);
+    return E;
+  });
 }
 
 namespace {

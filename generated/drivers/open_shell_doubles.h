@@ -26,6 +26,15 @@ void gen_s_ccd(const char* foo, const char* fvv, const char* roooo, const char* 
 void gen_s_ccd_n8(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
                   const char* rvvvv, double* energy, int32_t no, int32_t nv);
 
+// CID, then CI with the doubles and the disconnected quadruples 1/2 T^T they
+// imply (energy over the norm of both); CIDD_N10 stores the quadruples
+// (two arrays of Nv^4 No^4 doubles), CIDD contracts them away. Store the
+// energy and write no record.
+void gen_s_cidd(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+                const char* rvvvv, double* energy, int32_t no, int32_t nv);
+void gen_s_cidd_n10(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+                    const char* rvvvv, double* energy, int32_t no, int32_t nv);
+
 // `in`: Fooa, Foob, Fvva, Fvvb, Rooooaa, Roooobb, Rooooab, Rvvooaa, Rvvoobb,
 // Rvvooab, Rvovoaa, Rvovobb, Rvovoab, Rvovoba, Rvvvvaa, Rvvvvbb, Rvvvvab;
 // `out`: the seventeen density records of the same shapes (Dooa ...

@@ -36,6 +36,16 @@ void run_ccd_n8(const GenSpinOrbitalArgs& a) {
                a.energy, a.no, a.nv);
 }
 
+void run_cidd(const GenSpinOrbitalArgs& a) {
+  gen_s_cidd(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv], a.energy,
+             a.no, a.nv);
+}
+
+void run_cidd_n10(const GenSpinOrbitalArgs& a) {
+  gen_s_cidd_n10(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
+                 a.energy, a.no, a.nv);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -66,8 +76,8 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISDT", kAny, kA, nullptr},
     {"CISDTQ", kAny, kA, nullptr},
     {"CI12345", kAny, kA, nullptr},
-    {"CIDD_N10", kAny, kE, nullptr},
-    {"CIDD", kAny, kE, nullptr},
+    {"CIDD_N10", kAny, kE, run_cidd_n10},
+    {"CIDD", kAny, kE, run_cidd},
     {"CCSDT", kAny, kA, nullptr},
     {"CCSDT_N9", kAny, kA, nullptr},
     {"CISS", kAny, kA, nullptr},
