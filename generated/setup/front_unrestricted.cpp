@@ -7,6 +7,7 @@
 
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
+#include "generated/setup/density_check_unrestricted.h"
 #include "generated/setup/front_ends.h"
 #include "generated/setup/front_internal.h"
 #include "generated/setup/method_table.h"
@@ -114,6 +115,7 @@ void gen_run_unrestricted(const char* calpha, const char* cbeta, const char* fal
     gen_declare_records(amplitude_names.data(), sizes.data(), static_cast<int32_t>(amplitudes.size()));
     gen_dispatch_unrestricted(args, method);
     std::fflush(stdout);
+    gen_check_densities_unrestricted(args, method);
     gen_free_records(amplitude_names.data(), static_cast<int32_t>(amplitudes.size()));
   }
   const std::vector<const char*> created_names = pointers(created);

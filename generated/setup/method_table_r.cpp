@@ -1,5 +1,6 @@
 // The method table of the closed-shell engine ("R_" theories).
 #include "generated/drivers/cis.h"
+#include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/mp2.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -18,6 +19,74 @@ void run_cis(const GenRestrictedArgs& a) {
   gen_r_cis(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRDoo], a.rec[kRDvv],
             a.rec[kRPvovo], a.rec[kRPvvoo], a.energy, a.no, a.nv, a.istate - 1);
 }
+
+void run_cid(const GenRestrictedArgs& a, int32_t flag) {
+  gen_r_cid(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+            a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvv], a.energy,
+            a.no, a.nv, flag);
+}
+void run_cid_0(const GenRestrictedArgs& a) { run_cid(a, 0); }
+void run_cid_1(const GenRestrictedArgs& a) { run_cid(a, 1); }
+
+void run_ccd(const GenRestrictedArgs& a, int32_t flag) {
+  gen_r_ccd(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+            a.rec[kRTvvoo], a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo],
+            a.rec[kRPvvvv], a.energy, a.no, a.nv, flag);
+}
+void run_ccd_0(const GenRestrictedArgs& a) { run_ccd(a, 0); }
+void run_ccd_1(const GenRestrictedArgs& a) { run_ccd(a, 1); }
+
+void run_sccd(const GenRestrictedArgs& a) {
+  gen_r_sccd(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+             a.rec[kRTvvoo], a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo],
+             a.rec[kRPvvvv], a.energy, a.no, a.nv);
+}
+
+void run_ccd1(const GenRestrictedArgs& a) {
+  gen_r_ccd1(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+             a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvv], a.energy,
+             a.no, a.nv, 1);
+}
+
+void run_ccd4s(const GenRestrictedArgs& a) {
+  gen_r_ccd4s(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
+              a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
+              a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv],
+              a.energy, a.no, a.nv);
+}
+
+// The singles-doubles amplitude drivers, converged to 1e-10.
+// Each is followed by its lambda stage (flag 0, right-hand side Fvo and
+// Rvvoo), which writes the nine density records.
+template <void (*driver)(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                         const char*, const char*, const char*, const char*, double*, int32_t, int32_t, double)>
+void run_singles_doubles(const GenRestrictedArgs& a) {
+  driver(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo], a.rec[kRRvovo],
+         a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRTvo], a.rec[kRTvvoo], a.energy, a.no, a.nv, 1e-10);
+}
+
+#define KELVANE_R_LAMBDA_RECORDS(a)                                                                             \
+  a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo], a.rec[kRRvovo],    \
+      a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvooo], \
+      a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv], a.rec[kRTvo], a.rec[kRTvvoo], a.rec[kRFvo], \
+      a.rec[kRRvvoo]
+
+void run_ccsd(const GenRestrictedArgs& a) {
+  run_singles_doubles<gen_r_ccsd>(a);
+  gen_r_ccsd_lambda(KELVANE_R_LAMBDA_RECORDS(a), a.energy, a.no, a.nv, 0, 1e-10);
+}
+
+void run_ccsd_1(const GenRestrictedArgs& a) {
+  run_singles_doubles<gen_r_ccsd_1>(a);
+  gen_r_ccsd_1_lambda(KELVANE_R_LAMBDA_RECORDS(a), a.no, a.nv, 0, 1e-10);
+}
+
+void run_qcisd(const GenRestrictedArgs& a) {
+  run_singles_doubles<gen_r_qcisd>(a);
+  gen_r_qcisd_lambda(KELVANE_R_LAMBDA_RECORDS(a), a.no, a.nv, 0, 1e-10);
+}
+
+#undef KELVANE_R_LAMBDA_RECORDS
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -43,28 +112,28 @@ constexpr GenRestrictedRow kRows[] = {
     {"CIS2DT", kAny, kE, nullptr},
     {"CC2", kAny, kE, nullptr},
     {"MP3", kAny, kE, nullptr},
-    {"CID", kAny, kE, nullptr},
-    {"CID_MM", kAny, kE, nullptr},
+    {"CID", kAny, kE, run_cid_0},
+    {"CID_MM", kAny, kE, run_cid_1},
     {"MP4DQ", kAny, kE, nullptr},
     {"MP4SDQ", kAny, kE, nullptr},
     {"PT4SDQ_V", kAny, kE, nullptr},
-    {"CCD1", kAny, kE, nullptr},
-    {"CCD", kAny, kE, nullptr},
-    {"CCD_MM", kAny, kE, nullptr},
-    {"SCCD", kAny, kE, nullptr},
-    {"CCD4S", kAny, kE, nullptr},
+    {"CCD1", kAny, kE, run_ccd1},
+    {"CCD", kAny, kE, run_ccd_0},
+    {"CCD_MM", kAny, kE, run_ccd_1},
+    {"SCCD", kAny, kE, run_sccd},
+    {"CCD4S", kAny, kE, run_ccd4s},
     {"CISD", kAny, kE, nullptr},
     {"CISDT", kAny, kE, nullptr},
     {"CISDI", kAny, kE, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
-    {"QCISD", kAny, kE, nullptr},
-    {"VQCISD", kAny, kE, nullptr},
-    {"CCSD", kAny, kE, nullptr},
-    {"CCSD_1", kAny, kE, nullptr},
+    {"QCISD", kAny, kE, run_qcisd},
+    {"VQCISD", kAny, kE, run_singles_doubles<gen_r_vqcisd>},
+    {"CCSD", kAny, kE, run_ccsd},
+    {"CCSD_1", kAny, kE, run_ccsd_1},
     {"CCSDSD", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
-    {"VCCSD", kAny, kE, nullptr},
+    {"VCCSD", kAny, kE, run_singles_doubles<gen_r_vccsd>},
     {"SCCSD", kAny, kE, nullptr},
 };
 constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];

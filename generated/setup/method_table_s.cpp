@@ -3,6 +3,7 @@
 
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
+#include "generated/drivers/open_shell_doubles.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -18,6 +19,33 @@ void run_cis(const GenSpinOrbitalArgs& a) {
   gen_s_cis(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvovo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
 
+void run_cid(const GenSpinOrbitalArgs& a) {
+  gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
+            a.rec[kSDoo], a.rec[kSDvv], a.rec[kSPoooo], a.rec[kSPvvoo], a.rec[kSPvovo], a.rec[kSPvvvv], a.energy,
+            a.no, a.nv);
+}
+
+void run_ccd(const GenSpinOrbitalArgs& a) {
+  gen_s_ccd(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
+            a.rec[kSDoo], a.rec[kSDvv], a.rec[kSPoooo], a.rec[kSPvvoo], a.rec[kSPvovo], a.rec[kSPvvvv], a.energy,
+            a.no, a.nv);
+}
+
+void run_ccd_n8(const GenSpinOrbitalArgs& a) {
+  gen_s_ccd_n8(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
+               a.energy, a.no, a.nv);
+}
+
+void run_cidd(const GenSpinOrbitalArgs& a) {
+  gen_s_cidd(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv], a.energy,
+             a.no, a.nv);
+}
+
+void run_cidd_n10(const GenSpinOrbitalArgs& a) {
+  gen_s_cidd_n10(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
+                 a.energy, a.no, a.nv);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -28,14 +56,14 @@ constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 constexpr GenSpinOrbitalRow kRows[] = {
     {"MP2", kAny, kA, run_mp2},
     {"CIS", kAny, kE, run_cis},
-    {"CID", kAny, kE, nullptr},
+    {"CID", kAny, kE, run_cid},
     {"CISD", GenRowCondition::kOneState, kE, nullptr},
     {"CISD", GenRowCondition::kSeveralStates, kA, nullptr},
     {"MP4_N8", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
     {"MP4T", kAny, kA, nullptr},
-    {"CCD", kAny, kE, nullptr},
-    {"CCD_N8", kAny, kE, nullptr},
+    {"CCD", kAny, kE, run_ccd},
+    {"CCD_N8", kAny, kE, run_ccd_n8},
     {"CCSD_2", kAny, kE, nullptr},
     {"CCSD", kAny, kE, nullptr},
     {"CC2", kAny, kE, nullptr},
@@ -48,8 +76,8 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISDT", kAny, kA, nullptr},
     {"CISDTQ", kAny, kA, nullptr},
     {"CI12345", kAny, kA, nullptr},
-    {"CIDD_N10", kAny, kE, nullptr},
-    {"CIDD", kAny, kE, nullptr},
+    {"CIDD_N10", kAny, kE, run_cidd_n10},
+    {"CIDD", kAny, kE, run_cidd},
     {"CCSDT", kAny, kA, nullptr},
     {"CCSDT_N9", kAny, kA, nullptr},
     {"CISS", kAny, kA, nullptr},

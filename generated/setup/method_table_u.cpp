@@ -1,4 +1,5 @@
 // The method table of the unrestricted engine ("U_" theories).
+#include "generated/drivers/open_shell_doubles.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -10,6 +11,25 @@ namespace {
 // before every method are the whole result.
 void run_preamble_only(const GenUnrestrictedArgs&) {}
 
+// CID and CCD read the Fock diagonal blocks and the oooo, vvoo, vovo and
+// vvvv integrals, and write the density records of the same shapes.
+void run_doubles(const GenUnrestrictedArgs& a,
+                 void (*driver)(const char* const*, const char* const*, double*, int32_t, int32_t, int32_t, int32_t)) {
+  const int r[13] = {0, 1, 2, 7, 8, 9, 10, 11, 12, 13, 18, 19, 20};
+  const char* in[17] = {a.f6[0], a.f6[1], a.f6[4], a.f6[5]};
+  const char* out[17] = {a.d6[0], a.d6[1], a.d6[4], a.d6[5]};
+  for (int k = 0; k < 13; ++k) {
+    in[4 + k] = a.r21[r[k]];
+    out[4 + k] = a.p21[r[k]];
+  }
+  driver(in, out, a.energy, a.noa, a.nob, a.nva, a.nvb);
+}
+
+void run_cid(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_cid); }
+void run_ccd(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccd); }
+void run_ccdab(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdab); }
+void run_ccdaa(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdaa); }
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -17,11 +37,11 @@ constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 constexpr GenUnrestrictedRow kRows[] = {
     {"CISM", kAny, kE, nullptr},
     {"CIS2", kAny, kE, nullptr},
-    {"CID", kAny, kE, nullptr},
+    {"CID", kAny, kE, run_cid},
     {"CIDAB", kAny, kE, nullptr},
-    {"CCD", kAny, kE, nullptr},
-    {"CCDAB", kAny, kE, nullptr},
-    {"CCDAA", kAny, kE, nullptr},
+    {"CCD", kAny, kE, run_ccd},
+    {"CCDAB", kAny, kE, run_ccdab},
+    {"CCDAA", kAny, kE, run_ccdaa},
     {"CISD", kAny, kE, nullptr},
     {"CISDT", kAny, kE, nullptr},
     {"MP4", kAny, kE, nullptr},

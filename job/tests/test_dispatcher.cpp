@@ -252,7 +252,7 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
                  "stored, so it runs with task ENERGY only (the task is not set)\n"},
       {"RN_CCD", "\n theory RN_CCD: the full-space driver has no method \"CCD\" (methods HF, MP2, CIS, 01CIS, CC02, "
                  "CC0D and the analyses PRINT, S12, RLOCAL, ATLOC; names are compared exactly, upper case)\n"},
-      {"R_CCSD", "\n theory R_CCSD: the generated method \"CCSD\" is not available in this build\n"},
+      {"R_CISDT", "\n theory R_CISDT: the generated method \"CISDT\" is not available in this build\n"},
   };
   int32_t previous = -1;
   for (const Case& c : cases) {
