@@ -29,18 +29,19 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -152.10728360089
+ETHANOL_ENERGY = -152.14500498931
 ENERGY_TOLERANCE = 1e-8
-# Central differences with a step of 2e-4 Angstrom: their step error falls
-# as the square of the step (1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8 here).
-STEP = 2e-4
+# Central differences: their step error falls as the square of the step. For
+# NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
+# at 2e-4; the MM0 set's steep C-C and C-N rows need 5e-5 Angstrom (7e-7 at
+# 2e-4, 4e-8 at 5e-5, with 2e-7 from the printed digits).
 ANGSTROM = 0.529177210903  # Angstrom per bohr
 GRADIENT_TOLERANCE = 1e-6
-# Example, recorded energy and the (atom from 1, axis 0..2) of the checked
+# Example, recorded energy, difference step (Angstrom) and the (atom from 1, axis 0..2) of the checked
 # gradient components, per shipped set.
 EXAMPLES = [
-    ("nddo1_formamide.inp", FORMAMIDE_ENERGY, [(3, 0), (2, 1), (6, 1)]),
-    ("mm0_ethanol.inp", ETHANOL_ENERGY, [(3, 0), (1, 2), (4, 1)]),
+    ("nddo1_formamide.inp", FORMAMIDE_ENERGY, 2e-4, [(3, 0), (2, 1), (6, 1)]),
+    ("mm0_ethanol.inp", ETHANOL_ENERGY, 5e-5, [(3, 0), (1, 2), (4, 1)]),
 ]
 MM0_STAGE1_ROWS = [("H", "H"), ("H", "C"), ("H", "O")]
 TABLE_TOLERANCE = 1e-8
@@ -100,7 +101,7 @@ def blocks(text, group):
     return found
 
 
-def check_example(kelvane, tree, work, name, recorded, components, failed):
+def check_example(kelvane, tree, work, name, recorded, step, components, failed):
     with open(os.path.join(tree, "examples", name), encoding="ascii") as f:
         example = f.read()
     out = run(kelvane, work, "example.inp", example)
@@ -109,9 +110,9 @@ def check_example(kelvane, tree, work, name, recorded, components, failed):
     if abs(e - recorded) > ENERGY_TOLERANCE:
         failed.append("%s: energy %.10f, not %.10f" % (name, e, recorded))
     for atom, axis in components:
-        plus = energy(run(kelvane, work, "plus.inp", displaced(example, atom, axis, STEP)))
-        minus = energy(run(kelvane, work, "minus.inp", displaced(example, atom, axis, -STEP)))
-        difference = (plus - minus) / (2.0 * STEP) * ANGSTROM
+        plus = energy(run(kelvane, work, "plus.inp", displaced(example, atom, axis, step)))
+        minus = energy(run(kelvane, work, "minus.inp", displaced(example, atom, axis, -step)))
+        difference = (plus - minus) / (2.0 * step) * ANGSTROM
         analytic = g[3 * (atom - 1) + axis]
         print("atom %d axis %d: G=% .9f central difference % .9f" % (atom, axis, analytic, difference))
         if abs(analytic - difference) > GRADIENT_TOLERANCE:
@@ -171,8 +172,8 @@ def main():
     failed = []
     with tempfile.TemporaryDirectory() as work:
         os.symlink(os.path.join(tree, "data"), os.path.join(work, "data"))
-        for name, recorded, components in EXAMPLES:
-            check_example(kelvane, tree, work, name, recorded, components, failed)
+        for name, recorded, step, components in EXAMPLES:
+            check_example(kelvane, tree, work, name, recorded, step, components, failed)
         fit = os.path.join(work, "fit")
         os.mkdir(fit)
         check_mm0_fit(tree, kelvane, fit, shipped_mm0, failed)
