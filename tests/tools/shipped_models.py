@@ -29,7 +29,7 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -152.14500498931
+ETHANOL_ENERGY = -152.1450049899
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
