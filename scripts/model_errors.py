@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
-"""Errors of the shipped NDDO1 set against its reference method, RHF/STO-3G.
+"""Errors of a shipped model set against its reference method, RHF/STO-3G.
 
-    model_errors.py KELVANE
+    model_errors.py KELVANE [nddo1|mm0]
 
-On twelve small molecules (none of them used to make the set), at the same
-structures for both methods: atomisation energies (from the UHF/STO-3G
-ground-state atoms, which the set reproduces exactly), six reaction energies,
-and the bond lengths of three structures optimised by each method. Prints one
-line per molecule, reaction and bond, then the mean and largest errors. Every
-run happens in a temporary folder. Not run in CI (a few seconds).
+NDDO1 (data/nddo1-sto3g.dat, the default): twelve small molecules, none of
+them used to make the set. MM0 (data/mm0-sto3g.dat): the six training
+molecules and nine held-out saturated molecules; every reaction holds at
+least one held-out molecule (one is the torsion barrier of ethane), and the
+optimised structures are all held out.
+
+At the same structures for both methods: atomisation energies (from the
+UHF/STO-3G ground-state atoms, which both sets reproduce exactly), reaction
+energies, and the bond lengths of structures optimised by each method. Prints
+one line per molecule, reaction and bond, then the mean and largest errors.
+Every run happens in a temporary folder. Not run in CI (a few seconds).
 """
 import itertools
 import math
@@ -51,7 +56,46 @@ REACTIONS = [
     ({"N2": 1, "H2": 3}, {"NH3": 2}),
 ]
 OPTIMISED = ["H2O", "CH4", "HCONH2"]
-METHODS = {"RHF/STO-3G": "theory=hf basis=sto-3g.bas", "NDDO1": "theory=nddo1 basis=%s" % DATA}
+
+# Saturated molecules for the MM0 set (Angstrom, standard bond lengths and
+# angles); the first nine (with eclipsed ethane) were not used in its fit.
+MM0_MOLECULES = {
+    "C3H8": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n6 1.00310 1.00310 2.10315\n1 -0.71955 -0.71955 -0.39062\n1 0.98293 -0.26337 -0.39062\n1 -0.26337 0.98293 -0.39062\n1 0.98964 0.98964 3.19298\n1 0.77082 2.01712 1.77772\n1 2.01712 0.77082 1.77772\n1 -1.00000 0.24933 1.88487\n1 0.24933 -1.00000 1.88487",
+    "CH3OCH3": "8 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.41000\n6 0.92442 0.92442 -0.52820\n1 -0.73707 -0.73707 1.72869\n1 -0.26337 0.98293 1.80062\n1 0.98293 -0.26337 1.80062\n1 0.85725 0.85725 -1.61405\n1 1.93845 0.69214 -0.20277\n1 0.69214 1.93845 -0.20277",
+    "C2H5OH": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.52000\n8 0.96167 0.96167 1.96189\n1 0.96760 0.96760 2.92186\n1 -0.72194 -0.72194 -0.38173\n1 0.98618 -0.26425 -0.38173\n1 -0.26425 0.98618 -0.38173\n1 -0.98936 0.26510 1.89280\n1 0.26510 -0.98936 1.89280",
+    "C2H5NH2": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.52000\n7 0.97676 0.97676 2.02277\n1 0.51696 1.64897 2.62011\n1 1.64897 0.51696 2.62011\n1 -0.72194 -0.72194 -0.38173\n1 0.98618 -0.26425 -0.38173\n1 -0.26425 0.98618 -0.38173\n1 -0.98936 0.26510 1.89280\n1 0.26510 -0.98936 1.89280",
+    "CH3NHCH3": "7 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.46000\n6 0.95720 0.95720 -0.54693\n1 -0.93050 0.21482 -0.32882\n1 -0.72654 -0.72654 1.82385\n1 -0.26593 0.99247 1.82385\n1 0.99247 -0.26593 1.82385\n1 0.92358 0.92358 -1.63589\n1 1.96103 0.70263 -0.20689\n1 0.70263 1.96103 -0.20689",
+    "NH2OH": "7 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.45000\n1 0.66399 0.66399 1.64960\n1 0.25364 -0.94661 -0.24434\n1 -0.94661 0.25364 -0.24434",
+    "N2H4": "7 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.45000\n1 0.67527 0.67527 -0.32882\n1 -0.92243 0.24717 -0.32882\n1 -0.67527 0.67527 1.77882\n1 0.92243 0.24717 1.77882",
+    "H2O2": "8 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.45000\n1 0.66851 0.66851 -0.16670\n1 -0.88840 0.32335 1.61670",
+    "C2H6_ECL": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n1 0.71955 0.71955 -0.39062\n1 0.26337 -0.98293 -0.39062\n1 -0.98293 0.26337 -0.39062\n1 0.71955 0.71955 1.92062\n1 -0.98293 0.26337 1.92062\n1 0.26337 -0.98293 1.92062",
+    "CH4": "6 0.00000 0.00000 0.00000\n1 0.00000 0.00000 1.09000\n1 0.72667 0.72667 -0.36331\n1 0.26598 -0.99265 -0.36331\n1 -0.99265 0.26598 -0.36331",
+    "C2H6": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n1 0.71955 0.71955 -0.39062\n1 0.26337 -0.98293 -0.39062\n1 -0.98293 0.26337 -0.39062\n1 -0.71955 -0.71955 1.92062\n1 -0.26337 0.98293 1.92062\n1 0.98293 -0.26337 1.92062",
+    "CH3OH": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n1 0.64374 0.64374 1.72461\n1 -0.72654 -0.72654 -0.36385\n1 0.99247 -0.26593 -0.36385\n1 -0.26593 0.99247 -0.36385",
+    "CH3NH2": "6 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.47000\n1 0.67111 0.67111 1.81544\n1 0.32461 -0.89185 1.81544\n1 0.22239 -1.00312 -0.36385\n1 -0.97992 0.30897 -0.36385\n1 0.75754 0.69415 -0.36385",
+    "H2O": "8 0.00000 0.00000 0.00000\n1 0.00000 0.00000 0.96000\n1 0.65720 0.65720 -0.24036",
+}
+MM0_REACTIONS = [
+    ({"C2H6": 1}, {"C2H6_ECL": 1}),
+    ({"CH3OCH3": 1}, {"C2H5OH": 1}),
+    ({"C3H8": 1, "CH4": 1}, {"C2H6": 2}),
+    ({"CH3OH": 2}, {"CH3OCH3": 1, "H2O": 1}),
+    ({"C2H5NH2": 1, "CH4": 1}, {"CH3NH2": 1, "C2H6": 1}),
+    ({"CH3NHCH3": 1, "CH4": 1}, {"CH3NH2": 1, "C2H6": 1}),
+    ({"N2H4": 1, "C2H6": 1}, {"CH3NH2": 2}),
+    ({"H2O2": 1, "C2H6": 1}, {"CH3OH": 2}),
+    ({"NH2OH": 1, "C2H6": 1}, {"CH3NH2": 1, "CH3OH": 1}),
+]
+MM0_OPTIMISED = ["C3H8", "CH3OCH3", "C2H5OH", "CH3NHCH3"]
+MM0_TRAINING = {"H2O", "NH3", "CH4", "C2H6", "CH3OH", "CH3NH2"}
+
+REFERENCE = ("RHF/STO-3G", "theory=hf basis=sto-3g.bas")
+MODELS = {
+    "nddo1": (("NDDO1", "theory=nddo1 basis=%s" % DATA), MOLECULES, REACTIONS, OPTIMISED),
+    "mm0": (("MM0", "theory=mm0 print=energy basis=%s" % os.path.join(ROOT, "data", "mm0-sto3g.dat")),
+            MM0_MOLECULES, MM0_REACTIONS, MM0_OPTIMISED),
+}
+METHODS = {}
 
 
 def run(kelvane, task, method, structure):
@@ -80,35 +124,42 @@ def summary(name, errors, digits):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: model_errors.py KELVANE")
+    if len(sys.argv) not in (2, 3) or len(sys.argv) == 3 and sys.argv[2] not in MODELS:
+        sys.exit("usage: model_errors.py KELVANE [%s]" % "|".join(MODELS))
     kelvane = os.path.abspath(sys.argv[1])
     os.environ["basis"] = os.path.join(ROOT, "basis")
-    energies = {m: {k: energy(run(kelvane, "energy", k, s)) for k in METHODS} for m, s in MOLECULES.items()}
-    atomisation = []
-    for m, structure in MOLECULES.items():
+    model, molecules, reactions, optimised = MODELS[sys.argv[2] if len(sys.argv) == 3 else "nddo1"]
+    METHODS.update((REFERENCE, model))
+    label = model[0]
+    energies = {m: {k: energy(run(kelvane, "energy", k, s)) for k in METHODS} for m, s in molecules.items()}
+    atomisation, held_out = [], []
+    for m, structure in molecules.items():
         atoms = sum(ATOM_ENERGY[int(line.split()[0])] for line in structure.split("\n"))
         ref, model = ((atoms - energies[m][k]) * KCAL for k in METHODS)
         atomisation.append(model - ref)
-        print("%-8s atomisation energy RHF/STO-3G %7.1f NDDO1 %7.1f kcal/mol" % (m, ref, model))
-    reactions = []
-    for left, right in REACTIONS:
+        if sys.argv[2:] != ["mm0"] or m not in MM0_TRAINING:
+            held_out.append(model - ref)
+        print("%-8s atomisation energy RHF/STO-3G %7.1f %s %7.1f kcal/mol" % (m, ref, label, model))
+    reaction_errors = []
+    for left, right in reactions:
         ref, model = ((sum(c * energies[m][k] for m, c in right.items())
                        - sum(c * energies[m][k] for m, c in left.items())) * KCAL for k in METHODS)
-        reactions.append(model - ref)
-        print("%-28s RHF/STO-3G %7.1f NDDO1 %7.1f kcal/mol"
-              % (" + ".join(left) + " -> " + " + ".join(right), ref, model))
+        reaction_errors.append(model - ref)
+        print("%-28s RHF/STO-3G %7.1f %s %7.1f kcal/mol"
+              % (" + ".join(left) + " -> " + " + ".join(right), ref, label, model))
     bonds = []
-    for m in OPTIMISED:
-        ref, model = (final_structure(run(kelvane, "optimize", k, MOLECULES[m])) for k in METHODS)
+    for m in optimised:
+        ref, model = (final_structure(run(kelvane, "optimize", k, molecules[m])) for k in METHODS)
         for i, j in itertools.combinations(range(len(ref)), 2):
             r = math.dist(ref[i][1], ref[j][1])
             if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
                 d = math.dist(model[i][1], model[j][1])
                 bonds.append(d - r)
-                print("%-8s bond %d-%d RHF/STO-3G %.3f NDDO1 %.3f A" % (m, i + 1, j + 1, r, d))
+                print("%-8s bond %d-%d RHF/STO-3G %.3f %s %.3f A" % (m, i + 1, j + 1, r, label, d))
     summary("atomisation energies (kcal/mol)", atomisation, 1)
-    summary("reaction energies (kcal/mol)", reactions, 1)
+    if len(held_out) != len(atomisation):
+        summary("atomisation energies of the held-out molecules (kcal/mol)", held_out, 1)
+    summary("reaction energies (kcal/mol)", reaction_errors, 1)
     summary("bond lengths (A)", bonds, 3)
 
 

@@ -12,6 +12,13 @@ For the NDDO1 set (data/nddo1-sto3g.dat):
   shipped file, gives the hydrogen tables of the file to 1e-8: the set is the
   output of its pipeline.
 
+For the MM0 set (data/mm0-sto3g.dat):
+- the example examples/mm0_ethanol.inp (not a training molecule) gives the
+  recorded energy, and three gradient components match central differences;
+- the first of the rebuild's two fits (scripts/make_mm0.py --stage 1: two
+  molecules, nine parameters, reference energies recomputed) gives the
+  H-H, C-H and O-H rows of the shipped file to 1e-8.
+
 Everything runs in a temporary folder, removed at the end.
 """
 import os
@@ -22,14 +29,21 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
+ETHANOL_ENERGY = -152.1450049899
 ENERGY_TOLERANCE = 1e-8
-# Central differences with a step of 2e-4 Angstrom: their step error falls
-# as the square of the step (1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8 here).
-STEP = 2e-4
+# Central differences: their step error falls as the square of the step. For
+# NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
+# at 2e-4; the MM0 set's steep C-C and C-N rows need 5e-5 Angstrom (7e-7 at
+# 2e-4, 4e-8 at 5e-5, with 2e-7 from the printed digits).
 ANGSTROM = 0.529177210903  # Angstrom per bohr
 GRADIENT_TOLERANCE = 1e-6
-# (atom from 1, axis 0..2) of the checked gradient components.
-COMPONENTS = [(3, 0), (2, 1), (6, 1)]
+# Example, recorded energy, difference step (Angstrom) and the (atom from 1, axis 0..2) of the checked
+# gradient components, per shipped set.
+EXAMPLES = [
+    ("nddo1_formamide.inp", FORMAMIDE_ENERGY, 2e-4, [(3, 0), (2, 1), (6, 1)]),
+    ("mm0_ethanol.inp", ETHANOL_ENERGY, 5e-5, [(3, 0), (1, 2), (4, 1)]),
+]
+MM0_STAGE1_ROWS = [("H", "H"), ("H", "C"), ("H", "O")]
 TABLE_TOLERANCE = 1e-8
 
 
@@ -87,6 +101,54 @@ def blocks(text, group):
     return found
 
 
+def check_example(kelvane, tree, work, name, recorded, step, components, failed):
+    with open(os.path.join(tree, "examples", name), encoding="ascii") as f:
+        example = f.read()
+    out = run(kelvane, work, "example.inp", example)
+    e, g = energy(out), gradient(out)
+    print("%s: E=%.10f (recorded %.10f)" % (name, e, recorded))
+    if abs(e - recorded) > ENERGY_TOLERANCE:
+        failed.append("%s: energy %.10f, not %.10f" % (name, e, recorded))
+    for atom, axis in components:
+        plus = energy(run(kelvane, work, "plus.inp", displaced(example, atom, axis, step)))
+        minus = energy(run(kelvane, work, "minus.inp", displaced(example, atom, axis, -step)))
+        difference = (plus - minus) / (2.0 * step) * ANGSTROM
+        analytic = g[3 * (atom - 1) + axis]
+        print("atom %d axis %d: G=% .9f central difference % .9f" % (atom, axis, analytic, difference))
+        if abs(analytic - difference) > GRADIENT_TOLERANCE:
+            failed.append("%s: gradient of atom %d axis %d: %.9f, central difference %.9f"
+                          % (name, atom, axis, analytic, difference))
+
+
+def bond_rows(text):
+    """The rows of the "bond" section of an "$mm0data" group: {(a, b): values}."""
+    found, inside = {}, False
+    for line in text.split("\n"):
+        words = line.split()
+        if words and words[0] in ("bond", "$end") or "{" in words:
+            inside = words[0] == "bond" if words else False
+            continue
+        if inside and len(words) > 3:
+            found[(words[0], words[2])] = [float(v) for v in words[3:]]
+    return found
+
+
+def check_mm0_fit(tree, kelvane, work, shipped, failed):
+    proc = subprocess.run([sys.executable, os.path.join(tree, "scripts", "make_mm0.py"), kelvane, "--stage", "1",
+                           work], capture_output=True, text=True, timeout=300)
+    if proc.returncode != 0:
+        sys.exit("the MM0 fit ended with status %d:\n%s\n%s" % (proc.returncode, proc.stdout[-3000:], proc.stderr))
+    want, got = bond_rows(shipped), bond_rows(proc.stdout)
+    for key in MM0_STAGE1_ROWS:
+        if key not in want or key not in got or len(want[key]) != len(got[key]):
+            failed.append("MM0 bond row %s-%s: missing or of another length in the fitted or shipped set" % key)
+            continue
+        worst = max(abs(x - y) for x, y in zip(want[key], got[key]))
+        print("MM0 bond row %s-%s: largest difference %.2e" % (key + (worst,)))
+        if worst > TABLE_TOLERANCE:
+            failed.append("MM0 bond row %s-%s: fitted %s, shipped %s" % (key + (got[key], want[key])))
+
+
 def check_tables(shipped, derived, failed):
     for group, key in (("$nddo1", "atom=1"), ("$nddo2", "atom=1,1"), ("$nddo3", "atom=1,1,1")):
         want, got = blocks(shipped, group).get(key), blocks(derived, group).get(key)
@@ -103,28 +165,18 @@ def check_tables(shipped, derived, failed):
 
 def main():
     kelvane, tree = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    data = os.path.join(tree, "data", "nddo1-sto3g.dat")
-    with open(os.path.join(tree, "examples", "nddo1_formamide.inp"), encoding="ascii") as f:
-        example = f.read()
-    with open(data, encoding="ascii") as f:
+    with open(os.path.join(tree, "data", "nddo1-sto3g.dat"), encoding="ascii") as f:
         shipped = f.read()
+    with open(os.path.join(tree, "data", "mm0-sto3g.dat"), encoding="ascii") as f:
+        shipped_mm0 = f.read()
     failed = []
     with tempfile.TemporaryDirectory() as work:
         os.symlink(os.path.join(tree, "data"), os.path.join(work, "data"))
-        out = run(kelvane, work, "example.inp", example)
-        e, g = energy(out), gradient(out)
-        print("E=%.10f (recorded %.10f)" % (e, FORMAMIDE_ENERGY))
-        if abs(e - FORMAMIDE_ENERGY) > ENERGY_TOLERANCE:
-            failed.append("energy %.10f, not %.10f" % (e, FORMAMIDE_ENERGY))
-        for atom, axis in COMPONENTS:
-            plus = energy(run(kelvane, work, "plus.inp", displaced(example, atom, axis, STEP)))
-            minus = energy(run(kelvane, work, "minus.inp", displaced(example, atom, axis, -STEP)))
-            difference = (plus - minus) / (2.0 * STEP) * ANGSTROM
-            analytic = g[3 * (atom - 1) + axis]
-            print("atom %d axis %d: G=% .9f central difference % .9f" % (atom, axis, analytic, difference))
-            if abs(analytic - difference) > GRADIENT_TOLERANCE:
-                failed.append("gradient of atom %d axis %d: %.9f, central difference %.9f"
-                              % (atom, axis, analytic, difference))
+        for name, recorded, step, components in EXAMPLES:
+            check_example(kelvane, tree, work, name, recorded, step, components, failed)
+        fit = os.path.join(work, "fit")
+        os.mkdir(fit)
+        check_mm0_fit(tree, kelvane, fit, shipped_mm0, failed)
         derive = os.path.join(work, "derive")
         os.mkdir(derive)
         derived = run(kelvane, derive, "derive.inp",
