@@ -66,6 +66,19 @@ void oo_sn_ccd_mp2(const char* S, const char* H, const char* V, const char* C, c
 void oo_sn_ccsd_mp2(const char* S, const char* H, const char* V, const char* C, const char* Snm, const char* Smm,
                     double* energy, double nuclear_repulsion, int32_t N, int32_t M, int32_t Nc, int32_t No);
 
+// The coupled-cluster terms of one pass inside the Nu inner virtuals
+// (arrays over the inner virtuals only, layouts of the spin-orbital
+// amplitudes). CCD: R2u = the ladder, ring and quadratic doubles terms of
+// T2u less Eu T2u. CCSD: tau = the antisymmetrised T1 T1, R1 = Fuo plus the
+// singles terms, R2u = the doubles terms of T1, T2u and tau, both less Es
+// times their amplitudes; returns the singles-Fock energy sum Fuo T1.
+void oo_sn_ccd_inner_terms(double* R2u, const double* T2u, const double* Roooo, const double* Ruouo,
+                           const double* Ruuuu, const double* Ruuoo, int32_t No, int32_t Nu);
+double oo_sn_ccsd_inner_terms(double* R1, double* R2u, double* tau, const double* T1, const double* T2u,
+                              const double* Foo, const double* Fuu, const double* Fuo, const double* Roooo,
+                              const double* Ruouo, const double* Ruooo, const double* Ruuuo, const double* Ruuuu,
+                              const double* Ruuoo, int32_t No, int32_t Nu);
+
 // New virtual rows Cv (N - Nocc rows of N) from the virtual rows of C (rows
 // Nocc .. N-1): first the Nu = M - Nocc spanned by the second basis, then
 // the rest, each group Fock-diagonal with ascending energies ev. F is the

@@ -174,11 +174,7 @@ double ccd_stage(const TwoBasis& t, const char* name) {
     mp2_residual(t);
     vec_fill(t.T2u, 0.0, t.uuoo());
     gk_s_amp_t2_subspace_add(t.T2, t.T2u, No, Nv, Nu, 1);
-    vec_fill(t.R2u, 0.0, t.uuoo());
-    gk_s_ci_r2_t2(t.R2u, t.T2u, nullptr, nullptr, t.Roooo, t.Ruouo, t.Ruuuu, No, Nu);
-    gk_s_cc_r2_x2y2(t.R2u, t.T2u, t.T2u, t.Ruuoo, 1.0, No, Nu);
-    const double Eu = 0.25 * vec_dot(t.Ruuoo, t.T2u, t.uuoo());
-    vec_axpy(t.R2u, t.T2u, -Eu, t.uuoo());
+    oo_sn_ccd_inner_terms(t.R2u, t.T2u, t.Roooo, t.Ruouo, t.Ruuuu, t.Ruuoo, No, Nu);
     gk_s_amp_t2_subspace_add(t.R2, t.R2u, No, Nv, Nu, 0);
     E = 0.25 * vec_dot(t.Rvvoo, t.T2, t.vvoo());
     g = std::sqrt(0.25 * norm2(t.R2, t.vvoo()));
@@ -195,39 +191,14 @@ double ccd_stage(const TwoBasis& t, const char* name) {
 double ccsd_stage(const TwoBasis& t, const char* name) {
   const int32_t No = t.No, Nu = t.Nu, Nv = t.Nv;
   const int64_t ou = int64_t{Nu} * No, uuoo = t.uuoo();
-  const double third = 1.0 / 3.0;
   vec_fill(t.T1, 0.0, ou);
   double E = 0.0, g1 = 0.0, g2 = 0.0;
   for (int32_t it = 0; it < kIterationLimit; ++it) {
     mp2_residual(t);
     vec_fill(t.T2u, 0.0, uuoo);
     gk_s_amp_t2_subspace_add(t.T2, t.T2u, No, Nv, Nu, 1);
-    vec_fill(t.tau, 0.0, uuoo);
-    gk_s_cc_tau_t1t1(t.tau, t.T1, t.T1, 0.5, No, Nu);
-    vec_copy(t.R1, t.Fuo, ou);
-    vec_fill(t.R2u, 0.0, uuoo);
-
-    gk_s_ci_r1_t1(t.R1, t.T1, t.Foo, t.Fuu, t.Ruouo, No, Nu);
-    gk_s_ci_r1_t2(t.R1, t.T2u, t.Fuo, t.Ruooo, t.Ruuuo, No, Nu);
-    gk_s_ci_r1_t2(t.R1, t.tau, t.Fuo, t.Ruooo, t.Ruuuo, No, Nu);
-    gk_s_cc_r1_t1x2(t.R1, t.T1, t.T2u, t.Ruuoo, 1.0, No, Nu);
-    gk_s_cc_r1_t1x2(t.R1, t.T1, t.tau, t.Ruuoo, third, No, Nu);
-
-    gk_s_ci_r2_t1(t.R2u, t.T1, t.Fuo, t.Ruooo, t.Ruuuo, No, Nu);
-    gk_s_ci_r2_t2(t.R2u, t.T2u, nullptr, nullptr, t.Roooo, t.Ruouo, t.Ruuuu, No, Nu);
-    gk_s_ci_r2_t2(t.R2u, t.tau, t.Foo, t.Fuu, t.Roooo, t.Ruouo, t.Ruuuu, No, Nu);
-    gk_s_cc_r2_t1x2(t.R2u, t.T1, t.T2u, t.Fuo, t.Ruooo, t.Ruuuo, 1.0, No, Nu);
-    gk_s_cc_r2_t1x2(t.R2u, t.T1, t.tau, t.Fuo, t.Ruooo, t.Ruuuo, third, No, Nu);
-    gk_s_cc_r2_x2y2(t.R2u, t.T2u, t.T2u, t.Ruuoo, 1.0, No, Nu);
-    gk_s_cc_r2_x2y2(t.R2u, t.T2u, t.tau, t.Ruuoo, 1.0, No, Nu);
-    gk_s_cc_r2_x2y2(t.R2u, t.tau, t.T2u, t.Ruuoo, 1.0, No, Nu);
-    gk_s_cc_r2_x2y2(t.R2u, t.tau, t.tau, t.Ruuoo, third, No, Nu);
-
-    const double singles = vec_dot(t.Fuo, t.T1, ou);
-    const double Es = singles + 0.25 * vec_dot(t.Ruuoo, t.T2u, uuoo) + 0.25 * vec_dot(t.Ruuoo, t.tau, uuoo);
-    vec_axpy(t.R1, t.T1, -Es, ou);
-    vec_axpy(t.R2u, t.T2u, -Es, uuoo);
-    vec_axpy(t.R2u, t.tau, -Es, uuoo);
+    const double singles = oo_sn_ccsd_inner_terms(t.R1, t.R2u, t.tau, t.T1, t.T2u, t.Foo, t.Fuu, t.Fuo, t.Roooo,
+                                                  t.Ruouo, t.Ruooo, t.Ruuuo, t.Ruuuu, t.Ruuoo, No, Nu);
     gk_s_amp_t2_subspace_add(t.R2, t.R2u, No, Nv, Nu, 0);
 
     // The singles-Fock term is zero for canonical RHF and UHF orbitals and
@@ -267,6 +238,51 @@ void run_two_basis(bool singles, const char* H, const char* V, const char* C, co
 }
 
 }  // namespace
+
+void oo_sn_ccd_inner_terms(double* R2u, const double* T2u, const double* Roooo, const double* Ruouo,
+                           const double* Ruuuu, const double* Ruuoo, int32_t No, int32_t Nu) {
+  const int64_t uuoo = int64_t{Nu} * Nu * No * No;
+  vec_fill(R2u, 0.0, uuoo);
+  gk_s_ci_r2_t2(R2u, T2u, nullptr, nullptr, Roooo, Ruouo, Ruuuu, No, Nu);
+  gk_s_cc_r2_x2y2(R2u, T2u, T2u, Ruuoo, 1.0, No, Nu);
+  const double Eu = 0.25 * vec_dot(Ruuoo, T2u, uuoo);
+  vec_axpy(R2u, T2u, -Eu, uuoo);
+}
+
+double oo_sn_ccsd_inner_terms(double* R1, double* R2u, double* tau, const double* T1, const double* T2u,
+                              const double* Foo, const double* Fuu, const double* Fuo, const double* Roooo,
+                              const double* Ruouo, const double* Ruooo, const double* Ruuuo, const double* Ruuuu,
+                              const double* Ruuoo, int32_t No, int32_t Nu) {
+  const int64_t ou = int64_t{Nu} * No, uuoo = ou * ou;
+  const double third = 1.0 / 3.0;
+  vec_fill(tau, 0.0, uuoo);
+  gk_s_cc_tau_t1t1(tau, T1, T1, 0.5, No, Nu);
+  vec_copy(R1, Fuo, ou);
+  vec_fill(R2u, 0.0, uuoo);
+
+  gk_s_ci_r1_t1(R1, T1, Foo, Fuu, Ruouo, No, Nu);
+  gk_s_ci_r1_t2(R1, T2u, Fuo, Ruooo, Ruuuo, No, Nu);
+  gk_s_ci_r1_t2(R1, tau, Fuo, Ruooo, Ruuuo, No, Nu);
+  gk_s_cc_r1_t1x2(R1, T1, T2u, Ruuoo, 1.0, No, Nu);
+  gk_s_cc_r1_t1x2(R1, T1, tau, Ruuoo, third, No, Nu);
+
+  gk_s_ci_r2_t1(R2u, T1, Fuo, Ruooo, Ruuuo, No, Nu);
+  gk_s_ci_r2_t2(R2u, T2u, nullptr, nullptr, Roooo, Ruouo, Ruuuu, No, Nu);
+  gk_s_ci_r2_t2(R2u, tau, Foo, Fuu, Roooo, Ruouo, Ruuuu, No, Nu);
+  gk_s_cc_r2_t1x2(R2u, T1, T2u, Fuo, Ruooo, Ruuuo, 1.0, No, Nu);
+  gk_s_cc_r2_t1x2(R2u, T1, tau, Fuo, Ruooo, Ruuuo, third, No, Nu);
+  gk_s_cc_r2_x2y2(R2u, T2u, T2u, Ruuoo, 1.0, No, Nu);
+  gk_s_cc_r2_x2y2(R2u, T2u, tau, Ruuoo, 1.0, No, Nu);
+  gk_s_cc_r2_x2y2(R2u, tau, T2u, Ruuoo, 1.0, No, Nu);
+  gk_s_cc_r2_x2y2(R2u, tau, tau, Ruuoo, third, No, Nu);
+
+  const double singles = vec_dot(Fuo, T1, ou);
+  const double Es = singles + 0.25 * vec_dot(Ruuoo, T2u, uuoo) + 0.25 * vec_dot(Ruuoo, tau, uuoo);
+  vec_axpy(R1, T1, -Es, ou);
+  vec_axpy(R2u, T2u, -Es, uuoo);
+  vec_axpy(R2u, tau, -Es, uuoo);
+  return singles;
+}
 
 void oo_sn_ccd_mp2(const char* S, const char* H, const char* V, const char* C, const char* Snm, const char* Smm,
                    double* energy, double nuclear_repulsion, int32_t N, int32_t M, int32_t Nc, int32_t No) {
