@@ -231,3 +231,97 @@ TEST(SpinOrbitalFullSpace, DualVirtualsSpanTheSecondBasisFirstAndAreFockDiagonal
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Two electrons in two orthonormal spatial orbitals with the gerade/ungerade
+// integrals of minimal-basis H2: (00|00), (11|11), (00|11) and (01|01) only.
+// Doubles alone couple the reference to |1a 1b|, so CCD and CCSD are the
+// exact 2 x 2 eigenvalue problem, and the first-order MP2 stage ends at
+// K^2 / (2 (e0 - e1)) with the orbital energies e0 = h0 + J00 and
+// e1 = h1 + 2 J01 - K.
+struct TwoLevel {
+  double h0, h1, J00, J11, J01, K;
+};
+
+// The records of the two-level model over N = 4 spin functions (alpha 0, 1,
+// beta 2, 3) and the second basis equal to the first; runs the method.
+std::string run_two_level(const TwoLevel& m, bool singles, double* energy) {
+  scf_test::fresh_store();
+  const int64_t n = 2, N = 4;
+  const auto spatial = [&](int64_t p, int64_t q, int64_t r, int64_t s) {
+    if (p == q && r == s) return p == r ? (p == 0 ? m.J00 : m.J11) : m.J01;
+    if (p != q && r != s) return m.K;
+    return 0.0;
+  };
+  std::vector<double> H(N * N, 0.0), V(N * N * N * N, 0.0), C(N * N, 0.0), S(N * N, 0.0);
+  for (int64_t p = 0; p < N; ++p) {
+    H[p * N + p] = p % n == 0 ? m.h0 : m.h1;
+    S[p * N + p] = 1.0;
+  }
+  for (int64_t p = 0; p < N; ++p)
+    for (int64_t q = 0; q < N; ++q)
+      for (int64_t r = 0; r < N; ++r)
+        for (int64_t s = 0; s < N; ++s)
+          if ((p < n) == (q < n) && (r < n) == (s < n))
+            V[((p * N + q) * N + r) * N + s] = spatial(p % n, q % n, r % n, s % n);
+  // Rows: occupied alpha (function 0), occupied beta (2), virtual alpha (1), virtual beta (3).
+  const int64_t function_of_row[4] = {0, 2, 1, 3};
+  for (int64_t k = 0; k < N; ++k) C[k * N + function_of_row[k]] = 1.0;
+  for (const char* name : {"ci_Snn", "ci_Hnn", "ci_Cno", "ci_Snm", "ci_Smm"}) scf_test::declare(name, N * N);
+  scf_test::declare("ci_Vnnnn", N * N * N * N);
+  put("ci_Snn", S), put("ci_Hnn", H), put("ci_Cno", C), put("ci_Snm", S), put("ci_Smm", S), put("ci_Vnnnn", V);
+  double* marker = mem_take(1);
+  std::string out;
+  const auto run = [&] {
+    (singles ? oo_sn_ccsd_mp2 : oo_sn_ccd_mp2)("ci_Snn", "ci_Hnn", "ci_Vnnnn", "ci_Cno", "ci_Snm", "ci_Smm", energy,
+                                               0.25, 4, 4, 0, 2);
+  };
+  try {
+    testing::internal::CaptureStdout();
+    run();
+  } catch (const testing_support::FatalStop&) {
+    out = "stop:";
+  }
+  out += testing::internal::GetCapturedStdout();
+  mem_release(marker);  // also what a stopped method left in the pool
+  return out;
+}
+
+TEST(SpinOrbitalTwoBasis, TwoElectronsGiveTheExactEnergyAndTheGuardsStop) {
+  struct Case {
+    TwoLevel m;
+    const char* stop;  // null: runs to the exact energy
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {{-1.25, -0.48, 0.67, 0.70, 0.66, 0.18}, nullptr},
+      {{-1.0, 0.3, 0.5, 0.45, 0.4, 0.05}, nullptr},
+      {{-1.0, -1.0, 0.0, 0.0, 0.0, 0.0}, "give a vanishing doubles denominator"},
+      {{-1.25, -0.48, nan, 0.70, 0.66, 0.18}, "is not a number at iteration 0"},
+  };
+  for (const Case& c : cases)
+    for (bool singles : {false, true}) {
+      const TwoLevel& m = c.m;
+      double energy = 0.0;
+      const std::string out = run_two_level(m, singles, &energy);
+      if (c.stop != nullptr) {
+        EXPECT_EQ(out.rfind("stop:", 0), 0u) << out;
+        EXPECT_NE(out.find(c.stop), std::string::npos) << out;
+        EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+        continue;
+      }
+      const double E0 = 2 * m.h0 + m.J00 + 0.25, gap = 2 * m.h1 + m.J11 - 2 * m.h0 - m.J00;
+      const double exact = E0 + 0.5 * (gap - std::sqrt(gap * gap + 4 * m.K * m.K));
+      const double e0 = m.h0 + m.J00, e1 = m.h1 + 2 * m.J01 - m.K, mp2 = m.K * m.K / (2 * (e0 - e1));
+      EXPECT_NEAR(energy, exact, 1e-11) << singles << out;
+      char first[64];
+      std::snprintf(first, sizeof first, " iter= 0: E=%12.9lf, g=%10.8lf\n", mp2, 0.0);
+      EXPECT_NE(out.find(first), std::string::npos) << first << out;
+      EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
