@@ -7,6 +7,7 @@
 #include "generated/restricted_full_space/full_space_complex.h"
 #include "generated/restricted_full_space/full_space_driver.h"
 #include "generated/setup/front_ends.h"
+#include "generated/sn/sn_full_space.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "job/dispatch_rows.h"
 #include "properties/atomic_density.h"
@@ -37,7 +38,7 @@ GenEngineRequest engine_request(const MethodRun& r) {
 // the run after an analysis).
 void run_generated_engine(MethodRun& r) { gen_run_engine(engine_request(r), r.escf, r.energies); }
 
-// What the full-space driver of "RN_" knows before the SCF.
+// What the full-space drivers of "RN_" and "SN_" know before the SCF.
 FullSpaceRequest full_space_request(const MethodRun& r) {
   FullSpaceRequest q{};
   q.theory = r.theory;
@@ -50,6 +51,7 @@ FullSpaceRequest full_space_request(const MethodRun& r) {
   q.ncore = r.nc;
   q.nbasis = r.s.scf.nbasis;
   q.field_integrals = r.magnetic_integrals;
+  q.nbasis1 = r.proj_sfp != nullptr ? r.s.nbasis1 : 0;
   return q;
 }
 
@@ -63,6 +65,17 @@ void run_restricted_full_space(MethodRun& r) {
   oo_run_restricted_full_space("S", "H", "W", "D", r.integrals, "Sxyz", r.proj_sfp, r.proj_spp, "Ca", "ea", "T",
                                "Vq", "D0", "nr_b", r.theory + 3, r.energies, r.energy_constant, d.natom, d.nbasis,
                                r.s.nbasis1, r.nc, d.nb - r.nc, d.na - d.nb);
+}
+
+// "SN_": the spin-orbital driver with the name after the prefix; the second
+// basis only for the two-basis methods, "Cb" only after an unrestricted SCF.
+// The energy rule of the row stores "Energy" and "Ec".
+void run_sn_full_space(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  const bool dual = r.proj_sfp != nullptr;
+  oo_run_sn_theory("S", "H", r.integrals, "Sxyz", dual ? r.proj_sfp : nullptr, dual ? r.proj_spp : nullptr, "Ca",
+                   d.restricted != 0 ? "Ca" : "Cb", r.theory + 3, r.energy_constant, d.nbasis,
+                   dual ? r.s.nbasis1 : 0, r.nc, d.na - r.nc, d.nb - r.nc, r.energies);
 }
 
 // "RM_": the nuclear moment operators, then the complex arrays, assembled at
@@ -84,6 +97,7 @@ void run_complex_full_space(MethodRun& r) {
 // Before the SCF: what the front end of the name cannot run.
 void check_generated_row(const CorrelationRow& row, const MethodRun& r) {
   if (row.handler.run == run_generated_engine) gen_check_engine_request(engine_request(r));
+  if (row.handler.run == run_sn_full_space) oo_check_sn_theory(full_space_request(r));
   if (row.handler.run == run_restricted_full_space) oo_check_restricted_full_space(full_space_request(r));
   if (row.handler.run == run_complex_full_space) oo_check_complex_full_space(full_space_request(r));
 }
@@ -92,8 +106,7 @@ void check_generated_row(const CorrelationRow& row, const MethodRun& r) {
 constexpr CorrelationRow kRows[] = {
     {"S_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_generated_engine, nullptr}},
     {"U_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_generated_engine, nullptr}},
-    {"SN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "orbital-optimised spin-orbital correlation"}},
+    {"SN_", nullptr, true, RowCondition::kAlways, EnergyRule::kGround, {run_sn_full_space, nullptr}},
     {"UN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
      {nullptr, "unrestricted orbital-optimised correlation"}},
     {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_complex_full_space, nullptr}, true},

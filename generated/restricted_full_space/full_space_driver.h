@@ -26,6 +26,7 @@ struct FullSpaceRequest {
   const char* field_integrals;  // "RM_": the field-derivative list, null when not stored
   int32_t four;           // relativistic switch "four"
   int32_t na, nb, ncore, nbasis;
+  int32_t nbasis1;  // "SN_": functions of the second basis (0: none)
 };
 
 // Before the SCF, on every node: stops with a message naming the theory

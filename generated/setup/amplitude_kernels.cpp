@@ -73,6 +73,10 @@ void gk_s_amp_t2_update(double* T2, const double* R2, const double* Foo, const d
     }
 }
 
+void gk_s_amp_t2_subspace_add(double* large, double* small, int No, int Nv, int Nu, int mode) {
+  gk_s_amp_t2_block_add(large, small, No, Nv, Nu, mode);
+}
+
 void gk_r_amp_t2_update(double* T2, const double* R2, const double* Foo, const double* Fvv, double shift,
                         int No, int Nv) {
   t2_update_full(T2, R2, Foo, Foo, Fvv, Fvv, shift, No, No, Nv, Nv);

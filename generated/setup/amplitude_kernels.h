@@ -41,6 +41,11 @@ void gk_u_amp_t1_update(double* T1a, double* T1b, const double* R1a, const doubl
 // (b,a,j,i). Whatever the other elements held is overwritten.
 void gk_s_amp_t2_update(double* T2, const double* R2, const double* Foo, const double* Fvv, double shift,
                         int No, int Nv);
+// The Nu leading virtuals of a doubles array over Nv virtuals form the
+// small array over Nu: mode > 0 adds large(a,b,i,j) into small(a,b,i,j),
+// mode <= 0 adds small into large, for a, b < Nu and i, j < No (the same
+// step as gk_s_amp_t2_block_add, under the name the two-basis methods use).
+void gk_s_amp_t2_subspace_add(double* large, double* small, int No, int Nv, int Nu, int mode);
 // T2 += R2 / D for every element; no symmetry step.
 void gk_r_amp_t2_update(double* T2, const double* R2, const double* Foo, const double* Fvv, double shift,
                         int No, int Nv);

@@ -246,7 +246,8 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
       {"CI(2)", nullptr},
       {"S_CCSD", "\n theory S_CCSD: the generated method \"CCSD\" is not available in this build\n"},
       {"U_CCSD", "\n theory U_CCSD: the generated method \"CCSD\" is not available in this build\n"},
-      {"SN_CCD", "\n theory SN_CCD: orbital-optimised spin-orbital correlation is not available in this build\n"},
+      {"SN_CCD", "\n theory SN_CCD: the spin-orbital full-space driver has no method \"CCD\" (methods CCD&MP2, "
+                 "CCSD&MP2, CC02 and CC02C; names are compared exactly, upper case)\n"},
       {"UN_CCD", "\n theory UN_CCD: unrestricted orbital-optimised correlation is not available in this build\n"},
       {"RM_CCD", "\n theory RM_CCD: the complex full-space arrays are assembled and released and no energy is "
                  "stored, so it runs with task ENERGY only (the task is not set)\n"},
@@ -269,6 +270,51 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
       EXPECT_EQ(r.correlation_row, previous + 1) << c.theory;
     }
     previous = r.correlation_row;
+  }
+}
+
+// The spin-orbital full-space theories stop before the SCF on what they
+// cannot run, each naming the theory and the reason.
+TEST_F(Dispatcher, SpinOrbitalFullSpaceRefusals) {
+  struct Case {
+    const char* theory;
+    int32_t level, direct, four, dual, nbasis, nbasis1;
+    const char* message;  // null: no stop
+  };
+  const Case cases[] = {
+      {"SN_CCD&MP2", 0, 0, 0, 1, 12, 9, nullptr},
+      {"SN_CCSD&MP2", 0, 0, 0, 1, 12, 12, nullptr},
+      {"SN_CCSD&MP2", 0, 0, 0, 1, 12, 5, nullptr},  // M = 10 spin functions, 10 electrons
+      {"SN_CC02", 0, 0, 0, 0, 12, 0, "the spin-orbital full-space method \"CC02\" is not available in this build"},
+      {"SN_CC02C", 0, 0, 0, 0, 12, 0, "the spin-orbital full-space method \"CC02C\" is not available in this build"},
+      {"SN_cc02", 0, 0, 0, 0, 12, 0, "has no method \"cc02\""},
+      {"SN_CCSD&MP2 ", 0, 0, 0, 1, 12, 9, "has no method \"CCSD&MP2 \""},
+      {"SN_", 0, 0, 0, 0, 12, 0, "has no method \"\""},
+      {"SN_CCD&MP2", 1, 0, 0, 1, 12, 9, "gives its energy only (task ENERGY); derivative level 1 asked for"},
+      {"SN_CCSD&MP2", 2, 0, 0, 1, 12, 9, "derivative level 2 asked for"},
+      {"SN_CCD&MP2", 0, 1, 0, 1, 12, 9, "an integral-direct SCF (\"direct\" 1) does not keep"},
+      {"SN_CCD&MP2", 0, 0, 1, 1, 12, 9, "are non-relativistic (\"four\" must be 0)"},
+      {"SN_CCD&MP2", 0, 0, 0, 1, 12, 4,
+       "the second basis (\"Basis1\") spans 8 spin functions; it needs at least the 10 occupied spin orbitals and "
+       "at most the 24 of the first basis"},
+      {"SN_CCSD&MP2", 0, 0, 0, 1, 12, 13, "spans 26 spin functions"},
+      {"SN_CCD&MP2", 0, 0, 0, 0, 12, 9, "spans 0 spin functions"},
+      {"SN_CCD&MP2", 0, 0, 0, 1, 400, 9, "the spin-orbital arrays of 800 functions need 6553"},
+  };
+  for (const Case& c : cases) {
+    MethodRun r = settings_for(1, 5, 5);
+    r.s.direct = c.direct;
+    r.s.four = c.four;
+    r.s.dual = c.dual;
+    r.s.scf.nbasis = c.nbasis;
+    r.s.nbasis1 = c.nbasis1;
+    bool stopped = false;
+    const std::string out = check(r, c.theory, c.level, &stopped);
+    EXPECT_EQ(stopped, c.message != nullptr) << c.theory << ": " << out;
+    if (c.message != nullptr) {
+      EXPECT_NE(out.find(std::string("\n theory ") + c.theory + ": "), std::string::npos) << out;
+      EXPECT_NE(out.find(c.message), std::string::npos) << c.theory << ": " << out;
+    }
   }
 }
 

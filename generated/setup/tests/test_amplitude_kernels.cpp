@@ -177,6 +177,12 @@ TEST(AmplitudeKernels, AntisymmetrizeIsAProjectionAndBlockAddMovesTheLeadingBloc
   gk_s_amp_t2_block_add(big.data(), S.data(), no, nv, small, 0);
   EXPECT_EQ(big[at(1, 0, 2, 1, nv, no)], 2 * X[at(1, 0, 2, 1, nv, no)]);
   EXPECT_EQ(big[at(3, 0, 2, 1, nv, no)], X[at(3, 0, 2, 1, nv, no)]);
+  // The two-basis name of the same step, both directions.
+  std::vector<double> S2(S.size(), 0.0), big2 = X;
+  gk_s_amp_t2_subspace_add(X.data(), S2.data(), no, nv, small, 1);
+  EXPECT_EQ(S2, S);
+  gk_s_amp_t2_subspace_add(big2.data(), S2.data(), no, nv, small, 0);
+  EXPECT_EQ(big2, big);
 }
 
 TEST(MoBlockAdd, WindowsOfDirectExchangeAndAntisymmetrisedTerms) {
