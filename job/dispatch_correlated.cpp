@@ -467,9 +467,10 @@ void check_correlated_row(const CorrelationRow& row, const MethodRun& r) {
         rec_read("MCSCF.Nb", 0, &active[2], 4);
       }
       msg_transfer(active, 3, 1, 0, 'b');
-      const int64_t reference = row.handler.run == run_gsci
-                                    ? gci_spin_orbital_reference_size(active[0], active[1], active[2])
-                                    : gci_reference_size(active[0], active[1], active[2]);
+      // (The CAS-SCF stage of "GSCI" solves for as many states over the
+      // same two-string space, so its bound is this one too, although its
+      // own reference space holds every spin projection.)
+      const int64_t reference = gci_reference_size(active[0], active[1], active[2]);
       // The listing of the stored Hamiltonian holds 32-bit configuration
       // indices.
       if (std::strcmp(r.theory, "GCI_DISK") == 0) {

@@ -14,7 +14,6 @@
 namespace kelvane {
 
 int64_t gci_reference_size(int32_t nf, int32_t na, int32_t nb) { return dci_binomial(nf, na) * dci_binomial(nf, nb); }
-int64_t gci_spin_orbital_reference_size(int32_t nf, int32_t na, int32_t nb) { return dci_binomial(2 * nf, na + nb); }
 
 void gci_run_general_ci(const char* h_name, const char* v_name, const char* c_name, const double* energy_constant,
                         int32_t nc, int32_t no, int32_t nf, int32_t na, int32_t nb, int32_t n, int32_t nroots,

@@ -37,7 +37,5 @@ void gci_expand_spin_orbital_integrals(const char* h_out, const char* r_out, con
 
 // Configurations of the reference space, C(nf, na) C(nf, nb).
 int64_t gci_reference_size(int32_t nf, int32_t na, int32_t nb);
-// The same in spin orbitals, every spin projection: C(2 nf, na + nb).
-int64_t gci_spin_orbital_reference_size(int32_t nf, int32_t na, int32_t nb);
 
 }  // namespace kelvane
