@@ -170,7 +170,7 @@ void gci_fit_excitations(const char* T, const char* T0, const char* Y, const cha
   const bool master = run_state.master != 0;
   const int64_t M = gci_excitation_amplitude_count(a, b), NT0 = nto_offset[1];
   // Master vectors: x, p, p_old, r, A p.
-  double* v = master ? mem_take<double>(5 * M + NT + 1) : nullptr;
+  double* v = master ? mem_take<double>(5 * M + NT0 + 1) : nullptr;
   double *x = v, *p = v + M, *p_old = v + 2 * M, *r = v + 3 * M, *Ap = v + 4 * M, *row = v + 5 * M;
   if (master) {
     rec_allocate(Y, 8 * M);
@@ -222,21 +222,22 @@ void gci_fit_excitations(const char* T, const char* T0, const char* Y, const cha
   }
   apply(S, X, 0, 0, +1);
   if (master) {
-    // row - E x, E x streamed from S.
-    rec_read(T, 8 * h * NT, row, 8 * NT);
+    // Row l = row h - E x, in pieces.
     constexpr int64_t kPiece = int64_t{1} << 16;
-    double* fit = mem_take<double>(kPiece);
+    double* piece = mem_take<double>(2 * kPiece);
+    double* fit = piece + kPiece;
     double g2 = 0.0;
     for (int64_t first = 0; first < NT; first += kPiece) {
       const int64_t len = NT - first < kPiece ? NT - first : kPiece;
+      rec_read(T, 8 * (h * NT + first), piece, 8 * len);
       rec_read(S, 8 * first, fit, 8 * len);
       for (int64_t k = 0; k < len; ++k) {
-        row[first + k] -= fit[k];
-        g2 += row[first + k] * row[first + k];
+        piece[k] -= fit[k];
+        g2 += piece[k] * piece[k];
       }
+      rec_write(T, 8 * (l * NT + first), piece, 8 * len);
     }
-    mem_release(fit);
-    rec_write(T, 8 * l * NT, row, 8 * NT);
+    mem_release(piece);
     std::printf(" G=%10.8lf\n", std::sqrt(g2));
     std::fflush(stdout);
     for (const char* name : {S, G, X, Y}) rec_free(name);
