@@ -344,6 +344,14 @@ void run_general_ci(MethodRun& r) {
                      d.nb - r.nc - r.nd, d.nbasis, r.s.state[2], mode, level, r.convergence[1], r.energies);
 }
 
+// The spin-orbital general CI: roots over every spin projection, the
+// reference space all C(2 nf, na + nb) active strings of spin orbitals.
+void run_gsci(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  gci_run_gsci("H", r.integrals, "Ca", &r.energy_constant, r.nc, r.nd, r.s.nactive, d.na - r.nc - r.nd,
+               d.nb - r.nc - r.nd, d.nbasis, r.s.state[2], r.convergence[1], r.energies);
+}
+
 bool is_general_ci(const char* t) {
   return job_name_is_one_of(t, {"GSCI", "GCI_DISK", "GCI", "GCI1", "GCI2", "CCI1", "CCI2"});
 }
@@ -428,7 +436,7 @@ constexpr CorrelationRow kRows[] = {
     {"LMP2", nullptr, false, RowCondition::kDirectClosed, EnergyRule::kGround, {run_lmp2_direct, nullptr}},
     {"LMP2", nullptr, false, RowCondition::kDirectNotClosed, EnergyRule::kNone,
      {nullptr, "the integral-direct LMP2 of an open shell (it correlates closed-shell pairs only)"}, false, true},
-    {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kNone, {nullptr, kGeneralCi}},
+    {"GSCI", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_gsci, nullptr}},
     {"GCI_DISK", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"GCI", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
     {"GCI1", nullptr, false, RowCondition::kAlways, EnergyRule::kState, {run_general_ci, nullptr}},
@@ -451,7 +459,7 @@ void check_correlated_row(const CorrelationRow& row, const MethodRun& r) {
       job_stop_unavailable("theory", r.theory, "the general CI after an integral-direct SCF (\"direct\" 1)");
     // Roots are started from the reference space, C(nf, na) C(nf, nb)
     // configurations of the active space of $mcscf.
-    if (row.handler.run == run_general_ci) {
+    if (row.handler.run == run_general_ci || row.handler.run == run_gsci) {
       int32_t active[3] = {0, 0, 0};
       if (run_state.master) {
         rec_read("MCSCF.No", 0, &active[0], 4);
@@ -459,6 +467,9 @@ void check_correlated_row(const CorrelationRow& row, const MethodRun& r) {
         rec_read("MCSCF.Nb", 0, &active[2], 4);
       }
       msg_transfer(active, 3, 1, 0, 'b');
+      // (The CAS-SCF stage of "GSCI" solves for as many states over the
+      // same two-string space, so its bound is this one too, although its
+      // own reference space holds every spin projection.)
       const int64_t reference = gci_reference_size(active[0], active[1], active[2]);
       // The listing of the stored Hamiltonian holds 32-bit configuration
       // indices.

@@ -424,6 +424,24 @@ void gci_sigma_pair_5_4(double* yA, double* yB, const double* xA, const double* 
                  });
 }
 
+// A spin-orbital list is an alpha list of w entries with an empty beta
+// list: the routine of the one-spin pattern with the same particle count
+// (0, 1 alpha, 2 alpha) does exactly the spin-orbital coupling, its beta
+// comparisons always empty.
+#define KELVANE_GCI_SPIN_PAIR(name, two_string)                                                                \
+  void name(double* yA, double* yB, const double* xA, const double* xB, const GciSigmaIntegrals& g,            \
+            const int32_t* occA, const int32_t* occB, int64_t NA, int64_t NB, int32_t diag, int32_t w,         \
+            int32_t c, int32_t m) {                                                                            \
+    two_string(yA, yB, xA, xB, g, occA, occB, NA, NB, diag, w, 0, c, m);                                      \
+  }
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_0_0, gci_sigma_pair_0_0)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_1_1, gci_sigma_pair_1_1)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_2_2, gci_sigma_pair_3_3)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_0_1, gci_sigma_pair_0_1)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_1_2, gci_sigma_pair_1_3)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_0_2, gci_sigma_pair_0_3)
+#undef KELVANE_GCI_SPIN_PAIR
+
 GciPairRoutine gci_pair_routine(int32_t pattern_a, int32_t pattern_b) {
   static const GciPairRoutine table[6][6] = {
       {gci_sigma_pair_0_0, gci_sigma_pair_0_1, gci_sigma_pair_0_2, gci_sigma_pair_0_3, gci_sigma_pair_0_4,

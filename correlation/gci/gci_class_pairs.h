@@ -63,4 +63,25 @@ KELVANE_GCI_PAIR(gci_sigma_pair_5_4)
 // round).
 GciPairRoutine gci_pair_routine(int32_t pattern_a, int32_t pattern_b);
 
+// The routines of the spin-orbital form: one list of w entries per
+// configuration (the external electrons as c at its end), classes by their
+// particle count P (0 scalar, 1 vector, 2 triangle slices); every
+// replacement is of one spin-orbital list, so only the same-spin kernels
+// enter and the Fock sums run over that one list. `_0_1` and `_1_2` take
+// the class with one particle fewer first.
+using GciSpinPairRoutine = void (*)(double* yA, double* yB, const double* xA, const double* xB,
+                                    const GciSigmaIntegrals& g, const int32_t* occA, const int32_t* occB,
+                                    int64_t NA, int64_t NB, int32_t diag, int32_t w, int32_t c, int32_t m);
+#define KELVANE_GCI_SPIN_PAIR(name)                                                                            \
+  void name(double* yA, double* yB, const double* xA, const double* xB, const GciSigmaIntegrals& g,            \
+            const int32_t* occA, const int32_t* occB, int64_t NA, int64_t NB, int32_t diag, int32_t w,         \
+            int32_t c, int32_t m);
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_0_0)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_1_1)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_2_2)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_0_1)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_1_2)
+KELVANE_GCI_SPIN_PAIR(gci_gsci_pair_0_2)
+#undef KELVANE_GCI_SPIN_PAIR
+
 }  // namespace kelvane

@@ -102,20 +102,23 @@ void gci_print_iteration(int32_t k, int64_t n, const double* energies, const dou
   std::fflush(stdout);
 }
 
-void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const char* T, const char* E, const char* X,
-                         const char* Y, const char* G, const char* A, const int64_t* nt_offset,
-                         const int64_t* nto_offset, const GciClass* classes, int32_t nclass, int32_t m, int32_t wa,
-                         int32_t wb, int32_t no, int32_t nf, int32_t nroots, double E0, double threshold) {
+namespace {
+
+// The direct Davidson scheme over NT configurations, NT0 of them the
+// reference space: reference(A) fills record A with the packed reference
+// block, diagonal(A) the diagonal, sigma(i) row i of Y from row i of X.
+template <class Reference, class Diagonal, class Sigma>
+void davidson_direct(const char* T, const char* E, const char* X, const char* Y, const char* G, const char* A,
+                     int64_t NT, int64_t NT0, int32_t nroots, double E0, double threshold, Reference&& reference,
+                     Diagonal&& diagonal, Sigma&& sigma) {
   const bool master = run_state.master != 0;
-  const int64_t NT = nt_offset[nclass], NT0 = nt_offset[1];
   if (nroots < 1 || nroots > NT0)
     run_fatal_stop_printf("\n general CI: %d roots asked, the reference space has %lld configurations\n", nroots,
                           static_cast<long long>(NT0));
-  const int32_t c = no + nf;
 
   // Start vectors: the eigenvectors of the reference block.
   if (master) rec_allocate(A, 8 * (NT0 * (NT0 + 1) / 2));
-  gci_build_reference_hamiltonian(A, Fm, Rmm, Ko, c, wa, wb, NT0);
+  reference(A);
   if (master) {
     const int64_t p = NT0 * (NT0 + 1) / 2;
     double* h = mem_take<double>(p);
@@ -138,7 +141,7 @@ void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const 
     gci_rows_combine(X, T, unit, 0, 0, nroots, nroots, NT, 0);
     mem_release(unit);
   }
-  gci_build_diagonal(A, Fm, Rmm, Ko, nto_offset, classes, m, wa, wb, c, nclass);
+  diagonal(A);
 
   // Master storage: packed subspace matrix and copy, eigenvectors,
   // eigenvalues, residual norms, overlaps.
@@ -156,8 +159,7 @@ void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const 
   int32_t fresh = nroots;
   double largest = 0.0;
   for (int32_t k = 0;; ++k) {
-    for (int64_t i = F; i < F + fresh; ++i)
-      gci_sigma_class_pairs(Y, X, Fm, Rmm, Ko, nto_offset, classes, m, wa, wb, c, nclass, i, i);
+    for (int64_t i = F; i < F + fresh; ++i) sigma(i);
     const int64_t Gn = F + fresh;
     int32_t next = 0;
     bool limit = false;
@@ -237,6 +239,31 @@ void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const 
     mem_release(sub);
     for (const char* name : {Y, X, G, A}) rec_free(name);
   }
+}
+
+}  // namespace
+
+void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const char* T, const char* E, const char* X,
+                         const char* Y, const char* G, const char* A, const int64_t* nt_offset,
+                         const int64_t* nto_offset, const GciClass* classes, int32_t nclass, int32_t m, int32_t wa,
+                         int32_t wb, int32_t no, int32_t nf, int32_t nroots, double E0, double threshold) {
+  const int32_t c = no + nf;
+  davidson_direct(
+      T, E, X, Y, G, A, nt_offset[nclass], nt_offset[1], nroots, E0, threshold,
+      [&](const char* out) { gci_build_reference_hamiltonian(out, Fm, Rmm, Ko, c, wa, wb, nt_offset[1]); },
+      [&](const char* out) { gci_build_diagonal(out, Fm, Rmm, Ko, nto_offset, classes, m, wa, wb, c, nclass); },
+      [&](int64_t i) { gci_sigma_class_pairs(Y, X, Fm, Rmm, Ko, nto_offset, classes, m, wa, wb, c, nclass, i, i); });
+}
+
+void gci_davidson_spin_orbital(const char* H, const char* R, const char* Ko, const char* T, const char* E,
+                               const char* X, const char* Y, const char* G, const char* A, const int64_t* nt_offset,
+                               const int64_t* nto_offset, const GciSpinClass* classes, int32_t nclass, int32_t s,
+                               int32_t c, int32_t w, int32_t nroots, double E0, double threshold) {
+  davidson_direct(
+      T, E, X, Y, G, A, nt_offset[nclass], nt_offset[1], nroots, E0, threshold,
+      [&](const char* out) { gci_build_reference_hamiltonian_spin_orbital(out, H, R, Ko, c, w, nt_offset[1]); },
+      [&](const char* out) { gci_build_diagonal_spin_orbital(out, H, R, Ko, nto_offset, classes, nclass, s, w, c); },
+      [&](int64_t i) { gci_gsci_sigma_class_pairs(Y, X, H, R, Ko, nto_offset, classes, nclass, s, c, w, i, i); });
 }
 
 }  // namespace kelvane

@@ -43,6 +43,14 @@ void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const 
                          const int64_t* nto_offset, const GciClass* classes, int32_t nclass, int32_t m, int32_t wa,
                          int32_t wb, int32_t no, int32_t nf, int32_t nroots, double E0, double threshold);
 
+// The same over the spin-orbital space ("GSCI"): H and R the spin-orbital
+// integral records over s correlated spin orbitals, c = so + sf internal
+// ones, w the length of an occupation list.
+void gci_davidson_spin_orbital(const char* H, const char* R, const char* Ko, const char* T, const char* E,
+                               const char* X, const char* Y, const char* G, const char* A, const int64_t* nt_offset,
+                               const int64_t* nto_offset, const GciSpinClass* classes, int32_t nclass, int32_t s,
+                               int32_t c, int32_t w, int32_t nroots, double E0, double threshold);
+
 // Readers of the listed Hamiltonian (correlation/gci/gci_ci_matrix.h), all
 // collective, each node streaming its own listing and the results summed on
 // the master. The packed Hamiltonian of the first NT0 configurations into P

@@ -18,6 +18,23 @@ void gci_run_general_ci(const char* h_name, const char* v_name, const char* c_na
                         int32_t nc, int32_t no, int32_t nf, int32_t na, int32_t nb, int32_t n, int32_t nroots,
                         int32_t mode, int32_t level, double threshold, double* energies);
 
+// The spin-orbital general CI ("GSCI"), collective: arguments as above
+// (nroots roots over every spin projection, so a triplet counts three
+// times); each root is then fitted by excitation operators on its reference
+// part and the leading configurations of the roots and of the remainders
+// are printed. On the master energies[k] receives root k (E0 included).
+void gci_run_gsci(const char* h_name, const char* v_name, const char* c_name, const double* energy_constant,
+                  int32_t nc, int32_t no, int32_t nf, int32_t na, int32_t nb, int32_t n, int32_t nroots,
+                  double threshold, double* energies);
+
+// The spin-orbital integrals over 2m spin orbitals (2I + spin for orbital
+// I) from the packed one- and 8-fold packed two-electron integrals over m
+// orbitals: zero unless the spins of each electron's pair agree. The array
+// form and the record form (master).
+void gci_expand_spin_orbital_arrays(double* h_out, double* r_out, const double* h_in, const double* r_in, int32_t m);
+void gci_expand_spin_orbital_integrals(const char* h_out, const char* r_out, const char* h_in, const char* r_in,
+                                       int32_t m);
+
 // Configurations of the reference space, C(nf, na) C(nf, nb).
 int64_t gci_reference_size(int32_t nf, int32_t na, int32_t nb);
 

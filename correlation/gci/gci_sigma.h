@@ -24,4 +24,16 @@ void gci_sigma_class_pairs(const char* sigma_record, const char* trial_record, c
                            int32_t n, int32_t wa, int32_t wb, int32_t c, int32_t nclass, int64_t sigma_row,
                            int64_t trial_row);
 
+// The spin-orbital form ("GSCI"): one occupation list of w spin orbitals
+// per internal configuration, classes by their particle count (scalar,
+// vector and triangle slices over the m = n - c external spin orbitals),
+// the spin-orbital integral records. Timer sections "H" and one per pair of
+// particle counts ("0:0", "1:2", ...).
+int64_t gci_spin_orbital_vector_length(const int64_t* nto_offset, const GciSpinClass* classes, int32_t nclass,
+                                       int32_t m);
+void gci_gsci_sigma_class_pairs(const char* sigma_record, const char* trial_record, const char* h_name,
+                                const char* r_name, const char* k_name, const int64_t* nto_offset,
+                                const GciSpinClass* classes, int32_t nclass, int32_t n, int32_t c, int32_t w,
+                                int64_t sigma_row, int64_t trial_row);
+
 }  // namespace kelvane

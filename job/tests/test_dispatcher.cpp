@@ -210,7 +210,7 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"TCSCF", 1, 5, 5, 0, nullptr},
       {"TCSCF", 1, 5, 5, 1, "the two-configuration SCF with integral-direct integrals is not available"},
       {"CASSCF", 1, 5, 5, 1, "CAS-SCF with integral-direct integrals is not available"},
-      {"GSCI", 1, 5, 5, 0, "the general CI over orbital classes is not available"},
+      {"GSCI", 1, 5, 5, 1, "theory GSCI: CAS-SCF with integral-direct integrals is not available"},
       {"S_CCSD", 1, 5, 5, 0, "the generated method \"CCSD\" is not available"},
       // The generated closed-shell MP2 runs on stored integrals of a closed
       // shell only.

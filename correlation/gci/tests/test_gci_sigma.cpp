@@ -53,18 +53,12 @@ TEST(GciSigma, RecordRowsHoldTheProductOfTheTrialRows) {
                               s.nclass, row, row);
     });
     rec_read("t.y", 0, sigma.data(), 8 * 3 * N);
-    double worst = 0.0;
-    for (int64_t r = 0; r < N; ++r) {
-      EXPECT_EQ(sigma[r], 0.0);
-      double h1 = 0.0, h2 = 0.0;
-      for (int64_t col = 0; col < N; ++col) {
-        const double e = gci_determinant_element(x.h.data(), x.v.data(), &kn[col * w], &kn[r * w], s.wa(), s.wb());
-        h1 += e * trial[N + col];
-        h2 += e * trial[2 * N + col];
-      }
-      worst = std::max({worst, std::fabs(sigma[N + r] - h1), std::fabs(sigma[2 * N + r] - h2)});
-    }
-    EXPECT_LT(worst, 1e-12);
+    EXPECT_LT(gci_test::worst_sigma_deviation(sigma, trial, N,
+                                              [&](int64_t col, int64_t r) {
+                                                return gci_determinant_element(x.h.data(), x.v.data(), &kn[col * w],
+                                                                               &kn[r * w], s.wa(), s.wb());
+                                              }),
+              1e-12);
     for (const char* name : {"t.y", "t.x", "t.k", "t.r", "t.h"}) rec_free(name);
   }
   EXPECT_EQ(ci_test::pool_free(), free_before);
