@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "generated/drivers/cis.h"
+#include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/mp2.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -16,6 +17,14 @@ void run_mp2(const GenSpinOrbitalArgs& a) {
 
 void run_cis(const GenSpinOrbitalArgs& a) {
   gen_s_cis(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvovo], a.energy, a.no, a.nv, a.ne, a.ie);
+}
+
+// CCSD amplitudes, then the multiplier and density stage on the records
+// the first stage wrote.
+void run_ccsd(const GenSpinOrbitalArgs& a) {
+  const char* const* r = a.rec;
+  gen_s_ccsd(r + kSFoo, r[kSTvo], r[kSTvvoo], a.energy, a.no, a.nv);
+  gen_s_ccsd_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
 }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
@@ -37,7 +46,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CCD", kAny, kE, nullptr},
     {"CCD_N8", kAny, kE, nullptr},
     {"CCSD_2", kAny, kE, nullptr},
-    {"CCSD", kAny, kE, nullptr},
+    {"CCSD", kAny, kE, run_ccsd},
     {"CC2", kAny, kE, nullptr},
     {"CCSD_N8", kAny, kE, nullptr},
     {"CIS2", kAny, kA, nullptr},

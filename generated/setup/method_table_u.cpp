@@ -1,4 +1,5 @@
 // The method table of the unrestricted engine ("U_" theories).
+#include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -9,6 +10,15 @@ namespace {
 // "MP2": the MP2 energy and CIS excitations that the front end prints
 // before every method are the whole result.
 void run_preamble_only(const GenUnrestrictedArgs&) {}
+
+// CCSD reads the six Fock blocks and the 21 two-electron blocks and leaves
+// its amplitudes in the five amplitude records.
+void run_ccsd(const GenUnrestrictedArgs& a) {
+  const char* blocks[27];
+  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k];
+  for (int k = 0; k < 21; ++k) blocks[6 + k] = a.r21[k];
+  gen_u_ccsd(blocks, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb);
+}
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -25,7 +35,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CISD", kAny, kE, nullptr},
     {"CISDT", kAny, kE, nullptr},
     {"MP4", kAny, kE, nullptr},
-    {"CCSD", kAny, kE, nullptr},
+    {"CCSD", kAny, kE, run_ccsd},
     {"CCSDSD", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, nullptr},
     {"CISDI", kAny, kE, nullptr},

@@ -1,0 +1,82 @@
+// Pieces shared by the coupled-cluster drivers of the generated engines.
+#include "generated/drivers/cc_support.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// Sizes of the nine blocks in the order of GenSBlocks.
+void s_block_sizes(int64_t n[9], int32_t no, int32_t nv) {
+  const int64_t o = no, v = nv;
+  n[0] = o * o;
+  n[1] = v * o;
+  n[2] = v * v;
+  n[3] = o * o * o * o;
+  n[4] = v * o * o * o;
+  n[5] = v * v * o * o;
+  n[6] = v * o * v * o;
+  n[7] = v * v * v * o;
+  n[8] = v * v * v * v;
+}
+
+}  // namespace
+
+int64_t gen_s_blocks_doubles(int32_t no, int32_t nv) {
+  int64_t n[9], total = 0;
+  s_block_sizes(n, no, nv);
+  for (int64_t k : n) total += k;
+  return total;
+}
+
+GenSBlocks gen_layout_s_blocks(double* base, int32_t no, int32_t nv) {
+  int64_t n[9];
+  s_block_sizes(n, no, nv);
+  double* p[10];
+  p[0] = base;
+  for (int k = 0; k < 9; ++k) p[k + 1] = p[k] + n[k];
+  return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]};
+}
+
+GenSBlocks gen_read_s_blocks(double* base, const char* const names[9], int32_t no, int32_t nv) {
+  int64_t n[9];
+  s_block_sizes(n, no, nv);
+  const GenSBlocks b = gen_layout_s_blocks(base, no, nv);
+  double* const p[9] = {b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo, b.rvvvv};
+  for (int k = 0; k < 9; ++k) rec_read(names[k], 0, p[k], 8 * n[k]);
+  return b;
+}
+
+void gen_write_s_blocks(const GenSBlocks& b, const char* const names[9], int32_t no, int32_t nv) {
+  int64_t n[9];
+  s_block_sizes(n, no, nv);
+  const double* const p[9] = {b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo, b.rvvvv};
+  for (int k = 0; k < 9; ++k) rec_write(names[k], 0, p[k], 8 * n[k]);
+}
+
+GenSNorms gen_s_norms(const double* x1, const double* x2, int32_t no, int32_t nv) {
+  const int64_t o = no, v = nv;
+  const double s1 = vec_dot(x1, x1, v * o), s2 = vec_dot(x2, x2, v * v * o * o) / 4;
+  return {std::sqrt(s1), std::sqrt(s2), std::sqrt(s1 + s2)};
+}
+
+double gen_s_print_norms(const char* head, const char* x_name, const double* x1, const double* x2,
+                         const double* r1, const double* r2, int32_t no, int32_t nv) {
+  const GenSNorms x = gen_s_norms(x1, x2, no, nv), r = gen_s_norms(r1, r2, no, nv);
+  std::printf("%s%s=%14.12lf,%14.12lf G=%14.12lf,%14.12lf\n", head, x_name, x.n1, x.n2, r.n1, r.n2);
+  std::fflush(stdout);
+  return r.n;
+}
+
+void gen_warn_not_converged(const char* name, int32_t iterations, double norm, double threshold) {
+  std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
+              iterations, norm, threshold);
+  std::fflush(stdout);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,46 @@
+// Pieces shared by the coupled-cluster drivers of the generated engines:
+// the nine spin-orbital blocks read whole into one area, the metric of a
+// singles + doubles pair and the line a capped iteration ends with.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv of the spin-orbital
+// set, consecutive from `base`.
+struct GenSBlocks {
+  double *foo, *fvo, *fvv, *roooo, *rvooo, *rvvoo, *rvovo, *rvvvo, *rvvvv;
+  double* end;  // the first double after them
+};
+
+// Doubles of the nine blocks, formed in 64 bits.
+int64_t gen_s_blocks_doubles(int32_t no, int32_t nv);
+
+// Reads the records named (in the order of GenSBlocks) into the area.
+GenSBlocks gen_read_s_blocks(double* base, const char* const names[9], int32_t no, int32_t nv);
+
+// Writes the nine arrays of `b` whole to the records named in `names`.
+void gen_write_s_blocks(const GenSBlocks& b, const char* const names[9], int32_t no, int32_t nv);
+
+// Lays out the nine blocks of GenSBlocks from `base` without reading.
+GenSBlocks gen_layout_s_blocks(double* base, int32_t no, int32_t nv);
+
+// sqrt(<X1,X1>), sqrt(<X2,X2>/4) and sqrt(<X1,X1> + <X2,X2>/4) of a
+// spin-orbital singles + doubles pair (every doubles amplitude is stored
+// four times).
+struct GenSNorms {
+  double n1, n2, n;
+};
+GenSNorms gen_s_norms(const double* x1, const double* x2, int32_t no, int32_t nv);
+
+// Prints `head`, then "X=%14.12lf,%14.12lf G=%14.12lf,%14.12lf" with the
+// singles and doubles norms of x (X the letter `x_name`) and of r, a newline,
+// and flushes; returns the pair norm of r.
+double gen_s_print_norms(const char* head, const char* x_name, const double* x1, const double* x2,
+                         const double* r1, const double* r2, int32_t no, int32_t nv);
+
+// " warning: NAME is not converged after N iterations (...)".
+void gen_warn_not_converged(const char* name, int32_t iterations, double norm, double threshold);
+
+}  // namespace kelvane

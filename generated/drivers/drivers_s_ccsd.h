@@ -1,0 +1,46 @@
+// Spin-orbital CCSD of the generated engines: the amplitude equations by a
+// Newton-type solver with exact directional derivatives, the multiplier
+// (lambda) equations and the one- and two-particle densities of the energy,
+// and the Jacobi form that iterates determinant coefficients (CCSD_2).
+//
+// Arrays are full antisymmetric spin-orbital arrays: singles (a,i) at
+// a + Nv i, doubles (a,b,i,j) at a + Nv (b + Nv (i + No j)). Record names
+// are passed in the order Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo,
+// Rvvvv (`blocks`), then the amplitude, multiplier and density names.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Energy E = <Fvo,T1> + <Rvvoo,tau>/4 (tau = T2 + T1 T1 antisymmetrised)
+// and residual (G1, G2) of the CCSD equations at (T1, T2). Takes one doubles
+// array from the pool for the call.
+void gen_s_ccsd_residual(double* energy, double* G1, double* G2, const double* T1, const double* T2,
+                         const double* Foo, const double* Fvo, const double* Fvv, const double* Roooo,
+                         const double* Rvooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvo,
+                         const double* Rvvvv, int32_t No, int32_t Nv);
+
+// (Q1, Q2) = derivative of gen_s_ccsd_residual at (T1, T2) along (P1, P2).
+// Takes two doubles arrays from the pool for the call.
+void gen_s_ccsd_residual_derivative(double* Q1, double* Q2, const double* T1, const double* T2, const double* P1,
+                                    const double* P2, const double* Foo, const double* Fvo, const double* Fvv,
+                                    const double* Roooo, const double* Rvooo, const double* Rvovo,
+                                    const double* Rvvoo, const double* Rvvvo, const double* Rvvvv, int32_t No,
+                                    int32_t Nv);
+
+// Solves the amplitude equations from the first-order guess, stores the
+// energy of the last exact residual in *energy and writes T1 and T2 to the
+// records tvo and tvvoo.
+void gen_s_ccsd(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
+                int32_t nv);
+
+// Reads T1, T2 back, solves the multiplier equations (start Z = T), writes
+// Z1, Z2 to zvo, zvvoo, prints " HD=" (the densities contracted with the
+// blocks: the CCSD energy) and the Doo, Dvv blocks and writes the nine
+// density blocks to `dens` (Doo, Dvo, Dvv, Poooo, Pvooo, Pvvoo, Pvovo,
+// Pvvvo, Pvvvv). Stores no energy.
+void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char* tvvoo, const char* zvo,
+                       const char* zvvoo, const char* const dens[9], int32_t no, int32_t nv);
+
+}  // namespace kelvane
