@@ -11,7 +11,7 @@ namespace kelvane {
 
 namespace {
 
-// Sizes of the nine blocks in the order of GenSBlocks.
+// Sizes of the nine blocks in the order of GenNineBlocks.
 void s_block_sizes(int64_t n[9], int32_t no, int32_t nv) {
   const int64_t o = no, v = nv;
   n[0] = o * o;
@@ -27,14 +27,14 @@ void s_block_sizes(int64_t n[9], int32_t no, int32_t nv) {
 
 }  // namespace
 
-int64_t gen_s_blocks_doubles(int32_t no, int32_t nv) {
+int64_t gen_nine_blocks_doubles(int32_t no, int32_t nv) {
   int64_t n[9], total = 0;
   s_block_sizes(n, no, nv);
   for (int64_t k : n) total += k;
   return total;
 }
 
-GenSBlocks gen_layout_s_blocks(double* base, int32_t no, int32_t nv) {
+GenNineBlocks gen_layout_nine_blocks(double* base, int32_t no, int32_t nv) {
   int64_t n[9];
   s_block_sizes(n, no, nv);
   double* p[10];
@@ -43,16 +43,16 @@ GenSBlocks gen_layout_s_blocks(double* base, int32_t no, int32_t nv) {
   return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]};
 }
 
-GenSBlocks gen_read_s_blocks(double* base, const char* const names[9], int32_t no, int32_t nv) {
+GenNineBlocks gen_read_nine_blocks(double* base, const char* const names[9], int32_t no, int32_t nv) {
   int64_t n[9];
   s_block_sizes(n, no, nv);
-  const GenSBlocks b = gen_layout_s_blocks(base, no, nv);
+  const GenNineBlocks b = gen_layout_nine_blocks(base, no, nv);
   double* const p[9] = {b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo, b.rvvvv};
   for (int k = 0; k < 9; ++k) rec_read(names[k], 0, p[k], 8 * n[k]);
   return b;
 }
 
-void gen_write_s_blocks(const GenSBlocks& b, const char* const names[9], int32_t no, int32_t nv) {
+void gen_write_nine_blocks(const GenNineBlocks& b, const char* const names[9], int32_t no, int32_t nv) {
   int64_t n[9];
   s_block_sizes(n, no, nv);
   const double* const p[9] = {b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo, b.rvvvv};

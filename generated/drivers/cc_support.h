@@ -1,5 +1,5 @@
 // Pieces shared by the coupled-cluster drivers of the generated engines:
-// the nine spin-orbital blocks read whole into one area, the metric of a
+// the nine Fock and two-electron blocks read whole into one area, the metric of a
 // singles + doubles pair and the line a capped iteration ends with.
 #pragma once
 
@@ -8,23 +8,24 @@
 namespace kelvane {
 
 // Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv of the spin-orbital
-// set, consecutive from `base`.
-struct GenSBlocks {
+// or the closed-shell set (the same extents in No, Nv), consecutive from
+// `base`.
+struct GenNineBlocks {
   double *foo, *fvo, *fvv, *roooo, *rvooo, *rvvoo, *rvovo, *rvvvo, *rvvvv;
   double* end;  // the first double after them
 };
 
 // Doubles of the nine blocks, formed in 64 bits.
-int64_t gen_s_blocks_doubles(int32_t no, int32_t nv);
+int64_t gen_nine_blocks_doubles(int32_t no, int32_t nv);
 
-// Reads the records named (in the order of GenSBlocks) into the area.
-GenSBlocks gen_read_s_blocks(double* base, const char* const names[9], int32_t no, int32_t nv);
+// Reads the records named (in the order of GenNineBlocks) into the area.
+GenNineBlocks gen_read_nine_blocks(double* base, const char* const names[9], int32_t no, int32_t nv);
 
 // Writes the nine arrays of `b` whole to the records named in `names`.
-void gen_write_s_blocks(const GenSBlocks& b, const char* const names[9], int32_t no, int32_t nv);
+void gen_write_nine_blocks(const GenNineBlocks& b, const char* const names[9], int32_t no, int32_t nv);
 
-// Lays out the nine blocks of GenSBlocks from `base` without reading.
-GenSBlocks gen_layout_s_blocks(double* base, int32_t no, int32_t nv);
+// Lays out the nine blocks of GenNineBlocks from `base` without reading.
+GenNineBlocks gen_layout_nine_blocks(double* base, int32_t no, int32_t nv);
 
 // sqrt(<X1,X1>), sqrt(<X2,X2>/4) and sqrt(<X1,X1> + <X2,X2>/4) of a
 // spin-orbital singles + doubles pair (every doubles amplitude is stored

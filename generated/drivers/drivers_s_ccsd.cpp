@@ -35,7 +35,7 @@ void tau_of(double* X, const double* T2, const double* T1, const double* U1, dou
 
 // The nine density blocks contracted with the nine integral blocks, plain
 // dot products in block order.
-double contract_blocks(const GenSBlocks& b, const GenSBlocks& d, int32_t no, int32_t nv) {
+double contract_blocks(const GenNineBlocks& b, const GenNineBlocks& d, int32_t no, int32_t nv) {
   const int64_t o = no, v = nv;
   return vec_dot(b.foo, d.foo, o * o) + vec_dot(b.fvo, d.fvo, v * o) + vec_dot(b.fvv, d.fvv, v * v) +
          vec_dot(b.roooo, d.roooo, o * o * o * o) + vec_dot(b.rvooo, d.rvooo, v * o * o * o) +
@@ -127,8 +127,8 @@ void gen_s_ccsd(const char* const blocks[9], const char* tvo, const char* tvvoo,
   std::puts("\n CCSD:");
   std::fflush(stdout);
   const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1;
-  double* base = mem_take(gen_s_blocks_doubles(no, nv) + 4 * (n1 + n2));
-  const GenSBlocks b = gen_read_s_blocks(base, blocks, no, nv);
+  double* base = mem_take(gen_nine_blocks_doubles(no, nv) + 4 * (n1 + n2));
+  const GenNineBlocks b = gen_read_nine_blocks(base, blocks, no, nv);
   double* T1 = b.end;
   double* T2 = T1 + n1;
   double* G1 = T2 + n2;
@@ -181,10 +181,10 @@ void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char*
                        const char* zvvoo, const char* const dens[9], int32_t no, int32_t nv) {
   std::puts("\n CCSD:");
   std::fflush(stdout);
-  const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1, nb = gen_s_blocks_doubles(no, nv);
+  const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1, nb = gen_nine_blocks_doubles(no, nv);
   double* base = mem_take(2 * nb + 3 * n1 + 5 * n2);
-  const GenSBlocks b = gen_read_s_blocks(base, blocks, no, nv);
-  const GenSBlocks d = gen_layout_s_blocks(b.end, no, nv);
+  const GenNineBlocks b = gen_read_nine_blocks(base, blocks, no, nv);
+  const GenNineBlocks d = gen_layout_nine_blocks(b.end, no, nv);
   double* T1 = d.end;
   double* T2 = T1 + n1;
   double* Z1 = T2 + n2;
@@ -288,7 +288,7 @@ void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char*
   std::puts("Dvv:");
   vec_print_matrix(d.fvv, nv, nv, 0);
   std::fflush(stdout);
-  gen_write_s_blocks(d, dens, no, nv);
+  gen_write_nine_blocks(d, dens, no, nv);
   mem_release(base);
 }
 

@@ -1,5 +1,6 @@
 // The method table of the closed-shell engine ("R_" theories).
 #include "generated/drivers/cis.h"
+#include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/mp2.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -17,6 +18,12 @@ void run_mp2(const GenRestrictedArgs& a) {
 void run_cis(const GenRestrictedArgs& a) {
   gen_r_cis(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRDoo], a.rec[kRDvv],
             a.rec[kRPvovo], a.rec[kRPvvoo], a.energy, a.no, a.nv, a.istate - 1);
+}
+
+void run_cc2(const GenRestrictedArgs& a) {
+  const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+                                 a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
+  gen_r_cc2(blocks, a.rec[kRTvo], a.rec[kRTvvoo], a.energy, a.no, a.nv, 1e-10);
 }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
@@ -41,7 +48,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CIS3", kAny, kE, nullptr},
     {"CIS3_N8", kAny, kE, nullptr},
     {"CIS2DT", kAny, kE, nullptr},
-    {"CC2", kAny, kE, nullptr},
+    {"CC2", kAny, kE, run_cc2},
     {"MP3", kAny, kE, nullptr},
     {"CID", kAny, kE, nullptr},
     {"CID_MM", kAny, kE, nullptr},
