@@ -7,6 +7,20 @@
 
 namespace kelvane {
 
+// Energy E and residuals (R1, R2) of the spin-orbital CC2 equations at
+// (T1, T2), by explicit contractions over the blocks; full antisymmetric
+// doubles. The residuals hold no term in the energy. Takes one scratch block
+// from the pool for the call.
+void gen_s_cc2_residual(double* E, double* R1, double* R2, const double* T1, const double* T2, const double* Foo,
+                        const double* Fvo, const double* Fvv, const double* Roooo, const double* Rvooo,
+                        const double* Rvvoo, const double* Rvovo, const double* Rvvvo, const double* Rvvvv,
+                        int32_t No, int32_t Nv);
+
+// Spin-orbital CC2 ground state by Jacobi steps from the first-order
+// amplitudes; stores the energy and writes T1, T2 to tvo, tvvoo.
+void gen_s_cc2(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
+               int32_t nv);
+
 // Closed-shell CC2 in spatial orbitals from the generated term kernels.
 // `blocks`: Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv. Stores
 // the energy once after the loop and writes T1, T2 to tvo, tvvoo.

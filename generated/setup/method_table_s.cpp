@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "generated/drivers/cis.h"
+#include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/mp2.h"
 #include "generated/setup/method_table.h"
@@ -27,6 +28,10 @@ void run_ccsd(const GenSpinOrbitalArgs& a) {
   gen_s_ccsd_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
 }
 
+void run_cc2(const GenSpinOrbitalArgs& a) {
+  gen_s_cc2(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.no, a.nv);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -47,7 +52,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CCD_N8", kAny, kE, nullptr},
     {"CCSD_2", kAny, kE, nullptr},
     {"CCSD", kAny, kE, run_ccsd},
-    {"CC2", kAny, kE, nullptr},
+    {"CC2", kAny, kE, run_cc2},
     {"CCSD_N8", kAny, kE, nullptr},
     {"CIS2", kAny, kA, nullptr},
     {"CIS2I", kAny, kA, nullptr},
