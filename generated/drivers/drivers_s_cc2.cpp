@@ -6,6 +6,10 @@
 #include "generated/drivers/cc_support.h"
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/setup/amplitude_kernels.h"
+#include "generated/term_kernels/term_kernels.h"
+#include "linalg/diis.h"
+#include "linalg/eigen.h"
+#include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -15,6 +19,7 @@ namespace {
 
 constexpr double kSpinOrbitalThreshold = 1e-8;
 constexpr int32_t kSpinOrbitalIterations = 128;
+constexpr int32_t kHistory = 8;
 
 // Index maps of the blocks (first index fastest).
 struct Ix {
@@ -255,6 +260,103 @@ void gen_s_cc2(const char* const blocks[9], const char* tvo, const char* tvvoo, 
   rec_write(tvo, 0, T1, 8 * n1);
   rec_write(tvvoo, 0, T2, 8 * n2);
   *energy = e;
+  mem_release(base);
+}
+
+void gen_s_cc2_jacobian(double* S1, double* S2, const double* T1, const double* T2, const double* X1,
+                        const double* X2, const double* Foo, const double* Fvo, const double* Fvv,
+                        const double* Roooo, const double* Rvooo, const double* Rvvoo, const double* Rvovo,
+                        const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  const int64_t n1 = int64_t{Nv} * No, n2 = n1 * n1;
+  double* U1 = mem_take(2 * (n1 + n2));
+  double* U2 = U1 + n1;
+  double* G1 = U2 + n2;
+  double* G2 = G1 + n1;
+  vec_fill(S1, 0.0, n1);
+  vec_fill(S2, 0.0, n2);
+  const double h[4] = {-2.0, -1.0, 1.0, 2.0}, w[4] = {1.0 / 12, -8.0 / 12, 8.0 / 12, -1.0 / 12};
+  for (int k = 0; k < 4; ++k) {
+    vec_copy(U1, T1, n1);
+    vec_copy(U2, T2, n2);
+    vec_axpy(U1, X1, h[k], n1);
+    vec_axpy(U2, X2, h[k], n2);
+    double e = 0.0;
+    gen_s_cc2_residual(&e, G1, G2, U1, U2, Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv, No, Nv);
+    vec_axpy(S1, G1, w[k], n1);
+    vec_axpy(S2, G2, w[k], n2);
+  }
+  mem_release(U1);
+}
+
+void gen_s_cc2_response(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy,
+                        int32_t state, int32_t no, int32_t nv) {
+  std::puts("\n CC2:");
+  std::fflush(stdout);
+  const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1, n = n1 + n2;
+  double* base = mem_take(gen_nine_blocks_doubles(no, nv) + 3 * n + n1 * (n1 + 1) / 2 + n1 * n1 + n1 +
+                          2 * kHistory * n + kHistory * kHistory + kHistory);
+  const GenNineBlocks b = gen_read_nine_blocks(base, blocks, no, nv);
+  double* T1 = b.end;
+  double* T2 = T1 + n1;
+  double* X1 = T2 + n2;
+  double* X2 = X1 + n1;
+  double* S1 = X2 + n2;
+  double* S2 = S1 + n1;
+  double* A = S2 + n2;
+  double* V = A + n1 * (n1 + 1) / 2;
+  double* ev = V + n1 * n1;
+  double* trials = ev + n1;
+  double* residuals = trials + kHistory * n;
+  double* B = residuals + kHistory * n;
+  double* c = B + kHistory * kHistory;
+  rec_read(tvo, 0, T1, 8 * n1);
+  rec_read(tvvoo, 0, T2, 8 * n2);
+
+  gk_s_cis_matrix(A, b.foo, b.fvv, b.rvovo, no, nv);
+  la_jacobi_eigen(A, V, ev, static_cast<int32_t>(n1), 0);
+  std::printf(" E1=%13.10lf\n", ev[state]);
+  std::puts(" T1:");
+  vec_print_matrix(V + n1 * state, nv, no, 0);
+  std::fflush(stdout);
+  vec_copy(X1, V + n1 * state, n1);
+  vec_fill(X2, 0.0, n2);
+
+  // <x,y> over a whole vector: singles plus a quarter of the doubles.
+  auto dot = [&](const double* x, const double* y) { return vec_dot(x, y, n1) + vec_dot(x + n1, y + n1, n2) / 4; };
+  int32_t stored = 0, slot = 0;
+  double omega = 0.0, g = 0.0;
+  bool converged = false;
+  for (int32_t it = 0; it < kSpinOrbitalIterations; ++it) {
+    gen_s_cc2_jacobian(S1, S2, T1, T2, X1, X2, b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo,
+                       b.rvvvv, no, nv);
+    omega = dot(X1, S1) / dot(X1, X1);
+    vec_axpy(S1, X1, -omega, n);
+    g = std::sqrt(dot(S1, S1));
+    std::printf(" E=%14.10lf g=%10.8lf\n", omega, g);
+    std::fflush(stdout);
+    if (g <= kSpinOrbitalThreshold) {
+      converged = true;
+      break;
+    }
+    vec_copy(trials + slot * n, X1, n);
+    vec_copy(residuals + slot * n, S1, n);
+    if (stored < kHistory) ++stored;
+    slot = (slot + 1) % kHistory;
+    for (int32_t k = 0; k < stored; ++k)
+      for (int32_t l = 0; l <= k; ++l) B[l + k * (k + 1) / 2] = dot(residuals + l * n, residuals + k * n);
+    la_diis_coefficients(B, c, stored);
+    vec_fill(X1, 0.0, n);
+    vec_fill(S1, 0.0, n);
+    for (int32_t k = 0; k < stored; ++k) {
+      vec_axpy(X1, trials + k * n, c[k], n);
+      vec_axpy(S1, residuals + k * n, c[k], n);
+    }
+    gk_s_amp_t1_update(X1, S1, b.foo, b.fvv, 0.0, no, nv);
+    gk_s_amp_t2_update(X2, S2, b.foo, b.fvv, 0.0, no, nv);
+    vec_scale(X1, std::sqrt(1.0 / dot(X1, X1)), n);
+  }
+  if (!converged) gen_warn_not_converged("the CC2 excitation", kSpinOrbitalIterations, g, kSpinOrbitalThreshold);
+  *energy += omega;
   mem_release(base);
 }
 

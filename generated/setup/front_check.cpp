@@ -139,6 +139,13 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
       refuse(t, why);
     }
+    if (std::strcmp(method, "CC2") == 0 && state > no * nv) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a CC2 excited state: state k (1 to %lld) follows CIS root k - 1 of the %lld "
+                    "spin-orbital singles, 0 the ground state (\"state\" of \"$control\")",
+                    state, static_cast<long long>(no * nv), static_cast<long long>(no * nv));
+      refuse(t, why);
+    }
   } else if (flavour == 'U') {
     // Every U_ method is preceded by the CIS excitations, nstates of them.
     const int64_t dim = int64_t{q.na - Nf} * (N - q.na) + int64_t{q.nb - Nf} * (N - q.nb);

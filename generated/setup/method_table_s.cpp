@@ -28,8 +28,12 @@ void run_ccsd(const GenSpinOrbitalArgs& a) {
   gen_s_ccsd_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
 }
 
+// CC2 ground state, then with a state above 0 its excitation energy.
 void run_cc2(const GenSpinOrbitalArgs& a) {
   gen_s_cc2(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.no, a.nv);
+  // "state=k" above 0 follows CIS root k - 1 (the front end refuses k above
+  // the singles count).
+  if (a.ie > 0) gen_s_cc2_response(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.ie - 1, a.no, a.nv);
 }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
