@@ -59,6 +59,16 @@ void gen_write_nine_blocks(const GenNineBlocks& b, const char* const names[9], i
   for (int k = 0; k < 9; ++k) rec_write(names[k], 0, p[k], 8 * n[k]);
 }
 
+double gen_contract_nine_blocks(const GenNineBlocks& b, const GenNineBlocks& d, int32_t no, int32_t nv) {
+  int64_t n[9];
+  s_block_sizes(n, no, nv);
+  const double* const x[9] = {b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo, b.rvvvv};
+  const double* const y[9] = {d.foo, d.fvo, d.fvv, d.roooo, d.rvooo, d.rvvoo, d.rvovo, d.rvvvo, d.rvvvv};
+  double sum = 0.0;
+  for (int k = 0; k < 9; ++k) sum += vec_dot(x[k], y[k], n[k]);
+  return sum;
+}
+
 GenSNorms gen_s_norms(const double* x1, const double* x2, int32_t no, int32_t nv) {
   const int64_t o = no, v = nv;
   const double s1 = vec_dot(x1, x1, v * o), s2 = vec_dot(x2, x2, v * v * o * o) / 4;

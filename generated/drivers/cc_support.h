@@ -24,6 +24,10 @@ GenNineBlocks gen_read_nine_blocks(double* base, const char* const names[9], int
 // Writes the nine arrays of `b` whole to the records named in `names`.
 void gen_write_nine_blocks(const GenNineBlocks& b, const char* const names[9], int32_t no, int32_t nv);
 
+// The nine blocks of d contracted with those of b: plain dot products summed
+// in block order (a density contracted with its integrals).
+double gen_contract_nine_blocks(const GenNineBlocks& b, const GenNineBlocks& d, int32_t no, int32_t nv);
+
 // Lays out the nine blocks of GenNineBlocks from `base` without reading.
 GenNineBlocks gen_layout_nine_blocks(double* base, int32_t no, int32_t nv);
 

@@ -33,16 +33,6 @@ void tau_of(double* X, const double* T2, const double* T1, const double* U1, dou
   gk_s_cc_tau_t1t1(X, T1, U1, s, no, nv);
 }
 
-// The nine density blocks contracted with the nine integral blocks, plain
-// dot products in block order.
-double contract_blocks(const GenNineBlocks& b, const GenNineBlocks& d, int32_t no, int32_t nv) {
-  const int64_t o = no, v = nv;
-  return vec_dot(b.foo, d.foo, o * o) + vec_dot(b.fvo, d.fvo, v * o) + vec_dot(b.fvv, d.fvv, v * v) +
-         vec_dot(b.roooo, d.roooo, o * o * o * o) + vec_dot(b.rvooo, d.rvooo, v * o * o * o) +
-         vec_dot(b.rvvoo, d.rvvoo, v * v * o * o) + vec_dot(b.rvovo, d.rvovo, v * o * v * o) +
-         vec_dot(b.rvvvo, d.rvvvo, v * v * v * o) + vec_dot(b.rvvvv, d.rvvvv, v * v * v * v);
-}
-
 }  // namespace
 
 void gen_s_ccsd_residual(double* energy, double* G1, double* G2, const double* T1, const double* T2,
@@ -282,7 +272,7 @@ void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char*
   gk_s_cc_r2_x2y2(R2, Y2, Y2, Z2, 1.0 / 3, no, nv);
   vec_axpy(d.rvvoo, R2, 0.25, n2);
 
-  std::printf(" HD=%15.12lf\n", contract_blocks(b, d, no, nv));
+  std::printf(" HD=%15.12lf\n", gen_contract_nine_blocks(b, d, no, nv));
   std::puts("Doo:");
   vec_print_matrix(d.foo, no, no, 0);
   std::puts("Dvv:");

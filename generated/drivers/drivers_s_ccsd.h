@@ -43,4 +43,25 @@ void gen_s_ccsd(const char* const blocks[9], const char* tvo, const char* tvvoo,
 void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char* tvvoo, const char* zvo,
                        const char* zvvoo, const char* const dens[9], int32_t no, int32_t nv);
 
+// Jacobi form: iterates the determinant coefficients (T2 holding the
+// cluster doubles plus the singles product) up to 128 times, stores the
+// energy, writes T1, T2 to tvo, tvvoo, then prints the bilinear-term test
+// lines (two "S12T12=", two "E12T12=") on the pair (first-order amplitudes,
+// final amplitudes) and returns.
+void gen_s_ccsd_2(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
+                  int32_t nv);
+
+// One pass of the multiplier equations of the determinant-coefficient form
+// at amplitudes (T1, T2) with energy e: (R1, R2) = residual of (Z1, Z2).
+// X2 and C2 are doubles scratch. Returns zt = <Z1,T1> + <Z2,T2>/4.
+double gen_s_ccsd_2_multiplier_pass(double* R1, double* R2, double* X2, double* C2, const double* Z1,
+                                    const double* Z2, const double* T1, const double* T2, double e,
+                                    const double* const blk[9], int32_t no, int32_t nv);
+
+// Multipliers (start Z = T / (1 + <T,T>)), densities, " HD=" and the Doo, Dvv
+// prints of the Jacobi form, after gen_s_ccsd_2; arguments as for
+// gen_s_ccsd_lambda.
+void gen_s_ccsd_2_lambda(const char* const blocks[9], const char* tvo, const char* tvvoo, const char* zvo,
+                         const char* zvvoo, const char* const dens[9], int32_t no, int32_t nv);
+
 }  // namespace kelvane

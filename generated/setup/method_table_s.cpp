@@ -28,6 +28,13 @@ void run_ccsd(const GenSpinOrbitalArgs& a) {
   gen_s_ccsd_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
 }
 
+// The Jacobi form and its test lines, then its multiplier and density stage.
+void run_ccsd_2(const GenSpinOrbitalArgs& a) {
+  const char* const* r = a.rec;
+  gen_s_ccsd_2(r + kSFoo, r[kSTvo], r[kSTvvoo], a.energy, a.no, a.nv);
+  gen_s_ccsd_2_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
+}
+
 // CC2 ground state, then with a state above 0 its excitation energy.
 void run_cc2(const GenSpinOrbitalArgs& a) {
   gen_s_cc2(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.no, a.nv);
@@ -54,7 +61,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"MP4T", kAny, kA, nullptr},
     {"CCD", kAny, kE, nullptr},
     {"CCD_N8", kAny, kE, nullptr},
-    {"CCSD_2", kAny, kE, nullptr},
+    {"CCSD_2", kAny, kE, run_ccsd_2},
     {"CCSD", kAny, kE, run_ccsd},
     {"CC2", kAny, kE, run_cc2},
     {"CCSD_N8", kAny, kE, nullptr},
