@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -81,6 +82,37 @@ double gen_s_print_norms(const char* head, const char* x_name, const double* x1,
   std::printf("%s%s=%14.12lf,%14.12lf G=%14.12lf,%14.12lf\n", head, x_name, x.n1, x.n2, r.n1, r.n2);
   std::fflush(stdout);
   return r.n;
+}
+
+GenSLambdaArrays gen_s_lambda_begin(const char* const blocks[9], const char* tvo, const char* tvvoo, int32_t no,
+                                    int32_t nv) {
+  std::puts("\n CCSD:");
+  std::fflush(stdout);
+  const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1, nb = gen_nine_blocks_doubles(no, nv);
+  GenSLambdaArrays a{};
+  a.base = mem_take(2 * nb + 3 * n1 + 5 * n2);
+  a.b = gen_read_nine_blocks(a.base, blocks, no, nv);
+  a.d = gen_layout_nine_blocks(a.b.end, no, nv);
+  a.t1 = a.d.end;
+  a.z1 = a.t1 + n1;
+  a.r1 = a.z1 + n1;
+  a.t2 = a.r1 + n1;
+  a.z2 = a.t2 + n2;
+  a.r2 = a.z2 + n2;
+  a.x2 = a.r2 + n2;
+  a.y2 = a.x2 + n2;
+  rec_read(tvo, 0, a.t1, 8 * n1);
+  rec_read(tvvoo, 0, a.t2, 8 * n2);
+  return a;
+}
+
+void gen_s_print_densities(const GenSLambdaArrays& a, const char* hd_format, int32_t no, int32_t nv) {
+  std::printf(hd_format, gen_contract_nine_blocks(a.b, a.d, no, nv));
+  std::puts("Doo:");
+  vec_print_matrix(a.d.foo, no, no, 0);
+  std::puts("Dvv:");
+  vec_print_matrix(a.d.fvv, nv, nv, 0);
+  std::fflush(stdout);
 }
 
 void gen_warn_not_converged(const char* name, int32_t iterations, double norm, double threshold) {

@@ -45,6 +45,25 @@ GenSNorms gen_s_norms(const double* x1, const double* x2, int32_t no, int32_t nv
 double gen_s_print_norms(const char* head, const char* x_name, const double* x1, const double* x2,
                          const double* r1, const double* r2, int32_t no, int32_t nv);
 
+// The arrays of a spin-orbital multiplier and density stage in one pool
+// block: the nine blocks, the nine density blocks (laid out like them), the
+// amplitudes read back, the multipliers, the residual and two doubles
+// scratch arrays.
+struct GenSLambdaArrays {
+  GenNineBlocks b, d;
+  double *t1, *z1, *r1, *t2, *z2, *r2, *x2, *y2;
+  double* base;  // the pool block, for mem_release
+};
+
+// Prints "\n CCSD:", takes the pool block and reads the nine blocks and T1,
+// T2 from the records tvo, tvvoo.
+GenSLambdaArrays gen_s_lambda_begin(const char* const blocks[9], const char* tvo, const char* tvvoo, int32_t no,
+                                    int32_t nv);
+
+// Prints the densities contracted with the blocks with `hd_format` (one
+// %lf), then "Doo:" and "Dvv:" with their blocks.
+void gen_s_print_densities(const GenSLambdaArrays& a, const char* hd_format, int32_t no, int32_t nv);
+
 // " warning: NAME is not converged after N iterations (...)".
 void gen_warn_not_converged(const char* name, int32_t iterations, double norm, double threshold);
 

@@ -140,22 +140,10 @@ double gen_s_ccsd_2_multiplier_pass(double* R1, double* R2, double* X2, double* 
 
 void gen_s_ccsd_2_lambda(const char* const blocks[9], const char* tvo, const char* tvvoo, const char* zvo,
                          const char* zvvoo, const char* const dens[9], int32_t no, int32_t nv) {
-  std::puts("\n CCSD:");
-  std::fflush(stdout);
   const int64_t n1 = int64_t{nv} * no, n2 = n1 * n1, nb = gen_nine_blocks_doubles(no, nv);
-  double* base = mem_take(2 * nb + 3 * n1 + 5 * n2);
-  const GenNineBlocks b = gen_read_nine_blocks(base, blocks, no, nv);
-  const GenNineBlocks d = gen_layout_nine_blocks(b.end, no, nv);
-  double* T1 = d.end;
-  double* Z1 = T1 + n1;
-  double* R1 = Z1 + n1;
-  double* T2 = R1 + n1;
-  double* Z2 = T2 + n2;
-  double* R2 = Z2 + n2;
-  double* X2 = R2 + n2;
-  double* Y2 = X2 + n2;
-  rec_read(tvo, 0, T1, 8 * n1);
-  rec_read(tvvoo, 0, T2, 8 * n2);
+  const GenSLambdaArrays L = gen_s_lambda_begin(blocks, tvo, tvvoo, no, nv);
+  const GenNineBlocks &b = L.b, &d = L.d;
+  double *T1 = L.t1, *T2 = L.t2, *Z1 = L.z1, *Z2 = L.z2, *R1 = L.r1, *R2 = L.r2, *X2 = L.x2, *Y2 = L.y2;
   const double* blk[9];
   block_list(b, blk);
 
@@ -202,13 +190,8 @@ void gen_s_ccsd_2_lambda(const char* const blocks[9], const char* tvo, const cha
   vec_axpy(d.rvvoo, R2, 0.25, n2);
   gen_write_nine_blocks(d, dens, no, nv);
 
-  std::printf(" HD=%16.12lf\n", gen_contract_nine_blocks(b, d, no, nv));
-  std::puts("Doo:");
-  vec_print_matrix(d.foo, no, no, 0);
-  std::puts("Dvv:");
-  vec_print_matrix(d.fvv, nv, nv, 0);
-  std::fflush(stdout);
-  mem_release(base);
+  gen_s_print_densities(L, " HD=%16.12lf\n", no, nv);
+  mem_release(L.base);
 }
 
 }  // namespace kelvane

@@ -1,0 +1,268 @@
+// The coupled-cluster drivers on a fixture system with more alpha than beta
+// electrons and a non-canonical reference (Fvo and off-diagonal Foo, Fvv):
+// the spin-orbital CCSD amplitudes solve the projected equations of the
+// determinant oracle, the spin-orbital, Jacobi and alpha/beta forms give one
+// energy, and the CCSD densities are the derivatives of the energy with
+// respect to every block (central differences) and contract to it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "generated/drivers/drivers_cc2.h"
+#include "generated/drivers/drivers_s_ccsd.h"
+#include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/term_kernels/tests/block_fixture.h"
+#include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace block_fixture;
+using testing_support::printed;
+using Vec = std::vector<double>;
+
+const char* const kBlocks[9] = {"cct_Foo",   "cct_Fvo",   "cct_Fvv",   "cct_Roooo", "cct_Rvooo",
+                                "cct_Rvvoo", "cct_Rvovo", "cct_Rvvvo", "cct_Rvvvv"};
+const char* const kDens[9] = {"cct_Doo",   "cct_Dvo",   "cct_Dvv",   "cct_Poooo", "cct_Pvooo",
+                              "cct_Pvvoo", "cct_Pvovo", "cct_Pvvvo", "cct_Pvvvv"};
+const char* const kAmp[4] = {"cct_Tvo", "cct_Tvvoo", "cct_Zvo", "cct_Zvvoo"};
+
+// The pool and a fresh in-memory record store (no files) for each test.
+void fresh_store() {
+  ensure_pool();
+  rec_open_store("", -64);
+}
+
+// The nine spin-orbital blocks as arrays in record order.
+std::vector<Vec> nine(const MoBlockSet& b) {
+  return {b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo, b.rvvvv};
+}
+
+// Records named in a test, removed when it ends however it ends.
+struct Records {
+  std::vector<std::string> names;
+  ~Records() {  // the store frees the newest record first
+    for (auto n = names.rbegin(); n != names.rend(); ++n)
+      if (rec_exists(n->c_str())) rec_free(n->c_str());
+  }
+  void put(const char* name, const Vec& x) {
+    if (!rec_exists(name)) {
+      rec_allocate(name, 8 * static_cast<int64_t>(x.size()));
+      names.push_back(name);
+    }
+    rec_write(name, 0, x.data(), 8 * static_cast<int64_t>(x.size()));
+  }
+  void reserve(const char* name, int64_t doubles) { put(name, Vec(doubles, 0.0)); }
+  Vec get(const char* name, int64_t doubles) const {
+    Vec x(doubles);
+    rec_read(name, 0, x.data(), 8 * doubles);
+    return x;
+  }
+};
+
+struct SpinOrbitalRun {
+  int no, nv;
+  Records rec;
+  explicit SpinOrbitalRun(const MoBlockSet& b) : no(b.no), nv(b.nv) {
+    const std::vector<Vec> x = nine(b);
+    for (int k = 0; k < 9; ++k) {
+      rec.put(kBlocks[k], x[k]);
+      rec.reserve(kDens[k], static_cast<int64_t>(x[k].size()));
+    }
+    const int64_t n1 = int64_t{no} * nv;
+    for (int k = 0; k < 4; ++k) rec.reserve(kAmp[k], k % 2 ? n1 * n1 : n1);
+  }
+  void set_blocks(const std::vector<Vec>& x) {
+    for (int k = 0; k < 9; ++k) rec.put(kBlocks[k], x[k]);
+  }
+  double ccsd(std::string* out = nullptr) {
+    double e = NAN;
+    const std::string o = printed([&] {
+      gen_s_ccsd(kBlocks, kAmp[0], kAmp[1], &e, no, nv);
+      gen_s_ccsd_lambda(kBlocks, kAmp[0], kAmp[1], kAmp[2], kAmp[3], kDens, no, nv);
+    });
+    if (out != nullptr) *out = o;
+    return e;
+  }
+  double ccsd_2() {
+    double e = NAN;
+    printed([&] { gen_s_ccsd_2(kBlocks, kAmp[0], kAmp[1], &e, no, nv); });
+    return e;
+  }
+};
+
+const Shape kShape{3, 2, 4, 5};  // S_ No = 5, Nv = 9
+
+// The fixture system with its two-electron integrals and its
+// virtual-occupied Fock elements scaled by `scale` (h remade so that the
+// Fock matrix stays that of the reference): a weakly correlated system on
+// which the plain iterations converge.
+SpinOrbitalSystem weakened(const SpinOrbitalSystem& sys, double scale) {
+  SpinOrbitalSystem x = sys;
+  const int n = sys.n();
+  for (double& v : x.ints.v) v *= scale;
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q < n; ++q)
+      if ((p >= sys.no) != (q >= sys.no)) x.fock[p + int64_t{n} * q] *= scale;
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      double g = 0.0;
+      for (int k = 0; k < sys.no; ++k) g += x.ints.two(p, q, k, k) - x.ints.two(p, k, k, q);
+      x.ints.h[ci_oracle::packed(p, q)] = x.f(p, q) - g;
+    }
+  x.eref = 0.0;
+  for (int k = 0; k < sys.no; ++k) {
+    x.eref += x.ints.one(k, k);
+    for (int m = 0; m < sys.no; ++m) x.eref += 0.5 * (x.ints.two(k, k, m, m) - x.ints.two(k, m, m, k));
+  }
+  return x;
+}
+
+SpinOrbitalSystem weak_system(Shape shape, uint64_t seed, bool closed = false) {
+  return weakened(make_system(shape, seed, closed), 0.3);
+}
+
+double printed_value(const std::string& out, const char* key) {
+  const size_t at = out.rfind(key);
+  EXPECT_NE(at, std::string::npos) << out;
+  return at == std::string::npos ? NAN : std::strtod(out.c_str() + at + std::strlen(key), nullptr);
+}
+
+TEST(CcDrivers, SpinOrbitalCcsdSolvesTheProjectedEquationsOfTheOracle) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(kShape, 71);
+  const MoBlockSet b = s_blocks(sys);
+  SpinOrbitalRun run(b);
+  std::string out;
+  const double e = run.ccsd(&out);
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  const int64_t n1 = int64_t{b.no} * b.nv;
+  const Vec t1 = run.rec.get(kAmp[0], n1), t2 = run.rec.get(kAmp[1], n1 * n1);
+
+  // psi = exp(T1 + T2)|ref> through the fourth power, which is all that the
+  // projections on singles and doubles see.
+  namespace o = ci_oracle;
+  const o::SparseState ref = o::reference_state(b.no);
+  o::SparseState psi = ref, term = ref;
+  for (int k = 1; k <= 4; ++k) {
+    o::SparseState next = o::excite(t1.data(), 1, b.no, b.nv, term);
+    o::add_to(next, o::excite(t2.data(), 2, b.no, b.nv, term));
+    for (auto& [det, c] : next) c /= k;
+    term = next;
+    o::add_to(psi, term);
+  }
+  const o::SparseState h = o::apply_normal_hamiltonian(sys.ints, b.no, psi);
+  const double ec = o::dot(ref, h);
+  EXPECT_NEAR(e, ec, 1e-10);
+  o::SparseState r = h;
+  o::add_to(r, psi, -ec);
+  for (int level = 1; level <= 2; ++level) {
+    double worst = 0;
+    for (double x : o::amplitudes(o::project(r, b.no, level), level, b.no, b.nv)) worst = std::max(worst, std::fabs(x));
+    EXPECT_LT(worst, 1e-10) << "level " << level;
+  }
+}
+
+TEST(CcDrivers, JacobiAndAlphaBetaFormsGiveTheSpinOrbitalEnergy) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(kShape, 72);
+  const MoBlockSet b = s_blocks(sys);
+  SpinOrbitalRun run(b);
+  const double e = run.ccsd();
+  EXPECT_NEAR(run.ccsd_2(), e, 1e-10);
+
+  // The alpha/beta form on the blocks of the same system.
+  const MoBlockSetU u = u_blocks(sys);
+  Records rec;
+  const char* names[27];
+  std::vector<std::string> store;
+  const std::vector<double>* f[6] = {&u.foo[0], &u.foo[1], &u.fvo[0], &u.fvo[1], &u.fvv[0], &u.fvv[1]};
+  for (int k = 0; k < 6; ++k) store.push_back("cct_F" + std::to_string(k));
+  const int pairs[4] = {kAa, kBb, kAb, kBa};
+  std::vector<const std::vector<double>*> blocks(f, f + 6);
+  for (int cls = 0; cls < 6; ++cls) {
+    const bool four = cls == kVooo || cls == kVovo || cls == kVvvo;
+    for (int p = 0; p < (four ? 4 : 3); ++p) {
+      store.push_back("cct_R" + std::to_string(cls) + std::to_string(p));
+      blocks.push_back(&u.r[cls][pairs[p]]);
+    }
+  }
+  ASSERT_EQ(blocks.size(), 27u);
+  for (int k = 0; k < 27; ++k) {
+    names[k] = store[k].c_str();
+    rec.put(names[k], *blocks[k]);
+  }
+  const char* t5[5] = {"cct_Ta", "cct_Tb", "cct_Taa", "cct_Tbb", "cct_Tab"};
+  const int64_t oa = kShape.noa, ob = kShape.nob, va = kShape.nva, vb = kShape.nvb;
+  const int64_t nt[5] = {va * oa, vb * ob, va * va * oa * oa, vb * vb * ob * ob, va * vb * oa * ob};
+  for (int k = 0; k < 5; ++k) rec.reserve(t5[k], nt[k]);
+  double eu = NAN;
+  const std::string out = printed([&] { gen_u_ccsd(names, t5, &eu, kShape.noa, kShape.nob, kShape.nva, kShape.nvb); });
+  EXPECT_NEAR(eu, e, 1e-10) << out;
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  // The final determinant coefficients are kept: their singles are the
+  // spin-orbital singles cut by spin.
+  const Vec t1 = run.rec.get(kAmp[0], int64_t{b.no} * b.nv);
+  const Vec s1 = s_singles({rec.get(t5[0], nt[0]), rec.get(t5[1], nt[1])}, kShape);
+  ASSERT_EQ(s1.size(), t1.size());
+  for (size_t k = 0; k < t1.size(); ++k) EXPECT_NEAR(s1[k], t1[k], 1e-9) << k;
+}
+
+// dE/d(block) along a perturbation of one block that keeps its symmetries
+// (the same block of another system) equals the density block contracted
+// with the perturbation; HD equals the energy.
+TEST(CcDrivers, SpinOrbitalCcsdDensitiesAreEnergyDerivatives) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(kShape, 73);
+  const MoBlockSet b = s_blocks(sys);
+  const std::vector<Vec> x0 = nine(b), dir = nine(s_blocks(weak_system(kShape, 74)));
+  SpinOrbitalRun run(b);
+  std::string out;
+  const double e = run.ccsd(&out);
+  EXPECT_NEAR(printed_value(out, " HD="), e, 1e-9);
+  std::vector<Vec> dens(9);
+  for (int k = 0; k < 9; ++k) dens[k] = run.rec.get(kDens[k], static_cast<int64_t>(x0[k].size()));
+
+  const char* labels[9] = {"Foo", "Fvo", "Fvv", "Roooo", "Rvooo", "Rvvoo", "Rvovo", "Rvvvo", "Rvvvv"};
+  const double h = 1e-4;
+  for (int k = 0; k < 9; ++k) {
+    double analytic = 0;
+    for (size_t m = 0; m < dir[k].size(); ++m) analytic += dir[k][m] * dens[k][m];
+    double ep[2];
+    for (int side = 0; side < 2; ++side) {
+      std::vector<Vec> x = x0;
+      for (size_t m = 0; m < x[k].size(); ++m) x[k][m] += (side ? -h : h) * dir[k][m];
+      run.set_blocks(x);
+      ep[side] = run.ccsd();
+    }
+    EXPECT_NEAR((ep[0] - ep[1]) / (2 * h), analytic, 2e-8) << labels[k];
+  }
+  run.set_blocks(x0);
+}
+
+TEST(CcDrivers, ClosedShellCc2EqualsSpinOrbitalCc2) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(Shape{3, 3, 4, 4}, 75, true);
+  SpinOrbitalRun run(s_blocks(sys));
+  double es = NAN;
+  printed([&] { gen_s_cc2(kBlocks, kAmp[0], kAmp[1], &es, run.no, run.nv); });
+
+  const MoBlockSet r = r_blocks(sys);
+  Records rec;
+  const char* names[9] = {"cct_rFoo", "cct_rFvo", "cct_rFvv", "cct_rRoooo", "cct_rRvooo",
+                          "cct_rRvvoo", "cct_rRvovo", "cct_rRvvvo", "cct_rRvvvv"};
+  const std::vector<Vec> x = nine(r);
+  for (int k = 0; k < 9; ++k) rec.put(names[k], x[k]);
+  const int64_t n1 = int64_t{r.no} * r.nv;
+  rec.reserve("cct_rT1", n1);
+  rec.reserve("cct_rT2", n1 * n1);
+  double er = NAN;
+  printed([&] { gen_r_cc2(names, "cct_rT1", "cct_rT2", &er, r.no, r.nv, 1e-10); });
+  EXPECT_NEAR(er, es, 1e-9);
+}
+
+}  // namespace
+}  // namespace kelvane
