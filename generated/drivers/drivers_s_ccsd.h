@@ -64,4 +64,16 @@ double gen_s_ccsd_2_multiplier_pass(double* R1, double* R2, double* X2, double* 
 void gen_s_ccsd_2_lambda(const char* const blocks[9], const char* tvo, const char* tvvoo, const char* zvo,
                          const char* zvvoo, const char* const dens[9], int32_t no, int32_t nv);
 
+// Doubles that gen_s_ccsd_n8 takes from the pool (its quadruples array
+// holds (No Nv)^4), as a double so that no count overflows.
+double gen_s_ccsd_n8_doubles(int64_t no, int64_t nv);
+
+// One pass with explicit triples and quadruples coefficient arrays: the
+// energy of the first-order amplitudes projected once (stored), one
+// multiplier pass, the density pieces from the density kernels and, for
+// Dvo, Pvooo, Pvvvo and Pvvoo, again by unit probes of the residual kernels
+// (both printed). Writes no record; `dens` is not used.
+void gen_s_ccsd_n8(const char* const blocks[9], const char* const dens[9], double* energy, int32_t no,
+                   int32_t nv);
+
 }  // namespace kelvane

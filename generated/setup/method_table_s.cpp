@@ -35,6 +35,12 @@ void run_ccsd_2(const GenSpinOrbitalArgs& a) {
   gen_s_ccsd_2_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
 }
 
+// One pass through explicit quadruples; the front end has checked that the
+// pool holds them.
+void run_ccsd_n8(const GenSpinOrbitalArgs& a) {
+  gen_s_ccsd_n8(a.rec + kSFoo, a.rec + kSDoo, a.energy, a.no, a.nv);
+}
+
 // CC2 ground state, then with a state above 0 its excitation energy.
 void run_cc2(const GenSpinOrbitalArgs& a) {
   gen_s_cc2(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.no, a.nv);
@@ -64,7 +70,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CCSD_2", kAny, kE, run_ccsd_2},
     {"CCSD", kAny, kE, run_ccsd},
     {"CC2", kAny, kE, run_cc2},
-    {"CCSD_N8", kAny, kE, nullptr},
+    {"CCSD_N8", kAny, kE, run_ccsd_n8},
     {"CIS2", kAny, kA, nullptr},
     {"CIS2I", kAny, kA, nullptr},
     {"CIS3", kAny, kE, nullptr},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,61 @@ TEST(CcDrivers, ClosedShellCc2EqualsSpinOrbitalCc2) {
   double er = NAN;
   printed([&] { gen_r_cc2(names, "cct_rT1", "cct_rT2", &er, r.no, r.nv, 1e-10); });
   EXPECT_NEAR(er, es, 1e-9);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The blocks printed under `label` (each label twice or three times: kernel
+// values, probe values, antisymmetrised probe values), as numbers.
+std::vector<Vec> printed_blocks(const std::string& out, const std::string& label) {
+  std::vector<Vec> blocks;
+  size_t at = 0;
+  while ((at = out.find("\n" + label + "\n", at)) != std::string::npos) {
+    at += label.size() + 2;
+    Vec x;
+    const char* p = out.c_str() + at;
+    while (true) {
+      while (*p == ' ' || *p == '\n') ++p;
+      char* end = nullptr;
+      const double value = std::strtod(p, &end);
+      if (end == p) break;
+      x.push_back(value);
+      p = end;
+    }
+    blocks.push_back(x);
+  }
+  return blocks;
+}
+
+// The density kernels of the singles terms agree with unit probes of the
+// residual kernels they differentiate.
+TEST(CcDrivers, ExplicitQuadruplesPassPrintsAgreeingKernelAndProbeDensities) {
+  fresh_store();
+  const SpinOrbitalSystem sys = make_system(Shape{2, 1, 2, 3}, 76);
+  const MoBlockSet b = s_blocks(sys);
+  SpinOrbitalRun run(b);
+  double e = NAN;
+  const std::string out = printed([&] { gen_s_ccsd_n8(kBlocks, kDens, &e, run.no, run.nv); });
+  EXPECT_TRUE(std::isfinite(e));
+  for (const char* label : {"Dvo:", "Pvooo:", "Pvvvo:", "Pvvoo:"}) {
+    const std::vector<Vec> x = printed_blocks(out, label);
+    // Kernel values, probe values, and for the two-particle pieces the
+    // antisymmetrised probe values, which are what the kernels give.
+    ASSERT_EQ(x.size(), std::strcmp(label, "Dvo:") == 0 ? 2u : 3u) << label;
+    const Vec& probe = x.back();
+    ASSERT_EQ(x[0].size(), probe.size()) << label;
+    double largest = 0, worst = 0;
+    for (size_t k = 0; k < x[0].size(); ++k) {
+      largest = std::max(largest, std::fabs(x[0][k]));
+      worst = std::max(worst, std::fabs(x[0][k] - probe[k]));
+    }
+    EXPECT_GT(largest, 1e-5) << label;  // a test with something in it
+    EXPECT_LE(worst, 2e-8) << label;    // the prints carry eight decimals
+  }
 }
 
 }  // namespace
