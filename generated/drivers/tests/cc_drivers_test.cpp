@@ -15,6 +15,7 @@
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/term_kernels/tests/block_fixture.h"
+#include "linalg/eigen.h"
 #include "runtime/runtime.h"
 #include "runtime/tests/test_support.h"
 
@@ -318,6 +319,31 @@ TEST(CcDrivers, ExplicitQuadruplesPassPrintsAgreeingKernelAndProbeDensities) {
     EXPECT_GT(largest, 1e-5) << label;  // a test with something in it
     EXPECT_LE(worst, 2e-8) << label;    // the prints carry eight decimals
   }
+}
+
+
+// With two electrons CCSD is exact: its energy is the lowest eigenvalue of
+// H - E_ref over the reference and all its single and double excitations.
+TEST(CcDrivers, TwoElectronCcsdEqualsFullCi) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(Shape{1, 1, 3, 3}, 77);
+  const MoBlockSet b = s_blocks(sys);
+  SpinOrbitalRun run(b);
+  const double e = run.ccsd();
+
+  namespace o = ci_oracle;
+  std::vector<o::SparseState> basis{o::reference_state(b.no)};
+  for (int i = 0; i < b.no; ++i)
+    for (int a = 0; a < b.nv; ++a) basis.push_back(o::excited_determinant(b.no, {a}, {i}));
+  for (int a = 0; a < b.nv; ++a)
+    for (int c = a + 1; c < b.nv; ++c) basis.push_back(o::excited_determinant(b.no, {a, c}, {0, 1}));
+  const int m = static_cast<int>(basis.size());
+  const Vec h = o::normal_hamiltonian_matrix(sys.ints, b.no, basis);
+  Vec packed, vectors(static_cast<size_t>(m) * m), values(m);
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i <= j; ++i) packed.push_back(h[i + static_cast<size_t>(m) * j]);
+  la_eigen_symmetric(packed.data(), vectors.data(), values.data(), m);
+  EXPECT_NEAR(e, values[0], 1e-10);
 }
 
 }  // namespace
