@@ -263,6 +263,7 @@ TEST(CcDrivers, ClosedShellCc2EqualsSpinOrbitalCc2) {
   rec.reserve("cct_rT2", n1 * n1);
   double er = NAN;
   printed([&] { gen_r_cc2(names, "cct_rT1", "cct_rT2", &er, r.no, r.nv, 1e-10); });
+  EXPECT_LT(es, -1e-3);  // a correlated system
   EXPECT_NEAR(er, es, 1e-9);
 }
 
@@ -344,6 +345,55 @@ TEST(CcDrivers, TwoElectronCcsdEqualsFullCi) {
     for (int i = 0; i <= j; ++i) packed.push_back(h[i + static_cast<size_t>(m) * j]);
   la_eigen_symmetric(packed.data(), vectors.data(), values.data(), m);
   EXPECT_NEAR(e, values[0], 1e-10);
+}
+
+
+int64_t pool_free() {
+  int64_t bytes = 0;
+  mem_hook(&bytes, 0, 'm');
+  return bytes;
+}
+
+// Every driver gives its pool blocks back; with no virtual orbitals every
+// array is empty and the stored energy is 0.
+TEST(CcDrivers, DriversReturnThePoolAndStoreZeroWithoutVirtuals) {
+  fresh_store();
+  for (const Shape shape : {Shape{2, 1, 2, 2}, Shape{2, 1, 0, 0}}) {
+    const bool empty = shape.nv() == 0;
+    SCOPED_TRACE(empty ? "Nv = 0" : "Nv = 4");
+    const SpinOrbitalSystem sys = weak_system(shape, 78);
+    SpinOrbitalRun run(s_blocks(sys));
+    const int64_t before = pool_free();
+    const double es = run.ccsd();
+    const double e2 = run.ccsd_2();
+    double ec = NAN, e8 = NAN;
+    printed([&] {
+      gen_s_cc2(kBlocks, kAmp[0], kAmp[1], &ec, run.no, run.nv);
+      gen_s_ccsd_n8(kBlocks, kDens, &e8, run.no, run.nv);
+    });
+    EXPECT_EQ(pool_free(), before);
+    for (double e : {es, e2, ec, e8}) {
+      EXPECT_TRUE(std::isfinite(e));
+      if (empty) EXPECT_EQ(e, 0.0);
+    }
+  }
+}
+
+// A loop that meets its cap says so in one warning line, and the energy of
+// its last residual is still stored (a strongly correlated system on which
+// the plain iteration of the determinant-coefficient form does not settle).
+TEST(CcDrivers, CappedIterationWarnsAndStoresItsLastEnergy) {
+  fresh_store();
+  SpinOrbitalRun run(s_blocks(make_system(kShape, 72)));
+  double e = NAN;
+  const std::string out = printed([&] { gen_s_ccsd_2(kBlocks, kAmp[0], kAmp[1], &e, run.no, run.nv); });
+  EXPECT_NE(out.find(" warning: CCSD is not converged after 128 iterations (residual norm "), std::string::npos)
+      << out;
+  EXPECT_TRUE(std::isfinite(e));
+  const size_t last = out.rfind(" E =");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_NEAR(std::strtod(out.c_str() + last + 4, nullptr), e, 1e-11);
+  EXPECT_NE(out.find("S12T12="), std::string::npos);  // the test lines still follow
 }
 
 }  // namespace
