@@ -66,6 +66,35 @@ void gen_s_ccsd_residual(double* energy, double* G1, double* G2, const double* T
   mem_release(tau);
 }
 
+void gen_s_ccsd_residual_expanded(double* energy, double* G1, double* G2, const double* T1, const double* T2,
+                                  const double* Foo, const double* Fvo, const double* Fvv, const double* Roooo,
+                                  const double* Rvooo, const double* Rvovo, const double* Rvvoo,
+                                  const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  const int64_t n1 = int64_t{Nv} * No, n2 = n1 * n1;
+  double e11 = 0.0;
+  gk_s_cc_e_t1t1(&e11, T1, T1, Rvvoo, 0.5, No, Nv);
+  const double e = vec_dot(Fvo, T1, n1) + vec_dot(Rvvoo, T2, n2) / 4 + e11;
+  *energy = e;
+  vec_copy(G1, Fvo, n1);
+  vec_copy(G2, Rvvoo, n2);
+  gk_s_ci_r1_t1(G1, T1, Foo, Fvv, Rvovo, No, Nv);
+  gk_s_ci_r1_t2(G1, T2, Fvo, Rvooo, Rvvvo, No, Nv);
+  gk_s_ci_r2_t1(G2, T1, Fvo, Rvooo, Rvvvo, No, Nv);
+  gk_s_ci_r2_t2(G2, T2, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv);
+  gk_s_cc_r1_t1t1(G1, T1, T1, Fvo, Rvooo, Rvvvo, 1.0, No, Nv);
+  gk_s_cc_r1_t1x2(G1, T1, T2, Rvvoo, 1.0, No, Nv);
+  gk_s_cc_r2_t1t1(G2, T1, T1, Foo, Fvv, Roooo, Rvovo, Rvvvv, 0.5, No, Nv);
+  gk_s_cc_r1_t1t1t1(G1, T1, T1, T1, Rvvoo, 1.0 / 3, No, Nv);
+  gk_s_cc_r2_t1t1t1(G2, T1, T1, Fvo, Rvooo, Rvvvo, 1.0 / 6, No, Nv);
+  gk_s_cc_r2_t1pow(G2, T1, T1, Rvvoo, 1.0 / 24, No, Nv);
+  gk_s_cc_r2_t1x2(G2, T1, T2, Fvo, Rvooo, Rvvvo, 1.0, No, Nv);
+  gk_s_cc_r2_t1t1x2(G2, T1, T1, T2, Rvvoo, 0.5, No, Nv);
+  gk_s_cc_r2_x2y2(G2, T2, T2, Rvvoo, 1.0, No, Nv);
+  vec_axpy(G1, T1, -e, n1);
+  vec_axpy(G2, T2, -e, n2);
+  gk_s_cc_tau_t1t1(G2, T1, T1, -e / 2, No, Nv);
+}
+
 void gen_s_ccsd_residual_derivative(double* Q1, double* Q2, const double* T1, const double* T2, const double* P1,
                                     const double* P2, const double* Foo, const double* Fvo, const double* Fvv,
                                     const double* Roooo, const double* Rvooo, const double* Rvovo,

@@ -21,6 +21,13 @@ void gen_s_ccsd_residual(double* energy, double* G1, double* G2, const double* T
                          const double* Rvooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvo,
                          const double* Rvvvv, int32_t No, int32_t Nv);
 
+// The same energy and residual written with one kernel per power of the
+// singles instead of the tau products; takes no scratch.
+void gen_s_ccsd_residual_expanded(double* energy, double* G1, double* G2, const double* T1, const double* T2,
+                                  const double* Foo, const double* Fvo, const double* Fvv, const double* Roooo,
+                                  const double* Rvooo, const double* Rvovo, const double* Rvvoo,
+                                  const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv);
+
 // (Q1, Q2) = derivative of gen_s_ccsd_residual at (T1, T2) along (P1, P2).
 // Takes two doubles arrays from the pool for the call.
 void gen_s_ccsd_residual_derivative(double* Q1, double* Q2, const double* T1, const double* T2, const double* P1,

@@ -396,5 +396,47 @@ TEST(CcDrivers, CappedIterationWarnsAndStoresItsLastEnergy) {
   EXPECT_NE(out.find("S12T12="), std::string::npos);  // the test lines still follow
 }
 
+
+// The residual through tau products and the one written per power of the
+// singles agree at amplitudes away from the solution; so does the
+// derivative with central differences of the residual.
+TEST(CcDrivers, SpinOrbitalResidualFormsAndDerivativeAgree) {
+  ensure_pool();
+  const MoBlockSet b = s_blocks(weak_system(kShape, 79));
+  const int64_t n1 = int64_t{b.no} * b.nv, n2 = n1 * n1;
+  const Vec t1 = random_values(n1, 5, 0.1), t2 = antisymmetric_amplitudes(2, b.no, b.nv, 6);
+  const Vec p1 = random_values(n1, 7, 0.1), p2 = antisymmetric_amplitudes(2, b.no, b.nv, 8);
+  auto residual = [&](const Vec& x1, const Vec& x2, Vec& g1, Vec& g2, bool expanded) {
+    g1.assign(n1, 0.0), g2.assign(n2, 0.0);
+    double e = 0;
+    (expanded ? gen_s_ccsd_residual_expanded : gen_s_ccsd_residual)(
+        &e, g1.data(), g2.data(), x1.data(), x2.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
+        b.rvooo.data(), b.rvovo.data(), b.rvvoo.data(), b.rvvvo.data(), b.rvvvv.data(), b.no, b.nv);
+    return e;
+  };
+  Vec a1, a2, c1, c2;
+  EXPECT_NEAR(residual(t1, t2, a1, a2, false), residual(t1, t2, c1, c2, true), 1e-12);
+  double worst = 0, size = 0;
+  for (int64_t k = 0; k < n1; ++k) worst = std::max(worst, std::fabs(a1[k] - c1[k])), size = std::max(size, std::fabs(a1[k]));
+  for (int64_t k = 0; k < n2; ++k) worst = std::max(worst, std::fabs(a2[k] - c2[k])), size = std::max(size, std::fabs(a2[k]));
+  EXPECT_GT(size, 1e-2);
+  EXPECT_LT(worst, 1e-12);
+
+  Vec q1(n1), q2(n2);
+  gen_s_ccsd_residual_derivative(q1.data(), q2.data(), t1.data(), t2.data(), p1.data(), p2.data(), b.foo.data(),
+                                 b.fvo.data(), b.fvv.data(), b.roooo.data(), b.rvooo.data(), b.rvovo.data(),
+                                 b.rvvoo.data(), b.rvvvo.data(), b.rvvvv.data(), b.no, b.nv);
+  const double h = 1e-4;
+  Vec xp1 = t1, xp2 = t2, xm1 = t1, xm2 = t2, gp1, gp2, gm1, gm2;
+  for (int64_t k = 0; k < n1; ++k) xp1[k] += h * p1[k], xm1[k] -= h * p1[k];
+  for (int64_t k = 0; k < n2; ++k) xp2[k] += h * p2[k], xm2[k] -= h * p2[k];
+  residual(xp1, xp2, gp1, gp2, false);
+  residual(xm1, xm2, gm1, gm2, false);
+  worst = 0;
+  for (int64_t k = 0; k < n1; ++k) worst = std::max(worst, std::fabs((gp1[k] - gm1[k]) / (2 * h) - q1[k]));
+  for (int64_t k = 0; k < n2; ++k) worst = std::max(worst, std::fabs((gp2[k] - gm2[k]) / (2 * h) - q2[k]));
+  EXPECT_LT(worst, 1e-7);
+}
+
 }  // namespace
 }  // namespace kelvane
