@@ -3,7 +3,9 @@
 // the spin-orbital CCSD amplitudes solve the projected equations of the
 // determinant oracle, the spin-orbital, Jacobi and alpha/beta forms give one
 // energy, and the CCSD densities are the derivatives of the energy with
-// respect to every block (central differences) and contract to it.
+// respect to every block (central differences) and contract to it; the
+// singles density kernels match the residual kernels they differentiate,
+// and the CC2 flavours agree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "generated/cc_kernels/cc_kernels.h"
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/term_kernels/tests/block_fixture.h"
+#include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/eigen.h"
 #include "runtime/runtime.h"
 #include "runtime/tests/test_support.h"
@@ -436,6 +440,47 @@ TEST(CcDrivers, SpinOrbitalResidualFormsAndDerivativeAgree) {
   for (int64_t k = 0; k < n1; ++k) worst = std::max(worst, std::fabs((gp1[k] - gm1[k]) / (2 * h) - q1[k]));
   for (int64_t k = 0; k < n2; ++k) worst = std::max(worst, std::fabs((gp2[k] - gm2[k]) / (2 * h) - q2[k]));
   EXPECT_LT(worst, 1e-7);
+}
+
+
+// What the probes of the explicit-quadruples pass measure, along whole
+// directions: the singles density kernels contracted with a perturbation of
+// Fvo, Rvooo, Rvvvo (or Rvvoo) that keeps its symmetries equal the residual
+// kernel evaluated on that perturbation and contracted with the multipliers.
+TEST(CcDrivers, SinglesDensityKernelsMatchTheResidualKernelsTheyDifferentiate) {
+  ensure_pool();
+  const MoBlockSet d = s_blocks(weak_system(kShape, 80));  // the directions
+  const int no = d.no, nv = d.nv;
+  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1;
+  const Vec t1 = random_values(n1, 9, 0.1), t2 = antisymmetric_amplitudes(2, no, nv, 10);
+  const Vec z1 = random_values(n1, 11, 0.1), z2 = antisymmetric_amplitudes(2, no, nv, 12);
+  Vec dvo(n1, 0.0), pvooo(d.rvooo.size(), 0.0), pvvvo(d.rvvvo.size(), 0.0), pvvoo(n2, 0.0);
+  gk_s_dens_d_z2t1t2(z2.data(), t1.data(), t2.data(), dvo.data(), pvooo.data(), pvvvo.data(), 1.0, no, nv);
+  gk_s_dens_pvvoo_z1t1t2(z1.data(), t1.data(), t2.data(), pvvoo.data(), 1.0, no, nv);
+  auto dot = [](const Vec& x, const Vec& y) {
+    double s = 0;
+    for (size_t k = 0; k < x.size(); ++k) s += x[k] * y[k];
+    return s;
+  };
+  const Vec zero1(n1, 0.0), zero_ooo(d.rvooo.size(), 0.0), zero_vvo(d.rvvvo.size(), 0.0);
+  struct Case {
+    const char* name;
+    const Vec &fvo, &rvooo, &rvvvo, &density, &direction;
+  };
+  const Case cases[] = {{"Dvo", d.fvo, zero_ooo, zero_vvo, dvo, d.fvo},
+                        {"Pvooo", zero1, d.rvooo, zero_vvo, pvooo, d.rvooo},
+                        {"Pvvvo", zero1, zero_ooo, d.rvvvo, pvvvo, d.rvvvo}};
+  for (const Case& c : cases) {
+    Vec r2(n2, 0.0);
+    gk_s_cc_r2_t1x2(r2.data(), t1.data(), t2.data(), c.fvo.data(), c.rvooo.data(), c.rvvvo.data(), 1.0, no, nv);
+    const double probe = 0.25 * dot(r2, z2), kernel = dot(c.direction, c.density);
+    EXPECT_GT(std::fabs(probe), 1e-4) << c.name;
+    EXPECT_NEAR(kernel, probe, 1e-12) << c.name;
+  }
+  Vec r1(n1, 0.0);
+  gk_s_cc_r1_t1x2(r1.data(), t1.data(), t2.data(), d.rvvoo.data(), 1.0, no, nv);
+  EXPECT_GT(std::fabs(dot(r1, z1)), 1e-4);
+  EXPECT_NEAR(dot(d.rvvoo, pvvoo), dot(r1, z1), 1e-12) << "Pvvoo";
 }
 
 }  // namespace
