@@ -1,7 +1,9 @@
 // What a generated-engine theory cannot do, refused before the SCF.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/setup/front_ends.h"
 #include "generated/setup/front_internal.h"
 #include "generated/setup/method_table.h"
@@ -137,6 +139,26 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "state %d is not a root: the spin-orbital CIS has %lld roots, state 0 to %lld (\"state\" of "
                     "\"$control\")",
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
+      refuse(t, why);
+    }
+    if (std::strcmp(method, "CCSD_N8") == 0) {
+      int64_t free_bytes = 0;
+      mem_hook(&free_bytes, 0, 'm');
+      const double need = 8 * gen_s_ccsd_n8_doubles(no, nv);
+      if (need > static_cast<double>(free_bytes)) {
+        std::snprintf(why, sizeof why,
+                      "the explicit quadruples of %lld spin-orbital excitations need %.0f MB of the memory pool, "
+                      "which has %lld MB free (\"memory\" of \"$system\")",
+                      static_cast<long long>(no * nv), std::ceil(need / 1048576.0),
+                      static_cast<long long>(free_bytes / 1048576));
+        refuse(t, why);
+      }
+    }
+    if (std::strcmp(method, "CC2") == 0 && state > no * nv) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a CC2 excited state: state k (1 to %lld) follows CIS root k - 1 of the %lld "
+                    "spin-orbital singles, 0 the ground state (\"state\" of \"$control\")",
+                    state, static_cast<long long>(no * nv), static_cast<long long>(no * nv));
       refuse(t, why);
     }
   } else if (flavour == 'U') {

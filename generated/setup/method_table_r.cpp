@@ -1,6 +1,7 @@
 // The method table of the closed-shell engine ("R_" theories).
 #include "generated/drivers/cis.h"
 #include "generated/drivers/closed_shell_doubles.h"
+#include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/mp2.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -88,6 +89,12 @@ void run_qcisd(const GenRestrictedArgs& a) {
 
 #undef KELVANE_R_LAMBDA_RECORDS
 
+void run_cc2(const GenRestrictedArgs& a) {
+  const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+                                 a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
+  gen_r_cc2(blocks, a.rec[kRTvo], a.rec[kRTvvoo], a.energy, a.no, a.nv, 1e-10);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -110,7 +117,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CIS3", kAny, kE, nullptr},
     {"CIS3_N8", kAny, kE, nullptr},
     {"CIS2DT", kAny, kE, nullptr},
-    {"CC2", kAny, kE, nullptr},
+    {"CC2", kAny, kE, run_cc2},
     {"MP3", kAny, kE, nullptr},
     {"CID", kAny, kE, run_cid_0},
     {"CID_MM", kAny, kE, run_cid_1},

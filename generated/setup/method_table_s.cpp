@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "generated/drivers/cis.h"
+#include "generated/drivers/drivers_cc2.h"
+#include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/setup/method_table.h"
@@ -46,6 +48,35 @@ void run_cidd_n10(const GenSpinOrbitalArgs& a) {
                  a.energy, a.no, a.nv);
 }
 
+// CCSD amplitudes, then the multiplier and density stage on the records
+// the first stage wrote.
+void run_ccsd(const GenSpinOrbitalArgs& a) {
+  const char* const* r = a.rec;
+  gen_s_ccsd(r + kSFoo, r[kSTvo], r[kSTvvoo], a.energy, a.no, a.nv);
+  gen_s_ccsd_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
+}
+
+// The Jacobi form and its test lines, then its multiplier and density stage.
+void run_ccsd_2(const GenSpinOrbitalArgs& a) {
+  const char* const* r = a.rec;
+  gen_s_ccsd_2(r + kSFoo, r[kSTvo], r[kSTvvoo], a.energy, a.no, a.nv);
+  gen_s_ccsd_2_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
+}
+
+// One pass through explicit quadruples; the front end has checked that the
+// pool holds them.
+void run_ccsd_n8(const GenSpinOrbitalArgs& a) {
+  gen_s_ccsd_n8(a.rec + kSFoo, a.rec + kSDoo, a.energy, a.no, a.nv);
+}
+
+// CC2 ground state, then with a state above 0 its excitation energy.
+void run_cc2(const GenSpinOrbitalArgs& a) {
+  gen_s_cc2(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.no, a.nv);
+  // "state=k" above 0 follows CIS root k - 1 (the front end refuses k above
+  // the singles count).
+  if (a.ie > 0) gen_s_cc2_response(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.ie - 1, a.no, a.nv);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -64,10 +95,10 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"MP4T", kAny, kA, nullptr},
     {"CCD", kAny, kE, run_ccd},
     {"CCD_N8", kAny, kE, run_ccd_n8},
-    {"CCSD_2", kAny, kE, nullptr},
-    {"CCSD", kAny, kE, nullptr},
-    {"CC2", kAny, kE, nullptr},
-    {"CCSD_N8", kAny, kE, nullptr},
+    {"CCSD_2", kAny, kE, run_ccsd_2},
+    {"CCSD", kAny, kE, run_ccsd},
+    {"CC2", kAny, kE, run_cc2},
+    {"CCSD_N8", kAny, kE, run_ccsd_n8},
     {"CIS2", kAny, kA, nullptr},
     {"CIS2I", kAny, kA, nullptr},
     {"CIS3", kAny, kE, nullptr},

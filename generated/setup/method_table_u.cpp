@@ -1,5 +1,6 @@
 // The method table of the unrestricted engine ("U_" theories).
 #include "generated/drivers/open_shell_doubles.h"
+#include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -30,6 +31,15 @@ void run_ccd(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccd); }
 void run_ccdab(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdab); }
 void run_ccdaa(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdaa); }
 
+// CCSD reads the six Fock blocks and the 21 two-electron blocks and leaves
+// its amplitudes in the five amplitude records.
+void run_ccsd(const GenUnrestrictedArgs& a) {
+  const char* blocks[27];
+  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k];
+  for (int k = 0; k < 21; ++k) blocks[6 + k] = a.r21[k];
+  gen_u_ccsd(blocks, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -45,7 +55,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CISD", kAny, kE, nullptr},
     {"CISDT", kAny, kE, nullptr},
     {"MP4", kAny, kE, nullptr},
-    {"CCSD", kAny, kE, nullptr},
+    {"CCSD", kAny, kE, run_ccsd},
     {"CCSDSD", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, nullptr},
     {"CISDI", kAny, kE, nullptr},

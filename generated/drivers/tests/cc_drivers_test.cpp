@@ -1,0 +1,487 @@
+// The coupled-cluster drivers on a fixture system with more alpha than beta
+// electrons and a non-canonical reference (Fvo and off-diagonal Foo, Fvv):
+// the spin-orbital CCSD amplitudes solve the projected equations of the
+// determinant oracle, the spin-orbital, Jacobi and alpha/beta forms give one
+// energy, and the CCSD densities are the derivatives of the energy with
+// respect to every block (central differences) and contract to it; the
+// singles density kernels match the residual kernels they differentiate,
+// and the CC2 flavours agree.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "generated/cc_kernels/cc_kernels.h"
+#include "generated/drivers/drivers_cc2.h"
+#include "generated/drivers/drivers_s_ccsd.h"
+#include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/term_kernels/tests/block_fixture.h"
+#include "generated/variant_kernels/variant_kernels.h"
+#include "linalg/eigen.h"
+#include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace block_fixture;
+using testing_support::printed;
+using Vec = std::vector<double>;
+
+const char* const kBlocks[9] = {"cct_Foo",   "cct_Fvo",   "cct_Fvv",   "cct_Roooo", "cct_Rvooo",
+                                "cct_Rvvoo", "cct_Rvovo", "cct_Rvvvo", "cct_Rvvvv"};
+const char* const kDens[9] = {"cct_Doo",   "cct_Dvo",   "cct_Dvv",   "cct_Poooo", "cct_Pvooo",
+                              "cct_Pvvoo", "cct_Pvovo", "cct_Pvvvo", "cct_Pvvvv"};
+const char* const kAmp[4] = {"cct_Tvo", "cct_Tvvoo", "cct_Zvo", "cct_Zvvoo"};
+
+// The pool and a fresh in-memory record store (no files) for each test.
+void fresh_store() {
+  ensure_pool();
+  rec_open_store("", -64);
+}
+
+// The nine spin-orbital blocks as arrays in record order.
+std::vector<Vec> nine(const MoBlockSet& b) {
+  return {b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo, b.rvvvv};
+}
+
+// Records named in a test, removed when it ends however it ends.
+struct Records {
+  std::vector<std::string> names;
+  ~Records() {  // the store frees the newest record first
+    for (auto n = names.rbegin(); n != names.rend(); ++n)
+      if (rec_exists(n->c_str())) rec_free(n->c_str());
+  }
+  void put(const char* name, const Vec& x) {
+    if (!rec_exists(name)) {
+      rec_allocate(name, 8 * static_cast<int64_t>(x.size()));
+      names.push_back(name);
+    }
+    rec_write(name, 0, x.data(), 8 * static_cast<int64_t>(x.size()));
+  }
+  void reserve(const char* name, int64_t doubles) { put(name, Vec(doubles, 0.0)); }
+  Vec get(const char* name, int64_t doubles) const {
+    Vec x(doubles);
+    rec_read(name, 0, x.data(), 8 * doubles);
+    return x;
+  }
+};
+
+struct SpinOrbitalRun {
+  int no, nv;
+  Records rec;
+  explicit SpinOrbitalRun(const MoBlockSet& b) : no(b.no), nv(b.nv) {
+    const std::vector<Vec> x = nine(b);
+    for (int k = 0; k < 9; ++k) {
+      rec.put(kBlocks[k], x[k]);
+      rec.reserve(kDens[k], static_cast<int64_t>(x[k].size()));
+    }
+    const int64_t n1 = int64_t{no} * nv;
+    for (int k = 0; k < 4; ++k) rec.reserve(kAmp[k], k % 2 ? n1 * n1 : n1);
+  }
+  void set_blocks(const std::vector<Vec>& x) {
+    for (int k = 0; k < 9; ++k) rec.put(kBlocks[k], x[k]);
+  }
+  double ccsd(std::string* out = nullptr) {
+    double e = NAN;
+    const std::string o = printed([&] {
+      gen_s_ccsd(kBlocks, kAmp[0], kAmp[1], &e, no, nv);
+      gen_s_ccsd_lambda(kBlocks, kAmp[0], kAmp[1], kAmp[2], kAmp[3], kDens, no, nv);
+    });
+    if (out != nullptr) *out = o;
+    return e;
+  }
+  double ccsd_2() {
+    double e = NAN;
+    printed([&] { gen_s_ccsd_2(kBlocks, kAmp[0], kAmp[1], &e, no, nv); });
+    return e;
+  }
+};
+
+const Shape kShape{3, 2, 4, 5};  // S_ No = 5, Nv = 9
+
+// The fixture system with its two-electron integrals and its
+// virtual-occupied Fock elements scaled by `scale` (h remade so that the
+// Fock matrix stays that of the reference): a weakly correlated system on
+// which the plain iterations converge.
+SpinOrbitalSystem weakened(const SpinOrbitalSystem& sys, double scale) {
+  SpinOrbitalSystem x = sys;
+  const int n = sys.n();
+  for (double& v : x.ints.v) v *= scale;
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q < n; ++q)
+      if ((p >= sys.no) != (q >= sys.no)) x.fock[p + int64_t{n} * q] *= scale;
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      double g = 0.0;
+      for (int k = 0; k < sys.no; ++k) g += x.ints.two(p, q, k, k) - x.ints.two(p, k, k, q);
+      x.ints.h[ci_oracle::packed(p, q)] = x.f(p, q) - g;
+    }
+  x.eref = 0.0;
+  for (int k = 0; k < sys.no; ++k) {
+    x.eref += x.ints.one(k, k);
+    for (int m = 0; m < sys.no; ++m) x.eref += 0.5 * (x.ints.two(k, k, m, m) - x.ints.two(k, m, m, k));
+  }
+  return x;
+}
+
+SpinOrbitalSystem weak_system(Shape shape, uint64_t seed, bool closed = false) {
+  return weakened(make_system(shape, seed, closed), 0.3);
+}
+
+double printed_value(const std::string& out, const char* key) {
+  const size_t at = out.rfind(key);
+  EXPECT_NE(at, std::string::npos) << out;
+  return at == std::string::npos ? NAN : std::strtod(out.c_str() + at + std::strlen(key), nullptr);
+}
+
+TEST(CcDrivers, SpinOrbitalCcsdSolvesTheProjectedEquationsOfTheOracle) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(kShape, 71);
+  const MoBlockSet b = s_blocks(sys);
+  SpinOrbitalRun run(b);
+  std::string out;
+  const double e = run.ccsd(&out);
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  const int64_t n1 = int64_t{b.no} * b.nv;
+  const Vec t1 = run.rec.get(kAmp[0], n1), t2 = run.rec.get(kAmp[1], n1 * n1);
+
+  // psi = exp(T1 + T2)|ref> through the fourth power, which is all that the
+  // projections on singles and doubles see.
+  namespace o = ci_oracle;
+  const o::SparseState ref = o::reference_state(b.no);
+  o::SparseState psi = ref, term = ref;
+  for (int k = 1; k <= 4; ++k) {
+    o::SparseState next = o::excite(t1.data(), 1, b.no, b.nv, term);
+    o::add_to(next, o::excite(t2.data(), 2, b.no, b.nv, term));
+    for (auto& [det, c] : next) c /= k;
+    term = next;
+    o::add_to(psi, term);
+  }
+  const o::SparseState h = o::apply_normal_hamiltonian(sys.ints, b.no, psi);
+  const double ec = o::dot(ref, h);
+  EXPECT_NEAR(e, ec, 1e-10);
+  o::SparseState r = h;
+  o::add_to(r, psi, -ec);
+  for (int level = 1; level <= 2; ++level) {
+    double worst = 0;
+    for (double x : o::amplitudes(o::project(r, b.no, level), level, b.no, b.nv)) worst = std::max(worst, std::fabs(x));
+    EXPECT_LT(worst, 1e-10) << "level " << level;
+  }
+}
+
+TEST(CcDrivers, JacobiAndAlphaBetaFormsGiveTheSpinOrbitalEnergy) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(kShape, 72);
+  const MoBlockSet b = s_blocks(sys);
+  SpinOrbitalRun run(b);
+  const double e = run.ccsd();
+  EXPECT_NEAR(run.ccsd_2(), e, 1e-10);
+
+  // The alpha/beta form on the blocks of the same system.
+  const MoBlockSetU u = u_blocks(sys);
+  Records rec;
+  const char* names[27];
+  std::vector<std::string> store;
+  const std::vector<double>* f[6] = {&u.foo[0], &u.foo[1], &u.fvo[0], &u.fvo[1], &u.fvv[0], &u.fvv[1]};
+  for (int k = 0; k < 6; ++k) store.push_back("cct_F" + std::to_string(k));
+  const int pairs[4] = {kAa, kBb, kAb, kBa};
+  std::vector<const std::vector<double>*> blocks(f, f + 6);
+  for (int cls = 0; cls < 6; ++cls) {
+    const bool four = cls == kVooo || cls == kVovo || cls == kVvvo;
+    for (int p = 0; p < (four ? 4 : 3); ++p) {
+      store.push_back("cct_R" + std::to_string(cls) + std::to_string(p));
+      blocks.push_back(&u.r[cls][pairs[p]]);
+    }
+  }
+  ASSERT_EQ(blocks.size(), 27u);
+  for (int k = 0; k < 27; ++k) {
+    names[k] = store[k].c_str();
+    rec.put(names[k], *blocks[k]);
+  }
+  const char* t5[5] = {"cct_Ta", "cct_Tb", "cct_Taa", "cct_Tbb", "cct_Tab"};
+  const int64_t oa = kShape.noa, ob = kShape.nob, va = kShape.nva, vb = kShape.nvb;
+  const int64_t nt[5] = {va * oa, vb * ob, va * va * oa * oa, vb * vb * ob * ob, va * vb * oa * ob};
+  for (int k = 0; k < 5; ++k) rec.reserve(t5[k], nt[k]);
+  double eu = NAN;
+  const std::string out = printed([&] { gen_u_ccsd(names, t5, &eu, kShape.noa, kShape.nob, kShape.nva, kShape.nvb); });
+  EXPECT_NEAR(eu, e, 1e-10) << out;
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  // The final determinant coefficients are kept: their singles are the
+  // spin-orbital singles cut by spin.
+  const Vec t1 = run.rec.get(kAmp[0], int64_t{b.no} * b.nv);
+  const Vec s1 = s_singles({rec.get(t5[0], nt[0]), rec.get(t5[1], nt[1])}, kShape);
+  ASSERT_EQ(s1.size(), t1.size());
+  for (size_t k = 0; k < t1.size(); ++k) EXPECT_NEAR(s1[k], t1[k], 1e-9) << k;
+}
+
+// dE/d(block) along a perturbation of one block that keeps its symmetries
+// (the same block of another system) equals the density block contracted
+// with the perturbation; HD equals the energy.
+TEST(CcDrivers, SpinOrbitalCcsdDensitiesAreEnergyDerivatives) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(kShape, 73);
+  const MoBlockSet b = s_blocks(sys);
+  const std::vector<Vec> x0 = nine(b), dir = nine(s_blocks(weak_system(kShape, 74)));
+  SpinOrbitalRun run(b);
+  std::string out;
+  const double e = run.ccsd(&out);
+  EXPECT_NEAR(printed_value(out, " HD="), e, 1e-9);
+  std::vector<Vec> dens(9);
+  for (int k = 0; k < 9; ++k) dens[k] = run.rec.get(kDens[k], static_cast<int64_t>(x0[k].size()));
+
+  const char* labels[9] = {"Foo", "Fvo", "Fvv", "Roooo", "Rvooo", "Rvvoo", "Rvovo", "Rvvvo", "Rvvvv"};
+  const double h = 1e-4;
+  for (int k = 0; k < 9; ++k) {
+    double analytic = 0;
+    for (size_t m = 0; m < dir[k].size(); ++m) analytic += dir[k][m] * dens[k][m];
+    double ep[2];
+    for (int side = 0; side < 2; ++side) {
+      std::vector<Vec> x = x0;
+      for (size_t m = 0; m < x[k].size(); ++m) x[k][m] += (side ? -h : h) * dir[k][m];
+      run.set_blocks(x);
+      ep[side] = run.ccsd();
+    }
+    EXPECT_NEAR((ep[0] - ep[1]) / (2 * h), analytic, 2e-8) << labels[k];
+  }
+  run.set_blocks(x0);
+}
+
+TEST(CcDrivers, ClosedShellCc2EqualsSpinOrbitalCc2) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(Shape{3, 3, 4, 4}, 75, true);
+  SpinOrbitalRun run(s_blocks(sys));
+  double es = NAN;
+  printed([&] { gen_s_cc2(kBlocks, kAmp[0], kAmp[1], &es, run.no, run.nv); });
+
+  const MoBlockSet r = r_blocks(sys);
+  Records rec;
+  const char* names[9] = {"cct_rFoo", "cct_rFvo", "cct_rFvv", "cct_rRoooo", "cct_rRvooo",
+                          "cct_rRvvoo", "cct_rRvovo", "cct_rRvvvo", "cct_rRvvvv"};
+  const std::vector<Vec> x = nine(r);
+  for (int k = 0; k < 9; ++k) rec.put(names[k], x[k]);
+  const int64_t n1 = int64_t{r.no} * r.nv;
+  rec.reserve("cct_rT1", n1);
+  rec.reserve("cct_rT2", n1 * n1);
+  double er = NAN;
+  printed([&] { gen_r_cc2(names, "cct_rT1", "cct_rT2", &er, r.no, r.nv, 1e-10); });
+  EXPECT_LT(es, -1e-3);  // a correlated system
+  EXPECT_NEAR(er, es, 1e-9);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The blocks printed under `label` (each label twice or three times: kernel
+// values, probe values, antisymmetrised probe values), as numbers.
+std::vector<Vec> printed_blocks(const std::string& out, const std::string& label) {
+  std::vector<Vec> blocks;
+  size_t at = 0;
+  while ((at = out.find("\n" + label + "\n", at)) != std::string::npos) {
+    at += label.size() + 2;
+    Vec x;
+    const char* p = out.c_str() + at;
+    while (true) {
+      while (*p == ' ' || *p == '\n') ++p;
+      char* end = nullptr;
+      const double value = std::strtod(p, &end);
+      if (end == p) break;
+      x.push_back(value);
+      p = end;
+    }
+    blocks.push_back(x);
+  }
+  return blocks;
+}
+
+// The density kernels of the singles terms agree with unit probes of the
+// residual kernels they differentiate.
+TEST(CcDrivers, ExplicitQuadruplesPassPrintsAgreeingKernelAndProbeDensities) {
+  fresh_store();
+  const SpinOrbitalSystem sys = make_system(Shape{2, 1, 2, 3}, 76);
+  const MoBlockSet b = s_blocks(sys);
+  SpinOrbitalRun run(b);
+  double e = NAN;
+  const std::string out = printed([&] { gen_s_ccsd_n8(kBlocks, kDens, &e, run.no, run.nv); });
+  EXPECT_TRUE(std::isfinite(e));
+  for (const char* label : {"Dvo:", "Pvooo:", "Pvvvo:", "Pvvoo:"}) {
+    const std::vector<Vec> x = printed_blocks(out, label);
+    // Kernel values, probe values, and for the two-particle pieces the
+    // antisymmetrised probe values, which are what the kernels give.
+    ASSERT_EQ(x.size(), std::strcmp(label, "Dvo:") == 0 ? 2u : 3u) << label;
+    const Vec& probe = x.back();
+    ASSERT_EQ(x[0].size(), probe.size()) << label;
+    double largest = 0, worst = 0;
+    for (size_t k = 0; k < x[0].size(); ++k) {
+      largest = std::max(largest, std::fabs(x[0][k]));
+      worst = std::max(worst, std::fabs(x[0][k] - probe[k]));
+    }
+    EXPECT_GT(largest, 1e-5) << label;  // a test with something in it
+    EXPECT_LE(worst, 2e-8) << label;    // the prints carry eight decimals
+  }
+}
+
+
+// With two electrons CCSD is exact: its energy is the lowest eigenvalue of
+// H - E_ref over the reference and all its single and double excitations.
+TEST(CcDrivers, TwoElectronCcsdEqualsFullCi) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(Shape{1, 1, 3, 3}, 77);
+  const MoBlockSet b = s_blocks(sys);
+  SpinOrbitalRun run(b);
+  const double e = run.ccsd();
+
+  namespace o = ci_oracle;
+  std::vector<o::SparseState> basis{o::reference_state(b.no)};
+  for (int i = 0; i < b.no; ++i)
+    for (int a = 0; a < b.nv; ++a) basis.push_back(o::excited_determinant(b.no, {a}, {i}));
+  for (int a = 0; a < b.nv; ++a)
+    for (int c = a + 1; c < b.nv; ++c) basis.push_back(o::excited_determinant(b.no, {a, c}, {0, 1}));
+  const int m = static_cast<int>(basis.size());
+  const Vec h = o::normal_hamiltonian_matrix(sys.ints, b.no, basis);
+  Vec packed, vectors(static_cast<size_t>(m) * m), values(m);
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i <= j; ++i) packed.push_back(h[i + static_cast<size_t>(m) * j]);
+  la_eigen_symmetric(packed.data(), vectors.data(), values.data(), m);
+  EXPECT_NEAR(e, values[0], 1e-10);
+}
+
+
+int64_t pool_free() {
+  int64_t bytes = 0;
+  mem_hook(&bytes, 0, 'm');
+  return bytes;
+}
+
+// Every driver gives its pool blocks back; with no virtual orbitals every
+// array is empty and the stored energy is 0.
+TEST(CcDrivers, DriversReturnThePoolAndStoreZeroWithoutVirtuals) {
+  fresh_store();
+  for (const Shape shape : {Shape{2, 1, 2, 2}, Shape{2, 1, 0, 0}}) {
+    const bool empty = shape.nv() == 0;
+    SCOPED_TRACE(empty ? "Nv = 0" : "Nv = 4");
+    const SpinOrbitalSystem sys = weak_system(shape, 78);
+    SpinOrbitalRun run(s_blocks(sys));
+    const int64_t before = pool_free();
+    const double es = run.ccsd();
+    const double e2 = run.ccsd_2();
+    double ec = NAN, e8 = NAN;
+    printed([&] {
+      gen_s_cc2(kBlocks, kAmp[0], kAmp[1], &ec, run.no, run.nv);
+      gen_s_ccsd_n8(kBlocks, kDens, &e8, run.no, run.nv);
+    });
+    EXPECT_EQ(pool_free(), before);
+    for (double e : {es, e2, ec, e8}) {
+      EXPECT_TRUE(std::isfinite(e));
+      if (empty) EXPECT_EQ(e, 0.0);
+    }
+  }
+}
+
+// A loop that meets its cap says so in one warning line, and the energy of
+// its last residual is still stored (a strongly correlated system on which
+// the plain iteration of the determinant-coefficient form does not settle).
+TEST(CcDrivers, CappedIterationWarnsAndStoresItsLastEnergy) {
+  fresh_store();
+  SpinOrbitalRun run(s_blocks(make_system(kShape, 72)));
+  double e = NAN;
+  const std::string out = printed([&] { gen_s_ccsd_2(kBlocks, kAmp[0], kAmp[1], &e, run.no, run.nv); });
+  EXPECT_NE(out.find(" warning: CCSD is not converged after 128 iterations (residual norm "), std::string::npos)
+      << out;
+  EXPECT_TRUE(std::isfinite(e));
+  const size_t last = out.rfind(" E =");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_NEAR(std::strtod(out.c_str() + last + 4, nullptr), e, 1e-11);
+  EXPECT_NE(out.find("S12T12="), std::string::npos);  // the test lines still follow
+}
+
+
+// The residual through tau products and the one written per power of the
+// singles agree at amplitudes away from the solution; so does the
+// derivative with central differences of the residual.
+TEST(CcDrivers, SpinOrbitalResidualFormsAndDerivativeAgree) {
+  ensure_pool();
+  const MoBlockSet b = s_blocks(weak_system(kShape, 79));
+  const int64_t n1 = int64_t{b.no} * b.nv, n2 = n1 * n1;
+  const Vec t1 = random_values(n1, 5, 0.1), t2 = antisymmetric_amplitudes(2, b.no, b.nv, 6);
+  const Vec p1 = random_values(n1, 7, 0.1), p2 = antisymmetric_amplitudes(2, b.no, b.nv, 8);
+  auto residual = [&](const Vec& x1, const Vec& x2, Vec& g1, Vec& g2, bool expanded) {
+    g1.assign(n1, 0.0), g2.assign(n2, 0.0);
+    double e = 0;
+    (expanded ? gen_s_ccsd_residual_expanded : gen_s_ccsd_residual)(
+        &e, g1.data(), g2.data(), x1.data(), x2.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
+        b.rvooo.data(), b.rvovo.data(), b.rvvoo.data(), b.rvvvo.data(), b.rvvvv.data(), b.no, b.nv);
+    return e;
+  };
+  Vec a1, a2, c1, c2;
+  EXPECT_NEAR(residual(t1, t2, a1, a2, false), residual(t1, t2, c1, c2, true), 1e-12);
+  double worst = 0, size = 0;
+  for (int64_t k = 0; k < n1; ++k) worst = std::max(worst, std::fabs(a1[k] - c1[k])), size = std::max(size, std::fabs(a1[k]));
+  for (int64_t k = 0; k < n2; ++k) worst = std::max(worst, std::fabs(a2[k] - c2[k])), size = std::max(size, std::fabs(a2[k]));
+  EXPECT_GT(size, 1e-2);
+  EXPECT_LT(worst, 1e-12);
+
+  Vec q1(n1), q2(n2);
+  gen_s_ccsd_residual_derivative(q1.data(), q2.data(), t1.data(), t2.data(), p1.data(), p2.data(), b.foo.data(),
+                                 b.fvo.data(), b.fvv.data(), b.roooo.data(), b.rvooo.data(), b.rvovo.data(),
+                                 b.rvvoo.data(), b.rvvvo.data(), b.rvvvv.data(), b.no, b.nv);
+  const double h = 1e-4;
+  Vec xp1 = t1, xp2 = t2, xm1 = t1, xm2 = t2, gp1, gp2, gm1, gm2;
+  for (int64_t k = 0; k < n1; ++k) xp1[k] += h * p1[k], xm1[k] -= h * p1[k];
+  for (int64_t k = 0; k < n2; ++k) xp2[k] += h * p2[k], xm2[k] -= h * p2[k];
+  residual(xp1, xp2, gp1, gp2, false);
+  residual(xm1, xm2, gm1, gm2, false);
+  worst = 0;
+  for (int64_t k = 0; k < n1; ++k) worst = std::max(worst, std::fabs((gp1[k] - gm1[k]) / (2 * h) - q1[k]));
+  for (int64_t k = 0; k < n2; ++k) worst = std::max(worst, std::fabs((gp2[k] - gm2[k]) / (2 * h) - q2[k]));
+  EXPECT_LT(worst, 1e-7);
+}
+
+
+// What the probes of the explicit-quadruples pass measure, along whole
+// directions: the singles density kernels contracted with a perturbation of
+// Fvo, Rvooo, Rvvvo (or Rvvoo) that keeps its symmetries equal the residual
+// kernel evaluated on that perturbation and contracted with the multipliers.
+TEST(CcDrivers, SinglesDensityKernelsMatchTheResidualKernelsTheyDifferentiate) {
+  ensure_pool();
+  const MoBlockSet d = s_blocks(weak_system(kShape, 80));  // the directions
+  const int no = d.no, nv = d.nv;
+  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1;
+  const Vec t1 = random_values(n1, 9, 0.1), t2 = antisymmetric_amplitudes(2, no, nv, 10);
+  const Vec z1 = random_values(n1, 11, 0.1), z2 = antisymmetric_amplitudes(2, no, nv, 12);
+  Vec dvo(n1, 0.0), pvooo(d.rvooo.size(), 0.0), pvvvo(d.rvvvo.size(), 0.0), pvvoo(n2, 0.0);
+  gk_s_dens_d_z2t1t2(z2.data(), t1.data(), t2.data(), dvo.data(), pvooo.data(), pvvvo.data(), 1.0, no, nv);
+  gk_s_dens_pvvoo_z1t1t2(z1.data(), t1.data(), t2.data(), pvvoo.data(), 1.0, no, nv);
+  auto dot = [](const Vec& x, const Vec& y) {
+    double s = 0;
+    for (size_t k = 0; k < x.size(); ++k) s += x[k] * y[k];
+    return s;
+  };
+  const Vec zero1(n1, 0.0), zero_ooo(d.rvooo.size(), 0.0), zero_vvo(d.rvvvo.size(), 0.0);
+  struct Case {
+    const char* name;
+    const Vec &fvo, &rvooo, &rvvvo, &density, &direction;
+  };
+  const Case cases[] = {{"Dvo", d.fvo, zero_ooo, zero_vvo, dvo, d.fvo},
+                        {"Pvooo", zero1, d.rvooo, zero_vvo, pvooo, d.rvooo},
+                        {"Pvvvo", zero1, zero_ooo, d.rvvvo, pvvvo, d.rvvvo}};
+  for (const Case& c : cases) {
+    Vec r2(n2, 0.0);
+    gk_s_cc_r2_t1x2(r2.data(), t1.data(), t2.data(), c.fvo.data(), c.rvooo.data(), c.rvvvo.data(), 1.0, no, nv);
+    const double probe = 0.25 * dot(r2, z2), kernel = dot(c.direction, c.density);
+    EXPECT_GT(std::fabs(probe), 1e-4) << c.name;
+    EXPECT_NEAR(kernel, probe, 1e-12) << c.name;
+  }
+  Vec r1(n1, 0.0);
+  gk_s_cc_r1_t1x2(r1.data(), t1.data(), t2.data(), d.rvvoo.data(), 1.0, no, nv);
+  EXPECT_GT(std::fabs(dot(r1, z1)), 1e-4);
+  EXPECT_NEAR(dot(d.rvvoo, pvvoo), dot(r1, z1), 1e-12) << "Pvvoo";
+}
+
+}  // namespace
+}  // namespace kelvane
