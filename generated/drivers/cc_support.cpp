@@ -115,10 +115,4 @@ void gen_s_print_densities(const GenSLambdaArrays& a, const char* hd_format, int
   std::fflush(stdout);
 }
 
-void gen_warn_not_converged(const char* name, int32_t iterations, double norm, double threshold) {
-  std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-              iterations, norm, threshold);
-  std::fflush(stdout);
-}
-
 }  // namespace kelvane

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// gen_warn_not_converged, the one warning of a capped loop
+#include "generated/drivers/closed_shell_iteration.h"
+
 namespace kelvane {
 
 // Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv of the spin-orbital
@@ -63,8 +66,5 @@ GenSLambdaArrays gen_s_lambda_begin(const char* const blocks[9], const char* tvo
 // Prints the densities contracted with the blocks with `hd_format` (one
 // %lf), then "Doo:" and "Dvv:" with their blocks.
 void gen_s_print_densities(const GenSLambdaArrays& a, const char* hd_format, int32_t no, int32_t nv);
-
-// " warning: NAME is not converged after N iterations (...)".
-void gen_warn_not_converged(const char* name, int32_t iterations, double norm, double threshold);
 
 }  // namespace kelvane
