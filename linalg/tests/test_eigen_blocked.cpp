@@ -95,13 +95,13 @@ TEST(EigenBlocked, DegenerateDiagonalAndSplitMatrices) {
 }
 
 // The blocked back-transformation applies the reflectors as the one-vector
-// loop does, for fewer vectors than rows too.
+// loop does, for fewer and for more vectors than rows.
 TEST(EigenBlocked, BackTransformMatchesTheVectorLoop) {
   ensure_pool();
   for (int32_t n : {3, 4, 48, 49, 50, 131}) {
     std::vector<double> A = random_symmetric(n, 70 + n), d(n), t(n);
     la_tridiagonalize(A.data(), d.data(), t.data(), n);
-    for (int32_t count : {1, 7, n}) {
+    for (int32_t count : {1, 7, n, 300}) {  // 300: two groups of vectors
       // Any numbers: a random packed matrix of at least count x n elements.
       std::vector<double> X = random_symmetric(static_cast<int32_t>(std::sqrt(2.0 * count * n)) + 1, 5);
       X.resize(static_cast<size_t>(count) * n);
