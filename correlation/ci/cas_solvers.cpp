@@ -14,7 +14,6 @@
 #include "correlation/solvers.h"
 #include "linalg/diag.h"
 #include "linalg/eigen.h"
-#include "linalg/eigen_blocked.h"
 #include "linalg/packed.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -256,7 +255,7 @@ void dci_solve_explicit(const char* h_record, const char* v_record, const char* 
   read_integrals(h_record, v_record, h, v, l, o);
   double eref = 0.0;
   explicit_hamiltonian(H, &eref, h, v, na, nb, n, k);
-  la_diagonalize_blocked(H, vectors, energies, static_cast<int32_t>(N));
+  la_diagonalize(H, vectors, energies, static_cast<int32_t>(N));
   if (master)
     for (int64_t i = 0; i < N; ++i) energies[i] += eref + *e0;
   // Spin ordering of the complete space: the S^2 values in the storage of H.
