@@ -1,6 +1,7 @@
 // The method table of the closed-shell engine ("R_" theories).
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
+#include "generated/higher_drivers/cisd.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -17,6 +18,12 @@ void run_mp2(const GenRestrictedArgs& a) {
 void run_cis(const GenRestrictedArgs& a) {
   gen_r_cis(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRDoo], a.rec[kRDvv],
             a.rec[kRPvovo], a.rec[kRPvvoo], a.energy, a.no, a.nv, a.istate - 1);
+}
+
+void run_cisd(const GenRestrictedArgs& a) {
+  const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+                                 a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
+  gen_r_cisd(blocks, &a.rec[kRDoo], a.energy, a.no, a.nv);
 }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
@@ -53,7 +60,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CCD_MM", kAny, kE, nullptr},
     {"SCCD", kAny, kE, nullptr},
     {"CCD4S", kAny, kE, nullptr},
-    {"CISD", kAny, kE, nullptr},
+    {"CISD", kAny, kE, run_cisd},
     {"CISDT", kAny, kE, nullptr},
     {"CISDI", kAny, kE, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},

@@ -3,6 +3,7 @@
 
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
+#include "generated/higher_drivers/cisd.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -18,6 +19,10 @@ void run_cis(const GenSpinOrbitalArgs& a) {
   gen_s_cis(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvovo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
 
+void run_cisd(const GenSpinOrbitalArgs& a) {
+  gen_s_cisd(&a.rec[kSFoo], &a.rec[kSDoo], a.energy, a.no, a.nv);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -29,7 +34,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"MP2", kAny, kA, run_mp2},
     {"CIS", kAny, kE, run_cis},
     {"CID", kAny, kE, nullptr},
-    {"CISD", GenRowCondition::kOneState, kE, nullptr},
+    {"CISD", GenRowCondition::kOneState, kE, run_cisd},
     {"CISD", GenRowCondition::kSeveralStates, kA, nullptr},
     {"MP4_N8", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
