@@ -16,6 +16,24 @@ void gen_block9_sizes(int32_t no, int32_t nv, int64_t sizes[kG9Count]) {
   for (int k = 0; k < kG9Count; ++k) sizes[k] = s[k];
 }
 
+void gen_block27_sizes(int32_t noa, int32_t nob, int32_t nva, int32_t nvb, int64_t sizes[kU27Count]) {
+  // Letters of each block and its spins (Fock blocks: one spin for both).
+  static const char* const kLetters[kU27Count] = {
+      "oo",   "oo",   "vo",   "vo",   "vv",   "vv",   "oooo", "oooo", "oooo", "vooo", "vooo", "vooo", "vooo", "vvoo",
+      "vvoo", "vvoo", "vovo", "vovo", "vovo", "vovo", "vvvo", "vvvo", "vvvo", "vvvo", "vvvv", "vvvv", "vvvv"};
+  static const char* const kSpins[kU27Count] = {"aa", "bb", "aa", "bb", "aa", "bb", "aa", "bb", "ab",
+                                                "aa", "bb", "ab", "ba", "aa", "bb", "ab", "aa", "bb",
+                                                "ab", "ba", "aa", "bb", "ab", "ba", "aa", "bb", "ab"};
+  for (int k = 0; k < kU27Count; ++k) {
+    int64_t n = 1;
+    for (int p = 0; kLetters[k][p] != 0; ++p) {
+      const bool beta = kSpins[k][p % 2] == 'b';
+      n *= kLetters[k][p] == 'o' ? (beta ? nob : noa) : (beta ? nvb : nva);
+    }
+    sizes[k] = n;
+  }
+}
+
 GenPoolCarver gen_frame_take(int64_t doubles, const char* label) {
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');

@@ -15,6 +15,27 @@ enum GenBlock9 : int32_t { kG9oo, kG9vo, kG9vv, kG9oooo, kG9vooo, kG9vvoo, kG9vo
 // Sizes in doubles of the nine blocks for No occupied and Nv virtual orbitals.
 void gen_block9_sizes(int32_t no, int32_t nv, int64_t sizes[kG9Count]);
 
+// The 27 alpha/beta blocks in argument order (Fock blocks by spin, then
+// two-electron blocks by class and spin pair; pair xy: positions 1 and 3
+// of spin x, 2 and 4 of spin y), and their sizes in doubles.
+enum GenBlock27 : int32_t {
+  kU27ooa, kU27oob, kU27voa, kU27vob, kU27vva, kU27vvb,
+  kU27ooooaa, kU27oooobb, kU27ooooab,
+  kU27voooaa, kU27vooobb, kU27voooab, kU27voooba,
+  kU27vvooaa, kU27vvoobb, kU27vvooab,
+  kU27vovoaa, kU27vovobb, kU27vovoab, kU27vovoba,
+  kU27vvvoaa, kU27vvvobb, kU27vvvoab, kU27vvvoba,
+  kU27vvvvaa, kU27vvvvbb, kU27vvvvab, kU27Count
+};
+void gen_block27_sizes(int32_t noa, int32_t nob, int32_t nva, int32_t nvb, int64_t sizes[kU27Count]);
+
+// Consecutive arrays of the given sizes from `base`; returns the end.
+template <class P>
+P gen_carve(P base, const int64_t* sizes, int count, P* arrays) {
+  for (int k = 0; k < count; ++k) arrays[k] = base, base += sizes[k];
+  return base;
+}
+
 // One pool block carved front to back. take() hands out the next n doubles.
 struct GenPoolCarver {
   double* base = nullptr;

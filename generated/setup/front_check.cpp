@@ -139,6 +139,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
       refuse(t, why);
     }
+    if (std::strcmp(method, "CISD") == 0 && nstates != 1 &&
+        (nstates < 2 || nstates > no * nv + 1 || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the spin-orbital CISD of several states takes 2 to %lld "
+                    "states (the reference and CIS roots start it) and a selected state from 0 below their "
+                    "number (\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(no * nv + 1));
+      refuse(t, why);
+    }
   } else if (flavour == 'U') {
     // Every U_ method is preceded by the CIS excitations, nstates of them.
     const int64_t dim = int64_t{q.na - Nf} * (N - q.na) + int64_t{q.nb - Nf} * (N - q.nb);
@@ -147,6 +156,12 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "%d states asked for, but the unrestricted CIS printed before every method has %lld "
                     "excitations (\"state\" of \"$control\")",
                     nstates, static_cast<long long>(dim));
+      refuse(t, why);
+    }
+    if (std::strcmp(method, "CISD") == 0 && (nstates < 1 || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not among the %d states computed, state 0 to %d (\"state\" of \"$control\")",
+                    state, nstates, nstates - 1);
       refuse(t, why);
     }
   } else {

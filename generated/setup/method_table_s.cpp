@@ -4,6 +4,7 @@
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
 #include "generated/higher_drivers/cisd.h"
+#include "generated/higher_drivers/cisd_states.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -23,6 +24,11 @@ void run_cisd(const GenSpinOrbitalArgs& a) {
   gen_s_cisd(&a.rec[kSFoo], &a.rec[kSDoo], a.energy, a.no, a.nv);
 }
 
+// Several states: root IE of the last diagonalisation is the energy.
+void run_cisd_states(const GenSpinOrbitalArgs& a) {
+  gen_s_cisd_states(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -35,7 +41,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CIS", kAny, kE, run_cis},
     {"CID", kAny, kE, nullptr},
     {"CISD", GenRowCondition::kOneState, kE, run_cisd},
-    {"CISD", GenRowCondition::kSeveralStates, kA, nullptr},
+    {"CISD", GenRowCondition::kSeveralStates, kE, run_cisd_states},
     {"MP4_N8", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
     {"MP4T", kAny, kA, nullptr},

@@ -1,4 +1,5 @@
 // The method table of the unrestricted engine ("U_" theories).
+#include "generated/higher_drivers/cisd_states.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -9,6 +10,16 @@ namespace {
 // "MP2": the MP2 energy and CIS excitations that the front end prints
 // before every method are the whole result.
 void run_preamble_only(const GenUnrestrictedArgs&) {}
+
+// The integral records in the drivers' order: the Fock blocks, then the 21
+// two-electron blocks; the densities alike.
+void run_cisd(const GenUnrestrictedArgs& a) {
+  const char* blocks[27];
+  const char* densities[27];
+  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k], densities[k] = a.d6[k];
+  for (int k = 0; k < 21; ++k) blocks[6 + k] = a.r21[k], densities[6 + k] = a.p21[k];
+  gen_u_cisd(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
+}
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -22,7 +33,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CCD", kAny, kE, nullptr},
     {"CCDAB", kAny, kE, nullptr},
     {"CCDAA", kAny, kE, nullptr},
-    {"CISD", kAny, kE, nullptr},
+    {"CISD", kAny, kE, run_cisd},
     {"CISDT", kAny, kE, nullptr},
     {"MP4", kAny, kE, nullptr},
     {"CCSD", kAny, kE, nullptr},

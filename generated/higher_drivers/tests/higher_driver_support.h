@@ -65,6 +65,48 @@ inline Vec read_record(const char* name, int64_t n) {
   return v;
 }
 
+// The 27 alpha/beta blocks in the drivers' order, with their record names
+// ("ci_" + letter + classes + spins; density names with D and P).
+inline std::vector<Vec*> u_arrays(MoBlockSetU& b) {
+  std::vector<Vec*> v = {&b.foo[0], &b.foo[1], &b.fvo[0], &b.fvo[1], &b.fvv[0], &b.fvv[1]};
+  const int kAa = 0, kBa = 1, kBb = 2, kAb = 3;
+  for (int c = 0; c < 6; ++c) {
+    const bool four = c == 1 || c == 3 || c == 4;  // vooo, vovo, vvvo
+    for (int pair : {kAa, kBb, kAb, kBa})
+      if (four || pair != kBa) v.push_back(&b.r[c][pair]);
+  }
+  return v;
+}
+inline std::vector<std::string> u_names(char fock, char two) {
+  std::vector<std::string> n;
+  for (const char* f : {"ooa", "oob", "voa", "vob", "vva", "vvb"}) n.push_back(std::string("ci_") + fock + f);
+  for (int c = 0; c < 6; ++c) {
+    const bool four = c == 1 || c == 3 || c == 4;
+    for (const char* pair : {"aa", "bb", "ab", "ba"})
+      if (four || std::string(pair) != "ba") n.push_back(std::string("ci_") + two + kMoClassNames[c] + pair);
+  }
+  return n;
+}
+inline std::vector<const char*> pointers(const std::vector<std::string>& names) {
+  std::vector<const char*> p;
+  for (const std::string& x : names) p.push_back(x.c_str());
+  return p;
+}
+inline void write_u_blocks(MoBlockSetU& b, const std::vector<std::string>& names) {
+  const std::vector<Vec*> v = u_arrays(b);
+  for (size_t k = 0; k < v.size(); ++k) rec_write(names[k].c_str(), 0, v[k]->data(), static_cast<int64_t>(8 * v[k]->size()));
+}
+
+// The "St. k: E=" values of the printed report, in order.
+inline Vec state_energies(const std::string& out) {
+  Vec e;
+  for (size_t at = out.find(" St. "); at != std::string::npos; at = out.find(" St. ", at + 1)) {
+    const size_t eq = out.find("E=", at);
+    e.push_back(std::strtod(out.c_str() + eq + 2, nullptr));
+  }
+  return e;
+}
+
 // The value after the last "key" in the printed text (NaN when absent).
 inline double last_value(const std::string& out, const std::string& key) {
   const size_t at = out.rfind(key);
@@ -98,12 +140,18 @@ inline Vec eigenvalues(const Vec& M, int n) {
 }
 
 // Roots of H - E_ref over the determinants up to excitation level `level`
-// of a one-species system (No occupied of No + Nv spin orbitals).
-inline Vec oracle_roots(const bf::SpinOrbitalSystem& sys, int level) {
+// of the system's spin orbitals; with same_spin only those with the
+// reference's count of alpha electrons (its M_s sector).
+inline Vec oracle_roots(const bf::SpinOrbitalSystem& sys, int level, bool same_spin = false) {
   const int no = sys.no, n = sys.n();
+  uint64_t alpha = 0;
+  for (int p = 0; p < n; ++p)
+    if (sys.spin.empty() || sys.spin[p] == 0) alpha |= uint64_t{1} << p;
+  const int nalpha = oracle::popcount(oracle::reference_mask(no) & alpha);
   std::vector<oracle::SparseState> basis;
   for (uint64_t det : oracle::strings(n, no))
-    if (oracle::excitation_level(det, no) <= level) basis.push_back(oracle::SparseState{{det, 1.0}});
+    if (oracle::excitation_level(det, no) <= level && (!same_spin || oracle::popcount(det & alpha) == nalpha))
+      basis.push_back(oracle::SparseState{{det, 1.0}});
   const int m = static_cast<int>(basis.size());
   return eigenvalues(oracle::normal_hamiltonian_matrix(sys.ints, no, basis), m);
 }
