@@ -119,6 +119,10 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
       if (y != K) vec_copy(K, y, h);
       vec_axpy(K, slot(kTrials, k, h, J), -lambda[k], h);
       r[k] = method.metric(K, K);
+      if (s.per_state_test) {
+        r[k] = std::sqrt(r[k]);
+        if (r[k] <= s.threshold) continue;
+      }
       vec_fill(J, 0.0, h);
       method.precondition(blocks, K, J);
       for (int32_t l = 0; l < n; ++l) {
@@ -134,10 +138,11 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
     }
     std::puts(" g:");
     vec_print_matrix(r, 1, ne, 0);
+    if (s.print_subspace_size) std::printf(" L=%2d\n", n);
     std::fflush(stdout);
     mem_release(blocks);
 
-    if (n == ne || vec_max_abs(r, ne) <= s.threshold) break;
+    if (n == ne || (!s.per_state_test && vec_max_abs(r, ne) <= s.threshold)) break;
     if (it + 1 == s.max_iterations) gen_frame_cap_warning(s.label, s.max_iterations);
   }
 

@@ -42,6 +42,12 @@ struct GenCiSettings {
   double threshold;       // on the largest squared residual norm
   double* energy;         // receives root `ie` after every diagonalisation; null: nothing stored
   int32_t ie;
+  // false: the residual value of a state is its squared norm and the solve
+  // stops when the largest is at or below the threshold; true: it is the
+  // norm, a state at or below the threshold gets no correction and the
+  // solve stops only when no correction is added.
+  bool per_state_test = false;
+  bool print_subspace_size = false;  // " L=%2d" after the residual line
 };
 
 // The slot writer of guess(): vector `slot` of "ci_TN".

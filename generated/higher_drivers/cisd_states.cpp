@@ -6,6 +6,7 @@
 
 #include "generated/higher_drivers/ci_solver.h"
 #include "generated/higher_drivers/frame.h"
+#include "generated/higher_drivers/spin_orbital_ladder.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -19,103 +20,6 @@ namespace kelvane {
 namespace {
 
 constexpr int32_t kMaxIterations = 32;
-
-// The guess shared by both flavours: the packed CIS matrix A over e single
-// excitations has been built; its NE - 1 lowest roots are printed and,
-// after the reference, written as guess vectors (singles only) from `x`, a
-// buffer of h doubles.
-void write_cis_guess(double* A, double* V, double* eig, int64_t e, double* x, int64_t h, int32_t ne) {
-  la_eigen_symmetric(A, V, eig, static_cast<int32_t>(e));
-  std::puts(" E:");
-  vec_print_matrix(eig, ne - 1, 1, 0);
-  std::fflush(stdout);
-  for (int32_t k = 0; k < ne; ++k) {
-    vec_fill(x, 0.0, h);
-    if (k == 0)
-      x[0] = 1.0;
-    else
-      vec_copy(x + 1, V + e * (k - 1), e);
-    gen_ci_write_trial(k, x, h);
-  }
-}
-
-[[noreturn]] void refuse_count(const char* what, int32_t value, int64_t low, int64_t high) {
-  run_fatal_stop_printf("CISD: %s %d is out of range: this CISD takes %lld to %lld\n", what, value,
-                        static_cast<long long>(low), static_cast<long long>(high));
-}
-
-void check_counts(int32_t ne, int32_t ie, int64_t low, int64_t high) {
-  if (ne < low || ne > high) refuse_count("the number of states", ne, low, high);
-  if (ie < 0 || ie >= ne) refuse_count("the selected state", ie, 0, ne - 1);
-}
-
-// ---------------------------------------------------------------- spin orbitals
-
-class SpinOrbitalCisd final : public GenCiMethod {
- public:
-  SpinOrbitalCisd(const char* const* blocks, int32_t no, int32_t nv, int32_t ne)
-      : names_(blocks), no_(no), nv_(nv), ne_(ne), e_(int64_t{no} * nv) {
-    gen_block9_sizes(no, nv, size_);
-    for (int k = 0; k < kG9Count; ++k) total_ += size_[k];
-  }
-  int64_t vector_doubles() const override { return 1 + e_ + e_ * e_; }
-  double metric(const double* x, const double* y) const override {
-    return x[0] * y[0] + vec_dot(x + 1, y + 1, e_) + 0.25 * vec_dot(x + 1 + e_, y + 1 + e_, e_ * e_);
-  }
-  int64_t guess_doubles() const override {
-    return e_ * (e_ + 1) / 2 + e_ * e_ + e_ + size_[kG9oo] + size_[kG9vv] + vector_doubles();
-  }
-  void guess(double* block) override {
-    double* A = block;
-    double* V = A + e_ * (e_ + 1) / 2;
-    double* eig = V + e_ * e_;
-    double* Foo = eig + e_;
-    double* Fvv = Foo + size_[kG9oo];
-    double* Rvovo = Fvv + size_[kG9vv];
-    gen_read_array(names_[kG9oo], Foo, size_[kG9oo]);
-    gen_read_array(names_[kG9vv], Fvv, size_[kG9vv]);
-    gen_read_array(names_[kG9vovo], Rvovo, size_[kG9vovo]);
-    gk_s_cis_matrix(A, Foo, Fvv, Rvovo, no_, nv_);
-    write_cis_guess(A, V, eig, e_, Rvovo, vector_doubles(), ne_);
-  }
-  int64_t iteration_doubles() const override { return total_; }
-  void read_blocks(double* blocks) const override {
-    for (int k = 0; k < kG9Count; ++k) gen_read_array(names_[k], blocks, size_[k]), blocks += size_[k];
-  }
-  void sigma(const double* blocks, const double* x, double* g) const override {
-    const double* F[kG9Count];
-    carve(blocks, F);
-    const double* x1 = x + 1;
-    const double* x2 = x1 + e_;
-    double* g1 = g + 1;
-    double* g2 = g1 + e_;
-    g[0] = vec_dot(F[kG9vo], x1, e_) + 0.25 * vec_dot(F[kG9vvoo], x2, e_ * e_);
-    vec_axpy(g1, F[kG9vo], x[0], e_);
-    gk_s_ci_r1_t1(g1, x1, F[kG9oo], F[kG9vv], F[kG9vovo], no_, nv_);
-    gk_s_ci_r1_t2(g1, x2, F[kG9vo], F[kG9vooo], F[kG9vvvo], no_, nv_);
-    vec_axpy(g2, F[kG9vvoo], x[0], e_ * e_);
-    gk_s_ci_r2_t1(g2, x1, F[kG9vo], F[kG9vooo], F[kG9vvvo], no_, nv_);
-    gk_s_ci_r2_t2(g2, x2, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvvv], no_, nv_);
-  }
-  void precondition(const double* blocks, const double* k, double* j) const override {
-    const double* F[kG9Count];
-    carve(blocks, F);
-    gk_s_amp_t1_update(j + 1, k + 1, F[kG9oo], F[kG9vv], 0.0, no_, nv_);
-    gk_s_amp_t2_update(j + 1 + e_, k + 1 + e_, F[kG9oo], F[kG9vv], 0.0, no_, nv_);
-  }
-  void report(int32_t k, double e, const double* x) override {
-    std::printf(" St. %2d: E=%11.8lf, T0=%10.8lf, T1=%10.8lf, T2=%10.8lf\n", k, e, std::fabs(x[0]),
-                std::sqrt(vec_dot(x + 1, x + 1, e_)), std::sqrt(0.25 * vec_dot(x + 1 + e_, x + 1 + e_, e_ * e_)));
-  }
-
- private:
-  void carve(const double* blocks, const double* F[kG9Count]) const { gen_carve(blocks, size_, kG9Count, F); }
-  const char* const* names_;
-  int32_t no_, nv_, ne_;
-  int64_t e_;
-  int64_t size_[kG9Count];
-  int64_t total_ = 0;
-};
 
 // ---------------------------------------------------------------- alpha and beta
 
@@ -153,7 +57,7 @@ class UnrestrictedCisd final : public GenCiMethod {
     double* p = eig + e;
     for (int k = 0; k < 7; ++k) at[k] = p, gen_read_array(names_[kUsed[k]], p, size_[kUsed[k]]), p += size_[kUsed[k]];
     gk_u_cis_matrix(A, at[0], at[1], at[2], at[3], at[4], at[5], at[6], noa_, nob_, nva_, nvb_);
-    write_cis_guess(A, V, eig, e, at[4], vector_doubles(), ne_);
+    gen_ci_write_cis_guess(A, V, eig, e, at[4], vector_doubles(), ne_);
   }
   int64_t iteration_doubles() const override { return total_; }
   void read_blocks(double* blocks) const override {
@@ -258,7 +162,7 @@ class UnrestrictedCisd final : public GenCiMethod {
 
 void gen_u_cisd(const char* const blocks[27], const char* const densities[27], double* energy, int32_t noa,
                 int32_t nob, int32_t nva, int32_t nvb, int32_t ne, int32_t ie) {
-  check_counts(ne, ie, 1, int64_t{nva} * noa + int64_t{nvb} * nob + 1);
+  gen_ci_check_counts("CISD", ne, ie, 1, int64_t{nva} * noa + int64_t{nvb} * nob + 1);
   UnrestrictedCisd method(blocks, densities, noa, nob, nva, nvb, ne, ie);
   const GenCiSettings s = {"CISD", ne, kMaxIterations, 1e-12, energy, ie};
   gen_ci_check_space(method, s);
@@ -268,12 +172,8 @@ void gen_u_cisd(const char* const blocks[27], const char* const densities[27], d
 
 void gen_s_cisd_states(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne,
                        int32_t ie) {
-  check_counts(ne, ie, 2, int64_t{no} * nv + 1);
-  SpinOrbitalCisd method(blocks, no, nv, ne);
-  const GenCiSettings s = {"CISD", ne, kMaxIterations, 1e-6, energy, ie};
-  gen_ci_check_space(method, s);
-  gen_frame_header("CISD");
-  gen_ci_solve(method, s);
+  static const GenLadderStyle kStyle = {"CISD", 2, 2, 1e-6, false, false, false, ", "};
+  gen_s_ci_ladder(kStyle, blocks, energy, no, nv, ne, ie);
 }
 
 }  // namespace kelvane

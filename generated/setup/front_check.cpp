@@ -139,13 +139,18 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
       refuse(t, why);
     }
-    if (std::strcmp(method, "CISD") == 0 && nstates != 1 &&
-        (nstates < 2 || nstates > no * nv + 1 || state < 0 || state >= nstates)) {
+    // The multi-state CI solvers start from the reference and NE - 1 CIS
+    // roots and store the selected root.
+    const bool several_cisd = std::strcmp(method, "CISD") == 0 && nstates != 1;
+    const bool ladder = several_cisd || std::strcmp(method, "CISDT") == 0 ||
+                        std::strcmp(method, "CISDTQ") == 0 || std::strcmp(method, "CI12345") == 0;
+    const int32_t fewest = several_cisd ? 2 : 1;
+    if (ladder && (nstates < fewest || nstates > no * nv + 1 || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
-                    "%d states with state %d selected: the spin-orbital CISD of several states takes 2 to %lld "
-                    "states (the reference and CIS roots start it) and a selected state from 0 below their "
-                    "number (\"state\" of \"$control\")",
-                    nstates, state, static_cast<long long>(no * nv + 1));
+                    "%d states with state %d selected: the spin-orbital %s takes %d to %lld states (the "
+                    "reference and CIS roots start it) and a selected state from 0 below their number "
+                    "(\"state\" of \"$control\")",
+                    nstates, state, method, fewest, static_cast<long long>(no * nv + 1));
       refuse(t, why);
     }
   } else if (flavour == 'U') {

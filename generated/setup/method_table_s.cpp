@@ -5,6 +5,8 @@
 #include "generated/drivers/mp2.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
+#include "generated/higher_drivers/cisdt.h"
+#include "generated/higher_drivers/cisdtq.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -28,6 +30,10 @@ void run_cisd(const GenSpinOrbitalArgs& a) {
 void run_cisd_states(const GenSpinOrbitalArgs& a) {
   gen_s_cisd_states(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
+
+void run_cisdt(const GenSpinOrbitalArgs& a) { gen_s_cisdt(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cisdtq(const GenSpinOrbitalArgs& a) { gen_s_cisdtq(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_ci12345(const GenSpinOrbitalArgs& a) { gen_s_ci12345(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -56,9 +62,9 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CIS3", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, nullptr},
     {"CISDT1", kAny, kA, nullptr},
-    {"CISDT", kAny, kA, nullptr},
-    {"CISDTQ", kAny, kA, nullptr},
-    {"CI12345", kAny, kA, nullptr},
+    {"CISDT", kAny, kE, run_cisdt},
+    {"CISDTQ", kAny, kE, run_cisdtq},
+    {"CI12345", kAny, kE, run_ci12345},
     {"CIDD_N10", kAny, kE, nullptr},
     {"CIDD", kAny, kE, nullptr},
     {"CCSDT", kAny, kA, nullptr},

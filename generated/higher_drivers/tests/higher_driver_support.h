@@ -41,13 +41,14 @@ class StoreTest : public testing::Test {
   void SetUp() override {
     testing_support::install_fatal_hook();
     mem_hook(nullptr, int64_t{1} << 26, 0);
-    rec_open_store("", -16);
+    rec_open_store("", -64);
   }
   void TearDown() override { rec_close_store(); }
-  // An empty store again (records keep their first size in a store).
-  static void fresh_store() {
+  // An empty store again (records keep their first size in a store), of
+  // `megabytes`.
+  static void fresh_store(int32_t megabytes = 64) {
     rec_close_store();
-    rec_open_store("", -16);
+    rec_open_store("", -megabytes);
   }
 };
 

@@ -1,0 +1,13 @@
+// CISDT: configuration interaction with singles, doubles and triples.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// The NE lowest roots of the spin-orbital CISDT (1 <= NE <= No Nv + 1) with
+// the block Davidson solver; root IE of the last diagonalisation is stored
+// in *energy. blocks: Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv.
+void gen_s_cisdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
+
+}  // namespace kelvane
