@@ -3,6 +3,7 @@
 
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
+#include "generated/higher_drivers/ccsdt.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/cisdt.h"
@@ -31,6 +32,9 @@ void run_cisd_states(const GenSpinOrbitalArgs& a) {
   gen_s_cisd_states(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
 
+void run_ccsdt(const GenSpinOrbitalArgs& a) { gen_s_ccsdt(&a.rec[kSFoo], a.energy, a.no, a.nv); }
+void run_ccsdt_n9(const GenSpinOrbitalArgs& a) { gen_s_ccsdt_n9(&a.rec[kSFoo], a.energy, a.no, a.nv); }
+void run_cisdt1(const GenSpinOrbitalArgs& a) { gen_s_cisdt1(&a.rec[kSFoo], a.energy, a.no, a.nv); }
 void run_cisdt(const GenSpinOrbitalArgs& a) { gen_s_cisdt(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_cisdtq(const GenSpinOrbitalArgs& a) { gen_s_cisdtq(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_ci12345(const GenSpinOrbitalArgs& a) { gen_s_ci12345(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
@@ -61,14 +65,14 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CIS2I", kAny, kA, nullptr},
     {"CIS3", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, nullptr},
-    {"CISDT1", kAny, kA, nullptr},
+    {"CISDT1", kAny, kE, run_cisdt1},
     {"CISDT", kAny, kE, run_cisdt},
     {"CISDTQ", kAny, kE, run_cisdtq},
     {"CI12345", kAny, kE, run_ci12345},
     {"CIDD_N10", kAny, kE, nullptr},
     {"CIDD", kAny, kE, nullptr},
-    {"CCSDT", kAny, kA, nullptr},
-    {"CCSDT_N9", kAny, kA, nullptr},
+    {"CCSDT", kAny, kE, run_ccsdt},
+    {"CCSDT_N9", kAny, kE, run_ccsdt_n9},
     {"CISS", kAny, kA, nullptr},
     {"CISSD_N8", kAny, kA, nullptr},
     {"CISSD", kAny, kA, nullptr},

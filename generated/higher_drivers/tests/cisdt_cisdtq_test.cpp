@@ -53,6 +53,20 @@ TEST_F(Ladder, CisdtWithThreeOccupiedIsFullCi) {
   }
 }
 
+// The single-root amplitude iteration reaches the same full-CI root.
+TEST_F(Ladder, CisdtOneRootIsFullCiWithThreeOccupied) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({3, 0, 3, 0}, 75), 0.4);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  double e = NAN;
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out = testing_support::printed([&] { gen_s_cisdt1(kBlockNames, &e, b.no, b.nv); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  EXPECT_NEAR(e, oracle_roots(sys, 3)[0], 1e-8);
+  EXPECT_NEAR(last_value(out, " E ="), e, 5e-9);
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+}
+
 // No = Nv = 4: nothing lies beyond quadruples. CI12345 carries a quintuples
 // block that nothing couples: its lines are CISDTQ's, with T5 zero.
 TEST_F(Ladder, CisdtqIsFullCiAndCi12345RepeatsItsLines) {
