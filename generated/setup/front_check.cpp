@@ -181,6 +181,14 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(roots));
       refuse(t, why);
     }
+    if (std::strcmp(method, "CISDT") == 0 && (nstates < 1 || nstates > roots + 1 || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the closed-shell CISDT takes 1 to %lld states (the "
+                    "reference and CIS roots start it) and a selected state from 0 below their number "
+                    "(\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(roots + 1));
+      refuse(t, why);
+    }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&
         (state < 0 || state > nstates)) {
       std::snprintf(why, sizeof why, "state %d lies above the %d states asked for (\"state\" of \"$control\")",

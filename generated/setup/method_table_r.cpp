@@ -2,6 +2,7 @@
 #include "generated/drivers/cis.h"
 #include "generated/drivers/mp2.h"
 #include "generated/higher_drivers/cisd.h"
+#include "generated/higher_drivers/cisdt.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -20,10 +21,18 @@ void run_cis(const GenRestrictedArgs& a) {
             a.rec[kRPvovo], a.rec[kRPvvoo], a.energy, a.no, a.nv, a.istate - 1);
 }
 
-void run_cisd(const GenRestrictedArgs& a) {
-  const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
-                                 a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
-  gen_r_cisd(blocks, &a.rec[kRDoo], a.energy, a.no, a.nv);
+// The nine Fock and integral records in the drivers' order.
+struct Blocks9 {
+  const char* name[9];
+  explicit Blocks9(const GenRestrictedArgs& a)
+      : name{a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+             a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]} {}
+};
+
+void run_cisd(const GenRestrictedArgs& a) { gen_r_cisd(Blocks9(a).name, &a.rec[kRDoo], a.energy, a.no, a.nv); }
+
+void run_cisdt(const GenRestrictedArgs& a) {
+  gen_r_cisdt(Blocks9(a).name, &a.rec[kRDoo], a.energy, a.no, a.nv, a.nstates, a.istate);
 }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
@@ -61,7 +70,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"SCCD", kAny, kE, nullptr},
     {"CCD4S", kAny, kE, nullptr},
     {"CISD", kAny, kE, run_cisd},
-    {"CISDT", kAny, kE, nullptr},
+    {"CISDT", kAny, kE, run_cisdt},
     {"CISDI", kAny, kE, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},

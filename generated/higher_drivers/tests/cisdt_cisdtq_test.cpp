@@ -53,6 +53,19 @@ TEST_F(Ladder, CisdtWithThreeOccupiedIsFullCi) {
   }
 }
 
+// A closed shell: the closed-shell ground state is the spin-orbital one.
+TEST_F(Ladder, ClosedShellCisdtGroundStateIsTheSpinOrbitalOne) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 2, 2}, 77, true), 0.4);
+  const MoBlockSet r = bf::r_blocks(sys);
+  write_blocks(r);
+  double e = NAN;
+  const std::string out = testing_support::printed([&] { gen_r_cisdt(kBlockNames, kDensityNames, &e, 2, 2, 1, 0); });
+  EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_Doo"));
+  EXPECT_NEAR(e, oracle_roots(sys, 3)[0], 1e-8);
+  EXPECT_NE(out.find(" CISDT: NT1=4,NT2=16,NT3=64\n"), std::string::npos);
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+}
+
 // The single-root amplitude iteration reaches the same full-CI root.
 TEST_F(Ladder, CisdtOneRootIsFullCiWithThreeOccupied) {
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({3, 0, 3, 0}, 75), 0.4);
