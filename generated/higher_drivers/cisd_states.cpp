@@ -60,11 +60,7 @@ class UnrestrictedCisd final : public GenCiMethod {
     gen_ci_write_cis_guess(A, V, eig, e, at[4], vector_doubles(), ne_);
   }
   int64_t iteration_doubles() const override { return total_; }
-  void read_blocks(double* blocks) const override {
-    double* F[kU27Count];
-    gen_carve(blocks, size_, kU27Count, F);
-    for (int k = 0; k < kU27Count; ++k) gen_read_array(names_[k], F[k], size_[k]);
-  }
+  void read_blocks(double* blocks) const override { gen_read_consecutive(names_, size_, kU27Count, blocks); }
   void sigma(const double* blocks, const double* x, double* g) const override {
     const double* F[kU27Count];
     gen_carve(blocks, size_, kU27Count, F);

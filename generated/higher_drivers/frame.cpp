@@ -50,6 +50,10 @@ void gen_frame_release(const GenPoolCarver& pool) { mem_release(pool.base); }
 void gen_read_array(const char* name, double* a, int64_t n) { rec_read(name, 0, a, 8 * n); }
 void gen_write_array(const char* name, const double* a, int64_t n) { rec_write(name, 0, a, 8 * n); }
 
+void gen_read_consecutive(const char* const* names, const int64_t* sizes, int count, double* base) {
+  for (int k = 0; k < count; ++k) gen_read_array(names[k], base, sizes[k]), base += sizes[k];
+}
+
 void gen_frame_header(const char* label) {
   std::printf("\n %s:\n", label);
   std::fflush(stdout);

@@ -57,6 +57,9 @@ void gen_frame_release(const GenPoolCarver& pool);
 void gen_read_array(const char* name, double* a, int64_t n);
 void gen_write_array(const char* name, const double* a, int64_t n);
 
+// Reads the records `names` into consecutive arrays of `sizes` from base.
+void gen_read_consecutive(const char* const* names, const int64_t* sizes, int count, double* base);
+
 // Prints the header line "\n <label>:" and flushes standard output.
 void gen_frame_header(const char* label);
 

@@ -58,11 +58,7 @@ class SpinOrbitalLadder final : public GenCiMethod {
     gen_ci_write_cis_guess(A, V, eig, e_, Rvovo, h_, ne_);
   }
   int64_t iteration_doubles() const override { return total_; }
-  void read_blocks(double* blocks) const override {
-    double* F[kG9Count];
-    gen_carve(blocks, size_, kG9Count, F);
-    for (int k = 0; k < kG9Count; ++k) gen_read_array(names_[k], F[k], size_[k]);
-  }
+  void read_blocks(double* blocks) const override { gen_read_consecutive(names_, size_, kG9Count, blocks); }
   void sigma(const double* blocks, const double* x, double* g) const override {
     const double* F[kG9Count];
     gen_carve(blocks, size_, kG9Count, F);
