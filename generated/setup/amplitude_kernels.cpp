@@ -130,6 +130,12 @@ void gk_r_ip_x2_dot(const double* X, const double* Y, double* out, int No, int N
   *out = s;
 }
 
+void gk_r_ip_x1_dot(const double* X, const double* Y, double* out, int No) {
+  double s = 0.0;
+  for (int64_t i = 0; i < No; ++i) s += X[i] * Y[i];
+  *out = s;
+}
+
 void gk_r_amp_t2_diagonal_sum(const double* X, const double* Foo, const double* Fvv, double* out, int No, int Nv) {
   const int64_t no = No, nv = Nv;
   double s = 0.0;

@@ -65,6 +65,8 @@ void gk_r_amp_dot(const double* X, const double* Y, double* out, int64_t n);
 void gk_r_amp_t2_energy(const double* X, const double* Y, double* out, int No, int Nv);
 // sum (2 X(a,i,j) - X(a,j,i)) Y(a,i,j) over two-hole-one-particle arrays.
 void gk_r_ip_x2_dot(const double* X, const double* Y, double* out, int No, int Nv);
+// sum X(i) Y(i) over one-hole arrays.
+void gk_r_ip_x1_dot(const double* X, const double* Y, double* out, int No);
 // sum X(a,a,i,i) / (Foo(i,i) - Fvv(a,a)).
 void gk_r_amp_t2_diagonal_sum(const double* X, const double* Foo, const double* Fvv, double* out, int No, int Nv);
 

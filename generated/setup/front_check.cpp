@@ -161,6 +161,20 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv));
       refuse(t, why);
     }
+    // The multi-state CI solvers start from the reference and NE - 1 CIS
+    // roots and store the selected root.
+    const bool several_cisd = std::strcmp(method, "CISD") == 0 && nstates != 1;
+    const bool ladder = several_cisd || std::strcmp(method, "CISDT") == 0 ||
+                        std::strcmp(method, "CISDTQ") == 0 || std::strcmp(method, "CI12345") == 0;
+    const int32_t fewest = several_cisd ? 2 : 1;
+    if (ladder && (nstates < fewest || nstates > no * nv + 1 || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the spin-orbital %s takes %d to %lld states (the "
+                    "reference and CIS roots start it) and a selected state from 0 below their number "
+                    "(\"state\" of \"$control\")",
+                    nstates, state, method, fewest, static_cast<long long>(no * nv + 1));
+      refuse(t, why);
+    }
   } else if (flavour == 'U') {
     // Every U_ method is preceded by the CIS excitations, nstates of them.
     const int64_t dim = int64_t{q.na - Nf} * (N - q.na) + int64_t{q.nb - Nf} * (N - q.nb);
@@ -169,6 +183,12 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "%d states asked for, but the unrestricted CIS printed before every method has %lld "
                     "excitations (\"state\" of \"$control\")",
                     nstates, static_cast<long long>(dim));
+      refuse(t, why);
+    }
+    if (std::strcmp(method, "CISD") == 0 && (nstates < 1 || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not among the %d states computed, state 0 to %d (\"state\" of \"$control\")",
+                    state, nstates, nstates - 1);
       refuse(t, why);
     }
   } else {
@@ -181,6 +201,14 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "state=%d selects no excited state: state k (1 to %lld) stores CIS root k - 1 (\"state\" "
                     "of \"$control\")",
                     state, static_cast<long long>(roots));
+      refuse(t, why);
+    }
+    if (std::strcmp(method, "CISDT") == 0 && (nstates < 1 || nstates > roots + 1 || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the closed-shell CISDT takes 1 to %lld states (the "
+                    "reference and CIS roots start it) and a selected state from 0 below their number "
+                    "(\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(roots + 1));
       refuse(t, why);
     }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&

@@ -3,6 +3,8 @@
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/mp2.h"
+#include "generated/higher_drivers/cisd.h"
+#include "generated/higher_drivers/cisdt.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -95,6 +97,20 @@ void run_cc2(const GenRestrictedArgs& a) {
   gen_r_cc2(blocks, a.rec[kRTvo], a.rec[kRTvvoo], a.energy, a.no, a.nv, 1e-10);
 }
 
+// The nine Fock and integral records in the drivers' order.
+struct Blocks9 {
+  const char* name[9];
+  explicit Blocks9(const GenRestrictedArgs& a)
+      : name{a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+             a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]} {}
+};
+
+void run_cisd(const GenRestrictedArgs& a) { gen_r_cisd(Blocks9(a).name, &a.rec[kRDoo], a.energy, a.no, a.nv); }
+
+void run_cisdt(const GenRestrictedArgs& a) {
+  gen_r_cisdt(Blocks9(a).name, &a.rec[kRDoo], a.energy, a.no, a.nv, a.nstates, a.istate);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -129,8 +145,8 @@ constexpr GenRestrictedRow kRows[] = {
     {"CCD_MM", kAny, kE, run_ccd_1},
     {"SCCD", kAny, kE, run_sccd},
     {"CCD4S", kAny, kE, run_ccd4s},
-    {"CISD", kAny, kE, nullptr},
-    {"CISDT", kAny, kE, nullptr},
+    {"CISD", kAny, kE, run_cisd},
+    {"CISDT", kAny, kE, run_cisdt},
     {"CISDI", kAny, kE, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},

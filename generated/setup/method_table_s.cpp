@@ -6,6 +6,11 @@
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
+#include "generated/higher_drivers/ccsdt.h"
+#include "generated/higher_drivers/cisd.h"
+#include "generated/higher_drivers/cisd_states.h"
+#include "generated/higher_drivers/cisdt.h"
+#include "generated/higher_drivers/cisdtq.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -76,6 +81,21 @@ void run_cc2(const GenSpinOrbitalArgs& a) {
   // the singles count).
   if (a.ie > 0) gen_s_cc2_response(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.ie - 1, a.no, a.nv);
 }
+void run_cisd(const GenSpinOrbitalArgs& a) {
+  gen_s_cisd(&a.rec[kSFoo], &a.rec[kSDoo], a.energy, a.no, a.nv);
+}
+
+// Several states: root IE of the last diagonalisation is the energy.
+void run_cisd_states(const GenSpinOrbitalArgs& a) {
+  gen_s_cisd_states(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie);
+}
+
+void run_ccsdt(const GenSpinOrbitalArgs& a) { gen_s_ccsdt(&a.rec[kSFoo], a.energy, a.no, a.nv); }
+void run_ccsdt_n9(const GenSpinOrbitalArgs& a) { gen_s_ccsdt_n9(&a.rec[kSFoo], a.energy, a.no, a.nv); }
+void run_cisdt1(const GenSpinOrbitalArgs& a) { gen_s_cisdt1(&a.rec[kSFoo], a.energy, a.no, a.nv); }
+void run_cisdt(const GenSpinOrbitalArgs& a) { gen_s_cisdt(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cisdtq(const GenSpinOrbitalArgs& a) { gen_s_cisdtq(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_ci12345(const GenSpinOrbitalArgs& a) { gen_s_ci12345(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -88,8 +108,8 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"MP2", kAny, kA, run_mp2},
     {"CIS", kAny, kE, run_cis},
     {"CID", kAny, kE, run_cid},
-    {"CISD", GenRowCondition::kOneState, kE, nullptr},
-    {"CISD", GenRowCondition::kSeveralStates, kA, nullptr},
+    {"CISD", GenRowCondition::kOneState, kE, run_cisd},
+    {"CISD", GenRowCondition::kSeveralStates, kE, run_cisd_states},
     {"MP4_N8", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
     {"MP4T", kAny, kA, nullptr},
@@ -103,14 +123,14 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CIS2I", kAny, kA, nullptr},
     {"CIS3", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, nullptr},
-    {"CISDT1", kAny, kA, nullptr},
-    {"CISDT", kAny, kA, nullptr},
-    {"CISDTQ", kAny, kA, nullptr},
-    {"CI12345", kAny, kA, nullptr},
+    {"CISDT1", kAny, kE, run_cisdt1},
+    {"CISDT", kAny, kE, run_cisdt},
+    {"CISDTQ", kAny, kE, run_cisdtq},
+    {"CI12345", kAny, kE, run_ci12345},
     {"CIDD_N10", kAny, kE, run_cidd_n10},
     {"CIDD", kAny, kE, run_cidd},
-    {"CCSDT", kAny, kA, nullptr},
-    {"CCSDT_N9", kAny, kA, nullptr},
+    {"CCSDT", kAny, kE, run_ccsdt},
+    {"CCSDT_N9", kAny, kE, run_ccsdt_n9},
     {"CISS", kAny, kA, nullptr},
     {"CISSD_N8", kAny, kA, nullptr},
     {"CISSD", kAny, kA, nullptr},

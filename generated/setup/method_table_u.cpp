@@ -1,6 +1,7 @@
 // The method table of the unrestricted engine ("U_" theories).
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/higher_drivers/cisd_states.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -40,6 +41,16 @@ void run_ccsd(const GenUnrestrictedArgs& a) {
   gen_u_ccsd(blocks, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb);
 }
 
+// The integral records in the drivers' order: the Fock blocks, then the 21
+// two-electron blocks; the densities alike.
+void run_cisd(const GenUnrestrictedArgs& a) {
+  const char* blocks[27];
+  const char* densities[27];
+  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k], densities[k] = a.d6[k];
+  for (int k = 0; k < 21; ++k) blocks[6 + k] = a.r21[k], densities[6 + k] = a.p21[k];
+  gen_u_cisd(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -52,7 +63,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CCD", kAny, kE, run_ccd},
     {"CCDAB", kAny, kE, run_ccdab},
     {"CCDAA", kAny, kE, run_ccdaa},
-    {"CISD", kAny, kE, nullptr},
+    {"CISD", kAny, kE, run_cisd},
     {"CISDT", kAny, kE, nullptr},
     {"MP4", kAny, kE, nullptr},
     {"CCSD", kAny, kE, run_ccsd},

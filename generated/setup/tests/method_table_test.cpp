@@ -47,7 +47,10 @@ TEST(MethodTable, NamesMatchExactlyAndMarksFollowTheDrivers) {
   const GenRowKind E = GenRowKind::kStoresEnergy, A = GenRowKind::kAnalysis;
   const Case cases[] = {
       {'S', "MP2", 1, true, A},        {'S', "CIS", 1, true, E},       {'S', "CISD", 1, true, E},
-      {'S', "CISD", 2, true, A},       {'S', "CISS", 1, true, A},      {'S', "CCSDSDI", 1, true, E},
+      // Several CISD states store the selected root, as the CI ladder and
+      // CCSDT rows store their energies.
+      {'S', "CISD", 2, true, E},       {'S', "CISS", 1, true, A},      {'S', "CCSDSDI", 1, true, E},
+      {'S', "CISDTQ", 1, true, E},     {'S', "CCSDT", 1, true, E},     {'S', "CISDT1", 1, true, E},
       {'S', "mp2", 1, false, E},       {'S', "MP2 ", 1, false, E},     {'S', "CCSDT_N10", 1, false, E},
       {'U', "MP2", 1, true, A},        {'U', "MP2_DIAG", 1, true, A},  {'U', "CIS2DT", 1, true, A},
       {'U', "CISM", 1, true, E},       {'U', "ccsd", 1, false, E},     {'U', "CCSD_1", 1, false, E},

@@ -120,6 +120,11 @@ TEST(AmplitudeKernels, InnerProductsMatchHandValues) {
   // Two holes, one particle No = 2, Nv = 1: the same pattern over (i, j).
   gk_r_ip_x2_dot(X, X, &out, 2, 1);
   EXPECT_EQ(out, 31.0);
+  // One hole: the plain sum over the first No elements.
+  gk_r_ip_x1_dot(X, F, &out, 3);
+  EXPECT_EQ(out, -1.0 + 18.0 + 27.0);
+  gk_r_ip_x1_dot(X, X, &out, 0);
+  EXPECT_EQ(out, 0.0);
   gk_r_amp_t1_dot(X, X, &out, 2, 2);
   EXPECT_EQ(out, 60.0);
   gk_r_amp_dot(X, X, &out, 3);

@@ -1,0 +1,217 @@
+// CCSDT and CCSDT_N9: the residuals are the projections of the Hamiltonian
+// on the coefficients of exp(T) up to triples (quadruples for the
+// N9 form), minus the energy times the coefficient of the same level.
+#include "generated/higher_drivers/ccsdt.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "generated/cc_kernels/cc_kernels.h"
+#include "generated/higher_drivers/frame.h"
+#include "generated/quad_kernels/quad_kernels.h"
+#include "generated/setup/amplitude_kernels.h"
+#include "generated/setup/amplitude_triples.h"
+#include "generated/term_kernels/term_kernels.h"
+#include "generated/variant_kernels/variant_kernels.h"
+#include "linalg/vector.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kMaxIterations = 64;
+constexpr double kThreshold = 1e-8;
+
+struct Ccsdt {
+  const double* F[kG9Count];
+  double *T1, *C1, *R1, *T2, *C2, *X2, *R2, *T3, *C3, *W3, *R3, *X4;
+  int64_t n1, n2, n3, n4;
+  int32_t no, nv;
+};
+
+double w1(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n); }
+double w2(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n) / 4; }
+double w3(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n) / 36; }
+
+// C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
+// the energy <Fvo, C1> + <Rvvoo, C2>/4.
+double coefficients(Ccsdt& a) {
+  const int32_t o = a.no, v = a.nv;
+  vec_copy(a.C1, a.T1, a.n1);
+  vec_copy(a.C2, a.T2, a.n2);
+  gk_s_cc_tau_t1t1(a.C2, a.T1, a.T1, 0.5, o, v);
+  vec_copy(a.C3, a.T3, a.n3);
+  gk_s_trip_x3_t1t2(a.C3, a.T1, a.T2, 1.0, o, v);
+  vec_fill(a.X2, 0.0, a.n2);
+  gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
+  gk_s_trip_x3_t1t2(a.C3, a.T1, a.X2, 1.0 / 6, o, v);
+  return vec_dot(a.F[kG9vo], a.C1, a.n1) + 0.25 * vec_dot(a.F[kG9vvoo], a.C2, a.n2);
+}
+
+// The linear CI terms of the singles and doubles rows (with the triples
+// coefficient) and, with triples, of the triples row.
+void linear_terms(Ccsdt& a, bool triples) {
+  const double* const* F = a.F;
+  const int32_t o = a.no, v = a.nv;
+  gk_s_ci_r1_t1(a.R1, a.C1, F[kG9oo], F[kG9vv], F[kG9vovo], o, v);
+  gk_s_ci_r1_t2(a.R1, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
+  gk_s_ci_r2_t1(a.R2, a.C1, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
+  gk_s_ci_r2_t2(a.R2, a.C2, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvvv], o, v);
+  gk_s_trip_r1_t3(a.R1, a.C3, F[kG9vvoo], o, v);
+  if (triples) gk_s_trip_r3_t1(a.R3, a.C1, F[kG9vvoo], o, v);
+  gk_s_trip_r2_t3(a.R2, a.C3, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
+  if (triples) {
+    gk_s_trip_r3_t2(a.R3, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
+    gk_s_trip_r3_t3(a.R3, a.C3, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvvv], o, v);
+  }
+}
+
+// Doubles-row products of the doubles coefficient pairs.
+void doubles_products(Ccsdt& a) {
+  const double* Rvvoo = a.F[kG9vvoo];
+  gk_s_cc_r2_x2y2(a.R2, a.T2, a.T2, Rvvoo, 1.0, a.no, a.nv);
+  gk_s_cc_r2_x2y2(a.R2, a.X2, a.T2, Rvvoo, 0.5, a.no, a.nv);
+  gk_s_cc_r2_x2y2(a.R2, a.T2, a.X2, Rvvoo, 0.5, a.no, a.nv);
+  gk_s_cc_r2_x2y2(a.R2, a.X2, a.X2, Rvvoo, 1.0 / 12, a.no, a.nv);
+}
+
+// Triples-row products: the factorised doubles pairs and singles-triples.
+void triples_products(Ccsdt& a) {
+  const double* const* F = a.F;
+  const int32_t o = a.no, v = a.nv;
+  gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
+  gk_s_trip_r3_x2y2(a.R3, a.T2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
+  gk_s_trip_r3_x2y2(a.R3, a.X2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+  gk_s_trip_r3_x2y2(a.R3, a.T2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+  gk_s_trip_r3_x2y2(a.R3, a.X2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0 / 24, o, v);
+  gk_s_trip_r3_t1t3(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
+}
+
+// The quadruples coefficient of exp(T) and its projections on the doubles
+// and triples rows.
+void quadruples_terms(Ccsdt& a) {
+  const double* const* F = a.F;
+  const int32_t o = a.no, v = a.nv;
+  vec_fill(a.X4, 0.0, a.n4);
+  gk_s_quad_x4_t2t2(a.X4, a.T2, a.T2, 0.5, o, v);
+  gk_s_quad_x4_t2t2(a.X4, a.X2, a.T2, 0.5, o, v);
+  gk_s_quad_x4_t2t2(a.X4, a.X2, a.X2, 1.0 / 24, o, v);
+  gk_s_quad_x4_t1t3(a.X4, a.T1, a.T3, 1.0, o, v);
+  gk_s_quad_r2_t4(a.R2, a.X4, F[kG9vvoo], o, v);
+  gk_s_quad_r3_t4(a.R3, a.X4, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
+}
+
+// The doubles-triples products of the triples row, through the work array.
+void doubles_triples_products(Ccsdt& a) {
+  const double* Rvvoo = a.F[kG9vvoo];
+  const int32_t o = a.no, v = a.nv;
+  vec_copy(a.W3, a.T3, a.n3);
+  gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
+  gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
+  gk_s_trip_r3_x2y3(a.R3, a.T2, a.W3, Rvvoo, o, v);
+  vec_fill(a.W3, 0.0, a.n3);
+  vec_axpy(a.W3, a.T3, 0.5, a.n3);
+  gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
+  gk_s_trip_r3_x2y3(a.R3, a.X2, a.W3, Rvvoo, o, v);
+}
+
+void jacobi(Ccsdt& a, bool triples) {
+  const double *Foo = a.F[kG9oo], *Fvv = a.F[kG9vv];
+  gk_s_amp_t1_update(a.T1, a.R1, Foo, Fvv, 0.0, a.no, a.nv);
+  gk_s_amp_t2_update(a.T2, a.R2, Foo, Fvv, 0.0, a.no, a.nv);
+  if (triples) gk_s_amp_t3_update(a.T3, a.R3, Foo, Fvv, 0.0, a.no, a.nv);
+}
+
+// One stage: singles and doubles only (triples false) or the full
+// equations, factorised or through the quadruples array. Returns the energy
+// of the last iteration. At the cap of the final stage a warning is printed
+// and the amplitudes keep the values of the printed line.
+double stage(Ccsdt& a, bool triples, bool n9, bool final_stage) {
+  double e = 0.0;
+  for (int32_t it = 0; it < kMaxIterations; ++it) {
+    vec_copy(a.R1, a.F[kG9vo], a.n1);
+    vec_copy(a.R2, a.F[kG9vvoo], a.n2);
+    if (triples) vec_fill(a.R3, 0.0, a.n3);
+    e = coefficients(a);
+    linear_terms(a, triples);
+    if (n9) {
+      quadruples_terms(a);
+    } else {
+      doubles_products(a);
+      if (triples) triples_products(a);
+    }
+    if (triples) doubles_triples_products(a);
+    vec_axpy(a.R1, a.C1, -e, a.n1);
+    vec_axpy(a.R2, a.C2, -e, a.n2);
+    if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
+    const double t1 = w1(a.T1, a.T1, a.n1), t2 = w2(a.T2, a.T2, a.n2);
+    const double g1 = w1(a.R1, a.R1, a.n1), g2 = w2(a.R2, a.R2, a.n2);
+    double g = g1 + g2;
+    if (!triples) {
+      std::printf(" E=%12.9lf T=%10.8lf,%10.8lf G=%10.8lf,%10.8lf\n", e, std::sqrt(t1), std::sqrt(t2),
+                  std::sqrt(g1), std::sqrt(g2));
+    } else {
+      const double t3 = w3(a.T3, a.T3, a.n3), g3 = w3(a.R3, a.R3, a.n3);
+      g += g3;
+      const char* line = n9 ? " E =%12.8lf, T =%12.8lf,%12.8lf,%12.8lf, G =%12.8lf,%12.8lf,%12.8lf\n"
+                            : " E=%12.9lf T=%10.8lf,%10.8lf,%10.8lf G=%10.8lf,%10.8lf,%10.8lf\n";
+      std::printf(line, e, std::sqrt(t1), std::sqrt(t2), std::sqrt(t3), std::sqrt(g1), std::sqrt(g2),
+                  std::sqrt(g3));
+    }
+    std::fflush(stdout);
+    if (std::sqrt(g) <= kThreshold) break;
+    if (final_stage && it + 1 == kMaxIterations) {
+      gen_frame_cap_warning(n9 ? "CCSDT_N9" : "CCSDT", kMaxIterations);
+      break;
+    }
+    jacobi(a, triples);
+  }
+  return e;
+}
+
+void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv, bool n9) {
+  const char* label = n9 ? "CCSDT_N9" : "CCSDT";
+  gen_frame_header("CCSDT");
+  Ccsdt a;
+  a.no = no, a.nv = nv;
+  int64_t size[kG9Count];
+  gen_block9_sizes(no, nv, size);
+  a.n1 = int64_t{no} * nv, a.n2 = a.n1 * a.n1, a.n3 = a.n2 * a.n1, a.n4 = n9 ? a.n2 * a.n2 : 0;
+  int64_t total = 3 * a.n1 + 4 * a.n2 + 4 * a.n3 + a.n4;
+  for (int k = 0; k < kG9Count; ++k) total += size[k];
+  GenPoolCarver pool = gen_frame_take(total, label);
+  double* F[kG9Count];
+  for (int k = 0; k < kG9Count; ++k) F[k] = pool.take(size[k]), a.F[k] = F[k];
+  a.T1 = pool.take(a.n1), a.C1 = pool.take(a.n1), a.R1 = pool.take(a.n1);
+  a.T2 = pool.take(a.n2), a.C2 = pool.take(a.n2), a.X2 = pool.take(a.n2), a.R2 = pool.take(a.n2);
+  a.T3 = pool.take(a.n3), a.C3 = pool.take(a.n3), a.W3 = pool.take(a.n3), a.R3 = pool.take(a.n3);
+  a.X4 = pool.take(a.n4);
+  for (int k = 0; k < kG9Count; ++k) gen_read_array(blocks[k], F[k], size[k]);
+
+  vec_fill(a.T1, 0.0, a.n1);
+  vec_fill(a.T2, 0.0, a.n2);
+  vec_fill(a.T3, 0.0, a.n3);
+  gk_s_amp_t1_update(a.T1, F[kG9vo], F[kG9oo], F[kG9vv], 0.0, no, nv);
+  gk_s_amp_t2_update(a.T2, F[kG9vvoo], F[kG9oo], F[kG9vv], 0.0, no, nv);
+  if (n9) {
+    const double e2 = vec_dot(F[kG9vo], a.T1, a.n1) + 0.25 * vec_dot(F[kG9vvoo], a.T2, a.n2);
+    std::printf(" E2=%12.8lf, T2=%12.8lf\n", e2, std::sqrt(w1(a.T1, a.T1, a.n1) + w2(a.T2, a.T2, a.n2)));
+    std::fflush(stdout);
+  } else {
+    stage(a, false, false, false);
+  }
+  *energy = stage(a, true, n9, true);
+  gen_frame_release(pool);
+}
+
+}  // namespace
+
+void gen_s_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t nv) {
+  run_ccsdt(blocks, energy, no, nv, false);
+}
+
+void gen_s_ccsdt_n9(const char* const blocks[9], double* energy, int32_t no, int32_t nv) {
+  run_ccsdt(blocks, energy, no, nv, true);
+}
+
+}  // namespace kelvane

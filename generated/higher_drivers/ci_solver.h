@@ -1,0 +1,64 @@
+// Block Davidson solver of the multi-state configuration-interaction drivers.
+// Trial vectors and their Hamiltonian products live in the scratch records
+// "ci_TN" and "ci_GN", 3 NE slots of h doubles each: slots 0 .. NE-1 the
+// current (Ritz) vectors, NE .. 2NE-1 the corrections of one iteration,
+// 2NE .. 3NE-1 the staging area of the collapse. Every iteration rebuilds the
+// subspace matrix from the records, collapses to the NE lowest Ritz vectors
+// (their products formed by the same combinations) and adds at most one
+// preconditioned, orthonormalised residual per state.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// What a method supplies. The solver hands the method its iteration block
+// (the method's own `iteration_doubles` doubles, which read_blocks fills)
+// in every call that needs the integrals.
+class GenCiMethod {
+ public:
+  virtual ~GenCiMethod() = default;
+  // Vector length and the weighted inner product of the flavour.
+  virtual int64_t vector_doubles() const = 0;
+  virtual double metric(const double* x, const double* y) const = 0;
+  // Pool doubles of the guess; guess() writes NE vectors with write_slot.
+  virtual int64_t guess_doubles() const = 0;
+  virtual void guess(double* block) = 0;
+  // Integral blocks of one iteration.
+  virtual int64_t iteration_doubles() const = 0;
+  virtual void read_blocks(double* blocks) const = 0;
+  // G = H x (relative to the reference energy); G is cleared by the solver.
+  virtual void sigma(const double* blocks, const double* x, double* g) const = 0;
+  // J = the method's preconditioned residual K (J cleared by the solver).
+  virtual void precondition(const double* blocks, const double* k, double* j) const = 0;
+  // The state line of root k (x its unit Ritz vector).
+  virtual void report(int32_t k, double e, const double* x) = 0;
+};
+
+struct GenCiSettings {
+  const char* label;      // the method's name in messages
+  int32_t ne;             // number of roots
+  int32_t max_iterations;
+  double threshold;       // on the largest squared residual norm
+  double* energy;         // receives root `ie` after every diagonalisation; null: nothing stored
+  int32_t ie;
+  // false: the residual value of a state is its squared norm and the solve
+  // stops when the largest is at or below the threshold; true: it is the
+  // norm, a state at or below the threshold gets no correction and the
+  // solve stops only when no correction is added.
+  bool per_state_test = false;
+  bool print_subspace_size = false;  // " L=%2d" after the residual line
+};
+
+// The slot writer of guess(): vector `slot` of "ci_TN".
+void gen_ci_write_trial(int32_t slot, const double* x, int64_t h);
+
+// Stops with a message before any record exists when the two records of
+// 3 NE vectors or the solver's pool blocks do not fit.
+void gen_ci_check_space(const GenCiMethod& method, const GenCiSettings& s);
+
+// Declares the records, runs the guess and the iterations, reports every
+// state and removes the records again. Returns the iterations done.
+int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s);
+
+}  // namespace kelvane
