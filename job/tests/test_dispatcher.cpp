@@ -211,7 +211,7 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"TCSCF", 1, 5, 5, 1, "the two-configuration SCF with integral-direct integrals is not available"},
       {"CASSCF", 1, 5, 5, 1, "CAS-SCF with integral-direct integrals is not available"},
       {"GSCI", 1, 5, 5, 1, "theory GSCI: CAS-SCF with integral-direct integrals is not available"},
-      {"S_CCSDT", 1, 5, 5, 0, "the generated method \"CCSDT\" is not available"},
+      {"S_CCSDSD", 1, 5, 5, 0, "the generated method \"CCSDSD\" is not available"},
       // The generated closed-shell MP2 runs on stored integrals of a closed
       // shell only.
       {"R_MP2", 1, 5, 5, 0, nullptr},
@@ -244,7 +244,7 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
   };
   const Case cases[] = {
       {"CI(2)", nullptr},
-      {"S_CCSDT", "\n theory S_CCSDT: the generated method \"CCSDT\" is not available in this build\n"},
+      {"S_CCSDSD", "\n theory S_CCSDSD: the generated method \"CCSDSD\" is not available in this build\n"},
       {"U_CCSDSD", "\n theory U_CCSDSD: the generated method \"CCSDSD\" is not available in this build\n"},
       {"SN_CCD", "\n theory SN_CCD: the spin-orbital full-space driver has no method \"CCD\" (methods CCD&MP2, "
                  "CCSD&MP2, CC02 and CC02C; names are compared exactly, upper case)\n"},
@@ -253,7 +253,7 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
                  "stored, so it runs with task ENERGY only (the task is not set)\n"},
       {"RN_CCD", "\n theory RN_CCD: the full-space driver has no method \"CCD\" (methods HF, MP2, CIS, 01CIS, CC02, "
                  "CC0D and the analyses PRINT, S12, RLOCAL, ATLOC; names are compared exactly, upper case)\n"},
-      {"R_CISDT", "\n theory R_CISDT: the generated method \"CISDT\" is not available in this build\n"},
+      {"R_CCSDSD", "\n theory R_CCSDSD: the generated method \"CCSDSD\" is not available in this build\n"},
   };
   int32_t previous = -1;
   for (const Case& c : cases) {
@@ -266,7 +266,7 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
     }
     job_classify_method(c.theory, 0, &r);
     EXPECT_GT(r.correlation_row, previous) << c.theory;
-    if (previous >= 0 && c.message != nullptr && std::strcmp(c.theory, "S_CCSDT") != 0) {
+    if (previous >= 0 && c.message != nullptr && std::strcmp(c.theory, "S_CCSDSD") != 0) {
       EXPECT_EQ(r.correlation_row, previous + 1) << c.theory;
     }
     previous = r.correlation_row;
