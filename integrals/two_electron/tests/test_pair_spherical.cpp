@@ -208,8 +208,10 @@ TEST_F(PairSpherical, RelativisticMembersAgreeWithTheDerivativeMembers) {
                              mixed(k, 0, 1, h) - mixed(k, 1, 0, h), mixed(k, 1, 2, h) - mixed(k, 2, 1, h),
                              mixed(k, 2, 0, h) - mixed(k, 0, 2, h)};
         for (int s = 0; s < 5; ++s) {
-          if (s < 2) EXPECT_NEAR(dirac[(k * 2 + s) * nH + h], q[s], tol) << la << lb << " " << k << " " << s;
-          if (s < 2) EXPECT_EQ(ddirac[(k * 14 + s) * nH + h], dirac[(k * 2 + s) * nH + h]);
+          if (s < 2) {
+            EXPECT_NEAR(dirac[(k * 2 + s) * nH + h], q[s], tol) << la << lb << " " << k << " " << s;
+            EXPECT_EQ(ddirac[(k * 14 + s) * nH + h], dirac[(k * 2 + s) * nH + h]);
+          }
           EXPECT_NEAR(four[(k * 5 + s) * nH + h], q[s], tol) << la << lb << " " << k << " " << s;
           EXPECT_EQ(dfour[(k * 35 + s) * nH + h], four[(k * 5 + s) * nH + h]);
         }
