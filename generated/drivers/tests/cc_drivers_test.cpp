@@ -378,7 +378,9 @@ TEST(CcDrivers, DriversReturnThePoolAndStoreZeroWithoutVirtuals) {
     EXPECT_EQ(pool_free(), before);
     for (double e : {es, e2, ec, e8}) {
       EXPECT_TRUE(std::isfinite(e));
-      if (empty) EXPECT_EQ(e, 0.0);
+      if (empty) {
+        EXPECT_EQ(e, 0.0);
+      }
     }
   }
 }

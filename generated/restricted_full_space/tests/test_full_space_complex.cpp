@@ -27,7 +27,9 @@ TEST(FullSpaceComplex, OneElectronPartsAreHermitianAndRealAtZeroField) {
         const int32_t hi = i > j ? i : j, lo = i > j ? j : i;
         EXPECT_EQ(M[2 * (i * N + j)], P[hi * (hi + 1) / 2 + lo]);
         EXPECT_EQ(M[2 * (i * N + j) + 1], -M[2 * (j * N + i) + 1]);
-        if (x == 0.0) EXPECT_EQ(M[2 * (i * N + j) + 1], 0.0);
+        if (x == 0.0) {
+          EXPECT_EQ(M[2 * (i * N + j) + 1], 0.0);
+        }
       }
   }
 }

@@ -211,11 +211,15 @@ TEST(SpinOrbitalFullSpace, DualVirtualsSpanTheSecondBasisFirstAndAreFockDiagonal
       for (int b = 0; b < Nv; ++b) {
         EXPECT_NEAR(Sv[a * Nv + b], a == b ? 1.0 : 0.0, 1e-10) << k;
         const bool same_group = (a < Nu) == (b < Nu);
-        if (a != b && same_group) EXPECT_NEAR(Fv[a * Nv + b], 0.0, 1e-10) << k;
+        if (a != b && same_group) {
+          EXPECT_NEAR(Fv[a * Nv + b], 0.0, 1e-10) << k;
+        }
       }
     for (int a = 0; a < Nv; ++a) {
       EXPECT_NEAR(Fv[a * Nv + a], ev[a], 1e-10);
-      if (a + 1 < Nv && a + 1 != Nu) EXPECT_LE(ev[a], ev[a + 1] + 1e-12);
+      if (a + 1 < Nv && a + 1 != Nu) {
+        EXPECT_LE(ev[a], ev[a + 1] + 1e-12);
+      }
       // Share of the row inside the span of the second-basis functions: the
       // part of it outside is zero on those functions' complement.
       double outside = 0.0;
