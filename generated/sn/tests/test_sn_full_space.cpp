@@ -225,11 +225,15 @@ TEST(SpinOrbitalFullSpace, DualVirtualsSpanTheSecondBasisFirstAndAreFockDiagonal
       double outside = 0.0;
       for (int p = 0; p < N; ++p)
         if (p % n >= k) outside += Cv[a * N + p] * Cv[a * N + p];
-      if (a < Nu) EXPECT_NEAR(outside, 0.0, 1e-10) << k << " inner " << a;
-      if (a >= Nu) EXPECT_GT(outside, 1e-3) << k << " outer " << a;
+      if (a < Nu) {
+        EXPECT_NEAR(outside, 0.0, 1e-10) << k << " inner " << a;
+      } else {
+        EXPECT_GT(outside, 1e-3) << k << " outer " << a;
+      }
     }
-    if (k == n)
+    if (k == n) {
       for (int a = 0; a < Nv; ++a) EXPECT_NEAR(ev[a], e[a], 1e-10);
+    }
   }
 }
 
