@@ -3,6 +3,7 @@
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/mp2.h"
+#include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisdt.h"
 #include "generated/setup/method_table.h"
@@ -49,6 +50,25 @@ void run_ccd1(const GenRestrictedArgs& a) {
   gen_r_ccd1(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
              a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvv], a.energy,
              a.no, a.nv, 1);
+}
+
+void run_mp3(const GenRestrictedArgs& a) {
+  gen_r_mp3(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+            a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvv], a.energy,
+            a.no, a.nv);
+}
+
+void run_mp4dq(const GenRestrictedArgs& a) {
+  gen_r_mp4dq(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+              a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvv],
+              a.energy, a.no, a.nv);
+}
+
+void run_mp4sdq(const GenRestrictedArgs& a) {
+  gen_r_mp4sdq(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
+               a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
+               a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv],
+               a.energy, a.no, a.nv);
 }
 
 void run_ccd4s(const GenRestrictedArgs& a) {
@@ -134,11 +154,11 @@ constexpr GenRestrictedRow kRows[] = {
     {"CIS3_N8", kAny, kE, nullptr},
     {"CIS2DT", kAny, kE, nullptr},
     {"CC2", kAny, kE, run_cc2},
-    {"MP3", kAny, kE, nullptr},
+    {"MP3", kAny, kE, run_mp3},
     {"CID", kAny, kE, run_cid_0},
     {"CID_MM", kAny, kE, run_cid_1},
-    {"MP4DQ", kAny, kE, nullptr},
-    {"MP4SDQ", kAny, kE, nullptr},
+    {"MP4DQ", kAny, kE, run_mp4dq},
+    {"MP4SDQ", kAny, kE, run_mp4sdq},
     {"PT4SDQ_V", kAny, kE, nullptr},
     {"CCD1", kAny, kE, run_ccd1},
     {"CCD", kAny, kE, run_ccd_0},

@@ -1,0 +1,147 @@
+// The closed-shell MP3, MP4DQ and MP4SDQ drivers on water in STO-3G: the
+// series shares its terms between the three (E(2), E(3); MP4SDQ's E(4) less
+// MP4DQ's is its E(4)1), E(2) is the MP2 energy, every energy is unchanged
+// when occupied or virtual orbitals are rotated among themselves (the whole
+// Fock blocks are the zeroth-order operator), and the density pieces move
+// no charge between the two spaces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "generated/drivers/mp2.h"
+#include "generated/drivers/perturbation.h"
+#include "generated/setup/mo_block_prepare.h"
+#include "scf/tests/gradient_test_support.h"
+
+namespace kelvane {
+namespace {
+
+using gradient_test::get;
+using gradient_test::put;
+using testing_support::printed;
+
+constexpr int kNo = 5, kNv = 2;  // water in STO-3G, all electrons
+
+// Blocks first, then the nine density records.
+const char* kRecords[] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv",   "ci_Svv",   "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
+                          "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", "ci_Doo",   "ci_Dvo",   "ci_Dvv",   "ci_Poooo",
+                          "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv"};
+constexpr int kCount = 19;
+
+struct SeriesRun {
+  double energy = NAN;
+  std::map<std::string, double> printed_values;  // " E(4)1=" -> value
+  double trace_oo = NAN, trace_vv = NAN, dvo_norm = NAN;
+};
+
+double value_after(const std::string& out, const std::string& key) {
+  const size_t at = out.find(key);
+  return at == std::string::npos ? NAN : std::strtod(out.c_str() + at + key.size(), nullptr);
+}
+
+double trace(const std::vector<double>& m, int n) {
+  double t = 0;
+  for (int i = 0; i < n; ++i) t += m[i * (n + 1)];
+  return t;
+}
+
+// Prepares the blocks of the orbitals in "Ca", runs `method` ("MP2", "MP3",
+// "MP4DQ" or "MP4SDQ") and removes every record again.
+SeriesRun run(const char* method, int n) {
+  const int64_t o = kNo, v = kNv;
+  const int64_t sizes[kCount] = {4 * o * o,     4 * v * o,     4 * v * v,     v * v,         o * o * o * o,
+                                 v * o * o * o, v * v * o * o, v * v * o * o, v * v * v * o, v * v * v * v,
+                                 o * o,         v * o,         v * v,         o * o * o * o, v * o * o * o,
+                                 v * v * o * o, v * v * o * o, v * v * v * o, v * v * v * v};
+  for (int k = 0; k < kCount; ++k) rec_allocate(kRecords[k], 8 * sizes[k]);
+  gen_prepare_blocks_restricted("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Svv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
+                                "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", "Ca", "loc_Bmm", "S", "Fa", "VNNNN", nullptr, n,
+                                0, kNo, 0);
+  rec_write("ci_Dvo", 0, std::vector<double>(v * o, 1.0).data(), 8 * v * o);  // must come back cleared
+  SeriesRun r;
+  const std::string m = method;
+  const std::string out = printed([&] {
+    if (m == "MP2")
+      gen_r_mp2("ci_Foo", "ci_Fvv", "ci_Rvvoo", "ci_Doo", "ci_Dvv", "ci_Pvvoo", &r.energy, kNo, kNv);
+    else if (m == "MP3")
+      gen_r_mp3("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Doo", "ci_Dvv", "ci_Poooo",
+                "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvv", &r.energy, kNo, kNv);
+    else if (m == "MP4DQ")
+      gen_r_mp4dq("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Doo", "ci_Dvv",
+                  "ci_Poooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvv", &r.energy, kNo, kNv);
+    else
+      gen_r_mp4sdq("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
+                   "ci_Rvvvv", "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo",
+                   "ci_Pvvvo", "ci_Pvvvv", &r.energy, kNo, kNv);
+  });
+  for (const char* key : {" E(2) =", " E(3) =", " E(4)1=", " E(4)2=", " E(4)4=", " E(4)r=", " E(4) =", " E(c) ="})
+    r.printed_values[key] = value_after(out, key);
+  r.trace_oo = trace(get("ci_Doo", o * o), kNo);
+  r.trace_vv = trace(get("ci_Dvv", v * v), kNv);
+  r.dvo_norm = 0;
+  for (double x : get("ci_Dvo", v * o)) r.dvo_norm += std::fabs(x);
+  for (int k = kCount - 1; k >= 0; --k) rec_free(kRecords[k]);
+  return r;
+}
+
+void rotate(std::vector<double>& C, int n, int p, int q, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  for (int mu = 0; mu < n; ++mu) {
+    const double x = C[p * n + mu], y = C[q * n + mu];
+    C[p * n + mu] = c * x - s * y;
+    C[q * n + mu] = s * x + c * y;
+  }
+}
+
+TEST(PerturbationDrivers, SeriesTermsAgreeAndAreInvariantUnderOrbitalRotations) {
+  gradient_test::System system;
+  system.load(gradient_test::water());
+  const int n = system.n;
+  system.scf(5, 5, 1);
+
+  const SeriesRun mp2 = run("MP2", n), mp3 = run("MP3", n), dq = run("MP4DQ", n), sdq = run("MP4SDQ", n);
+  const double e2 = sdq.printed_values.at(" E(2) =");
+  EXPECT_LT(e2, -0.01);
+  EXPECT_NEAR(e2, mp2.energy, 1e-10);
+  for (const SeriesRun* r : {&mp3, &dq}) {
+    EXPECT_NEAR(r->printed_values.at(" E(2) ="), e2, 1e-10);
+    EXPECT_NEAR(r->printed_values.at(" E(3) ="), sdq.printed_values.at(" E(3) ="), 1e-10);
+  }
+  EXPECT_NEAR(mp3.energy, e2 + mp3.printed_values.at(" E(3) ="), 1e-9);
+  EXPECT_TRUE(std::isnan(dq.printed_values.at(" E(4)1=")));
+  for (const char* key : {" E(4)2=", " E(4)4=", " E(4)r="})
+    EXPECT_NEAR(dq.printed_values.at(key), sdq.printed_values.at(key), 1e-10) << key;
+  const double e41 = sdq.printed_values.at(" E(4)1=");
+  EXPECT_LT(e41, 0.0);
+  EXPECT_NEAR(sdq.printed_values.at(" E(4) =") - dq.printed_values.at(" E(4) ="), e41, 1e-9);
+  for (const SeriesRun* r : {&dq, &sdq}) {
+    EXPECT_NEAR(r->energy, r->printed_values.at(" E(c) ="), 1e-10);
+    EXPECT_NEAR(r->energy, e2 + r->printed_values.at(" E(3) =") + r->printed_values.at(" E(4) ="), 1e-9);
+  }
+  // The pieces of each series take as much charge out of the occupied space
+  // as they put into the virtual one; MP4SDQ writes Dvo as zeros.
+  for (const SeriesRun* r : {&mp3, &dq, &sdq}) {
+    EXPECT_LT(r->trace_oo, -1e-3);
+    EXPECT_NEAR(r->trace_oo + r->trace_vv, 0.0, 1e-12);
+  }
+  EXPECT_EQ(sdq.dvo_norm, 0.0);
+
+  // Mix occupied orbitals 1 and 3, and the two virtual ones: Foo and Fvv are
+  // no longer diagonal, the energies stay.
+  std::vector<double> C = get("Ca", int64_t{n} * n);
+  rotate(C, n, 1, 3, 0.3);
+  rotate(C, n, 5, 6, 0.2);
+  put("Ca", C);
+  const SeriesRun mp3r = run("MP3", n), dqr = run("MP4DQ", n), sdqr = run("MP4SDQ", n);
+  EXPECT_NEAR(mp3r.energy, mp3.energy, 1e-10);
+  EXPECT_NEAR(dqr.energy, dq.energy, 1e-10);
+  EXPECT_NEAR(sdqr.energy, sdq.energy, 1e-10);
+  EXPECT_NEAR(sdqr.trace_oo, sdq.trace_oo, 1e-10);  // a trace does not see the rotation
+}
+
+}  // namespace
+}  // namespace kelvane
