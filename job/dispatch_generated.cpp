@@ -8,6 +8,7 @@
 #include "generated/restricted_full_space/full_space_driver.h"
 #include "generated/setup/front_ends.h"
 #include "generated/sn/sn_full_space.h"
+#include "generated/un/un_driver.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "job/dispatch_rows.h"
 #include "properties/atomic_density.h"
@@ -78,6 +79,14 @@ void run_sn_full_space(MethodRun& r) {
                    dual ? r.s.nbasis1 : 0, r.nc, d.na - r.nc, d.nb - r.nc, r.energies);
 }
 
+// "UN_": the unrestricted orbital-optimised driver; "Cb" only after an
+// unrestricted SCF. The energy rule of the row stores "Energy" and "Ec".
+void run_un_full_space(MethodRun& r) {
+  const ScfData& d = r.s.scf;
+  oo_un_run("S", "H", r.integrals, "Sxyz", "Ca", d.restricted != 0 ? "Ca" : "Cb", r.theory + 3, r.energy_constant,
+            d.nbasis, r.nc, d.na - r.nc, d.nb - r.nc, r.energies);
+}
+
 // "RM_": the nuclear moment operators, then the complex arrays, assembled at
 // zero field and released; the run then ends without an energy.
 void run_complex_full_space(MethodRun& r) {
@@ -98,6 +107,7 @@ void run_complex_full_space(MethodRun& r) {
 void check_generated_row(const CorrelationRow& row, const MethodRun& r) {
   if (row.handler.run == run_generated_engine) gen_check_engine_request(engine_request(r));
   if (row.handler.run == run_sn_full_space) oo_check_sn_theory(full_space_request(r));
+  if (row.handler.run == run_un_full_space) oo_check_un_theory(full_space_request(r));
   if (row.handler.run == run_restricted_full_space) oo_check_restricted_full_space(full_space_request(r));
   if (row.handler.run == run_complex_full_space) oo_check_complex_full_space(full_space_request(r));
 }
@@ -107,8 +117,7 @@ constexpr CorrelationRow kRows[] = {
     {"S_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_generated_engine, nullptr}},
     {"U_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_generated_engine, nullptr}},
     {"SN_", nullptr, true, RowCondition::kAlways, EnergyRule::kGround, {run_sn_full_space, nullptr}},
-    {"UN_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone,
-     {nullptr, "unrestricted orbital-optimised correlation"}},
+    {"UN_", nullptr, true, RowCondition::kAlways, EnergyRule::kGround, {run_un_full_space, nullptr}},
     {"RM_", nullptr, true, RowCondition::kAlways, EnergyRule::kNone, {run_complex_full_space, nullptr}, true},
     {"RN_", nullptr, true, RowCondition::kAlways, EnergyRule::kRestrictedOrbitalOptimised,
      {run_restricted_full_space, nullptr}},

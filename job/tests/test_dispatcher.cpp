@@ -248,7 +248,8 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
       {"U_CCSDSD", "\n theory U_CCSDSD: the generated method \"CCSDSD\" is not available in this build\n"},
       {"SN_CCD", "\n theory SN_CCD: the spin-orbital full-space driver has no method \"CCD\" (methods CCD&MP2, "
                  "CCSD&MP2, CC02 and CC02C; names are compared exactly, upper case)\n"},
-      {"UN_CCD", "\n theory UN_CCD: unrestricted orbital-optimised correlation is not available in this build\n"},
+      {"UN_CCD", "\n theory UN_CCD: the unrestricted orbital-optimised driver runs CC02C only: write \"UN_\" or "
+                 "\"UN_CC02C\" (names are compared exactly, upper case)\n"},
       {"RM_CCD", "\n theory RM_CCD: the complex full-space arrays are assembled and released and no energy is "
                  "stored, so it runs with task ENERGY only (the task is not set)\n"},
       {"RN_CCD", "\n theory RN_CCD: the full-space driver has no method \"CCD\" (methods HF, MP2, CIS, 01CIS, CC02, "
@@ -315,6 +316,47 @@ TEST_F(Dispatcher, SpinOrbitalFullSpaceRefusals) {
       EXPECT_NE(out.find(std::string("\n theory ") + c.theory + ": "), std::string::npos) << out;
       EXPECT_NE(out.find(c.message), std::string::npos) << c.theory << ": " << out;
     }
+  }
+}
+
+// The unrestricted orbital-optimised theory stops before the SCF on what it
+// cannot run; only its two names reach the solver, which is not built yet.
+TEST_F(Dispatcher, UnrestrictedOrbitalOptimisedRefusals) {
+  struct Case {
+    const char* theory;
+    int32_t level, direct, four, nodes, ncore, nbasis;
+    const char* message;
+  };
+  const char* unbuilt = "the unrestricted orbital-optimised CC02C solver is not available in this build";
+  const Case cases[] = {
+      {"UN_", 0, 0, 0, 1, 1, 12, unbuilt},
+      {"UN_CC02C", 0, 0, 0, 1, 0, 12, unbuilt},
+      {"UN_CCSD", 0, 0, 0, 1, 1, 12, "runs CC02C only: write \"UN_\" or \"UN_CC02C\""},
+      {"UN_cc02c", 0, 0, 0, 1, 1, 12, "runs CC02C only"},
+      {"UN_CC02C ", 0, 0, 0, 1, 1, 12, "runs CC02C only"},
+      {"UN_", 0, 0, 0, 2, 1, 12, "runs on one process only (this run has 2)"},
+      {"UN_", 1, 0, 0, 1, 1, 12, "gives its energy only (task ENERGY); derivative level 1 asked for"},
+      {"UN_CC02C", 0, 1, 0, 1, 1, 12, "an integral-direct SCF (\"direct\" 1) does not keep"},
+      {"UN_", 0, 0, 1, 1, 1, 12, "is non-relativistic (\"four\" must be 0)"},
+      {"UN_", 0, 0, 0, 1, 6, 12, "the frozen core (6 orbitals, \"core\" of \"$scf\") exceeds the 5 beta electrons"},
+      // 2 N^4 doubles beyond what 32-bit counts hold (N = 400).
+      {"UN_", 0, 0, 0, 1, 1, 400, "the full-space arrays of 400 functions need 390628 MB of records"},
+  };
+  for (const Case& c : cases) {
+    MethodRun r = settings_for(1, 5, 5);
+    r.s.direct = c.direct;
+    r.s.four = c.four;
+    r.s.scf.nbasis = c.nbasis;
+    r.s.scf.ncore = c.ncore;
+    r.nc = c.ncore;
+    const int32_t nodes = run_state.nodes;
+    run_state.nodes = c.nodes;
+    bool stopped = false;
+    const std::string out = check(r, c.theory, c.level, &stopped);
+    run_state.nodes = nodes;
+    EXPECT_TRUE(stopped) << c.theory << ": " << out;
+    EXPECT_NE(out.find(std::string("\n theory ") + c.theory + ": "), std::string::npos) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.theory << ": " << out;
   }
 }
 
