@@ -1,6 +1,7 @@
 // The method table of the unrestricted engine ("U_" theories).
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -51,6 +52,14 @@ void run_cisd(const GenUnrestrictedArgs& a) {
   gen_u_cisd(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
 }
 
+// CIS(DT) reads the Fock blocks and the vooo, vvoo, vovo and vvvo blocks.
+void run_cis2dt(const GenUnrestrictedArgs& a) {
+  const char* blocks[21];
+  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k];
+  for (int k = 0; k < 15; ++k) blocks[6 + k] = a.r21[3 + k];
+  gen_u_cis2dt(blocks, a.noa, a.nob, a.nva, a.nvb, a.nstates);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -68,7 +77,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"MP4", kAny, kE, nullptr},
     {"CCSD", kAny, kE, run_ccsd},
     {"CCSDSD", kAny, kE, nullptr},
-    {"CIS2DT", kAny, kA, nullptr},
+    {"CIS2DT", kAny, kA, run_cis2dt},
     {"CISDI", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
     // Handled by the front end itself: "MP2" stops after the printed MP2
