@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "generated/higher_drivers/frame.h"
+#include "generated/higher_drivers/singles_blocks.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_triples.h"
 #include "generated/term_kernels/term_kernels.h"
@@ -27,7 +28,8 @@ enum : int { k7oo, k7vo, k7vv, k7vooo, k7vvoo, k7vovo, k7vvvo };
 
 // Stops before any work when fewer than `wanted` roots exist.
 void check_roots(int64_t wanted, int64_t n, const char* what) {
-  if (n < 1) run_fatal_stop_printf("%s: there are no single excitations (no occupied or no virtual orbitals)\n", kLabel);
+  if (n < 1) run_fatal_stop_printf("%s: there are no single excitations (no occupied or no virtual orbitals)\n",
+      kLabel);
   if (wanted > n)
     run_fatal_stop_printf("%s: %s asks for %lld CIS roots, but there are only %lld\n", kLabel, what,
                           static_cast<long long>(wanted), static_cast<long long>(n));
@@ -122,22 +124,16 @@ void gen_s_cis2dt(const char* const blocks[7], int32_t no, int32_t nv, int32_t n
 }
 
 void gen_u_cis2dt(const char* const blocks[21], int32_t noa, int32_t nob, int32_t nva, int32_t nvb, int32_t ne) {
-  // The 21 blocks are the 27 without the oooo and vvvv classes.
-  int64_t size27[kU27Count];
-  gen_block27_sizes(noa, nob, nva, nvb, size27);
-  int64_t size[21];
-  for (int k = 0; k < 6; ++k) size[k] = size27[k];
-  for (int k = 0; k < 15; ++k) size[6 + k] = size27[kU27voooaa + k];
-  enum : int { ooa, oob, voa, vob, vva, vvb, vaa, vbb, vab, vba, wwaa, wwbb, wwab, xaa, xbb, xab, xba, yaa, ybb, yab, yba };
+  int64_t size[kU21Count];
+  const int64_t blocks_total = gen_block21_sizes(noa, nob, nva, nvb, size);
 
   const int64_t na = int64_t{noa} * nva, nb = int64_t{nob} * nvb, n = na + nb;
   check_roots(int64_t{ne} - 1, n, "the number of states less one");
   // Doubles aa, bb, ab and triples aaa, bbb, aab, abb.
   const int64_t d[7] = {na * na, nb * nb, na * nb, na * na * na, nb * nb * nb, na * na * nb, na * nb * nb};
   const double w[7] = {0.25, 0.25, 1.0, 1.0 / 36, 1.0 / 36, 0.25, 0.25};
-  int64_t amplitudes = 0, blocks_total = 0;
+  int64_t amplitudes = 0;
   for (int64_t s : d) amplitudes += s;
-  for (int64_t s : size) blocks_total += s;
 
   gen_frame_header(kLabel);
   GenPoolCarver pool = gen_frame_take(blocks_total + n + 2 * amplitudes + n * (n + 1) / 2 + n * n + n, "CIS2DT");
@@ -150,21 +146,22 @@ void gen_u_cis2dt(const char* const blocks[21], int32_t noa, int32_t nob, int32_
   for (int k = 0; k < 7; ++k) R[k] = pool.take(d[k]);
   double *A = pool.take(n * (n + 1) / 2), *V = pool.take(n * n), *e = pool.take(n);
 
-  gk_u_cis_matrix(A, F[ooa], F[oob], F[vva], F[vvb], F[xaa], F[xbb], F[wwab], noa, nob, nva, nvb);
+  gk_u_cis_matrix(A, F[kU21ooa], F[kU21oob], F[kU21vva], F[kU21vvb], F[kU21vovoaa], F[kU21vovobb], F[kU21vvooab], noa,
+                  nob, nva, nvb);
   la_eigen_symmetric(A, V, e, static_cast<int32_t>(n));
   print_roots(e, V, n, ne - 1);
   for (int32_t k = 1; k < ne; ++k) {
     const double omega = e[k - 1];
     vec_copy(Ca, V + (k - 1) * n, n);  // Cb follows Ca
     for (int b = 0; b < 7; ++b) vec_fill(R[b], 0.0, d[b]);
-    gk_u_ci_r2_t1(R[0], R[1], R[2], Ca, Cb, F[voa], F[vob], F[vaa], F[vbb], F[vab], F[vba], F[yaa], F[ybb], F[yab],
-                  F[yba], noa, nob, nva, nvb);
-    gk_u_trip_r3_t1(R[3], R[4], R[5], R[6], Ca, Cb, F[wwaa], F[wwbb], F[wwab], noa, nob, nva, nvb);
+    gk_u_ci_r2_t1(R[0], R[1], R[2], Ca, Cb, F[kU21voa], F[kU21vob], F[kU21voooaa], F[kU21vooobb], F[kU21voooab],
+                  F[kU21voooba], F[kU21vvvoaa], F[kU21vvvobb], F[kU21vvvoab], F[kU21vvvoba], noa, nob, nva, nvb);
+    gk_u_trip_r3_t1(R[3], R[4], R[5], R[6], Ca, Cb, F[kU21vvooaa], F[kU21vvoobb], F[kU21vvooab], noa, nob, nva, nvb);
     for (int b = 0; b < 7; ++b) vec_fill(T[b], 0.0, d[b]);
-    gk_u_amp_t2_update(T[0], T[1], T[2], R[0], R[1], R[2], F[ooa], F[oob], F[vva], F[vvb], omega, noa, nob, nva,
-                       nvb);
-    gk_u_amp_t3_update(T[3], T[4], T[5], T[6], R[3], R[4], R[5], R[6], F[ooa], F[oob], F[vva], F[vvb], omega, noa,
+    gk_u_amp_t2_update(T[0], T[1], T[2], R[0], R[1], R[2], F[kU21ooa], F[kU21oob], F[kU21vva], F[kU21vvb], omega, noa,
                        nob, nva, nvb);
+    gk_u_amp_t3_update(T[3], T[4], T[5], T[6], R[3], R[4], R[5], R[6], F[kU21ooa], F[kU21oob], F[kU21vva], F[kU21vvb],
+                       omega, noa, nob, nva, nvb);
     double e2 = 0.0;
     for (int b = 0; b < 7; ++b) e2 += w[b] * vec_dot(T[b], R[b], d[b]);
     std::printf(" E1=%12.8lf, E2=%12.8lf\n", omega, e2);

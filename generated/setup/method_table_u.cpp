@@ -1,6 +1,7 @@
 // The method table of the unrestricted engine ("U_" theories).
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/setup/method_table.h"
@@ -52,12 +53,20 @@ void run_cisd(const GenUnrestrictedArgs& a) {
   gen_u_cisd(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
 }
 
-// CIS(DT) reads the Fock blocks and the vooo, vvoo, vovo and vvvo blocks.
-void run_cis2dt(const GenUnrestrictedArgs& a) {
-  const char* blocks[21];
-  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k];
-  for (int k = 0; k < 15; ++k) blocks[6 + k] = a.r21[3 + k];
-  gen_u_cis2dt(blocks, a.noa, a.nob, a.nva, a.nvb, a.nstates);
+// CIS(DT) and CIS2 read the Fock blocks and the vooo, vvoo, vovo and vvvo
+// blocks.
+struct Blocks21 {
+  const char* name[21];
+  explicit Blocks21(const GenUnrestrictedArgs& a) {
+    for (int k = 0; k < 6; ++k) name[k] = a.f6[k];
+    for (int k = 0; k < 15; ++k) name[6 + k] = a.r21[3 + k];
+  }
+};
+
+void run_cis2dt(const GenUnrestrictedArgs& a) { gen_u_cis2dt(Blocks21(a).name, a.noa, a.nob, a.nva, a.nvb, a.nstates); }
+
+void run_cis2(const GenUnrestrictedArgs& a) {
+  gen_u_cis2(Blocks21(a).name, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
 }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
@@ -66,7 +75,7 @@ constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 
 constexpr GenUnrestrictedRow kRows[] = {
     {"CISM", kAny, kE, nullptr},
-    {"CIS2", kAny, kE, nullptr},
+    {"CIS2", kAny, kE, run_cis2},
     {"CID", kAny, kE, run_cid},
     {"CIDAB", kAny, kE, nullptr},
     {"CCD", kAny, kE, run_ccd},
