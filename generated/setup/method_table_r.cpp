@@ -4,6 +4,7 @@
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/perturbation.h"
+#include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisdt.h"
 #include "generated/setup/method_table.h"
@@ -131,6 +132,13 @@ void run_cisdt(const GenRestrictedArgs& a) {
   gen_r_cisdt(Blocks9(a).name, &a.rec[kRDoo], a.energy, a.no, a.nv, a.nstates, a.istate);
 }
 
+// "state=k" corrects singlet root k - 1.
+void run_cis2dt(const GenRestrictedArgs& a) {
+  const char* const blocks[7] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],  a.rec[kRRvooo],
+                                 a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo]};
+  gen_r_cis2dt(blocks, a.energy, a.no, a.nv, a.istate - 1);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -152,7 +160,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CIS2", kAny, kE, nullptr},
     {"CIS3", kAny, kE, nullptr},
     {"CIS3_N8", kAny, kE, nullptr},
-    {"CIS2DT", kAny, kE, nullptr},
+    {"CIS2DT", kAny, kE, run_cis2dt},
     {"CC2", kAny, kE, run_cc2},
     {"MP3", kAny, kE, run_mp3},
     {"CID", kAny, kE, run_cid_0},

@@ -7,6 +7,7 @@
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/higher_drivers/ccsdt.h"
+#include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/cisdt.h"
@@ -24,6 +25,12 @@ void run_mp2(const GenSpinOrbitalArgs& a) {
 
 void run_cis(const GenSpinOrbitalArgs& a) {
   gen_s_cis(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvovo], a.energy, a.no, a.nv, a.ne, a.ie);
+}
+
+void run_cis2dt(const GenSpinOrbitalArgs& a) {
+  const char* const blocks[7] = {a.rec[kSFoo],   a.rec[kSFvo],   a.rec[kSFvv],  a.rec[kSRvooo],
+                                 a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvo]};
+  gen_s_cis2dt(blocks, a.no, a.nv, a.ne);
 }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
@@ -122,7 +129,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CIS2", kAny, kA, nullptr},
     {"CIS2I", kAny, kA, nullptr},
     {"CIS3", kAny, kE, nullptr},
-    {"CIS2DT", kAny, kA, nullptr},
+    {"CIS2DT", kAny, kA, run_cis2dt},
     {"CISDT1", kAny, kE, run_cisdt1},
     {"CISDT", kAny, kE, run_cisdt},
     {"CISDTQ", kAny, kE, run_cisdtq},

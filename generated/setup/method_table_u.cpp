@@ -1,6 +1,8 @@
 // The method table of the unrestricted engine ("U_" theories).
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/higher_drivers/cis2.h"
+#include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -51,13 +53,29 @@ void run_cisd(const GenUnrestrictedArgs& a) {
   gen_u_cisd(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
 }
 
+// CIS(DT) and CIS2 read the Fock blocks and the vooo, vvoo, vovo and vvvo
+// blocks.
+struct Blocks21 {
+  const char* name[21];
+  explicit Blocks21(const GenUnrestrictedArgs& a) {
+    for (int k = 0; k < 6; ++k) name[k] = a.f6[k];
+    for (int k = 0; k < 15; ++k) name[6 + k] = a.r21[3 + k];
+  }
+};
+
+void run_cis2dt(const GenUnrestrictedArgs& a) { gen_u_cis2dt(Blocks21(a).name, a.noa, a.nob, a.nva, a.nvb, a.nstates); }
+
+void run_cis2(const GenUnrestrictedArgs& a) {
+  gen_u_cis2(Blocks21(a).name, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 
 constexpr GenUnrestrictedRow kRows[] = {
     {"CISM", kAny, kE, nullptr},
-    {"CIS2", kAny, kE, nullptr},
+    {"CIS2", kAny, kE, run_cis2},
     {"CID", kAny, kE, run_cid},
     {"CIDAB", kAny, kE, nullptr},
     {"CCD", kAny, kE, run_ccd},
@@ -68,7 +86,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"MP4", kAny, kE, nullptr},
     {"CCSD", kAny, kE, run_ccsd},
     {"CCSDSD", kAny, kE, nullptr},
-    {"CIS2DT", kAny, kA, nullptr},
+    {"CIS2DT", kAny, kA, run_cis2dt},
     {"CISDI", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
     // Handled by the front end itself: "MP2" stops after the printed MP2
