@@ -23,6 +23,7 @@ struct Blocks {
   int64_t vovo(int64_t a, int64_t i, int64_t b, int64_t j) const { return a + v * (i + o * (b + v * j)); }
   int64_t vvoo(int64_t a, int64_t b, int64_t i, int64_t j) const { return a + v * (b + v * (i + o * j)); }
   int64_t vvvo(int64_t a, int64_t b, int64_t c, int64_t i) const { return a + v * (b + v * (c + v * i)); }
+  int64_t vvvv(int64_t a, int64_t b, int64_t c, int64_t d) const { return a + v * (b + v * (c + v * d)); }
 };
 
 // Antisymmetrised block over the four orbital sets, overwriting `out`.
@@ -42,6 +43,41 @@ double* three_blocks(double* at, const double* V, const double* Co, const double
   antisymmetrised_block(*vvoo, V, Cv, Cv, Co, Co, N, Nv, Nv, No, No);
   antisymmetrised_block(*vvvo, V, Cv, Cv, Cv, Co, N, Nv, Nv, Nv, No);
   return *vvvo + v * v * v * o;
+}
+
+// hoo, hvo, hvv, <oo||oo>, <vo||oo>, <vo||vo>, <vv||oo>, <vv||vo> and, when
+// asked, <vv||vv>, in one pool block starting at hoo (the caller releases it).
+struct OrbitalBlocks {
+  double *hoo, *hvo, *hvv, *oooo, *vooo, *vovo, *vvoo, *vvvo, *vvvv;
+};
+
+OrbitalBlocks orbital_blocks(const double* H, const double* V, const double* C, int32_t N, int32_t No,
+                             bool with_vvvv) {
+  const int32_t Nv = N - No;
+  const int64_t n = N, o = No, v = Nv;
+  const double* Co = C;
+  const double* Cv = C + o * n;
+  OrbitalBlocks b{};
+  b.hoo = mem_take(o * o + o * v + v * v + o * o * o * o + o * o * o * v + 2 * o * o * v * v + o * v * v * v +
+                   (with_vvvv ? v * v * v * v : 0));
+  b.hvo = b.hoo + o * o;
+  b.hvv = b.hvo + v * o;
+  b.oooo = b.hvv + v * v;
+  b.vooo = b.oooo + o * o * o * o;
+  b.vovo = b.vooo + v * o * o * o;
+  b.vvoo = b.vovo + v * o * v * o;
+  b.vvvo = b.vvoo + v * v * o * o;
+  b.vvvv = with_vvvv ? b.vvvo + v * v * v * o : nullptr;
+  oo_transform_two_index(b.hoo, H, Co, Co, N, No, No, 0);
+  oo_transform_two_index(b.hvo, H, Cv, Co, N, Nv, No, 0);
+  oo_transform_two_index(b.hvv, H, Cv, Cv, N, Nv, Nv, 0);
+  antisymmetrised_block(b.oooo, V, Co, Co, Co, Co, N, No, No, No, No);
+  antisymmetrised_block(b.vooo, V, Cv, Co, Co, Co, N, Nv, No, No, No);
+  antisymmetrised_block(b.vovo, V, Cv, Co, Cv, Co, N, Nv, No, Nv, No);
+  antisymmetrised_block(b.vvoo, V, Cv, Cv, Co, Co, N, Nv, Nv, No, No);
+  antisymmetrised_block(b.vvvo, V, Cv, Cv, Cv, Co, N, Nv, Nv, Nv, No);
+  if (with_vvvv) antisymmetrised_block(b.vvvv, V, Cv, Cv, Cv, Cv, N, Nv, Nv, Nv, Nv);
+  return b;
 }
 
 double quarter_energy(const double* Rvvoo, const double* T, int64_t count) {
@@ -81,28 +117,21 @@ void oo_sn_cc02_energy_residuals(const double* H, const double* V, const double*
 void oo_sn_cc02_energy_residuals_mo(const double* H, const double* V, const double* C, const double* T, double* E0,
                                     double* E2, double* R1, double* R2, double* Foo, double* Fvv, int32_t N,
                                     int32_t No) {
-  const int32_t Nv = N - No;
-  const int64_t n = N, o = No, v = Nv;
-  const double* Co = C;
-  const double* Cv = C + o * n;
-  double* hoo = mem_take(o * o + o * v + v * v + o * o * o * o + o * o * o * v + 2 * o * o * v * v + o * v * v * v);
-  double* hvo = hoo + o * o;
-  double* hvv = hvo + v * o;
-  double* oooo = hvv + v * v;
-  double* vooo = oooo + o * o * o * o;
-  double* vovo = vooo + v * o * o * o;
-  double* vvoo = vovo + v * o * v * o;
-  double* vvvo = vvoo + v * v * o * o;
-  oo_transform_two_index(hoo, H, Co, Co, N, No, No, 0);
-  oo_transform_two_index(hvo, H, Cv, Co, N, Nv, No, 0);
-  oo_transform_two_index(hvv, H, Cv, Cv, N, Nv, Nv, 0);
-  antisymmetrised_block(oooo, V, Co, Co, Co, Co, N, No, No, No, No);
-  antisymmetrised_block(vooo, V, Cv, Co, Co, Co, N, Nv, No, No, No);
-  antisymmetrised_block(vovo, V, Cv, Co, Cv, Co, N, Nv, No, Nv, No);
-  antisymmetrised_block(vvoo, V, Cv, Cv, Co, Co, N, Nv, Nv, No, No);
-  antisymmetrised_block(vvvo, V, Cv, Cv, Cv, Co, N, Nv, Nv, Nv, No);
-  gk_s_cc02_energy_residuals(E0, E2, R1, R2, Foo, Fvv, hoo, hvo, hvv, oooo, vooo, vovo, vvoo, vvvo, T, No, Nv);
-  mem_release(hoo);
+  const OrbitalBlocks b = orbital_blocks(H, V, C, N, No, false);
+  gk_s_cc02_energy_residuals(E0, E2, R1, R2, Foo, Fvv, b.hoo, b.hvo, b.hvv, b.oooo, b.vooo, b.vovo, b.vvoo, b.vvvo,
+                             T, No, N - No);
+  mem_release(b.hoo);
+}
+
+void oo_sn_cc02_jacobian_product(const double* H, const double* V, const double* C, const double* T, double* R1,
+                                 double* R2, const double* Z1, const double* Z2, int32_t N, int32_t No,
+                                 int32_t flag) {
+  if (flag == 0)
+    run_fatal_stop_printf("\n the forward Jacobian product of the spin-orbital CC02 is not available in this build\n");
+  const OrbitalBlocks b = orbital_blocks(H, V, C, N, No, true);
+  gk_s_cc02_jacobian_transposed(R1, R2, T, Z1, Z2, b.hoo, b.hvo, b.hvv, b.oooo, b.vooo, b.vovo, b.vvoo, b.vvvo,
+                                b.vvvv, No, N - No);
+  mem_release(b.hoo);
 }
 
 void oo_sn_cc02_lambda_rhs(const double* H, const double* V, const double* C, const double* T, double* B1,
@@ -252,6 +281,129 @@ void gk_s_cc02_densities(double* Doo, double* Dvo, double* Dvv, double* Poooo, d
           double p = 0.0;
           for (int64_t j = 0; j < o; ++j) p += Z1[x.vo(c, j)] * T[x.vvoo(a, b, j, i)];
           Pvvvo[x.vvvo(a, b, c, i)] = 0.5 * p;
+        }
+}
+
+void gk_s_cc02_jacobian_transposed(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
+                                   const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
+                                   const double* Rvooo, const double* Rvovo, const double* Rvvoo,
+                                   const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  const Blocks x{No, Nv};
+  const int64_t o = No, v = Nv;
+  auto foo = [&](int64_t i, int64_t j) {
+    double f = hoo[x.oo(i, j)];
+    for (int64_t k = 0; k < o; ++k) f += Roooo[x.oooo(i, k, j, k)];
+    return f;
+  };
+  auto fvv = [&](int64_t a, int64_t b) {
+    double f = hvv[x.vv(a, b)];
+    for (int64_t k = 0; k < o; ++k) f += Rvovo[x.vovo(a, k, b, k)];
+    return f;
+  };
+  auto fvo = [&](int64_t a, int64_t i) {
+    double f = hvo[x.vo(a, i)];
+    for (int64_t k = 0; k < o; ++k) f += Rvooo[x.vooo(a, k, i, k)];
+    return f;
+  };
+  auto t = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return T[x.vvoo(a, b, i, j)]; };
+  auto z1 = [&](int64_t a, int64_t i) { return Z1[x.vo(a, i)]; };
+  auto z2 = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return Z2[x.vvoo(a, b, i, j)]; };
+  for (int64_t i = 0; i < o; ++i)
+    for (int64_t a = 0; a < v; ++a) {
+      double r = 0.0;
+      for (int64_t j = 0; j < o; ++j) r -= foo(i, j) * z1(a, j);
+      for (int64_t b = 0; b < v; ++b) r += fvv(b, a) * z1(b, i);
+      for (int64_t j = 0; j < o; ++j)
+        for (int64_t b = 0; b < v; ++b) r += (Rvvoo[x.vvoo(b, a, j, i)] - Rvovo[x.vovo(b, i, a, j)]) * z1(b, j);
+      for (int64_t j = 0; j < o; ++j)
+        for (int64_t c = 0; c < v; ++c) {
+          const double zc = z1(c, j);
+          for (int64_t k = 0; k < o; ++k) r -= foo(i, k) * zc * t(c, a, j, k);
+          for (int64_t b = 0; b < v; ++b) r += fvv(b, a) * zc * t(c, b, j, i);
+        }
+      for (int64_t k = 0; k < o; ++k)
+        for (int64_t b = 0; b < v; ++b) {
+          double zt = 0.0;
+          for (int64_t j = 0; j < o; ++j)
+            for (int64_t d = 0; d < v; ++d) zt += z1(d, j) * t(d, b, j, k);
+          r += (Rvvoo[x.vvoo(b, a, k, i)] - Rvovo[x.vovo(b, i, a, k)]) * zt;
+        }
+      for (int64_t j = 0; j < o; ++j)
+        for (int64_t k = 0; k < o; ++k)
+          for (int64_t m = 0; m < o; ++m)
+            for (int64_t c = 0; c < v; ++c) r += 0.5 * Roooo[x.oooo(i, j, k, m)] * z1(c, j) * t(c, a, m, k);
+      for (int64_t k = 0; k < o; ++k)
+        for (int64_t m = 0; m < o; ++m)
+          for (int64_t b = 0; b < v; ++b)
+            for (int64_t d = 0; d < v; ++d) r -= 0.5 * Rvvoo[x.vvoo(b, a, k, m)] * z1(d, i) * t(d, b, m, k);
+      for (int64_t j = 0; j < o; ++j)
+        for (int64_t b = 0; b < v; ++b)
+          for (int64_t d = 0; d < v; ++d) {
+            const double zd = z1(d, j);
+            for (int64_t m = 0; m < o; ++m) {
+              r -= 0.5 * Rvovo[x.vovo(b, j, a, m)] * zd * t(d, b, m, i);
+              r += 0.5 * Rvovo[x.vovo(b, j, a, m)] * zd * t(d, b, i, m);
+              r += 0.5 * Rvovo[x.vovo(b, i, d, m)] * zd * t(a, b, j, m);
+              r -= 0.5 * Rvovo[x.vovo(b, i, d, m)] * zd * t(b, a, j, m);
+            }
+          }
+      for (int64_t j = 0; j < o; ++j)
+        for (int64_t k = 0; k < o; ++k)
+          for (int64_t b = 0; b < v; ++b)
+            for (int64_t c = 0; c < v; ++c) r -= 0.5 * Rvvoo[x.vvoo(c, b, i, k)] * z1(a, j) * t(c, b, j, k);
+      for (int64_t j = 0; j < o; ++j)
+        for (int64_t d = 0; d < v; ++d)
+          for (int64_t b = 0; b < v; ++b)
+            for (int64_t c = 0; c < v; ++c) r += 0.5 * Rvvvv[x.vvvv(c, b, d, a)] * z1(d, j) * t(c, b, j, i);
+      for (int64_t k = 0; k < o; ++k)
+        for (int64_t j = 0; j < o; ++j)
+          for (int64_t b = 0; b < v; ++b) r += Rvooo[x.vooo(b, i, j, k)] * (z2(a, b, j, k) - z2(b, a, j, k));
+      for (int64_t j = 0; j < o; ++j)
+        for (int64_t c = 0; c < v; ++c)
+          for (int64_t b = 0; b < v; ++b) r += Rvvvo[x.vvvo(b, c, a, j)] * (z2(b, c, i, j) - z2(b, c, j, i));
+      for (int64_t k = 0; k < o; ++k)
+        for (int64_t j = 0; j < o; ++j)
+          for (int64_t c = 0; c < v; ++c)
+            for (int64_t b = 0; b < v; ++b) {
+              const double zz = z2(b, c, j, k);
+              // terms 17 and 18 (17 relabelled: its Z2(b,c,i,j) T(b,c,m,j) is the k = m, j = i shape)
+              if (j == i)
+                for (int64_t m = 0; m < o; ++m) r -= fvo(a, m) * zz * t(b, c, m, k);
+              if (k == i)
+                for (int64_t m = 0; m < o; ++m) r -= fvo(a, m) * zz * t(b, c, j, m);
+              r -= zz * (fvo(a, j) * t(b, c, i, k) + fvo(a, k) * t(b, c, j, i));
+              for (int64_t m = 0; m < o; ++m)
+                r += zz * (Rvooo[x.vooo(a, j, m, i)] * t(b, c, m, k) + Rvooo[x.vooo(a, k, m, i)] * t(b, c, j, m) +
+                           Rvooo[x.vooo(a, m, j, i)] * t(b, c, m, k) + Rvooo[x.vooo(a, m, k, i)] * t(b, c, j, m));
+              r -= fvo(c, i) * (z2(a, b, j, k) * t(c, b, j, k) + z2(b, a, j, k) * t(b, c, j, k));
+              r -= zz * (fvo(b, i) * t(a, c, j, k) + fvo(c, i) * t(b, a, j, k));
+              for (int64_t d = 0; d < v; ++d)
+                r += zz * (Rvvvo[x.vvvo(b, a, d, i)] * t(d, c, j, k) + Rvvvo[x.vvvo(c, a, d, i)] * t(b, d, j, k) +
+                           Rvvvo[x.vvvo(d, a, b, i)] * t(d, c, j, k) + Rvvvo[x.vvvo(d, a, c, i)] * t(b, d, j, k));
+            }
+      R1[x.vo(a, i)] = r;
+    }
+  for (int64_t j = 0; j < o; ++j)
+    for (int64_t i = 0; i < o; ++i)
+      for (int64_t b = 0; b < v; ++b)
+        for (int64_t a = 0; a < v; ++a) {
+          double r = z1(a, i) * fvo(b, j);
+          for (int64_t k = 0; k < o; ++k) r -= 0.5 * z1(a, k) * Rvooo[x.vooo(b, k, j, i)];
+          for (int64_t c = 0; c < v; ++c) r += 0.5 * z1(c, i) * Rvvvo[x.vvvo(a, b, c, j)];
+          for (int64_t k = 0; k < o; ++k) r -= foo(k, i) * z2(a, b, k, j) + foo(k, j) * z2(a, b, i, k);
+          for (int64_t c = 0; c < v; ++c) r += fvv(c, a) * z2(c, b, i, j) + fvv(c, b) * z2(a, c, i, j);
+          R2[x.vvoo(a, b, i, j)] = r;
+        }
+  for (int64_t j = 0; j < o; ++j)
+    for (int64_t i = 0; i <= j; ++i)
+      for (int64_t b = 0; b < v; ++b)
+        for (int64_t a = 0; a <= b; ++a) {
+          const double y = a == b || i == j ? 0.0 : 0.25 * (R2[x.vvoo(a, b, i, j)] - R2[x.vvoo(b, a, i, j)] + R2[x.vvoo(b, a, j, i)] -
+                                   R2[x.vvoo(a, b, j, i)]);
+          R2[x.vvoo(a, b, i, j)] = y;
+          R2[x.vvoo(b, a, i, j)] = -y;
+          R2[x.vvoo(a, b, j, i)] = -y;
+          R2[x.vvoo(b, a, j, i)] = y;
         }
 }
 

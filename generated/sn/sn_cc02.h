@@ -31,6 +31,17 @@ void oo_sn_cc02_energy_residuals_mo(const double* H, const double* V, const doub
 void oo_sn_cc02_lambda_rhs(const double* H, const double* V, const double* C, const double* T, double* B1,
                            double* B2, int32_t N, int32_t No);
 
+// R1, R2 = the transposed Jacobian of (R1, R2) with respect to the rotation
+// angles and the amplitudes, applied to (Z1, Z2); flag 0 is refused by the
+// step (the forward product is not built). R2 comes out antisymmetric.
+void oo_sn_cc02_jacobian_product(const double* H, const double* V, const double* C, const double* T, double* R1,
+                                 double* R2, const double* Z1, const double* Z2, int32_t N, int32_t No,
+                                 int32_t flag);
+void gk_s_cc02_jacobian_transposed(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
+                                   const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
+                                   const double* Rvooo, const double* Rvovo, const double* Rvvoo,
+                                   const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv);
+
 void gk_s_cc02_energy_residuals(double* E0, double* E2, double* R1, double* R2, double* Foo, double* Fvv,
                                 const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
                                 const double* Rvooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvo,

@@ -81,7 +81,9 @@ TEST(SnCc02, BasisAndOrbitalRoutesGiveTheSameEnergiesResidualsAndFock) {
     expect_near_all(a.Fvv, b.Fvv, 1e-12, "Fvv");
     expect_near_all(a.R1, b.R1, 1e-12, "R1");
     expect_near_all(a.R2, b.R2, 1e-12, "R2");
-    if (z.N == z.No) EXPECT_EQ(a.E2, 0.0);
+    if (z.N == z.No) {
+      EXPECT_EQ(a.E2, 0.0);
+    }
     // T = 0: no correlation energy, R2 = <ab||ij>, which is also 4 B2.
     const Vec zero(T.size(), 0.0);
     const StepResult t0 = run_step(oo_sn_cc02_energy_residuals, m, m.C, zero, z.No);
@@ -117,6 +119,59 @@ TEST(SnCc02, OrbitalRightHandSideIsTheEnergyDerivativeAlongEachPairRotation) {
         }
         EXPECT_NEAR(B1[a + int64_t{Nv} * i], (E[0] - E[1]) / (2 * h), 1e-7) << "a " << a << " i " << i;
       }
+  }
+}
+
+// sum y.(J x) by central differences of the residual step along the
+// rotation e x1 and the amplitudes T + e x2, against sum (J^T y).x.
+TEST(SnCc02, TransposedJacobianIsTheAdjointOfTheResidualDerivative) {
+  mem_hook(nullptr, int64_t{1} << 26, 0);
+  for (const Sizes& z : {Sizes{7, 3}, Sizes{6, 4}, Sizes{5, 4}}) {
+    SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
+    const int32_t No = z.No, Nv = z.N - z.No;
+    const full_space_test::Model m = full_space_test::make_model(z.N, 40 + z.N);
+    const Vec T = antisymmetric_doubles(No, Nv, 41, 0.08);
+    const Vec x1 = random_vec(int64_t{Nv} * No, 42, 1.0), x2 = antisymmetric_doubles(No, Nv, 43, 0.5);
+    const Vec y1 = random_vec(int64_t{Nv} * No, 44, 1.0), y2 = antisymmetric_doubles(No, Nv, 45, 0.5);
+    const double h = 1e-4;
+    double dR[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+      const double e = side == 0 ? h : -h;
+      Vec C = m.C, K(x1.size()), Te = T;
+      // K is read as (i, a) at i Nv + a; x1 holds (a, i) at a + Nv i, the same offset.
+      for (size_t q = 0; q < K.size(); ++q) K[q] = e * x1[q];
+      for (size_t q = 0; q < Te.size(); ++q) Te[q] += e * x2[q];
+      oo_rotate_orbital_pairs(C.data(), C.data() + int64_t{No} * z.N, K.data(), z.N, No, Nv);
+      const StepResult s = run_step(oo_sn_cc02_energy_residuals, m, C, Te, No);
+      for (size_t q = 0; q < y1.size(); ++q) dR[side] += y1[q] * s.R1[q];
+      for (size_t q = 0; q < y2.size(); ++q) dR[side] += y2[q] * s.R2[q];
+    }
+    const double forward = (dR[0] - dR[1]) / (2 * h);
+    Vec P1(y1.size(), 7.0), P2(y2.size(), 7.0);
+    const int64_t before = pool_free();
+    oo_sn_cc02_jacobian_product(m.H.data(), m.V.data(), m.C.data(), T.data(), P1.data(), P2.data(), y1.data(),
+                                y2.data(), z.N, No, 1);
+    EXPECT_EQ(pool_free(), before);
+    double adjoint = 0;
+    for (size_t q = 0; q < x1.size(); ++q) adjoint += P1[q] * x1[q];
+    for (size_t q = 0; q < x2.size(); ++q) adjoint += P2[q] * x2[q];
+    EXPECT_NEAR(adjoint, forward, 1e-7 * (1.0 + std::fabs(forward)));
+    // The doubles part comes out antisymmetric with zero diagonals.
+    const int64_t o = No, v = Nv;
+    for (int64_t j = 0; j < o; ++j)
+      for (int64_t i = 0; i < o; ++i)
+        for (int64_t b = 0; b < v; ++b)
+          for (int64_t a = 0; a < v; ++a) {
+            const double p = P2[a + v * (b + v * (i + o * j))];
+            EXPECT_EQ(p, -P2[b + v * (a + v * (i + o * j))]);
+            EXPECT_EQ(p, -P2[a + v * (b + v * (j + o * i))]);
+          }
+    // Zero multipliers give a zero product, whatever the outputs held.
+    const Vec zero1(y1.size(), 0.0), zero2(y2.size(), 0.0);
+    oo_sn_cc02_jacobian_product(m.H.data(), m.V.data(), m.C.data(), T.data(), P1.data(), P2.data(), zero1.data(),
+                                zero2.data(), z.N, No, 1);
+    for (double p : P1) EXPECT_EQ(p, 0.0);
+    for (double p : P2) EXPECT_EQ(p, 0.0);
   }
 }
 
