@@ -2,9 +2,13 @@
 // right-hand side and the density kernel.
 #include "generated/sn/sn_cc02.h"
 
+#include <cstdio>
+
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "generated/term_kernels/term_kernels.h"
+#include "linalg/packed.h"
+#include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -146,6 +150,56 @@ void oo_sn_cc02_lambda_rhs(const double* H, const double* V, const double* C, co
   oo_transform_two_index(hvo, H, Cv, Co, N, Nv, No, 0);
   gk_s_cc02_lambda_rhs(B1, B2, hvo, vooo, vvoo, vvvo, T, No, Nv);
   mem_release(hvo);
+}
+
+void oo_sn_cc02_densities(double* H, double* V, const double* C, const double* T, const double* Z1,
+                          const double* Z2, int32_t N, int32_t No) {
+  const int32_t Nv = N - No;
+  const int64_t n = N, o = No, v = Nv;
+  const double* Co = C;
+  const double* Cv = C + o * n;
+  const int64_t sizes[8] = {o * o, v * o, v * v, o * o * o * o, v * o * o * o, v * o * v * o, v * v * o * o,
+                            v * v * v * o};
+  int64_t total = 0;
+  for (int64_t s : sizes) total += s;
+  double* block[8];
+  block[0] = mem_take(total);
+  for (int b = 1; b < 8; ++b) block[b] = block[b - 1] + sizes[b - 1];
+  double *Doo = block[0], *Dvo = block[1], *Dvv = block[2];
+  gk_s_cc02_densities(Doo, Dvo, Dvv, block[3], block[4], block[5], block[6], block[7], T, Z1, Z2, No, Nv);
+  struct Printed {
+    const char* name;
+    int b;
+    int64_t rows, layout;
+  };
+  const Printed printed[] = {{"Doo:", 0, o, o},         {"Dvv:", 2, v, v},         {"Dvo:", 1, v, o},
+                             {"Poooo:", 3, o * o, o * o}, {"Pvooo:", 4, v * o, o * o}, {"Pvovo:", 5, v * o, v * o},
+                             {"Pvvoo:", 6, v * v, o * o}, {"Pvvvo:", 7, v * v, v * o}};
+  for (const Printed& p : printed) {
+    std::printf("%s\n", p.name);
+    vec_print_matrix(block[p.b], static_cast<int32_t>(p.rows), static_cast<int32_t>(p.layout), 0);
+  }
+  vec_fill(H, 0.0, n * n);
+  oo_symmetric_product(Doo, H, Co, Co, N, No, No);
+  oo_symmetric_product(Dvv, H, Cv, Cv, N, Nv, Nv);
+  oo_symmetric_product(Dvo, H, Cv, Co, N, Nv, No);
+  vec_add_transposed(H, H, 0.5, 0.5, N);
+  std::printf("Dnn:\n");
+  vec_print_matrix(H, N, N, 0);
+  std::fflush(stdout);
+  // The two-particle array: each block back-transformed over the orbital
+  // sets of its indices, with the antisymmetrised integrand of the blocks.
+  vec_fill(V, 0.0, n * n * n * n);
+  struct Sets {
+    int b;
+    bool v1, v2, v3, v4;
+  };
+  const Sets sets[] = {{3, false, false, false, false}, {4, true, false, false, false}, {5, true, false, true, false},
+                       {6, true, true, false, false},   {7, true, true, true, false}};
+  for (const Sets& q : sets)
+    oo_backtransform_four_index(block[q.b], V, q.v1 ? Cv : Co, q.v2 ? Cv : Co, q.v3 ? Cv : Co, q.v4 ? Cv : Co, N,
+                                q.v1 ? Nv : No, q.v2 ? Nv : No, q.v3 ? Nv : No, q.v4 ? Nv : No, 1);
+  mem_release(block[0]);
 }
 
 // ================================================================ kernels

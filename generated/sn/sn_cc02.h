@@ -42,6 +42,14 @@ void gk_s_cc02_jacobian_transposed(double* R1, double* R2, const double* T, cons
                                    const double* Rvooo, const double* Rvovo, const double* Rvvoo,
                                    const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv);
 
+// The density blocks of the multipliers Z1, Z2 (printed, each under its
+// name), then H becomes the one-particle density Dnn over the basis
+// functions (printed as "Dnn:") and V the two-particle array whose
+// contraction with the integrals gives the two-electron part of the
+// Lagrangian (the five blocks back-transformed, every index symmetry averaged).
+void oo_sn_cc02_densities(double* H, double* V, const double* C, const double* T, const double* Z1,
+                          const double* Z2, int32_t N, int32_t No);
+
 void gk_s_cc02_energy_residuals(double* E0, double* E2, double* R1, double* R2, double* Foo, double* Fvv,
                                 const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
                                 const double* Rvooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvo,

@@ -175,6 +175,44 @@ TEST(SnCc02, TransposedJacobianIsTheAdjointOfTheResidualDerivative) {
   }
 }
 
+// The density step over the basis: sum H.Dnn + sum V.Pnnnn is the Lagrangian
+// of the residual step for any T and multipliers; zero multipliers give the
+// reference density as Dnn.
+TEST(SnCc02, BasisDensitiesContractedWithTheIntegralsGiveTheLagrangian) {
+  mem_hook(nullptr, int64_t{1} << 26, 0);
+  for (const Sizes& z : {Sizes{6, 2}, Sizes{5, 4}}) {
+    SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
+    const int32_t No = z.No, Nv = z.N - z.No;
+    const int64_t n = z.N;
+    const full_space_test::Model m = full_space_test::make_model(z.N, 60 + z.N);
+    const Vec T = antisymmetric_doubles(No, Nv, 61, 0.1);
+    const Vec Z1 = random_vec(int64_t{Nv} * No, 62, 0.3), Z2 = antisymmetric_doubles(No, Nv, 63, 0.2);
+    const StepResult s = run_step(oo_sn_cc02_energy_residuals, m, m.C, T, No);
+    double L = s.E0 + s.E2;
+    for (size_t q = 0; q < Z1.size(); ++q) L += Z1[q] * s.R1[q];
+    for (size_t q = 0; q < Z2.size(); ++q) L += Z2[q] * s.R2[q];
+    Vec D = m.H, P = m.V;
+    const int64_t before = pool_free();
+    oo_sn_cc02_densities(D.data(), P.data(), m.C.data(), T.data(), Z1.data(), Z2.data(), z.N, No);
+    EXPECT_EQ(pool_free(), before);
+    double contracted = 0;
+    for (int64_t q = 0; q < n * n; ++q) contracted += m.H[q] * D[q];
+    for (int64_t q = 0; q < n * n * n * n; ++q) contracted += m.V[q] * P[q];
+    EXPECT_NEAR(contracted, L, 1e-11);
+    for (int64_t x = 0; x < n; ++x)
+      for (int64_t y = 0; y < x; ++y) EXPECT_EQ(D[x * n + y], D[y * n + x]);
+    const Vec zero1(Z1.size(), 0.0), zero2(Z2.size(), 0.0);
+    D = m.H;
+    oo_sn_cc02_densities(D.data(), P.data(), m.C.data(), T.data(), zero1.data(), zero2.data(), z.N, No);
+    for (int64_t x = 0; x < n; ++x)
+      for (int64_t y = 0; y < n; ++y) {
+        double ref = 0;
+        for (int64_t i = 0; i < No; ++i) ref += m.C[i * n + x] * m.C[i * n + y];
+        EXPECT_NEAR(D[x * n + y], ref, 1e-13);
+      }
+  }
+}
+
 // Random blocks and amplitudes with no symmetry: the kernel's formulas hold
 // for arbitrary arrays, and L = sum over blocks of integral x density.
 TEST(SnCc02, DensityBlocksContractedWithTheIntegralsGiveTheLagrangian) {
