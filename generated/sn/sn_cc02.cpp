@@ -2,9 +2,11 @@
 // right-hand side and the density kernel.
 #include "generated/sn/sn_cc02.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "generated/restricted_full_space/full_space_kernels.h"
+#include "generated/setup/amplitude_kernels.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "linalg/packed.h"
@@ -200,6 +202,114 @@ void oo_sn_cc02_densities(double* H, double* V, const double* C, const double* T
     oo_backtransform_four_index(block[q.b], V, q.v1 ? Cv : Co, q.v2 ? Cv : Co, q.v3 ? Cv : Co, q.v4 ? Cv : Co, N,
                                 q.v1 ? Nv : No, q.v2 ? Nv : No, q.v3 ? Nv : No, q.v4 ? Nv : No, 1);
   mem_release(block[0]);
+}
+
+namespace {
+
+constexpr int32_t kPasses = 64;
+constexpr double kThreshold = 1e-8;
+
+void check_norms(double g1, double g2, const char* loop, int32_t it) {
+  if (std::isnan(g1) || std::isnan(g2))
+    run_fatal_stop_printf("\n theory SN_CC02: the residual norm of the %s is not a number at pass %d; no "
+                          "orbitals are written\n",
+                          loop, it);
+}
+
+// Refuses Jacobi steps whose singles or doubles denominators vanish.
+void check_denominators(const double* Foo, const double* Fvv, int32_t No, int32_t Nv) {
+  int32_t p = 0, q = 0;
+  if (!full_space::degenerate_pair(Foo, No, Fvv, Nv, &p, &q)) return;
+  run_fatal_stop_printf("\n theory SN_CC02: occupied spin orbital %d and virtual spin orbital %d have equal diagonal "
+                        "Fock elements, so the orbital step divides by zero; no orbitals are written\n",
+                        p, q);
+}
+
+void warn_capped(const char* loop, double g1, double g2) {
+  std::printf(" warning: the %s of SN_CC02 stopped after %d passes with residual norms %.3e, %.3e (threshold "
+              "%.0e on their sum)\n",
+              loop, kPasses, g1, g2, kThreshold);
+}
+
+}  // namespace
+
+void oo_sn_cc02(const char* S, const char* H, const char* V, const char* C, const char* W, const char* D,
+                const char* P, double* energy, double nuclear_repulsion, int32_t N, int32_t No) {
+  (void)S, (void)W;
+  const int32_t Nv = N - No;
+  const int64_t n = N, o = No, v = Nv, n2 = n * n, n4 = n2 * n2, s1 = v * o, s2 = v * v * o * o;
+  double* h = mem_take(2 * n2 + n4 + o * o + v * v + 5 * s2 + 4 * s1);
+  double* c = h + n2;
+  double* g = c + n2;
+  double* Foo = g + n4;
+  double* Fvv = Foo + o * o;
+  double* T2 = Fvv + v * v;
+  double* R2 = T2 + s2;
+  double* dT2 = R2 + s2;
+  double* B2 = dT2 + s2;
+  double* Z2 = B2 + s2;
+  double* R1 = Z2 + s2;
+  double* K = R1 + s1;
+  double* B1 = K + s1;
+  double* Z1 = B1 + s1;
+  rec_read(H, 0, h, 8 * n2);
+  rec_read(V, 0, g, 8 * n4);
+  rec_read(C, 0, c, 8 * n2);
+  vec_fill(T2, 0.0, s2);
+  double g1 = 0, g2 = 0;
+  for (int32_t it = 0; it < kPasses; ++it) {
+    double E0 = 0, E2 = 0;
+    oo_sn_cc02_energy_residuals(h, g, c, T2, &E0, &E2, R1, R2, Foo, Fvv, N, No);
+    E0 += nuclear_repulsion;
+    *energy = E0 + E2;
+    std::printf("E0=%15.10lf\nE2=%15.10lf\nE =%15.10lf\n", E0, E2, E0 + E2);
+    g1 = std::sqrt(vec_dot(R1, R1, s1));
+    g2 = std::sqrt(vec_dot(R2, R2, s2));
+    std::printf("it=%2d: E=%15.10lf g=%10.8lf,%10.8lf\n", it, E0 + E2, g1, g2);
+    std::fflush(stdout);
+    check_norms(g1, g2, "orbital and amplitude loop", it);
+    if (g1 + g2 < kThreshold) break;
+    // The last pass of a capped loop keeps its orbitals, so the stored
+    // energy and the written orbitals belong together.
+    if (it == kPasses - 1) {
+      warn_capped("orbital and amplitude loop", g1, g2);
+      break;
+    }
+    check_denominators(Foo, Fvv, No, Nv);
+    vec_fill(K, 0.0, s1);
+    gk_s_amp_t1_update(K, R1, Foo, Fvv, 0.0, No, Nv);
+    vec_fill(dT2, 0.0, s2);
+    gk_s_amp_t2_update(dT2, R2, Foo, Fvv, 0.0, No, Nv);
+    oo_rotate_orbital_pairs(c, c + o * n, K, N, No, Nv);
+    vec_axpy(T2, dT2, 1.0, s2);
+  }
+  rec_write(C, 0, c, 8 * n2);
+  if (D != nullptr) {
+    oo_sn_cc02_lambda_rhs(h, g, c, T2, B1, B2, N, No);
+    vec_fill(Z1, 0.0, s1);
+    vec_fill(Z2, 0.0, s2);
+    for (int32_t it = 0; it < kPasses; ++it) {
+      oo_sn_cc02_jacobian_product(h, g, c, T2, R1, R2, Z1, Z2, N, No, 1);
+      vec_axpy(R1, B1, 1.0, s1);
+      vec_axpy(R2, B2, 1.0, s2);
+      g1 = std::sqrt(vec_dot(R1, R1, s1));
+      g2 = std::sqrt(vec_dot(R2, R2, s2));
+      std::printf("it=%2d: g=%10.8lf,%10.8lf\n", it, g1, g2);
+      std::fflush(stdout);
+      check_norms(g1, g2, "multiplier loop", it);
+      if (g1 + g2 < kThreshold) break;
+      if (it == kPasses - 1) {
+        warn_capped("multiplier loop", g1, g2);
+        break;
+      }
+      gk_s_amp_t1_update(Z1, R1, Foo, Fvv, 0.0, No, Nv);
+      gk_s_amp_t2_update(Z2, R2, Foo, Fvv, 0.0, No, Nv);
+    }
+    oo_sn_cc02_densities(h, g, c, T2, Z1, Z2, N, No);
+    rec_write(D, 0, h, 8 * n2);
+    rec_write(P, 0, g, 8 * n4);
+  }
+  mem_release(h);
 }
 
 // ================================================================ kernels

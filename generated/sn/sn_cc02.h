@@ -16,6 +16,16 @@
 
 namespace kelvane {
 
+// The method: orbital and amplitude passes until the singles and doubles
+// residual norms sum below 1e-8 (at most 64), the orbitals written to the C
+// record; with a D name the multipliers (at most 64 passes) and the
+// densities, written to the D and P records. *energy = E0 + E2 of the pass
+// whose orbitals are written. A capped loop warns with its norms; a norm that
+// is not a number or a vanishing Jacobi denominator stops the run before any
+// orbital is written. S and W are not read.
+void oo_sn_cc02(const char* S, const char* H, const char* V, const char* C, const char* W, const char* D,
+                const char* P, double* energy, double nuclear_repulsion, int32_t N, int32_t No);
+
 // E0 (electronic, without nuclear repulsion), E2 = 1/4 sum <ab||ij> T, the
 // singles residual R1, the doubles residual R2 (antisymmetric fill) and the
 // Fock blocks, from the Fock matrix of the basis functions.
