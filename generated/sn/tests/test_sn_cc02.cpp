@@ -12,6 +12,7 @@
 #include "generated/restricted_full_space/tests/full_space_test_model.h"
 #include "generated/sn/sn_cc02.h"
 #include "runtime/runtime.h"
+#include "scf/tests/scf_test_support.h"
 
 namespace kelvane {
 namespace {
@@ -211,6 +212,34 @@ TEST(SnCc02, BasisDensitiesContractedWithTheIntegralsGiveTheLagrangian) {
         EXPECT_NEAR(D[x * n + y], ref, 1e-13);
       }
   }
+}
+
+// The whole method on a model system: it converges, and at convergence the
+// relaxed densities reproduce its energy, sum H.Dnn + sum V.Pnnnn + Enuc = E.
+TEST(SnCc02, RelaxedDensitiesGiveTheConvergedEnergy) {
+  scf_test::fresh_store();
+  mem_hook(nullptr, int64_t{1} << 26, 0);
+  const int32_t N = 6, No = 2;
+  const int64_t n2 = int64_t{N} * N, n4 = n2 * n2;
+  const full_space_test::Model m = full_space_test::make_model(N, 77);
+  const char* names[] = {"cc02_S", "cc02_H", "cc02_V", "cc02_C", "cc02_D", "cc02_P"};
+  const int64_t counts[] = {n2, n2, n4, n2, n2, n4};
+  for (int r = 0; r < 6; ++r) scf_test::declare(names[r], counts[r]);
+  scf_test::put("cc02_S", m.S);
+  scf_test::put("cc02_H", m.H);
+  scf_test::put("cc02_V", m.V);
+  scf_test::put("cc02_C", m.C);
+  const double nuclear = 1.25;
+  double E = 0;
+  const int64_t before = pool_free();
+  oo_sn_cc02("cc02_S", "cc02_H", "cc02_V", "cc02_C", nullptr, "cc02_D", "cc02_P", &E, nuclear, N, No);
+  EXPECT_EQ(pool_free(), before);
+  const Vec D = scf_test::get("cc02_D", n2), P = scf_test::get("cc02_P", n4);
+  for (int r = 5; r >= 0; --r) rec_free(names[r]);
+  double ED = nuclear;
+  for (int64_t q = 0; q < n2; ++q) ED += m.H[q] * D[q];
+  for (int64_t q = 0; q < n4; ++q) ED += m.V[q] * P[q];
+  EXPECT_NEAR(ED, E, 1e-8);
 }
 
 // Random blocks and amplitudes with no symmetry: the kernel's formulas hold
