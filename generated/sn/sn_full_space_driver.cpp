@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "generated/restricted_full_space/full_space_support.h"
+#include "generated/sn/sn_cc02.h"
 #include "generated/sn/sn_full_space.h"
 #include "linalg/vector.h"
 #include "ri/ri_integral_list.h"
@@ -22,7 +23,7 @@ struct SnMethod {
 constexpr SnMethod kMethods[] = {
     {"CCD&MP2", true, true},
     {"CCSD&MP2", true, true},
-    {"CC02", false, false},
+    {"CC02", true, false},
     {"CC02C", false, false},
 };
 
@@ -251,11 +252,13 @@ void oo_dispatch_sn_method(const char* ci_Snn, const char* ci_Hnn, const char* c
                            const char* ci_Smm, const char* ci_Cno, const char* ci_Wnn, const char* ci_Dnn,
                            const char* ci_Pnnnn, const char* ci_Wnm, const char* ci_Wmm, const char* method,
                            double* energy, double nuclear_repulsion, int32_t N, int32_t M, int32_t Nc, int32_t No) {
-  (void)ci_Wnn, (void)ci_Dnn, (void)ci_Pnnnn, (void)ci_Wnm, (void)ci_Wmm;
+  (void)ci_Wnm, (void)ci_Wmm;
   if (std::strcmp(method, "CCD&MP2") == 0)
     oo_sn_ccd_mp2(ci_Snn, ci_Hnn, ci_Vnnnn, ci_Cno, ci_Snm, ci_Smm, energy, nuclear_repulsion, N, M, Nc, No);
   else if (std::strcmp(method, "CCSD&MP2") == 0)
     oo_sn_ccsd_mp2(ci_Snn, ci_Hnn, ci_Vnnnn, ci_Cno, ci_Snm, ci_Smm, energy, nuclear_repulsion, N, M, Nc, No);
+  else if (std::strcmp(method, "CC02") == 0)
+    oo_sn_cc02(ci_Snn, ci_Hnn, ci_Vnnnn, ci_Cno, ci_Wnn, ci_Dnn, ci_Pnnnn, energy, nuclear_repulsion, N, Nc + No);
   else
     run_fatal_stop_printf("\n theory SN_%s: the spin-orbital full-space method \"%s\" is not available in this "
                           "build\n",
