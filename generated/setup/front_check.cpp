@@ -185,7 +185,8 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, static_cast<long long>(dim));
       refuse(t, why);
     }
-    if (std::strcmp(method, "CISD") == 0 && (nstates < 1 || state < 0 || state >= nstates)) {
+    if ((std::strcmp(method, "CISD") == 0 || std::strcmp(method, "CISDT") == 0) &&
+        (nstates < 1 || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
                     "state %d is not among the %d states computed, state 0 to %d (\"state\" of \"$control\")",
                     state, nstates, nstates - 1);
