@@ -141,6 +141,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
       refuse(t, why);
     }
+    // The ionised-state CI starts from the NE lowest one-hole states.
+    if (std::strcmp(method, "CISDI") == 0 && (nstates < 1 || nstates > no || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the spin-orbital ionised-state %s takes 1 to %lld states "
+                    "(one-hole states start it) and a selected state from 0 below their number (\"state\" of "
+                    "\"$control\")",
+                    nstates, state, method, static_cast<long long>(no));
+      refuse(t, why);
+    }
     if (std::strcmp(method, "CCSD_N8") == 0) {
       int64_t free_bytes = 0;
       mem_hook(&free_bytes, 0, 'm');

@@ -1,0 +1,17 @@
+// Configuration interaction of the singly ionised states: one-hole and
+// two-hole-one-particle configurations on the reference, solved for the NE
+// lowest roots with the block Davidson solver. The eigenvalues, relative to
+// the reference energy, are ionisation energies.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Spin orbitals. blocks: Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo,
+// Rvvvv (Rvvoo, Rvvvo and Rvvvv are not read). Root IE of the last
+// diagonalisation is stored in *energy. Refuses NE outside 1 .. No and IE
+// outside 0 .. NE - 1 before anything is written.
+void gen_s_cisdi(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
+
+}  // namespace kelvane

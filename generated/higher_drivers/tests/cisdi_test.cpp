@@ -1,0 +1,70 @@
+// Ionised-state CI: with two occupied spin orbitals the one-hole and
+// two-hole-one-particle configurations are every determinant of one
+// electron fewer, so the roots are the oracle's full-CI roots of that space;
+// every call removes its scratch records and returns the pool, and bad state
+// counts stop before any record exists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "generated/higher_drivers/cisdi.h"
+#include "generated/higher_drivers/tests/higher_driver_support.h"
+
+namespace kelvane::higher_test {
+namespace {
+
+Vec ionised_roots(const bf::SpinOrbitalSystem& sys) {
+  const std::vector<oracle::SparseState> basis = oracle::ionised_space(sys.no, sys.nv);
+  return eigenvalues(oracle::normal_hamiltonian_matrix(sys.ints, sys.no, basis), static_cast<int>(basis.size()));
+}
+
+class IonisedCi : public StoreTest {};
+
+TEST_F(IonisedCi, CisdWithTwoOccupiedIsFullCiOfTheIonisedSpace) {
+  struct Case {
+    bf::Shape shape;
+    uint64_t seed;
+    int ne, ie;
+  };
+  const Case cases[] = {{{2, 0, 3, 0}, 201, 1, 0}, {{1, 1, 2, 2}, 202, 2, 1}, {{2, 0, 4, 0}, 203, 2, 0}};
+  for (const Case& c : cases) {
+    fresh_store();
+    const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(c.shape, c.seed), 0.4);
+    const Vec want = ionised_roots(sys);
+    const MoBlockSet b = bf::s_blocks(sys);
+    write_blocks(b);
+    double e = NAN;
+    const int64_t free_before = gen_test::pool_query('m');
+    const std::string out = testing_support::printed([&] { gen_s_cisdi(kBlockNames, &e, b.no, b.nv, c.ne, c.ie); });
+    EXPECT_EQ(gen_test::pool_query('m'), free_before);
+    EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
+    EXPECT_EQ(out.rfind("\n CISD(I):\n", 0), 0u) << out;
+    const Vec got = state_energies(out);
+    ASSERT_EQ(got.size(), static_cast<size_t>(c.ne)) << out;
+    for (int k = 0; k < c.ne; ++k) EXPECT_NEAR(got[k], want[k], 1e-8) << "root " << k;
+    EXPECT_NEAR(e, want[c.ie], 1e-9);
+    EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  }
+}
+
+TEST_F(IonisedCi, BadStateCountsStopBeforeAnyRecord) {
+  write_blocks(bf::s_blocks(bf::make_system({2, 0, 3, 0}, 211)));
+  struct Case {
+    int ne, ie;
+    const char* says;
+  };
+  const Case cases[] = {{0, 0, "CISD(I): the number of states 0 is out of range: this CISD(I) takes 1 to 2"},
+                        {3, 0, "the number of states 3 is out of range"},
+                        {2, 2, "the selected state 2 is out of range: this CISD(I) takes 0 to 1"}};
+  for (const Case& c : cases) {
+    double e = NAN;
+    const std::string out = testing_support::fatal_output([&] { gen_s_cisdi(kBlockNames, &e, 2, 3, c.ne, c.ie); });
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_TRUE(std::isnan(e));
+    EXPECT_FALSE(rec_exists("ci_TN"));
+  }
+}
+
+}  // namespace
+}  // namespace kelvane::higher_test
