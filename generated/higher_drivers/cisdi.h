@@ -1,6 +1,7 @@
 // Configuration interaction of the singly ionised states: one-hole and
-// two-hole-one-particle configurations on the reference, solved for the NE
-// lowest roots with the block Davidson solver. The eigenvalues, relative to
+// two-hole-one-particle configurations on the reference (the higher members
+// add three-hole-two-particle and four-hole-three-particle ones), solved for
+// the NE lowest roots with the block Davidson solver. The eigenvalues, relative to
 // the reference energy, are ionisation energies.
 #pragma once
 
@@ -13,5 +14,11 @@ namespace kelvane {
 // diagonalisation is stored in *energy. Refuses NE outside 1 .. No and IE
 // outside 0 .. NE - 1 before anything is written.
 void gen_s_cisdi(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
+
+// The same with the three-hole-two-particle configurations (CISDT(I)) and
+// also the four-hole-three-particle ones (CISDTQ(I)); every block is read,
+// at most 32 iterations to a largest squared residual norm of 1e-6.
+void gen_s_cisdti(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
+void gen_s_cisdtqi(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
 
 }  // namespace kelvane

@@ -142,7 +142,9 @@ void gen_check_engine_request(const GenEngineRequest& q) {
       refuse(t, why);
     }
     // The ionised-state CI starts from the NE lowest one-hole states.
-    if (std::strcmp(method, "CISDI") == 0 && (nstates < 1 || nstates > no || state < 0 || state >= nstates)) {
+    const bool ionised_ci = std::strcmp(method, "CISDI") == 0 || std::strcmp(method, "CISDTI") == 0 ||
+                            std::strcmp(method, "CISDTQI") == 0;
+    if (ionised_ci && (nstates < 1 || nstates > no || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
                     "%d states with state %d selected: the spin-orbital ionised-state %s takes 1 to %lld states "
                     "(one-hole states start it) and a selected state from 0 below their number (\"state\" of "

@@ -98,6 +98,8 @@ void run_cisdt(const GenSpinOrbitalArgs& a) { gen_s_cisdt(&a.rec[kSFoo], a.energ
 void run_cisdtq(const GenSpinOrbitalArgs& a) { gen_s_cisdtq(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_ci12345(const GenSpinOrbitalArgs& a) { gen_s_ci12345(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_cisdi(const GenSpinOrbitalArgs& a) { gen_s_cisdi(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cisdti(const GenSpinOrbitalArgs& a) { gen_s_cisdti(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cisdtqi(const GenSpinOrbitalArgs& a) { gen_s_cisdtqi(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -151,8 +153,8 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CCSDSDI_N7", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
     {"CISDI", kAny, kE, run_cisdi},
-    {"CISDTI", kAny, kA, nullptr},
-    {"CISDTQI", kAny, kA, nullptr},
+    {"CISDTI", kAny, kE, run_cisdti},
+    {"CISDTQI", kAny, kE, run_cisdtqi},
 };
 constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
 

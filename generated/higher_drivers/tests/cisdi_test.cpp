@@ -48,6 +48,49 @@ TEST_F(IonisedCi, CisdWithTwoOccupiedIsFullCiOfTheIonisedSpace) {
   }
 }
 
+// Four occupied spin orbitals and three virtual ones: three particles at
+// most, so CISDTQ(I) spans the whole ionised space; CISDT(I) lies between
+// CISD(I) and it, root by root.
+TEST_F(IonisedCi, CisdtqWithFourOccupiedIsFullCiOfTheIonisedSpace) {
+  fresh_store(256);
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({4, 0, 3, 0}, 221), 0.4);
+  const Vec want = ionised_roots(sys);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  const int ne = 3;
+  using Driver = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t);
+  struct Member {
+    Driver driver;
+    const char* header;
+    const char* last_norm;
+    double energy = NAN;
+    Vec roots;
+  };
+  Member members[] = {{gen_s_cisdi, "\n CISD(I):\n", ", T2="},
+                      {gen_s_cisdti, "\n CISDT(I):\n", ", T3="},
+                      {gen_s_cisdtqi, "\n CISDTQ(I):\n", ", T4="}};
+  for (Member& m : members) {
+    const int64_t free_before = gen_test::pool_query('m');
+    const std::string out = testing_support::printed([&] { m.driver(kBlockNames, &m.energy, b.no, b.nv, ne, 1); });
+    EXPECT_EQ(gen_test::pool_query('m'), free_before);
+    EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
+    EXPECT_EQ(out.rfind(m.header, 0), 0u) << out;
+    EXPECT_NE(out.find(m.last_norm), std::string::npos) << out;
+    EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+    m.roots = state_energies(out);
+    ASSERT_EQ(m.roots.size(), static_cast<size_t>(ne)) << out;
+    EXPECT_NEAR(m.energy, m.roots[1], 5e-9);
+  }
+  // The stop at a squared residual norm of 1e-6 leaves errors of that
+  // order, always above the exact roots (Ritz values are upper bounds).
+  for (int k = 0; k < ne; ++k) {
+    EXPECT_NEAR(members[2].roots[k], want[k], 5e-6) << "root " << k;
+    EXPECT_GE(members[2].roots[k], want[k] - 1e-8) << "root " << k;
+    EXPECT_GE(members[0].roots[k], members[1].roots[k] - 5e-6) << "root " << k;
+    EXPECT_GE(members[1].roots[k], members[2].roots[k] - 5e-6) << "root " << k;
+  }
+}
+
 TEST_F(IonisedCi, BadStateCountsStopBeforeAnyRecord) {
   write_blocks(bf::s_blocks(bf::make_system({2, 0, 3, 0}, 211)));
   struct Case {
