@@ -21,4 +21,12 @@ void gen_s_cisdi(const char* const blocks[9], double* energy, int32_t no, int32_
 void gen_s_cisdti(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
 void gen_s_cisdtqi(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
 
+// Alpha and beta. blocks: the first twenty of the unrestricted records,
+// Fooa .. Rvovoba (Rvvooaa and Rvvoobb are not read); the density names are
+// received and left untouched. Root IE is stored in *energy. Refuses NE
+// outside 1 .. Noa + Nob and IE outside 0 .. NE - 1 before anything is
+// written. At most 32 iterations to a largest squared residual norm of 1e-12.
+void gen_u_cisdi(const char* const blocks[20], const char* const densities[20], double* energy, int32_t noa,
+                 int32_t nob, int32_t nva, int32_t nvb, int32_t ne, int32_t ie);
+
 }  // namespace kelvane

@@ -196,11 +196,20 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, static_cast<long long>(dim));
       refuse(t, why);
     }
-    if ((std::strcmp(method, "CISD") == 0 || std::strcmp(method, "CISDT") == 0) &&
+    if ((std::strcmp(method, "CISD") == 0 || std::strcmp(method, "CISDT") == 0 ||
+         std::strcmp(method, "CISDI") == 0) &&
         (nstates < 1 || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
                     "state %d is not among the %d states computed, state 0 to %d (\"state\" of \"$control\")",
                     state, nstates, nstates - 1);
+      refuse(t, why);
+    }
+    const int64_t holes = int64_t{q.na - Nf} + (q.nb - Nf);
+    if (std::strcmp(method, "CISDI") == 0 && nstates > holes) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for, but the unrestricted ionised-state CISDI starts from the %lld one-hole "
+                    "states of the correlated occupied orbitals (\"state\" of \"$control\")",
+                    nstates, static_cast<long long>(holes));
       refuse(t, why);
     }
   } else {

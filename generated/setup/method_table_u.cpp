@@ -2,6 +2,7 @@
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/higher_drivers/cisd_states.h"
+#include "generated/higher_drivers/cisdi.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -56,6 +57,15 @@ void run_multi_state_ci(const GenUnrestrictedArgs& a,
 void run_cisd(const GenUnrestrictedArgs& a) { run_multi_state_ci(a, gen_u_cisd); }
 void run_cisdt(const GenUnrestrictedArgs& a) { run_multi_state_ci(a, gen_u_cisdt); }
 
+// The ionised-state CI reads the first twenty blocks of the same list.
+void run_cisdi(const GenUnrestrictedArgs& a) {
+  const char* blocks[20];
+  const char* densities[20];
+  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k], densities[k] = a.d6[k];
+  for (int k = 0; k < 14; ++k) blocks[6 + k] = a.r21[k], densities[6 + k] = a.p21[k];
+  gen_u_cisdi(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
+}
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -74,7 +84,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CCSD", kAny, kE, run_ccsd},
     {"CCSDSD", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, nullptr},
-    {"CISDI", kAny, kE, nullptr},
+    {"CISDI", kAny, kE, run_cisdi},
     {"CCSDSDI", kAny, kE, nullptr},
     // Handled by the front end itself: "MP2" stops after the printed MP2
     // energy and CIS excitations, "MP2_DIAG" runs its analysis before the
