@@ -24,4 +24,10 @@ void gen_s_cisd_states(const char* const blocks[9], double* energy, int32_t no, 
 void gen_u_cisd(const char* const blocks[27], const char* const densities[27], double* energy, int32_t noa,
                 int32_t nob, int32_t nva, int32_t nvb, int32_t ne, int32_t ie);
 
+// Unrestricted CISDT: the same records and limits as gen_u_cisd, the vector
+// extended by the triples blocks aaa, bbb, aab, abb; the densities (written
+// for root ie) are those of the singles and doubles of that root.
+void gen_u_cisdt(const char* const blocks[27], const char* const densities[27], double* energy, int32_t noa,
+                 int32_t nob, int32_t nva, int32_t nvb, int32_t ne, int32_t ie);
+
 }  // namespace kelvane

@@ -141,6 +141,17 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
       refuse(t, why);
     }
+    // The ionised-state CI starts from the NE lowest one-hole states.
+    const bool ionised_ci = std::strcmp(method, "CISDI") == 0 || std::strcmp(method, "CISDTI") == 0 ||
+                            std::strcmp(method, "CISDTQI") == 0;
+    if (ionised_ci && (nstates < 1 || nstates > no || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the spin-orbital ionised-state %s takes 1 to %lld states "
+                    "(one-hole states start it) and a selected state from 0 below their number (\"state\" of "
+                    "\"$control\")",
+                    nstates, state, method, static_cast<long long>(no));
+      refuse(t, why);
+    }
     if (std::strcmp(method, "CCSD_N8") == 0) {
       int64_t free_bytes = 0;
       mem_hook(&free_bytes, 0, 'm');
@@ -185,10 +196,20 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, static_cast<long long>(dim));
       refuse(t, why);
     }
-    if (std::strcmp(method, "CISD") == 0 && (nstates < 1 || state < 0 || state >= nstates)) {
+    if ((std::strcmp(method, "CISD") == 0 || std::strcmp(method, "CISDT") == 0 ||
+         std::strcmp(method, "CISDI") == 0) &&
+        (nstates < 1 || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
                     "state %d is not among the %d states computed, state 0 to %d (\"state\" of \"$control\")",
                     state, nstates, nstates - 1);
+      refuse(t, why);
+    }
+    const int64_t holes = int64_t{q.na - Nf} + (q.nb - Nf);
+    if (std::strcmp(method, "CISDI") == 0 && nstates > holes) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for, but the unrestricted ionised-state CISDI starts from the %lld one-hole "
+                    "states of the correlated occupied orbitals (\"state\" of \"$control\")",
+                    nstates, static_cast<long long>(holes));
       refuse(t, why);
     }
   } else {

@@ -11,6 +11,7 @@
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/cisdt.h"
+#include "generated/higher_drivers/cisdi.h"
 #include "generated/higher_drivers/cisdtq.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -103,6 +104,9 @@ void run_cisdt1(const GenSpinOrbitalArgs& a) { gen_s_cisdt1(&a.rec[kSFoo], a.ene
 void run_cisdt(const GenSpinOrbitalArgs& a) { gen_s_cisdt(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_cisdtq(const GenSpinOrbitalArgs& a) { gen_s_cisdtq(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_ci12345(const GenSpinOrbitalArgs& a) { gen_s_ci12345(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cisdi(const GenSpinOrbitalArgs& a) { gen_s_cisdi(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cisdti(const GenSpinOrbitalArgs& a) { gen_s_cisdti(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cisdtqi(const GenSpinOrbitalArgs& a) { gen_s_cisdtqi(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
@@ -155,9 +159,9 @@ constexpr GenSpinOrbitalRow kRows[] = {
     // stage that follows prints only.
     {"CCSDSDI_N7", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
-    {"CISDI", kAny, kA, nullptr},
-    {"CISDTI", kAny, kA, nullptr},
-    {"CISDTQI", kAny, kA, nullptr},
+    {"CISDI", kAny, kE, run_cisdi},
+    {"CISDTI", kAny, kE, run_cisdti},
+    {"CISDTQI", kAny, kE, run_cisdtqi},
 };
 constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
 

@@ -4,6 +4,7 @@
 #include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd_states.h"
+#include "generated/higher_drivers/cisdi.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
 
@@ -45,12 +46,26 @@ void run_ccsd(const GenUnrestrictedArgs& a) {
 
 // The integral records in the drivers' order: the Fock blocks, then the 21
 // two-electron blocks; the densities alike.
-void run_cisd(const GenUnrestrictedArgs& a) {
+void run_multi_state_ci(const GenUnrestrictedArgs& a,
+                        void (*driver)(const char* const*, const char* const*, double*, int32_t, int32_t, int32_t,
+                                       int32_t, int32_t, int32_t)) {
   const char* blocks[27];
   const char* densities[27];
   for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k], densities[k] = a.d6[k];
   for (int k = 0; k < 21; ++k) blocks[6 + k] = a.r21[k], densities[6 + k] = a.p21[k];
-  gen_u_cisd(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
+  driver(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
+}
+
+void run_cisd(const GenUnrestrictedArgs& a) { run_multi_state_ci(a, gen_u_cisd); }
+void run_cisdt(const GenUnrestrictedArgs& a) { run_multi_state_ci(a, gen_u_cisdt); }
+
+// The ionised-state CI reads the first twenty blocks of the same list.
+void run_cisdi(const GenUnrestrictedArgs& a) {
+  const char* blocks[20];
+  const char* densities[20];
+  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k], densities[k] = a.d6[k];
+  for (int k = 0; k < 14; ++k) blocks[6 + k] = a.r21[k], densities[6 + k] = a.p21[k];
+  gen_u_cisdi(blocks, densities, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
 }
 
 // CIS(DT) and CIS2 read the Fock blocks and the vooo, vvoo, vovo and vvvo
@@ -82,12 +97,12 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CCDAB", kAny, kE, run_ccdab},
     {"CCDAA", kAny, kE, run_ccdaa},
     {"CISD", kAny, kE, run_cisd},
-    {"CISDT", kAny, kE, nullptr},
+    {"CISDT", kAny, kE, run_cisdt},
     {"MP4", kAny, kE, nullptr},
     {"CCSD", kAny, kE, run_ccsd},
     {"CCSDSD", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, run_cis2dt},
-    {"CISDI", kAny, kE, nullptr},
+    {"CISDI", kAny, kE, run_cisdi},
     {"CCSDSDI", kAny, kE, nullptr},
     // Handled by the front end itself: "MP2" stops after the printed MP2
     // energy and CIS excitations, "MP2_DIAG" runs its analysis before the

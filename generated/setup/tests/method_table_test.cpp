@@ -51,6 +51,9 @@ TEST(MethodTable, NamesMatchExactlyAndMarksFollowTheDrivers) {
       // CCSDT rows store their energies.
       {'S', "CISD", 2, true, E},       {'S', "CISS", 1, true, A},      {'S', "CCSDSDI", 1, true, E},
       {'S', "CISDTQ", 1, true, E},     {'S', "CCSDT", 1, true, E},     {'S', "CISDT1", 1, true, E},
+      // The ionised-state CI stores root IE as well.
+      {'S', "CISDI", 1, true, E},      {'S', "CISDTQI", 2, true, E},   {'U', "CISDI", 1, true, E},
+      {'U', "CISDT", 1, true, E},
       {'S', "mp2", 1, false, E},       {'S', "MP2 ", 1, false, E},     {'S', "CCSDT_N10", 1, false, E},
       {'U', "MP2", 1, true, A},        {'U', "MP2_DIAG", 1, true, A},  {'U', "CIS2DT", 1, true, A},
       {'U', "CISM", 1, true, E},       {'U', "ccsd", 1, false, E},     {'U', "CCSD_1", 1, false, E},
