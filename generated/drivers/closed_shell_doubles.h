@@ -66,6 +66,11 @@ void gen_r_vqcisd(const char* foo, const char* fvo, const char* fvv, const char*
 void gen_r_vccsd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
                  const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
                  const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
+// SCCSD: Jacobi steps on the gradient of an energy functional of the
+// singles and doubles; stores the functional's value.
+void gen_r_sccsd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                 const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
+                 const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);
 void gen_r_qcisd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
                  const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
                  const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold);

@@ -405,11 +405,34 @@ UBlock u_block_take(const char* const in[17], int32_t noa, int32_t nob, int32_t 
   return u;
 }
 
+// Prints the method's title line and takes the pool block.
+UBlock u_block_start(const char* title, const char* const in[17], int32_t noa, int32_t nob, int32_t nva, int32_t nvb,
+                     int64_t triples) {
+  std::puts(title);
+  std::fflush(stdout);
+  return u_block_take(in, noa, nob, nva, nvb, triples);
+}
+
 // T = first-order amplitudes; returns (T,T).
 double u_first_order(const UBlock& u, double* T) {
   vec_fill(T, 0.0, u.m);
   u.update(T, u.b[7]);
   return u.form(T, T);
+}
+
+// First-order amplitudes for the drivers that iterate one kind of pair:
+// prints the same-spin and opposite-spin second-order energies and norms and
+// returns E2aa, E2bb and E2ab in e2.
+void u_first_order_by_pairs(const UBlock& u, double* T, double e2[3]) {
+  const int64_t maa = u.maa, mbb = u.mbb, mab = u.mab;
+  const double* V = u.b[7];
+  u_first_order(u, T);
+  e2[0] = 0.25 * vec_dot(V, T, maa), e2[1] = 0.25 * vec_dot(V + maa, T + maa, mbb);
+  e2[2] = vec_dot(V + maa + mbb, T + maa + mbb, mab);
+  std::printf(" E2aa=%12.8lf, T2aa=%12.8lf\n", e2[0], std::sqrt(0.25 * vec_dot(T, T, maa)));
+  std::printf(" E2bb=%12.8lf, T2bb=%12.8lf\n", e2[1], std::sqrt(0.25 * vec_dot(T + maa, T + maa, mbb)));
+  std::printf(" E2ab=%12.8lf, T2ab=%12.8lf\n", e2[2], std::sqrt(vec_dot(T + maa + mbb, T + maa + mbb, mab)));
+  std::fflush(stdout);
 }
 
 // The CCD amplitude loop; `keep` clears the blocks that are not iterated
@@ -449,9 +472,7 @@ void gen_u_cid(const char* const in[17], const char* const out[17], double* ener
                int32_t nva, int32_t nvb) {
   constexpr int32_t kPasses = 32;
   constexpr double kThreshold = 1e-6;
-  std::puts("\n CID:");
-  std::fflush(stdout);
-  const UBlock u = u_block_take(in, noa, nob, nva, nvb, 2);
+  const UBlock u = u_block_start("\n CID:", in, noa, nob, nva, nvb, 2);
   const int64_t m = u.m;
   double* const* b = u.b;
   double *Taa = u.work, *Tbb = Taa + u.maa, *Tab = Tbb + u.mbb;
@@ -489,14 +510,54 @@ void gen_u_cid(const char* const in[17], const char* const out[17], double* ener
   mem_release(b[0]);
 }
 
+void gen_u_cidab(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+                 int32_t nva, int32_t nvb) {
+  constexpr int32_t kPasses = 32;
+  constexpr double kThreshold = 1e-6;
+  const UBlock u = u_block_start("\n CID:", in, noa, nob, nva, nvb, 2);
+  const int64_t m = u.m, maa = u.maa, mbb = u.mbb, mab = u.mab;
+  double* const* b = u.b;
+  double *T = u.work, *R = T + m;
+  double *Tab = T + maa + mbb, *Rab = R + maa + mbb;
+  const double* V = b[7];
+  const double* Vab = V + maa + mbb;
+  double e2[3];
+  u_first_order_by_pairs(u, T, e2);
+  const double e2aa = e2[0], e2bb = e2[1];
+  // Only the opposite-spin pairs are iterated: the same-spin residual stays
+  // zero so that the Jacobi step leaves their first-order amplitudes alone.
+  vec_fill(R, 0.0, maa + mbb);
+  double E = 0.0, G = 0.0;
+  int32_t pass = 0;
+  for (; pass < kPasses; ++pass) {
+    vec_copy(Rab, Vab, mab);
+    gk_u_ci_r2ab_t2ab(Rab, Tab, b[0], b[1], b[2], b[3], b[6], b[10], b[11], b[12], b[13], b[16], noa, nob, nva, nvb);
+    const double n = vec_dot(Tab, Tab, mab);
+    E = (vec_dot(Vab, Tab, mab) + vec_dot(Rab, Tab, mab)) / (1.0 + n);
+    *energy = E;
+    vec_axpy(Rab, Tab, -E, mab);
+    G = std::sqrt(vec_dot(Rab, Rab, mab));
+    std::printf(" Eab =%12.8lf, Tab =%12.8lf, Gab =%12.8lf\n", E, std::sqrt(n), G);
+    std::fflush(stdout);
+    if (G <= kThreshold) break;
+    u.update(T, R);
+  }
+  if (pass == kPasses) gen_warn_not_converged("CIDAB", kPasses, G, kThreshold);
+  *energy = (E + e2aa) + e2bb;
+  std::printf(" Eab+E2aa+E2bb=%12.8lf\n", *energy);
+  std::fflush(stdout);
+  // No density of this mixed-order wave function: the records are zeros.
+  u.clear();
+  u.write(out);
+  mem_release(b[0]);
+}
+
 
 void gen_u_ccd(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
                int32_t nva, int32_t nvb) {
   constexpr int32_t kPasses = 32;
   constexpr double kThreshold = 1e-8;
-  std::puts("\n CCD:");
-  std::fflush(stdout);
-  const UBlock u = u_block_take(in, noa, nob, nva, nvb, 3);
+  const UBlock u = u_block_start("\n CCD:", in, noa, nob, nva, nvb, 3);
   const int64_t m = u.m;
   double *T = u.work, *R = T + m, *Z = R + m;
   const double* V = u.b[7];
@@ -545,19 +606,12 @@ namespace {
 // CCD over one kind of pair; the other kind keeps its first-order energy.
 void u_ccd_partial(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
                    int32_t nva, int32_t nvb, bool opposite) {
-  std::puts("\n CCD:");
-  std::fflush(stdout);
-  const UBlock u = u_block_take(in, noa, nob, nva, nvb, 2);
+  const UBlock u = u_block_start("\n CCD:", in, noa, nob, nva, nvb, 2);
   const int64_t m = u.m, maa = u.maa, mbb = u.mbb, mab = u.mab;
   double *T = u.work, *R = T + m;
-  const double* V = u.b[7];
-  u_first_order(u, T);
-  const double e2aa = 0.25 * vec_dot(V, T, maa), e2bb = 0.25 * vec_dot(V + maa, T + maa, mbb);
-  const double e2ab = vec_dot(V + maa + mbb, T + maa + mbb, mab);
-  std::printf(" E2aa=%12.8lf, T2aa=%12.8lf\n", e2aa, std::sqrt(0.25 * vec_dot(T, T, maa)));
-  std::printf(" E2bb=%12.8lf, T2bb=%12.8lf\n", e2bb, std::sqrt(0.25 * vec_dot(T + maa, T + maa, mbb)));
-  std::printf(" E2ab=%12.8lf, T2ab=%12.8lf\n", e2ab, std::sqrt(vec_dot(T + maa + mbb, T + maa + mbb, mab)));
-  std::fflush(stdout);
+  double e2[3];
+  u_first_order_by_pairs(u, T, e2);
+  const double e2aa = e2[0], e2bb = e2[1], e2ab = e2[2];
   double t = 0.0;
   if (opposite) {
     const double E = u_ccd_loop(u, T, R, energy, " Eab =%12.8lf, T =%12.8lf, G =%12.8lf\n", "CCDAB", &t,

@@ -187,6 +187,125 @@ double vccsd_residual(const SdArrays& a) {
   return ev;
 }
 
+// SCCSD: the energy functional E_S of (T1, T2) built term by term, each term
+// adding beside its energy the matching piece of the residual (R1, R2).
+// Scratch: X2 and W2 hold the doubles pieces C2 and D2, the two arrays after
+// them the singles pieces C1 and D1. Returns E_S.
+double sccsd_residual(const SdArrays& a) {
+  const int32_t no = a.no, nv = a.nv;
+  const int64_t n1 = a.n1, n2 = a.n2;
+  double *C2 = a.X2, *D2 = a.W2, *C1 = a.W2 + n2, *D1 = C1 + n2;
+  double E = 0.0;
+  auto clear = [&](double* x, int64_t n) { vec_fill(x, 0.0, n); };
+  auto clear_c = [&] { clear(C1, n1), clear(C2, n2); };
+  // E_S += w1 (C1,T1) + w2 (C2,T2); R1 += v1 C1, R2 += v2 C2.
+  auto add = [&](double w1, double w2, double v1, double v2) {
+    E += w1 * t1_dot(a, C1, a.T1) + w2 * t2_dot(a, C2, a.T2);
+    vec_axpy(a.R1, C1, v1, n1);
+    vec_axpy(a.R2, C2, v2, n2);
+  };
+  auto singles_square = [&](double s) {
+    clear(D2, n2);
+    gk_r_cc_tau_t1t1(D2, a.T1, a.T1, s, no, nv);
+  };
+  clear(a.R1, n1);
+  clear(a.R2, n2);
+  // Terms linear in the amplitudes and the singles square.
+  const double e1 = t1_dot(a, a.Fvo, a.T1);
+  E += 2.0 * e1;
+  vec_axpy(a.R1, a.Fvo, 1.0, n1);
+  const double e2 = t2_dot(a, a.Rvvoo, a.T2);
+  E += 2.0 * e2;
+  vec_axpy(a.R2, a.Rvvoo, 1.0, n2);
+  singles_square(0.5);
+  const double e3 = t2_dot(a, a.Rvvoo, D2);
+  E += e3;
+  gk_r_cc_r1_x2t1(a.R1, a.T1, a.Rvvoo, 0.5, no, nv);
+  // Quadratic terms <T|H - E0|T>.
+  clear_c();
+  gk_r_ci_r1_t1(C1, a.T1, a.Foo, a.Fvv, a.Rvovo, a.Rvvoo, no, nv);
+  add(1.0, 1.0, 1.0, 1.0);
+  clear_c();
+  gk_r_ci_r1_t2_nofock(C1, a.T2, a.Rvooo, a.Rvvvo, no, nv);
+  gk_r_ci_r2_t1_nofock(C2, a.T1, a.Rvooo, a.Rvvvo, no, nv);
+  add(1.0, 1.0, 1.0, 1.0);
+  clear_c();
+  gk_r_ci_r2_t2(C2, a.T2, a.Foo, a.Fvv, a.Roooo, a.Rvovo, a.Rvvoo, a.Rvvvv, no, nv);
+  add(1.0, 1.0, 1.0, 1.0);
+  // A normalisation term: E_S -= q e, R_q -= e X, R_e -= q/2 (dE/dX).
+  auto normalise = [&](double q, double e, const double* X, double* Rq, int64_t nq) {
+    E -= q * e;
+    vec_axpy(Rq, X, -e, nq);
+  };
+  double q1 = t1_dot(a, a.T1, a.T1);
+  normalise(q1, e1, a.T1, a.R1, n1);
+  vec_axpy(a.R1, a.Fvo, -0.5 * q1, n1);
+  // Cubic terms.
+  singles_square(0.5);
+  clear_c();
+  gk_r_ci_r1_t2(C1, D2, a.Fvo, a.Rvooo, a.Rvvvo, no, nv);
+  gk_r_ci_r2_t1(C2, a.T1, a.Fvo, a.Rvooo, a.Rvvvo, no, nv);
+  E += 0.5 * t1_dot(a, C1, a.T1) + 0.5 * t2_dot(a, C2, D2);
+  vec_axpy(a.R1, C1, 0.5, n1);
+  gk_r_cc_r1_x2t1(a.R1, a.T1, C2, 0.5, no, nv);
+  q1 = t1_dot(a, a.T1, a.T1);
+  normalise(q1, e2, a.T1, a.R1, n1);
+  vec_axpy(a.R2, a.Rvvoo, -0.5 * q1, n2);
+  clear_c();
+  gk_r_cc_r1_t1x2(C1, a.T1, a.T2, a.Rvvoo, 1.0, no, nv);
+  gk_r_cc_r12_t1t2x1(C1, C2, a.T1, a.T2, a.T1, a.Rvvoo, 1.0, no, nv);
+  add(0.25, 0.5, 0.5, 0.5);
+  clear_c();
+  clear(D1, n1);
+  gk_r_cc_r1_x2t1(D1, a.T1, a.T2, 1.0, no, nv);
+  gk_r_cc_r1_x2t1(C1, D1, a.Rvvoo, -1.0, no, nv);
+  clear(D1, n1);
+  gk_r_cc_r1_x2t1(D1, a.T1, a.Rvvoo, 1.0, no, nv);
+  gk_r_cc_r1_x2t1(C1, D1, a.T2, -1.0, no, nv);
+  gk_r_cc_tau_t1t1(C2, a.T1, D1, -1.0, no, nv);
+  add(0.25, 0.5, 0.5, 0.5);
+  double q2 = t2_dot(a, a.T2, a.T2);
+  normalise(q2, e1, a.T2, a.R2, n2);
+  vec_axpy(a.R1, a.Fvo, -0.5 * q2, n1);
+  clear_c();
+  gk_r_cc_r2_t1x2(C2, a.T1, a.T2, a.Fvo, a.Rvooo, a.Rvvvo, 1.0, no, nv);
+  gk_r_cc_r12_t1t2x2(C1, C2, a.T1, a.T2, a.T2, a.Fvo, a.Rvooo, a.Rvvvo, 1.0, no, nv);
+  add(0.5, 0.25, 0.5, 0.5);
+  clear_c();
+  clear(D1, n1);
+  gk_r_cc_r1_x2t1(D1, a.T1, a.T2, -1.0, no, nv);
+  gk_r_ci_r2_t1(C2, D1, a.Fvo, a.Rvooo, a.Rvvvo, no, nv);
+  clear(D1, n1);
+  gk_r_ci_r1_t2(D1, a.T2, a.Fvo, a.Rvooo, a.Rvvvo, no, nv);
+  gk_r_cc_r1_x2t1(C1, D1, a.T2, -1.0, no, nv);
+  gk_r_cc_tau_t1t1(C2, a.T1, D1, -1.0, no, nv);
+  add(0.5, 0.25, 0.5, 0.5);
+  // Quartic terms.
+  q2 = t2_dot(a, a.T2, a.T2);
+  normalise(q2, e2, a.T2, a.R2, n2);
+  vec_axpy(a.R2, a.Rvvoo, -0.5 * q2, n2);
+  clear_c();
+  gk_r_cc_r2_x2y2(C2, a.T2, a.T2, a.Rvvoo, 0.5, no, nv);
+  add(1.0, 1.0, 1.0, 1.0);
+  clear_c();
+  gk_r_cc_r2_x2y2(C2, a.Rvvoo, a.T2, a.T2, 0.5, no, nv);
+  gk_r_cc_r2_x2y2(C2, a.T2, a.Rvvoo, a.T2, 0.5, no, nv);
+  add(0.5, 0.5, 1.0, 1.0);
+  q1 = t1_dot(a, a.T1, a.T1);
+  normalise(q1, e3, a.T1, a.R1, n1);
+  gk_r_cc_r1_x2t1(a.R1, a.T1, a.Rvvoo, -0.5 * q1, no, nv);
+  singles_square(1.0);
+  clear_c();
+  gk_r_cc_r1_t1x2(C1, a.T1, D2, a.Rvvoo, 1.0 / 6.0, no, nv);
+  gk_r_cc_r12_t1t2x1(C1, C2, a.T1, D2, a.T1, a.Rvvoo, 0.5, no, nv);
+  add(0.25, 0.0, 0.5, 0.0);  // the doubles piece of this term does not enter
+  clear_c();
+  gk_r_cc_r12_t1t1t2t2(C1, C2, a.T1, a.T2, a.Rvvoo, 0.5, no, nv);
+  add(0.5, 0.5, 1.0, 1.0);
+  gk_r_amp_t2_symmetrize(a.R2, no, nv);
+  return E;
+}
+
 // Takes the block (nine blocks, then T1, T2, R1, R2 and `extra` doubles
 // arrays X2, W2) and reads the blocks.
 SdArrays take_and_read(const char* const names[9], int32_t no, int32_t nv, int32_t extra) {
@@ -334,6 +453,13 @@ void gen_r_vccsd(const char* foo, const char* fvo, const char* fvv, const char* 
                  const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold) {
   const char* const names[9] = {foo, fvo, fvv, roooo, rvooo, rvvoo, rvovo, rvvvo, rvvvv};
   run_member(names, tvo, tvvoo, energy, no, nv, threshold, vccsd_residual, "VCCSD", 2);
+}
+
+void gen_r_sccsd(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                 const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* tvo,
+                 const char* tvvoo, double* energy, int32_t no, int32_t nv, double threshold) {
+  const char* const names[9] = {foo, fvo, fvv, roooo, rvooo, rvvoo, rvovo, rvvvo, rvvvv};
+  run_member(names, tvo, tvvoo, energy, no, nv, threshold, sccsd_residual, "SCCSD", 4);
 }
 
 }  // namespace kelvane

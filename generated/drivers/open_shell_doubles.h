@@ -42,6 +42,11 @@ void gen_s_cidd_n10(const char* foo, const char* fvv, const char* roooo, const c
 void gen_u_cid(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
                int32_t nva, int32_t nvb);
 
+// CID of the opposite-spin pairs, the same-spin pairs at first order; stores
+// Eab + E2aa + E2bb and writes the density records as zeros.
+void gen_u_cidab(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,
+                 int32_t nva, int32_t nvb);
+
 // CCD on the spin blocks, then its lambda equations and the seventeen
 // density blocks; names as gen_u_cid.
 void gen_u_ccd(const char* const in[17], const char* const out[17], double* energy, int32_t noa, int32_t nob,

@@ -185,7 +185,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CCSDSD", kAny, kE, nullptr},
     {"CCSDSDI", kAny, kE, nullptr},
     {"VCCSD", kAny, kE, run_singles_doubles<gen_r_vccsd>},
-    {"SCCSD", kAny, kE, nullptr},
+    {"SCCSD", kAny, kE, run_singles_doubles<gen_r_sccsd>},
 };
 constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
 

@@ -31,6 +31,7 @@ void run_doubles(const GenUnrestrictedArgs& a,
 }
 
 void run_cid(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_cid); }
+void run_cidab(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_cidab); }
 void run_ccd(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccd); }
 void run_ccdab(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdab); }
 void run_ccdaa(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdaa); }
@@ -92,7 +93,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CISM", kAny, kE, nullptr},
     {"CIS2", kAny, kE, run_cis2},
     {"CID", kAny, kE, run_cid},
-    {"CIDAB", kAny, kE, nullptr},
+    {"CIDAB", kAny, kE, run_cidab},
     {"CCD", kAny, kE, run_ccd},
     {"CCDAB", kAny, kE, run_ccdab},
     {"CCDAA", kAny, kE, run_ccdaa},

@@ -221,7 +221,7 @@ TEST(ClosedShellDoubles, EmptyVirtualSpaceStoresZero) {
   std::vector<double> foo(o * o, 0.0);
   for (int i = 0; i < o; ++i) foo[i * (o + 1)] = -1.0 - i;
   put("ci_Foo", foo);
-  for (const char* method : {"CID", "CID_MM", "CCD", "CCD_MM", "SCCD", "CCD1", "CCD4S", "CCSD", "CCSD_1", "QCISD", "VQCISD", "VCCSD"}) {
+  for (const char* method : {"CID", "CID_MM", "CCD", "CCD_MM", "SCCD", "CCD1", "CCD4S", "CCSD", "CCSD_1", "QCISD", "VQCISD", "VCCSD", "SCCSD"}) {
     double e[2] = {NAN, NAN};
     GenRestrictedArgs a = table_args(e);
     a.no = 3;
