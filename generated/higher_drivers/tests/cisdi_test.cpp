@@ -129,9 +129,9 @@ TEST_F(IonisedCi, CisdtqWithFourOccupiedIsFullCiOfTheIonisedSpace) {
     double energy = NAN;
     Vec roots;
   };
-  Member members[] = {{gen_s_cisdi, "\n CISD(I):\n", ", T2="},
-                      {gen_s_cisdti, "\n CISDT(I):\n", ", T3="},
-                      {gen_s_cisdtqi, "\n CISDTQ(I):\n", ", T4="}};
+  Member members[] = {{gen_s_cisdi, "\n CISD(I):\n", ", T2=", NAN, {}},
+                      {gen_s_cisdti, "\n CISDT(I):\n", ", T3=", NAN, {}},
+                      {gen_s_cisdtqi, "\n CISDTQ(I):\n", ", T4=", NAN, {}}};
   for (Member& m : members) {
     const int64_t free_before = gen_test::pool_query('m');
     const std::string out = testing_support::printed([&] { m.driver(kBlockNames, &m.energy, b.no, b.nv, ne, 1); });
