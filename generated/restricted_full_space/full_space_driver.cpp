@@ -14,6 +14,7 @@
 #include "generated/restricted_full_space/full_space_options.h"
 #include "generated/restricted_full_space/full_space_orthogonal_study.h"
 #include "generated/restricted_full_space/full_space_support.h"
+#include "generated/setup/front_refusal.h"
 #include "ri/ri_integral_list.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
@@ -22,7 +23,6 @@ namespace kelvane {
 
 namespace {
 
-constexpr int32_t kTaskBytes = 64;
 // N^4 element positions are formed in 32 bits by the record helpers.
 constexpr int32_t kLargestBasis = 215;
 
@@ -117,15 +117,6 @@ bool names_a_method(const char* method) {
   return false;
 }
 
-[[noreturn]] void refuse(const char* theory, const char* why) {
-  run_fatal_stop_printf("\n theory %s: %s\n", theory, why);
-}
-
-void read_task(char* task) {
-  std::memset(task, 0, kTaskBytes);
-  if (rec_exists("task")) rec_read("task", 0, task, kTaskBytes);
-  task[kTaskBytes - 1] = '\0';
-}
 
 void check_one_node(const char* t) {
   if (run_state.nodes == 1) return;
@@ -134,7 +125,7 @@ void check_one_node(const char* t) {
                 "the full-space methods run on one process only (this run has %d); start it without the "
                 "message-passing launcher",
                 run_state.nodes);
-  refuse(t, why);
+  gen_refuse_theory(t, why);
 }
 
 void check_basis_size(const char* t, int64_t N) {
@@ -142,7 +133,7 @@ void check_basis_size(const char* t, int64_t N) {
   char why[256];
   std::snprintf(why, sizeof why, "%lld basis functions: the full-space arrays of N^4 doubles hold at most %d functions",
                 static_cast<long long>(N), kLargestBasis);
-  refuse(t, why);
+  gen_refuse_theory(t, why);
 }
 
 int64_t pair_count(int64_t N) { return N * (N + 1) / 2; }
@@ -177,18 +168,18 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
   char why[512];
   check_one_node(t);
   const int32_t Nc = q.ncore, Ns = q.na - q.nb;
-  if (Ns < 0) refuse(t, "the full-space methods need at least as many alpha as beta electrons");
+  if (Ns < 0) gen_refuse_theory(t, "the full-space methods need at least as many alpha as beta electrons");
   if (Nc < 0 || Nc > q.nb) {
     std::snprintf(why, sizeof why, "the frozen core (%d orbitals, \"core\" of \"$scf\") exceeds the %d beta electrons",
                   Nc, q.nb);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
 
   Result result = Result::kPrintsOnly;
   const OptionRow* option = find_option(method);
   if (option != nullptr && !option->built) {
     std::snprintf(why, sizeof why, "the full-space analysis \"%s\" is not available in this build", method);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   } else if (option == nullptr) {
     const MethodRow* row = find_method(method, Ns);
     if (row == nullptr && !names_a_method(method)) {
@@ -196,7 +187,7 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
                     "the full-space driver has no method \"%s\" (methods HF, MP2, CIS, 01CIS, CC02, CC0D and the "
                     "analyses PRINT, S12, RLOCAL, ATLOC; names are compared exactly, upper case)",
                     method);
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     if (row == nullptr) {
       std::snprintf(why, sizeof why,
@@ -205,23 +196,23 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
                             : "the full-space method \"%s\" needs a closed shell; this molecule has %d singly "
                               "occupied orbitals",
                     method, Ns);
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     if (row->run == nullptr) {
       std::snprintf(why, sizeof why, "the full-space method \"%s\" is not available in this build", method);
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     result = row->result;
   }
   if (result == Result::kPrintsOnly) {
-    char task[kTaskBytes] = {};
-    if (run_state.master) read_task(task);
+    char task[kGenTaskBytes] = {};
+    if (run_state.master) gen_read_task(task);
     if (std::strcmp(task, "ENERGY") != 0) {
       std::snprintf(why, sizeof why,
                     "this method prints its results only and stores no energy, so it runs with task ENERGY only "
                     "(the task is %s)",
                     task[0] != 0 ? task : "not set");
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
   }
   if (q.level != 0 && result != Result::kEnergyAndDensities) {
@@ -229,13 +220,13 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
                   "the full-space method \"%s\" leaves no relaxed densities, so only its energy is available "
                   "(task ENERGY); derivative level %d asked for",
                   method, q.level);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   if (q.direct != 0 || q.integrals == nullptr)
-    refuse(t, "the full-space methods read the stored four-index integrals, which an integral-direct SCF "
+    gen_refuse_theory(t, "the full-space methods read the stored four-index integrals, which an integral-direct SCF "
               "(\"direct\" 1) does not keep");
   if (q.four != 0)
-    refuse(t, "the full-space methods are non-relativistic (\"four\" must be 0)");
+    gen_refuse_theory(t, "the full-space methods are non-relativistic (\"four\" must be 0)");
   const int64_t N = q.nbasis;
   check_basis_size(t, N);
   // Three N^4 records and the fill's N^4 pool block must fit.
@@ -250,7 +241,7 @@ void oo_check_restricted_full_space(const FullSpaceRequest& q) {
                   static_cast<long long>(N), static_cast<long long>(records >> 20),
                   static_cast<long long>(pool >> 20), static_cast<long long>(rec_free_space() >> 20),
                   static_cast<long long>(pool_free >> 20));
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
 }
 
@@ -258,19 +249,19 @@ void oo_check_complex_full_space(const FullSpaceRequest& q) {
   const char* t = q.theory;
   char why[512];
   check_one_node(t);
-  char task[kTaskBytes] = {};
-  if (run_state.master) read_task(task);
+  char task[kGenTaskBytes] = {};
+  if (run_state.master) gen_read_task(task);
   if (std::strcmp(task, "ENERGY") != 0 || q.level != 0) {
     std::snprintf(why, sizeof why,
                   "the complex full-space arrays are assembled and released and no energy is stored, so it runs "
                   "with task ENERGY only (the task is %s)",
                   task[0] != 0 ? task : "not set");
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   if (q.direct != 0 || q.integrals == nullptr || q.field_integrals == nullptr)
-    refuse(t, "the complex full-space arrays read the stored four-index integrals and their field derivatives, "
+    gen_refuse_theory(t, "the complex full-space arrays read the stored four-index integrals and their field derivatives, "
               "which an integral-direct SCF (\"direct\" 1) does not keep");
-  if (q.four != 0) refuse(t, "the complex full-space arrays are non-relativistic (\"four\" must be 0)");
+  if (q.four != 0) gen_refuse_theory(t, "the complex full-space arrays are non-relativistic (\"four\" must be 0)");
   const int64_t N = q.nbasis;
   check_basis_size(t, N);
 }

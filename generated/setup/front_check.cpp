@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/setup/front_refusal.h"
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/setup/front_ends.h"
 #include "generated/setup/front_internal.h"
@@ -12,20 +13,17 @@
 
 namespace kelvane {
 
-namespace {
-
-constexpr int32_t kTaskBytes = 64;
-
-[[noreturn]] void refuse(const char* theory, const char* why) {
+void gen_refuse_theory(const char* theory, const char* why) {
   run_fatal_stop_printf("\n theory %s: %s\n", theory, why);
 }
 
-// The task of the run; empty when the store holds none.
-void read_task(char* task) {
-  std::memset(task, 0, kTaskBytes);
-  if (rec_exists("task")) rec_read("task", 0, task, kTaskBytes);
-  task[kTaskBytes - 1] = '\0';
+void gen_read_task(char* task) {
+  std::memset(task, 0, kGenTaskBytes);
+  if (rec_exists("task")) rec_read("task", 0, task, kGenTaskBytes);
+  task[kGenTaskBytes - 1] = '\0';
 }
+
+namespace {
 
 struct RowFacts {
   bool found = false;
@@ -65,7 +63,7 @@ char gen_engine_flavour(const char* theory) {
 void gen_check_engine_request(const GenEngineRequest& q) {
   const char* t = q.theory;
   const char flavour = gen_engine_flavour(t);
-  if (flavour == 0) refuse(t, "is not a theory of the generated engines (prefix \"S_\", \"U_\" or \"R_\")");
+  if (flavour == 0) gen_refuse_theory(t, "is not a theory of the generated engines (prefix \"S_\", \"U_\" or \"R_\")");
   const char* method = t + 2;
   char why[512];
 
@@ -74,7 +72,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                   "the generated engines run on one process only (this run has %d); start it without the "
                   "message-passing launcher",
                   run_state.nodes);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
 
   const int32_t nstates = q.state[2], state = q.state[0];
@@ -99,19 +97,19 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                   "the generated %s engine has no method \"%s\" (method names are compared exactly, upper "
                   "case)",
                   engine, method);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   if (!row.built) gen_stop_unavailable(t[0] == 'S' ? "S_" : t[0] == 'U' ? "U_" : "R_", method);
 
   if (row.kind == GenRowKind::kAnalysis) {
-    char task[kTaskBytes] = {};
-    if (run_state.master) read_task(task);
+    char task[kGenTaskBytes] = {};
+    if (run_state.master) gen_read_task(task);
     if (std::strcmp(task, "ENERGY") != 0) {
       std::snprintf(why, sizeof why,
                     "this method prints its results only and stores no energy, so it runs with task ENERGY "
                     "only (the task is %s)",
                     task[0] ? task : "not set");
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
   }
   if (q.level != 0) {
@@ -119,17 +117,17 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                   "the generated engines compute energies only: derivative level %d (a gradient, Hessian or "
                   "special evaluation) is not available in this build",
                   q.level);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   if (q.direct != 0 || q.integrals == nullptr)
-    refuse(t, "the generated engines read the stored four-index integrals, which an integral-direct SCF "
+    gen_refuse_theory(t, "the generated engines read the stored four-index integrals, which an integral-direct SCF "
               "(\"direct\" 1) does not keep");
 
   const int32_t N = q.nbasis, Nf = q.ncore;
   if (Nf > q.nb || Nf < 0) {
     std::snprintf(why, sizeof why, "the frozen core (%d orbitals, \"core\" of \"$scf\") exceeds the %d beta electrons",
                   Nf, q.nb);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
 
   if (flavour == 'S') {
@@ -139,7 +137,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "state %d is not a root: the spin-orbital CIS has %lld roots, state 0 to %lld (\"state\" of "
                     "\"$control\")",
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     // The ionised-state CI starts from the NE lowest one-hole states.
     const bool ionised_ci = std::strcmp(method, "CISDI") == 0 || std::strcmp(method, "CISDTI") == 0 ||
@@ -150,7 +148,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "(one-hole states start it) and a selected state from 0 below their number (\"state\" of "
                     "\"$control\")",
                     nstates, state, method, static_cast<long long>(no));
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     if (std::strcmp(method, "CCSD_N8") == 0) {
       int64_t free_bytes = 0;
@@ -162,7 +160,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                       "which has %lld MB free (\"memory\" of \"$system\")",
                       static_cast<long long>(no * nv), std::ceil(need / 1048576.0),
                       static_cast<long long>(free_bytes / 1048576));
-        refuse(t, why);
+        gen_refuse_theory(t, why);
       }
     }
     if (std::strcmp(method, "CC2") == 0 && state > no * nv) {
@@ -170,7 +168,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "state %d is not a CC2 excited state: state k (1 to %lld) follows CIS root k - 1 of the %lld "
                     "spin-orbital singles, 0 the ground state (\"state\" of \"$control\")",
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv));
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     // The multi-state CI solvers start from the reference and NE - 1 CIS
     // roots and store the selected root.
@@ -184,7 +182,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "reference and CIS roots start it) and a selected state from 0 below their number "
                     "(\"state\" of \"$control\")",
                     nstates, state, method, fewest, static_cast<long long>(no * nv + 1));
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
   } else if (flavour == 'U') {
     // Every U_ method is preceded by the CIS excitations, nstates of them.
@@ -194,7 +192,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "%d states asked for, but the unrestricted CIS printed before every method has %lld "
                     "excitations (\"state\" of \"$control\")",
                     nstates, static_cast<long long>(dim));
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     if ((std::strcmp(method, "CISD") == 0 || std::strcmp(method, "CISDT") == 0 ||
          std::strcmp(method, "CISDI") == 0) &&
@@ -202,7 +200,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
       std::snprintf(why, sizeof why,
                     "state %d is not among the %d states computed, state 0 to %d (\"state\" of \"$control\")",
                     state, nstates, nstates - 1);
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     const int64_t holes = int64_t{q.na - Nf} + (q.nb - Nf);
     if (std::strcmp(method, "CISDI") == 0 && nstates > holes) {
@@ -210,11 +208,11 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "%d states asked for, but the unrestricted ionised-state CISDI starts from the %lld one-hole "
                     "states of the correlated occupied orbitals (\"state\" of \"$control\")",
                     nstates, static_cast<long long>(holes));
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
   } else {
     if (q.restricted == 0 || q.na != q.nb)
-      refuse(t, "the closed-shell engine needs a closed-shell restricted SCF (equal alpha and beta electrons, "
+      gen_refuse_theory(t, "the closed-shell engine needs a closed-shell restricted SCF (equal alpha and beta electrons, "
                 "\"restrict\" of \"$scf\" not 0); use the \"U_\" or \"S_\" engine for an open shell");
     const int64_t roots = int64_t{q.na - Nf} * (N - q.na);
     if (std::strcmp(method, "CIS") == 0 && (state < 1 || state > roots)) {
@@ -222,7 +220,7 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "state=%d selects no excited state: state k (1 to %lld) stores CIS root k - 1 (\"state\" "
                     "of \"$control\")",
                     state, static_cast<long long>(roots));
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     if (std::strcmp(method, "CISDT") == 0 && (nstates < 1 || nstates > roots + 1 || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
@@ -230,13 +228,13 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "reference and CIS roots start it) and a selected state from 0 below their number "
                     "(\"state\" of \"$control\")",
                     nstates, state, static_cast<long long>(roots + 1));
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&
         (state < 0 || state > nstates)) {
       std::snprintf(why, sizeof why, "state %d lies above the %d states asked for (\"state\" of \"$control\")",
                     state, nstates);
-      refuse(t, why);
+      gen_refuse_theory(t, why);
     }
   }
 }

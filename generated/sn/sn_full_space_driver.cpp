@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/setup/front_refusal.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "generated/sn/sn_cc02.h"
 #include "generated/sn/sn_full_space.h"
@@ -33,9 +34,6 @@ const SnMethod* find_method(const char* name) {
   return nullptr;
 }
 
-[[noreturn]] void refuse(const char* theory, const char* why) {
-  run_fatal_stop_printf("\n theory %s: %s\n", theory, why);
-}
 
 int64_t pairs(int64_t n) { return n * (n + 1) / 2; }
 
@@ -90,7 +88,7 @@ void oo_check_sn_theory(const FullSpaceRequest& q) {
                   "the spin-orbital full-space methods run on one process only (this run has %d); start it "
                   "without the message-passing launcher",
                   run_state.nodes);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   const SnMethod* method = find_method(name);
   if (method == nullptr) {
@@ -98,27 +96,27 @@ void oo_check_sn_theory(const FullSpaceRequest& q) {
                   "the spin-orbital full-space driver has no method \"%s\" (methods CCD&MP2, CCSD&MP2, CC02 and "
                   "CC02C; names are compared exactly, upper case)",
                   name);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   if (!method->built) {
     std::snprintf(why, sizeof why, "the spin-orbital full-space method \"%s\" is not available in this build", name);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   if (q.level != 0) {
     std::snprintf(why, sizeof why,
                   "the spin-orbital full-space method \"%s\" gives its energy only (task ENERGY); derivative "
                   "level %d asked for",
                   name, q.level);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   if (q.direct != 0 || q.integrals == nullptr)
-    refuse(t, "the spin-orbital full-space methods read the stored four-index integrals, which an "
+    gen_refuse_theory(t, "the spin-orbital full-space methods read the stored four-index integrals, which an "
               "integral-direct SCF (\"direct\" 1) does not keep");
-  if (q.four != 0) refuse(t, "the spin-orbital full-space methods are non-relativistic (\"four\" must be 0)");
+  if (q.four != 0) gen_refuse_theory(t, "the spin-orbital full-space methods are non-relativistic (\"four\" must be 0)");
   if (q.ncore < 0 || q.ncore > q.na || q.ncore > q.nb) {
     std::snprintf(why, sizeof why, "the frozen core (%d orbitals, \"core\" of \"$scf\") exceeds the %d beta electrons",
                   q.ncore, q.nb);
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   const int64_t n = q.nbasis, m = method->second_basis ? q.nbasis1 : 0;
   const int64_t N = 2 * n, M = 2 * m, Nocc = int64_t{q.na} + q.nb;
@@ -127,7 +125,7 @@ void oo_check_sn_theory(const FullSpaceRequest& q) {
                   "the second basis (\"Basis1\") spans %lld spin functions; it needs at least the %lld occupied spin "
                   "orbitals and at most the %lld of the first basis",
                   static_cast<long long>(M), static_cast<long long>(Nocc), static_cast<long long>(N));
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
   const int64_t records = oo_sn_record_bytes(n, m), pool = oo_sn_pool_bytes(n, m, Nocc);
   int64_t pool_free = -1;
@@ -138,7 +136,7 @@ void oo_check_sn_theory(const FullSpaceRequest& q) {
                   "pool; this run has %lld and %lld free",
                   static_cast<long long>(N), static_cast<long long>(records), static_cast<long long>(pool),
                   static_cast<long long>(rec_free_space()), static_cast<long long>(pool_free));
-    refuse(t, why);
+    gen_refuse_theory(t, why);
   }
 }
 

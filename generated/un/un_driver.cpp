@@ -1,6 +1,7 @@
 // The "UN_" driver: the checks before the SCF, the full-space records filled
 // from the packed AO records and the integral list, the solver.
 #include "generated/un/un_driver.h"
+#include "generated/setup/front_refusal.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -20,7 +21,7 @@ refuse(const char *theory, const char *format, ...) {
   va_start(args, format);
   std::vsnprintf(why, sizeof why, format, args);
   va_end(args);
-  run_fatal_stop_printf("\n theory %s: %s\n", theory, why);
+  gen_refuse_theory(theory, why);
 }
 
 int64_t pair_count(int64_t n) { return n * (n + 1) / 2; }
