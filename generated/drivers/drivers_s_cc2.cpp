@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "generated/setup/block_index.h"
 #include "generated/drivers/cc_support.h"
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/setup/amplitude_kernels.h"
@@ -21,19 +22,7 @@ constexpr double kSpinOrbitalThreshold = 1e-8;
 constexpr int32_t kSpinOrbitalIterations = 128;
 constexpr int32_t kHistory = 8;
 
-// Index maps of the blocks (first index fastest).
-struct Ix {
-  int64_t o, v;
-  int64_t oo(int64_t i, int64_t j) const { return i + o * j; }
-  int64_t vo(int64_t a, int64_t i) const { return a + v * i; }
-  int64_t vv(int64_t a, int64_t b) const { return a + v * b; }
-  int64_t oooo(int64_t i, int64_t j, int64_t k, int64_t l) const { return i + o * (j + o * (k + o * l)); }
-  int64_t vooo(int64_t a, int64_t i, int64_t j, int64_t k) const { return a + v * (i + o * (j + o * k)); }
-  int64_t vvoo(int64_t a, int64_t b, int64_t i, int64_t j) const { return a + v * (b + v * (i + o * j)); }
-  int64_t vovo(int64_t a, int64_t i, int64_t b, int64_t j) const { return a + v * (i + o * (b + v * j)); }
-  int64_t vvvo(int64_t a, int64_t b, int64_t c, int64_t i) const { return a + v * (b + v * (c + v * i)); }
-  int64_t vvvv(int64_t a, int64_t b, int64_t c, int64_t d) const { return a + v * (b + v * (c + v * d)); }
-};
+using Ix = GenBlockIndex;
 
 }  // namespace
 

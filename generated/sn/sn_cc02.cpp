@@ -1,5 +1,6 @@
 // CC02 over spin orbitals: energy and residual steps, the multiplier
 // right-hand side and the density kernel.
+#include "generated/setup/block_index.h"
 #include "generated/sn/sn_cc02.h"
 
 #include <cmath>
@@ -18,19 +19,7 @@ namespace kelvane {
 
 namespace {
 
-// Index maps of the blocks, 64-bit offsets.
-struct Blocks {
-  int64_t o, v;
-  int64_t vo(int64_t a, int64_t i) const { return a + v * i; }
-  int64_t oo(int64_t i, int64_t j) const { return i + o * j; }
-  int64_t vv(int64_t a, int64_t b) const { return a + v * b; }
-  int64_t oooo(int64_t i, int64_t j, int64_t k, int64_t l) const { return i + o * (j + o * (k + o * l)); }
-  int64_t vooo(int64_t a, int64_t i, int64_t j, int64_t k) const { return a + v * (i + o * (j + o * k)); }
-  int64_t vovo(int64_t a, int64_t i, int64_t b, int64_t j) const { return a + v * (i + o * (b + v * j)); }
-  int64_t vvoo(int64_t a, int64_t b, int64_t i, int64_t j) const { return a + v * (b + v * (i + o * j)); }
-  int64_t vvvo(int64_t a, int64_t b, int64_t c, int64_t i) const { return a + v * (b + v * (c + v * i)); }
-  int64_t vvvv(int64_t a, int64_t b, int64_t c, int64_t d) const { return a + v * (b + v * (c + v * d)); }
-};
+using Blocks = GenBlockIndex;
 
 // Antisymmetrised block over the four orbital sets, overwriting `out`.
 void antisymmetrised_block(double* out, const double* V, const double* C1, const double* C2, const double* C3,
