@@ -92,8 +92,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI_VARIANT=ON
 build build
 run_ctest optimised "optimised ctest" build
 
+# The unit-test programs of the sanitizer build link the test objects the
+# optimised build compiled (test sources are never compiled with the
+# sanitizers; the libraries they call are).
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" >/dev/null
 build build-san
 # The slowest numeric unit tests run only in the optimised stage (the list
 # says why); a name in the list that matches no test fails the stage, so the

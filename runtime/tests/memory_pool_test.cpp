@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "runtime/build_options.h"
 #include "runtime/tests/test_support.h"
 
 namespace kelvane {
@@ -76,10 +77,10 @@ TEST_F(MemoryPoolTest, OnlyTheNewestBlockResizesInPlace) {
   EXPECT_EQ(fatal_output([&] { mem_hook(a, 64, 1); }), "\n newmem...");
 }
 
-#ifdef KELVANE_POISON_POOL
 // The sanitizer build fills fresh pool memory with NaN bytes; the part a
 // resize keeps is left alone.
 TEST_F(MemoryPoolTest, PoisonedBuildFillsFreshMemoryWithNaN) {
+  if (!rt_pool_poisons()) GTEST_SKIP() << "fresh pool memory is poisoned only in the sanitizer build";
   double* a = mem_take(3);
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isnan(a[k]));
   a[0] = 1;
@@ -97,7 +98,6 @@ TEST_F(MemoryPoolTest, PoisonedBuildFillsFreshMemoryWithNaN) {
   EXPECT_TRUE(std::isnan(a[8]));  // grown again: fresh
   mem_release(a);
 }
-#endif
 
 TEST_F(MemoryPoolTest, ManyBlocksGrowTheTable) {
   char* first = mem_take<char>(1);

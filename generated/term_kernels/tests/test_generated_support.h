@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane::gen_test {
@@ -169,8 +170,7 @@ inline void check_fill_cases(const std::vector<FillCase>& cases) {
       c.call(r, 4, 4, 0.0);
       EXPECT_EQ(r, before);
     }
-#ifndef KELVANE_ENTRY_CHECKS
-    {
+    if (!rt_entry_checks()) {
       const int no = 4, nv = 4;
       Vec r = c.start(no, nv, 58);
       Vec clean = r;
@@ -182,14 +182,13 @@ inline void check_fill_cases(const std::vector<FillCase>& cases) {
       c.call(clean, no, nv, 1.0);
       EXPECT_EQ(r, clean);
     }
-#endif
   }
 }
 
 // Where the entry checks are built in, a kernel of the table refuses an
 // output whose non-canonical positions disagree with their canonical ones.
 inline void check_fill_cases_refuse_garbage(const std::vector<FillCase>& cases) {
-#ifdef KELVANE_ENTRY_CHECKS
+  if (!rt_entry_checks()) return;
   for (const FillCase& c : cases) {
     std::vector<double> r = c.start(4, 4, 60);
     for (int64_t q = 0; q < static_cast<int64_t>(r.size()); ++q) {
@@ -201,9 +200,6 @@ inline void check_fill_cases_refuse_garbage(const std::vector<FillCase>& cases) 
     }
     EXPECT_DEATH(c.call(r, 4, 4, 1.0), "antisymmetric") << c.name;
   }
-#else
-  (void)cases;
-#endif
 }
 
 }  // namespace kelvane::gen_test
