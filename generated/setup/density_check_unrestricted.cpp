@@ -1,15 +1,19 @@
 // Finite-difference check of the alpha/beta-block density records.
 #include "generated/setup/density_check_unrestricted.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "generated/setup/front_internal.h"
+#include "generated/setup/mo_block_prepare.h"
 #include "linalg/print.h"
+#include "linalg/vector.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 
-bool gen_density_check_groups[7] = {false, false, false, false, false, false, false};
+bool gen_density_check_groups[8] = {false, false, false, false, false, false, false, false};
 
 namespace {
 
@@ -215,7 +219,84 @@ void gen_density_check_block(const GenUnrestrictedArgs& args, const char* method
   print_block(entry.label, "(num):", *numerical, x);
 }
 
-void gen_check_densities_unrestricted(const GenUnrestrictedArgs& args, const char* method) {
+void gen_two_particle_energy_unrestricted(const char* const f6[6], const char* const r21[21],
+                                          const char* const d6[6], const char* const p21[21], double* E,
+                                          int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb) {
+  (void)f6;
+  (void)d6;
+  // Positions in the 21-name lists: oooo aa bb ab, vooo aa bb ab ba, vvoo aa
+  // bb ab, vovo aa bb ab ba, vvvo aa bb ab ba, vvvv aa bb ab.
+  enum { aa, bb, ab, ba };
+  constexpr int kOoooAt = 0, kVoooAt = 3, kVvooAt = 7, kVovoAt = 10, kVvvoAt = 14, kVvvvAt = 18;
+  struct Term {
+    int at;
+    double w;
+  };
+  const Term terms[21] = {
+      {kOoooAt + aa, 1}, {kOoooAt + bb, 1}, {kOoooAt + ab, 4}, {kVvvvAt + aa, 1}, {kVvvvAt + bb, 1},
+      {kVvvvAt + ab, 4}, {kVvooAt + aa, 1}, {kVvooAt + bb, 1}, {kVvooAt + ab, 4}, {kVovoAt + ab, 1},
+      {kVovoAt + ba, 1}, {kVovoAt + aa, 1}, {kVovoAt + bb, 1}, {kVoooAt + ab, 1}, {kVoooAt + ba, 1},
+      {kVoooAt + aa, 1}, {kVoooAt + bb, 1}, {kVvvoAt + ab, 1}, {kVvvoAt + ba, 1}, {kVvvoAt + aa, 1},
+      {kVvvoAt + bb, 1}};
+  const int64_t n = std::max(std::max(Noa, Nob), std::max(Nva, Nvb));
+  double* P = mem_take(n * n * n * n + n * n);
+  double* R = mem_take(n * n * n * n + n * n);
+  *E = 0.0;
+  for (const Term& t : terms) {
+    const int64_t count = gen_unrestricted_record_doubles(r21[t.at], Noa, Nob, Nva, Nvb);
+    if (count == 0) continue;
+    rec_read(p21[t.at], 0, P, 8 * count);
+    rec_read(r21[t.at], 0, R, 8 * count);
+    *E += t.w * vec_dot(P, R, count);
+  }
+  mem_release(P);
+}
+
+void gen_density_check_coefficients(const GenUnrestrictedArgs& args, const GenUnrestrictedSource& source,
+                                    std::vector<double>* ya, std::vector<double>* yb) {
+  constexpr double h = 0.001;
+  const int64_t N = source.n;
+  auto rebuild = [&] {
+    gen_prepare_blocks_unrestricted(source.blocks, source.calpha, source.cbeta, source.falpha, source.fbeta,
+                                    source.integrals, source.n, source.nf, args.noa, args.nob);
+  };
+  auto energy = [&] {
+    double E = 0.0;
+    gen_two_particle_energy_unrestricted(args.f6, args.r21, args.d6, args.p21, &E, args.noa, args.nob, args.nva,
+                                         args.nvb);
+    return E;
+  };
+  const char* records[2] = {source.calpha, source.cbeta};
+  const char* labels[2] = {"Ya:", "Yb:"};
+  std::vector<double>* outputs[2] = {ya, yb};
+  std::vector<double> C(N * N);
+  for (int spin = 0; spin < 2; ++spin) {
+    std::vector<double>& Y = *outputs[spin];
+    Y.assign(N * N, 0.0);
+    rec_read(records[spin], 0, C.data(), 8 * N * N);
+    for (int64_t p = 0; p < N; ++p)
+      for (int64_t q = 0; q < N; ++q) {
+        const int64_t at = q + N * p;
+        const double x0 = C[at];
+        for (int side = 0; side < 2; ++side) {
+          const double value = x0 + (side == 0 ? 0.5 : -0.5) * h;
+          rec_write(records[spin], 8 * at, &value, 8);
+          rebuild();
+          Y[at] += (side == 0 ? 1.0 : -1.0) * energy() / h;
+        }
+        rec_write(records[spin], 8 * at, &x0, 8);
+      }
+    std::printf("%s\n", labels[spin]);
+    vec_scale(Y.data(), 2.0, N * N);
+    vec_print_matrix(Y.data(), static_cast<int32_t>(N), static_cast<int32_t>(N), 0);
+  }
+  // The last rebuild saw the last element at x0 - h/2: build the blocks of
+  // the restored coefficients, as the methods after the check expect.
+  rebuild();
+}
+
+void gen_check_densities_unrestricted(const GenUnrestrictedArgs& args, const char* method,
+                                      const GenUnrestrictedSource* source) {
   std::vector<double> analytic, numerical;
   for (int32_t k = 0; k < kEntryCount; ++k) {
     differences[k] = -1.0;
@@ -224,6 +305,10 @@ void gen_check_densities_unrestricted(const GenUnrestrictedArgs& args, const cha
     double worst = 0.0;
     for (size_t i = 0; i < analytic.size(); ++i) worst = std::fmax(worst, std::fabs(numerical[i] - analytic[i]));
     differences[k] = worst;
+  }
+  if (gen_density_check_groups[7] && source != nullptr) {
+    std::vector<double> ya, yb;
+    gen_density_check_coefficients(args, *source, &ya, &yb);
   }
   std::fflush(stdout);
 }

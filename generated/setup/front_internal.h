@@ -18,6 +18,11 @@ GenRowKind gen_engine_row_kind(const char* theory, int32_t nstates);
 // escf + cell, and the master writes "Energy" and "Ec" (the cell).
 void gen_apply_energy_rule(const char* theory, int32_t nstates, double escf, double* states);
 
+// Doubles of an alpha/beta-block record named "ci_X" + classes + spins (a
+// two-index name ends in one spin letter, a four-index name in two: the spin
+// of positions 1 and 3, then of 2 and 4).
+int64_t gen_unrestricted_record_doubles(const char* name, int32_t noa, int32_t nob, int32_t nva, int32_t nvb);
+
 // Declares the records in order (sizes in doubles) and frees them newest
 // first.
 void gen_declare_records(const char* const* names, const int64_t* doubles, int32_t count);

@@ -19,21 +19,6 @@ namespace kelvane {
 
 namespace {
 
-// Extents of a record named "ci_X" + classes + spins: a two-index name
-// ends in one spin letter (both indices), a four-index name in two (the
-// spin of positions 1 and 3, then of 2 and 4).
-int64_t doubles_of(const std::string& name, int32_t noa, int32_t nob, int32_t nva, int32_t nvb) {
-  const std::string tail = name.substr(4);  // after "ci_" and the quantity letter
-  const size_t n = tail.size() == 3 ? 2 : 4;
-  int64_t doubles = 1;
-  for (size_t k = 0; k < n; ++k) {
-    const char spin = n == 2 ? tail[2] : tail[4 + k % 2];
-    const bool beta = spin == 'b';
-    doubles *= tail[k] == 'o' ? (beta ? nob : noa) : (beta ? nvb : nva);
-  }
-  return doubles;
-}
-
 // The 21 integral or two-particle names of the tables: oooo (aa, bb, ab),
 // vooo (aa, bb, ab, ba), vvoo (aa, bb, ab), vovo, vvvo (aa, bb, ab, ba),
 // vvvv (aa, bb, ab).
@@ -56,6 +41,18 @@ std::vector<const char*> pointers(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+int64_t gen_unrestricted_record_doubles(const char* name, int32_t noa, int32_t nob, int32_t nva, int32_t nvb) {
+  const char* tail = name + 4;  // after "ci_" and the quantity letter
+  const size_t n = std::strlen(tail) == 3 ? 2 : 4;
+  int64_t doubles = 1;
+  for (size_t k = 0; k < n; ++k) {
+    const char spin = n == 2 ? tail[2] : tail[4 + k % 2];
+    const bool beta = spin == 'b';
+    doubles *= tail[k] == 'o' ? (beta ? nob : noa) : (beta ? nvb : nva);
+  }
+  return doubles;
+}
 
 void gen_run_unrestricted(const char* calpha, const char* cbeta, const char* falpha, const char* fbeta,
                           const char* integrals, const char* method, int32_t N, int32_t Nf, int32_t Noa,
@@ -110,12 +107,13 @@ void gen_run_unrestricted(const char* calpha, const char* cbeta, const char* fal
     amplitudes.insert(amplitudes.end(), d6, d6 + 6);
     amplitudes.insert(amplitudes.end(), p21.begin(), p21.end());
     std::vector<int64_t> sizes;
-    for (const std::string& name : amplitudes) sizes.push_back(doubles_of(name, Noa, Nob, Nva, Nvb));
+    for (const std::string& name : amplitudes) sizes.push_back(gen_unrestricted_record_doubles(name.c_str(), Noa, Nob, Nva, Nvb));
     const std::vector<const char*> amplitude_names = pointers(amplitudes);
     gen_declare_records(amplitude_names.data(), sizes.data(), static_cast<int32_t>(amplitudes.size()));
     gen_dispatch_unrestricted(args, method);
     std::fflush(stdout);
-    gen_check_densities_unrestricted(args, method);
+    const GenUnrestrictedSource source{calpha, cbeta, falpha, fbeta, integrals, block_names.data(), N, Nf};
+    gen_check_densities_unrestricted(args, method, &source);
     gen_free_records(amplitude_names.data(), static_cast<int32_t>(amplitudes.size()));
   }
   const std::vector<const char*> created_names = pointers(created);
