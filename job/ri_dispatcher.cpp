@@ -182,7 +182,8 @@ void check_available(const RiRun& r) {
   // three-index integrals; the four-component methods have drivers of their
   // own.
   if (r.s.four >= 2) refuse(r, "four-component methods in the fitted-integral dispatcher");
-  if (r.s.four == 1 && r.family != ScfFamily::kOther) refuse(r, "the scalar-relativistic pair-local fit");
+  if (r.s.four == 1 && r.family != ScfFamily::kOther && r.level != 0)
+    refuse(r, "the derivatives of the scalar-relativistic pair-local fit (four=1 runs energies)");
   if (r.s.four == 1 && r.s.magnetic != 0)
     refuse(r, "the magnetic response of the scalar-relativistic Hamiltonian with fitted integrals");
   if (r.s.magnetic != 0 && r.closed_shell && r.magnetic_values == nullptr)
