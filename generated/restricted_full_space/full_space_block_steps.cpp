@@ -38,10 +38,10 @@ constexpr int kMaxBlocks = 27;
 // pool block (the one-electron blocks first).
 struct Blocks {
   double* pool = nullptr;
+  int64_t total = 0;  // doubles of all blocks
   double* at[kMaxBlocks] = {};
 
   Blocks(const Classes& k, const char* const* names, int count) {
-    int64_t total = 0;
     for (int b = 0; b < count; ++b) total += k.size(names[b]);
     pool = static_cast<double*>(mem_hook(nullptr, 8 * total, 1));
     int64_t offset = 0;
@@ -130,9 +130,7 @@ void oo_rn_block_densities(double* D1, double* D2, const double* C, const double
   const Classes k(C, N, Nc, No);
   const int count = count_of(kEnergyBlocks);
   Blocks b(k, kEnergyBlocks, count);
-  int64_t total = 0;
-  for (int n = 0; n < count; ++n) total += k.size(kEnergyBlocks[n]);
-  vec_fill(b.pool, 0.0, total);
+  vec_fill(b.pool, 0.0, b.total);
   double* const* x = b.at;
   gk_r_oo_densities(x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7], x[8], x[9], x[10], x[11], x[12], x[13], x[14],
                     x[15], x[16], x[17], x[18], x[19], x[20], x[21], x[22], T, Zoc, Zvc, Zvo, Z2, Nc, No, k.n[2]);
