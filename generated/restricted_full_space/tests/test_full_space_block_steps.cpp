@@ -31,7 +31,8 @@ using full_space_test::layout_of;
 using full_space_test::random_blocks;
 using full_space_test::rotated;
 
-constexpr Counts kCounts[] = {{7, 1, 2}, {6, 0, 2}, {8, 2, 2}, {7, 2, 3}};
+// The last two: no virtual orbitals, no occupied ones.
+constexpr Counts kCounts[] = {{7, 1, 2}, {6, 0, 2}, {8, 2, 2}, {7, 2, 3}, {5, 2, 0}, {5, 1, 4}};
 
 struct Evaluation {
   double E0, E2;
