@@ -95,6 +95,9 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    over the indices of OUT not in the loops
   accumulate C-EXPR                what one element adds (num numerator, den
                                    denominator, w weight of the pair loop)
+  total RESULT: EXPR               *RESULT = EXPR summed over all of its
+                                   indices (one `result` argument each; a
+                                   kernel may set several)
   print "FORMAT" ARG...            printf line
   store C-EXPR                     *result = value
   end                              ends the kernel
@@ -471,6 +474,13 @@ def read_terms(path):
             section[word[:-1]] = parse_expr(rest, where)
         elif word == "accumulate":
             section["accumulate"].append(rest.strip())
+        elif word == "total":
+            head, colon, body = rest.partition(":")
+            if not colon or k.arg(head.strip())[1] != "result":
+                raise TermError(f"{where}: total RESULT: EXPR, RESULT a result argument")
+            section = {"kind": "total", "out": head.strip(), "monos": parse_expr(body, where),
+                       "where": where}
+            k.sections.append(section)
         elif word == "print":
             m = re.fullmatch(r'("(?:[^"\\]|\\.)*")\s*(.*)', rest.strip())
             k.statements.append(("print", m.group(1), m.group(2).split()))
@@ -1277,6 +1287,19 @@ class Emitter:
         for _ in s["loops"]:
             self.close()
 
+    def emit_total(self, s):
+        """A full contraction into one result: every index of a product is
+        summed, the first index of its first factor innermost."""
+        self.out("{")
+        self.depth += 1
+        self.out("double acc = 0.0;")
+        for m in s["monos"]:
+            sums = m.indices()
+            self.emit_sum_loops(m, self.ranges(m, {}), list(reversed(sums)), "acc")
+        self.out(f"*{s['out']} = acc;")
+        self.depth -= 1
+        self.out("}")
+
     def emit_scatter(self, s):
         fixed = self.loop_ranges(s)
         for x in s["loops"]:
@@ -1548,6 +1571,10 @@ HEADER_TOP = {
     "ionised_kernels": "// Ionised-state kernels of the generated engines: start blocks, updates and\n"
                        "// sigma terms of the states with one electron removed. Arrays are full,\n"
                        "// first index fastest; counts are 32-bit, positions 64-bit.\n",
+    "restricted_full_space": "// Block kernels of the restricted orbital-optimised methods with a core class:\n"
+                             "// energy and gradient, multiplier right-hand side, Jacobian products and\n"
+                             "// densities over orbital blocks. Arrays are full, first index fastest;\n"
+                             "// counts are 32-bit, positions and scratch sizes 64-bit.\n",
     "variant_kernels": "// Variant kernels of the generated engines: the density pieces of the\n"
                        "// correlated methods. Arrays are full, first index fastest; outputs are\n"
                        "// only added to; counts are 32-bit, positions 64-bit.\n",

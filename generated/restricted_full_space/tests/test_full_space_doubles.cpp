@@ -22,6 +22,12 @@ using full_space_test::make_model;
 using full_space_test::Model;
 using full_space_test::random_vec;
 using full_space_test::Vec;
+using full_space_test::Counts;
+using full_space_test::inner;
+using full_space_test::Layout;
+using full_space_test::layout_of;
+using full_space_test::random_blocks;
+using full_space_test::rotated;
 
 struct Ops {
   const char* name;
@@ -35,67 +41,7 @@ const Ops kMethods[] = {
     {"CC0D", oo_build_cc0d_residual, oo_apply_cc0d_jacobian, oo_apply_cc0d_adjoint, oo_build_cc0d_densities},
 };
 
-struct Counts {
-  int32_t N, Nc, No;
-};
 constexpr Counts kCounts[] = {{7, 1, 2}, {6, 0, 2}, {8, 2, 2}};
-
-// Four blocks co, cv, ov, doubles one after another.
-struct Layout {
-  int64_t co, cv, ov, t2;
-  int32_t No, Nv;
-  int64_t total() const { return co + cv + ov + t2; }
-};
-Layout layout_of(const Counts& c) {
-  const int32_t Nv = c.N - c.Nc - c.No;
-  const int64_t ov = int64_t{c.No} * Nv;
-  return {int64_t{c.Nc} * c.No, int64_t{c.Nc} * Nv, ov, ov * ov, c.No, Nv};
-}
-
-// Pair symmetry t(i,j,a,b) = t(j,i,b,a) on the doubles block.
-void pair_symmetrise(double* t, int32_t No, int32_t Nv) {
-  for (int32_t i = 0; i < No; ++i)
-    for (int32_t j = 0; j < No; ++j)
-      for (int32_t a = 0; a < Nv; ++a)
-        for (int32_t b = 0; b < Nv; ++b) {
-          double& x = t[((i * No + j) * Nv + a) * Nv + b];
-          double& y = t[((j * No + i) * Nv + b) * Nv + a];
-          const double m = 0.5 * (x + y);
-          x = m;
-          y = m;
-        }
-}
-
-Vec random_blocks(const Layout& l, unsigned seed, double scale) {
-  Vec x = random_vec(l.total(), seed, scale);
-  pair_symmetrise(x.data() + l.co + l.cv + l.ov, l.No, l.Nv);
-  return x;
-}
-
-// <U, Y> = sum of the orbital blocks + 2 E(U2, Y2).
-double inner(const Vec& U, const Vec& Y, const Layout& l) {
-  double s = 0.0;
-  for (int64_t k = 0; k < l.co + l.cv + l.ov; ++k) s += U[k] * Y[k];
-  double e = 0.0;
-  const int64_t o = l.co + l.cv + l.ov;
-  if (l.t2 > 0) gk_r_amp_t2_energy(U.data() + o, Y.data() + o, &e, l.No, l.Nv);
-  return s + 2.0 * e;
-}
-
-// Orbitals rotated by t times the angles of x, as the driver applies a step.
-Vec rotated(const Vec& C, const Vec& x, double t, const Counts& c) {
-  const Layout l = layout_of(c);
-  Vec out = C, angles = x;
-  for (double& a : angles) a *= t;
-  const int64_t n = c.N;
-  double* Cc = out.data();
-  double* Co = Cc + c.Nc * n;
-  double* Cv = Co + c.No * n;
-  oo_rotate_orbital_pairs(Cc, Co, angles.data(), c.N, c.Nc, c.No);
-  oo_rotate_orbital_pairs(Cc, Cv, angles.data() + l.co, c.N, c.Nc, l.Nv);
-  oo_rotate_orbital_pairs(Co, Cv, angles.data() + l.co + l.cv, c.N, c.No, l.Nv);
-  return out;
-}
 
 struct Evaluation {
   double E;  // E0 + E2
