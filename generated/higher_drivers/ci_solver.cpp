@@ -36,6 +36,7 @@ void write_slot(const char* record, int32_t k, const double* x, int64_t h) { rec
 }  // namespace
 
 void gen_ci_write_trial(int32_t slot_index, const double* x, int64_t h) { write_slot(kTrials, slot_index, x, h); }
+void gen_ci_read_trial(int32_t slot_index, double* x, int64_t h) { rec_read(kTrials, 8 * h * slot_index, x, 8 * h); }
 
 void gen_ci_check_space(const GenCiMethod& method, const GenCiSettings& s) {
   const int64_t h = method.vector_doubles();
@@ -92,7 +93,10 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
       const double* g = slot(kProducts, k, h, K);
       for (int32_t l = 0; l <= k; ++l) M[l + int64_t{k} * (k + 1) / 2] = method.metric(slot(kTrials, l, h, J), g);
     }
-    la_eigen_symmetric(M, V, lambda, n);
+    if (s.jacobi_subspace)
+      la_jacobi_eigen(M, V, lambda, n, 0);
+    else
+      la_eigen_symmetric(M, V, lambda, n);
     if (s.energy != nullptr) *s.energy = lambda[s.ie];
     std::puts(" E:");
     vec_print_matrix(lambda, 1, ne, 0);
@@ -119,6 +123,7 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
       if (y != K) vec_copy(K, y, h);
       vec_axpy(K, slot(kTrials, k, h, J), -lambda[k], h);
       r[k] = method.metric(K, K);
+      if (s.residual_norm) r[k] = std::sqrt(r[k]);
       if (s.per_state_test) {
         r[k] = std::sqrt(r[k]);
         if (r[k] <= s.threshold) continue;
@@ -151,6 +156,7 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
   std::fflush(stdout);
   mem_release(x);
   mem_release(M);
+  method.finish();
   rec_free(kProducts);
   rec_free(kTrials);
   return iterations;

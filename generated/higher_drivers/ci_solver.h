@@ -33,6 +33,9 @@ class GenCiMethod {
   virtual void precondition(const double* blocks, const double* k, double* j) const = 0;
   // The state line of root k (x its unit Ritz vector).
   virtual void report(int32_t k, double e, const double* x) = 0;
+  // After the state lines, while the Ritz vectors are still in "ci_TN"
+  // (gen_ci_read_trial); the solver's pool blocks are released by then.
+  virtual void finish() {}
 };
 
 struct GenCiSettings {
@@ -48,10 +51,20 @@ struct GenCiSettings {
   // solve stops only when no correction is added.
   bool per_state_test = false;
   bool print_subspace_size = false;  // " L=%2d" after the residual line
+  // true (with per_state_test false): the residual value of a state is its
+  // norm, compared with the threshold; every state still gets a correction.
+  bool residual_norm = false;
+  // true: the subspace matrix is diagonalised by Jacobi rotations, whose
+  // eigenvectors stay accurate when the couplings of the corrections are
+  // small (the Householder route neglects couplings below about 3e-8 of
+  // the diagonal, which leaves residual norms near that size).
+  bool jacobi_subspace = false;
 };
 
 // The slot writer of guess(): vector `slot` of "ci_TN".
 void gen_ci_write_trial(int32_t slot, const double* x, int64_t h);
+// Copies vector `slot` of "ci_TN" into x.
+void gen_ci_read_trial(int32_t slot, double* x, int64_t h);
 
 // Stops with a message before any record exists when the two records of
 // 3 NE vectors or the solver's pool blocks do not fit.

@@ -1,17 +1,22 @@
-// Ionised-state CI in spin orbitals: CISD(I), CISDT(I) and CISDTQ(I).
+// Ionised-state CI: CISD(I), CISDT(I) and CISDTQ(I) in spin orbitals, CISD(I)
+// with alpha and beta orbitals and for a closed shell.
 #include "generated/higher_drivers/cisdi.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "correlation/tensor/printing.h"
 #include "generated/higher_drivers/ci_solver.h"
 #include "generated/higher_drivers/frame.h"
 #include "generated/higher_drivers/spin_orbital_ladder.h"
 #include "generated/ionised_kernels/ionised_kernels.h"
 #include "generated/ionised_kernels/ionised_updates.h"
+#include "generated/setup/amplitude_kernels.h"
+#include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 
@@ -31,6 +36,23 @@ void write_hole_guess(double* P, double* V, double* e, int64_t o, double* x, int
     vec_copy(x, V + o * k, o);
     gen_ci_write_trial(k, x, h);
   }
+}
+
+// The guess of the members with one Foo block over No holes: the packed
+// one-hole matrix that `pack` forms from Foo, its eigenvectors and
+// eigenvalues, Foo and one vector of h doubles.
+using HolePack = void (*)(double* P, const double* Foo, int32_t No);
+int64_t foo_guess_doubles(int64_t o, int64_t h) { return o * (o + 1) / 2 + o * o + o + o * o + h; }
+void foo_hole_guess(const char* foo, HolePack pack, int32_t no, double* block, int64_t h, int32_t ne) {
+  const int64_t o = no;
+  double* P = block;
+  double* V = P + o * (o + 1) / 2;
+  double* e = V + o * o;
+  double* Foo = e + o;
+  double* x = Foo + o * o;
+  gen_read_array(foo, Foo, o * o);
+  pack(P, Foo, no);
+  write_hole_guess(P, V, e, o, x, h, ne);
 }
 
 // One member of the ionised ladder: the highest rank of its vector, its
@@ -66,21 +88,10 @@ class SpinOrbitalIonisedCi final : public GenCiMethod {
     for (int r = 1; r <= style_.rank; ++r) sum += kWeight[r] * vec_dot(x + offset_[r], y + offset_[r], n_[r]);
     return sum;
   }
-  int64_t guess_doubles() const override {
-    const int64_t o = no_;
-    return o * (o + 1) / 2 + o * o + o + o * o + vector_doubles();
-  }
+  int64_t guess_doubles() const override { return foo_guess_doubles(no_, vector_doubles()); }
   // The NE lowest one-hole states of -Foo.
   void guess(double* block) override {
-    const int64_t o = no_;
-    double* P = block;
-    double* V = P + o * (o + 1) / 2;
-    double* e = V + o * o;
-    double* Foo = e + o;
-    double* x = Foo + o * o;
-    gen_read_array(names_[kG9oo], Foo, o * o);
-    gk_s_ip_h11_pack(P, Foo, no_);
-    write_hole_guess(P, V, e, o, x, vector_doubles(), ne_);
+    foo_hole_guess(names_[kG9oo], gk_s_ip_h11_pack, no_, block, vector_doubles(), ne_);
   }
   int64_t iteration_doubles() const override { return total_; }
   void read_blocks(double* blocks) const override {
@@ -229,6 +240,105 @@ class UnrestrictedCisdi final : public GenCiMethod {
   int64_t offset_[6];
 };
 
+// Closed shell: x1 (No), x2(a,i,j) (Nv No^2, no symmetry between its two
+// holes), the doublet with one electron fewer; metric x1.y1 +
+// sum (2 x2(a,i,j) - x2(a,j,i)) y2(a,i,j). State s also gets its one- and
+// two-particle densities.
+class ClosedShellCisdi final : public GenCiMethod {
+ public:
+  ClosedShellCisdi(const char* const* blocks, const char* const* densities, int32_t no, int32_t nv, int32_t ne,
+                   int32_t s)
+      : names_(blocks), densities_(densities), no_(no), nv_(nv), ne_(ne), s_(s), n2_(int64_t{nv} * no * no) {
+    int64_t size9[kG9Count];
+    gen_block9_sizes(no, nv, size9);
+    for (int k = 0; k < kBlocks; ++k) size_[k] = size9[k], total_ += size_[k];
+  }
+  int64_t vector_doubles() const override { return no_ + n2_; }
+  double metric(const double* x, const double* y) const override {
+    double d1 = 0.0, d2 = 0.0;
+    gk_r_ip_x1_dot(x, y, &d1, no_);
+    gk_r_ip_x2_dot(x + no_, y + no_, &d2, no_, nv_);
+    return d1 + d2;
+  }
+  int64_t guess_doubles() const override { return foo_guess_doubles(no_, vector_doubles()); }
+  void guess(double* block) override {
+    foo_hole_guess(names_[kG9oo], gk_r_ip_h11_pack, no_, block, vector_doubles(), ne_);
+  }
+  int64_t iteration_doubles() const override { return total_; }
+  void read_blocks(double* blocks) const override { gen_read_consecutive(names_, size_, kBlocks, blocks); }
+  void sigma(const double* blocks, const double* x, double* g) const override {
+    const double* F[kBlocks];
+    gen_carve(blocks, size_, kBlocks, F);
+    const int32_t o = no_, v = nv_;
+    gk_r_ip_s1_x1(g, x, F[kG9oo], o);
+    gk_r_ip_s1_x2(g, x + o, F[kG9vo], F[kG9vooo], o, v);
+    gk_r_ip_s2_x1(g + o, x, F[kG9vo], F[kG9vooo], o, v);
+    gk_r_ip_s2_x2(g + o, x + o, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvoo], o, v);
+  }
+  void precondition(const double* blocks, const double* k, double* j) const override {
+    const double* F[kBlocks];
+    gen_carve(blocks, size_, kBlocks, F);
+    gk_r_ip_x1_update(j, k, F[kG9oo], 0.0, no_);
+    gk_r_ip_x2_update(j + no_, k + no_, F[kG9oo], F[kG9vv], 0.0, no_, nv_);
+  }
+  void report(int32_t k, double e, const double* x) override {
+    double d1 = 0.0, d2 = 0.0;
+    gk_r_ip_x1_dot(x, x, &d1, no_);
+    gk_r_ip_x2_dot(x + no_, x + no_, &d2, no_, nv_);
+    std::printf(" St. %2d: E=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", k, e, std::sqrt(d1), std::sqrt(d2));
+    std::puts("To:");
+    vec_print_matrix(x, 1, no_, 0);
+  }
+  // The densities of state s, kept in a pool block until the records are
+  // written.
+  void finish() override {
+    int64_t size9[kG9Count];
+    gen_block9_sizes(no_, nv_, size9);
+    int64_t total = vector_doubles();
+    for (int k = 0; k < kBlocks; ++k) total += size9[k];
+    density_ = mem_take(total);
+    double* D[kBlocks];
+    double* x = gen_carve(density_, size9, kBlocks, D);
+    gen_ci_read_trial(s_, x, vector_doubles());
+    vec_fill(density_, 0.0, total - vector_doubles());
+    const double* x2 = x + no_;
+    gk_r_ip_dens_x1x1(x, x, D[kG9oo], no_);
+    gk_r_ip_dens_x1x2(x, x2, D[kG9vo], D[kG9vooo], no_, nv_);
+    gk_r_ip_dens_x1x2(x, x2, D[kG9vo], D[kG9vooo], no_, nv_);
+    gk_r_ip_dens_x2x2(x2, x2, D[kG9oo], D[kG9vv], D[kG9oooo], D[kG9vovo], D[kG9vvoo], no_, nv_);
+  }
+  // After the scratch records are gone: the seven records, their print, and
+  // the block back to the pool.
+  void write_densities() {
+    int64_t size9[kG9Count];
+    gen_block9_sizes(no_, nv_, size9);
+    const double* D[kBlocks];
+    gen_carve(static_cast<const double*>(density_), size9, kBlocks, D);
+    for (int k = 0; k < kBlocks; ++k) gen_write_array(densities_[k], D[k], size9[k]);
+    const int32_t o = no_, v = nv_;
+    ten_print_record_blocks(densities_[kG9oo], o, 1, o, 1);
+    ten_print_record_blocks(densities_[kG9vv], v, 1, v, 1);
+    ten_print_record_blocks(densities_[kG9vo], v, 1, o, 1);
+    ten_print_record_blocks(densities_[kG9oooo], o, o, o, o);
+    ten_print_record_blocks(densities_[kG9vooo], v, o, o, o);
+    ten_print_record_blocks(densities_[kG9vovo], v, v, o, o);
+    ten_print_record_blocks(densities_[kG9vvoo], v, v, o, o);
+    std::fflush(stdout);
+    mem_release(density_);
+  }
+
+ private:
+  // Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo: the first seven of the nine.
+  static constexpr int kBlocks = kG9vovo + 1;
+  const char* const* names_;
+  const char* const* densities_;
+  int32_t no_, nv_, ne_, s_;
+  int64_t n2_;
+  int64_t size_[kBlocks];
+  int64_t total_ = 0;
+  double* density_ = nullptr;
+};
+
 void run_ionised(const IonisedStyle& style, const char* const blocks[9], double* energy, int32_t no, int32_t nv,
                  int32_t ne, int32_t ie) {
   gen_ci_check_counts(style.label, ne, ie, 1, no);
@@ -265,6 +375,19 @@ void gen_u_cisdi(const char* const blocks[20], const char* const densities[20], 
   gen_ci_check_space(method, s);
   gen_frame_header("CISD(I)");
   gen_ci_solve(method, s);
+}
+
+void gen_r_cisdi(const char* const blocks[7], const char* const densities[7], double* energy, int32_t no,
+                 int32_t nv, int32_t ne, int32_t s) {
+  gen_ci_check_counts("CISD(I)", ne, s, 1, no);
+  ClosedShellCisdi method(blocks, densities, no, nv, ne, s);
+  GenCiSettings settings = {"CISD(I)", ne, 32, 1e-12, energy, s};
+  settings.residual_norm = true;
+  settings.jacobi_subspace = true;
+  gen_ci_check_space(method, settings);
+  gen_frame_header("CISD(I)");
+  gen_ci_solve(method, settings);
+  method.write_densities();
 }
 
 }  // namespace kelvane

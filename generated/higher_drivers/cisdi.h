@@ -29,4 +29,13 @@ void gen_s_cisdtqi(const char* const blocks[9], double* energy, int32_t no, int3
 void gen_u_cisdi(const char* const blocks[20], const char* const densities[20], double* energy, int32_t noa,
                  int32_t nob, int32_t nva, int32_t nvb, int32_t ne, int32_t ie);
 
+// Closed shell. blocks: Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo;
+// densities: Doo, Dvo, Dvv, Poooo, Pvooo, Pvvoo, Pvovo, written for root s
+// (0-based) of the last diagonalisation, whose eigenvalue is stored in
+// *energy. Refuses NE outside 1 .. No and s outside 0 .. NE - 1 before
+// anything is written. At most 32 iterations to a largest residual norm of
+// 1e-12.
+void gen_r_cisdi(const char* const blocks[7], const char* const densities[7], double* energy, int32_t no,
+                 int32_t nv, int32_t ne, int32_t s);
+
 }  // namespace kelvane

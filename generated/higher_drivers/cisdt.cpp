@@ -80,7 +80,11 @@ class ClosedShellCisdt final : public GenCiMethod {
     gen_carve(blocks, size_, kG9Count, F);
     const double *Foo = F[kG9oo], *Fvv = F[kG9vv];
     gk_r_amp_t1_update(j + 1, k + 1, Foo, Fvv, 0.0, no_, nv_);
+    // The sigma is symmetric in the closed-shell metric only on pair-symmetric
+    // doubles; the rounding noise of the residual outside that space would
+    // grow into spurious roots below the singlets, so it is projected out.
     gk_r_amp_t2_update(j + 1 + n1_, k + 1 + n1_, Foo, Fvv, 0.0, no_, nv_);
+    gk_r_amp_t2_symmetrize(j + 1 + n1_, no_, nv_);
     gk_r_amp_t3_update(j + 1 + n1_ + n2_, k + 1 + n1_ + n2_, Foo, Fvv, 0.0, no_, nv_);
   }
   void report(int32_t k, double e, const double* x) override {
@@ -119,7 +123,8 @@ void gen_r_cisdt(const char* const blocks[9], const char* const densities[9], do
   (void)densities;
   gen_ci_check_counts("CISDT", ne, ie, 1, int64_t{no} * nv + 1);
   ClosedShellCisdt method(blocks, no, nv, ne);
-  const GenCiSettings s = {"CISDT", ne, 32, 1e-12, energy, ie};
+  GenCiSettings s = {"CISDT", ne, 32, 1e-12, energy, ie};
+  s.jacobi_subspace = true;
   gen_ci_check_space(method, s);
   const int64_t n1 = int64_t{no} * nv;
   std::printf("\n CISDT: NT1=%lld,NT2=%lld,NT3=%lld\n", static_cast<long long>(n1), static_cast<long long>(n1 * n1),

@@ -230,6 +230,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, state, static_cast<long long>(roots + 1));
       gen_refuse_theory(t, why);
     }
+    const int64_t holes = q.na - Nf;
+    if (std::strcmp(method, "CISDI") == 0 && (nstates < 1 || nstates > holes || state < 1 || state > nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state=%d: the closed-shell ionised-state CISDI takes 1 to %lld states (one-hole "
+                    "states of the correlated occupied orbitals start it) and state k (1 to the number of states) "
+                    "stores root k - 1 (\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(holes));
+      gen_refuse_theory(t, why);
+    }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&
         (state < 0 || state > nstates)) {
       std::snprintf(why, sizeof why, "state %d lies above the %d states asked for (\"state\" of \"$control\")",

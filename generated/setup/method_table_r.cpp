@@ -6,6 +6,7 @@
 #include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd.h"
+#include "generated/higher_drivers/cisdi.h"
 #include "generated/higher_drivers/cisdt.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
@@ -132,6 +133,15 @@ void run_cisdt(const GenRestrictedArgs& a) {
   gen_r_cisdt(Blocks9(a).name, &a.rec[kRDoo], a.energy, a.no, a.nv, a.nstates, a.istate);
 }
 
+// "state=k" stores ionised root k - 1 and writes its densities.
+void run_cisdi(const GenRestrictedArgs& a) {
+  const char* const blocks[7] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],  a.rec[kRRoooo],
+                                 a.rec[kRRvooo], a.rec[kRRvvoo], a.rec[kRRvovo]};
+  const char* const densities[7] = {a.rec[kRDoo],   a.rec[kRDvo],   a.rec[kRDvv],  a.rec[kRPoooo],
+                                    a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo]};
+  gen_r_cisdi(blocks, densities, a.energy, a.no, a.nv, a.nstates, a.istate - 1);
+}
+
 // "state=k" corrects singlet root k - 1.
 void run_cis2dt(const GenRestrictedArgs& a) {
   const char* const blocks[7] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],  a.rec[kRRvooo],
@@ -175,7 +185,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CCD4S", kAny, kE, run_ccd4s},
     {"CISD", kAny, kE, run_cisd},
     {"CISDT", kAny, kE, run_cisdt},
-    {"CISDI", kAny, kE, nullptr},
+    {"CISDI", kAny, kE, run_cisdi},
     {"CISDSD_T", kAny, kA, nullptr},
     {"MP4", kAny, kE, nullptr},
     {"QCISD", kAny, kE, run_qcisd},

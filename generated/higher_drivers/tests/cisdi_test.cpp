@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "generated/higher_drivers/cisdi.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
@@ -31,16 +32,16 @@ Vec ionised_roots(const bf::SpinOrbitalSystem& sys, bool by_spin = false) {
 
 const std::vector<std::string> kUBlocks = u_names('F', 'R'), kUDensities = u_names('D', 'P');
 
-struct URun {
+struct DriverRun {
   double energy = NAN;
   std::string out;
 };
 
-URun run_u(const MoBlockSetU& b, int ne, int ie) {
+DriverRun run_u(const MoBlockSetU& b, int ne, int ie) {
   MoBlockSetU m = b;
   write_u_blocks(m, kUBlocks);
   const std::vector<const char*> blocks = pointers(kUBlocks), dens = pointers(kUDensities);
-  URun r;
+  DriverRun r;
   r.out = testing_support::printed(
       [&] { gen_u_cisdi(blocks.data(), dens.data(), &r.energy, b.noa, b.nob, b.nva, b.nvb, ne, ie); });
   return r;
@@ -91,7 +92,7 @@ TEST_F(IonisedCi, UnrestrictedCisdRootsAreTheOraclesAndTheSpinOrbitalOnes) {
     const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(c.shape, c.seed), 0.4);
     const Vec want = ionised_roots(sys, true);
     const int64_t free_before = gen_test::pool_query('m');
-    const URun r = run_u(bf::u_blocks(sys), c.ne, c.ie);
+    const DriverRun r = run_u(bf::u_blocks(sys), c.ne, c.ie);
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
     const Vec got = state_energies(r.out);
@@ -102,7 +103,7 @@ TEST_F(IonisedCi, UnrestrictedCisdRootsAreTheOraclesAndTheSpinOrbitalOnes) {
   }
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 3, 3}, 234, true), 0.4);
   fresh_store();
-  const URun u = run_u(bf::u_blocks(sys), 4, 3);
+  const DriverRun u = run_u(bf::u_blocks(sys), 4, 3);
   fresh_store();
   const MoBlockSet b = bf::s_blocks(sys);
   write_blocks(b);
@@ -154,6 +155,95 @@ TEST_F(IonisedCi, CisdtqWithFourOccupiedIsFullCiOfTheIonisedSpace) {
   }
 }
 
+// The doublet roots of the one-hole and two-hole-one-particle space of a
+// closed shell: its M_s = 1/2 roots without those of M_s = 3/2 (quartets).
+Vec doublet_roots(const bf::SpinOrbitalSystem& sys) {
+  std::vector<oracle::SparseState> basis;
+  for (const oracle::SparseState& d : oracle::ionised_space(sys.no, sys.nv))
+    if (oracle::popcount(d.begin()->first >> sys.no) <= 1) basis.push_back(d);
+  const int na = sys.no / 2;
+  return roots_not_in(sector_roots(sys, basis, na), sector_roots(sys, basis, na + 1));
+}
+
+// The closed-shell driver on blocks b: kBlockNames and kDensityNames begin
+// with its seven blocks and densities, in its order.
+DriverRun run_r(const MoBlockSet& b, int ne, int s) {
+  write_blocks(b);
+  DriverRun r;
+  r.out = testing_support::printed([&] { gen_r_cisdi(kBlockNames, kDensityNames, &r.energy, b.no, b.nv, ne, s); });
+  return r;
+}
+
+// Closed shell: the roots are the doublets (once each, where the
+// spin-orbital roots come in pairs), root s is stored, every state line is
+// followed by its one-hole components, and the densities of state s remove
+// one electron.
+TEST_F(IonisedCi, ClosedShellCisdRootsAreTheDoublets) {
+  struct Case {
+    bf::Shape shape;
+    uint64_t seed;
+    double scale;
+    int ne, s;
+  };
+  const Case cases[] = {{{2, 2, 2, 2}, 241, 0.4, 2, 1}, {{2, 2, 3, 3}, 242, 0.4, 2, 0}, {{3, 3, 2, 2}, 243, 0.4, 3, 2},
+                        {{2, 2, 2, 2}, 244, 0.6, 2, 1}};
+  for (const Case& c : cases) {
+    fresh_store();
+    const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(c.shape, c.seed, true), c.scale);
+    const Vec want = doublet_roots(sys);
+    const MoBlockSet b = bf::r_blocks(sys);
+    const int64_t free_before = gen_test::pool_query('m');
+    const DriverRun r = run_r(b, c.ne, c.s);
+    EXPECT_EQ(gen_test::pool_query('m'), free_before);
+    EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
+    EXPECT_EQ(r.out.rfind("\n CISD(I):\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+    const Vec got = state_energies(r.out);
+    ASSERT_EQ(got.size(), static_cast<size_t>(c.ne)) << r.out;
+    for (int k = 0; k < c.ne; ++k) EXPECT_NEAR(got[k], want[k], 5e-9) << "seed " << c.seed << " root " << k;
+    EXPECT_NEAR(r.energy, want[c.s], 1e-10);
+    size_t holes = 0;
+    for (size_t at = r.out.find(", T2="); at != std::string::npos; at = r.out.find(", T2=", at + 1))
+      holes += r.out.compare(r.out.find('\n', at), 5, "\nTo:\n") == 0;
+    EXPECT_EQ(holes, static_cast<size_t>(c.ne));
+    const Vec Doo = read_record("ci_Doo", b.no * b.no), Dvv = read_record("ci_Dvv", b.nv * b.nv);
+    double trace = 0.0;
+    for (int i = 0; i < b.no; ++i) trace += Doo[i * (b.no + 1)];
+    for (int a = 0; a < b.nv; ++a) trace += Dvv[a * (b.nv + 1)];
+    EXPECT_NEAR(trace, -1.0, 1e-10);
+    EXPECT_NE(r.out.find("ci_Pvvoo("), std::string::npos);
+  }
+}
+
+// The densities of the stored root are the derivatives of its energy with
+// respect to each of the seven blocks, along a direction with the blocks'
+// symmetries (a tenth of the blocks of a second system).
+TEST_F(IonisedCi, ClosedShellDensitiesAreEnergyDerivatives) {
+  const bf::Shape shape{2, 2, 3, 3};
+  const MoBlockSet b = bf::r_blocks(scaled_system(bf::make_system(shape, 251, true), 0.4));
+  const MoBlockSet dir = bf::r_blocks(bf::make_system(shape, 252, true));
+  const int ne = 2, s = 1;
+  run_r(b, ne, s);
+  std::vector<Vec> D;
+  for (int k = 0; k < 7; ++k)
+    D.push_back(read_record(kDensityNames[k], static_cast<int64_t>(blocks_of(const_cast<MoBlockSet&>(b), k)->size())));
+  const double h = 1e-4;
+  for (int k = 0; k < 7; ++k) {
+    const Vec& d = *blocks_of(const_cast<MoBlockSet&>(dir), k);
+    double contracted = 0.0;
+    for (size_t q = 0; q < d.size(); ++q) contracted += 0.1 * D[k][q] * d[q];
+    double e[2];
+    for (int side = 0; side < 2; ++side) {
+      MoBlockSet m = b;
+      Vec& x = *blocks_of(m, k);
+      for (size_t q = 0; q < x.size(); ++q) x[q] += (side == 0 ? 0.1 : -0.1) * h * d[q];
+      fresh_store();
+      e[side] = run_r(m, ne, s).energy;
+    }
+    EXPECT_NEAR((e[0] - e[1]) / (2 * h), contracted, 1e-7) << kBlockNames[k];
+  }
+}
+
 TEST_F(IonisedCi, BadStateCountsStopBeforeAnyRecord) {
   write_blocks(bf::s_blocks(bf::make_system({2, 0, 3, 0}, 211)));
   struct Case {
@@ -169,6 +259,18 @@ TEST_F(IonisedCi, BadStateCountsStopBeforeAnyRecord) {
     EXPECT_NE(out.find(c.says), std::string::npos) << out;
     EXPECT_TRUE(std::isnan(e));
     EXPECT_FALSE(rec_exists("ci_TN"));
+  }
+  // Closed shell: 1 to No states, root s (0-based) below their number.
+  write_blocks(bf::r_blocks(bf::make_system({2, 2, 3, 3}, 213, true)));
+  for (const Case& c : {Case{3, 0, "CISD(I): the number of states 3 is out of range: this CISD(I) takes 1 to 2"},
+                        Case{2, -1, "the selected state -1 is out of range: this CISD(I) takes 0 to 1"},
+                        Case{1, 1, "the selected state 1 is out of range"}}) {
+    double e = NAN;
+    const std::string out = testing_support::fatal_output(
+        [&] { gen_r_cisdi(kBlockNames, kDensityNames, &e, 2, 3, c.ne, c.ie); });
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    EXPECT_TRUE(std::isnan(e));
+    EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_Doo"));
   }
   // Alpha and beta: 1 to Noa + Nob = 3 states.
   MoBlockSetU u = bf::u_blocks(bf::make_system({2, 1, 2, 3}, 212));

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "generated/higher_drivers/cisdt.h"
 #include "generated/higher_drivers/cisdtq.h"
@@ -64,6 +66,54 @@ TEST_F(Ladder, ClosedShellCisdtGroundStateIsTheSpinOrbitalOne) {
   EXPECT_NEAR(e, oracle_roots(sys, 3)[0], 1e-8);
   EXPECT_NE(out.find(" CISDT: NT1=4,NT2=16,NT3=64\n"), std::string::npos);
   EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+}
+
+// Every value of the " E:" lines that carry `ne` values (one per state), in
+// order of the lines.
+std::vector<Vec> subspace_roots(const std::string& out, int ne) {
+  std::vector<Vec> lines;
+  for (size_t at = out.find(" E:\n"); at != std::string::npos; at = out.find(" E:\n", at + 1)) {
+    const char* p = out.c_str() + at + 4;
+    Vec v;
+    for (char* end = nullptr;; p = end) {
+      const double x = std::strtod(p, &end);
+      if (end == p || *p == '\n') break;
+      v.push_back(x);
+      if (*end == '\n') break;
+    }
+    if (static_cast<int>(v.size()) == ne) lines.push_back(v);
+  }
+  return lines;
+}
+
+// Several closed-shell roots of strongly coupled random blocks (no scaling):
+// the singlet roots of the oracle's CISDT, and no Ritz value of any
+// iteration lies below its root (the subspace stays in the closed-shell
+// space, where the sigma is symmetric).
+TEST_F(Ladder, ClosedShellCisdtStatesAreTheSingletRoots) {
+  for (uint64_t seed : {72, 79}) {
+    fresh_store();
+    const bf::SpinOrbitalSystem sys = bf::make_system({2, 2, 2, 2}, seed, true);
+    const Vec want = singlet_roots(sys, 3);
+    const MoBlockSet r = bf::r_blocks(sys);
+    write_blocks(r);
+    const int ne = 3;
+    double e = NAN;
+    const int64_t free_before = gen_test::pool_query('m');
+    const std::string out =
+        testing_support::printed([&] { gen_r_cisdt(kBlockNames, kDensityNames, &e, r.no, r.nv, ne, 2); });
+    EXPECT_EQ(gen_test::pool_query('m'), free_before);
+    EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
+    EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+    const Vec got = state_energies(out);
+    ASSERT_EQ(got.size(), static_cast<size_t>(ne)) << out;
+    for (int k = 0; k < ne; ++k) EXPECT_NEAR(got[k], want[k], 1e-8) << "seed " << seed << " root " << k;
+    EXPECT_NEAR(e, want[2], 1e-8);
+    const std::vector<Vec> lines = subspace_roots(out, ne);
+    EXPECT_GT(lines.size(), 10u);
+    for (const Vec& line : lines)
+      for (int k = 0; k < ne; ++k) EXPECT_GE(line[k], want[k] - 1e-8) << "seed " << seed << " root " << k;
+  }
 }
 
 // The single-root amplitude iteration reaches the same full-CI root.

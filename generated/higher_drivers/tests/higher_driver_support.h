@@ -157,4 +157,41 @@ inline Vec oracle_roots(const bf::SpinOrbitalSystem& sys, int level, bool same_s
   return eigenvalues(oracle::normal_hamiltonian_matrix(sys.ints, no, basis), m);
 }
 
+// The roots of `want` that `other` does not hold (each value of `other`
+// within tol removes one of `want`): with want an M_s sector's roots and
+// other those of the sector above, what is left are the lowest spin states
+// of the sector (a truncation by excitation level does not mix spins).
+inline Vec roots_not_in(const Vec& want, Vec other, double tol = 1e-9) {
+  Vec left;
+  for (double w : want) {
+    auto at = std::find_if(other.begin(), other.end(), [&](double o) { return std::fabs(o - w) <= tol; });
+    if (at == other.end())
+      left.push_back(w);
+    else
+      other.erase(at);
+  }
+  return left;
+}
+
+// Roots of H - E_ref over the determinants of `basis` with `alpha`
+// electrons of spin alpha.
+inline Vec sector_roots(const bf::SpinOrbitalSystem& sys, const std::vector<oracle::SparseState>& basis, int alpha) {
+  uint64_t mask = 0;
+  for (int p = 0; p < sys.n(); ++p)
+    if (sys.spin.empty() || sys.spin[p] == 0) mask |= uint64_t{1} << p;
+  std::vector<oracle::SparseState> kept;
+  for (const oracle::SparseState& d : basis)
+    if (oracle::popcount(d.begin()->first & mask) == alpha) kept.push_back(d);
+  return eigenvalues(oracle::normal_hamiltonian_matrix(sys.ints, sys.no, kept), static_cast<int>(kept.size()));
+}
+
+// The singlet roots of CI up to excitation level `level` of a closed shell.
+inline Vec singlet_roots(const bf::SpinOrbitalSystem& sys, int level) {
+  std::vector<oracle::SparseState> basis;
+  for (uint64_t det : oracle::strings(sys.n(), sys.no))
+    if (oracle::excitation_level(det, sys.no) <= level) basis.push_back(oracle::SparseState{{det, 1.0}});
+  const int na = sys.no / 2;
+  return roots_not_in(sector_roots(sys, basis, na), sector_roots(sys, basis, na + 1));
+}
+
 }  // namespace kelvane::higher_test
