@@ -48,7 +48,7 @@ class ClosedShellCisdt final : public GenCiMethod {
     for (int k = 0; k < 4; ++k) at[k] = p, gen_read_array(names_[kUsed[k]], p, size_[kUsed[k]]), p += size_[kUsed[k]];
     gk_r_cis_matrix(A, at[0], at[1], at[2], at[3], no_, nv_, 0);
     // A singlet's closed-shell norm is twice the plain one.
-    la_eigen_symmetric(A, V, eig, static_cast<int32_t>(n1_));
+    la_jacobi_eigen(A, V, eig, static_cast<int32_t>(n1_), 0);
     vec_scale(V, std::sqrt(0.5), n1_ * n1_);
     write_guess(V, eig, p);
   }
