@@ -143,7 +143,7 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
                                const char* G1, const char* G2, const char* Qoo, const char* Qvv,
                                const char* Qvo, const char* Qoooo, const char* Qvooo,
                                const char* Qvvoo, const char* Avvoo, const char* Bvvoo,
-                               int32_t No, int32_t Nv) {
+                               int32_t No, int32_t Nv, const QuadraticKept* kept) {
   const double one = 1.0;
   // -(<Z|T>) times the integral right-hand side, then the CISD terms on Z.
   double r1 = 0.0, r2 = 0.0;
@@ -171,7 +171,10 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
 
   // The quadratic T2 terms differentiated, as in the CCD response.
   cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
-  cc_doubles_quadratic_block(Rvvoo, T2, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  if (kept != nullptr)
+    cc_doubles_quadratic_block_kept(*kept, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  else
+    cc_doubles_quadratic_block(Rvvoo, T2, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
 
   // Two T1 on one (vv|oo) integral, differentiated.
   cc_left_two_singles_terms(Rvvoo, T1, Z2, G1, Qoo, Qvo, Qoooo, Qvooo, No, Nv);
