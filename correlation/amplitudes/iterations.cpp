@@ -159,17 +159,20 @@ void release_history(bool singles) {
     for (const char* name : {"ci.G1K", "ci.T1K"}) rec_free(name);
 }
 
-// Declares the records of the kept quadratic intermediates when every node's
-// store has room for them (with a quarter to spare); false, and nothing
-// declared, otherwise.
-bool keep_quadratic_intermediates(const QuadraticKept& kept, int32_t No, int32_t Nv) {
-  const int32_t shapes[5][4] = {{Nv, Nv, No, No}, {Nv, Nv, No, No}, {No, No, 0, 0}, {Nv, Nv, 0, 0}, {No, No, No, No}};
+// Declares the records of the kept response intermediates (`vooo` only
+// when it is named) when every node's store has room for them, with a
+// quarter to spare; false, and nothing declared, otherwise.
+bool keep_response_intermediates(const ResponseKept& kept, int32_t No, int32_t Nv) {
+  const char* names[6] = {kept.ring_pair, kept.ring, kept.oo, kept.vv, kept.oooo, kept.vooo};
+  const int32_t shapes[6][4] = {{Nv, Nv, No, No}, {Nv, Nv, No, No}, {No, No, 0, 0},
+                                {Nv, Nv, 0, 0},   {No, No, No, No}, {Nv, No, No, No}};
+  const int count = kept.vooo != nullptr ? 6 : 5;
   int64_t bytes = 0;
-  for (const auto& x : shapes)
-    bytes += ten_node_part_bytes(x[0], x[1], x[2], x[3], 1, run_state.nodes, run_state.node, run_state.master);
+  for (int r = 0; r < count; ++r)
+    bytes += ten_node_part_bytes(shapes[r][0], shapes[r][1], shapes[r][2], shapes[r][3], 1, run_state.nodes,
+                                 run_state.node, run_state.master);
   if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 0) return false;
-  const char* names[5] = {kept.ring_pair, kept.ring, kept.oo, kept.vv, kept.oooo};
-  for (int r = 0; r < 5; ++r) ten_size_record(names[r], shapes[r][0], shapes[r][1], shapes[r][2], shapes[r][3], 1);
+  for (int r = 0; r < count; ++r) ten_size_record(names[r], shapes[r][0], shapes[r][1], shapes[r][2], shapes[r][3], 1);
   return true;
 }
 
@@ -327,11 +330,15 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
 
   const double one = 1.0;
   const char* ladder = ao_ladder != 0 ? nullptr : vvvv;
-  // The quadratic intermediates of (Rvvoo, T) stay fixed while Z changes:
-  // formed once where the store has room for them, else in every pass.
-  QuadraticKept kept{"ci.Kvvoo1", "ci.Kvvoo2", "ci.Koo", "ci.Kvv", "ci.Koooo", 0.0};
-  const bool keep = keep_quadratic_intermediates(kept, No, Nv);
-  if (keep) cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
+  // The intermediates of (Rvvoo, T) and (Rvvvo, T) stay fixed while Z
+  // changes: formed once where the store has room for them, else in every
+  // pass.
+  ResponseKept kept{"ci.Kvvoo1", "ci.Kvvoo2", "ci.Koo", "ci.Kvv", "ci.Koooo", 0.0, singles ? "ci.Kvooo" : nullptr};
+  const bool keep = keep_response_intermediates(kept, No, Nv);
+  if (keep) {
+    cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
+    if (singles) cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
+  }
   bool converged = false;
   double norm = 0.0;
   int32_t passes = 0;
@@ -374,8 +381,10 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
                 passes, norm, s.threshold);
     std::fflush(stdout);
   }
-  if (keep)
+  if (keep) {
+    if (kept.vooo != nullptr) rec_free(kept.vooo);
     for (const char* r : {kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);
+  }
   release_history(singles);
 }
 

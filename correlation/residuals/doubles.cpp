@@ -71,7 +71,7 @@ void cc_doubles_quadratic_block(const char* X, const char* Y, const char* W, con
   ten_contract_vvoooo_ijkl_abkl(G, Qoooo, W, No, Nv);
 }
 
-void cc_doubles_quadratic_keep(const char* X, const char* Y, QuadraticKept* kept, int32_t No, int32_t Nv) {
+void cc_doubles_quadratic_keep(const char* X, const char* Y, ResponseKept* kept, int32_t No, int32_t Nv) {
   // The (X, Y) halves of cc_doubles_quadratic_terms and the four-occupied
   // intermediate of cc_doubles_quadratic_block, in their order.
   ten_contract_vvvooo_acik_cbkj_pair(kept->ring_pair, X, Y, 0.5, 0.0, No, Nv, 2);
@@ -85,7 +85,7 @@ void cc_doubles_quadratic_keep(const char* X, const char* Y, QuadraticKept* kept
   ten_contract_vvoooo_abkl_abij(kept->oooo, X, Y, 1.0, 0.0, No, Nv, 1);
 }
 
-void cc_doubles_quadratic_block_kept(const QuadraticKept& kept, const char* W, const char* G, const char* Qoo,
+void cc_doubles_quadratic_block_kept(const ResponseKept& kept, const char* W, const char* G, const char* Qoo,
                                      const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
                                      int32_t Nv) {
   ten_contract_vvvooo_acik_cbkj(G, kept.ring_pair, W, 2.0, 1.0, No, Nv, 1, 1, 2);
@@ -126,7 +126,7 @@ void cc_residual_ccd_response(const char* fo, const char* fv, const char* Roooo,
                               const char* Rvvoo, const char* Rvovo, const char* Rvvvv,
                               const char* T, const char* Z, const char* G, const char* Qoo,
                               const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
-                              int32_t Nv, int32_t fock, const QuadraticKept* kept) {
+                              int32_t Nv, int32_t fock, const ResponseKept* kept) {
   // -<Z|T~> Rvvoo, then the linear CCD terms on Z.
   double s0 = 0.0;
   ten_dot_vvoo_slots(Z, T, &s0, 0, 0, 1, No, Nv);

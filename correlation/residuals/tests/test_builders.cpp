@@ -232,20 +232,22 @@ TEST_F(Builders, ResponseIsTransposedJacobian) {
   }
 }
 
-// The response builders with the quadratic intermediates of (Rvvoo, T2)
-// formed once against forming them in the builder: the same residuals and
+// The response builders with the intermediates of (Rvvoo, T2) and
+// (Rvvvo, T1, T2) formed once against forming them in the builder: the same residuals and
 // the same scratch bit for bit, over several multiplier vectors as the
 // response iterations take them (CCD and CCSD, stored and AO-driven ladder).
-TEST_F(Builders, KeptQuadraticIntermediatesGiveTheSameResponseBits) {
+TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
   const int32_t No = s.No, Nv = s.Nv;
-  QuadraticKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0};
+  ResponseKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
   for (const char* r : {kept.ring_pair, kept.ring}) ten_size_record(r, Nv, Nv, No, No, 1);
   ten_size_record(kept.oo, No, No, 0, 0, 1);
   ten_size_record(kept.vv, Nv, Nv, 0, 0, 1);
   ten_size_record(kept.oooo, No, No, No, No, 1);
+  ten_size_record(kept.vooo, Nv, No, No, No, 1);
   put("ci.Tvo", random_singles(s, 0.05, 41));
   put("ci.Tvvoo", random_doubles(s, 0.05, 42));
   cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
+  cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
   const char* scratch[] = {"ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo"};
   const int64_t sizes[] = {int64_t{No} * No, int64_t{Nv} * Nv, s.vo(), int64_t{No} * No * No * No,
                            s.vo() * No * No, s.vvoo(), s.vvoo(), s.vvoo()};
@@ -258,7 +260,7 @@ TEST_F(Builders, KeptQuadraticIntermediatesGiveTheSameResponseBits) {
           put("ci.Zvvoo", random_doubles(s, 1.0, 45 + pass));
           put("ci.Gvo", random_singles(s, 1.0, 47));
           put("ci.Gvvoo", random_doubles(s, 1.0, 48));
-          const QuadraticKept* k = with != 0 ? &kept : nullptr;
+          const ResponseKept* k = with != 0 ? &kept : nullptr;
           if (singles)
             cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
                                       "ci.Rvvvo", vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo",
