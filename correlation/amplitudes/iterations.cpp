@@ -6,6 +6,7 @@
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
+#include "correlation/tensor/frame.h"
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/records.h"
 #include "linalg/diis.h"
@@ -156,6 +157,23 @@ void release_history(bool singles) {
   for (const char* name : {"ci.G2K", "ci.T2K"}) rec_free(name);
   if (singles)
     for (const char* name : {"ci.G1K", "ci.T1K"}) rec_free(name);
+}
+
+// Declares the records of the kept response intermediates (`vooo` only
+// when it is named) when every node's store has room for them, with a
+// quarter to spare; false, and nothing declared, otherwise.
+bool keep_response_intermediates(const ResponseKept& kept, int32_t No, int32_t Nv) {
+  const char* names[6] = {kept.ring_pair, kept.ring, kept.oo, kept.vv, kept.oooo, kept.vooo};
+  const int32_t shapes[6][4] = {{Nv, Nv, No, No}, {Nv, Nv, No, No}, {No, No, 0, 0},
+                                {Nv, Nv, 0, 0},   {No, No, No, No}, {Nv, No, No, No}};
+  const int count = kept.vooo != nullptr ? 6 : 5;
+  int64_t bytes = 0;
+  for (int r = 0; r < count; ++r)
+    bytes += ten_node_part_bytes(shapes[r][0], shapes[r][1], shapes[r][2], shapes[r][3], 1, run_state.nodes,
+                                 run_state.node, run_state.master);
+  if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 0) return false;
+  for (int r = 0; r < count; ++r) ten_size_record(names[r], shapes[r][0], shapes[r][1], shapes[r][2], shapes[r][3], 1);
+  return true;
 }
 
 
@@ -312,6 +330,15 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
 
   const double one = 1.0;
   const char* ladder = ao_ladder != 0 ? nullptr : vvvv;
+  // The intermediates of (Rvvoo, T) and (Rvvvo, T) stay fixed while Z
+  // changes: formed once where the store has room for them, else in every
+  // pass.
+  ResponseKept kept{"ci.Kvvoo1", "ci.Kvvoo2", "ci.Koo", "ci.Kvv", "ci.Koooo", 0.0, singles ? "ci.Kvooo" : nullptr};
+  const bool keep = keep_response_intermediates(kept, No, Nv);
+  if (keep) {
+    cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
+    if (singles) cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
+  }
   bool converged = false;
   double norm = 0.0;
   int32_t passes = 0;
@@ -322,10 +349,11 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
       cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
                                 "ci.Rvvvo", ladder, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo",
                                 "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo",
-                                "ci.Bvvoo", No, Nv);
+                                "ci.Bvvoo", No, Nv, keep ? &kept : nullptr);
     else
       cc_residual_ccd_response("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", ladder, "ci.Tvvoo", "ci.Zvvoo",
-                               "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv, 0);
+                               "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv, 0,
+                               keep ? &kept : nullptr);
     if (ao_ladder != 0) cc_ladder_ao_direct(list, C, "ci.Tnnoo", "ci.Gnnoo", "ci.Zvvoo", "ci.Gvvoo", N, Nc, No, Nv);
     if (singles) ten_combine_replicated_slots("ci.Gvo", "ci.Zvo", &minus_shift, 1.0, 0, 0, 1, Nv, No);
     ten_combine_vvoo_slots("ci.Gvvoo", "ci.Zvvoo", &minus_shift, 1.0, 0, 0, 1, No, Nv, 0);
@@ -352,6 +380,10 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
                 passes, norm, s.threshold);
     std::fflush(stdout);
+  }
+  if (keep) {
+    if (kept.vooo != nullptr) rec_free(kept.vooo);
+    for (const char* r : {kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);
   }
   release_history(singles);
 }

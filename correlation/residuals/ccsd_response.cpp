@@ -7,6 +7,7 @@
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/records.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -21,7 +22,20 @@ double trace_times(const char* Qoo, double factor, int32_t No) {
   return run_state.master ? factor * t : t;
 }
 
+// A = T2 - (1/3) T1 T1 into Avvoo.
+void response_doubles_a(const char* T1, const char* T2, const char* Avvoo, int32_t No, int32_t Nv) {
+  const double one = 1.0;
+  ten_combine_vvoo_slots(Avvoo, T2, &one, 0.0, 0, 0, 1, No, Nv, 0);
+  ten_product_vvoo_ai_bj(Avvoo, T1, T1, -1.0 / 3.0, 1.0, No, Nv, 1);
+}
+
 }  // namespace
+
+void cc_ccsd_response_keep(const char* Rvvvo, const char* T1, const char* T2, const char* Avvoo,
+                           const ResponseKept& kept, int32_t No, int32_t Nv) {
+  response_doubles_a(T1, T2, Avvoo, No, Nv);
+  ten_contract_vvvooo_bcak_bcij(kept.vooo, Rvvvo, Avvoo, 2.0, No, Nv);
+}
 
 void cc_left_energy_terms(const char* Fvo, const char* Rvvoo, const char* T1, const char* Z1,
                           const char* A, const char* G1, double beta1, const char* B,
@@ -48,7 +62,8 @@ void cc_left_energy_terms(const char* Fvo, const char* Rvvoo, const char* T1, co
 void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
                            const char* T1, const char* Z2, const char* A, const char* G1,
                            const char* Qoo, const char* Qvv, const char* Qvo, const char* Qoooo,
-                           const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv) {
+                           const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv,
+                           const char* kept_vooo) {
   ten_contract_vvoooo_abkl_abij(Qoooo, Z2, A, 2.0, 0.0, No, Nv, 1);
   ten_contract_vvvooo_acik_cbkj_pair(Qvvoo, Z2, A, 1.0, 0.0, No, Nv, 2);
   ten_trace_vvoo_aaij(Qvvoo, Qoo, 1.0, 0.0, No, Nv, 1);
@@ -71,7 +86,10 @@ void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo
   ten_contract_vvvo_cabi_bc(Rvvvo, Qvv, G1, 0.5, No, Nv);
   ten_contract_vooo_akij_kj(Rvooo, Qoo, G1, -0.5, No, Nv);
   ten_contract_voooo_ajkl_ijkl(Rvooo, Qoooo, G1, 0.5, No, Nv);
-  ten_contract_vvvooo_bcak_bcij(Qvooo, Rvvvo, A, 2.0, No, Nv);
+  if (kept_vooo != nullptr)
+    ten_copy_record(Qvooo, kept_vooo, Nv, No, No, No);
+  else
+    ten_contract_vvvooo_bcak_bcij(Qvooo, Rvvvo, A, 2.0, No, Nv);
   ten_trace_vooo_ajij(Qvooo, Qvo, No, Nv);
   ten_contract_vvoo_abij_bj(Z2, Qvo, G1, 0.5, 1.0, No, Nv, -2);
   ten_contract_vvooo_bijk_bajk(Qvooo, Z2, G1, -0.5, 1.0, No, Nv);
@@ -143,7 +161,7 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
                                const char* G1, const char* G2, const char* Qoo, const char* Qvv,
                                const char* Qvo, const char* Qoooo, const char* Qvooo,
                                const char* Qvvoo, const char* Avvoo, const char* Bvvoo,
-                               int32_t No, int32_t Nv) {
+                               int32_t No, int32_t Nv, const ResponseKept* kept) {
   const double one = 1.0;
   // -(<Z|T>) times the integral right-hand side, then the CISD terms on Z.
   double r1 = 0.0, r2 = 0.0;
@@ -158,11 +176,10 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
 
   // A = T2 - (2/3) T1 T1; the doubles-to-singles collection B gathers the
   // terms that also reach the singles through T1.
-  ten_combine_vvoo_slots(Avvoo, T2, &one, 0.0, 0, 0, 1, No, Nv, 0);
-  ten_product_vvoo_ai_bj(Avvoo, T1, T1, -1.0 / 3.0, 1.0, No, Nv, 1);
+  response_doubles_a(T1, T2, Avvoo, No, Nv);
   cc_left_energy_terms(Fvo, Rvvoo, T1, Z1, Avvoo, G1, 1.0, Bvvoo, 0.0, Qoo, Qvv, Qvo, No, Nv);
   cc_left_singles_terms(Fvo, Rvooo, Rvvvo, T1, Z2, Avvoo, G1, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo,
-                        No, Nv);
+                        No, Nv, kept != nullptr ? kept->vooo : nullptr);
   cc_left_doubles_terms(Fvo, Rvooo, Rvvvo, T1, Z2, Bvvoo, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo, No,
                         Nv);
   ten_combine_vvoo_slots(G2, Bvvoo, &one, 1.0, 0, 0, 1, No, Nv, 0);
@@ -171,7 +188,10 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
 
   // The quadratic T2 terms differentiated, as in the CCD response.
   cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
-  cc_doubles_quadratic_block(Rvvoo, T2, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  if (kept != nullptr)
+    cc_doubles_quadratic_block_kept(*kept, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  else
+    cc_doubles_quadratic_block(Rvvoo, T2, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
 
   // Two T1 on one (vv|oo) integral, differentiated.
   cc_left_two_singles_terms(Rvvoo, T1, Z2, G1, Qoo, Qvo, Qoooo, Qvooo, No, Nv);

@@ -12,6 +12,7 @@
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
+#include "correlation/tensor/records.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -70,6 +71,35 @@ void cc_doubles_quadratic_block(const char* X, const char* Y, const char* W, con
   ten_contract_vvoooo_ijkl_abkl(G, Qoooo, W, No, Nv);
 }
 
+void cc_doubles_quadratic_keep(const char* X, const char* Y, ResponseKept* kept, int32_t No, int32_t Nv) {
+  // The (X, Y) halves of cc_doubles_quadratic_terms and the four-occupied
+  // intermediate of cc_doubles_quadratic_block, in their order.
+  ten_contract_vvvooo_acik_cbkj_pair(kept->ring_pair, X, Y, 0.5, 0.0, No, Nv, 2);
+  ten_trace_vvoo_abii(kept->ring_pair, kept->vv, 1.0, 0.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(kept->ring_pair, kept->oo, 1.0, 0.0, No, Nv, -1);
+  ten_contract_vvvooo_acik_cbkj(kept->ring, X, Y, 0.5, 0.0, No, Nv, 1, -1, -1);
+  ten_trace_vvoo_abii(kept->ring, kept->vv, 2.0, 1.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(kept->ring, kept->oo, 2.0, 1.0, No, Nv, -1);
+  kept->trace = 0.0;
+  ten_trace_replicated(kept->oo, &kept->trace, No);
+  ten_contract_vvoooo_abkl_abij(kept->oooo, X, Y, 1.0, 0.0, No, Nv, 1);
+}
+
+void cc_doubles_quadratic_block_kept(const ResponseKept& kept, const char* W, const char* G, const char* Qoo,
+                                     const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
+                                     int32_t Nv) {
+  ten_contract_vvvooo_acik_cbkj(G, kept.ring_pair, W, 2.0, 1.0, No, Nv, 1, 1, 2);
+  ten_contract_vvvooo_acik_cbkj_pair(G, kept.ring, W, 2.0, 1.0, No, Nv, 1);
+  // The scratch as the block leaves it: the second ring intermediate, the
+  // traces and the four-occupied intermediate.
+  ten_copy_record(Qvvoo, kept.ring, Nv, Nv, No, No);
+  ten_copy_record(Qoo, kept.oo, No, No, 0, 0);
+  ten_copy_record(Qvv, kept.vv, Nv, Nv, 0, 0);
+  ten_copy_record(Qoooo, kept.oooo, No, No, No, No);
+  cc_doubles_trace_terms(W, G, Qoo, Qvv, kept.trace, No, Nv);
+  ten_contract_vvoooo_ijkl_abkl(G, Qoooo, W, No, Nv);
+}
+
 void cc_residual_cid(const char* eo, const char* ev, const char* Roooo, const char* Rvvoo,
                      const char* Rvovo, const char* Rvvvv, const char* T, const char* G,
                      int32_t No, int32_t Nv) {
@@ -96,7 +126,7 @@ void cc_residual_ccd_response(const char* fo, const char* fv, const char* Roooo,
                               const char* Rvvoo, const char* Rvovo, const char* Rvvvv,
                               const char* T, const char* Z, const char* G, const char* Qoo,
                               const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
-                              int32_t Nv, int32_t fock) {
+                              int32_t Nv, int32_t fock, const ResponseKept* kept) {
   // -<Z|T~> Rvvoo, then the linear CCD terms on Z.
   double s0 = 0.0;
   ten_dot_vvoo_slots(Z, T, &s0, 0, 0, 1, No, Nv);
@@ -108,7 +138,10 @@ void cc_residual_ccd_response(const char* fo, const char* fv, const char* Roooo,
   // the place of one T (contracted with Rvvoo) and once with Rvvoo in the
   // place of the other (contracted with Z).
   cc_doubles_quadratic_block(Z, T, Rvvoo, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
-  cc_doubles_quadratic_block(Rvvoo, T, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  if (kept != nullptr)
+    cc_doubles_quadratic_block_kept(*kept, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  else
+    cc_doubles_quadratic_block(Rvvoo, T, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   ten_symmetrize_vvoo_baji(G, No, Nv, 0);
 }
 

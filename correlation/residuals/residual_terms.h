@@ -64,11 +64,14 @@ void cc_left_energy_terms(const char* Fvo, const char* Rvvoo, const char* T1, co
 // The singles terms of Z2 through the Z2 A intermediates (four-occupied,
 // ring, partial traces) with the Fock block and the (vv|vo), (vo|oo)
 // integrals; leaves Qvooo(a,i,j,k) = sum_c Z2(a,c,j,k) T1(c,i) and its
-// trace in Qvo for cc_left_doubles_terms.
+// trace in Qvo for cc_left_doubles_terms.  With `kept_vooo` (the product
+// 2 (vv|vo) A formed before, as cc_ccsd_response_keep forms it) that record
+// is copied in place of forming the product again.
 void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
                            const char* T1, const char* Z2, const char* A, const char* G1,
                            const char* Qoo, const char* Qvv, const char* Qvo, const char* Qoooo,
-                           const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv);
+                           const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv,
+                           const char* kept_vooo = nullptr);
 // The doubles terms linear in T1 and Z, accumulated into B.
 void cc_left_doubles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
                            const char* T1, const char* Z2, const char* B, const char* Qoo,

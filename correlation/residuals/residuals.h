@@ -41,12 +41,41 @@ void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const ch
                      const char* Rvovo, const char* Rvvvv, const char* T, const char* G,
                      const char* Qoo, const char* Qvv, const char* Qoooo, const char* Qvvoo,
                      int32_t No, int32_t Nv, int32_t fock);
+// Intermediates of the response builders that stay fixed while the
+// multipliers change, kept for all passes.  Those of the quadratic doubles
+// block that depend on its first two operands only (X, Y; the response
+// takes X = Rvvoo, Y = T): the two ring intermediates (vvoo records), their
+// partial traces (replicated No x No and Nv x Nv), the four-occupied
+// intermediate (No x No blocks, No x No) and the full trace.  For CCSD also
+// `vooo` (Nv x No blocks, No x No, or null): 2 (vv|vo) contracted with
+// A = T2 - T1 T1 / 3 over its two virtual indices.
+struct ResponseKept {
+  const char *ring_pair, *ring, *oo, *vv, *oooo;
+  double trace;
+  const char* vooo;
+};
+// Collective: forms `vooo` of `kept` from (Rvvvo, T1, T2), with Avvoo as
+// scratch.
+void cc_ccsd_response_keep(const char* Rvvvo, const char* T1, const char* T2, const char* Avvoo,
+                           const ResponseKept& kept, int32_t No, int32_t Nv);
+// Collective: forms the kept intermediates of (X, Y) into the named records.
+void cc_doubles_quadratic_keep(const char* X, const char* Y, ResponseKept* kept, int32_t No, int32_t Nv);
+// cc_doubles_quadratic_block(X, Y, W, G, ...) from the kept intermediates of
+// (X, Y): the same additions to G in the same order, so the same G bit for
+// bit, and the scratch records Qoo, Qvv, Qoooo, Qvvoo left as the block
+// leaves them.
+void cc_doubles_quadratic_block_kept(const ResponseKept& kept, const char* W, const char* G, const char* Qoo,
+                                     const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
+                                     int32_t Nv);
+
 // E1(CCD): G += transposed CCD Jacobian at T applied to Z, and -<Z|T~> Rvvoo.
+// With `kept` (the intermediates of (Rvvoo, T)) the block of (Rvvoo, T, Z)
+// takes them instead of forming them again; the same results.
 void cc_residual_ccd_response(const char* fo, const char* fv, const char* Roooo,
                               const char* Rvvoo, const char* Rvovo, const char* Rvvvv,
                               const char* T, const char* Z, const char* G, const char* Qoo,
                               const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
-                              int32_t Nv, int32_t fock);
+                              int32_t Nv, int32_t fock, const ResponseKept* kept = nullptr);
 // The particle-particle ladder from the stored AO integrals ("VNNNN"):
 // G(a,b,i,j) += sum_cd (ac|bd) T(c,d,i,j) on every pair block, through the
 // AO pair records Tnn, Gnn (No slices of No blocks of N x N).  C: the MO
@@ -78,7 +107,8 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
                       const char* Qoooo, const char* Qvooo, const char* Qvvoo, const char* Avvoo,
                       int32_t No, int32_t Nv);
 // E1(CCSD): G1, G2 += transposed CCSD Jacobian at (T1, T2) applied to
-// (Z1, Z2), and -(2<Z1|T1> + <Z2|T2~>) times (Fvo, Rvvoo).
+// (Z1, Z2), and -(2<Z1|T1> + <Z2|T2~>) times (Fvo, Rvvoo).  `kept` as for
+// cc_residual_ccd_response, the intermediates of (Rvvoo, T2).
 void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
                                const char* Roooo, const char* Rvooo, const char* Rvvoo,
                                const char* Rvovo, const char* Rvvvo, const char* Rvvvv,
@@ -86,7 +116,7 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
                                const char* G1, const char* G2, const char* Qoo, const char* Qvv,
                                const char* Qvo, const char* Qoooo, const char* Qvooo,
                                const char* Qvvoo, const char* Avvoo, const char* Bvvoo,
-                               int32_t No, int32_t Nv);
+                               int32_t No, int32_t Nv, const ResponseKept* kept = nullptr);
 
 // ---------------------------------------------------------------- open shell
 // Spin blocks aa, bb (antisymmetric spin-orbital amplitudes, residuals

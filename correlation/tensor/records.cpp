@@ -22,4 +22,9 @@ void ten_size_record(const char* name, int32_t a, int32_t b, int32_t c, int32_t 
                                          run_state.master));
 }
 
+void ten_copy_record(const char* to, const char* from, int32_t a, int32_t b, int32_t c, int32_t d) {
+  const int64_t bytes = ten_node_part_bytes(a, b, c, d, 1, run_state.nodes, run_state.node, run_state.master);
+  if (bytes > 0) rec_copy(to, from, 0, 0, bytes);
+}
+
 }  // namespace kelvane

@@ -48,5 +48,8 @@ int64_t ten_node_part_bytes(int32_t a, int32_t b, int32_t c, int32_t d, int32_t 
 
 // Declares this node's part of the named record (every node, same arguments).
 void ten_size_record(const char* name, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+// Every node: its part of record `from` (shape a, b, c, d, one slot) copied
+// byte for byte into record `to` of the same shape.
+void ten_copy_record(const char* to, const char* from, int32_t a, int32_t b, int32_t c, int32_t d);
 
 }  // namespace kelvane

@@ -46,6 +46,28 @@ void BM_CcsdResponseResidual(benchmark::State& state) {
   report(state, 21 * kRing);
 }
 
+// The response call with the intermediates of (Rvvoo, T2) and (Rvvvo, T1,
+// T2) formed once before the passes, as the response iterations take it; counted as the
+// whole call above, so that the rates compare the two courses.
+void BM_CcsdResponseResidualKept(benchmark::State& state) {
+  setup();
+  ResponseKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
+  for (const char* r : {kept.ring_pair, kept.ring}) ten_size_record(r, kNv, kNv, kNo, kNo, 1);
+  ten_size_record(kept.oo, kNo, kNo, 0, 0, 1);
+  ten_size_record(kept.vv, kNv, kNv, 0, 0, 1);
+  ten_size_record(kept.oooo, kNo, kNo, kNo, kNo, 1);
+  ten_size_record(kept.vooo, kNv, kNo, kNo, kNo, 1);
+  cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, kNo, kNv);
+  cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, kNo, kNv);
+  for (auto _ : state)
+    cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                              nullptr, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo",
+                              "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo", kNo, kNv,
+                              &kept);
+  report(state, 21 * kRing);
+  for (const char* r : {kept.vooo, kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);
+}
+
 void BM_Multiply1024(benchmark::State& state) {
   const int32_t n = 1024;
   std::vector<double> a(int64_t{n} * n, 0.5), b(int64_t{n} * n, 0.25), c(int64_t{n} * n, 0.0);
@@ -57,4 +79,5 @@ void BM_Multiply1024(benchmark::State& state) {
 
 BENCHMARK(BM_CcsdResidual)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CcsdResponseResidual)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CcsdResponseResidualKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 // residual equals CCD, the Fock-block form with a diagonal Fock equals the
 // orbital-energy form, the AO-driven ladder equals the stored one, and the
 // response builders are the transposed Jacobians of their residuals.
+#include <cstring>
+
 #include "correlation/residuals/tests/residual_test_support.h"
 
 namespace kelvane {
@@ -228,6 +230,55 @@ TEST_F(Builders, ResponseIsTransposedJacobian) {
     const double rhs = 2 * dot(r1, d1) * singles + dot_sa(r2, d2, s);
     EXPECT_NEAR(lhs, rhs, 1e-9 * (1 + std::fabs(rhs))) << (singles ? "CCSD" : "CCD") << " direction " << mode;
   }
+}
+
+// The response builders with the intermediates of (Rvvoo, T2) and
+// (Rvvvo, T1, T2) formed once against forming them in the builder: the same residuals and
+// the same scratch bit for bit, over several multiplier vectors as the
+// response iterations take them (CCD and CCSD, stored and AO-driven ladder).
+TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
+  const int32_t No = s.No, Nv = s.Nv;
+  ResponseKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
+  for (const char* r : {kept.ring_pair, kept.ring}) ten_size_record(r, Nv, Nv, No, No, 1);
+  ten_size_record(kept.oo, No, No, 0, 0, 1);
+  ten_size_record(kept.vv, Nv, Nv, 0, 0, 1);
+  ten_size_record(kept.oooo, No, No, No, No, 1);
+  ten_size_record(kept.vooo, Nv, No, No, No, 1);
+  put("ci.Tvo", random_singles(s, 0.05, 41));
+  put("ci.Tvvoo", random_doubles(s, 0.05, 42));
+  cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
+  cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
+  const char* scratch[] = {"ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo"};
+  const int64_t sizes[] = {int64_t{No} * No, int64_t{Nv} * Nv, s.vo(), int64_t{No} * No * No * No,
+                           s.vo() * No * No, s.vvoo(), s.vvoo(), s.vvoo()};
+  for (const bool singles : {false, true})
+    for (const char* vvvv : {kRvvvv, static_cast<const char*>(nullptr)})
+      for (unsigned pass = 0; pass < 2; ++pass) {
+        std::vector<std::vector<double>> out[2];
+        for (int with = 0; with < 2; ++with) {
+          put("ci.Zvo", random_singles(s, 1.0, 43 + pass));
+          put("ci.Zvvoo", random_doubles(s, 1.0, 45 + pass));
+          put("ci.Gvo", random_singles(s, 1.0, 47));
+          put("ci.Gvvoo", random_doubles(s, 1.0, 48));
+          const ResponseKept* k = with != 0 ? &kept : nullptr;
+          if (singles)
+            cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
+                                      "ci.Rvvvo", vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo",
+                                      "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo",
+                                      "ci.Avvoo", "ci.Bvvoo", No, Nv, k);
+          else
+            cc_residual_ccd_response("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo",
+                                     "ci.Zvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv, 0, k);
+          out[with].push_back(G1(s));
+          out[with].push_back(G2(s));
+          for (int r = 0; r < 8; ++r) out[with].push_back(get(scratch[r], sizes[r]));
+        }
+        for (size_t r = 0; r < out[0].size(); ++r)
+          EXPECT_EQ(0, std::memcmp(out[0][r].data(), out[1][r].data(), 8 * out[0][r].size()))
+              << (singles ? "CCSD" : "CCD") << (vvvv ? " stored ladder" : " without ladder") << ", pass " << pass
+              << ", record " << r;
+        EXPECT_GT(max_difference(out[0][1], std::vector<double>(s.vvoo(), 0.0)), 0.1);
+      }
 }
 
 }  // namespace
