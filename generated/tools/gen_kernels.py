@@ -97,6 +97,8 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    denominator, w weight of the pair loop)
   print "FORMAT" ARG...            printf line
   store C-EXPR                     *result = value
+  set NAME C-EXPR                  *NAME = value, for the result argument NAME
+                                   (a kernel with more than one result)
   end                              ends the kernel
 
 Expressions: sums of products of array elements A(i,j,...), numbers, scalar
@@ -476,6 +478,11 @@ def read_terms(path):
             k.statements.append(("print", m.group(1), m.group(2).split()))
         elif word == "store":
             k.statements.append(("store", rest.strip()))
+        elif word == "set":
+            name, _, value = rest.strip().partition(" ")
+            if k.arg(name)[1] != "result":
+                raise TermError(f"{where}: set: {name} is not a result argument")
+            k.statements.append(("set", value.strip(), name))
         elif word == "end":
             k = None
         else:
@@ -653,6 +660,8 @@ class Emitter:
             if st[0] == "print":
                 args = "".join(", " + a for a in st[2])
                 self.out(f"std::printf({st[1]}{args});")
+            elif st[0] == "set":
+                self.out(f"*{st[2]} = {st[1]};")
             else:
                 result = [a[0] for a in self.k.args if a[1] == "result"][0]
                 self.out(f"*{result} = {st[1]};")
@@ -1203,7 +1212,7 @@ class Emitter:
     # energies --------------------------------------------------------------
     def loop_ranges(self, s):
         fixed = {}
-        for m in s["numer"] + s["denom"]:
+        for m in s["numer"] + (s["denom"] or []):
             for array, idx in m.factors:
                 dims = self.k.dims(array)
                 for n, x in enumerate(idx):
@@ -1270,11 +1279,15 @@ class Emitter:
         self.out(f"double {acc} = 0.0;")
         for x in s["loops"]:
             self.loop(x, fixed[x])
+        if not s["loops"]:  # one sum: its numerator in a scope of its own
+            self.out("{")
+            self.depth += 1
         self.emit_numerator(s["numer"], fixed, "num")
-        self.emit_denominator(s["denom"])
+        if s["denom"]:  # a plain sum has none
+            self.emit_denominator(s["denom"])
         for a in s["accumulate"]:
             self.out(f"{acc} += {a};")
-        for _ in s["loops"]:
+        for _ in s["loops"] or [None]:
             self.close()
 
     def emit_scatter(self, s):
@@ -1548,6 +1561,9 @@ HEADER_TOP = {
     "ionised_kernels": "// Ionised-state kernels of the generated engines: start blocks, updates and\n"
                        "// sigma terms of the states with one electron removed. Arrays are full,\n"
                        "// first index fastest; counts are 32-bit, positions 64-bit.\n",
+    "un": "// Kernels of the unrestricted orbital-optimised method: energies, gradient\n"
+          "// set, right-hand side, products and densities over the orbital blocks.\n"
+          "// Arrays are full, first index fastest; counts are 32-bit, sizes 64-bit.\n",
     "variant_kernels": "// Variant kernels of the generated engines: the density pieces of the\n"
                        "// correlated methods. Arrays are full, first index fastest; outputs are\n"
                        "// only added to; counts are 32-bit, positions 64-bit.\n",

@@ -1,0 +1,125 @@
+// Orbital blocks of the unrestricted orbital-optimised stages and the
+// energy and gradient stage.
+#include "generated/un/un_stages.h"
+
+#include <cstring>
+
+#include "generated/restricted_full_space/full_space_kernels.h"
+#include "generated/un/un.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+// One parsed block name: kind 'h', 'x' or 'v' and the space of each index.
+struct BlockName {
+  char kind;
+  int32_t rank;
+  int32_t space[4];
+};
+
+int32_t space_of(const char* two) {
+  static const char* const kNames[6] = {"ca", "oa", "va", "cb", "ob", "vb"};
+  for (int32_t k = 0; k < 6; ++k)
+    if (std::strncmp(two, kNames[k], 2) == 0) return k;
+  run_fatal_stop_printf("\n internal error: unknown orbital space in block \"%s\"\n", two);
+}
+
+BlockName parse(const char* name) {
+  BlockName b{};
+  b.kind = name[0];
+  b.rank = b.kind == 'h' ? 2 : 4;
+  for (int32_t k = 0; k < b.rank; ++k) b.space[k] = space_of(name + 2 + 3 * k);
+  return b;
+}
+
+int64_t block_doubles(const BlockName& b, const UnSpaces& s) {
+  int64_t n = 1;
+  for (int32_t k = 0; k < b.rank; ++k) n *= s.n[b.space[k]];
+  return n;
+}
+
+}  // namespace
+
+UnSpaces oo_un_spaces(const double* Ca, const double* Cb, int32_t N, int32_t Nc, int32_t Noa, int32_t Nob) {
+  const int64_t n = N;
+  UnSpaces s{};
+  s.N = N;
+  const double* C[2] = {Ca, Cb};
+  const int32_t no[2] = {Noa, Nob};
+  for (int32_t spin = 0; spin < 2; ++spin) {
+    s.C[3 * spin] = C[spin];
+    s.C[3 * spin + 1] = C[spin] + n * Nc;
+    s.C[3 * spin + 2] = C[spin] + n * (Nc + no[spin]);
+    s.n[3 * spin] = Nc;
+    s.n[3 * spin + 1] = no[spin];
+    s.n[3 * spin + 2] = N - Nc - no[spin];
+  }
+  return s;
+}
+
+int64_t oo_un_blocks_size(const char* const* names, int32_t count, const UnSpaces& s) {
+  int64_t total = 0;
+  for (int32_t k = 0; k < count; ++k) total += block_doubles(parse(names[k]), s);
+  return total;
+}
+
+void oo_un_form_blocks(double* out, double** block, const char* const* names, int32_t count, const UnSpaces& s,
+                       const double* H, const double* V) {
+  for (int32_t k = 0; k < count; ++k) {
+    const BlockName b = parse(names[k]);
+    const int64_t size = block_doubles(b, s);
+    block[k] = out;
+    out += size;
+    if (size == 0) continue;
+    const int32_t* p = b.space;
+    if (b.kind == 'h') {
+      oo_transform_two_index(block[k], H, s.C[p[0]], s.C[p[1]], s.N, s.n[p[0]], s.n[p[1]], 0);
+    } else {
+      oo_transform_four_index(block[k], V, s.C[p[0]], s.C[p[1]], s.C[p[2]], s.C[p[3]], s.N, s.n[p[0]],
+                              s.n[p[1]], s.n[p[2]], s.n[p[3]], b.kind == 'x' ? 1 : 0, 0);
+    }
+  }
+}
+
+const char* const kUnEnergyGradientBlocks[61] = {
+    "h ca ca", "h cb cb", "h oa ca", "h ob cb", "h va ca", "h vb cb", "h oa oa", "h ob ob", "h va oa",
+    "h vb ob", "h va va", "h vb vb",
+    "x ca ca ca ca", "x cb cb cb cb", "v ca cb ca cb",
+    "x oa ca ca ca", "x ob cb cb cb", "v oa cb ca cb", "v ob ca cb ca",
+    "x va ca ca ca", "x vb cb cb cb", "v va cb ca cb", "v vb ca cb ca",
+    "x oa ca oa ca", "x ob cb ob cb", "v oa cb oa cb", "v ob ca ob ca",
+    "x va ca oa ca", "x vb cb ob cb", "v va cb oa cb", "v vb ca ob ca",
+    "x va ca va ca", "x vb cb vb cb", "v va cb va cb", "v vb ca vb ca",
+    "x oa oa oa ca", "x ob ob ob cb", "v oa ob oa cb", "v ob oa ob ca",
+    "x va oa oa ca", "x vb ob ob cb", "v va ob ca ob", "v vb oa cb oa",
+    "x oa oa oa oa", "x ob ob ob ob", "v oa ob oa ob",
+    "x va oa oa oa", "x vb ob ob ob", "v va ob oa ob", "v vb oa ob oa",
+    "x va oa va oa", "x vb ob vb ob", "v va ob va ob", "v vb oa vb oa",
+    "x va va oa oa", "x vb vb ob ob", "v va vb oa ob",
+    "x va va va oa", "x vb vb vb ob", "v va vb va ob", "v vb va vb oa",
+};
+
+void oo_un_energy_gradient(const double* H, const double* V, const double* Ca, const double* Cb,
+                           const double* T2aa, const double* T2bb, const double* T2ab, double* E0, double* E2,
+                           double* Gcoa, double* Gcob, double* Gcva, double* Gcvb, double* Gova, double* Govb,
+                           double* Gaa, double* Gbb, double* Gab, double* Fcc_a, double* Fcc_b, double* Foo_a,
+                           double* Foo_b, double* Fvv_a, double* Fvv_b, int32_t N, int32_t Nc, int32_t Noa,
+                           int32_t Nob) {
+  const UnSpaces s = oo_un_spaces(Ca, Cb, N, Nc, Noa, Nob);
+  const int32_t Nva = N - Nc - Noa, Nvb = N - Nc - Nob;
+  double* scratch = mem_take(oo_un_blocks_size(kUnEnergyGradientBlocks, 61, s));
+  double* b[61];
+  oo_un_form_blocks(scratch, b, kUnEnergyGradientBlocks, 61, s, H, V);
+  oo_un_kernel_energy_gradient(E0, E2, Gcoa, Gcob, Gcva, Gcvb, Gova, Govb, Gaa, Gbb, Gab, Fcc_a, Fcc_b, Foo_a,
+                               Foo_b, Fvv_a, Fvv_b, T2aa, T2bb, T2ab, b[0], b[1], b[2], b[3], b[4], b[5], b[6],
+                               b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15], b[16], b[17], b[18],
+                               b[19], b[20], b[21], b[22], b[23], b[24], b[25], b[26], b[27], b[28], b[29], b[30],
+                               b[31], b[32], b[33], b[34], b[35], b[36], b[37], b[38], b[39], b[40], b[41], b[42],
+                               b[43], b[44], b[45], b[46], b[47], b[48], b[49], b[50], b[51], b[52], b[53], b[54],
+                               b[55], b[56], b[57], b[58], b[59], b[60], Nc, Noa, Nob, Nva, Nvb);
+  mem_release(scratch);
+}
+
+}  // namespace kelvane
