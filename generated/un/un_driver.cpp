@@ -26,10 +26,6 @@ refuse(const char *theory, const char *format, ...) {
 
 int64_t pair_count(int64_t n) { return n * (n + 1) / 2; }
 
-// The response equations and the relaxed densities are the part still to
-// come: until they land the driver names no density record, and the run
-// says so.
-constexpr bool kDensitiesBuilt = false;
 
 } // namespace
 
@@ -121,13 +117,9 @@ void oo_un_run(const char *S, const char *H, const char *integrals,
   rec_allocate("ci_Pnnnn", 8 * n4);
   oo_fill_full_space_arrays("ci_Snn", "ci_Hnn", "ci_Vnnnn", nullptr, nullptr, S,
                             H, integrals, nullptr, nullptr, N, 0);
-  if (!kDensitiesBuilt)
-    std::printf(" relaxed densities of the unrestricted orbital-optimised "
-                "CC02C are not available in this build: energy and orbitals "
-                "only\n");
   double total = 0;
   oo_un_call_solver("ci_Hnn", "ci_Vnnnn", Ca, Cb,
-                    kDensitiesBuilt ? "ci_Dnn" : nullptr, "ci_Pnnnn", &total,
+                    "ci_Dnn", "ci_Pnnnn", &total,
                     nuclear_repulsion, N, Nc, Noa, Nob, method);
   for (const char *name :
        {"ci_Pnnnn", "ci_Dnn", "ci_Vnnnn", "ci_Hnn", "ci_Snn"})

@@ -157,7 +157,6 @@ void update(const UnSet& U, const UnSet& G, const Diagonals& d) {
 void oo_un_solve(const char* ci_Hnn, const char* ci_Vnnnn, const char* Ca_name, const char* Cb_name,
                  const char* ci_Dnn, const char* ci_Pnnnn, double* energy, double nuclear_repulsion, int32_t N,
                  int32_t Nc, int32_t Noa, int32_t Nob) {
-  (void)ci_Pnnnn;
   const int32_t Nva = N - Nc - Noa, Nvb = N - Nc - Nob;
   const int64_t n2 = int64_t{N} * N, n4 = n2 * n2;
   const UnCounts c = counts_of(Nc, Noa, Nob, Nva, Nvb);
@@ -181,7 +180,6 @@ void oo_un_solve(const char* ci_Hnn, const char* ci_Vnnnn, const char* Ca_name, 
   double* T2ab = T2bb + c.bb;
   const UnSet G = set_at(T2ab + c.ab, c), X = set_at(G.co_a + c.total, c), R = set_at(X.co_a + c.total, c),
               Z = set_at(R.co_a + c.total, c);
-  (void)Dnn, (void)Pnnnn, (void)R, (void)Z;
   rec_read(ci_Hnn, 0, H, 8 * n2);
   rec_read(ci_Vnnnn, 0, V, 8 * n4);
   rec_read(Ca_name, 0, Ca, 8 * n2);
@@ -232,8 +230,42 @@ void oo_un_solve(const char* ci_Hnn, const char* ci_Vnnnn, const char* Ca_name, 
     mem_release(H);
     return;
   }
-  run_fatal_stop_printf("\n the response equations and relaxed densities of the unrestricted orbital-optimised "
-                        "CC02C are not available in this build\n");
+  // Response equations: the residual is the right-hand side plus the
+  // transposed response product; the orbitals stay fixed, so the product's
+  // orbital blocks are formed once for the whole loop.
+  oo_un_response_rhs(H, V, Ca, Cb, T2aa, T2bb, T2ab, R.co_a, R.co_b, R.cv_a, R.cv_b, R.ov_a, R.ov_b, R.aa, R.bb,
+                     R.ab, N, Nc, Noa, Nob);
+  vec_fill(Z.co_a, 0.0, c.total);
+  check_differences(d);
+  const UnSpaces s = oo_un_spaces(Ca, Cb, N, Nc, Noa, Nob);
+  double* blocks = mem_take(oo_un_blocks_size(kUnProductBlocks, 93, s));
+  double* b[93];
+  oo_un_form_blocks(blocks, b, kUnProductBlocks, 93, s, H, V);
+  done = false;
+  for (int32_t it = 0; it < kIterationLimit; ++it) {
+    vec_copy(G.co_a, R.co_a, c.total);
+    oo_un_product_with_blocks(b, T2aa, T2bb, T2ab, G.co_a, G.co_b, G.cv_a, G.cv_b, G.ov_a, G.ov_b, G.aa, G.bb, G.ab,
+                              Z.co_a, Z.co_b, Z.cv_a, Z.cv_b, Z.ov_a, Z.ov_b, Z.aa, Z.bb, Z.ab, N, Nc, Noa, Nob, 1);
+    norms(G, c, g);
+    std::printf("it=%2d: g=%10.8lf,%10.8lf,%10.8lf,%10.8lf\n", it, g[0], g[1], g[2], g[3]);
+    std::fflush(stdout);
+    if (converged(g, "response equations")) {
+      done = true;
+      break;
+    }
+    if (it + 1 == kIterationLimit) break;
+    update(Z, G, d);
+  }
+  mem_release(blocks);
+  if (!done)
+    std::printf(" warning: unrestricted orbital-optimised CC02C response equations not converged in %d iterations "
+                "(g=%10.8lf,%10.8lf,%10.8lf,%10.8lf); the densities use the last multipliers\n",
+                kIterationLimit, g[0], g[1], g[2], g[3]);
+  oo_un_densities(Dnn, Pnnnn, Ca, Cb, T2aa, T2bb, T2ab, Z.co_a, Z.co_b, Z.cv_a, Z.cv_b, Z.ov_a, Z.ov_b, Z.aa, Z.bb,
+                  Z.ab, N, Nc, Noa, Nob);
+  rec_write(ci_Dnn, 0, Dnn, 8 * n2);
+  rec_write(ci_Pnnnn, 0, Pnnnn, 8 * n4);
+  mem_release(H);
 }
 
 }  // namespace kelvane

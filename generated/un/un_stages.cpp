@@ -2,10 +2,14 @@
 // energy and gradient stage.
 #include "generated/un/un_stages.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/un/un.h"
+#include "linalg/packed.h"
+#include "linalg/print.h"
+#include "linalg/vector.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -119,6 +123,139 @@ void oo_un_energy_gradient(const double* H, const double* V, const double* Ca, c
                                b[31], b[32], b[33], b[34], b[35], b[36], b[37], b[38], b[39], b[40], b[41], b[42],
                                b[43], b[44], b[45], b[46], b[47], b[48], b[49], b[50], b[51], b[52], b[53], b[54],
                                b[55], b[56], b[57], b[58], b[59], b[60], Nc, Noa, Nob, Nva, Nvb);
+  mem_release(scratch);
+}
+
+const char* const kUnResponseRhsBlocks[35] = {
+    "h va ca", "h vb cb", "h va oa", "h vb ob", "x va ca ca ca", "x vb cb cb cb", "v va cb ca cb", "v vb ca cb ca",
+    "x va ca oa ca", "x vb cb ob cb", "v va cb oa cb", "v vb ca ob ca", "x va oa oa ca", "x vb ob ob cb",
+    "v va ob ca ob", "v vb oa cb oa", "x oa oa va ca", "x ob ob vb cb", "v oa ob va cb", "v ob oa vb ca",
+    "x va va oa ca", "x vb vb ob cb", "v va vb oa cb", "v vb va ob ca", "x va oa oa oa", "x vb ob ob ob",
+    "v va ob oa ob", "v vb oa ob oa", "x va va oa oa", "x vb vb ob ob", "v va vb oa ob", "x va va va oa",
+    "x vb vb vb ob", "v va vb va ob", "v vb va vb oa",
+};
+
+const char* const kUnProductBlocks[93] = {
+    "h ca ca", "h cb cb", "h oa ca", "h ob cb", "h va ca", "h vb cb", "h oa oa", "h ob ob", "h va oa", "h vb ob",
+    "h va va", "h vb vb", "x ca ca ca ca", "x cb cb cb cb", "v ca cb ca cb", "x oa ca ca ca", "x ob cb cb cb",
+    "v oa cb ca cb", "v ob ca cb ca", "x va ca ca ca", "x vb cb cb cb", "v va cb ca cb", "v vb ca cb ca",
+    "x oa ca oa ca", "x ob cb ob cb", "v oa cb oa cb", "v ob ca ob ca", "x va ca oa ca", "x vb cb ob cb",
+    "v va cb oa cb", "v vb ca ob ca", "v ca vb oa cb", "v cb va ob ca", "x va oa ca ca", "x vb ob cb cb",
+    "v va ob ca cb", "v vb oa cb ca", "x va ca va ca", "x vb cb vb cb", "v va cb va cb", "v vb ca vb ca",
+    "x va va ca ca", "x vb vb cb cb", "v va vb ca cb", "x oa oa oa ca", "x ob ob ob cb", "v oa ob oa cb",
+    "v ob oa ob ca", "x va oa oa ca", "x vb ob ob cb", "v va ob oa cb", "v vb oa ob ca", "v va ob ca ob",
+    "v vb oa cb oa", "x oa oa va ca", "x ob ob vb cb", "v oa ob va cb", "v ob oa vb ca", "x va oa va ca",
+    "x vb ob vb cb", "v va ob va cb", "v vb oa vb ca", "v oa vb va cb", "v ob va vb ca", "x va va oa ca",
+    "x vb vb ob cb", "v va vb oa cb", "v vb va ob ca", "x va va va ca", "x vb vb vb cb", "v va vb va cb",
+    "v vb va vb ca", "x oa oa oa oa", "x ob ob ob ob", "v oa ob oa ob", "x va oa oa oa", "x vb ob ob ob",
+    "v va ob oa ob", "v vb oa ob oa", "x va oa va oa", "x vb ob vb ob", "v va ob va ob", "v vb oa vb oa",
+    "x va va oa oa", "x vb vb ob ob", "v va vb oa ob", "x va va va oa", "x vb vb vb ob", "v va vb va ob",
+    "v vb va vb oa", "x va va va va", "x vb vb vb vb", "v va vb va vb",
+};
+
+
+void oo_un_response_rhs(const double* H, const double* V, const double* Ca, const double* Cb, const double* T2aa,
+                        const double* T2bb, const double* T2ab, double* Rcoa, double* Rcob, double* Rcva, double* Rcvb,
+                        double* Rova, double* Rovb, double* Raa, double* Rbb, double* Rab, int32_t N, int32_t Nc,
+                        int32_t Noa, int32_t Nob) {
+  const UnSpaces s = oo_un_spaces(Ca, Cb, N, Nc, Noa, Nob);
+  const int32_t Nva = N - Nc - Noa, Nvb = N - Nc - Nob;
+  double* scratch = mem_take(oo_un_blocks_size(kUnResponseRhsBlocks, 35, s));
+  double* b[35];
+  oo_un_form_blocks(scratch, b, kUnResponseRhsBlocks, 35, s, H, V);
+  oo_un_kernel_response_rhs(
+      Rcoa, Rcob, Rcva, Rcvb, Rova, Rovb, Raa, Rbb, Rab, T2aa, T2bb, T2ab, b[0], b[1], b[2], b[3], b[4], b[5],
+      b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15], b[16], b[17], b[18], b[19], b[20], b[21],
+      b[22], b[23], b[24], b[25], b[26], b[27], b[28], b[29], b[30], b[31], b[32], b[33], b[34], Nc, Noa, Nob, Nva,
+      Nvb);
+  mem_release(scratch);
+}
+
+void oo_un_product_with_blocks(double* const* b, const double* T2aa, const double* T2bb, const double* T2ab,
+                               double* Rcoa, double* Rcob, double* Rcva, double* Rcvb, double* Rova, double* Rovb,
+                               double* Raa, double* Rbb, double* Rab, const double* Zcoa, const double* Zcob,
+                               const double* Zcva, const double* Zcvb, const double* Zova, const double* Zovb,
+                               const double* Zaa, const double* Zbb, const double* Zab, int32_t N, int32_t Nc,
+                               int32_t Noa, int32_t Nob, int32_t flag) {
+  const int32_t Nva = N - Nc - Noa, Nvb = N - Nc - Nob;
+  if (flag == 0)
+    run_fatal_stop_printf("\n the forward product of the unrestricted orbital-optimised CC02C response operator "
+                          "is not available in this build\n");
+  oo_un_kernel_product(
+      Rcoa, Rcob, Rcva, Rcvb, Rova, Rovb, Raa, Rbb, Rab, T2aa, T2bb, T2ab, Zcoa, Zcob, Zcva, Zcvb, Zova, Zovb,
+      Zaa, Zbb, Zab, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+      b[14], b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25], b[26], b[27], b[28],
+      b[29], b[30], b[31], b[32], b[33], b[34], b[35], b[36], b[37], b[38], b[39], b[40], b[41], b[42], b[43],
+      b[44], b[45], b[46], b[47], b[48], b[49], b[50], b[51], b[52], b[53], b[54], b[55], b[56], b[57], b[58],
+      b[59], b[60], b[61], b[62], b[63], b[64], b[65], b[66], b[67], b[68], b[69], b[70], b[71], b[72], b[73],
+      b[74], b[75], b[76], b[77], b[78], b[79], b[80], b[81], b[82], b[83], b[84], b[85], b[86], b[87], b[88],
+      b[89], b[90], b[91], b[92], Nc, Noa, Nob, Nva, Nvb);
+}
+
+void oo_un_response_product(const double* H, const double* V, const double* Ca, const double* Cb,
+                            const double* T2aa, const double* T2bb, const double* T2ab, double* Rcoa, double* Rcob,
+                            double* Rcva, double* Rcvb, double* Rova, double* Rovb, double* Raa, double* Rbb,
+                            double* Rab, const double* Zcoa, const double* Zcob, const double* Zcva,
+                            const double* Zcvb, const double* Zova, const double* Zovb, const double* Zaa,
+                            const double* Zbb, const double* Zab, int32_t N, int32_t Nc, int32_t Noa, int32_t Nob,
+                            int32_t flag) {
+  const UnSpaces s = oo_un_spaces(Ca, Cb, N, Nc, Noa, Nob);
+  double* scratch = mem_take(oo_un_blocks_size(kUnProductBlocks, 93, s));
+  double* b[93];
+  oo_un_form_blocks(scratch, b, kUnProductBlocks, 93, s, H, V);
+  oo_un_product_with_blocks(b, T2aa, T2bb, T2ab, Rcoa, Rcob, Rcva, Rcvb, Rova, Rovb, Raa, Rbb, Rab, Zcoa, Zcob,
+                            Zcva, Zcvb, Zova, Zovb, Zaa, Zbb, Zab, N, Nc, Noa, Nob, flag);
+  mem_release(scratch);
+}
+
+void oo_un_densities(double* Dnn, double* Pnnnn, const double* Ca, const double* Cb, const double* T2aa,
+                     const double* T2bb, const double* T2ab, const double* Zcoa, const double* Zcob,
+                     const double* Zcva, const double* Zcvb, const double* Zova, const double* Zovb,
+                     const double* Zaa, const double* Zbb, const double* Zab, int32_t N, int32_t Nc, int32_t Noa,
+                     int32_t Nob) {
+  // The density blocks pair one to one with the orbital blocks of the
+  // energy: the same spaces in the same order.
+  const char* const* names = kUnEnergyGradientBlocks;
+  const UnSpaces s = oo_un_spaces(Ca, Cb, N, Nc, Noa, Nob);
+  const int32_t Nva = N - Nc - Noa, Nvb = N - Nc - Nob;
+  const int64_t size = oo_un_blocks_size(names, 61, s);
+  double* scratch = mem_take(size);
+  vec_fill(scratch, 0.0, size);
+  double* b[61];
+  double* at = scratch;
+  for (int32_t k = 0; k < 61; ++k) {
+    const BlockName n = parse(names[k]);
+    b[k] = at;
+    at += block_doubles(n, s);
+  }
+  oo_un_kernel_densities(
+      b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15], b[16],
+      b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25], b[26], b[27], b[28], b[29], b[30], b[31],
+      b[32], b[33], b[34], b[35], b[36], b[37], b[38], b[39], b[40], b[41], b[42], b[43], b[44], b[45], b[46],
+      b[47], b[48], b[49], b[50], b[51], b[52], b[53], b[54], b[55], b[56], b[57], b[58], b[59], b[60], T2aa, T2bb,
+      T2ab, Zcoa, Zcob, Zcva, Zcvb, Zova, Zovb, Zaa, Zbb, Zab, Nc, Noa, Nob, Nva, Nvb);
+  const int64_t n2 = int64_t{N} * N;
+  vec_fill(Dnn, 0.0, n2);
+  // diagonal blocks first, then the couplings
+  static const int32_t kOneParticleOrder[12] = {0, 1, 6, 7, 10, 11, 2, 3, 4, 5, 8, 9};
+  for (int32_t k : kOneParticleOrder) {
+    const BlockName n = parse(names[k]);
+    if (block_doubles(n, s) == 0) continue;
+    oo_symmetric_product(b[k], Dnn, s.C[n.space[0]], s.C[n.space[1]], N, s.n[n.space[0]], s.n[n.space[1]]);
+  }
+  vec_add_transposed(Dnn, Dnn, 0.5, 0.5, N);
+  vec_fill(Pnnnn, 0.0, n2 * n2);
+  for (int32_t k = 12; k < 61; ++k) {
+    const BlockName n = parse(names[k]);
+    if (block_doubles(n, s) == 0) continue;
+    const int32_t* p = n.space;
+    oo_backtransform_four_index(b[k], Pnnnn, s.C[p[0]], s.C[p[1]], s.C[p[2]], s.C[p[3]], N, s.n[p[0]], s.n[p[1]],
+                                s.n[p[2]], s.n[p[3]], n.kind == 'x' ? 1 : 0);
+  }
+  vec_scale(Dnn, 0.5, n2);
+  std::printf("Dnn:\n");
+  vec_print_matrix(Dnn, N, N, 0);
+  vec_scale(Dnn, 2.0, n2);
   mem_release(scratch);
 }
 

@@ -41,4 +41,44 @@ void oo_un_energy_gradient(const double* H, const double* V, const double* Ca, c
                            double* Foo_b, double* Fvv_a, double* Fvv_b, int32_t N, int32_t Nc, int32_t Noa,
                            int32_t Nob);
 
+// The right-hand side of the response equations at the final orbitals and
+// amplitudes (overwritten): d(E0 + E2) by parameter, each block over its
+// weight (4 for ab, 1 otherwise).
+void oo_un_response_rhs(const double* H, const double* V, const double* Ca, const double* Cb, const double* T2aa,
+                        const double* T2bb, const double* T2ab, double* Rcoa, double* Rcob, double* Rcva, double* Rcvb,
+                        double* Rova, double* Rovb, double* Raa, double* Rbb, double* Rab, int32_t N, int32_t Nc,
+                        int32_t Noa, int32_t Nob);
+
+// The 93 orbital blocks of the response product, in the kernels' order.
+extern const char* const kUnProductBlocks[93];
+
+// Adds to the residual set R the product of the response operator with the
+// multiplier set Z: with flag 1 the transpose, in the metric that counts
+// the ab block four times, of the derivative of the gradient set; flag 0
+// (the derivative itself) is not built and stops the run.
+void oo_un_response_product(const double* H, const double* V, const double* Ca, const double* Cb,
+                            const double* T2aa, const double* T2bb, const double* T2ab, double* Rcoa, double* Rcob,
+                            double* Rcva, double* Rcvb, double* Rova, double* Rovb, double* Raa, double* Rbb,
+                            double* Rab, const double* Zcoa, const double* Zcob, const double* Zcva,
+                            const double* Zcvb, const double* Zova, const double* Zovb, const double* Zaa,
+                            const double* Zbb, const double* Zab, int32_t N, int32_t Nc, int32_t Noa, int32_t Nob,
+                            int32_t flag);
+// The same product from the 93 blocks formed once (the orbitals do not
+// change during the response iterations): b[k] the start of block k.
+void oo_un_product_with_blocks(double* const* b, const double* T2aa, const double* T2bb, const double* T2ab,
+                               double* Rcoa, double* Rcob, double* Rcva, double* Rcvb, double* Rova, double* Rovb,
+                               double* Raa, double* Rbb, double* Rab, const double* Zcoa, const double* Zcob,
+                               const double* Zcva, const double* Zcvb, const double* Zova, const double* Zovb,
+                               const double* Zaa, const double* Zbb, const double* Zab, int32_t N, int32_t Nc,
+                               int32_t Noa, int32_t Nob, int32_t flag);
+
+// Relaxed densities over the basis from the amplitudes and multipliers:
+// Dnn (N^2, symmetric) and Pnnnn (N^4, eight-fold symmetric), both
+// overwritten; prints "Dnn:" and the density at half weight.
+void oo_un_densities(double* Dnn, double* Pnnnn, const double* Ca, const double* Cb, const double* T2aa,
+                     const double* T2bb, const double* T2ab, const double* Zcoa, const double* Zcob,
+                     const double* Zcva, const double* Zcvb, const double* Zova, const double* Zovb,
+                     const double* Zaa, const double* Zbb, const double* Zab, int32_t N, int32_t Nc, int32_t Noa,
+                     int32_t Nob);
+
 }  // namespace kelvane

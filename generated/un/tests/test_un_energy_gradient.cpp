@@ -12,6 +12,7 @@
 #include "correlation/ci/tests/ci_test_support.h"
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/restricted_full_space/tests/full_space_test_model.h"
+#include "generated/un/tests/un_test_support.h"
 #include "generated/un/un_stages.h"
 #include "runtime/runtime.h"
 
@@ -22,13 +23,9 @@ using full_space_test::make_model;
 using full_space_test::Model;
 using full_space_test::random_vec;
 using full_space_test::Vec;
+using un_test::beta_orbitals;
+using un_test::Dims;
 using full_space_test::fock;
-
-struct Dims {
-  int32_t N, Nc, Noa, Nob;
-  int32_t Nva() const { return N - Nc - Noa; }
-  int32_t Nvb() const { return N - Nc - Nob; }
-};
 
 // Every output of one stage call.
 struct Outputs {
@@ -54,14 +51,6 @@ Outputs evaluate(const Model& m, const Dims& d, const Vec& Ca, const Vec& Cb, co
                         o.F[2].data(), o.F[3].data(), o.F[4].data(), o.F[5].data(), d.N, d.Nc, d.Noa, d.Nob);
   EXPECT_EQ(before, ci_test::pool_free()) << "the stage returns its pool storage";
   return o;
-}
-
-// Orbitals of the second spin: the model's turned further.
-Vec beta_orbitals(const Model& m, unsigned seed) {
-  Vec C = m.C;
-  const Vec K = random_vec(int64_t{m.N} * m.N, seed, 0.2);
-  oo_rotate_orbital_pairs(C.data(), C.data() + 3 * int64_t{m.N}, K.data(), m.N, 3, m.N - 3);
-  return C;
 }
 
 // The density of the first `count` orbitals over the basis.
