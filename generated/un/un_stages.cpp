@@ -178,18 +178,26 @@ void oo_un_product_with_blocks(double* const* b, const double* T2aa, const doubl
                                const double* Zaa, const double* Zbb, const double* Zab, int32_t N, int32_t Nc,
                                int32_t Noa, int32_t Nob, int32_t flag) {
   const int32_t Nva = N - Nc - Noa, Nvb = N - Nc - Nob;
-  if (flag == 0)
-    run_fatal_stop_printf("\n the forward product of the unrestricted orbital-optimised CC02C response operator "
-                          "is not available in this build\n");
-  oo_un_kernel_product(
-      Rcoa, Rcob, Rcva, Rcvb, Rova, Rovb, Raa, Rbb, Rab, T2aa, T2bb, T2ab, Zcoa, Zcob, Zcva, Zcvb, Zova, Zovb,
-      Zaa, Zbb, Zab, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-      b[14], b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25], b[26], b[27], b[28],
-      b[29], b[30], b[31], b[32], b[33], b[34], b[35], b[36], b[37], b[38], b[39], b[40], b[41], b[42], b[43],
-      b[44], b[45], b[46], b[47], b[48], b[49], b[50], b[51], b[52], b[53], b[54], b[55], b[56], b[57], b[58],
-      b[59], b[60], b[61], b[62], b[63], b[64], b[65], b[66], b[67], b[68], b[69], b[70], b[71], b[72], b[73],
-      b[74], b[75], b[76], b[77], b[78], b[79], b[80], b[81], b[82], b[83], b[84], b[85], b[86], b[87], b[88],
-      b[89], b[90], b[91], b[92], Nc, Noa, Nob, Nva, Nvb);
+  if (flag != 0)
+    oo_un_kernel_product(
+        Rcoa, Rcob, Rcva, Rcvb, Rova, Rovb, Raa, Rbb, Rab, T2aa, T2bb, T2ab, Zcoa, Zcob, Zcva, Zcvb, Zova, Zovb,
+        Zaa, Zbb, Zab, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+        b[14], b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25], b[26], b[27], b[28],
+        b[29], b[30], b[31], b[32], b[33], b[34], b[35], b[36], b[37], b[38], b[39], b[40], b[41], b[42], b[43],
+        b[44], b[45], b[46], b[47], b[48], b[49], b[50], b[51], b[52], b[53], b[54], b[55], b[56], b[57], b[58],
+        b[59], b[60], b[61], b[62], b[63], b[64], b[65], b[66], b[67], b[68], b[69], b[70], b[71], b[72], b[73],
+        b[74], b[75], b[76], b[77], b[78], b[79], b[80], b[81], b[82], b[83], b[84], b[85], b[86], b[87], b[88],
+        b[89], b[90], b[91], b[92], Nc, Noa, Nob, Nva, Nvb);
+  else
+    oo_un_kernel_product_base(
+        Rcoa, Rcob, Rcva, Rcvb, Rova, Rovb, Raa, Rbb, Rab, T2aa, T2bb, T2ab, Zcoa, Zcob, Zcva, Zcvb, Zova, Zovb,
+        Zaa, Zbb, Zab, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+        b[14], b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25], b[26], b[27], b[28],
+        b[29], b[30], b[31], b[32], b[33], b[34], b[35], b[36], b[37], b[38], b[39], b[40], b[41], b[42], b[43],
+        b[44], b[45], b[46], b[47], b[48], b[49], b[50], b[51], b[52], b[53], b[54], b[55], b[56], b[57], b[58],
+        b[59], b[60], b[61], b[62], b[63], b[64], b[65], b[66], b[67], b[68], b[69], b[70], b[71], b[72], b[73],
+        b[74], b[75], b[76], b[77], b[78], b[79], b[80], b[81], b[82], b[83], b[84], b[85], b[86], b[87], b[88],
+        b[89], b[90], b[91], b[92], Nc, Noa, Nob, Nva, Nvb);
 }
 
 void oo_un_response_product(const double* H, const double* V, const double* Ca, const double* Cb,

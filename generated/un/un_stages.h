@@ -54,8 +54,8 @@ extern const char* const kUnProductBlocks[93];
 
 // Adds to the residual set R the product of the response operator with the
 // multiplier set Z: with flag 1 the transpose, in the metric that counts
-// the ab block four times, of the derivative of the gradient set; flag 0
-// (the derivative itself) is not built and stops the run.
+// the ab block four times, of the derivative of the gradient set; with
+// flag 0 the derivative itself, the change of the gradient set along Z.
 void oo_un_response_product(const double* H, const double* V, const double* Ca, const double* Cb,
                             const double* T2aa, const double* T2bb, const double* T2ab, double* Rcoa, double* Rcob,
                             double* Rcva, double* Rcvb, double* Rova, double* Rovb, double* Raa, double* Rbb,

@@ -6,6 +6,7 @@
 // the relaxed densities of a whole solve reproducing its energy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,14 +97,15 @@ Set rhs(const Model& m, const Dims& d, const Vec& Ca, const Vec& Cb, const Set& 
   return r;
 }
 
-// Adds the flag-1 product for Z to R.
-void product(const Model& m, const Dims& d, const Vec& Ca, const Vec& Cb, const Set& T, const Set& Z, Set* R) {
+// Adds the product for Z to R (flag 1: transposed, 0: forward).
+void product(const Model& m, const Dims& d, const Vec& Ca, const Vec& Cb, const Set& T, const Set& Z, Set* R,
+             int32_t flag = 1) {
   Set& r = *R;
   oo_un_response_product(m.H.data(), m.V.data(), Ca.data(), Cb.data(), T.b[6].data(), T.b[7].data(), T.b[8].data(),
                          r.b[0].data(), r.b[1].data(), r.b[2].data(), r.b[3].data(), r.b[4].data(), r.b[5].data(),
                          r.b[6].data(), r.b[7].data(), r.b[8].data(), Z.b[0].data(), Z.b[1].data(), Z.b[2].data(),
                          Z.b[3].data(), Z.b[4].data(), Z.b[5].data(), Z.b[6].data(), Z.b[7].data(), Z.b[8].data(),
-                         d.N, d.Nc, d.Noa, d.Nob, 1);
+                         d.N, d.Nc, d.Noa, d.Nob, flag);
 }
 
 // The weighted inner product of the response metric (ab counted four times).
@@ -111,6 +113,31 @@ double weighted(const Set& x, const Set& y, double wab) {
   double s = 0.0;
   for (int k = 0; k < 9; ++k) s += (k == 8 ? wab : 1.0) * vec_dot(x.b[k].data(), y.b[k].data(), x.b[k].size());
   return s;
+}
+
+// Central difference of the gradient set along the step z: orbitals
+// rotated by sign * h times its rotation blocks, amplitudes moved by h
+// times its doubles blocks.
+Set gradient_change(const Model& m, const Dims& d, const Vec& Ca, const Vec& Cb, const Set& T, const Set& z,
+                    double sign) {
+  const double h = 1e-4;
+  Set Gp(d), Gm(d);
+  auto at = [&](double s, Set* G) {
+    Set X(d), Ts = T;
+    for (int k = 0; k < 6; ++k)
+      for (size_t e = 0; e < X.b[k].size(); ++e) X.b[k][e] = sign * s * z.b[k][e];
+    for (int k = 6; k < 9; ++k)
+      for (size_t e = 0; e < Ts.b[k].size(); ++e) Ts.b[k][e] += s * z.b[k][e];
+    Vec a = Ca, b = Cb;
+    rotate(a, b, X, d);
+    energy_and_gradient(m, d, a, b, Ts, G);
+  };
+  at(h, &Gp);
+  at(-h, &Gm);
+  Set Jz(d);
+  for (int k = 0; k < 9; ++k)
+    for (size_t e = 0; e < Jz.b[k].size(); ++e) Jz.b[k][e] = (Gp.b[k][e] - Gm.b[k][e]) / (2 * h);
+  return Jz;
 }
 
 const Dims kCases[] = {{7, 1, 3, 2}, {7, 0, 2, 2}, {6, 1, 2, 1}};
@@ -160,23 +187,7 @@ TEST(UnResponse, ProductIsTheWeightedTransposeOfTheGradientDerivative) {
     const Vec Ca = m.C, Cb = beta_orbitals(m, 5);
     const Set T = random_set(d, 201, 0.05);
     const Set y = random_set(d, 301, 1.0), z = random_set(d, 401, 1.0);
-    const double h = 1e-4;
-    Set Gp(d), Gm(d);
-    auto at = [&](double s, Set* G) {
-      Set X(d), Ts = T;
-      for (int k = 0; k < 6; ++k)
-        for (size_t e = 0; e < X.b[k].size(); ++e) X.b[k][e] = s * z.b[k][e];
-      for (int k = 6; k < 9; ++k)
-        for (size_t e = 0; e < Ts.b[k].size(); ++e) Ts.b[k][e] += s * z.b[k][e];
-      Vec a = Ca, b = Cb;
-      rotate(a, b, X, d);
-      energy_and_gradient(m, d, a, b, Ts, G);
-    };
-    at(h, &Gp);
-    at(-h, &Gm);
-    Set Jz(d);
-    for (int k = 0; k < 9; ++k)
-      for (size_t e = 0; e < Jz.b[k].size(); ++e) Jz.b[k][e] = (Gp.b[k][e] - Gm.b[k][e]) / (2 * h);
+    const Set Jz = gradient_change(m, d, Ca, Cb, T, z, 1.0);
     Set K1y(d);
     const int64_t before = ci_test::pool_free();
     product(m, d, Ca, Cb, T, y, &K1y);
@@ -196,6 +207,36 @@ TEST(UnResponse, ProductIsTheWeightedTransposeOfTheGradientDerivative) {
         EXPECT_NEAR(loaded.b[k][e] - base.b[k][e], K1y.b[k][e], 1e-12);
         EXPECT_NEAR(twice.b[k][e], 2.0 * K1y.b[k][e], 1e-12);
       }
+  }
+}
+
+// The forward product is the change of the gradient set along z (central
+// differences; not with the rotations taken the other way), and the two
+// products are adjoint in the response metric to rounding: <y, K0 z>_w =
+// <K1 y, z>_w, which unit weights break.
+TEST(UnResponse, ForwardProductIsTheGradientDerivative) {
+  ci_test::ensure_runtime();
+  for (const Dims& d : kCases) {
+    const Model m = make_model(d.N, 31);
+    const Vec Ca = m.C, Cb = beta_orbitals(m, 5);
+    const Set T = random_set(d, 211, 0.05);
+    const Set y = random_set(d, 311, 1.0), z = random_set(d, 411, 1.0);
+    const Set Jz = gradient_change(m, d, Ca, Cb, T, z, 1.0), Jzflip = gradient_change(m, d, Ca, Cb, T, z, -1.0);
+    Set K0z(d), K1y(d);
+    const int64_t before = ci_test::pool_free();
+    product(m, d, Ca, Cb, T, z, &K0z, 0);
+    EXPECT_EQ(before, ci_test::pool_free());
+    product(m, d, Ca, Cb, T, y, &K1y, 1);
+    double flipped = 0.0;
+    for (int k = 0; k < 9; ++k)
+      for (size_t e = 0; e < K0z.b[k].size(); ++e) {
+        EXPECT_NEAR(K0z.b[k][e], Jz.b[k][e], 1e-7) << "block " << k << " element " << e << " Nc=" << d.Nc;
+        flipped = std::max(flipped, std::fabs(K0z.b[k][e] - Jzflip.b[k][e]));
+      }
+    EXPECT_GT(flipped, 1e-3);
+    const double left = weighted(y, K0z, 4.0), right = weighted(K1y, z, 4.0);
+    EXPECT_NEAR(left, right, 1e-12 * (1.0 + std::fabs(left)));
+    EXPECT_GT(std::fabs(weighted(y, K0z, 1.0) - weighted(K1y, z, 1.0)), 1e-4);
   }
 }
 
