@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 
 #include <cstdint>
 
@@ -417,16 +418,204 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
     d_oaoa[n] = 0.0;
   }
   {
-    for (int64_t i = 0; i < Noa; ++i) {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t j = 0;
+      for (; j + 4 <= Noa; j += 4) {
+        {
+          double* __restrict op = d_oaoa + j + d_oaoa_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[d_oaoa_s1 * 1];
+          double t11 = op[d_oaoa_s1 * 1 + 1];
+          double t12 = op[d_oaoa_s1 * 1 + 2];
+          double t13 = op[d_oaoa_s1 * 1 + 3];
+          double t20 = op[d_oaoa_s1 * 2];
+          double t21 = op[d_oaoa_s1 * 2 + 1];
+          double t22 = op[d_oaoa_s1 * 2 + 2];
+          double t23 = op[d_oaoa_s1 * 2 + 3];
+          double t30 = op[d_oaoa_s1 * 3];
+          double t31 = op[d_oaoa_s1 * 3 + 1];
+          double t32 = op[d_oaoa_s1 * 3 + 2];
+          double t33 = op[d_oaoa_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zaa_s2 * 1];
+                const double x2 = xp0[Zaa_s2 * 2];
+                const double x3 = xp0[Zaa_s2 * 3];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = -2.0 * yp0[0];
+                const double y1 = -2.0 * yp0[T2aa_s2 * 1];
+                const double y2 = -2.0 * yp0[T2aa_s2 * 2];
+                const double y3 = -2.0 * yp0[T2aa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[d_oaoa_s1 * 1] = t10; op[d_oaoa_s1 * 1 + 1] = t11; op[d_oaoa_s1 * 1 + 2] = t12; op[d_oaoa_s1 * 1 + 3] = t13;
+          op[d_oaoa_s1 * 2] = t20; op[d_oaoa_s1 * 2 + 1] = t21; op[d_oaoa_s1 * 2 + 2] = t22; op[d_oaoa_s1 * 2 + 3] = t23;
+          op[d_oaoa_s1 * 3] = t30; op[d_oaoa_s1 * 3 + 1] = t31; op[d_oaoa_s1 * 3 + 2] = t32; op[d_oaoa_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; j < Noa; ++j) {
+        {
+          double* __restrict op = d_oaoa + j + d_oaoa_s1 * i;
+          double t00 = op[0];
+          double t10 = op[d_oaoa_s1 * 1];
+          double t20 = op[d_oaoa_s1 * 2];
+          double t30 = op[d_oaoa_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = -2.0 * yp0[0];
+                const double y1 = -2.0 * yp0[T2aa_s2 * 1];
+                const double y2 = -2.0 * yp0[T2aa_s2 * 2];
+                const double y3 = -2.0 * yp0[T2aa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[d_oaoa_s1 * 1] = t10;
+          op[d_oaoa_s1 * 2] = t20;
+          op[d_oaoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
       for (int64_t j = 0; j < Noa; ++j) {
-        double acc = 0.0;
-        for (int64_t k = 0; k < Noa; ++k) {
-          acc -= 2.0 * gk_dot(Zaa + Zaa_s2 * j + Zaa_s3 * k, T2aa + T2aa_s2 * i + T2aa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+        {
+          double* __restrict op = d_oaoa + j + d_oaoa_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = -2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc -= 4.0 * gk_dot(Zab + Zab_s2 * j + Zab_s3 * K, T2ab + T2ab_s2 * i + T2ab_s3 * K, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t j = 0;
+      for (; j + 4 <= Noa; j += 4) {
+        {
+          double* __restrict op = d_oaoa + j + d_oaoa_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[d_oaoa_s1 * 1];
+          double t11 = op[d_oaoa_s1 * 1 + 1];
+          double t12 = op[d_oaoa_s1 * 1 + 2];
+          double t13 = op[d_oaoa_s1 * 1 + 3];
+          double t20 = op[d_oaoa_s1 * 2];
+          double t21 = op[d_oaoa_s1 * 2 + 1];
+          double t22 = op[d_oaoa_s1 * 2 + 2];
+          double t23 = op[d_oaoa_s1 * 2 + 3];
+          double t30 = op[d_oaoa_s1 * 3];
+          double t31 = op[d_oaoa_s1 * 3 + 1];
+          double t32 = op[d_oaoa_s1 * 3 + 2];
+          double t33 = op[d_oaoa_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * j + Zab_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zab_s2 * 1];
+                const double x2 = xp0[Zab_s2 * 2];
+                const double x3 = xp0[Zab_s2 * 3];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[T2ab_s2 * 1];
+                const double y2 = -4.0 * yp0[T2ab_s2 * 2];
+                const double y3 = -4.0 * yp0[T2ab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[d_oaoa_s1 * 1] = t10; op[d_oaoa_s1 * 1 + 1] = t11; op[d_oaoa_s1 * 1 + 2] = t12; op[d_oaoa_s1 * 1 + 3] = t13;
+          op[d_oaoa_s1 * 2] = t20; op[d_oaoa_s1 * 2 + 1] = t21; op[d_oaoa_s1 * 2 + 2] = t22; op[d_oaoa_s1 * 2 + 3] = t23;
+          op[d_oaoa_s1 * 3] = t30; op[d_oaoa_s1 * 3 + 1] = t31; op[d_oaoa_s1 * 3 + 2] = t32; op[d_oaoa_s1 * 3 + 3] = t33;
         }
-        d_oaoa[j + d_oaoa_s1 * i] += acc;
+      }
+      for (; j < Noa; ++j) {
+        {
+          double* __restrict op = d_oaoa + j + d_oaoa_s1 * i;
+          double t00 = op[0];
+          double t10 = op[d_oaoa_s1 * 1];
+          double t20 = op[d_oaoa_s1 * 2];
+          double t30 = op[d_oaoa_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * j + Zab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[T2ab_s2 * 1];
+                const double y2 = -4.0 * yp0[T2ab_s2 * 2];
+                const double y3 = -4.0 * yp0[T2ab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[d_oaoa_s1 * 1] = t10;
+          op[d_oaoa_s1 * 2] = t20;
+          op[d_oaoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        {
+          double* __restrict op = d_oaoa + j + d_oaoa_s1 * i;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * j + Zab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = -4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
@@ -442,15 +631,105 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
   for (int64_t n = 0; n < d_obob_n; ++n) {
     d_obob[n] = 0.0;
   }
+  la_multiply_blocked(Zab, T2ab, d_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, -4.0, 1.0);
   {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t J = 0; J < Nob; ++J) {
-        double acc = 0.0;
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc -= 2.0 * gk_dot(Zbb + Zbb_s2 * J + Zbb_s3 * K, T2bb + T2bb_s2 * I + T2bb_s3 * K, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t J = 0;
+      for (; J + 4 <= Nob; J += 4) {
+        {
+          double* __restrict op = d_obob + J + d_obob_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[d_obob_s1 * 1];
+          double t11 = op[d_obob_s1 * 1 + 1];
+          double t12 = op[d_obob_s1 * 1 + 2];
+          double t13 = op[d_obob_s1 * 1 + 3];
+          double t20 = op[d_obob_s1 * 2];
+          double t21 = op[d_obob_s1 * 2 + 1];
+          double t22 = op[d_obob_s1 * 2 + 2];
+          double t23 = op[d_obob_s1 * 2 + 3];
+          double t30 = op[d_obob_s1 * 3];
+          double t31 = op[d_obob_s1 * 3 + 1];
+          double t32 = op[d_obob_s1 * 3 + 2];
+          double t33 = op[d_obob_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zbb_s2 * 1];
+                const double x2 = xp0[Zbb_s2 * 2];
+                const double x3 = xp0[Zbb_s2 * 3];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * K;
+                const double y0 = -2.0 * yp0[0];
+                const double y1 = -2.0 * yp0[T2bb_s2 * 1];
+                const double y2 = -2.0 * yp0[T2bb_s2 * 2];
+                const double y3 = -2.0 * yp0[T2bb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[d_obob_s1 * 1] = t10; op[d_obob_s1 * 1 + 1] = t11; op[d_obob_s1 * 1 + 2] = t12; op[d_obob_s1 * 1 + 3] = t13;
+          op[d_obob_s1 * 2] = t20; op[d_obob_s1 * 2 + 1] = t21; op[d_obob_s1 * 2 + 2] = t22; op[d_obob_s1 * 2 + 3] = t23;
+          op[d_obob_s1 * 3] = t30; op[d_obob_s1 * 3 + 1] = t31; op[d_obob_s1 * 3 + 2] = t32; op[d_obob_s1 * 3 + 3] = t33;
         }
-        acc -= 4.0 * gk_dot(Zab + Zab_s3 * J, T2ab + T2ab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        d_obob[J + d_obob_s1 * I] += acc;
+      }
+      for (; J < Nob; ++J) {
+        {
+          double* __restrict op = d_obob + J + d_obob_s1 * I;
+          double t00 = op[0];
+          double t10 = op[d_obob_s1 * 1];
+          double t20 = op[d_obob_s1 * 2];
+          double t30 = op[d_obob_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * K;
+                const double y0 = -2.0 * yp0[0];
+                const double y1 = -2.0 * yp0[T2bb_s2 * 1];
+                const double y2 = -2.0 * yp0[T2bb_s2 * 2];
+                const double y3 = -2.0 * yp0[T2bb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[d_obob_s1 * 1] = t10;
+          op[d_obob_s1 * 2] = t20;
+          op[d_obob_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        {
+          double* __restrict op = d_obob + J + d_obob_s1 * I;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * K;
+                const double y0 = -2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
@@ -466,38 +745,8 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
   for (int64_t n = 0; n < d_vava_n; ++n) {
     d_vava[n] = 0.0;
   }
-  for (int64_t a = 0; a < Nva; ++a) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = d_vava + d_vava_s1 * a;
-            const double* __restrict p0 = Zaa + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
-            const double w = 2.0 * T2aa[a + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j];
-            for (int64_t b = 0; b < Nva; ++b) {
-              r[b] += w * p0[b];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t a = 0; a < Nva; ++a) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = d_vava + d_vava_s1 * a;
-            const double* __restrict p0 = Zab + Zab_s1 * C + Zab_s2 * i + Zab_s3 * J;
-            const double w = 4.0 * T2ab[a + T2ab_s1 * C + T2ab_s2 * i + T2ab_s3 * J];
-            for (int64_t b = 0; b < Nva; ++b) {
-              r[b] += w * p0[b];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zaa, T2aa, d_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 2.0, 1.0);
+  la_multiply_blocked(Zab, T2ab, d_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 4.0, 1.0);
   for (int64_t a = 0; a < Nva; ++a) {
     {
       double* __restrict r = D_vava + D_vava_s1 * a;
@@ -510,31 +759,104 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
   for (int64_t n = 0; n < d_vbvb_n; ++n) {
     d_vbvb[n] = 0.0;
   }
+  la_multiply_blocked(Zbb, T2bb, d_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 2.0, 1.0);
   {
-    for (int64_t A = 0; A < Nvb; ++A) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        double acc = 0.0;
-        for (int64_t i = 0; i < Noa; ++i) {
+    int64_t A = 0;
+    for (; A + 4 <= Nvb; A += 4) {
+      int64_t B = 0;
+      for (; B + 4 <= Nvb; B += 4) {
+        {
+          double* __restrict op = d_vbvb + B + d_vbvb_s1 * A;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[d_vbvb_s1 * 1];
+          double t11 = op[d_vbvb_s1 * 1 + 1];
+          double t12 = op[d_vbvb_s1 * 1 + 2];
+          double t13 = op[d_vbvb_s1 * 1 + 3];
+          double t20 = op[d_vbvb_s1 * 2];
+          double t21 = op[d_vbvb_s1 * 2 + 1];
+          double t22 = op[d_vbvb_s1 * 2 + 2];
+          double t23 = op[d_vbvb_s1 * 2 + 3];
+          double t30 = op[d_vbvb_s1 * 3];
+          double t31 = op[d_vbvb_s1 * 3 + 1];
+          double t32 = op[d_vbvb_s1 * 3 + 2];
+          double t33 = op[d_vbvb_s1 * 3 + 3];
           for (int64_t J = 0; J < Nob; ++J) {
-            acc += 4.0 * gk_dot(Zab + Zab_s1 * B + Zab_s2 * i + Zab_s3 * J, T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J, static_cast<int64_t>(Nva));
-          }
-        }
-        d_vbvb[B + d_vbvb_s1 * A] += acc;
-      }
-    }
-  }
-  for (int64_t A = 0; A < Nvb; ++A) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = d_vbvb + d_vbvb_s1 * A;
-            const double* __restrict p0 = Zbb + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
-            const double w = 2.0 * T2bb[A + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J];
-            for (int64_t B = 0; B < Nvb; ++B) {
-              r[B] += w * p0[B];
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zab + c + Zab_s1 * B + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zab_s1 * 1];
+                const double x2 = xp0[Zab_s1 * 2];
+                const double x3 = xp0[Zab_s1 * 3];
+                const double* __restrict yp0 = T2ab + c + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double y0 = 4.0 * yp0[0];
+                const double y1 = 4.0 * yp0[T2ab_s1 * 1];
+                const double y2 = 4.0 * yp0[T2ab_s1 * 2];
+                const double y3 = 4.0 * yp0[T2ab_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[d_vbvb_s1 * 1] = t10; op[d_vbvb_s1 * 1 + 1] = t11; op[d_vbvb_s1 * 1 + 2] = t12; op[d_vbvb_s1 * 1 + 3] = t13;
+          op[d_vbvb_s1 * 2] = t20; op[d_vbvb_s1 * 2 + 1] = t21; op[d_vbvb_s1 * 2 + 2] = t22; op[d_vbvb_s1 * 2 + 3] = t23;
+          op[d_vbvb_s1 * 3] = t30; op[d_vbvb_s1 * 3 + 1] = t31; op[d_vbvb_s1 * 3 + 2] = t32; op[d_vbvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; B < Nvb; ++B) {
+        {
+          double* __restrict op = d_vbvb + B + d_vbvb_s1 * A;
+          double t00 = op[0];
+          double t10 = op[d_vbvb_s1 * 1];
+          double t20 = op[d_vbvb_s1 * 2];
+          double t30 = op[d_vbvb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zab + c + Zab_s1 * B + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + c + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double y0 = 4.0 * yp0[0];
+                const double y1 = 4.0 * yp0[T2ab_s1 * 1];
+                const double y2 = 4.0 * yp0[T2ab_s1 * 2];
+                const double y3 = 4.0 * yp0[T2ab_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[d_vbvb_s1 * 1] = t10;
+          op[d_vbvb_s1 * 2] = t20;
+          op[d_vbvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; A < Nvb; ++A) {
+      for (int64_t B = 0; B < Nvb; ++B) {
+        {
+          double* __restrict op = d_vbvb + B + d_vbvb_s1 * A;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zab + c + Zab_s1 * B + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + c + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double y0 = 4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
@@ -1163,48 +1485,279 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Px_vaoaoaoa + Px_vaoaoaoa_s1 * k + Px_vaoaoaoa_s2 * j + Px_vaoaoaoa_s3 * i;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
-            const double w = 0.5 * Zova[b + Zova_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        int64_t k = 0;
+        for (; k + 4 <= Noa; k += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Px_vaoaoaoa + a + Px_vaoaoaoa_s1 * k + Px_vaoaoaoa_s2 * j + Px_vaoaoaoa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Px_vaoaoaoa_s1 * 1];
+              double t11 = op[Px_vaoaoaoa_s1 * 1 + 1];
+              double t12 = op[Px_vaoaoaoa_s1 * 1 + 2];
+              double t13 = op[Px_vaoaoaoa_s1 * 1 + 3];
+              double t20 = op[Px_vaoaoaoa_s1 * 2];
+              double t21 = op[Px_vaoaoaoa_s1 * 2 + 1];
+              double t22 = op[Px_vaoaoaoa_s1 * 2 + 2];
+              double t23 = op[Px_vaoaoaoa_s1 * 2 + 3];
+              double t30 = op[Px_vaoaoaoa_s1 * 3];
+              double t31 = op[Px_vaoaoaoa_s1 * 3 + 1];
+              double t32 = op[Px_vaoaoaoa_s1 * 3 + 2];
+              double t33 = op[Px_vaoaoaoa_s1 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[Zova_s1 * 1];
+                const double y2 = -0.5 * yp0[Zova_s1 * 2];
+                const double y3 = -0.5 * yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Px_vaoaoaoa_s1 * 1] = t10; op[Px_vaoaoaoa_s1 * 1 + 1] = t11; op[Px_vaoaoaoa_s1 * 1 + 2] = t12; op[Px_vaoaoaoa_s1 * 1 + 3] = t13;
+              op[Px_vaoaoaoa_s1 * 2] = t20; op[Px_vaoaoaoa_s1 * 2 + 1] = t21; op[Px_vaoaoaoa_s1 * 2 + 2] = t22; op[Px_vaoaoaoa_s1 * 2 + 3] = t23;
+              op[Px_vaoaoaoa_s1 * 3] = t30; op[Px_vaoaoaoa_s1 * 3 + 1] = t31; op[Px_vaoaoaoa_s1 * 3 + 2] = t32; op[Px_vaoaoaoa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Px_vaoaoaoa + a + Px_vaoaoaoa_s1 * k + Px_vaoaoaoa_s2 * j + Px_vaoaoaoa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Px_vaoaoaoa_s1 * 1];
+              double t20 = op[Px_vaoaoaoa_s1 * 2];
+              double t30 = op[Px_vaoaoaoa_s1 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[Zova_s1 * 1];
+                const double y2 = -0.5 * yp0[Zova_s1 * 2];
+                const double y3 = -0.5 * yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Px_vaoaoaoa_s1 * 1] = t10;
+              op[Px_vaoaoaoa_s1 * 2] = t20;
+              op[Px_vaoaoaoa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; k < Noa; ++k) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Px_vaoaoaoa + a + Px_vaoaoaoa_s1 * k + Px_vaoaoaoa_s2 * j + Px_vaoaoaoa_s3 * i;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Px_vbobobob + Px_vbobobob_s1 * K + Px_vbobobob_s2 * J + Px_vbobobob_s3 * I;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
-            const double w = 0.5 * Zovb[B + Zovb_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        int64_t K = 0;
+        for (; K + 4 <= Nob; K += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Px_vbobobob + A + Px_vbobobob_s1 * K + Px_vbobobob_s2 * J + Px_vbobobob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Px_vbobobob_s1 * 1];
+              double t11 = op[Px_vbobobob_s1 * 1 + 1];
+              double t12 = op[Px_vbobobob_s1 * 1 + 2];
+              double t13 = op[Px_vbobobob_s1 * 1 + 3];
+              double t20 = op[Px_vbobobob_s1 * 2];
+              double t21 = op[Px_vbobobob_s1 * 2 + 1];
+              double t22 = op[Px_vbobobob_s1 * 2 + 2];
+              double t23 = op[Px_vbobobob_s1 * 2 + 3];
+              double t30 = op[Px_vbobobob_s1 * 3];
+              double t31 = op[Px_vbobobob_s1 * 3 + 1];
+              double t32 = op[Px_vbobobob_s1 * 3 + 2];
+              double t33 = op[Px_vbobobob_s1 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[Zovb_s1 * 1];
+                const double y2 = -0.5 * yp0[Zovb_s1 * 2];
+                const double y3 = -0.5 * yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Px_vbobobob_s1 * 1] = t10; op[Px_vbobobob_s1 * 1 + 1] = t11; op[Px_vbobobob_s1 * 1 + 2] = t12; op[Px_vbobobob_s1 * 1 + 3] = t13;
+              op[Px_vbobobob_s1 * 2] = t20; op[Px_vbobobob_s1 * 2 + 1] = t21; op[Px_vbobobob_s1 * 2 + 2] = t22; op[Px_vbobobob_s1 * 2 + 3] = t23;
+              op[Px_vbobobob_s1 * 3] = t30; op[Px_vbobobob_s1 * 3 + 1] = t31; op[Px_vbobobob_s1 * 3 + 2] = t32; op[Px_vbobobob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Px_vbobobob + A + Px_vbobobob_s1 * K + Px_vbobobob_s2 * J + Px_vbobobob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Px_vbobobob_s1 * 1];
+              double t20 = op[Px_vbobobob_s1 * 2];
+              double t30 = op[Px_vbobobob_s1 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[Zovb_s1 * 1];
+                const double y2 = -0.5 * yp0[Zovb_s1 * 2];
+                const double y3 = -0.5 * yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Px_vbobobob_s1 * 1] = t10;
+              op[Px_vbobobob_s1 * 2] = t20;
+              op[Px_vbobobob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; K < Nob; ++K) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Px_vbobobob + A + Px_vbobobob_s1 * K + Px_vbobobob_s2 * J + Px_vbobobob_s3 * I;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Pv_vaoboaob + Pv_vaoboaob_s1 * K + Pv_vaoboaob_s2 * j + Pv_vaoboaob_s3 * I;
-            const double* __restrict p0 = T2ab + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * I;
-            const double w = Zovb[B + Zovb_s1 * K];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        int64_t K = 0;
+        for (; K + 4 <= Nob; K += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Pv_vaoboaob + a + Pv_vaoboaob_s1 * K + Pv_vaoboaob_s2 * j + Pv_vaoboaob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Pv_vaoboaob_s1 * 1];
+              double t11 = op[Pv_vaoboaob_s1 * 1 + 1];
+              double t12 = op[Pv_vaoboaob_s1 * 1 + 2];
+              double t13 = op[Pv_vaoboaob_s1 * 1 + 3];
+              double t20 = op[Pv_vaoboaob_s1 * 2];
+              double t21 = op[Pv_vaoboaob_s1 * 2 + 1];
+              double t22 = op[Pv_vaoboaob_s1 * 2 + 2];
+              double t23 = op[Pv_vaoboaob_s1 * 2 + 3];
+              double t30 = op[Pv_vaoboaob_s1 * 3];
+              double t31 = op[Pv_vaoboaob_s1 * 3 + 1];
+              double t32 = op[Pv_vaoboaob_s1 * 3 + 2];
+              double t33 = op[Pv_vaoboaob_s1 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Pv_vaoboaob_s1 * 1] = t10; op[Pv_vaoboaob_s1 * 1 + 1] = t11; op[Pv_vaoboaob_s1 * 1 + 2] = t12; op[Pv_vaoboaob_s1 * 1 + 3] = t13;
+              op[Pv_vaoboaob_s1 * 2] = t20; op[Pv_vaoboaob_s1 * 2 + 1] = t21; op[Pv_vaoboaob_s1 * 2 + 2] = t22; op[Pv_vaoboaob_s1 * 2 + 3] = t23;
+              op[Pv_vaoboaob_s1 * 3] = t30; op[Pv_vaoboaob_s1 * 3 + 1] = t31; op[Pv_vaoboaob_s1 * 3 + 2] = t32; op[Pv_vaoboaob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Pv_vaoboaob + a + Pv_vaoboaob_s1 * K + Pv_vaoboaob_s2 * j + Pv_vaoboaob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Pv_vaoboaob_s1 * 1];
+              double t20 = op[Pv_vaoboaob_s1 * 2];
+              double t30 = op[Pv_vaoboaob_s1 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Pv_vaoboaob_s1 * 1] = t10;
+              op[Pv_vaoboaob_s1 * 2] = t20;
+              op[Pv_vaoboaob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; K < Nob; ++K) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Pv_vaoboaob + a + Pv_vaoboaob_s1 * K + Pv_vaoboaob_s2 * j + Pv_vaoboaob_s3 * I;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1214,58 +1767,90 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t J = 0; J < Nob; ++J) {
-        for (int64_t k = 0; k < Noa; ++k) {
+        int64_t k = 0;
+        for (; k + 4 <= Noa; k += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Pv_vboaoboa + A + Pv_vboaoboa_s1 * k + Pv_vboaoboa_s2 * J + Pv_vboaoboa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Pv_vboaoboa_s1 * 1];
+              double t11 = op[Pv_vboaoboa_s1 * 1 + 1];
+              double t12 = op[Pv_vboaoboa_s1 * 1 + 2];
+              double t13 = op[Pv_vboaoboa_s1 * 1 + 3];
+              double t20 = op[Pv_vboaoboa_s1 * 2];
+              double t21 = op[Pv_vboaoboa_s1 * 2 + 1];
+              double t22 = op[Pv_vboaoboa_s1 * 2 + 2];
+              double t23 = op[Pv_vboaoboa_s1 * 2 + 3];
+              double t30 = op[Pv_vboaoboa_s1 * 3];
+              double t31 = op[Pv_vboaoboa_s1 * 3 + 1];
+              double t32 = op[Pv_vboaoboa_s1 * 3 + 2];
+              double t33 = op[Pv_vboaoboa_s1 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Pv_vboaoboa_s1 * 1] = t10; op[Pv_vboaoboa_s1 * 1 + 1] = t11; op[Pv_vboaoboa_s1 * 1 + 2] = t12; op[Pv_vboaoboa_s1 * 1 + 3] = t13;
+              op[Pv_vboaoboa_s1 * 2] = t20; op[Pv_vboaoboa_s1 * 2 + 1] = t21; op[Pv_vboaoboa_s1 * 2 + 2] = t22; op[Pv_vboaoboa_s1 * 2 + 3] = t23;
+              op[Pv_vboaoboa_s1 * 3] = t30; op[Pv_vboaoboa_s1 * 3 + 1] = t31; op[Pv_vboaoboa_s1 * 3 + 2] = t32; op[Pv_vboaoboa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Pv_vboaoboa + A + Pv_vboaoboa_s1 * k + Pv_vboaoboa_s2 * J + Pv_vboaoboa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Pv_vboaoboa_s1 * 1];
+              double t20 = op[Pv_vboaoboa_s1 * 2];
+              double t30 = op[Pv_vboaoboa_s1 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Pv_vboaoboa_s1 * 1] = t10;
+              op[Pv_vboaoboa_s1 * 2] = t20;
+              op[Pv_vboaoboa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; k < Noa; ++k) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc -= gk_dot(T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J, Zova + Zova_s1 * k, static_cast<int64_t>(Nva));
-            Pv_vboaoboa[A + Pv_vboaoboa_s1 * k + Pv_vboaoboa_s2 * J + Pv_vboaoboa_s3 * i] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Px_vavavaoa + Px_vavavaoa_s1 * b + Px_vavavaoa_s2 * c + Px_vavavaoa_s3 * i;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
-            const double w = 0.5 * Zova[c + Zova_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Px_vbvbvbob + Px_vbvbvbob_s1 * B + Px_vbvbvbob_s2 * C + Px_vbvbvbob_s3 * I;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
-            const double w = 0.5 * Zovb[C + Zovb_s1 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Pv_vavbvaob + Pv_vavbvaob_s1 * B + Pv_vavbvaob_s2 * c + Pv_vavbvaob_s3 * I;
-            const double* __restrict p0 = T2ab + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * I;
-            const double w = Zova[c + Zova_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+            {
+              double* __restrict op = Pv_vboaoboa + A + Pv_vboaoboa_s1 * k + Pv_vboaoboa_s2 * J + Pv_vboaoboa_s3 * i;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1274,12 +1859,371 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
   }
   {
     for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t C = 0; C < Nvb; ++C) {
-        for (int64_t b = 0; b < Nva; ++b) {
+      for (int64_t b = 0; b < Nva; ++b) {
+        int64_t c = 0;
+        for (; c + 4 <= Nva; c += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Px_vavavaoa + a + Px_vavavaoa_s1 * b + Px_vavavaoa_s2 * c + Px_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Px_vavavaoa_s2 * 1];
+              double t11 = op[Px_vavavaoa_s2 * 1 + 1];
+              double t12 = op[Px_vavavaoa_s2 * 1 + 2];
+              double t13 = op[Px_vavavaoa_s2 * 1 + 3];
+              double t20 = op[Px_vavavaoa_s2 * 2];
+              double t21 = op[Px_vavavaoa_s2 * 2 + 1];
+              double t22 = op[Px_vavavaoa_s2 * 2 + 2];
+              double t23 = op[Px_vavavaoa_s2 * 2 + 3];
+              double t30 = op[Px_vavavaoa_s2 * 3];
+              double t31 = op[Px_vavavaoa_s2 * 3 + 1];
+              double t32 = op[Px_vavavaoa_s2 * 3 + 2];
+              double t33 = op[Px_vavavaoa_s2 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[1];
+                const double y2 = 0.5 * yp0[2];
+                const double y3 = 0.5 * yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Px_vavavaoa_s2 * 1] = t10; op[Px_vavavaoa_s2 * 1 + 1] = t11; op[Px_vavavaoa_s2 * 1 + 2] = t12; op[Px_vavavaoa_s2 * 1 + 3] = t13;
+              op[Px_vavavaoa_s2 * 2] = t20; op[Px_vavavaoa_s2 * 2 + 1] = t21; op[Px_vavavaoa_s2 * 2 + 2] = t22; op[Px_vavavaoa_s2 * 2 + 3] = t23;
+              op[Px_vavavaoa_s2 * 3] = t30; op[Px_vavavaoa_s2 * 3 + 1] = t31; op[Px_vavavaoa_s2 * 3 + 2] = t32; op[Px_vavavaoa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Px_vavavaoa + a + Px_vavavaoa_s1 * b + Px_vavavaoa_s2 * c + Px_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Px_vavavaoa_s2 * 1];
+              double t20 = op[Px_vavavaoa_s2 * 2];
+              double t30 = op[Px_vavavaoa_s2 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[1];
+                const double y2 = 0.5 * yp0[2];
+                const double y3 = 0.5 * yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Px_vavavaoa_s2 * 1] = t10;
+              op[Px_vavavaoa_s2 * 2] = t20;
+              op[Px_vavavaoa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; c < Nva; ++c) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Px_vavavaoa + a + Px_vavavaoa_s1 * b + Px_vavavaoa_s2 * c + Px_vavavaoa_s3 * i;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t C = 0;
+        for (; C + 4 <= Nvb; C += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Px_vbvbvbob + A + Px_vbvbvbob_s1 * B + Px_vbvbvbob_s2 * C + Px_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Px_vbvbvbob_s2 * 1];
+              double t11 = op[Px_vbvbvbob_s2 * 1 + 1];
+              double t12 = op[Px_vbvbvbob_s2 * 1 + 2];
+              double t13 = op[Px_vbvbvbob_s2 * 1 + 3];
+              double t20 = op[Px_vbvbvbob_s2 * 2];
+              double t21 = op[Px_vbvbvbob_s2 * 2 + 1];
+              double t22 = op[Px_vbvbvbob_s2 * 2 + 2];
+              double t23 = op[Px_vbvbvbob_s2 * 2 + 3];
+              double t30 = op[Px_vbvbvbob_s2 * 3];
+              double t31 = op[Px_vbvbvbob_s2 * 3 + 1];
+              double t32 = op[Px_vbvbvbob_s2 * 3 + 2];
+              double t33 = op[Px_vbvbvbob_s2 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[1];
+                const double y2 = 0.5 * yp0[2];
+                const double y3 = 0.5 * yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Px_vbvbvbob_s2 * 1] = t10; op[Px_vbvbvbob_s2 * 1 + 1] = t11; op[Px_vbvbvbob_s2 * 1 + 2] = t12; op[Px_vbvbvbob_s2 * 1 + 3] = t13;
+              op[Px_vbvbvbob_s2 * 2] = t20; op[Px_vbvbvbob_s2 * 2 + 1] = t21; op[Px_vbvbvbob_s2 * 2 + 2] = t22; op[Px_vbvbvbob_s2 * 2 + 3] = t23;
+              op[Px_vbvbvbob_s2 * 3] = t30; op[Px_vbvbvbob_s2 * 3 + 1] = t31; op[Px_vbvbvbob_s2 * 3 + 2] = t32; op[Px_vbvbvbob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Px_vbvbvbob + A + Px_vbvbvbob_s1 * B + Px_vbvbvbob_s2 * C + Px_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Px_vbvbvbob_s2 * 1];
+              double t20 = op[Px_vbvbvbob_s2 * 2];
+              double t30 = op[Px_vbvbvbob_s2 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[1];
+                const double y2 = 0.5 * yp0[2];
+                const double y3 = 0.5 * yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Px_vbvbvbob_s2 * 1] = t10;
+              op[Px_vbvbvbob_s2 * 2] = t20;
+              op[Px_vbvbvbob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; C < Nvb; ++C) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc += gk_dot_strided(T2ab + b + T2ab_s1 * A + T2ab_s2 * i, T2ab_s3, Zovb + C, Zovb_s1, Nob);
-            Pv_vbvavboa[A + Pv_vbvavboa_s1 * b + Pv_vbvavboa_s2 * C + Pv_vbvavboa_s3 * i] += acc;
+            {
+              double* __restrict op = Px_vbvbvbob + A + Px_vbvbvbob_s1 * B + Px_vbvbvbob_s2 * C + Px_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t c = 0;
+        for (; c + 4 <= Nva; c += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Pv_vavbvaob + a + Pv_vavbvaob_s1 * B + Pv_vavbvaob_s2 * c + Pv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Pv_vavbvaob_s2 * 1];
+              double t11 = op[Pv_vavbvaob_s2 * 1 + 1];
+              double t12 = op[Pv_vavbvaob_s2 * 1 + 2];
+              double t13 = op[Pv_vavbvaob_s2 * 1 + 3];
+              double t20 = op[Pv_vavbvaob_s2 * 2];
+              double t21 = op[Pv_vavbvaob_s2 * 2 + 1];
+              double t22 = op[Pv_vavbvaob_s2 * 2 + 2];
+              double t23 = op[Pv_vavbvaob_s2 * 2 + 3];
+              double t30 = op[Pv_vavbvaob_s2 * 3];
+              double t31 = op[Pv_vavbvaob_s2 * 3 + 1];
+              double t32 = op[Pv_vavbvaob_s2 * 3 + 2];
+              double t33 = op[Pv_vavbvaob_s2 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Pv_vavbvaob_s2 * 1] = t10; op[Pv_vavbvaob_s2 * 1 + 1] = t11; op[Pv_vavbvaob_s2 * 1 + 2] = t12; op[Pv_vavbvaob_s2 * 1 + 3] = t13;
+              op[Pv_vavbvaob_s2 * 2] = t20; op[Pv_vavbvaob_s2 * 2 + 1] = t21; op[Pv_vavbvaob_s2 * 2 + 2] = t22; op[Pv_vavbvaob_s2 * 2 + 3] = t23;
+              op[Pv_vavbvaob_s2 * 3] = t30; op[Pv_vavbvaob_s2 * 3 + 1] = t31; op[Pv_vavbvaob_s2 * 3 + 2] = t32; op[Pv_vavbvaob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Pv_vavbvaob + a + Pv_vavbvaob_s1 * B + Pv_vavbvaob_s2 * c + Pv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Pv_vavbvaob_s2 * 1];
+              double t20 = op[Pv_vavbvaob_s2 * 2];
+              double t30 = op[Pv_vavbvaob_s2 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Pv_vavbvaob_s2 * 1] = t10;
+              op[Pv_vavbvaob_s2 * 2] = t20;
+              op[Pv_vavbvaob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; c < Nva; ++c) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Pv_vavbvaob + a + Pv_vavbvaob_s1 * B + Pv_vavbvaob_s2 * c + Pv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t b = 0; b < Nva; ++b) {
+        int64_t C = 0;
+        for (; C + 4 <= Nvb; C += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Pv_vbvavboa + A + Pv_vbvavboa_s1 * b + Pv_vbvavboa_s2 * C + Pv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Pv_vbvavboa_s2 * 1];
+              double t11 = op[Pv_vbvavboa_s2 * 1 + 1];
+              double t12 = op[Pv_vbvavboa_s2 * 1 + 2];
+              double t13 = op[Pv_vbvavboa_s2 * 1 + 3];
+              double t20 = op[Pv_vbvavboa_s2 * 2];
+              double t21 = op[Pv_vbvavboa_s2 * 2 + 1];
+              double t22 = op[Pv_vbvavboa_s2 * 2 + 2];
+              double t23 = op[Pv_vbvavboa_s2 * 2 + 3];
+              double t30 = op[Pv_vbvavboa_s2 * 3];
+              double t31 = op[Pv_vbvavboa_s2 * 3 + 1];
+              double t32 = op[Pv_vbvavboa_s2 * 3 + 2];
+              double t33 = op[Pv_vbvavboa_s2 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Pv_vbvavboa_s2 * 1] = t10; op[Pv_vbvavboa_s2 * 1 + 1] = t11; op[Pv_vbvavboa_s2 * 1 + 2] = t12; op[Pv_vbvavboa_s2 * 1 + 3] = t13;
+              op[Pv_vbvavboa_s2 * 2] = t20; op[Pv_vbvavboa_s2 * 2 + 1] = t21; op[Pv_vbvavboa_s2 * 2 + 2] = t22; op[Pv_vbvavboa_s2 * 2 + 3] = t23;
+              op[Pv_vbvavboa_s2 * 3] = t30; op[Pv_vbvavboa_s2 * 3 + 1] = t31; op[Pv_vbvavboa_s2 * 3 + 2] = t32; op[Pv_vbvavboa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Pv_vbvavboa + A + Pv_vbvavboa_s1 * b + Pv_vbvavboa_s2 * C + Pv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Pv_vbvavboa_s2 * 1];
+              double t20 = op[Pv_vbvavboa_s2 * 2];
+              double t30 = op[Pv_vbvavboa_s2 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Pv_vbvavboa_s2 * 1] = t10;
+              op[Pv_vbvavboa_s2 * 2] = t20;
+              op[Pv_vbvavboa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; C < Nvb; ++C) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Pv_vbvavboa + A + Pv_vbvavboa_s1 * b + Pv_vbvavboa_s2 * C + Pv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
           }
         }
       }

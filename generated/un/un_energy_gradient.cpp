@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 
 #include <cstdint>
 
@@ -982,16 +983,406 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa); ++p) Gova[p] = 0.0;
   {
-    for (int64_t i = 0; i < Noa; ++i) {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Gova_s1 * 1];
+          double t11 = op[Gova_s1 * 1 + 1];
+          double t12 = op[Gova_s1 * 1 + 2];
+          double t13 = op[Gova_s1 * 1 + 3];
+          double t20 = op[Gova_s1 * 2];
+          double t21 = op[Gova_s1 * 2 + 1];
+          double t22 = op[Gova_s1 * 2 + 2];
+          double t23 = op[Gova_s1 * 2 + 3];
+          double t30 = op[Gova_s1 * 3];
+          double t31 = op[Gova_s1 * 3 + 1];
+          double t32 = op[Gova_s1 * 3 + 2];
+          double t33 = op[Gova_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vaoaoaoa + c + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * k + x_vaoaoaoa_s3 * l;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vaoaoaoa_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vaoaoaoa_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Gova_s1 * 1] = t10; op[Gova_s1 * 1 + 1] = t11; op[Gova_s1 * 1 + 2] = t12; op[Gova_s1 * 1 + 3] = t13;
+          op[Gova_s1 * 2] = t20; op[Gova_s1 * 2 + 1] = t21; op[Gova_s1 * 2 + 2] = t22; op[Gova_s1 * 2 + 3] = t23;
+          op[Gova_s1 * 3] = t30; op[Gova_s1 * 3 + 1] = t31; op[Gova_s1 * 3 + 2] = t32; op[Gova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Gova_s1 * 1];
+          double t20 = op[Gova_s1 * 2];
+          double t30 = op[Gova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + c + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * k + x_vaoaoaoa_s3 * l;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vaoaoaoa_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vaoaoaoa_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Gova_s1 * 1] = t10;
+          op[Gova_s1 * 2] = t20;
+          op[Gova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
       for (int64_t a = 0; a < Nva; ++a) {
-        double acc = 0.0;
-        for (int64_t k = 0; k < Noa; ++k) {
-          acc += 0.5 * gk_dot(x_vavavaoa + x_vavavaoa_s2 * a + x_vavavaoa_s3 * k, T2aa + T2aa_s2 * i + T2aa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + c + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * k + x_vaoaoaoa_s3 * l;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc += gk_dot(v_vavbvaob + v_vavbvaob_s2 * a + v_vavbvaob_s3 * K, T2ab + T2ab_s2 * i + T2ab_s3 * K, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Gova_s1 * 1];
+          double t11 = op[Gova_s1 * 1 + 1];
+          double t12 = op[Gova_s1 * 1 + 2];
+          double t13 = op[Gova_s1 * 1 + 3];
+          double t20 = op[Gova_s1 * 2];
+          double t21 = op[Gova_s1 * 2 + 1];
+          double t22 = op[Gova_s1 * 2 + 2];
+          double t23 = op[Gova_s1 * 2 + 3];
+          double t30 = op[Gova_s1 * 3];
+          double t31 = op[Gova_s1 * 3 + 1];
+          double t32 = op[Gova_s1 * 3 + 2];
+          double t33 = op[Gova_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t c = 0; c < Nva; ++c) {
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = x_vavavaoa + d + x_vavavaoa_s1 * c + x_vavavaoa_s2 * a + x_vavavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vavavaoa_s2 * 1];
+                const double x2 = xp0[x_vavavaoa_s2 * 2];
+                const double x3 = xp0[x_vavavaoa_s2 * 3];
+                const double* __restrict yp0 = T2aa + d + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2aa_s2 * 1];
+                const double y2 = 0.5 * yp0[T2aa_s2 * 2];
+                const double y3 = 0.5 * yp0[T2aa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Gova_s1 * 1] = t10; op[Gova_s1 * 1 + 1] = t11; op[Gova_s1 * 1 + 2] = t12; op[Gova_s1 * 1 + 3] = t13;
+          op[Gova_s1 * 2] = t20; op[Gova_s1 * 2 + 1] = t21; op[Gova_s1 * 2 + 2] = t22; op[Gova_s1 * 2 + 3] = t23;
+          op[Gova_s1 * 3] = t30; op[Gova_s1 * 3 + 1] = t31; op[Gova_s1 * 3 + 2] = t32; op[Gova_s1 * 3 + 3] = t33;
         }
-        Gova[a + Gova_s1 * i] += acc;
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Gova_s1 * 1];
+          double t20 = op[Gova_s1 * 2];
+          double t30 = op[Gova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t c = 0; c < Nva; ++c) {
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = x_vavavaoa + d + x_vavavaoa_s1 * c + x_vavavaoa_s2 * a + x_vavavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + d + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2aa_s2 * 1];
+                const double y2 = 0.5 * yp0[T2aa_s2 * 2];
+                const double y3 = 0.5 * yp0[T2aa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Gova_s1 * 1] = t10;
+          op[Gova_s1 * 2] = t20;
+          op[Gova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t c = 0; c < Nva; ++c) {
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = x_vavavaoa + d + x_vavavaoa_s1 * c + x_vavavaoa_s2 * a + x_vavavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + d + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Gova_s1 * 1];
+          double t11 = op[Gova_s1 * 1 + 1];
+          double t12 = op[Gova_s1 * 1 + 2];
+          double t13 = op[Gova_s1 * 1 + 3];
+          double t20 = op[Gova_s1 * 2];
+          double t21 = op[Gova_s1 * 2 + 1];
+          double t22 = op[Gova_s1 * 2 + 2];
+          double t23 = op[Gova_s1 * 2 + 3];
+          double t30 = op[Gova_s1 * 3];
+          double t31 = op[Gova_s1 * 3 + 1];
+          double t32 = op[Gova_s1 * 3 + 2];
+          double t33 = op[Gova_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * C + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_vboaoboa + C + v_vboaoboa_s1 * i + v_vboaoboa_s2 * K + v_vboaoboa_s3 * l;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vboaoboa_s1 * 1];
+                const double y2 = -yp0[v_vboaoboa_s1 * 2];
+                const double y3 = -yp0[v_vboaoboa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Gova_s1 * 1] = t10; op[Gova_s1 * 1 + 1] = t11; op[Gova_s1 * 1 + 2] = t12; op[Gova_s1 * 1 + 3] = t13;
+          op[Gova_s1 * 2] = t20; op[Gova_s1 * 2 + 1] = t21; op[Gova_s1 * 2 + 2] = t22; op[Gova_s1 * 2 + 3] = t23;
+          op[Gova_s1 * 3] = t30; op[Gova_s1 * 3 + 1] = t31; op[Gova_s1 * 3 + 2] = t32; op[Gova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Gova_s1 * 1];
+          double t20 = op[Gova_s1 * 2];
+          double t30 = op[Gova_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * C + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + C + v_vboaoboa_s1 * i + v_vboaoboa_s2 * K + v_vboaoboa_s3 * l;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vboaoboa_s1 * 1];
+                const double y2 = -yp0[v_vboaoboa_s1 * 2];
+                const double y3 = -yp0[v_vboaoboa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Gova_s1 * 1] = t10;
+          op[Gova_s1 * 2] = t20;
+          op[Gova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * C + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + C + v_vboaoboa_s1 * i + v_vboaoboa_s2 * K + v_vboaoboa_s3 * l;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Gova_s1 * 1];
+          double t11 = op[Gova_s1 * 1 + 1];
+          double t12 = op[Gova_s1 * 1 + 2];
+          double t13 = op[Gova_s1 * 1 + 3];
+          double t20 = op[Gova_s1 * 2];
+          double t21 = op[Gova_s1 * 2 + 1];
+          double t22 = op[Gova_s1 * 2 + 2];
+          double t23 = op[Gova_s1 * 2 + 3];
+          double t30 = op[Gova_s1 * 3];
+          double t31 = op[Gova_s1 * 3 + 1];
+          double t32 = op[Gova_s1 * 3 + 2];
+          double t33 = op[Gova_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t C = 0; C < Nvb; ++C) {
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = v_vavbvaob + d + v_vavbvaob_s1 * C + v_vavbvaob_s2 * a + v_vavbvaob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavbvaob_s2 * 1];
+                const double x2 = xp0[v_vavbvaob_s2 * 2];
+                const double x3 = xp0[v_vavbvaob_s2 * 3];
+                const double* __restrict yp0 = T2ab + d + T2ab_s1 * C + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s2 * 1];
+                const double y2 = yp0[T2ab_s2 * 2];
+                const double y3 = yp0[T2ab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Gova_s1 * 1] = t10; op[Gova_s1 * 1 + 1] = t11; op[Gova_s1 * 1 + 2] = t12; op[Gova_s1 * 1 + 3] = t13;
+          op[Gova_s1 * 2] = t20; op[Gova_s1 * 2 + 1] = t21; op[Gova_s1 * 2 + 2] = t22; op[Gova_s1 * 2 + 3] = t23;
+          op[Gova_s1 * 3] = t30; op[Gova_s1 * 3 + 1] = t31; op[Gova_s1 * 3 + 2] = t32; op[Gova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Gova_s1 * 1];
+          double t20 = op[Gova_s1 * 2];
+          double t30 = op[Gova_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t C = 0; C < Nvb; ++C) {
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = v_vavbvaob + d + v_vavbvaob_s1 * C + v_vavbvaob_s2 * a + v_vavbvaob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + d + T2ab_s1 * C + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s2 * 1];
+                const double y2 = yp0[T2ab_s2 * 2];
+                const double y3 = yp0[T2ab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Gova_s1 * 1] = t10;
+          op[Gova_s1 * 2] = t20;
+          op[Gova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Gova + a + Gova_s1 * i;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t C = 0; C < Nvb; ++C) {
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = v_vavbvaob + d + v_vavbvaob_s1 * C + v_vavbvaob_s2 * a + v_vavbvaob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + d + T2ab_s1 * C + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
@@ -1019,22 +1410,6 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
     }
   }
   for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t k = 0; k < Noa; ++k) {
-      for (int64_t l = 0; l < Noa; ++l) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Gova + Gova_s1 * i;
-            const double* __restrict p0 = T2aa + T2aa_s1 * c + T2aa_s2 * l + T2aa_s3 * k;
-            const double w = 0.5 * x_vaoaoaoa[c + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * k + x_vaoaoaoa_s3 * l];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
     for (int64_t K = 0; K < Nob; ++K) {
       for (int64_t C = 0; C < Nvb; ++C) {
         {
@@ -1048,42 +1423,417 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t K = 0; K < Nob; ++K) {
-      for (int64_t l = 0; l < Noa; ++l) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Gova + Gova_s1 * i;
-            const double* __restrict p0 = T2ab + T2ab_s1 * C + T2ab_s2 * l + T2ab_s3 * K;
-            const double w = v_vboaoboa[C + v_vboaoboa_s1 * i + v_vboaoboa_s2 * K + v_vboaoboa_s3 * l];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  for (int64_t p = 0; p < static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob); ++p) Govb[p] = 0.0;
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Govb_s1 * 1];
+          double t11 = op[Govb_s1 * 1 + 1];
+          double t12 = op[Govb_s1 * 1 + 2];
+          double t13 = op[Govb_s1 * 1 + 3];
+          double t20 = op[Govb_s1 * 2];
+          double t21 = op[Govb_s1 * 2 + 1];
+          double t22 = op[Govb_s1 * 2 + 2];
+          double t23 = op[Govb_s1 * 2 + 3];
+          double t30 = op[Govb_s1 * 3];
+          double t31 = op[Govb_s1 * 3 + 1];
+          double t32 = op[Govb_s1 * 3 + 2];
+          double t33 = op[Govb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vbobobob + C + x_vbobobob_s1 * I + x_vbobobob_s2 * K + x_vbobobob_s3 * L;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vbobobob_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vbobobob_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vbobobob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Govb_s1 * 1] = t10; op[Govb_s1 * 1 + 1] = t11; op[Govb_s1 * 1 + 2] = t12; op[Govb_s1 * 1 + 3] = t13;
+          op[Govb_s1 * 2] = t20; op[Govb_s1 * 2 + 1] = t21; op[Govb_s1 * 2 + 2] = t22; op[Govb_s1 * 2 + 3] = t23;
+          op[Govb_s1 * 3] = t30; op[Govb_s1 * 3 + 1] = t31; op[Govb_s1 * 3 + 2] = t32; op[Govb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Govb_s1 * 1];
+          double t20 = op[Govb_s1 * 2];
+          double t30 = op[Govb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + C + x_vbobobob_s1 * I + x_vbobobob_s2 * K + x_vbobobob_s3 * L;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vbobobob_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vbobobob_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vbobobob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Govb_s1 * 1] = t10;
+          op[Govb_s1 * 2] = t20;
+          op[Govb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + C + x_vbobobob_s1 * I + x_vbobobob_s2 * K + x_vbobobob_s3 * L;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t p = 0; p < static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob); ++p) Govb[p] = 0.0;
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Govb_s1 * 1];
+          double t11 = op[Govb_s1 * 1 + 1];
+          double t12 = op[Govb_s1 * 1 + 2];
+          double t13 = op[Govb_s1 * 1 + 3];
+          double t20 = op[Govb_s1 * 2];
+          double t21 = op[Govb_s1 * 2 + 1];
+          double t22 = op[Govb_s1 * 2 + 2];
+          double t23 = op[Govb_s1 * 2 + 3];
+          double t30 = op[Govb_s1 * 3];
+          double t31 = op[Govb_s1 * 3 + 1];
+          double t32 = op[Govb_s1 * 3 + 2];
+          double t33 = op[Govb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t C = 0; C < Nvb; ++C) {
+              for (int64_t D = 0; D < Nvb; ++D) {
+                const double* __restrict xp0 = x_vbvbvbob + D + x_vbvbvbob_s1 * C + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vbvbvbob_s2 * 1];
+                const double x2 = xp0[x_vbvbvbob_s2 * 2];
+                const double x3 = xp0[x_vbvbvbob_s2 * 3];
+                const double* __restrict yp0 = T2bb + D + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2bb_s2 * 1];
+                const double y2 = 0.5 * yp0[T2bb_s2 * 2];
+                const double y3 = 0.5 * yp0[T2bb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Govb_s1 * 1] = t10; op[Govb_s1 * 1 + 1] = t11; op[Govb_s1 * 1 + 2] = t12; op[Govb_s1 * 1 + 3] = t13;
+          op[Govb_s1 * 2] = t20; op[Govb_s1 * 2 + 1] = t21; op[Govb_s1 * 2 + 2] = t22; op[Govb_s1 * 2 + 3] = t23;
+          op[Govb_s1 * 3] = t30; op[Govb_s1 * 3 + 1] = t31; op[Govb_s1 * 3 + 2] = t32; op[Govb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Govb_s1 * 1];
+          double t20 = op[Govb_s1 * 2];
+          double t30 = op[Govb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t C = 0; C < Nvb; ++C) {
+              for (int64_t D = 0; D < Nvb; ++D) {
+                const double* __restrict xp0 = x_vbvbvbob + D + x_vbvbvbob_s1 * C + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + D + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2bb_s2 * 1];
+                const double y2 = 0.5 * yp0[T2bb_s2 * 2];
+                const double y3 = 0.5 * yp0[T2bb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Govb_s1 * 1] = t10;
+          op[Govb_s1 * 2] = t20;
+          op[Govb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t C = 0; C < Nvb; ++C) {
+              for (int64_t D = 0; D < Nvb; ++D) {
+                const double* __restrict xp0 = x_vbvbvbob + D + x_vbvbvbob_s1 * C + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + D + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Govb_s1 * 1];
+          double t11 = op[Govb_s1 * 1 + 1];
+          double t12 = op[Govb_s1 * 1 + 2];
+          double t13 = op[Govb_s1 * 1 + 3];
+          double t20 = op[Govb_s1 * 2];
+          double t21 = op[Govb_s1 * 2 + 1];
+          double t22 = op[Govb_s1 * 2 + 2];
+          double t23 = op[Govb_s1 * 2 + 3];
+          double t30 = op[Govb_s1 * 3];
+          double t31 = op[Govb_s1 * 3 + 1];
+          double t32 = op[Govb_s1 * 3 + 2];
+          double t33 = op[Govb_s1 * 3 + 3];
+          for (int64_t L = 0; L < Nob; ++L) {
+            for (int64_t k = 0; k < Noa; ++k) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2ab + c + T2ab_s1 * A + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = v_vaoboaob + c + v_vaoboaob_s1 * I + v_vaoboaob_s2 * k + v_vaoboaob_s3 * L;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vaoboaob_s1 * 1];
+                const double y2 = -yp0[v_vaoboaob_s1 * 2];
+                const double y3 = -yp0[v_vaoboaob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Govb_s1 * 1] = t10; op[Govb_s1 * 1 + 1] = t11; op[Govb_s1 * 1 + 2] = t12; op[Govb_s1 * 1 + 3] = t13;
+          op[Govb_s1 * 2] = t20; op[Govb_s1 * 2 + 1] = t21; op[Govb_s1 * 2 + 2] = t22; op[Govb_s1 * 2 + 3] = t23;
+          op[Govb_s1 * 3] = t30; op[Govb_s1 * 3 + 1] = t31; op[Govb_s1 * 3 + 2] = t32; op[Govb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Govb_s1 * 1];
+          double t20 = op[Govb_s1 * 2];
+          double t30 = op[Govb_s1 * 3];
+          for (int64_t L = 0; L < Nob; ++L) {
+            for (int64_t k = 0; k < Noa; ++k) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2ab + c + T2ab_s1 * A + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaoboaob + c + v_vaoboaob_s1 * I + v_vaoboaob_s2 * k + v_vaoboaob_s3 * L;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vaoboaob_s1 * 1];
+                const double y2 = -yp0[v_vaoboaob_s1 * 2];
+                const double y3 = -yp0[v_vaoboaob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Govb_s1 * 1] = t10;
+          op[Govb_s1 * 2] = t20;
+          op[Govb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          for (int64_t L = 0; L < Nob; ++L) {
+            for (int64_t k = 0; k < Noa; ++k) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2ab + c + T2ab_s1 * A + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaoboaob + c + v_vaoboaob_s1 * I + v_vaoboaob_s2 * k + v_vaoboaob_s3 * L;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Govb_s1 * 1];
+          double t11 = op[Govb_s1 * 1 + 1];
+          double t12 = op[Govb_s1 * 1 + 2];
+          double t13 = op[Govb_s1 * 1 + 3];
+          double t20 = op[Govb_s1 * 2];
+          double t21 = op[Govb_s1 * 2 + 1];
+          double t22 = op[Govb_s1 * 2 + 2];
+          double t23 = op[Govb_s1 * 2 + 3];
+          double t30 = op[Govb_s1 * 3];
+          double t31 = op[Govb_s1 * 3 + 1];
+          double t32 = op[Govb_s1 * 3 + 2];
+          double t33 = op[Govb_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t D = 0; D < Nvb; ++D) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = v_vbvavboa + D + v_vbvavboa_s1 * c + v_vbvavboa_s2 * A + v_vbvavboa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vbvavboa_s2 * 1];
+                const double x2 = xp0[v_vbvavboa_s2 * 2];
+                const double x3 = xp0[v_vbvavboa_s2 * 3];
+                const double* __restrict yp0 = T2ab + c + T2ab_s1 * D + T2ab_s2 * k + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s3 * 1];
+                const double y2 = yp0[T2ab_s3 * 2];
+                const double y3 = yp0[T2ab_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Govb_s1 * 1] = t10; op[Govb_s1 * 1 + 1] = t11; op[Govb_s1 * 1 + 2] = t12; op[Govb_s1 * 1 + 3] = t13;
+          op[Govb_s1 * 2] = t20; op[Govb_s1 * 2 + 1] = t21; op[Govb_s1 * 2 + 2] = t22; op[Govb_s1 * 2 + 3] = t23;
+          op[Govb_s1 * 3] = t30; op[Govb_s1 * 3 + 1] = t31; op[Govb_s1 * 3 + 2] = t32; op[Govb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Govb_s1 * 1];
+          double t20 = op[Govb_s1 * 2];
+          double t30 = op[Govb_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t D = 0; D < Nvb; ++D) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = v_vbvavboa + D + v_vbvavboa_s1 * c + v_vbvavboa_s2 * A + v_vbvavboa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + c + T2ab_s1 * D + T2ab_s2 * k + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s3 * 1];
+                const double y2 = yp0[T2ab_s3 * 2];
+                const double y3 = yp0[T2ab_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Govb_s1 * 1] = t10;
+          op[Govb_s1 * 2] = t20;
+          op[Govb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Govb + A + Govb_s1 * I;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t D = 0; D < Nvb; ++D) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = v_vbvavboa + D + v_vbvavboa_s1 * c + v_vbvavboa_s2 * A + v_vbvavboa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + c + T2ab_s1 * D + T2ab_s2 * k + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
         double acc = 0.0;
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc += 0.5 * gk_dot(x_vbvbvbob + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * K, T2bb + T2bb_s2 * I + T2bb_s3 * K, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
-        }
         for (int64_t k = 0; k < Noa; ++k) {
           acc += gk_dot(T2ab + T2ab_s1 * A + T2ab_s2 * k + T2ab_s3 * I, Fvo_a + Fvo_a_s1 * k, static_cast<int64_t>(Nva));
-        }
-        for (int64_t k = 0; k < Noa; ++k) {
-          for (int64_t L = 0; L < Nob; ++L) {
-            acc -= gk_dot(v_vaoboaob + v_vaoboaob_s1 * I + v_vaoboaob_s2 * k + v_vaoboaob_s3 * L, T2ab + T2ab_s1 * A + T2ab_s2 * k + T2ab_s3 * L, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t c = 0; c < Nva; ++c) {
-          for (int64_t k = 0; k < Noa; ++k) {
-            acc += gk_dot_strided(v_vbvavboa + v_vbvavboa_s1 * c + v_vbvavboa_s2 * A + v_vbvavboa_s3 * k, 1, T2ab + c + T2ab_s2 * k + T2ab_s3 * I, T2ab_s1, Nvb);
-          }
         }
         Govb[A + Govb_s1 * I] += acc;
       }
@@ -1112,23 +1862,195 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t K = 0; K < Nob; ++K) {
-      for (int64_t L = 0; L < Nob; ++L) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Govb + Govb_s1 * I;
-            const double* __restrict p0 = T2bb + T2bb_s1 * C + T2bb_s2 * L + T2bb_s3 * K;
-            const double w = 0.5 * x_vbobobob[C + x_vbobobob_s1 * I + x_vbobobob_s2 * K + x_vbobobob_s3 * L];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa); ++p) Gaa[p] = 0.0;
+  la_multiply_blocked(T2aa, Foo_a, Gaa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Fvv_a, T2aa, Gaa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t b = 0; b < Nva; ++b) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Gaa + a + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Gaa_s2 * 1];
+              double t11 = op[Gaa_s2 * 1 + 1];
+              double t12 = op[Gaa_s2 * 1 + 2];
+              double t13 = op[Gaa_s2 * 1 + 3];
+              double t20 = op[Gaa_s2 * 2];
+              double t21 = op[Gaa_s2 * 2 + 1];
+              double t22 = op[Gaa_s2 * 2 + 2];
+              double t23 = op[Gaa_s2 * 2 + 3];
+              double t30 = op[Gaa_s2 * 3];
+              double t31 = op[Gaa_s2 * 3 + 1];
+              double t32 = op[Gaa_s2 * 3 + 2];
+              double t33 = op[Gaa_s2 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Foo_a + i + Foo_a_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Gaa_s2 * 1] = t10; op[Gaa_s2 * 1 + 1] = t11; op[Gaa_s2 * 1 + 2] = t12; op[Gaa_s2 * 1 + 3] = t13;
+              op[Gaa_s2 * 2] = t20; op[Gaa_s2 * 2 + 1] = t21; op[Gaa_s2 * 2 + 2] = t22; op[Gaa_s2 * 2 + 3] = t23;
+              op[Gaa_s2 * 3] = t30; op[Gaa_s2 * 3 + 1] = t31; op[Gaa_s2 * 3 + 2] = t32; op[Gaa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Gaa + a + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Gaa_s2 * 1];
+              double t20 = op[Gaa_s2 * 2];
+              double t30 = op[Gaa_s2 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Foo_a + i + Foo_a_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Gaa_s2 * 1] = t10;
+              op[Gaa_s2 * 2] = t20;
+              op[Gaa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Gaa + a + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Foo_a + i + Foo_a_s1 * k;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa); ++p) Gaa[p] = 0.0;
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Gaa + a + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Gaa_s1 * 1];
+              double t11 = op[Gaa_s1 * 1 + 1];
+              double t12 = op[Gaa_s1 * 1 + 2];
+              double t13 = op[Gaa_s1 * 1 + 3];
+              double t20 = op[Gaa_s1 * 2];
+              double t21 = op[Gaa_s1 * 2 + 1];
+              double t22 = op[Gaa_s1 * 2 + 2];
+              double t23 = op[Gaa_s1 * 2 + 3];
+              double t30 = op[Gaa_s1 * 3];
+              double t31 = op[Gaa_s1 * 3 + 1];
+              double t32 = op[Gaa_s1 * 3 + 2];
+              double t33 = op[Gaa_s1 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Fvv_a + b + Fvv_a_s1 * c;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Gaa_s1 * 1] = t10; op[Gaa_s1 * 1 + 1] = t11; op[Gaa_s1 * 1 + 2] = t12; op[Gaa_s1 * 1 + 3] = t13;
+              op[Gaa_s1 * 2] = t20; op[Gaa_s1 * 2 + 1] = t21; op[Gaa_s1 * 2 + 2] = t22; op[Gaa_s1 * 2 + 3] = t23;
+              op[Gaa_s1 * 3] = t30; op[Gaa_s1 * 3 + 1] = t31; op[Gaa_s1 * 3 + 2] = t32; op[Gaa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Gaa + a + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Gaa_s1 * 1];
+              double t20 = op[Gaa_s1 * 2];
+              double t30 = op[Gaa_s1 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Fvv_a + b + Fvv_a_s1 * c;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Gaa_s1 * 1] = t10;
+              op[Gaa_s1 * 2] = t20;
+              op[Gaa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Gaa + a + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Fvv_a + b + Fvv_a_s1 * c;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -1142,71 +2064,195 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Gaa + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j;
-            const double w = Foo_a[i + Foo_a_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Gaa + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
-            const double w = Foo_a[j + Foo_a_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Gaa + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
-            const double* __restrict p0 = Fvv_a + Fvv_a_s1 * c;
-            const double w = T2aa[c + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Gaa + Gaa_s1 * b + Gaa_s2 * i + Gaa_s3 * j;
-            const double* __restrict p0 = T2aa + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
-            const double w = Fvv_a[b + Fvv_a_s1 * c];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
   for (int64_t p = 0; p < static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob); ++p) Gbb[p] = 0.0;
+  la_multiply_blocked(T2bb, Foo_b, Gbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Fvv_b, T2bb, Gbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Gbb + A + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Gbb_s2 * 1];
+              double t11 = op[Gbb_s2 * 1 + 1];
+              double t12 = op[Gbb_s2 * 1 + 2];
+              double t13 = op[Gbb_s2 * 1 + 3];
+              double t20 = op[Gbb_s2 * 2];
+              double t21 = op[Gbb_s2 * 2 + 1];
+              double t22 = op[Gbb_s2 * 2 + 2];
+              double t23 = op[Gbb_s2 * 2 + 3];
+              double t30 = op[Gbb_s2 * 3];
+              double t31 = op[Gbb_s2 * 3 + 1];
+              double t32 = op[Gbb_s2 * 3 + 2];
+              double t33 = op[Gbb_s2 * 3 + 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * K + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Foo_b + I + Foo_b_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Gbb_s2 * 1] = t10; op[Gbb_s2 * 1 + 1] = t11; op[Gbb_s2 * 1 + 2] = t12; op[Gbb_s2 * 1 + 3] = t13;
+              op[Gbb_s2 * 2] = t20; op[Gbb_s2 * 2 + 1] = t21; op[Gbb_s2 * 2 + 2] = t22; op[Gbb_s2 * 2 + 3] = t23;
+              op[Gbb_s2 * 3] = t30; op[Gbb_s2 * 3 + 1] = t31; op[Gbb_s2 * 3 + 2] = t32; op[Gbb_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Gbb + A + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Gbb_s2 * 1];
+              double t20 = op[Gbb_s2 * 2];
+              double t30 = op[Gbb_s2 * 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * K + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Foo_b + I + Foo_b_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Gbb_s2 * 1] = t10;
+              op[Gbb_s2 * 2] = t20;
+              op[Gbb_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Gbb + A + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * K + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Foo_b + I + Foo_b_s1 * K;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Gbb + A + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Gbb_s1 * 1];
+              double t11 = op[Gbb_s1 * 1 + 1];
+              double t12 = op[Gbb_s1 * 1 + 2];
+              double t13 = op[Gbb_s1 * 1 + 3];
+              double t20 = op[Gbb_s1 * 2];
+              double t21 = op[Gbb_s1 * 2 + 1];
+              double t22 = op[Gbb_s1 * 2 + 2];
+              double t23 = op[Gbb_s1 * 2 + 3];
+              double t30 = op[Gbb_s1 * 3];
+              double t31 = op[Gbb_s1 * 3 + 1];
+              double t32 = op[Gbb_s1 * 3 + 2];
+              double t33 = op[Gbb_s1 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Fvv_b + B + Fvv_b_s1 * C;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Gbb_s1 * 1] = t10; op[Gbb_s1 * 1 + 1] = t11; op[Gbb_s1 * 1 + 2] = t12; op[Gbb_s1 * 1 + 3] = t13;
+              op[Gbb_s1 * 2] = t20; op[Gbb_s1 * 2 + 1] = t21; op[Gbb_s1 * 2 + 2] = t22; op[Gbb_s1 * 2 + 3] = t23;
+              op[Gbb_s1 * 3] = t30; op[Gbb_s1 * 3 + 1] = t31; op[Gbb_s1 * 3 + 2] = t32; op[Gbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Gbb + A + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Gbb_s1 * 1];
+              double t20 = op[Gbb_s1 * 2];
+              double t30 = op[Gbb_s1 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Fvv_b + B + Fvv_b_s1 * C;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Gbb_s1 * 1] = t10;
+              op[Gbb_s1 * 2] = t20;
+              op[Gbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Gbb + A + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Fvv_b + B + Fvv_b_s1 * C;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -1220,71 +2266,195 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Gbb + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * K + T2bb_s3 * J;
-            const double w = Foo_b[I + Foo_b_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Gbb + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * K;
-            const double w = Foo_b[J + Foo_b_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Gbb + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
-            const double* __restrict p0 = Fvv_b + Fvv_b_s1 * C;
-            const double w = T2bb[C + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Gbb + Gbb_s1 * B + Gbb_s2 * I + Gbb_s3 * J;
-            const double* __restrict p0 = T2bb + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
-            const double w = Fvv_b[B + Fvv_b_s1 * C];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
   for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob); ++p) Gab[p] = 0.0;
+  la_multiply_blocked(T2ab, Foo_b, Gab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Fvv_a, T2ab, Gab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Gab + a + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Gab_s2 * 1];
+              double t11 = op[Gab_s2 * 1 + 1];
+              double t12 = op[Gab_s2 * 1 + 2];
+              double t13 = op[Gab_s2 * 1 + 3];
+              double t20 = op[Gab_s2 * 2];
+              double t21 = op[Gab_s2 * 2 + 1];
+              double t22 = op[Gab_s2 * 2 + 2];
+              double t23 = op[Gab_s2 * 2 + 3];
+              double t30 = op[Gab_s2 * 3];
+              double t31 = op[Gab_s2 * 3 + 1];
+              double t32 = op[Gab_s2 * 3 + 2];
+              double t33 = op[Gab_s2 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Foo_a + i + Foo_a_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Gab_s2 * 1] = t10; op[Gab_s2 * 1 + 1] = t11; op[Gab_s2 * 1 + 2] = t12; op[Gab_s2 * 1 + 3] = t13;
+              op[Gab_s2 * 2] = t20; op[Gab_s2 * 2 + 1] = t21; op[Gab_s2 * 2 + 2] = t22; op[Gab_s2 * 2 + 3] = t23;
+              op[Gab_s2 * 3] = t30; op[Gab_s2 * 3 + 1] = t31; op[Gab_s2 * 3 + 2] = t32; op[Gab_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Gab + a + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Gab_s2 * 1];
+              double t20 = op[Gab_s2 * 2];
+              double t30 = op[Gab_s2 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Foo_a + i + Foo_a_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Gab_s2 * 1] = t10;
+              op[Gab_s2 * 2] = t20;
+              op[Gab_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Gab + a + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Foo_a + i + Foo_a_s1 * k;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Gab + a + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Gab_s1 * 1];
+              double t11 = op[Gab_s1 * 1 + 1];
+              double t12 = op[Gab_s1 * 1 + 2];
+              double t13 = op[Gab_s1 * 1 + 3];
+              double t20 = op[Gab_s1 * 2];
+              double t21 = op[Gab_s1 * 2 + 1];
+              double t22 = op[Gab_s1 * 2 + 2];
+              double t23 = op[Gab_s1 * 2 + 3];
+              double t30 = op[Gab_s1 * 3];
+              double t31 = op[Gab_s1 * 3 + 1];
+              double t32 = op[Gab_s1 * 3 + 2];
+              double t33 = op[Gab_s1 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * C + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Fvv_b + B + Fvv_b_s1 * C;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Gab_s1 * 1] = t10; op[Gab_s1 * 1 + 1] = t11; op[Gab_s1 * 1 + 2] = t12; op[Gab_s1 * 1 + 3] = t13;
+              op[Gab_s1 * 2] = t20; op[Gab_s1 * 2 + 1] = t21; op[Gab_s1 * 2 + 2] = t22; op[Gab_s1 * 2 + 3] = t23;
+              op[Gab_s1 * 3] = t30; op[Gab_s1 * 3 + 1] = t31; op[Gab_s1 * 3 + 2] = t32; op[Gab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Gab + a + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Gab_s1 * 1];
+              double t20 = op[Gab_s1 * 2];
+              double t30 = op[Gab_s1 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * C + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Fvv_b + B + Fvv_b_s1 * C;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Gab_s1 * 1] = t10;
+              op[Gab_s1 * 2] = t20;
+              op[Gab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Gab + a + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * C + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Fvv_b + B + Fvv_b_s1 * C;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   for (int64_t J = 0; J < Nob; ++J) {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -1293,70 +2463,6 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
           const double* __restrict p0 = v_vavboaob + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * J;
           for (int64_t a = 0; a < Nva; ++a) {
             r[a] += p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Gab + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
-            const double* __restrict p0 = T2ab + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * J;
-            const double w = Foo_a[i + Foo_a_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Gab + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
-            const double* __restrict p0 = T2ab + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * K;
-            const double w = Foo_b[J + Foo_b_s1 * K];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Gab + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
-            const double* __restrict p0 = Fvv_a + Fvv_a_s1 * c;
-            const double w = T2ab[c + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Gab + Gab_s1 * B + Gab_s2 * i + Gab_s3 * J;
-            const double* __restrict p0 = T2ab + T2ab_s1 * C + T2ab_s2 * i + T2ab_s3 * J;
-            const double w = Fvv_b[B + Fvv_b_s1 * C];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
           }
         }
       }

@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 
 #include <cstdint>
 
@@ -204,12 +205,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   const int64_t x_vbobvbcb_s1 = static_cast<int64_t>(Nvb);
   const int64_t x_vbobvbcb_s2 = x_vbobvbcb_s1 * Nob;
   const int64_t x_vbobvbcb_s3 = x_vbobvbcb_s2 * Nvb;
-  const int64_t v_vaobvacb_s1 = static_cast<int64_t>(Nva);
-  const int64_t v_vaobvacb_s2 = v_vaobvacb_s1 * Nob;
-  const int64_t v_vaobvacb_s3 = v_vaobvacb_s2 * Nva;
-  const int64_t v_vboavbca_s1 = static_cast<int64_t>(Nvb);
-  const int64_t v_vboavbca_s2 = v_vboavbca_s1 * Noa;
-  const int64_t v_vboavbca_s3 = v_vboavbca_s2 * Nvb;
   const int64_t v_oavbvacb_s1 = static_cast<int64_t>(Noa);
   const int64_t v_oavbvacb_s2 = v_oavbvacb_s1 * Nvb;
   const int64_t v_oavbvacb_s3 = v_oavbvacb_s2 * Nva;
@@ -294,12 +289,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   const int64_t v_vbvavboa_s1 = static_cast<int64_t>(Nvb);
   const int64_t v_vbvavboa_s2 = v_vbvavboa_s1 * Nva;
   const int64_t v_vbvavboa_s3 = v_vbvavboa_s2 * Nvb;
-  const int64_t x_vavavava_s1 = static_cast<int64_t>(Nva);
-  const int64_t x_vavavava_s2 = x_vavavava_s1 * Nva;
-  const int64_t x_vavavava_s3 = x_vavavava_s2 * Nva;
-  const int64_t x_vbvbvbvb_s1 = static_cast<int64_t>(Nvb);
-  const int64_t x_vbvbvbvb_s2 = x_vbvbvbvb_s1 * Nvb;
-  const int64_t x_vbvbvbvb_s3 = x_vbvbvbvb_s2 * Nvb;
   const int64_t v_vavbvavb_s1 = static_cast<int64_t>(Nva);
   const int64_t v_vavbvavb_s2 = v_vavbvavb_s1 * Nvb;
   const int64_t v_vavbvavb_s3 = v_vavbvavb_s2 * Nva;
@@ -322,7 +311,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   const int64_t I1_s1 = static_cast<int64_t>(Nva);
   const int64_t I2_s1 = static_cast<int64_t>(Nvb);
   const int64_t I3_s1 = static_cast<int64_t>(Noa);
-  const int64_t I4_s1 = static_cast<int64_t>(Nob);
   const int64_t I5_s1 = static_cast<int64_t>(Noa);
   const int64_t I6_s1 = static_cast<int64_t>(Nob);
   const int64_t I7_s1 = static_cast<int64_t>(Nva);
@@ -385,6 +373,8 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   const int64_t I26_s1 = static_cast<int64_t>(Nvb);
   const int64_t I26_s2 = I26_s1 * Nva;
   const int64_t I26_s3 = I26_s2 * Nob;
+  const int64_t W18_s1 = static_cast<int64_t>(Nva);
+  const int64_t W18_s2 = W18_s1 * Nvb;
   const int64_t f_caca_n = static_cast<int64_t>(Nc) * static_cast<int64_t>(Nc);
   const int64_t f_cbcb_n = static_cast<int64_t>(Nc) * static_cast<int64_t>(Nc);
   const int64_t f_oaoa_n = static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa);
@@ -427,7 +417,8 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   const int64_t I24_n = static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nc);
   const int64_t I25_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nc);
   const int64_t I26_n = static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nc);
-  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (f_caca_n + f_cbcb_n + f_oaoa_n + f_obob_n + f_vava_n + f_vbvb_n + f_oaca_n + f_obcb_n + f_vaca_n + f_vbcb_n + f_vaoa_n + f_vbob_n + Dz_oaoa_n + Dz_obob_n + Dz_vava_n + Dz_vbvb_n + I1_n + I2_n + I3_n + I4_n + I5_n + I6_n + I7_n + I8_n + I9_n + I10_n + I11_n + I12_n + I13_n + I14_n + I15_n + I16_n + I17_n + I18_n + I19_n + I20_n + I21_n + I22_n + I23_n + I24_n + I25_n + I26_n), 1));
+  const int64_t W18_n = static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (f_caca_n + f_cbcb_n + f_oaoa_n + f_obob_n + f_vava_n + f_vbvb_n + f_oaca_n + f_obcb_n + f_vaca_n + f_vbcb_n + f_vaoa_n + f_vbob_n + Dz_oaoa_n + Dz_obob_n + Dz_vava_n + Dz_vbvb_n + I1_n + I2_n + I3_n + I4_n + I5_n + I6_n + I7_n + I8_n + I9_n + I10_n + I11_n + I12_n + I13_n + I14_n + I15_n + I16_n + I17_n + I18_n + I19_n + I20_n + I21_n + I22_n + I23_n + I24_n + I25_n + I26_n + W18_n), 1));
   double* const __restrict f_caca = scratch + 0;
   double* const __restrict f_cbcb = scratch + f_caca_n;
   double* const __restrict f_oaoa = scratch + f_caca_n + f_cbcb_n;
@@ -470,6 +461,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   double* const __restrict I24 = scratch + f_caca_n + f_cbcb_n + f_oaoa_n + f_obob_n + f_vava_n + f_vbvb_n + f_oaca_n + f_obcb_n + f_vaca_n + f_vbcb_n + f_vaoa_n + f_vbob_n + Dz_oaoa_n + Dz_obob_n + Dz_vava_n + Dz_vbvb_n + I1_n + I2_n + I3_n + I4_n + I5_n + I6_n + I7_n + I8_n + I9_n + I10_n + I11_n + I12_n + I13_n + I14_n + I15_n + I16_n + I17_n + I18_n + I19_n + I20_n + I21_n + I22_n + I23_n;
   double* const __restrict I25 = scratch + f_caca_n + f_cbcb_n + f_oaoa_n + f_obob_n + f_vava_n + f_vbvb_n + f_oaca_n + f_obcb_n + f_vaca_n + f_vbcb_n + f_vaoa_n + f_vbob_n + Dz_oaoa_n + Dz_obob_n + Dz_vava_n + Dz_vbvb_n + I1_n + I2_n + I3_n + I4_n + I5_n + I6_n + I7_n + I8_n + I9_n + I10_n + I11_n + I12_n + I13_n + I14_n + I15_n + I16_n + I17_n + I18_n + I19_n + I20_n + I21_n + I22_n + I23_n + I24_n;
   double* const __restrict I26 = scratch + f_caca_n + f_cbcb_n + f_oaoa_n + f_obob_n + f_vava_n + f_vbvb_n + f_oaca_n + f_obcb_n + f_vaca_n + f_vbcb_n + f_vaoa_n + f_vbob_n + Dz_oaoa_n + Dz_obob_n + Dz_vava_n + Dz_vbvb_n + I1_n + I2_n + I3_n + I4_n + I5_n + I6_n + I7_n + I8_n + I9_n + I10_n + I11_n + I12_n + I13_n + I14_n + I15_n + I16_n + I17_n + I18_n + I19_n + I20_n + I21_n + I22_n + I23_n + I24_n + I25_n;
+  double* const __restrict W18 = scratch + f_caca_n + f_cbcb_n + f_oaoa_n + f_obob_n + f_vava_n + f_vbvb_n + f_oaca_n + f_obcb_n + f_vaca_n + f_vbcb_n + f_vaoa_n + f_vbob_n + Dz_oaoa_n + Dz_obob_n + Dz_vava_n + Dz_vbvb_n + I1_n + I2_n + I3_n + I4_n + I5_n + I6_n + I7_n + I8_n + I9_n + I10_n + I11_n + I12_n + I13_n + I14_n + I15_n + I16_n + I17_n + I18_n + I19_n + I20_n + I21_n + I22_n + I23_n + I24_n + I25_n + I26_n;
   for (int64_t n = 0; n < f_caca_n; ++n) {
     f_caca[n] = 0.0;
   }
@@ -1106,160 +1098,826 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
     Dz_oaoa[n] = 0.0;
   }
   {
-    for (int64_t j = 0; j < Noa; ++j) {
+    int64_t j = 0;
+    for (; j + 4 <= Noa; j += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Dz_oaoa_s1 * 1];
+          double t11 = op[Dz_oaoa_s1 * 1 + 1];
+          double t12 = op[Dz_oaoa_s1 * 1 + 2];
+          double t13 = op[Dz_oaoa_s1 * 1 + 3];
+          double t20 = op[Dz_oaoa_s1 * 2];
+          double t21 = op[Dz_oaoa_s1 * 2 + 1];
+          double t22 = op[Dz_oaoa_s1 * 2 + 2];
+          double t23 = op[Dz_oaoa_s1 * 2 + 3];
+          double t30 = op[Dz_oaoa_s1 * 3];
+          double t31 = op[Dz_oaoa_s1 * 3 + 1];
+          double t32 = op[Dz_oaoa_s1 * 3 + 2];
+          double t33 = op[Dz_oaoa_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zaa_s2 * 1];
+                const double x2 = xp0[Zaa_s2 * 2];
+                const double x3 = xp0[Zaa_s2 * 3];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2aa_s2 * 1];
+                const double y2 = yp0[T2aa_s2 * 2];
+                const double y3 = yp0[T2aa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Dz_oaoa_s1 * 1] = t10; op[Dz_oaoa_s1 * 1 + 1] = t11; op[Dz_oaoa_s1 * 1 + 2] = t12; op[Dz_oaoa_s1 * 1 + 3] = t13;
+          op[Dz_oaoa_s1 * 2] = t20; op[Dz_oaoa_s1 * 2 + 1] = t21; op[Dz_oaoa_s1 * 2 + 2] = t22; op[Dz_oaoa_s1 * 2 + 3] = t23;
+          op[Dz_oaoa_s1 * 3] = t30; op[Dz_oaoa_s1 * 3 + 1] = t31; op[Dz_oaoa_s1 * 3 + 2] = t32; op[Dz_oaoa_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          double t10 = op[Dz_oaoa_s1 * 1];
+          double t20 = op[Dz_oaoa_s1 * 2];
+          double t30 = op[Dz_oaoa_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2aa_s2 * 1];
+                const double y2 = yp0[T2aa_s2 * 2];
+                const double y3 = yp0[T2aa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Dz_oaoa_s1 * 1] = t10;
+          op[Dz_oaoa_s1 * 2] = t20;
+          op[Dz_oaoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
-        double acc = 0.0;
-        for (int64_t k = 0; k < Noa; ++k) {
-          acc += gk_dot(T2aa + T2aa_s2 * j + T2aa_s3 * k, Zaa + Zaa_s2 * i + Zaa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        for (int64_t k = 0; k < Noa; ++k) {
-          acc += gk_dot(T2aa + T2aa_s2 * i + T2aa_s3 * k, Zaa + Zaa_s2 * j + Zaa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+      }
+    }
+  }
+  {
+    int64_t j = 0;
+    for (; j + 4 <= Noa; j += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Dz_oaoa_s1 * 1];
+          double t11 = op[Dz_oaoa_s1 * 1 + 1];
+          double t12 = op[Dz_oaoa_s1 * 1 + 2];
+          double t13 = op[Dz_oaoa_s1 * 1 + 3];
+          double t20 = op[Dz_oaoa_s1 * 2];
+          double t21 = op[Dz_oaoa_s1 * 2 + 1];
+          double t22 = op[Dz_oaoa_s1 * 2 + 2];
+          double t23 = op[Dz_oaoa_s1 * 2 + 3];
+          double t30 = op[Dz_oaoa_s1 * 3];
+          double t31 = op[Dz_oaoa_s1 * 3 + 1];
+          double t32 = op[Dz_oaoa_s1 * 3 + 2];
+          double t33 = op[Dz_oaoa_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2aa_s2 * 1];
+                const double x2 = xp0[T2aa_s2 * 2];
+                const double x3 = xp0[T2aa_s2 * 3];
+                const double* __restrict yp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zaa_s2 * 1];
+                const double y2 = yp0[Zaa_s2 * 2];
+                const double y3 = yp0[Zaa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Dz_oaoa_s1 * 1] = t10; op[Dz_oaoa_s1 * 1 + 1] = t11; op[Dz_oaoa_s1 * 1 + 2] = t12; op[Dz_oaoa_s1 * 1 + 3] = t13;
+          op[Dz_oaoa_s1 * 2] = t20; op[Dz_oaoa_s1 * 2 + 1] = t21; op[Dz_oaoa_s1 * 2 + 2] = t22; op[Dz_oaoa_s1 * 2 + 3] = t23;
+          op[Dz_oaoa_s1 * 3] = t30; op[Dz_oaoa_s1 * 3 + 1] = t31; op[Dz_oaoa_s1 * 3 + 2] = t32; op[Dz_oaoa_s1 * 3 + 3] = t33;
         }
-        for (int64_t I = 0; I < Nob; ++I) {
-          acc += 2.0 * gk_dot(T2ab + T2ab_s2 * j + T2ab_s3 * I, Zab + Zab_s2 * i + Zab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          double t10 = op[Dz_oaoa_s1 * 1];
+          double t20 = op[Dz_oaoa_s1 * 2];
+          double t30 = op[Dz_oaoa_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zaa_s2 * 1];
+                const double y2 = yp0[Zaa_s2 * 2];
+                const double y3 = yp0[Zaa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Dz_oaoa_s1 * 1] = t10;
+          op[Dz_oaoa_s1 * 2] = t20;
+          op[Dz_oaoa_s1 * 3] = t30;
         }
-        for (int64_t I = 0; I < Nob; ++I) {
-          acc += 2.0 * gk_dot(T2ab + T2ab_s2 * i + T2ab_s3 * I, Zab + Zab_s2 * j + Zab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+      }
+    }
+    for (; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * k;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        Dz_oaoa[i + Dz_oaoa_s1 * j] += acc;
+      }
+    }
+  }
+  {
+    int64_t j = 0;
+    for (; j + 4 <= Noa; j += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Dz_oaoa_s1 * 1];
+          double t11 = op[Dz_oaoa_s1 * 1 + 1];
+          double t12 = op[Dz_oaoa_s1 * 1 + 2];
+          double t13 = op[Dz_oaoa_s1 * 1 + 3];
+          double t20 = op[Dz_oaoa_s1 * 2];
+          double t21 = op[Dz_oaoa_s1 * 2 + 1];
+          double t22 = op[Dz_oaoa_s1 * 2 + 2];
+          double t23 = op[Dz_oaoa_s1 * 2 + 3];
+          double t30 = op[Dz_oaoa_s1 * 3];
+          double t31 = op[Dz_oaoa_s1 * 3 + 1];
+          double t32 = op[Dz_oaoa_s1 * 3 + 2];
+          double t33 = op[Dz_oaoa_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zab_s2 * 1];
+                const double x2 = xp0[Zab_s2 * 2];
+                const double x3 = xp0[Zab_s2 * 3];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[T2ab_s2 * 1];
+                const double y2 = 2.0 * yp0[T2ab_s2 * 2];
+                const double y3 = 2.0 * yp0[T2ab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Dz_oaoa_s1 * 1] = t10; op[Dz_oaoa_s1 * 1 + 1] = t11; op[Dz_oaoa_s1 * 1 + 2] = t12; op[Dz_oaoa_s1 * 1 + 3] = t13;
+          op[Dz_oaoa_s1 * 2] = t20; op[Dz_oaoa_s1 * 2 + 1] = t21; op[Dz_oaoa_s1 * 2 + 2] = t22; op[Dz_oaoa_s1 * 2 + 3] = t23;
+          op[Dz_oaoa_s1 * 3] = t30; op[Dz_oaoa_s1 * 3 + 1] = t31; op[Dz_oaoa_s1 * 3 + 2] = t32; op[Dz_oaoa_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          double t10 = op[Dz_oaoa_s1 * 1];
+          double t20 = op[Dz_oaoa_s1 * 2];
+          double t30 = op[Dz_oaoa_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[T2ab_s2 * 1];
+                const double y2 = 2.0 * yp0[T2ab_s2 * 2];
+                const double y3 = 2.0 * yp0[T2ab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Dz_oaoa_s1 * 1] = t10;
+          op[Dz_oaoa_s1 * 2] = t20;
+          op[Dz_oaoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t j = 0;
+    for (; j + 4 <= Noa; j += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Dz_oaoa_s1 * 1];
+          double t11 = op[Dz_oaoa_s1 * 1 + 1];
+          double t12 = op[Dz_oaoa_s1 * 1 + 2];
+          double t13 = op[Dz_oaoa_s1 * 1 + 3];
+          double t20 = op[Dz_oaoa_s1 * 2];
+          double t21 = op[Dz_oaoa_s1 * 2 + 1];
+          double t22 = op[Dz_oaoa_s1 * 2 + 2];
+          double t23 = op[Dz_oaoa_s1 * 2 + 3];
+          double t30 = op[Dz_oaoa_s1 * 3];
+          double t31 = op[Dz_oaoa_s1 * 3 + 1];
+          double t32 = op[Dz_oaoa_s1 * 3 + 2];
+          double t33 = op[Dz_oaoa_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s2 * 1];
+                const double x2 = xp0[T2ab_s2 * 2];
+                const double x3 = xp0[T2ab_s2 * 3];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[Zab_s2 * 1];
+                const double y2 = 2.0 * yp0[Zab_s2 * 2];
+                const double y3 = 2.0 * yp0[Zab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Dz_oaoa_s1 * 1] = t10; op[Dz_oaoa_s1 * 1 + 1] = t11; op[Dz_oaoa_s1 * 1 + 2] = t12; op[Dz_oaoa_s1 * 1 + 3] = t13;
+          op[Dz_oaoa_s1 * 2] = t20; op[Dz_oaoa_s1 * 2 + 1] = t21; op[Dz_oaoa_s1 * 2 + 2] = t22; op[Dz_oaoa_s1 * 2 + 3] = t23;
+          op[Dz_oaoa_s1 * 3] = t30; op[Dz_oaoa_s1 * 3 + 1] = t31; op[Dz_oaoa_s1 * 3 + 2] = t32; op[Dz_oaoa_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          double t10 = op[Dz_oaoa_s1 * 1];
+          double t20 = op[Dz_oaoa_s1 * 2];
+          double t30 = op[Dz_oaoa_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[Zab_s2 * 1];
+                const double y2 = 2.0 * yp0[Zab_s2 * 2];
+                const double y3 = 2.0 * yp0[Zab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Dz_oaoa_s1 * 1] = t10;
+          op[Dz_oaoa_s1 * 2] = t20;
+          op[Dz_oaoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Dz_oaoa + i + Dz_oaoa_s1 * j;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
   for (int64_t n = 0; n < Dz_obob_n; ++n) {
     Dz_obob[n] = 0.0;
   }
+  la_multiply_blocked(Zab, T2ab, Dz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 2.0, 1.0);
+  la_multiply_blocked(T2ab, Zab, Dz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 2.0, 1.0);
   {
-    for (int64_t J = 0; J < Nob; ++J) {
+    int64_t J = 0;
+    for (; J + 4 <= Nob; J += 4) {
+      int64_t I = 0;
+      for (; I + 4 <= Nob; I += 4) {
+        {
+          double* __restrict op = Dz_obob + I + Dz_obob_s1 * J;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Dz_obob_s1 * 1];
+          double t11 = op[Dz_obob_s1 * 1 + 1];
+          double t12 = op[Dz_obob_s1 * 1 + 2];
+          double t13 = op[Dz_obob_s1 * 1 + 3];
+          double t20 = op[Dz_obob_s1 * 2];
+          double t21 = op[Dz_obob_s1 * 2 + 1];
+          double t22 = op[Dz_obob_s1 * 2 + 2];
+          double t23 = op[Dz_obob_s1 * 2 + 3];
+          double t30 = op[Dz_obob_s1 * 3];
+          double t31 = op[Dz_obob_s1 * 3 + 1];
+          double t32 = op[Dz_obob_s1 * 3 + 2];
+          double t33 = op[Dz_obob_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zbb_s2 * 1];
+                const double x2 = xp0[Zbb_s2 * 2];
+                const double x3 = xp0[Zbb_s2 * 3];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2bb_s2 * 1];
+                const double y2 = yp0[T2bb_s2 * 2];
+                const double y3 = yp0[T2bb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Dz_obob_s1 * 1] = t10; op[Dz_obob_s1 * 1 + 1] = t11; op[Dz_obob_s1 * 1 + 2] = t12; op[Dz_obob_s1 * 1 + 3] = t13;
+          op[Dz_obob_s1 * 2] = t20; op[Dz_obob_s1 * 2 + 1] = t21; op[Dz_obob_s1 * 2 + 2] = t22; op[Dz_obob_s1 * 2 + 3] = t23;
+          op[Dz_obob_s1 * 3] = t30; op[Dz_obob_s1 * 3 + 1] = t31; op[Dz_obob_s1 * 3 + 2] = t32; op[Dz_obob_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; I < Nob; ++I) {
+        {
+          double* __restrict op = Dz_obob + I + Dz_obob_s1 * J;
+          double t00 = op[0];
+          double t10 = op[Dz_obob_s1 * 1];
+          double t20 = op[Dz_obob_s1 * 2];
+          double t30 = op[Dz_obob_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2bb_s2 * 1];
+                const double y2 = yp0[T2bb_s2 * 2];
+                const double y3 = yp0[T2bb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Dz_obob_s1 * 1] = t10;
+          op[Dz_obob_s1 * 2] = t20;
+          op[Dz_obob_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
-        double acc = 0.0;
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc += gk_dot(T2bb + T2bb_s2 * J + T2bb_s3 * K, Zbb + Zbb_s2 * I + Zbb_s3 * K, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
+        {
+          double* __restrict op = Dz_obob + I + Dz_obob_s1 * J;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc += gk_dot(T2bb + T2bb_s2 * I + T2bb_s3 * K, Zbb + Zbb_s2 * J + Zbb_s3 * K, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
+      }
+    }
+  }
+  {
+    int64_t J = 0;
+    for (; J + 4 <= Nob; J += 4) {
+      int64_t I = 0;
+      for (; I + 4 <= Nob; I += 4) {
+        {
+          double* __restrict op = Dz_obob + I + Dz_obob_s1 * J;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Dz_obob_s1 * 1];
+          double t11 = op[Dz_obob_s1 * 1 + 1];
+          double t12 = op[Dz_obob_s1 * 1 + 2];
+          double t13 = op[Dz_obob_s1 * 1 + 3];
+          double t20 = op[Dz_obob_s1 * 2];
+          double t21 = op[Dz_obob_s1 * 2 + 1];
+          double t22 = op[Dz_obob_s1 * 2 + 2];
+          double t23 = op[Dz_obob_s1 * 2 + 3];
+          double t30 = op[Dz_obob_s1 * 3];
+          double t31 = op[Dz_obob_s1 * 3 + 1];
+          double t32 = op[Dz_obob_s1 * 3 + 2];
+          double t33 = op[Dz_obob_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2bb_s2 * 1];
+                const double x2 = xp0[T2bb_s2 * 2];
+                const double x3 = xp0[T2bb_s2 * 3];
+                const double* __restrict yp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zbb_s2 * 1];
+                const double y2 = yp0[Zbb_s2 * 2];
+                const double y3 = yp0[Zbb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Dz_obob_s1 * 1] = t10; op[Dz_obob_s1 * 1 + 1] = t11; op[Dz_obob_s1 * 1 + 2] = t12; op[Dz_obob_s1 * 1 + 3] = t13;
+          op[Dz_obob_s1 * 2] = t20; op[Dz_obob_s1 * 2 + 1] = t21; op[Dz_obob_s1 * 2 + 2] = t22; op[Dz_obob_s1 * 2 + 3] = t23;
+          op[Dz_obob_s1 * 3] = t30; op[Dz_obob_s1 * 3 + 1] = t31; op[Dz_obob_s1 * 3 + 2] = t32; op[Dz_obob_s1 * 3 + 3] = t33;
         }
-        acc += 2.0 * gk_dot(T2ab + T2ab_s3 * J, Zab + Zab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        acc += 2.0 * gk_dot(T2ab + T2ab_s3 * I, Zab + Zab_s3 * J, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        Dz_obob[I + Dz_obob_s1 * J] += acc;
+      }
+      for (; I < Nob; ++I) {
+        {
+          double* __restrict op = Dz_obob + I + Dz_obob_s1 * J;
+          double t00 = op[0];
+          double t10 = op[Dz_obob_s1 * 1];
+          double t20 = op[Dz_obob_s1 * 2];
+          double t30 = op[Dz_obob_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zbb_s2 * 1];
+                const double y2 = yp0[Zbb_s2 * 2];
+                const double y3 = yp0[Zbb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Dz_obob_s1 * 1] = t10;
+          op[Dz_obob_s1 * 2] = t20;
+          op[Dz_obob_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        {
+          double* __restrict op = Dz_obob + I + Dz_obob_s1 * J;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * K;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
   for (int64_t n = 0; n < Dz_vava_n; ++n) {
     Dz_vava[n] = 0.0;
   }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Dz_vava + Dz_vava_s1 * b;
-            const double* __restrict p0 = Zaa + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
-            const double w = T2aa[b + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Dz_vava + Dz_vava_s1 * b;
-            const double* __restrict p0 = T2aa + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
-            const double w = Zaa[b + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Dz_vava + Dz_vava_s1 * b;
-            const double* __restrict p0 = Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
-            const double w = 2.0 * T2ab[b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Dz_vava + Dz_vava_s1 * b;
-            const double* __restrict p0 = T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
-            const double w = 2.0 * Zab[b + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zaa, T2aa, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(T2aa, Zaa, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zab, T2ab, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 2.0, 1.0);
+  la_multiply_blocked(T2ab, Zab, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 2.0, 1.0);
   for (int64_t n = 0; n < Dz_vbvb_n; ++n) {
     Dz_vbvb[n] = 0.0;
   }
+  la_multiply_blocked(Zbb, T2bb, Dz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(T2bb, Zbb, Dz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 1.0, 1.0);
   {
-    for (int64_t B = 0; B < Nvb; ++B) {
+    int64_t B = 0;
+    for (; B + 4 <= Nvb; B += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Dz_vbvb + A + Dz_vbvb_s1 * B;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Dz_vbvb_s1 * 1];
+          double t11 = op[Dz_vbvb_s1 * 1 + 1];
+          double t12 = op[Dz_vbvb_s1 * 1 + 2];
+          double t13 = op[Dz_vbvb_s1 * 1 + 3];
+          double t20 = op[Dz_vbvb_s1 * 2];
+          double t21 = op[Dz_vbvb_s1 * 2 + 1];
+          double t22 = op[Dz_vbvb_s1 * 2 + 2];
+          double t23 = op[Dz_vbvb_s1 * 2 + 3];
+          double t30 = op[Dz_vbvb_s1 * 3];
+          double t31 = op[Dz_vbvb_s1 * 3 + 1];
+          double t32 = op[Dz_vbvb_s1 * 3 + 2];
+          double t33 = op[Dz_vbvb_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zab_s1 * 1];
+                const double x2 = xp0[Zab_s1 * 2];
+                const double x3 = xp0[Zab_s1 * 3];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[T2ab_s1 * 1];
+                const double y2 = 2.0 * yp0[T2ab_s1 * 2];
+                const double y3 = 2.0 * yp0[T2ab_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Dz_vbvb_s1 * 1] = t10; op[Dz_vbvb_s1 * 1 + 1] = t11; op[Dz_vbvb_s1 * 1 + 2] = t12; op[Dz_vbvb_s1 * 1 + 3] = t13;
+          op[Dz_vbvb_s1 * 2] = t20; op[Dz_vbvb_s1 * 2 + 1] = t21; op[Dz_vbvb_s1 * 2 + 2] = t22; op[Dz_vbvb_s1 * 2 + 3] = t23;
+          op[Dz_vbvb_s1 * 3] = t30; op[Dz_vbvb_s1 * 3 + 1] = t31; op[Dz_vbvb_s1 * 3 + 2] = t32; op[Dz_vbvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Dz_vbvb + A + Dz_vbvb_s1 * B;
+          double t00 = op[0];
+          double t10 = op[Dz_vbvb_s1 * 1];
+          double t20 = op[Dz_vbvb_s1 * 2];
+          double t30 = op[Dz_vbvb_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[T2ab_s1 * 1];
+                const double y2 = 2.0 * yp0[T2ab_s1 * 2];
+                const double y3 = 2.0 * yp0[T2ab_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Dz_vbvb_s1 * 1] = t10;
+          op[Dz_vbvb_s1 * 2] = t20;
+          op[Dz_vbvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; B < Nvb; ++B) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        double acc = 0.0;
-        for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Dz_vbvb + A + Dz_vbvb_s1 * B;
+          double t00 = op[0];
           for (int64_t I = 0; I < Nob; ++I) {
-            acc += 2.0 * gk_dot(T2ab + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I, Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t I = 0; I < Nob; ++I) {
-            acc += 2.0 * gk_dot(T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I, Zab + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I, static_cast<int64_t>(Nva));
-          }
-        }
-        Dz_vbvb[A + Dz_vbvb_s1 * B] += acc;
-      }
-    }
-  }
-  for (int64_t B = 0; B < Nvb; ++B) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Dz_vbvb + Dz_vbvb_s1 * B;
-            const double* __restrict p0 = Zbb + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
-            const double w = T2bb[B + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
             }
           }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t B = 0; B < Nvb; ++B) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Dz_vbvb + Dz_vbvb_s1 * B;
-            const double* __restrict p0 = T2bb + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
-            const double w = Zbb[B + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    int64_t B = 0;
+    for (; B + 4 <= Nvb; B += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Dz_vbvb + A + Dz_vbvb_s1 * B;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Dz_vbvb_s1 * 1];
+          double t11 = op[Dz_vbvb_s1 * 1 + 1];
+          double t12 = op[Dz_vbvb_s1 * 1 + 2];
+          double t13 = op[Dz_vbvb_s1 * 1 + 3];
+          double t20 = op[Dz_vbvb_s1 * 2];
+          double t21 = op[Dz_vbvb_s1 * 2 + 1];
+          double t22 = op[Dz_vbvb_s1 * 2 + 2];
+          double t23 = op[Dz_vbvb_s1 * 2 + 3];
+          double t30 = op[Dz_vbvb_s1 * 3];
+          double t31 = op[Dz_vbvb_s1 * 3 + 1];
+          double t32 = op[Dz_vbvb_s1 * 3 + 2];
+          double t33 = op[Dz_vbvb_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[Zab_s1 * 1];
+                const double y2 = 2.0 * yp0[Zab_s1 * 2];
+                const double y3 = 2.0 * yp0[Zab_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Dz_vbvb_s1 * 1] = t10; op[Dz_vbvb_s1 * 1 + 1] = t11; op[Dz_vbvb_s1 * 1 + 2] = t12; op[Dz_vbvb_s1 * 1 + 3] = t13;
+          op[Dz_vbvb_s1 * 2] = t20; op[Dz_vbvb_s1 * 2 + 1] = t21; op[Dz_vbvb_s1 * 2 + 2] = t22; op[Dz_vbvb_s1 * 2 + 3] = t23;
+          op[Dz_vbvb_s1 * 3] = t30; op[Dz_vbvb_s1 * 3 + 1] = t31; op[Dz_vbvb_s1 * 3 + 2] = t32; op[Dz_vbvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Dz_vbvb + A + Dz_vbvb_s1 * B;
+          double t00 = op[0];
+          double t10 = op[Dz_vbvb_s1 * 1];
+          double t20 = op[Dz_vbvb_s1 * 2];
+          double t30 = op[Dz_vbvb_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[Zab_s1 * 1];
+                const double y2 = 2.0 * yp0[Zab_s1 * 2];
+                const double y3 = 2.0 * yp0[Zab_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Dz_vbvb_s1 * 1] = t10;
+          op[Dz_vbvb_s1 * 2] = t20;
+          op[Dz_vbvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; B < Nvb; ++B) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Dz_vbvb + A + Dz_vbvb_s1 * B;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
@@ -1344,78 +2002,513 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I3_n; ++n) {
     I3[n] = 0.0;
   }
+  la_multiply_blocked(T2aa, x_vavaoaca, I3, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
   {
-    for (int64_t x = 0; x < Nc; ++x) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        double acc = 0.0;
-        acc += gk_dot(x_vavaoaca + x_vavaoaca_s3 * x, T2aa + T2aa_s3 * i, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa));
-        for (int64_t a = 0; a < Nva; ++a) {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = I3 + i + I3_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[I3_s1 * 1];
+          double t11 = op[I3_s1 * 1 + 1];
+          double t12 = op[I3_s1 * 1 + 2];
+          double t13 = op[I3_s1 * 1 + 3];
+          double t20 = op[I3_s1 * 2];
+          double t21 = op[I3_s1 * 2 + 1];
+          double t22 = op[I3_s1 * 2 + 2];
+          double t23 = op[I3_s1 * 2 + 3];
+          double t30 = op[I3_s1 * 3];
+          double t31 = op[I3_s1 * 3 + 1];
+          double t32 = op[I3_s1 * 3 + 2];
+          double t33 = op[I3_s1 * 3 + 3];
           for (int64_t I = 0; I < Nob; ++I) {
-            acc += 2.0 * gk_dot_strided(v_vbvaobca + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x, 1, T2ab + a + T2ab_s2 * i + T2ab_s3 * I, T2ab_s1, Nvb);
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s2 * 1];
+                const double x2 = xp0[T2ab_s2 * 2];
+                const double x3 = xp0[T2ab_s2 * 3];
+                const double* __restrict yp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[v_vbvaobca_s3 * 1];
+                const double y2 = 2.0 * yp0[v_vbvaobca_s3 * 2];
+                const double y3 = 2.0 * yp0[v_vbvaobca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[I3_s1 * 1] = t10; op[I3_s1 * 1 + 1] = t11; op[I3_s1 * 1 + 2] = t12; op[I3_s1 * 1 + 3] = t13;
+          op[I3_s1 * 2] = t20; op[I3_s1 * 2 + 1] = t21; op[I3_s1 * 2 + 2] = t22; op[I3_s1 * 2 + 3] = t23;
+          op[I3_s1 * 3] = t30; op[I3_s1 * 3 + 1] = t31; op[I3_s1 * 3 + 2] = t32; op[I3_s1 * 3 + 3] = t33;
         }
-        I3[i + I3_s1 * x] += acc;
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = I3 + i + I3_s1 * x;
+          double t00 = op[0];
+          double t10 = op[I3_s1 * 1];
+          double t20 = op[I3_s1 * 2];
+          double t30 = op[I3_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[v_vbvaobca_s3 * 1];
+                const double y2 = 2.0 * yp0[v_vbvaobca_s3 * 2];
+                const double y3 = 2.0 * yp0[v_vbvaobca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[I3_s1 * 1] = t10;
+          op[I3_s1 * 2] = t20;
+          op[I3_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = I3 + i + I3_s1 * x;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
   for (int64_t n = 0; n < I4_n; ++n) {
     I4[n] = 0.0;
   }
-  {
-    for (int64_t X = 0; X < Nc; ++X) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        double acc = 0.0;
-        acc += gk_dot(x_vbvbobcb + x_vbvbobcb_s3 * X, T2bb + T2bb_s3 * I, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob));
-        acc += 2.0 * gk_dot(v_vavboacb + v_vavboacb_s3 * X, T2ab + T2ab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        I4[I + I4_s1 * X] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(T2bb, x_vbvbobcb, I4, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(T2ab, v_vavboacb, I4, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 2.0, 1.0);
   for (int64_t n = 0; n < I5_n; ++n) {
     I5[n] = 0.0;
   }
   {
-    for (int64_t j = 0; j < Noa; ++j) {
+    int64_t j = 0;
+    for (; j + 4 <= Noa; j += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = I5 + i + I5_s1 * j;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[I5_s1 * 1];
+          double t11 = op[I5_s1 * 1 + 1];
+          double t12 = op[I5_s1 * 1 + 2];
+          double t13 = op[I5_s1 * 1 + 3];
+          double t20 = op[I5_s1 * 2];
+          double t21 = op[I5_s1 * 2 + 1];
+          double t22 = op[I5_s1 * 2 + 2];
+          double t23 = op[I5_s1 * 2 + 3];
+          double t30 = op[I5_s1 * 3];
+          double t31 = op[I5_s1 * 3 + 1];
+          double t32 = op[I5_s1 * 3 + 2];
+          double t33 = op[I5_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * i + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vavaoaoa_s2 * 1];
+                const double x2 = xp0[x_vavaoaoa_s2 * 2];
+                const double x3 = xp0[x_vavaoaoa_s2 * 3];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2aa_s2 * 1];
+                const double y2 = yp0[T2aa_s2 * 2];
+                const double y3 = yp0[T2aa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[I5_s1 * 1] = t10; op[I5_s1 * 1 + 1] = t11; op[I5_s1 * 1 + 2] = t12; op[I5_s1 * 1 + 3] = t13;
+          op[I5_s1 * 2] = t20; op[I5_s1 * 2 + 1] = t21; op[I5_s1 * 2 + 2] = t22; op[I5_s1 * 2 + 3] = t23;
+          op[I5_s1 * 3] = t30; op[I5_s1 * 3 + 1] = t31; op[I5_s1 * 3 + 2] = t32; op[I5_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = I5 + i + I5_s1 * j;
+          double t00 = op[0];
+          double t10 = op[I5_s1 * 1];
+          double t20 = op[I5_s1 * 2];
+          double t30 = op[I5_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * i + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2aa_s2 * 1];
+                const double y2 = yp0[T2aa_s2 * 2];
+                const double y3 = yp0[T2aa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[I5_s1 * 1] = t10;
+          op[I5_s1 * 2] = t20;
+          op[I5_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
-        double acc = 0.0;
-        for (int64_t k = 0; k < Noa; ++k) {
-          acc += gk_dot(x_vavaoaoa + x_vavaoaoa_s2 * i + x_vavaoaoa_s3 * k, T2aa + T2aa_s2 * j + T2aa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+        {
+          double* __restrict op = I5 + i + I5_s1 * j;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * i + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        for (int64_t I = 0; I < Nob; ++I) {
-          acc += 2.0 * gk_dot(v_vavboaob + v_vavboaob_s2 * i + v_vavboaob_s3 * I, T2ab + T2ab_s2 * j + T2ab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+      }
+    }
+  }
+  {
+    int64_t j = 0;
+    for (; j + 4 <= Noa; j += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = I5 + i + I5_s1 * j;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[I5_s1 * 1];
+          double t11 = op[I5_s1 * 1 + 1];
+          double t12 = op[I5_s1 * 1 + 2];
+          double t13 = op[I5_s1 * 1 + 3];
+          double t20 = op[I5_s1 * 2];
+          double t21 = op[I5_s1 * 2 + 1];
+          double t22 = op[I5_s1 * 2 + 2];
+          double t23 = op[I5_s1 * 2 + 3];
+          double t30 = op[I5_s1 * 3];
+          double t31 = op[I5_s1 * 3 + 1];
+          double t32 = op[I5_s1 * 3 + 2];
+          double t33 = op[I5_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavboaob_s2 * 1];
+                const double x2 = xp0[v_vavboaob_s2 * 2];
+                const double x3 = xp0[v_vavboaob_s2 * 3];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[T2ab_s2 * 1];
+                const double y2 = 2.0 * yp0[T2ab_s2 * 2];
+                const double y3 = 2.0 * yp0[T2ab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[I5_s1 * 1] = t10; op[I5_s1 * 1 + 1] = t11; op[I5_s1 * 1 + 2] = t12; op[I5_s1 * 1 + 3] = t13;
+          op[I5_s1 * 2] = t20; op[I5_s1 * 2 + 1] = t21; op[I5_s1 * 2 + 2] = t22; op[I5_s1 * 2 + 3] = t23;
+          op[I5_s1 * 3] = t30; op[I5_s1 * 3 + 1] = t31; op[I5_s1 * 3 + 2] = t32; op[I5_s1 * 3 + 3] = t33;
         }
-        I5[i + I5_s1 * j] += acc;
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = I5 + i + I5_s1 * j;
+          double t00 = op[0];
+          double t10 = op[I5_s1 * 1];
+          double t20 = op[I5_s1 * 2];
+          double t30 = op[I5_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[T2ab_s2 * 1];
+                const double y2 = 2.0 * yp0[T2ab_s2 * 2];
+                const double y3 = 2.0 * yp0[T2ab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[I5_s1 * 1] = t10;
+          op[I5_s1 * 2] = t20;
+          op[I5_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = I5 + i + I5_s1 * j;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
   for (int64_t n = 0; n < I6_n; ++n) {
     I6[n] = 0.0;
   }
+  la_multiply_blocked(v_vavboaob, T2ab, I6, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 2.0, 1.0);
   {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        double acc = 0.0;
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc += gk_dot(x_vbvbobob + x_vbvbobob_s2 * I + x_vbvbobob_s3 * K, T2bb + T2bb_s2 * J + T2bb_s3 * K, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
+    int64_t J = 0;
+    for (; J + 4 <= Nob; J += 4) {
+      int64_t I = 0;
+      for (; I + 4 <= Nob; I += 4) {
+        {
+          double* __restrict op = I6 + I + I6_s1 * J;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[I6_s1 * 1];
+          double t11 = op[I6_s1 * 1 + 1];
+          double t12 = op[I6_s1 * 1 + 2];
+          double t13 = op[I6_s1 * 1 + 3];
+          double t20 = op[I6_s1 * 2];
+          double t21 = op[I6_s1 * 2 + 1];
+          double t22 = op[I6_s1 * 2 + 2];
+          double t23 = op[I6_s1 * 2 + 3];
+          double t30 = op[I6_s1 * 3];
+          double t31 = op[I6_s1 * 3 + 1];
+          double t32 = op[I6_s1 * 3 + 2];
+          double t33 = op[I6_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * I + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vbvbobob_s2 * 1];
+                const double x2 = xp0[x_vbvbobob_s2 * 2];
+                const double x3 = xp0[x_vbvbobob_s2 * 3];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2bb_s2 * 1];
+                const double y2 = yp0[T2bb_s2 * 2];
+                const double y3 = yp0[T2bb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[I6_s1 * 1] = t10; op[I6_s1 * 1 + 1] = t11; op[I6_s1 * 1 + 2] = t12; op[I6_s1 * 1 + 3] = t13;
+          op[I6_s1 * 2] = t20; op[I6_s1 * 2 + 1] = t21; op[I6_s1 * 2 + 2] = t22; op[I6_s1 * 2 + 3] = t23;
+          op[I6_s1 * 3] = t30; op[I6_s1 * 3 + 1] = t31; op[I6_s1 * 3 + 2] = t32; op[I6_s1 * 3 + 3] = t33;
         }
-        acc += 2.0 * gk_dot(v_vavboaob + v_vavboaob_s3 * I, T2ab + T2ab_s3 * J, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        I6[I + I6_s1 * J] += acc;
+      }
+      for (; I < Nob; ++I) {
+        {
+          double* __restrict op = I6 + I + I6_s1 * J;
+          double t00 = op[0];
+          double t10 = op[I6_s1 * 1];
+          double t20 = op[I6_s1 * 2];
+          double t30 = op[I6_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * I + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2bb_s2 * 1];
+                const double y2 = yp0[T2bb_s2 * 2];
+                const double y3 = yp0[T2bb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[I6_s1 * 1] = t10;
+          op[I6_s1 * 2] = t20;
+          op[I6_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        {
+          double* __restrict op = I6 + I + I6_s1 * J;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * I + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
   for (int64_t n = 0; n < I7_n; ++n) {
     I7[n] = 0.0;
   }
-  for (int64_t k = 0; k < Noa; ++k) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = I7 + I7_s1 * i + I7_s2 * j + I7_s3 * k;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
-            const double w = Zova[b + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    for (int64_t k = 0; k < Noa; ++k) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I7_s1 * 1];
+              double t11 = op[I7_s1 * 1 + 1];
+              double t12 = op[I7_s1 * 1 + 2];
+              double t13 = op[I7_s1 * 1 + 3];
+              double t20 = op[I7_s1 * 2];
+              double t21 = op[I7_s1 * 2 + 1];
+              double t22 = op[I7_s1 * 2 + 2];
+              double t23 = op[I7_s1 * 2 + 3];
+              double t30 = op[I7_s1 * 3];
+              double t31 = op[I7_s1 * 3 + 1];
+              double t32 = op[I7_s1 * 3 + 2];
+              double t33 = op[I7_s1 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I7_s1 * 1] = t10; op[I7_s1 * 1 + 1] = t11; op[I7_s1 * 1 + 2] = t12; op[I7_s1 * 1 + 3] = t13;
+              op[I7_s1 * 2] = t20; op[I7_s1 * 2 + 1] = t21; op[I7_s1 * 2 + 2] = t22; op[I7_s1 * 2 + 3] = t23;
+              op[I7_s1 * 3] = t30; op[I7_s1 * 3 + 1] = t31; op[I7_s1 * 3 + 2] = t32; op[I7_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+              double t00 = op[0];
+              double t10 = op[I7_s1 * 1];
+              double t20 = op[I7_s1 * 2];
+              double t30 = op[I7_s1 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I7_s1 * 1] = t10;
+              op[I7_s1 * 2] = t20;
+              op[I7_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1425,16 +2518,93 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I8_n; ++n) {
     I8[n] = 0.0;
   }
-  for (int64_t K = 0; K < Nob; ++K) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = I8 + I8_s1 * I + I8_s2 * J + I8_s3 * K;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
-            const double w = Zovb[B + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    for (int64_t K = 0; K < Nob; ++K) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I8_s1 * 1];
+              double t11 = op[I8_s1 * 1 + 1];
+              double t12 = op[I8_s1 * 1 + 2];
+              double t13 = op[I8_s1 * 1 + 3];
+              double t20 = op[I8_s1 * 2];
+              double t21 = op[I8_s1 * 2 + 1];
+              double t22 = op[I8_s1 * 2 + 2];
+              double t23 = op[I8_s1 * 2 + 3];
+              double t30 = op[I8_s1 * 3];
+              double t31 = op[I8_s1 * 3 + 1];
+              double t32 = op[I8_s1 * 3 + 2];
+              double t33 = op[I8_s1 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I8_s1 * 1] = t10; op[I8_s1 * 1 + 1] = t11; op[I8_s1 * 1 + 2] = t12; op[I8_s1 * 1 + 3] = t13;
+              op[I8_s1 * 2] = t20; op[I8_s1 * 2 + 1] = t21; op[I8_s1 * 2 + 2] = t22; op[I8_s1 * 2 + 3] = t23;
+              op[I8_s1 * 3] = t30; op[I8_s1 * 3 + 1] = t31; op[I8_s1 * 3 + 2] = t32; op[I8_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+              double t00 = op[0];
+              double t10 = op[I8_s1 * 1];
+              double t20 = op[I8_s1 * 2];
+              double t30 = op[I8_s1 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I8_s1 * 1] = t10;
+              op[I8_s1 * 2] = t20;
+              op[I8_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1444,16 +2614,93 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I9_n; ++n) {
     I9[n] = 0.0;
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = I9 + I9_s1 * I + I9_s2 * i + I9_s3 * J;
-            const double* __restrict p0 = T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
-            const double w = Zovb[A + Zovb_s1 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I9_s1 * 1];
+              double t11 = op[I9_s1 * 1 + 1];
+              double t12 = op[I9_s1 * 1 + 2];
+              double t13 = op[I9_s1 * 1 + 3];
+              double t20 = op[I9_s1 * 2];
+              double t21 = op[I9_s1 * 2 + 1];
+              double t22 = op[I9_s1 * 2 + 2];
+              double t23 = op[I9_s1 * 2 + 3];
+              double t30 = op[I9_s1 * 3];
+              double t31 = op[I9_s1 * 3 + 1];
+              double t32 = op[I9_s1 * 3 + 2];
+              double t33 = op[I9_s1 * 3 + 3];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I9_s1 * 1] = t10; op[I9_s1 * 1 + 1] = t11; op[I9_s1 * 1 + 2] = t12; op[I9_s1 * 1 + 3] = t13;
+              op[I9_s1 * 2] = t20; op[I9_s1 * 2 + 1] = t21; op[I9_s1 * 2 + 2] = t22; op[I9_s1 * 2 + 3] = t23;
+              op[I9_s1 * 3] = t30; op[I9_s1 * 3 + 1] = t31; op[I9_s1 * 3 + 2] = t32; op[I9_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+              double t00 = op[0];
+              double t10 = op[I9_s1 * 1];
+              double t20 = op[I9_s1 * 2];
+              double t30 = op[I9_s1 * 3];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I9_s1 * 1] = t10;
+              op[I9_s1 * 2] = t20;
+              op[I9_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+              double t00 = op[0];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1466,11 +2713,91 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t i = 0; i < Noa; ++i) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I10_s1 * 1];
+              double t11 = op[I10_s1 * 1 + 1];
+              double t12 = op[I10_s1 * 1 + 2];
+              double t13 = op[I10_s1 * 1 + 3];
+              double t20 = op[I10_s1 * 2];
+              double t21 = op[I10_s1 * 2 + 1];
+              double t22 = op[I10_s1 * 2 + 2];
+              double t23 = op[I10_s1 * 2 + 3];
+              double t30 = op[I10_s1 * 3];
+              double t31 = op[I10_s1 * 3 + 1];
+              double t32 = op[I10_s1 * 3 + 2];
+              double t33 = op[I10_s1 * 3 + 3];
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = Zova + a + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I10_s1 * 1] = t10; op[I10_s1 * 1 + 1] = t11; op[I10_s1 * 1 + 2] = t12; op[I10_s1 * 1 + 3] = t13;
+              op[I10_s1 * 2] = t20; op[I10_s1 * 2 + 1] = t21; op[I10_s1 * 2 + 2] = t22; op[I10_s1 * 2 + 3] = t23;
+              op[I10_s1 * 3] = t30; op[I10_s1 * 3 + 1] = t31; op[I10_s1 * 3 + 2] = t32; op[I10_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+              double t00 = op[0];
+              double t10 = op[I10_s1 * 1];
+              double t20 = op[I10_s1 * 2];
+              double t30 = op[I10_s1 * 3];
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + a + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I10_s1 * 1] = t10;
+              op[I10_s1 * 2] = t20;
+              op[I10_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc += gk_dot(T2ab + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I, Zova + Zova_s1 * i, static_cast<int64_t>(Nva));
-            I10[A + I10_s1 * i + I10_s2 * I + I10_s3 * j] += acc;
+            {
+              double* __restrict op = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+              double t00 = op[0];
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + a + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
           }
         }
       }
@@ -1479,16 +2806,93 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I11_n; ++n) {
     I11[n] = 0.0;
   }
-  for (int64_t k = 0; k < Noa; ++k) {
-    for (int64_t j = 0; j < Noa; ++j) {
+  {
+    for (int64_t k = 0; k < Noa; ++k) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = I11 + I11_s1 * i + I11_s2 * j + I11_s3 * k;
-            const double* __restrict p0 = x_vaoavaoa + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * k;
-            const double w = Zova[b + Zova_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t j = 0;
+        for (; j + 4 <= Noa; j += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = I11 + a + I11_s1 * i + I11_s2 * j + I11_s3 * k;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I11_s2 * 1];
+              double t11 = op[I11_s2 * 1 + 1];
+              double t12 = op[I11_s2 * 1 + 2];
+              double t13 = op[I11_s2 * 1 + 3];
+              double t20 = op[I11_s2 * 2];
+              double t21 = op[I11_s2 * 2 + 1];
+              double t22 = op[I11_s2 * 2 + 2];
+              double t23 = op[I11_s2 * 2 + 3];
+              double t30 = op[I11_s2 * 3];
+              double t31 = op[I11_s2 * 3 + 1];
+              double t32 = op[I11_s2 * 3 + 2];
+              double t33 = op[I11_s2 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I11_s2 * 1] = t10; op[I11_s2 * 1 + 1] = t11; op[I11_s2 * 1 + 2] = t12; op[I11_s2 * 1 + 3] = t13;
+              op[I11_s2 * 2] = t20; op[I11_s2 * 2 + 1] = t21; op[I11_s2 * 2 + 2] = t22; op[I11_s2 * 2 + 3] = t23;
+              op[I11_s2 * 3] = t30; op[I11_s2 * 3 + 1] = t31; op[I11_s2 * 3 + 2] = t32; op[I11_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = I11 + a + I11_s1 * i + I11_s2 * j + I11_s3 * k;
+              double t00 = op[0];
+              double t10 = op[I11_s2 * 1];
+              double t20 = op[I11_s2 * 2];
+              double t30 = op[I11_s2 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I11_s2 * 1] = t10;
+              op[I11_s2 * 2] = t20;
+              op[I11_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; j < Noa; ++j) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = I11 + a + I11_s1 * i + I11_s2 * j + I11_s3 * k;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1498,16 +2902,93 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I12_n; ++n) {
     I12[n] = 0.0;
   }
-  for (int64_t K = 0; K < Nob; ++K) {
-    for (int64_t J = 0; J < Nob; ++J) {
+  {
+    for (int64_t K = 0; K < Nob; ++K) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = I12 + I12_s1 * I + I12_s2 * J + I12_s3 * K;
-            const double* __restrict p0 = x_vbobvbob + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * K;
-            const double w = Zovb[B + Zovb_s1 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = I12 + A + I12_s1 * I + I12_s2 * J + I12_s3 * K;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I12_s2 * 1];
+              double t11 = op[I12_s2 * 1 + 1];
+              double t12 = op[I12_s2 * 1 + 2];
+              double t13 = op[I12_s2 * 1 + 3];
+              double t20 = op[I12_s2 * 2];
+              double t21 = op[I12_s2 * 2 + 1];
+              double t22 = op[I12_s2 * 2 + 2];
+              double t23 = op[I12_s2 * 2 + 3];
+              double t30 = op[I12_s2 * 3];
+              double t31 = op[I12_s2 * 3 + 1];
+              double t32 = op[I12_s2 * 3 + 2];
+              double t33 = op[I12_s2 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I12_s2 * 1] = t10; op[I12_s2 * 1 + 1] = t11; op[I12_s2 * 1 + 2] = t12; op[I12_s2 * 1 + 3] = t13;
+              op[I12_s2 * 2] = t20; op[I12_s2 * 2 + 1] = t21; op[I12_s2 * 2 + 2] = t22; op[I12_s2 * 2 + 3] = t23;
+              op[I12_s2 * 3] = t30; op[I12_s2 * 3 + 1] = t31; op[I12_s2 * 3 + 2] = t32; op[I12_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = I12 + A + I12_s1 * I + I12_s2 * J + I12_s3 * K;
+              double t00 = op[0];
+              double t10 = op[I12_s2 * 1];
+              double t20 = op[I12_s2 * 2];
+              double t30 = op[I12_s2 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I12_s2 * 1] = t10;
+              op[I12_s2 * 2] = t20;
+              op[I12_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; J < Nob; ++J) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = I12 + A + I12_s1 * I + I12_s2 * J + I12_s3 * K;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1517,32 +2998,186 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I13_n; ++n) {
     I13[n] = 0.0;
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = I13 + I13_s1 * I + I13_s2 * i + I13_s3 * J;
-            const double* __restrict p0 = v_vaobvaob + v_vaobvaob_s1 * I + v_vaobvaob_s2 * b + v_vaobvaob_s3 * J;
-            const double w = Zova[b + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I13_s2 * 1];
+              double t11 = op[I13_s2 * 1 + 1];
+              double t12 = op[I13_s2 * 1 + 2];
+              double t13 = op[I13_s2 * 1 + 3];
+              double t20 = op[I13_s2 * 2];
+              double t21 = op[I13_s2 * 2 + 1];
+              double t22 = op[I13_s2 * 2 + 2];
+              double t23 = op[I13_s2 * 2 + 3];
+              double t30 = op[I13_s2 * 3];
+              double t31 = op[I13_s2 * 3 + 1];
+              double t32 = op[I13_s2 * 3 + 2];
+              double t33 = op[I13_s2 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * I + v_vaobvaob_s2 * b + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I13_s2 * 1] = t10; op[I13_s2 * 1 + 1] = t11; op[I13_s2 * 1 + 2] = t12; op[I13_s2 * 1 + 3] = t13;
+              op[I13_s2 * 2] = t20; op[I13_s2 * 2 + 1] = t21; op[I13_s2 * 2 + 2] = t22; op[I13_s2 * 2 + 3] = t23;
+              op[I13_s2 * 3] = t30; op[I13_s2 * 3 + 1] = t31; op[I13_s2 * 3 + 2] = t32; op[I13_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+              double t00 = op[0];
+              double t10 = op[I13_s2 * 1];
+              double t20 = op[I13_s2 * 2];
+              double t30 = op[I13_s2 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * I + v_vaobvaob_s2 * b + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I13_s2 * 1] = t10;
+              op[I13_s2 * 2] = t20;
+              op[I13_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * I + v_vaobvaob_s2 * b + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
+  {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = I13 + I13_s1 * I + I13_s2 * i + I13_s3 * J;
-            const double* __restrict p0 = v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
-            const double w = Zovb[A + Zovb_s1 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I13_s3 * 1];
+              double t11 = op[I13_s3 * 1 + 1];
+              double t12 = op[I13_s3 * 1 + 2];
+              double t13 = op[I13_s3 * 1 + 3];
+              double t20 = op[I13_s3 * 2];
+              double t21 = op[I13_s3 * 2 + 1];
+              double t22 = op[I13_s3 * 2 + 2];
+              double t23 = op[I13_s3 * 2 + 3];
+              double t30 = op[I13_s3 * 3];
+              double t31 = op[I13_s3 * 3 + 1];
+              double t32 = op[I13_s3 * 3 + 2];
+              double t33 = op[I13_s3 * 3 + 3];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I13_s3 * 1] = t10; op[I13_s3 * 1 + 1] = t11; op[I13_s3 * 1 + 2] = t12; op[I13_s3 * 1 + 3] = t13;
+              op[I13_s3 * 2] = t20; op[I13_s3 * 2 + 1] = t21; op[I13_s3 * 2 + 2] = t22; op[I13_s3 * 2 + 3] = t23;
+              op[I13_s3 * 3] = t30; op[I13_s3 * 3 + 1] = t31; op[I13_s3 * 3 + 2] = t32; op[I13_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+              double t00 = op[0];
+              double t10 = op[I13_s3 * 1];
+              double t20 = op[I13_s3 * 2];
+              double t30 = op[I13_s3 * 3];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I13_s3 * 1] = t10;
+              op[I13_s3 * 2] = t20;
+              op[I13_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; J < Nob; ++J) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+              double t00 = op[0];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1552,29 +3187,94 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I14_n; ++n) {
     I14[n] = 0.0;
   }
+  la_multiply_blocked(v_vavboaob, Zova, I14, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc += gk_dot(v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I, Zova + Zova_s1 * j, static_cast<int64_t>(Nva));
-            I14[A + I14_s1 * i + I14_s2 * I + I14_s3 * j] += acc;
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = I14 + A + I14_s1 * i + I14_s2 * I + I14_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I14_s2 * 1];
+              double t11 = op[I14_s2 * 1 + 1];
+              double t12 = op[I14_s2 * 1 + 2];
+              double t13 = op[I14_s2 * 1 + 3];
+              double t20 = op[I14_s2 * 2];
+              double t21 = op[I14_s2 * 2 + 1];
+              double t22 = op[I14_s2 * 2 + 2];
+              double t23 = op[I14_s2 * 2 + 3];
+              double t30 = op[I14_s2 * 3];
+              double t31 = op[I14_s2 * 3 + 1];
+              double t32 = op[I14_s2 * 3 + 2];
+              double t33 = op[I14_s2 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * i + v_vboavboa_s2 * B + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I14_s2 * 1] = t10; op[I14_s2 * 1 + 1] = t11; op[I14_s2 * 1 + 2] = t12; op[I14_s2 * 1 + 3] = t13;
+              op[I14_s2 * 2] = t20; op[I14_s2 * 2 + 1] = t21; op[I14_s2 * 2 + 2] = t22; op[I14_s2 * 2 + 3] = t23;
+              op[I14_s2 * 3] = t30; op[I14_s2 * 3 + 1] = t31; op[I14_s2 * 3 + 2] = t32; op[I14_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = I14 + A + I14_s1 * i + I14_s2 * I + I14_s3 * j;
+              double t00 = op[0];
+              double t10 = op[I14_s2 * 1];
+              double t20 = op[I14_s2 * 2];
+              double t30 = op[I14_s2 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * i + v_vboavboa_s2 * B + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I14_s2 * 1] = t10;
+              op[I14_s2 * 2] = t20;
+              op[I14_s2 * 3] = t30;
+            }
           }
         }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = I14 + I14_s1 * i + I14_s2 * I + I14_s3 * j;
-            const double* __restrict p0 = v_vboavboa + v_vboavboa_s1 * i + v_vboavboa_s2 * B + v_vboavboa_s3 * j;
-            const double w = Zovb[B + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = I14 + A + I14_s1 * i + I14_s2 * I + I14_s3 * j;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * i + v_vboavboa_s2 * B + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1584,71 +3284,32 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I15_n; ++n) {
     I15[n] = 0.0;
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t d = 0; d < Nva; ++d) {
-          {
-            double* __restrict r = I15 + I15_s1 * b + I15_s2 * c + I15_s3 * i;
-            const double* __restrict p0 = x_vavavava + x_vavavava_s1 * b + x_vavavava_s2 * c + x_vavavava_s3 * d;
-            const double w = Zova[d + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(x_vavavava, Zova, I15, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < I16_n; ++n) {
     I16[n] = 0.0;
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t D = 0; D < Nvb; ++D) {
-          {
-            double* __restrict r = I16 + I16_s1 * B + I16_s2 * C + I16_s3 * I;
-            const double* __restrict p0 = x_vbvbvbvb + x_vbvbvbvb_s1 * B + x_vbvbvbvb_s2 * C + x_vbvbvbvb_s3 * D;
-            const double w = Zovb[D + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(x_vbvbvbvb, Zovb, I16, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < I17_n; ++n) {
     I17[n] = 0.0;
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = I17 + I17_s1 * A + I17_s2 * b + I17_s3 * I;
-            const double* __restrict p0 = v_vavbvavb + v_vavbvavb_s1 * A + v_vavbvavb_s2 * b + v_vavbvavb_s3 * B;
-            const double w = Zovb[B + Zovb_s1 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(v_vavbvavb, Zovb, I17, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < I18_n; ++n) {
     I18[n] = 0.0;
   }
-  {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t a = 0; a < Nva; ++a) {
-          for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc += gk_dot_strided(v_vavbvavb + a + v_vavbvavb_s1 * A + v_vavbvavb_s3 * B, v_vavbvavb_s2, Zova + Zova_s1 * i, 1, Nva);
-            I18[A + I18_s1 * a + I18_s2 * B + I18_s3 * i] += acc;
+  if (static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) > 0) {
+    for (int64_t B = 0; B < Nvb; ++B) {
+      for (int64_t n = 0; n < W18_n; ++n) {
+        W18[n] = 0.0;
+      }
+      la_multiply_blocked(v_vavbvavb + v_vavbvavb_s3 * B, Zova, W18, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+      {
+        for (int64_t i = 0; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              double acc = 0.0;
+              acc += W18[a + W18_s1 * A + W18_s2 * i];
+              I18[A + I18_s1 * a + I18_s2 * B + I18_s3 * i] += acc;
+            }
           }
         }
       }
@@ -1657,61 +3318,102 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I19_n; ++n) {
     I19[n] = 0.0;
   }
-  {
-    for (int64_t x = 0; x < Nc; ++x) {
-      for (int64_t a = 0; a < Nva; ++a) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          for (int64_t i = 0; i < Noa; ++i) {
-            double acc = 0.0;
-            acc += gk_dot(x_vaoavaca + x_vaoavaca_s1 * j + x_vaoavaca_s2 * a + x_vaoavaca_s3 * x, Zova + Zova_s1 * i, static_cast<int64_t>(Nva));
-            I19[i + I19_s1 * j + I19_s2 * a + I19_s3 * x] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zova, x_vaoavaca, I19, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < I20_n; ++n) {
     I20[n] = 0.0;
   }
-  {
-    for (int64_t X = 0; X < Nc; ++X) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          for (int64_t I = 0; I < Nob; ++I) {
-            double acc = 0.0;
-            acc += gk_dot(x_vbobvbcb + x_vbobvbcb_s1 * J + x_vbobvbcb_s2 * A + x_vbobvbcb_s3 * X, Zovb + Zovb_s1 * I, static_cast<int64_t>(Nvb));
-            I20[I + I20_s1 * J + I20_s2 * A + I20_s3 * X] += acc;
-          }
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zovb, x_vbobvbcb, I20, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
   for (int64_t n = 0; n < I21_n; ++n) {
     I21[n] = 0.0;
   }
+  la_multiply_blocked(Zova, v_vaobvacb, I21, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t X = 0; X < Nc; ++X) {
       for (int64_t a = 0; a < Nva; ++a) {
-        for (int64_t I = 0; I < Nob; ++I) {
-          for (int64_t i = 0; i < Noa; ++i) {
-            double acc = 0.0;
-            acc += gk_dot(v_vaobvacb + v_vaobvacb_s1 * I + v_vaobvacb_s2 * a + v_vaobvacb_s3 * X, Zova + Zova_s1 * i, static_cast<int64_t>(Nva));
-            I21[i + I21_s1 * I + I21_s2 * a + I21_s3 * X] += acc;
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t i = 0;
+          for (; i + 4 <= Noa; i += 4) {
+            {
+              double* __restrict op = I21 + i + I21_s1 * I + I21_s2 * a + I21_s3 * X;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I21_s1 * 1];
+              double t11 = op[I21_s1 * 1 + 1];
+              double t12 = op[I21_s1 * 1 + 2];
+              double t13 = op[I21_s1 * 1 + 3];
+              double t20 = op[I21_s1 * 2];
+              double t21 = op[I21_s1 * 2 + 1];
+              double t22 = op[I21_s1 * 2 + 2];
+              double t23 = op[I21_s1 * 2 + 3];
+              double t30 = op[I21_s1 * 3];
+              double t31 = op[I21_s1 * 3 + 1];
+              double t32 = op[I21_s1 * 3 + 2];
+              double t33 = op[I21_s1 * 3 + 3];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_oavbvacb + i + v_oavbvacb_s1 * A + v_oavbvacb_s2 * a + v_oavbvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I21_s1 * 1] = t10; op[I21_s1 * 1 + 1] = t11; op[I21_s1 * 1 + 2] = t12; op[I21_s1 * 1 + 3] = t13;
+              op[I21_s1 * 2] = t20; op[I21_s1 * 2 + 1] = t21; op[I21_s1 * 2 + 2] = t22; op[I21_s1 * 2 + 3] = t23;
+              op[I21_s1 * 3] = t30; op[I21_s1 * 3 + 1] = t31; op[I21_s1 * 3 + 2] = t32; op[I21_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; i < Noa; ++i) {
+            {
+              double* __restrict op = I21 + i + I21_s1 * I + I21_s2 * a + I21_s3 * X;
+              double t00 = op[0];
+              double t10 = op[I21_s1 * 1];
+              double t20 = op[I21_s1 * 2];
+              double t30 = op[I21_s1 * 3];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_oavbvacb + i + v_oavbvacb_s1 * A + v_oavbvacb_s2 * a + v_oavbvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I21_s1 * 1] = t10;
+              op[I21_s1 * 2] = t20;
+              op[I21_s1 * 3] = t30;
+            }
           }
         }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t a = 0; a < Nva; ++a) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = I21 + I21_s1 * I + I21_s2 * a + I21_s3 * X;
-            const double* __restrict p0 = v_oavbvacb + v_oavbvacb_s1 * A + v_oavbvacb_s2 * a + v_oavbvacb_s3 * X;
-            const double w = Zovb[A + Zovb_s1 * I];
-            for (int64_t i = 0; i < Noa; ++i) {
-              r[i] += w * p0[i];
+        for (; I < Nob; ++I) {
+          for (int64_t i = 0; i < Noa; ++i) {
+            {
+              double* __restrict op = I21 + i + I21_s1 * I + I21_s2 * a + I21_s3 * X;
+              double t00 = op[0];
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_oavbvacb + i + v_oavbvacb_s1 * A + v_oavbvacb_s2 * a + v_oavbvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1721,29 +3423,94 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I22_n; ++n) {
     I22[n] = 0.0;
   }
+  la_multiply_blocked(Zovb, v_vboavbca, I22, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t x = 0; x < Nc; ++x) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t I = 0; I < Nob; ++I) {
-            double acc = 0.0;
-            acc += gk_dot(v_vboavbca + v_vboavbca_s1 * i + v_vboavbca_s2 * A + v_vboavbca_s3 * x, Zovb + Zovb_s1 * I, static_cast<int64_t>(Nvb));
-            I22[I + I22_s1 * i + I22_s2 * A + I22_s3 * x] += acc;
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t I = 0;
+          for (; I + 4 <= Nob; I += 4) {
+            {
+              double* __restrict op = I22 + I + I22_s1 * i + I22_s2 * A + I22_s3 * x;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I22_s1 * 1];
+              double t11 = op[I22_s1 * 1 + 1];
+              double t12 = op[I22_s1 * 1 + 2];
+              double t13 = op[I22_s1 * 1 + 3];
+              double t20 = op[I22_s1 * 2];
+              double t21 = op[I22_s1 * 2 + 1];
+              double t22 = op[I22_s1 * 2 + 2];
+              double t23 = op[I22_s1 * 2 + 3];
+              double t30 = op[I22_s1 * 3];
+              double t31 = op[I22_s1 * 3 + 1];
+              double t32 = op[I22_s1 * 3 + 2];
+              double t33 = op[I22_s1 * 3 + 3];
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_obvavbca + I + v_obvavbca_s1 * a + v_obvavbca_s2 * A + v_obvavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + a + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I22_s1 * 1] = t10; op[I22_s1 * 1 + 1] = t11; op[I22_s1 * 1 + 2] = t12; op[I22_s1 * 1 + 3] = t13;
+              op[I22_s1 * 2] = t20; op[I22_s1 * 2 + 1] = t21; op[I22_s1 * 2 + 2] = t22; op[I22_s1 * 2 + 3] = t23;
+              op[I22_s1 * 3] = t30; op[I22_s1 * 3 + 1] = t31; op[I22_s1 * 3 + 2] = t32; op[I22_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; I < Nob; ++I) {
+            {
+              double* __restrict op = I22 + I + I22_s1 * i + I22_s2 * A + I22_s3 * x;
+              double t00 = op[0];
+              double t10 = op[I22_s1 * 1];
+              double t20 = op[I22_s1 * 2];
+              double t30 = op[I22_s1 * 3];
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_obvavbca + I + v_obvavbca_s1 * a + v_obvavbca_s2 * A + v_obvavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + a + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I22_s1 * 1] = t10;
+              op[I22_s1 * 2] = t20;
+              op[I22_s1 * 3] = t30;
+            }
           }
         }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t A = 0; A < Nvb; ++A) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t a = 0; a < Nva; ++a) {
-          {
-            double* __restrict r = I22 + I22_s1 * i + I22_s2 * A + I22_s3 * x;
-            const double* __restrict p0 = v_obvavbca + v_obvavbca_s1 * a + v_obvavbca_s2 * A + v_obvavbca_s3 * x;
-            const double w = Zova[a + Zova_s1 * i];
-            for (int64_t I = 0; I < Nob; ++I) {
-              r[I] += w * p0[I];
+        for (; i < Noa; ++i) {
+          for (int64_t I = 0; I < Nob; ++I) {
+            {
+              double* __restrict op = I22 + I + I22_s1 * i + I22_s2 * A + I22_s3 * x;
+              double t00 = op[0];
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_obvavbca + I + v_obvavbca_s1 * a + v_obvavbca_s2 * A + v_obvavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + a + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1753,16 +3520,93 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I23_n; ++n) {
     I23[n] = 0.0;
   }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t x = 0; x < Nc; ++x) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = I23 + I23_s1 * b + I23_s2 * i + I23_s3 * x;
-            const double* __restrict p0 = x_vavavaca + x_vavavaca_s1 * b + x_vavavaca_s2 * c + x_vavavaca_s3 * x;
-            const double w = Zova[c + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = I23 + a + I23_s1 * b + I23_s2 * i + I23_s3 * x;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I23_s2 * 1];
+              double t11 = op[I23_s2 * 1 + 1];
+              double t12 = op[I23_s2 * 1 + 2];
+              double t13 = op[I23_s2 * 1 + 3];
+              double t20 = op[I23_s2 * 2];
+              double t21 = op[I23_s2 * 2 + 1];
+              double t22 = op[I23_s2 * 2 + 2];
+              double t23 = op[I23_s2 * 2 + 3];
+              double t30 = op[I23_s2 * 3];
+              double t31 = op[I23_s2 * 3 + 1];
+              double t32 = op[I23_s2 * 3 + 2];
+              double t33 = op[I23_s2 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaca + a + x_vavavaca_s1 * b + x_vavavaca_s2 * c + x_vavavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I23_s2 * 1] = t10; op[I23_s2 * 1 + 1] = t11; op[I23_s2 * 1 + 2] = t12; op[I23_s2 * 1 + 3] = t13;
+              op[I23_s2 * 2] = t20; op[I23_s2 * 2 + 1] = t21; op[I23_s2 * 2 + 2] = t22; op[I23_s2 * 2 + 3] = t23;
+              op[I23_s2 * 3] = t30; op[I23_s2 * 3 + 1] = t31; op[I23_s2 * 3 + 2] = t32; op[I23_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = I23 + a + I23_s1 * b + I23_s2 * i + I23_s3 * x;
+              double t00 = op[0];
+              double t10 = op[I23_s2 * 1];
+              double t20 = op[I23_s2 * 2];
+              double t30 = op[I23_s2 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaca + a + x_vavavaca_s1 * b + x_vavavaca_s2 * c + x_vavavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I23_s2 * 1] = t10;
+              op[I23_s2 * 2] = t20;
+              op[I23_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = I23 + a + I23_s1 * b + I23_s2 * i + I23_s3 * x;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaca + a + x_vavavaca_s1 * b + x_vavavaca_s2 * c + x_vavavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1772,16 +3616,93 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I24_n; ++n) {
     I24[n] = 0.0;
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t X = 0; X < Nc; ++X) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = I24 + I24_s1 * B + I24_s2 * I + I24_s3 * X;
-            const double* __restrict p0 = x_vbvbvbcb + x_vbvbvbcb_s1 * B + x_vbvbvbcb_s2 * C + x_vbvbvbcb_s3 * X;
-            const double w = Zovb[C + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = I24 + A + I24_s1 * B + I24_s2 * I + I24_s3 * X;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I24_s2 * 1];
+              double t11 = op[I24_s2 * 1 + 1];
+              double t12 = op[I24_s2 * 1 + 2];
+              double t13 = op[I24_s2 * 1 + 3];
+              double t20 = op[I24_s2 * 2];
+              double t21 = op[I24_s2 * 2 + 1];
+              double t22 = op[I24_s2 * 2 + 2];
+              double t23 = op[I24_s2 * 2 + 3];
+              double t30 = op[I24_s2 * 3];
+              double t31 = op[I24_s2 * 3 + 1];
+              double t32 = op[I24_s2 * 3 + 2];
+              double t33 = op[I24_s2 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbcb + A + x_vbvbvbcb_s1 * B + x_vbvbvbcb_s2 * C + x_vbvbvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I24_s2 * 1] = t10; op[I24_s2 * 1 + 1] = t11; op[I24_s2 * 1 + 2] = t12; op[I24_s2 * 1 + 3] = t13;
+              op[I24_s2 * 2] = t20; op[I24_s2 * 2 + 1] = t21; op[I24_s2 * 2 + 2] = t22; op[I24_s2 * 2 + 3] = t23;
+              op[I24_s2 * 3] = t30; op[I24_s2 * 3 + 1] = t31; op[I24_s2 * 3 + 2] = t32; op[I24_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = I24 + A + I24_s1 * B + I24_s2 * I + I24_s3 * X;
+              double t00 = op[0];
+              double t10 = op[I24_s2 * 1];
+              double t20 = op[I24_s2 * 2];
+              double t30 = op[I24_s2 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbcb + A + x_vbvbvbcb_s1 * B + x_vbvbvbcb_s2 * C + x_vbvbvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I24_s2 * 1] = t10;
+              op[I24_s2 * 2] = t20;
+              op[I24_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = I24 + A + I24_s1 * B + I24_s2 * I + I24_s3 * X;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbcb + A + x_vbvbvbcb_s1 * B + x_vbvbvbcb_s2 * C + x_vbvbvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1791,16 +3712,93 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I25_n; ++n) {
     I25[n] = 0.0;
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t X = 0; X < Nc; ++X) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = I25 + I25_s1 * A + I25_s2 * i + I25_s3 * X;
-            const double* __restrict p0 = v_vavbvacb + v_vavbvacb_s1 * A + v_vavbvacb_s2 * b + v_vavbvacb_s3 * X;
-            const double w = Zova[b + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = I25 + a + I25_s1 * A + I25_s2 * i + I25_s3 * X;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I25_s2 * 1];
+              double t11 = op[I25_s2 * 1 + 1];
+              double t12 = op[I25_s2 * 1 + 2];
+              double t13 = op[I25_s2 * 1 + 3];
+              double t20 = op[I25_s2 * 2];
+              double t21 = op[I25_s2 * 2 + 1];
+              double t22 = op[I25_s2 * 2 + 2];
+              double t23 = op[I25_s2 * 2 + 3];
+              double t30 = op[I25_s2 * 3];
+              double t31 = op[I25_s2 * 3 + 1];
+              double t32 = op[I25_s2 * 3 + 2];
+              double t33 = op[I25_s2 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvacb + a + v_vavbvacb_s1 * A + v_vavbvacb_s2 * b + v_vavbvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I25_s2 * 1] = t10; op[I25_s2 * 1 + 1] = t11; op[I25_s2 * 1 + 2] = t12; op[I25_s2 * 1 + 3] = t13;
+              op[I25_s2 * 2] = t20; op[I25_s2 * 2 + 1] = t21; op[I25_s2 * 2 + 2] = t22; op[I25_s2 * 2 + 3] = t23;
+              op[I25_s2 * 3] = t30; op[I25_s2 * 3 + 1] = t31; op[I25_s2 * 3 + 2] = t32; op[I25_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = I25 + a + I25_s1 * A + I25_s2 * i + I25_s3 * X;
+              double t00 = op[0];
+              double t10 = op[I25_s2 * 1];
+              double t20 = op[I25_s2 * 2];
+              double t30 = op[I25_s2 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvacb + a + v_vavbvacb_s1 * A + v_vavbvacb_s2 * b + v_vavbvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I25_s2 * 1] = t10;
+              op[I25_s2 * 2] = t20;
+              op[I25_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = I25 + a + I25_s1 * A + I25_s2 * i + I25_s3 * X;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvacb + a + v_vavbvacb_s1 * A + v_vavbvacb_s2 * b + v_vavbvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1810,138 +3808,1735 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I26_n; ++n) {
     I26[n] = 0.0;
   }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t x = 0; x < Nc; ++x) {
       for (int64_t a = 0; a < Nva; ++a) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = I26 + I26_s1 * a + I26_s2 * I + I26_s3 * x;
-            const double* __restrict p0 = v_vbvavbca + v_vbvavbca_s1 * a + v_vbvavbca_s2 * B + v_vbvavbca_s3 * x;
-            const double w = Zovb[B + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = I26 + A + I26_s1 * a + I26_s2 * I + I26_s3 * x;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[I26_s2 * 1];
+              double t11 = op[I26_s2 * 1 + 1];
+              double t12 = op[I26_s2 * 1 + 2];
+              double t13 = op[I26_s2 * 1 + 3];
+              double t20 = op[I26_s2 * 2];
+              double t21 = op[I26_s2 * 2 + 1];
+              double t22 = op[I26_s2 * 2 + 2];
+              double t23 = op[I26_s2 * 2 + 3];
+              double t30 = op[I26_s2 * 3];
+              double t31 = op[I26_s2 * 3 + 1];
+              double t32 = op[I26_s2 * 3 + 2];
+              double t33 = op[I26_s2 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavbca + A + v_vbvavbca_s1 * a + v_vbvavbca_s2 * B + v_vbvavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[I26_s2 * 1] = t10; op[I26_s2 * 1 + 1] = t11; op[I26_s2 * 1 + 2] = t12; op[I26_s2 * 1 + 3] = t13;
+              op[I26_s2 * 2] = t20; op[I26_s2 * 2 + 1] = t21; op[I26_s2 * 2 + 2] = t22; op[I26_s2 * 2 + 3] = t23;
+              op[I26_s2 * 3] = t30; op[I26_s2 * 3 + 1] = t31; op[I26_s2 * 3 + 2] = t32; op[I26_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = I26 + A + I26_s1 * a + I26_s2 * I + I26_s3 * x;
+              double t00 = op[0];
+              double t10 = op[I26_s2 * 1];
+              double t20 = op[I26_s2 * 2];
+              double t30 = op[I26_s2 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavbca + A + v_vbvavbca_s1 * a + v_vbvavbca_s2 * B + v_vbvavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[I26_s2 * 1] = t10;
+              op[I26_s2 * 2] = t20;
+              op[I26_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = I26 + A + I26_s1 * a + I26_s2 * I + I26_s3 * x;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavbca + A + v_vbvavbca_s1 * a + v_vbvavbca_s2 * B + v_vbvavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
+  la_multiply_blocked(Zcoa, f_caca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_oaoa, Zcoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_vaoa, Zcva, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(I1, f_vaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Dz_oaoa, f_oaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 2.0, 1.0);
+  la_multiply_blocked(I7, x_vaoaoaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(I10, v_vboaobca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(T2aa, I23, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -0.5, 1.0);
   {
-    for (int64_t x = 0; x < Nc; ++x) {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcoa_s1 * 1];
+          double t11 = op[Rcoa_s1 * 1 + 1];
+          double t12 = op[Rcoa_s1 * 1 + 2];
+          double t13 = op[Rcoa_s1 * 1 + 3];
+          double t20 = op[Rcoa_s1 * 2];
+          double t21 = op[Rcoa_s1 * 2 + 1];
+          double t22 = op[Rcoa_s1 * 2 + 2];
+          double t23 = op[Rcoa_s1 * 2 + 3];
+          double t30 = op[Rcoa_s1 * 3];
+          double t31 = op[Rcoa_s1 * 3 + 1];
+          double t32 = op[Rcoa_s1 * 3 + 2];
+          double t33 = op[Rcoa_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I7_s1 * 1];
+                const double x2 = xp0[I7_s1 * 2];
+                const double x3 = xp0[I7_s1 * 3];
+                const double* __restrict yp0 = x_oaoavaca + j + x_oaoavaca_s1 * k + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[x_oaoavaca_s3 * 1];
+                const double y2 = 0.5 * yp0[x_oaoavaca_s3 * 2];
+                const double y3 = 0.5 * yp0[x_oaoavaca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcoa_s1 * 1] = t10; op[Rcoa_s1 * 1 + 1] = t11; op[Rcoa_s1 * 1 + 2] = t12; op[Rcoa_s1 * 1 + 3] = t13;
+          op[Rcoa_s1 * 2] = t20; op[Rcoa_s1 * 2 + 1] = t21; op[Rcoa_s1 * 2 + 2] = t22; op[Rcoa_s1 * 2 + 3] = t23;
+          op[Rcoa_s1 * 3] = t30; op[Rcoa_s1 * 3 + 1] = t31; op[Rcoa_s1 * 3 + 2] = t32; op[Rcoa_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcoa_s1 * 1];
+          double t20 = op[Rcoa_s1 * 2];
+          double t30 = op[Rcoa_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoavaca + j + x_oaoavaca_s1 * k + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[x_oaoavaca_s3 * 1];
+                const double y2 = 0.5 * yp0[x_oaoavaca_s3 * 2];
+                const double y3 = 0.5 * yp0[x_oaoavaca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcoa_s1 * 1] = t10;
+          op[Rcoa_s1 * 2] = t20;
+          op[Rcoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
       for (int64_t i = 0; i < Noa; ++i) {
-        double acc = 0.0;
-        acc += gk_dot(Zcoa + Zcoa_s1 * x, f_oaoa + f_oaoa_s1 * i, static_cast<int64_t>(Noa));
-        acc += gk_dot(Zcva + Zcva_s1 * x, f_vaoa + f_vaoa_s1 * i, static_cast<int64_t>(Nva));
-        acc -= gk_dot(I1 + I1_s1 * i, f_vaca + f_vaca_s1 * x, static_cast<int64_t>(Nva));
-        for (int64_t k = 0; k < Noa; ++k) {
-          for (int64_t a = 0; a < Nva; ++a) {
-            acc += 0.5 * gk_dot_strided(x_oaoavaca + x_oaoavaca_s1 * k + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x, 1, I7 + a + I7_s1 * i + I7_s3 * k, I7_s2, Noa);
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoavaca + j + x_oaoavaca_s1 * k + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
           }
-        }
-        for (int64_t I = 0; I < Nob; ++I) {
-          for (int64_t j = 0; j < Noa; ++j) {
-            acc += gk_dot_strided(I10 + I10_s1 * i + I10_s2 * I + I10_s3 * j, 1, v_oboavbca + I + v_oboavbca_s1 * j + v_oboavbca_s3 * x, v_oboavbca_s2, Nvb);
-          }
-        }
-        acc += gk_dot(I7 + I7_s3 * i, x_vaoaoaca + x_vaoaoaca_s3 * x, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa));
-        acc += gk_dot(I10 + I10_s3 * i, v_vboaobca + v_vboaobca_s3 * x, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob));
-        for (int64_t J = 0; J < Nob; ++J) {
-          acc += gk_dot(I9 + I9_s2 * i + I9_s3 * J, v_vaobcaob + v_vaobcaob_s2 * x + v_vaobcaob_s3 * J, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob));
-        }
-        acc -= 0.5 * gk_dot(I23 + I23_s3 * x, T2aa + T2aa_s3 * i, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa));
-        for (int64_t A = 0; A < Nvb; ++A) {
-          for (int64_t I = 0; I < Nob; ++I) {
-            acc -= gk_dot_strided(T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I, 1, I26 + A + I26_s2 * I + I26_s3 * x, I26_s1, Nva);
-          }
-        }
-        for (int64_t j = 0; j < Noa; ++j) {
-          acc += 2.0 * gk_dot(x_vavaoaca + x_vavaoaca_s2 * j + x_vavaoaca_s3 * x, Zaa + Zaa_s2 * i + Zaa_s3 * j, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
-        }
-        for (int64_t a = 0; a < Nva; ++a) {
-          for (int64_t I = 0; I < Nob; ++I) {
-            acc -= 4.0 * gk_dot_strided(v_vbvaobca + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x, 1, Zab + a + Zab_s2 * i + Zab_s3 * I, Zab_s1, Nvb);
-          }
-        }
-        Rcoa[i + Rcoa_s1 * x] += acc;
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t y = 0; y < Nc; ++y) {
-      {
-        double* __restrict r = Rcoa + Rcoa_s1 * x;
-        const double* __restrict p0 = Zcoa + Zcoa_s1 * y;
-        const double w = f_caca[x + f_caca_s1 * y];
-        for (int64_t i = 0; i < Noa; ++i) {
-          r[i] -= w * p0[i];
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      {
-        double* __restrict r = Rcoa + Rcoa_s1 * x;
-        const double* __restrict p0 = Dz_oaoa + Dz_oaoa_s1 * j;
-        const double w = 2.0 * f_oaca[j + f_oaca_s1 * x];
-        for (int64_t i = 0; i < Noa; ++i) {
-          r[i] += w * p0[i];
+          op[0] = t00;
         }
       }
     }
   }
   {
-    for (int64_t X = 0; X < Nc; ++X) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        double acc = 0.0;
-        acc += gk_dot(Zcob + Zcob_s1 * X, f_obob + f_obob_s1 * I, static_cast<int64_t>(Nob));
-        acc += gk_dot(Zcvb + Zcvb_s1 * X, f_vbob + f_vbob_s1 * I, static_cast<int64_t>(Nvb));
-        acc -= gk_dot(I2 + I2_s1 * I, f_vbcb + f_vbcb_s1 * X, static_cast<int64_t>(Nvb));
-        for (int64_t K = 0; K < Nob; ++K) {
-          for (int64_t A = 0; A < Nvb; ++A) {
-            acc += 0.5 * gk_dot_strided(x_obobvbcb + x_obobvbcb_s1 * K + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X, 1, I8 + A + I8_s1 * I + I8_s3 * K, I8_s2, Nob);
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcoa_s1 * 1];
+          double t11 = op[Rcoa_s1 * 1 + 1];
+          double t12 = op[Rcoa_s1 * 1 + 2];
+          double t13 = op[Rcoa_s1 * 1 + 3];
+          double t20 = op[Rcoa_s1 * 2];
+          double t21 = op[Rcoa_s1 * 2 + 1];
+          double t22 = op[Rcoa_s1 * 2 + 2];
+          double t23 = op[Rcoa_s1 * 2 + 3];
+          double t30 = op[Rcoa_s1 * 3];
+          double t31 = op[Rcoa_s1 * 3 + 1];
+          double t32 = op[Rcoa_s1 * 3 + 2];
+          double t33 = op[Rcoa_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I10_s1 * 1];
+                const double x2 = xp0[I10_s1 * 2];
+                const double x3 = xp0[I10_s1 * 3];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * j + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oboavbca_s3 * 1];
+                const double y2 = yp0[v_oboavbca_s3 * 2];
+                const double y3 = yp0[v_oboavbca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcoa_s1 * 1] = t10; op[Rcoa_s1 * 1 + 1] = t11; op[Rcoa_s1 * 1 + 2] = t12; op[Rcoa_s1 * 1 + 3] = t13;
+          op[Rcoa_s1 * 2] = t20; op[Rcoa_s1 * 2 + 1] = t21; op[Rcoa_s1 * 2 + 2] = t22; op[Rcoa_s1 * 2 + 3] = t23;
+          op[Rcoa_s1 * 3] = t30; op[Rcoa_s1 * 3 + 1] = t31; op[Rcoa_s1 * 3 + 2] = t32; op[Rcoa_s1 * 3 + 3] = t33;
         }
-        for (int64_t i = 0; i < Noa; ++i) {
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcoa_s1 * 1];
+          double t20 = op[Rcoa_s1 * 2];
+          double t30 = op[Rcoa_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * j + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oboavbca_s3 * 1];
+                const double y2 = yp0[v_oboavbca_s3 * 2];
+                const double y3 = yp0[v_oboavbca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcoa_s1 * 1] = t10;
+          op[Rcoa_s1 * 2] = t20;
+          op[Rcoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * j + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcoa_s1 * 1];
+          double t11 = op[Rcoa_s1 * 1 + 1];
+          double t12 = op[Rcoa_s1 * 1 + 2];
+          double t13 = op[Rcoa_s1 * 1 + 3];
+          double t20 = op[Rcoa_s1 * 2];
+          double t21 = op[Rcoa_s1 * 2 + 1];
+          double t22 = op[Rcoa_s1 * 2 + 2];
+          double t23 = op[Rcoa_s1 * 2 + 3];
+          double t30 = op[Rcoa_s1 * 3];
+          double t31 = op[Rcoa_s1 * 3 + 1];
+          double t32 = op[Rcoa_s1 * 3 + 2];
+          double t33 = op[Rcoa_s1 * 3 + 3];
           for (int64_t J = 0; J < Nob; ++J) {
-            acc += gk_dot_strided(I9 + I9_s1 * I + I9_s2 * i + I9_s3 * J, 1, v_oaobvacb + i + v_oaobvacb_s1 * J + v_oaobvacb_s3 * X, v_oaobvacb_s2, Nva);
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I9_s2 * 1];
+                const double x2 = xp0[I9_s2 * 2];
+                const double x3 = xp0[I9_s2 * 3];
+                const double* __restrict yp0 = v_vaobcaob + a + v_vaobcaob_s1 * I + v_vaobcaob_s2 * x + v_vaobcaob_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_vaobcaob_s2 * 1];
+                const double y2 = yp0[v_vaobcaob_s2 * 2];
+                const double y3 = yp0[v_vaobcaob_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcoa_s1 * 1] = t10; op[Rcoa_s1 * 1 + 1] = t11; op[Rcoa_s1 * 1 + 2] = t12; op[Rcoa_s1 * 1 + 3] = t13;
+          op[Rcoa_s1 * 2] = t20; op[Rcoa_s1 * 2 + 1] = t21; op[Rcoa_s1 * 2 + 2] = t22; op[Rcoa_s1 * 2 + 3] = t23;
+          op[Rcoa_s1 * 3] = t30; op[Rcoa_s1 * 3 + 1] = t31; op[Rcoa_s1 * 3 + 2] = t32; op[Rcoa_s1 * 3 + 3] = t33;
         }
-        acc += gk_dot(I8 + I8_s3 * I, x_vbobobcb + x_vbobobcb_s3 * X, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob));
-        acc += gk_dot(I9 + I9_s3 * I, v_vaoboacb + v_vaoboacb_s3 * X, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa));
-        for (int64_t j = 0; j < Noa; ++j) {
-          acc += gk_dot(I10 + I10_s2 * I + I10_s3 * j, v_vboacboa + v_vboacboa_s2 * X + v_vboacboa_s3 * j, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcoa_s1 * 1];
+          double t20 = op[Rcoa_s1 * 2];
+          double t30 = op[Rcoa_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaobcaob + a + v_vaobcaob_s1 * I + v_vaobcaob_s2 * x + v_vaobcaob_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_vaobcaob_s2 * 1];
+                const double y2 = yp0[v_vaobcaob_s2 * 2];
+                const double y3 = yp0[v_vaobcaob_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcoa_s1 * 1] = t10;
+          op[Rcoa_s1 * 2] = t20;
+          op[Rcoa_s1 * 3] = t30;
         }
-        acc -= 0.5 * gk_dot(I24 + I24_s3 * X, T2bb + T2bb_s3 * I, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob));
-        acc -= gk_dot(T2ab + T2ab_s3 * I, I25 + I25_s3 * X, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        for (int64_t J = 0; J < Nob; ++J) {
-          acc += 2.0 * gk_dot(x_vbvbobcb + x_vbvbobcb_s2 * J + x_vbvbobcb_s3 * X, Zbb + Zbb_s2 * I + Zbb_s3 * J, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaobcaob + a + v_vaobcaob_s1 * I + v_vaobcaob_s2 * x + v_vaobcaob_s3 * J;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        acc -= 4.0 * gk_dot(v_vavboacb + v_vavboacb_s3 * X, Zab + Zab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        Rcob[I + Rcob_s1 * X] += acc;
       }
     }
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t Y = 0; Y < Nc; ++Y) {
-      {
-        double* __restrict r = Rcob + Rcob_s1 * X;
-        const double* __restrict p0 = Zcob + Zcob_s1 * Y;
-        const double w = f_cbcb[X + f_cbcb_s1 * Y];
-        for (int64_t I = 0; I < Nob; ++I) {
-          r[I] -= w * p0[I];
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcoa_s1 * 1];
+          double t11 = op[Rcoa_s1 * 1 + 1];
+          double t12 = op[Rcoa_s1 * 1 + 2];
+          double t13 = op[Rcoa_s1 * 1 + 3];
+          double t20 = op[Rcoa_s1 * 2];
+          double t21 = op[Rcoa_s1 * 2 + 1];
+          double t22 = op[Rcoa_s1 * 2 + 2];
+          double t23 = op[Rcoa_s1 * 2 + 3];
+          double t30 = op[Rcoa_s1 * 3];
+          double t31 = op[Rcoa_s1 * 3 + 1];
+          double t32 = op[Rcoa_s1 * 3 + 2];
+          double t33 = op[Rcoa_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s2 * 1];
+                const double x2 = xp0[T2ab_s2 * 2];
+                const double x3 = xp0[T2ab_s2 * 3];
+                const double* __restrict yp0 = I26 + A + I26_s1 * a + I26_s2 * I + I26_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I26_s3 * 1];
+                const double y2 = -yp0[I26_s3 * 2];
+                const double y3 = -yp0[I26_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcoa_s1 * 1] = t10; op[Rcoa_s1 * 1 + 1] = t11; op[Rcoa_s1 * 1 + 2] = t12; op[Rcoa_s1 * 1 + 3] = t13;
+          op[Rcoa_s1 * 2] = t20; op[Rcoa_s1 * 2 + 1] = t21; op[Rcoa_s1 * 2 + 2] = t22; op[Rcoa_s1 * 2 + 3] = t23;
+          op[Rcoa_s1 * 3] = t30; op[Rcoa_s1 * 3 + 1] = t31; op[Rcoa_s1 * 3 + 2] = t32; op[Rcoa_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcoa_s1 * 1];
+          double t20 = op[Rcoa_s1 * 2];
+          double t30 = op[Rcoa_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I26 + A + I26_s1 * a + I26_s2 * I + I26_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I26_s3 * 1];
+                const double y2 = -yp0[I26_s3 * 2];
+                const double y3 = -yp0[I26_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcoa_s1 * 1] = t10;
+          op[Rcoa_s1 * 2] = t20;
+          op[Rcoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I26 + A + I26_s1 * a + I26_s2 * I + I26_s3 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      {
-        double* __restrict r = Rcob + Rcob_s1 * X;
-        const double* __restrict p0 = Dz_obob + Dz_obob_s1 * J;
-        const double w = 2.0 * f_obcb[J + f_obcb_s1 * X];
-        for (int64_t I = 0; I < Nob; ++I) {
-          r[I] += w * p0[I];
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcoa_s1 * 1];
+          double t11 = op[Rcoa_s1 * 1 + 1];
+          double t12 = op[Rcoa_s1 * 1 + 2];
+          double t13 = op[Rcoa_s1 * 1 + 3];
+          double t20 = op[Rcoa_s1 * 2];
+          double t21 = op[Rcoa_s1 * 2 + 1];
+          double t22 = op[Rcoa_s1 * 2 + 2];
+          double t23 = op[Rcoa_s1 * 2 + 3];
+          double t30 = op[Rcoa_s1 * 3];
+          double t31 = op[Rcoa_s1 * 3 + 1];
+          double t32 = op[Rcoa_s1 * 3 + 2];
+          double t33 = op[Rcoa_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zaa_s2 * 1];
+                const double x2 = xp0[Zaa_s2 * 2];
+                const double x3 = xp0[Zaa_s2 * 3];
+                const double* __restrict yp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * j + x_vavaoaca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_vavaoaca_s3 * 1];
+                const double y2 = 2.0 * yp0[x_vavaoaca_s3 * 2];
+                const double y3 = 2.0 * yp0[x_vavaoaca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcoa_s1 * 1] = t10; op[Rcoa_s1 * 1 + 1] = t11; op[Rcoa_s1 * 1 + 2] = t12; op[Rcoa_s1 * 1 + 3] = t13;
+          op[Rcoa_s1 * 2] = t20; op[Rcoa_s1 * 2 + 1] = t21; op[Rcoa_s1 * 2 + 2] = t22; op[Rcoa_s1 * 2 + 3] = t23;
+          op[Rcoa_s1 * 3] = t30; op[Rcoa_s1 * 3 + 1] = t31; op[Rcoa_s1 * 3 + 2] = t32; op[Rcoa_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcoa_s1 * 1];
+          double t20 = op[Rcoa_s1 * 2];
+          double t30 = op[Rcoa_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * j + x_vavaoaca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_vavaoaca_s3 * 1];
+                const double y2 = 2.0 * yp0[x_vavaoaca_s3 * 2];
+                const double y3 = 2.0 * yp0[x_vavaoaca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcoa_s1 * 1] = t10;
+          op[Rcoa_s1 * 2] = t20;
+          op[Rcoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * j + x_vavaoaca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t i = 0;
+      for (; i + 4 <= Noa; i += 4) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcoa_s1 * 1];
+          double t11 = op[Rcoa_s1 * 1 + 1];
+          double t12 = op[Rcoa_s1 * 1 + 2];
+          double t13 = op[Rcoa_s1 * 1 + 3];
+          double t20 = op[Rcoa_s1 * 2];
+          double t21 = op[Rcoa_s1 * 2 + 1];
+          double t22 = op[Rcoa_s1 * 2 + 2];
+          double t23 = op[Rcoa_s1 * 2 + 3];
+          double t30 = op[Rcoa_s1 * 3];
+          double t31 = op[Rcoa_s1 * 3 + 1];
+          double t32 = op[Rcoa_s1 * 3 + 2];
+          double t33 = op[Rcoa_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zab_s2 * 1];
+                const double x2 = xp0[Zab_s2 * 2];
+                const double x3 = xp0[Zab_s2 * 3];
+                const double* __restrict yp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_vbvaobca_s3 * 1];
+                const double y2 = -4.0 * yp0[v_vbvaobca_s3 * 2];
+                const double y3 = -4.0 * yp0[v_vbvaobca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcoa_s1 * 1] = t10; op[Rcoa_s1 * 1 + 1] = t11; op[Rcoa_s1 * 1 + 2] = t12; op[Rcoa_s1 * 1 + 3] = t13;
+          op[Rcoa_s1 * 2] = t20; op[Rcoa_s1 * 2 + 1] = t21; op[Rcoa_s1 * 2 + 2] = t22; op[Rcoa_s1 * 2 + 3] = t23;
+          op[Rcoa_s1 * 3] = t30; op[Rcoa_s1 * 3 + 1] = t31; op[Rcoa_s1 * 3 + 2] = t32; op[Rcoa_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcoa_s1 * 1];
+          double t20 = op[Rcoa_s1 * 2];
+          double t30 = op[Rcoa_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_vbvaobca_s3 * 1];
+                const double y2 = -4.0 * yp0[v_vbvaobca_s3 * 2];
+                const double y3 = -4.0 * yp0[v_vbvaobca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcoa_s1 * 1] = t10;
+          op[Rcoa_s1 * 2] = t20;
+          op[Rcoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        {
+          double* __restrict op = Rcoa + i + Rcoa_s1 * x;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double y0 = -4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  la_multiply_blocked(Zcob, f_cbcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_obob, Zcob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_vbob, Zcvb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(I2, f_vbcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Dz_obob, f_obcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 2.0, 1.0);
+  la_multiply_blocked(I8, x_vbobobcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(I9, v_vaoboacb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(T2bb, I24, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -0.5, 1.0);
+  la_multiply_blocked(T2ab, I25, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zab, v_vavboacb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -4.0, 1.0);
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t I = 0;
+      for (; I + 4 <= Nob; I += 4) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcob_s1 * 1];
+          double t11 = op[Rcob_s1 * 1 + 1];
+          double t12 = op[Rcob_s1 * 1 + 2];
+          double t13 = op[Rcob_s1 * 1 + 3];
+          double t20 = op[Rcob_s1 * 2];
+          double t21 = op[Rcob_s1 * 2 + 1];
+          double t22 = op[Rcob_s1 * 2 + 2];
+          double t23 = op[Rcob_s1 * 2 + 3];
+          double t30 = op[Rcob_s1 * 3];
+          double t31 = op[Rcob_s1 * 3 + 1];
+          double t32 = op[Rcob_s1 * 3 + 2];
+          double t33 = op[Rcob_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I8_s1 * 1];
+                const double x2 = xp0[I8_s1 * 2];
+                const double x3 = xp0[I8_s1 * 3];
+                const double* __restrict yp0 = x_obobvbcb + J + x_obobvbcb_s1 * K + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[x_obobvbcb_s3 * 1];
+                const double y2 = 0.5 * yp0[x_obobvbcb_s3 * 2];
+                const double y3 = 0.5 * yp0[x_obobvbcb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcob_s1 * 1] = t10; op[Rcob_s1 * 1 + 1] = t11; op[Rcob_s1 * 1 + 2] = t12; op[Rcob_s1 * 1 + 3] = t13;
+          op[Rcob_s1 * 2] = t20; op[Rcob_s1 * 2 + 1] = t21; op[Rcob_s1 * 2 + 2] = t22; op[Rcob_s1 * 2 + 3] = t23;
+          op[Rcob_s1 * 3] = t30; op[Rcob_s1 * 3 + 1] = t31; op[Rcob_s1 * 3 + 2] = t32; op[Rcob_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; I < Nob; ++I) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcob_s1 * 1];
+          double t20 = op[Rcob_s1 * 2];
+          double t30 = op[Rcob_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobvbcb + J + x_obobvbcb_s1 * K + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[x_obobvbcb_s3 * 1];
+                const double y2 = 0.5 * yp0[x_obobvbcb_s3 * 2];
+                const double y3 = 0.5 * yp0[x_obobvbcb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcob_s1 * 1] = t10;
+          op[Rcob_s1 * 2] = t20;
+          op[Rcob_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobvbcb + J + x_obobvbcb_s1 * K + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t I = 0;
+      for (; I + 4 <= Nob; I += 4) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcob_s1 * 1];
+          double t11 = op[Rcob_s1 * 1 + 1];
+          double t12 = op[Rcob_s1 * 1 + 2];
+          double t13 = op[Rcob_s1 * 1 + 3];
+          double t20 = op[Rcob_s1 * 2];
+          double t21 = op[Rcob_s1 * 2 + 1];
+          double t22 = op[Rcob_s1 * 2 + 2];
+          double t23 = op[Rcob_s1 * 2 + 3];
+          double t30 = op[Rcob_s1 * 3];
+          double t31 = op[Rcob_s1 * 3 + 1];
+          double t32 = op[Rcob_s1 * 3 + 2];
+          double t33 = op[Rcob_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I9_s1 * 1];
+                const double x2 = xp0[I9_s1 * 2];
+                const double x3 = xp0[I9_s1 * 3];
+                const double* __restrict yp0 = v_oaobvacb + i + v_oaobvacb_s1 * J + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oaobvacb_s3 * 1];
+                const double y2 = yp0[v_oaobvacb_s3 * 2];
+                const double y3 = yp0[v_oaobvacb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcob_s1 * 1] = t10; op[Rcob_s1 * 1 + 1] = t11; op[Rcob_s1 * 1 + 2] = t12; op[Rcob_s1 * 1 + 3] = t13;
+          op[Rcob_s1 * 2] = t20; op[Rcob_s1 * 2 + 1] = t21; op[Rcob_s1 * 2 + 2] = t22; op[Rcob_s1 * 2 + 3] = t23;
+          op[Rcob_s1 * 3] = t30; op[Rcob_s1 * 3 + 1] = t31; op[Rcob_s1 * 3 + 2] = t32; op[Rcob_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; I < Nob; ++I) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcob_s1 * 1];
+          double t20 = op[Rcob_s1 * 2];
+          double t30 = op[Rcob_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaobvacb + i + v_oaobvacb_s1 * J + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oaobvacb_s3 * 1];
+                const double y2 = yp0[v_oaobvacb_s3 * 2];
+                const double y3 = yp0[v_oaobvacb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcob_s1 * 1] = t10;
+          op[Rcob_s1 * 2] = t20;
+          op[Rcob_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaobvacb + i + v_oaobvacb_s1 * J + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t I = 0;
+      for (; I + 4 <= Nob; I += 4) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcob_s1 * 1];
+          double t11 = op[Rcob_s1 * 1 + 1];
+          double t12 = op[Rcob_s1 * 1 + 2];
+          double t13 = op[Rcob_s1 * 1 + 3];
+          double t20 = op[Rcob_s1 * 2];
+          double t21 = op[Rcob_s1 * 2 + 1];
+          double t22 = op[Rcob_s1 * 2 + 2];
+          double t23 = op[Rcob_s1 * 2 + 3];
+          double t30 = op[Rcob_s1 * 3];
+          double t31 = op[Rcob_s1 * 3 + 1];
+          double t32 = op[Rcob_s1 * 3 + 2];
+          double t33 = op[Rcob_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I10_s2 * 1];
+                const double x2 = xp0[I10_s2 * 2];
+                const double x3 = xp0[I10_s2 * 3];
+                const double* __restrict yp0 = v_vboacboa + A + v_vboacboa_s1 * i + v_vboacboa_s2 * X + v_vboacboa_s3 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_vboacboa_s2 * 1];
+                const double y2 = yp0[v_vboacboa_s2 * 2];
+                const double y3 = yp0[v_vboacboa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcob_s1 * 1] = t10; op[Rcob_s1 * 1 + 1] = t11; op[Rcob_s1 * 1 + 2] = t12; op[Rcob_s1 * 1 + 3] = t13;
+          op[Rcob_s1 * 2] = t20; op[Rcob_s1 * 2 + 1] = t21; op[Rcob_s1 * 2 + 2] = t22; op[Rcob_s1 * 2 + 3] = t23;
+          op[Rcob_s1 * 3] = t30; op[Rcob_s1 * 3 + 1] = t31; op[Rcob_s1 * 3 + 2] = t32; op[Rcob_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; I < Nob; ++I) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcob_s1 * 1];
+          double t20 = op[Rcob_s1 * 2];
+          double t30 = op[Rcob_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboacboa + A + v_vboacboa_s1 * i + v_vboacboa_s2 * X + v_vboacboa_s3 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_vboacboa_s2 * 1];
+                const double y2 = yp0[v_vboacboa_s2 * 2];
+                const double y3 = yp0[v_vboacboa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcob_s1 * 1] = t10;
+          op[Rcob_s1 * 2] = t20;
+          op[Rcob_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboacboa + A + v_vboacboa_s1 * i + v_vboacboa_s2 * X + v_vboacboa_s3 * j;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t I = 0;
+      for (; I + 4 <= Nob; I += 4) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcob_s1 * 1];
+          double t11 = op[Rcob_s1 * 1 + 1];
+          double t12 = op[Rcob_s1 * 1 + 2];
+          double t13 = op[Rcob_s1 * 1 + 3];
+          double t20 = op[Rcob_s1 * 2];
+          double t21 = op[Rcob_s1 * 2 + 1];
+          double t22 = op[Rcob_s1 * 2 + 2];
+          double t23 = op[Rcob_s1 * 2 + 3];
+          double t30 = op[Rcob_s1 * 3];
+          double t31 = op[Rcob_s1 * 3 + 1];
+          double t32 = op[Rcob_s1 * 3 + 2];
+          double t33 = op[Rcob_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zbb_s2 * 1];
+                const double x2 = xp0[Zbb_s2 * 2];
+                const double x3 = xp0[Zbb_s2 * 3];
+                const double* __restrict yp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * J + x_vbvbobcb_s3 * X;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_vbvbobcb_s3 * 1];
+                const double y2 = 2.0 * yp0[x_vbvbobcb_s3 * 2];
+                const double y3 = 2.0 * yp0[x_vbvbobcb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcob_s1 * 1] = t10; op[Rcob_s1 * 1 + 1] = t11; op[Rcob_s1 * 1 + 2] = t12; op[Rcob_s1 * 1 + 3] = t13;
+          op[Rcob_s1 * 2] = t20; op[Rcob_s1 * 2 + 1] = t21; op[Rcob_s1 * 2 + 2] = t22; op[Rcob_s1 * 2 + 3] = t23;
+          op[Rcob_s1 * 3] = t30; op[Rcob_s1 * 3 + 1] = t31; op[Rcob_s1 * 3 + 2] = t32; op[Rcob_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; I < Nob; ++I) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcob_s1 * 1];
+          double t20 = op[Rcob_s1 * 2];
+          double t30 = op[Rcob_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * J + x_vbvbobcb_s3 * X;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_vbvbobcb_s3 * 1];
+                const double y2 = 2.0 * yp0[x_vbvbobcb_s3 * 2];
+                const double y3 = 2.0 * yp0[x_vbvbobcb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcob_s1 * 1] = t10;
+          op[Rcob_s1 * 2] = t20;
+          op[Rcob_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        {
+          double* __restrict op = Rcob + I + Rcob_s1 * X;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * J + x_vbvbobcb_s3 * X;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  la_multiply_blocked(f_vaoa, Zcoa, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcva, f_caca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vava, Zcva, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(I1, f_oaca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zova, I3, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -0.5, 1.0);
+  la_multiply_blocked(Dz_vava, f_vaca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -2.0, 1.0);
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcva_s1 * 1];
+          double t11 = op[Rcva_s1 * 1 + 1];
+          double t12 = op[Rcva_s1 * 1 + 2];
+          double t13 = op[Rcva_s1 * 1 + 3];
+          double t20 = op[Rcva_s1 * 2];
+          double t21 = op[Rcva_s1 * 2 + 1];
+          double t22 = op[Rcva_s1 * 2 + 2];
+          double t23 = op[Rcva_s1 * 2 + 3];
+          double t30 = op[Rcva_s1 * 3];
+          double t31 = op[Rcva_s1 * 3 + 1];
+          double t32 = op[Rcva_s1 * 3 + 2];
+          double t33 = op[Rcva_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_oaoaoaca + j + x_oaoaoaca_s1 * k + x_oaoaoaca_s2 * i + x_oaoaoaca_s3 * x;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_oaoaoaca_s3 * 1];
+                const double y2 = -0.5 * yp0[x_oaoaoaca_s3 * 2];
+                const double y3 = -0.5 * yp0[x_oaoaoaca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcva_s1 * 1] = t10; op[Rcva_s1 * 1 + 1] = t11; op[Rcva_s1 * 1 + 2] = t12; op[Rcva_s1 * 1 + 3] = t13;
+          op[Rcva_s1 * 2] = t20; op[Rcva_s1 * 2 + 1] = t21; op[Rcva_s1 * 2 + 2] = t22; op[Rcva_s1 * 2 + 3] = t23;
+          op[Rcva_s1 * 3] = t30; op[Rcva_s1 * 3 + 1] = t31; op[Rcva_s1 * 3 + 2] = t32; op[Rcva_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcva_s1 * 1];
+          double t20 = op[Rcva_s1 * 2];
+          double t30 = op[Rcva_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoaoaca + j + x_oaoaoaca_s1 * k + x_oaoaoaca_s2 * i + x_oaoaoaca_s3 * x;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_oaoaoaca_s3 * 1];
+                const double y2 = -0.5 * yp0[x_oaoaoaca_s3 * 2];
+                const double y3 = -0.5 * yp0[x_oaoaoaca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcva_s1 * 1] = t10;
+          op[Rcva_s1 * 2] = t20;
+          op[Rcva_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I7 + a + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoaoaca + j + x_oaoaoaca_s1 * k + x_oaoaoaca_s2 * i + x_oaoaoaca_s3 * x;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcva_s1 * 1];
+          double t11 = op[Rcva_s1 * 1 + 1];
+          double t12 = op[Rcva_s1 * 1 + 2];
+          double t13 = op[Rcva_s1 * 1 + 3];
+          double t20 = op[Rcva_s1 * 2];
+          double t21 = op[Rcva_s1 * 2 + 1];
+          double t22 = op[Rcva_s1 * 2 + 2];
+          double t23 = op[Rcva_s1 * 2 + 3];
+          double t30 = op[Rcva_s1 * 3];
+          double t31 = op[Rcva_s1 * 3 + 1];
+          double t32 = op[Rcva_s1 * 3 + 2];
+          double t33 = op[Rcva_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oboaobca + J + v_oboaobca_s1 * i + v_oboaobca_s2 * I + v_oboaobca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oboaobca_s3 * 1];
+                const double y2 = yp0[v_oboaobca_s3 * 2];
+                const double y3 = yp0[v_oboaobca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcva_s1 * 1] = t10; op[Rcva_s1 * 1 + 1] = t11; op[Rcva_s1 * 1 + 2] = t12; op[Rcva_s1 * 1 + 3] = t13;
+          op[Rcva_s1 * 2] = t20; op[Rcva_s1 * 2 + 1] = t21; op[Rcva_s1 * 2 + 2] = t22; op[Rcva_s1 * 2 + 3] = t23;
+          op[Rcva_s1 * 3] = t30; op[Rcva_s1 * 3 + 1] = t31; op[Rcva_s1 * 3 + 2] = t32; op[Rcva_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcva_s1 * 1];
+          double t20 = op[Rcva_s1 * 2];
+          double t30 = op[Rcva_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboaobca + J + v_oboaobca_s1 * i + v_oboaobca_s2 * I + v_oboaobca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oboaobca_s3 * 1];
+                const double y2 = yp0[v_oboaobca_s3 * 2];
+                const double y3 = yp0[v_oboaobca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcva_s1 * 1] = t10;
+          op[Rcva_s1 * 2] = t20;
+          op[Rcva_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboaobca + J + v_oboaobca_s1 * i + v_oboaobca_s2 * I + v_oboaobca_s3 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcva_s1 * 1];
+          double t11 = op[Rcva_s1 * 1 + 1];
+          double t12 = op[Rcva_s1 * 1 + 2];
+          double t13 = op[Rcva_s1 * 1 + 3];
+          double t20 = op[Rcva_s1 * 2];
+          double t21 = op[Rcva_s1 * 2 + 1];
+          double t22 = op[Rcva_s1 * 2 + 2];
+          double t23 = op[Rcva_s1 * 2 + 3];
+          double t30 = op[Rcva_s1 * 3];
+          double t31 = op[Rcva_s1 * 3 + 1];
+          double t32 = op[Rcva_s1 * 3 + 2];
+          double t33 = op[Rcva_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = I19 + i + I19_s1 * j + I19_s2 * b + I19_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[I19_s3 * 1];
+                const double y2 = yp0[I19_s3 * 2];
+                const double y3 = yp0[I19_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcva_s1 * 1] = t10; op[Rcva_s1 * 1 + 1] = t11; op[Rcva_s1 * 1 + 2] = t12; op[Rcva_s1 * 1 + 3] = t13;
+          op[Rcva_s1 * 2] = t20; op[Rcva_s1 * 2 + 1] = t21; op[Rcva_s1 * 2 + 2] = t22; op[Rcva_s1 * 2 + 3] = t23;
+          op[Rcva_s1 * 3] = t30; op[Rcva_s1 * 3 + 1] = t31; op[Rcva_s1 * 3 + 2] = t32; op[Rcva_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcva_s1 * 1];
+          double t20 = op[Rcva_s1 * 2];
+          double t30 = op[Rcva_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I19 + i + I19_s1 * j + I19_s2 * b + I19_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[I19_s3 * 1];
+                const double y2 = yp0[I19_s3 * 2];
+                const double y3 = yp0[I19_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcva_s1 * 1] = t10;
+          op[Rcva_s1 * 2] = t20;
+          op[Rcva_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I19 + i + I19_s1 * j + I19_s2 * b + I19_s3 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcva_s1 * 1];
+          double t11 = op[Rcva_s1 * 1 + 1];
+          double t12 = op[Rcva_s1 * 1 + 2];
+          double t13 = op[Rcva_s1 * 1 + 3];
+          double t20 = op[Rcva_s1 * 2];
+          double t21 = op[Rcva_s1 * 2 + 1];
+          double t22 = op[Rcva_s1 * 2 + 2];
+          double t23 = op[Rcva_s1 * 2 + 3];
+          double t30 = op[Rcva_s1 * 3];
+          double t31 = op[Rcva_s1 * 3 + 1];
+          double t32 = op[Rcva_s1 * 3 + 2];
+          double t33 = op[Rcva_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = I22 + I + I22_s1 * i + I22_s2 * A + I22_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I22_s3 * 1];
+                const double y2 = -yp0[I22_s3 * 2];
+                const double y3 = -yp0[I22_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcva_s1 * 1] = t10; op[Rcva_s1 * 1 + 1] = t11; op[Rcva_s1 * 1 + 2] = t12; op[Rcva_s1 * 1 + 3] = t13;
+          op[Rcva_s1 * 2] = t20; op[Rcva_s1 * 2 + 1] = t21; op[Rcva_s1 * 2 + 2] = t22; op[Rcva_s1 * 2 + 3] = t23;
+          op[Rcva_s1 * 3] = t30; op[Rcva_s1 * 3 + 1] = t31; op[Rcva_s1 * 3 + 2] = t32; op[Rcva_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcva_s1 * 1];
+          double t20 = op[Rcva_s1 * 2];
+          double t30 = op[Rcva_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I22 + I + I22_s1 * i + I22_s2 * A + I22_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I22_s3 * 1];
+                const double y2 = -yp0[I22_s3 * 2];
+                const double y3 = -yp0[I22_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcva_s1 * 1] = t10;
+          op[Rcva_s1 * 2] = t20;
+          op[Rcva_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I22 + I + I22_s1 * i + I22_s2 * A + I22_s3 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcva_s1 * 1];
+          double t11 = op[Rcva_s1 * 1 + 1];
+          double t12 = op[Rcva_s1 * 1 + 2];
+          double t13 = op[Rcva_s1 * 1 + 3];
+          double t20 = op[Rcva_s1 * 2];
+          double t21 = op[Rcva_s1 * 2 + 1];
+          double t22 = op[Rcva_s1 * 2 + 2];
+          double t23 = op[Rcva_s1 * 2 + 3];
+          double t30 = op[Rcva_s1 * 3];
+          double t31 = op[Rcva_s1 * 3 + 1];
+          double t32 = op[Rcva_s1 * 3 + 2];
+          double t33 = op[Rcva_s1 * 3 + 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_oaoavaca + j + x_oaoavaca_s1 * i + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_oaoavaca_s3 * 1];
+                const double y2 = 2.0 * yp0[x_oaoavaca_s3 * 2];
+                const double y3 = 2.0 * yp0[x_oaoavaca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcva_s1 * 1] = t10; op[Rcva_s1 * 1 + 1] = t11; op[Rcva_s1 * 1 + 2] = t12; op[Rcva_s1 * 1 + 3] = t13;
+          op[Rcva_s1 * 2] = t20; op[Rcva_s1 * 2 + 1] = t21; op[Rcva_s1 * 2 + 2] = t22; op[Rcva_s1 * 2 + 3] = t23;
+          op[Rcva_s1 * 3] = t30; op[Rcva_s1 * 3 + 1] = t31; op[Rcva_s1 * 3 + 2] = t32; op[Rcva_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcva_s1 * 1];
+          double t20 = op[Rcva_s1 * 2];
+          double t30 = op[Rcva_s1 * 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoavaca + j + x_oaoavaca_s1 * i + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_oaoavaca_s3 * 1];
+                const double y2 = 2.0 * yp0[x_oaoavaca_s3 * 2];
+                const double y3 = 2.0 * yp0[x_oaoavaca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcva_s1 * 1] = t10;
+          op[Rcva_s1 * 2] = t20;
+          op[Rcva_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoavaca + j + x_oaoavaca_s1 * i + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcva_s1 * 1];
+          double t11 = op[Rcva_s1 * 1 + 1];
+          double t12 = op[Rcva_s1 * 1 + 2];
+          double t13 = op[Rcva_s1 * 1 + 3];
+          double t20 = op[Rcva_s1 * 2];
+          double t21 = op[Rcva_s1 * 2 + 1];
+          double t22 = op[Rcva_s1 * 2 + 2];
+          double t23 = op[Rcva_s1 * 2 + 3];
+          double t30 = op[Rcva_s1 * 3];
+          double t31 = op[Rcva_s1 * 3 + 1];
+          double t32 = op[Rcva_s1 * 3 + 2];
+          double t33 = op[Rcva_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * i + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_oboavbca_s3 * 1];
+                const double y2 = -4.0 * yp0[v_oboavbca_s3 * 2];
+                const double y3 = -4.0 * yp0[v_oboavbca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcva_s1 * 1] = t10; op[Rcva_s1 * 1 + 1] = t11; op[Rcva_s1 * 1 + 2] = t12; op[Rcva_s1 * 1 + 3] = t13;
+          op[Rcva_s1 * 2] = t20; op[Rcva_s1 * 2 + 1] = t21; op[Rcva_s1 * 2 + 2] = t22; op[Rcva_s1 * 2 + 3] = t23;
+          op[Rcva_s1 * 3] = t30; op[Rcva_s1 * 3 + 1] = t31; op[Rcva_s1 * 3 + 2] = t32; op[Rcva_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcva_s1 * 1];
+          double t20 = op[Rcva_s1 * 2];
+          double t30 = op[Rcva_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * i + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_oboavbca_s3 * 1];
+                const double y2 = -4.0 * yp0[v_oboavbca_s3 * 2];
+                const double y3 = -4.0 * yp0[v_oboavbca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcva_s1 * 1] = t10;
+          op[Rcva_s1 * 2] = t20;
+          op[Rcva_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * i + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = -4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
@@ -1953,7 +5548,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
         for (int64_t I = 0; I < Nob; ++I) {
           acc += gk_dot_strided(Zcob + I, Zcob_s1, v_cbvaobca + v_cbvaobca_s1 * a + v_cbvaobca_s2 * I + v_cbvaobca_s3 * x, 1, Nc);
         }
-        acc += gk_dot(Zcva + Zcva_s1 * x, f_vava + f_vava_s1 * a, static_cast<int64_t>(Nva));
         for (int64_t y = 0; y < Nc; ++y) {
           acc += gk_dot(Zcva + Zcva_s1 * y, x_vavacaca + x_vavacaca_s1 * a + x_vavacaca_s2 * y + x_vavacaca_s3 * x, static_cast<int64_t>(Nva));
         }
@@ -1976,18 +5570,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
           acc += 2.0 * gk_dot(v_vbvavbca + v_vbvavbca_s1 * a + v_vbvavbca_s2 * B + v_vbvavbca_s3 * x, Dz_vbvb + Dz_vbvb_s1 * B, static_cast<int64_t>(Nvb));
         }
         Rcva[a + Rcva_s1 * x] += acc;
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = f_vaoa + f_vaoa_s1 * i;
-        const double w = Zcoa[i + Zcoa_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] += w * p0[a];
-        }
       }
     }
   }
@@ -2029,54 +5611,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
           for (int64_t a = 0; a < Nva; ++a) {
             r[a] -= w * p0[a];
           }
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t y = 0; y < Nc; ++y) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = Zcva + Zcva_s1 * y;
-        const double w = f_caca[x + f_caca_s1 * y];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = I1 + I1_s1 * i;
-        const double w = f_oaca[i + f_oaca_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = Zova + Zova_s1 * i;
-        const double w = 0.5 * I3[i + I3_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = Dz_vava + Dz_vava_s1 * b;
-        const double w = 2.0 * f_vaca[b + f_vaca_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
         }
       }
     }
@@ -2151,98 +5685,614 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t k = 0; k < Noa; ++k) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          {
-            double* __restrict r = Rcva + Rcva_s1 * x;
-            const double* __restrict p0 = I7 + I7_s1 * i + I7_s2 * j + I7_s3 * k;
-            const double w = 0.5 * x_oaoaoaca[j + x_oaoaoaca_s1 * k + x_oaoaoaca_s2 * i + x_oaoaoaca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  la_multiply_blocked(f_vbob, Zcob, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcvb, f_cbcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbvb, Zcvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(I2, f_obcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, I4, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -0.5, 1.0);
+  la_multiply_blocked(Dz_vbvb, f_vbcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -2.0, 1.0);
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcvb_s1 * 1];
+          double t11 = op[Rcvb_s1 * 1 + 1];
+          double t12 = op[Rcvb_s1 * 1 + 2];
+          double t13 = op[Rcvb_s1 * 1 + 3];
+          double t20 = op[Rcvb_s1 * 2];
+          double t21 = op[Rcvb_s1 * 2 + 1];
+          double t22 = op[Rcvb_s1 * 2 + 2];
+          double t23 = op[Rcvb_s1 * 2 + 3];
+          double t30 = op[Rcvb_s1 * 3];
+          double t31 = op[Rcvb_s1 * 3 + 1];
+          double t32 = op[Rcvb_s1 * 3 + 2];
+          double t33 = op[Rcvb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_obobobcb + J + x_obobobcb_s1 * K + x_obobobcb_s2 * I + x_obobobcb_s3 * X;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_obobobcb_s3 * 1];
+                const double y2 = -0.5 * yp0[x_obobobcb_s3 * 2];
+                const double y3 = -0.5 * yp0[x_obobobcb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcvb_s1 * 1] = t10; op[Rcvb_s1 * 1 + 1] = t11; op[Rcvb_s1 * 1 + 2] = t12; op[Rcvb_s1 * 1 + 3] = t13;
+          op[Rcvb_s1 * 2] = t20; op[Rcvb_s1 * 2 + 1] = t21; op[Rcvb_s1 * 2 + 2] = t22; op[Rcvb_s1 * 2 + 3] = t23;
+          op[Rcvb_s1 * 3] = t30; op[Rcvb_s1 * 3 + 1] = t31; op[Rcvb_s1 * 3 + 2] = t32; op[Rcvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcvb_s1 * 1];
+          double t20 = op[Rcvb_s1 * 2];
+          double t30 = op[Rcvb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobobcb + J + x_obobobcb_s1 * K + x_obobobcb_s2 * I + x_obobobcb_s3 * X;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_obobobcb_s3 * 1];
+                const double y2 = -0.5 * yp0[x_obobobcb_s3 * 2];
+                const double y3 = -0.5 * yp0[x_obobobcb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcvb_s1 * 1] = t10;
+          op[Rcvb_s1 * 2] = t20;
+          op[Rcvb_s1 * 3] = t30;
         }
       }
     }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          {
-            double* __restrict r = Rcva + Rcva_s1 * x;
-            const double* __restrict p0 = I9 + I9_s1 * I + I9_s2 * i + I9_s3 * J;
-            const double w = v_oboaobca[J + v_oboaobca_s1 * i + v_oboaobca_s2 * I + v_oboaobca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          {
-            double* __restrict r = Rcva + Rcva_s1 * x;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j;
-            const double w = I19[i + I19_s1 * j + I19_s2 * b + I19_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t I = 0; I < Nob; ++I) {
+    for (; X < Nc; ++X) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          {
-            double* __restrict r = Rcva + Rcva_s1 * x;
-            const double* __restrict p0 = T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
-            const double w = I22[I + I22_s1 * i + I22_s2 * A + I22_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I8 + A + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobobcb + J + x_obobobcb_s1 * K + x_obobobcb_s2 * I + x_obobobcb_s3 * X;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
             }
           }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Rcva + Rcva_s1 * x;
-            const double* __restrict p0 = Zaa + Zaa_s1 * b + Zaa_s2 * j + Zaa_s3 * i;
-            const double w = 2.0 * x_oaoavaca[j + x_oaoavaca_s1 * i + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcvb_s1 * 1];
+          double t11 = op[Rcvb_s1 * 1 + 1];
+          double t12 = op[Rcvb_s1 * 1 + 2];
+          double t13 = op[Rcvb_s1 * 1 + 3];
+          double t20 = op[Rcvb_s1 * 2];
+          double t21 = op[Rcvb_s1 * 2 + 1];
+          double t22 = op[Rcvb_s1 * 2 + 2];
+          double t23 = op[Rcvb_s1 * 2 + 3];
+          double t30 = op[Rcvb_s1 * 3];
+          double t31 = op[Rcvb_s1 * 3 + 1];
+          double t32 = op[Rcvb_s1 * 3 + 2];
+          double t33 = op[Rcvb_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oaoboacb + j + v_oaoboacb_s1 * I + v_oaoboacb_s2 * i + v_oaoboacb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oaoboacb_s3 * 1];
+                const double y2 = yp0[v_oaoboacb_s3 * 2];
+                const double y3 = yp0[v_oaoboacb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcvb_s1 * 1] = t10; op[Rcvb_s1 * 1 + 1] = t11; op[Rcvb_s1 * 1 + 2] = t12; op[Rcvb_s1 * 1 + 3] = t13;
+          op[Rcvb_s1 * 2] = t20; op[Rcvb_s1 * 2 + 1] = t21; op[Rcvb_s1 * 2 + 2] = t22; op[Rcvb_s1 * 2 + 3] = t23;
+          op[Rcvb_s1 * 3] = t30; op[Rcvb_s1 * 3 + 1] = t31; op[Rcvb_s1 * 3 + 2] = t32; op[Rcvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcvb_s1 * 1];
+          double t20 = op[Rcvb_s1 * 2];
+          double t30 = op[Rcvb_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaoboacb + j + v_oaoboacb_s1 * I + v_oaoboacb_s2 * i + v_oaoboacb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oaoboacb_s3 * 1];
+                const double y2 = yp0[v_oaoboacb_s3 * 2];
+                const double y3 = yp0[v_oaoboacb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcvb_s1 * 1] = t10;
+          op[Rcvb_s1 * 2] = t20;
+          op[Rcvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaoboacb + j + v_oaoboacb_s1 * I + v_oaoboacb_s2 * i + v_oaoboacb_s3 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Rcva + Rcva_s1 * x;
-            const double* __restrict p0 = Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
-            const double w = 4.0 * v_oboavbca[I + v_oboavbca_s1 * i + v_oboavbca_s2 * A + v_oboavbca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcvb_s1 * 1];
+          double t11 = op[Rcvb_s1 * 1 + 1];
+          double t12 = op[Rcvb_s1 * 1 + 2];
+          double t13 = op[Rcvb_s1 * 1 + 3];
+          double t20 = op[Rcvb_s1 * 2];
+          double t21 = op[Rcvb_s1 * 2 + 1];
+          double t22 = op[Rcvb_s1 * 2 + 2];
+          double t23 = op[Rcvb_s1 * 2 + 3];
+          double t30 = op[Rcvb_s1 * 3];
+          double t31 = op[Rcvb_s1 * 3 + 1];
+          double t32 = op[Rcvb_s1 * 3 + 2];
+          double t33 = op[Rcvb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = I20 + I + I20_s1 * J + I20_s2 * B + I20_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[I20_s3 * 1];
+                const double y2 = yp0[I20_s3 * 2];
+                const double y3 = yp0[I20_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcvb_s1 * 1] = t10; op[Rcvb_s1 * 1 + 1] = t11; op[Rcvb_s1 * 1 + 2] = t12; op[Rcvb_s1 * 1 + 3] = t13;
+          op[Rcvb_s1 * 2] = t20; op[Rcvb_s1 * 2 + 1] = t21; op[Rcvb_s1 * 2 + 2] = t22; op[Rcvb_s1 * 2 + 3] = t23;
+          op[Rcvb_s1 * 3] = t30; op[Rcvb_s1 * 3 + 1] = t31; op[Rcvb_s1 * 3 + 2] = t32; op[Rcvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcvb_s1 * 1];
+          double t20 = op[Rcvb_s1 * 2];
+          double t30 = op[Rcvb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I20 + I + I20_s1 * J + I20_s2 * B + I20_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[I20_s3 * 1];
+                const double y2 = yp0[I20_s3 * 2];
+                const double y3 = yp0[I20_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcvb_s1 * 1] = t10;
+          op[Rcvb_s1 * 2] = t20;
+          op[Rcvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I20 + I + I20_s1 * J + I20_s2 * B + I20_s3 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcvb_s1 * 1];
+          double t11 = op[Rcvb_s1 * 1 + 1];
+          double t12 = op[Rcvb_s1 * 1 + 2];
+          double t13 = op[Rcvb_s1 * 1 + 3];
+          double t20 = op[Rcvb_s1 * 2];
+          double t21 = op[Rcvb_s1 * 2 + 1];
+          double t22 = op[Rcvb_s1 * 2 + 2];
+          double t23 = op[Rcvb_s1 * 2 + 3];
+          double t30 = op[Rcvb_s1 * 3];
+          double t31 = op[Rcvb_s1 * 3 + 1];
+          double t32 = op[Rcvb_s1 * 3 + 2];
+          double t33 = op[Rcvb_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = I21 + i + I21_s1 * I + I21_s2 * a + I21_s3 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I21_s3 * 1];
+                const double y2 = -yp0[I21_s3 * 2];
+                const double y3 = -yp0[I21_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcvb_s1 * 1] = t10; op[Rcvb_s1 * 1 + 1] = t11; op[Rcvb_s1 * 1 + 2] = t12; op[Rcvb_s1 * 1 + 3] = t13;
+          op[Rcvb_s1 * 2] = t20; op[Rcvb_s1 * 2 + 1] = t21; op[Rcvb_s1 * 2 + 2] = t22; op[Rcvb_s1 * 2 + 3] = t23;
+          op[Rcvb_s1 * 3] = t30; op[Rcvb_s1 * 3 + 1] = t31; op[Rcvb_s1 * 3 + 2] = t32; op[Rcvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcvb_s1 * 1];
+          double t20 = op[Rcvb_s1 * 2];
+          double t30 = op[Rcvb_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I21 + i + I21_s1 * I + I21_s2 * a + I21_s3 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I21_s3 * 1];
+                const double y2 = -yp0[I21_s3 * 2];
+                const double y3 = -yp0[I21_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcvb_s1 * 1] = t10;
+          op[Rcvb_s1 * 2] = t20;
+          op[Rcvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I21 + i + I21_s1 * I + I21_s2 * a + I21_s3 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcvb_s1 * 1];
+          double t11 = op[Rcvb_s1 * 1 + 1];
+          double t12 = op[Rcvb_s1 * 1 + 2];
+          double t13 = op[Rcvb_s1 * 1 + 3];
+          double t20 = op[Rcvb_s1 * 2];
+          double t21 = op[Rcvb_s1 * 2 + 1];
+          double t22 = op[Rcvb_s1 * 2 + 2];
+          double t23 = op[Rcvb_s1 * 2 + 3];
+          double t30 = op[Rcvb_s1 * 3];
+          double t31 = op[Rcvb_s1 * 3 + 1];
+          double t32 = op[Rcvb_s1 * 3 + 2];
+          double t33 = op[Rcvb_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_obobvbcb + J + x_obobvbcb_s1 * I + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_obobvbcb_s3 * 1];
+                const double y2 = 2.0 * yp0[x_obobvbcb_s3 * 2];
+                const double y3 = 2.0 * yp0[x_obobvbcb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcvb_s1 * 1] = t10; op[Rcvb_s1 * 1 + 1] = t11; op[Rcvb_s1 * 1 + 2] = t12; op[Rcvb_s1 * 1 + 3] = t13;
+          op[Rcvb_s1 * 2] = t20; op[Rcvb_s1 * 2 + 1] = t21; op[Rcvb_s1 * 2 + 2] = t22; op[Rcvb_s1 * 2 + 3] = t23;
+          op[Rcvb_s1 * 3] = t30; op[Rcvb_s1 * 3 + 1] = t31; op[Rcvb_s1 * 3 + 2] = t32; op[Rcvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcvb_s1 * 1];
+          double t20 = op[Rcvb_s1 * 2];
+          double t30 = op[Rcvb_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobvbcb + J + x_obobvbcb_s1 * I + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_obobvbcb_s3 * 1];
+                const double y2 = 2.0 * yp0[x_obobvbcb_s3 * 2];
+                const double y3 = 2.0 * yp0[x_obobvbcb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcvb_s1 * 1] = t10;
+          op[Rcvb_s1 * 2] = t20;
+          op[Rcvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobvbcb + J + x_obobvbcb_s1 * I + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcvb_s1 * 1];
+          double t11 = op[Rcvb_s1 * 1 + 1];
+          double t12 = op[Rcvb_s1 * 1 + 2];
+          double t13 = op[Rcvb_s1 * 1 + 3];
+          double t20 = op[Rcvb_s1 * 2];
+          double t21 = op[Rcvb_s1 * 2 + 1];
+          double t22 = op[Rcvb_s1 * 2 + 2];
+          double t23 = op[Rcvb_s1 * 2 + 3];
+          double t30 = op[Rcvb_s1 * 3];
+          double t31 = op[Rcvb_s1 * 3 + 1];
+          double t32 = op[Rcvb_s1 * 3 + 2];
+          double t33 = op[Rcvb_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zab_s1 * 1];
+                const double x2 = xp0[Zab_s1 * 2];
+                const double x3 = xp0[Zab_s1 * 3];
+                const double* __restrict yp0 = v_oaobvacb + i + v_oaobvacb_s1 * I + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_oaobvacb_s3 * 1];
+                const double y2 = -4.0 * yp0[v_oaobvacb_s3 * 2];
+                const double y3 = -4.0 * yp0[v_oaobvacb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcvb_s1 * 1] = t10; op[Rcvb_s1 * 1 + 1] = t11; op[Rcvb_s1 * 1 + 2] = t12; op[Rcvb_s1 * 1 + 3] = t13;
+          op[Rcvb_s1 * 2] = t20; op[Rcvb_s1 * 2 + 1] = t21; op[Rcvb_s1 * 2 + 2] = t22; op[Rcvb_s1 * 2 + 3] = t23;
+          op[Rcvb_s1 * 3] = t30; op[Rcvb_s1 * 3 + 1] = t31; op[Rcvb_s1 * 3 + 2] = t32; op[Rcvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcvb_s1 * 1];
+          double t20 = op[Rcvb_s1 * 2];
+          double t30 = op[Rcvb_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaobvacb + i + v_oaobvacb_s1 * I + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_oaobvacb_s3 * 1];
+                const double y2 = -4.0 * yp0[v_oaobvacb_s3 * 2];
+                const double y3 = -4.0 * yp0[v_oaobvacb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcvb_s1 * 1] = t10;
+          op[Rcvb_s1 * 2] = t20;
+          op[Rcvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaobvacb + i + v_oaobvacb_s1 * I + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double y0 = -4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
@@ -2254,7 +6304,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
         for (int64_t i = 0; i < Noa; ++i) {
           acc += gk_dot_strided(Zcoa + i, Zcoa_s1, v_cavboacb + v_cavboacb_s1 * A + v_cavboacb_s2 * i + v_cavboacb_s3 * X, 1, Nc);
         }
-        acc += gk_dot(Zcvb + Zcvb_s1 * X, f_vbvb + f_vbvb_s1 * A, static_cast<int64_t>(Nvb));
         for (int64_t Y = 0; Y < Nc; ++Y) {
           acc += gk_dot(Zcvb + Zcvb_s1 * Y, x_vbvbcbcb + x_vbvbcbcb_s1 * A + x_vbvbcbcb_s2 * Y + x_vbvbcbcb_s3 * X, static_cast<int64_t>(Nvb));
         }
@@ -2282,29 +6331,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
         for (int64_t b = 0; b < Nva; ++b) {
           acc += 2.0 * gk_dot(v_vavbvacb + v_vavbvacb_s1 * A + v_vavbvacb_s2 * b + v_vavbvacb_s3 * X, Dz_vava + Dz_vava_s1 * b, static_cast<int64_t>(Nva));
         }
-        for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t I = 0; I < Nob; ++I) {
-            acc -= gk_dot_strided(T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I, 1, I21 + i + I21_s1 * I + I21_s3 * X, I21_s2, Nva);
-          }
-        }
-        for (int64_t I = 0; I < Nob; ++I) {
-          for (int64_t a = 0; a < Nva; ++a) {
-            acc -= 4.0 * gk_dot_strided(v_oaobvacb + v_oaobvacb_s1 * I + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X, 1, Zab + a + Zab_s1 * A + Zab_s3 * I, Zab_s2, Noa);
-          }
-        }
         Rcvb[A + Rcvb_s1 * X] += acc;
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = f_vbob + f_vbob_s1 * I;
-        const double w = Zcob[I + Zcob_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] += w * p0[A];
-        }
       }
     }
   }
@@ -2351,54 +6378,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
     }
   }
   for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t Y = 0; Y < Nc; ++Y) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = Zcvb + Zcvb_s1 * Y;
-        const double w = f_cbcb[X + f_cbcb_s1 * Y];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = I2 + I2_s1 * I;
-        const double w = f_obcb[I + f_obcb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = Zovb + Zovb_s1 * I;
-        const double w = 0.5 * I4[I + I4_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t B = 0; B < Nvb; ++B) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = Dz_vbvb + Dz_vbvb_s1 * B;
-        const double w = 2.0 * f_vbcb[B + f_vbcb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
     for (int64_t B = 0; B < Nvb; ++B) {
       for (int64_t I = 0; I < Nob; ++I) {
         {
@@ -2440,66 +6419,1224 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t K = 0; K < Nob; ++K) {
-      for (int64_t J = 0; J < Nob; ++J) {
-        for (int64_t I = 0; I < Nob; ++I) {
-          {
-            double* __restrict r = Rcvb + Rcvb_s1 * X;
-            const double* __restrict p0 = I8 + I8_s1 * I + I8_s2 * J + I8_s3 * K;
-            const double w = 0.5 * x_obobobcb[J + x_obobobcb_s1 * K + x_obobobcb_s2 * I + x_obobobcb_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  la_multiply_blocked(f_vaca, Zcoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcva, f_oaca, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(I1, f_oaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vava, I1, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zova, I5, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -0.5, 1.0);
+  la_multiply_blocked(f_vaoa, Dz_oaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -2.0, 1.0);
+  la_multiply_blocked(Dz_vava, f_vaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -2.0, 1.0);
+  la_multiply_blocked(I7, x_oaoaoaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 0.5, 1.0);
+  la_multiply_blocked(I9, v_oaoboaob, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(v_vavboaob, I10, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0, 1.0);
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vavaoaoa + b + x_vavaoaoa_s1 * a + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vavaoaoa_s1 * 1];
+                const double x2 = xp0[x_vavaoaoa_s1 * 2];
+                const double x3 = xp0[x_vavaoaoa_s1 * 3];
+                const double* __restrict yp0 = I7 + b + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[I7_s1 * 1];
+                const double y2 = -0.5 * yp0[I7_s1 * 2];
+                const double y3 = -0.5 * yp0[I7_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vavaoaoa + b + x_vavaoaoa_s1 * a + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I7 + b + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[I7_s1 * 1];
+                const double y2 = -0.5 * yp0[I7_s1 * 2];
+                const double y3 = -0.5 * yp0[I7_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vavaoaoa + b + x_vavaoaoa_s1 * a + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I7 + b + I7_s1 * i + I7_s2 * j + I7_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t I = 0; I < Nob; ++I) {
-          {
-            double* __restrict r = Rcvb + Rcvb_s1 * X;
-            const double* __restrict p0 = I10 + I10_s1 * i + I10_s2 * I + I10_s3 * j;
-            const double w = v_oaoboacb[j + v_oaoboacb_s1 * I + v_oaoboacb_s2 * i + v_oaoboacb_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I10_s1 * 1];
+                const double y2 = -yp0[I10_s1 * 2];
+                const double y3 = -yp0[I10_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I10_s1 * 1];
+                const double y2 = -yp0[I10_s1 * 2];
+                const double y3 = -yp0[I10_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I10 + A + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t I = 0; I < Nob; ++I) {
-          {
-            double* __restrict r = Rcvb + Rcvb_s1 * X;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J;
-            const double w = I20[I + I20_s1 * J + I20_s2 * B + I20_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + b + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * a + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vaoavaoa_s2 * 1];
+                const double x2 = xp0[x_vaoavaoa_s2 * 2];
+                const double x3 = xp0[x_vaoavaoa_s2 * 3];
+                const double* __restrict yp0 = I7 + b + I7_s1 * j + I7_s2 * i + I7_s3 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I7_s2 * 1];
+                const double y2 = -yp0[I7_s2 * 2];
+                const double y3 = -yp0[I7_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + b + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * a + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I7 + b + I7_s1 * j + I7_s2 * i + I7_s3 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I7_s2 * 1];
+                const double y2 = -yp0[I7_s2 * 2];
+                const double y3 = -yp0[I7_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + b + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * a + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I7 + b + I7_s1 * j + I7_s2 * i + I7_s3 * k;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t J = 0; J < Nob; ++J) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Rcvb + Rcvb_s1 * X;
-            const double* __restrict p0 = Zbb + Zbb_s1 * B + Zbb_s2 * J + Zbb_s3 * I;
-            const double w = 2.0 * x_obobvbcb[J + x_obobvbcb_s1 * I + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + b + v_vaobvaob_s1 * I + v_vaobvaob_s2 * a + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vaobvaob_s2 * 1];
+                const double x2 = xp0[v_vaobvaob_s2 * 2];
+                const double x3 = xp0[v_vaobvaob_s2 * 3];
+                const double* __restrict yp0 = I9 + b + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I9_s2 * 1];
+                const double y2 = -yp0[I9_s2 * 2];
+                const double y3 = -yp0[I9_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + b + v_vaobvaob_s1 * I + v_vaobvaob_s2 * a + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I9 + b + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I9_s2 * 1];
+                const double y2 = -yp0[I9_s2 * 2];
+                const double y3 = -yp0[I9_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + b + v_vaobvaob_s1 * I + v_vaobvaob_s2 * a + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I9 + b + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = I11 + b + I11_s1 * i + I11_s2 * j + I11_s3 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[I11_s1 * 1];
+                const double y2 = yp0[I11_s1 * 2];
+                const double y3 = yp0[I11_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I11 + b + I11_s1 * i + I11_s2 * j + I11_s3 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[I11_s1 * 1];
+                const double y2 = yp0[I11_s1 * 2];
+                const double y3 = yp0[I11_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I11 + b + I11_s1 * i + I11_s2 * j + I11_s3 * k;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = I14 + A + I14_s1 * i + I14_s2 * I + I14_s3 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I14_s1 * 1];
+                const double y2 = -yp0[I14_s1 * 2];
+                const double y3 = -yp0[I14_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I14 + A + I14_s1 * i + I14_s2 * I + I14_s3 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I14_s1 * 1];
+                const double y2 = -yp0[I14_s1 * 2];
+                const double y3 = -yp0[I14_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I14 + A + I14_s1 * i + I14_s2 * I + I14_s3 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = I15 + b + I15_s1 * c + I15_s2 * a + I15_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I15_s2 * 1];
+                const double x2 = xp0[I15_s2 * 2];
+                const double x3 = xp0[I15_s2 * 3];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2aa_s3 * 1];
+                const double y2 = 0.5 * yp0[T2aa_s3 * 2];
+                const double y3 = 0.5 * yp0[T2aa_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = I15 + b + I15_s1 * c + I15_s2 * a + I15_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2aa_s3 * 1];
+                const double y2 = 0.5 * yp0[T2aa_s3 * 2];
+                const double y3 = 0.5 * yp0[T2aa_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = I15 + b + I15_s1 * c + I15_s2 * a + I15_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * i;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = I17 + b + I17_s1 * A + I17_s2 * a + I17_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I17_s2 * 1];
+                const double x2 = xp0[I17_s2 * 2];
+                const double x3 = xp0[I17_s2 * 3];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s2 * 1];
+                const double y2 = yp0[T2ab_s2 * 2];
+                const double y3 = yp0[T2ab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = I17 + b + I17_s1 * A + I17_s2 * a + I17_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s2 * 1];
+                const double y2 = yp0[T2ab_s2 * 2];
+                const double y3 = yp0[T2ab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = I17 + b + I17_s1 * A + I17_s2 * a + I17_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t k = 0; k < Noa; ++k) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * k + x_vaoaoaoa_s3 * j;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_vaoaoaoa_s1 * 1];
+                const double y2 = 2.0 * yp0[x_vaoaoaoa_s1 * 2];
+                const double y3 = 2.0 * yp0[x_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t k = 0; k < Noa; ++k) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * k + x_vaoaoaoa_s3 * j;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_vaoaoaoa_s1 * 1];
+                const double y2 = 2.0 * yp0[x_vaoaoaoa_s1 * 2];
+                const double y3 = 2.0 * yp0[x_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t k = 0; k < Noa; ++k) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * k + x_vaoaoaoa_s3 * j;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * i + v_vboaoboa_s2 * I + v_vboaoboa_s3 * j;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_vboaoboa_s1 * 1];
+                const double y2 = -4.0 * yp0[v_vboaoboa_s1 * 2];
+                const double y3 = -4.0 * yp0[v_vboaoboa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * i + v_vboaoboa_s2 * I + v_vboaoboa_s3 * j;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_vboaoboa_s1 * 1];
+                const double y2 = -4.0 * yp0[v_vboaoboa_s1 * 2];
+                const double y3 = -4.0 * yp0[v_vboaoboa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * i + v_vboaoboa_s2 * I + v_vboaoboa_s3 * j;
+                const double y0 = -4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vavavaoa_s2 * 1];
+                const double x2 = xp0[x_vavavaoa_s2 * 2];
+                const double x3 = xp0[x_vavavaoa_s2 * 3];
+                const double* __restrict yp0 = Zaa + c + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[Zaa_s2 * 1];
+                const double y2 = 2.0 * yp0[Zaa_s2 * 2];
+                const double y3 = 2.0 * yp0[Zaa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zaa + c + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[Zaa_s2 * 1];
+                const double y2 = 2.0 * yp0[Zaa_s2 * 2];
+                const double y3 = 2.0 * yp0[Zaa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zaa + c + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * A + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavbvaob_s2 * 1];
+                const double x2 = xp0[v_vavbvaob_s2 * 2];
+                const double x3 = xp0[v_vavbvaob_s2 * 3];
+                const double* __restrict yp0 = Zab + b + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 4.0 * yp0[0];
+                const double y1 = 4.0 * yp0[Zab_s2 * 1];
+                const double y2 = 4.0 * yp0[Zab_s2 * 2];
+                const double y3 = 4.0 * yp0[Zab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * A + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + b + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 4.0 * yp0[0];
+                const double y1 = 4.0 * yp0[Zab_s2 * 1];
+                const double y2 = 4.0 * yp0[Zab_s2 * 2];
+                const double y3 = 4.0 * yp0[Zab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * A + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + b + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
@@ -2508,7 +7645,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t a = 0; a < Nva; ++a) {
         double acc = 0.0;
-        acc += gk_dot(I1 + I1_s1 * i, f_vava + f_vava_s1 * a, static_cast<int64_t>(Nva));
         for (int64_t x = 0; x < Nc; ++x) {
           acc += gk_dot_strided(Zcoa + Zcoa_s1 * x, 1, x_oaoavaca + i + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x, x_oaoavaca_s1, Noa);
         }
@@ -2536,80 +7672,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
         for (int64_t B = 0; B < Nvb; ++B) {
           acc += 2.0 * gk_dot(v_vbvavboa + v_vbvavboa_s1 * a + v_vbvavboa_s2 * B + v_vbvavboa_s3 * i, Dz_vbvb + Dz_vbvb_s1 * B, static_cast<int64_t>(Nvb));
         }
-        for (int64_t j = 0; j < Noa; ++j) {
-          for (int64_t k = 0; k < Noa; ++k) {
-            acc -= 0.5 * gk_dot(x_vavaoaoa + x_vavaoaoa_s1 * a + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * k, I7 + I7_s1 * i + I7_s2 * j + I7_s3 * k, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t k = 0; k < Noa; ++k) {
-          acc -= gk_dot(I7 + I7_s2 * i + I7_s3 * k, x_vaoavaoa + x_vaoavaoa_s2 * a + x_vaoavaoa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa));
-        }
-        for (int64_t J = 0; J < Nob; ++J) {
-          acc -= gk_dot(I9 + I9_s2 * i + I9_s3 * J, v_vaobvaob + v_vaobvaob_s2 * a + v_vaobvaob_s3 * J, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob));
-        }
-        for (int64_t c = 0; c < Nva; ++c) {
-          for (int64_t j = 0; j < Noa; ++j) {
-            acc += 0.5 * gk_dot_strided(I15 + I15_s1 * c + I15_s2 * a + I15_s3 * j, 1, T2aa + c + T2aa_s2 * j + T2aa_s3 * i, T2aa_s1, Nva);
-          }
-        }
-        for (int64_t I = 0; I < Nob; ++I) {
-          acc += gk_dot(T2ab + T2ab_s2 * i + T2ab_s3 * I, I17 + I17_s2 * a + I17_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
-        }
-        for (int64_t j = 0; j < Noa; ++j) {
-          acc += 2.0 * gk_dot(x_vavavaoa + x_vavavaoa_s2 * a + x_vavavaoa_s3 * j, Zaa + Zaa_s2 * i + Zaa_s3 * j, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
-        }
-        for (int64_t I = 0; I < Nob; ++I) {
-          acc += 4.0 * gk_dot(v_vavbvaob + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I, Zab + Zab_s2 * i + Zab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
-        }
         Rova[a + Rova_s1 * i] += acc;
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t x = 0; x < Nc; ++x) {
-      {
-        double* __restrict r = Rova + Rova_s1 * i;
-        const double* __restrict p0 = f_vaca + f_vaca_s1 * x;
-        const double w = Zcoa[i + Zcoa_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] += w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t x = 0; x < Nc; ++x) {
-      {
-        double* __restrict r = Rova + Rova_s1 * i;
-        const double* __restrict p0 = Zcva + Zcva_s1 * x;
-        const double w = f_oaca[i + f_oaca_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      {
-        double* __restrict r = Rova + Rova_s1 * i;
-        const double* __restrict p0 = I1 + I1_s1 * j;
-        const double w = f_oaoa[i + f_oaoa_s1 * j];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      {
-        double* __restrict r = Rova + Rova_s1 * i;
-        const double* __restrict p0 = Zova + Zova_s1 * j;
-        const double w = 0.5 * I5[i + I5_s1 * j];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
       }
     }
   }
@@ -2651,30 +7714,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
           for (int64_t a = 0; a < Nva; ++a) {
             r[a] += w * p0[a];
           }
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      {
-        double* __restrict r = Rova + Rova_s1 * i;
-        const double* __restrict p0 = f_vaoa + f_vaoa_s1 * j;
-        const double w = 2.0 * Dz_oaoa[i + Dz_oaoa_s1 * j];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      {
-        double* __restrict r = Rova + Rova_s1 * i;
-        const double* __restrict p0 = Dz_vava + Dz_vava_s1 * b;
-        const double w = 2.0 * f_vaoa[b + f_vaoa_s1 * i];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
         }
       }
     }
@@ -2735,130 +7774,1326 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t l = 0; l < Noa; ++l) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = I7 + I7_s1 * j + I7_s2 * k + I7_s3 * l;
-            const double w = 0.5 * x_oaoaoaoa[i + x_oaoaoaoa_s1 * j + x_oaoaoaoa_s2 * k + x_oaoaoaoa_s3 * l];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  la_multiply_blocked(f_vbcb, Zcob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcvb, f_obcb, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(I2, f_obob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbvb, I2, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zovb, I6, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -0.5, 1.0);
+  la_multiply_blocked(f_vbob, Dz_obob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -2.0, 1.0);
+  la_multiply_blocked(Dz_vbvb, f_vbob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -2.0, 1.0);
+  la_multiply_blocked(I8, x_obobobob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, 0.5, 1.0);
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * J + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oaoboaob + i + v_oaoboaob_s1 * I + v_oaoboaob_s2 * j + v_oaoboaob_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oaoboaob_s1 * 1];
+                const double y2 = yp0[v_oaoboaob_s1 * 2];
+                const double y3 = yp0[v_oaoboaob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * J + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaoboaob + i + v_oaoboaob_s1 * I + v_oaoboaob_s2 * j + v_oaoboaob_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[v_oaoboaob_s1 * 1];
+                const double y2 = yp0[v_oaoboaob_s1 * 2];
+                const double y3 = yp0[v_oaoboaob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = I10 + A + I10_s1 * i + I10_s2 * J + I10_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaoboaob + i + v_oaoboaob_s1 * I + v_oaoboaob_s2 * j + v_oaoboaob_s3 * J;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t I = 0; I < Nob; ++I) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = I9 + I9_s1 * I + I9_s2 * j + I9_s3 * J;
-            const double w = v_oaoboaob[i + v_oaoboaob_s1 * I + v_oaoboaob_s2 * j + v_oaoboaob_s3 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbvbobob + B + x_vbvbobob_s1 * A + x_vbvbobob_s2 * J + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vbvbobob_s1 * 1];
+                const double x2 = xp0[x_vbvbobob_s1 * 2];
+                const double x3 = xp0[x_vbvbobob_s1 * 3];
+                const double* __restrict yp0 = I8 + B + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[I8_s1 * 1];
+                const double y2 = -0.5 * yp0[I8_s1 * 2];
+                const double y3 = -0.5 * yp0[I8_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbvbobob + B + x_vbvbobob_s1 * A + x_vbvbobob_s2 * J + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I8 + B + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[I8_s1 * 1];
+                const double y2 = -0.5 * yp0[I8_s1 * 2];
+                const double y3 = -0.5 * yp0[I8_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbvbobob + B + x_vbvbobob_s1 * A + x_vbvbobob_s2 * J + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I8 + B + I8_s1 * I + I8_s2 * J + I8_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I;
-            const double w = I10[A + I10_s1 * i + I10_s2 * I + I10_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavboaob_s1 * 1];
+                const double x2 = xp0[v_vavboaob_s1 * 2];
+                const double x3 = xp0[v_vavboaob_s1 * 3];
+                const double* __restrict yp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double* __restrict yp1 = I9 + a + I9_s1 * J + I9_s2 * i + I9_s3 * I;
+                const double y0 = -yp0[0] - yp1[0];
+                const double y1 = -yp0[I9_s1 * 1] - yp1[I9_s3 * 1];
+                const double y2 = -yp0[I9_s1 * 2] - yp1[I9_s3 * 2];
+                const double y3 = -yp0[I9_s1 * 3] - yp1[I9_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double* __restrict yp1 = I9 + a + I9_s1 * J + I9_s2 * i + I9_s3 * I;
+                const double y0 = -yp0[0] - yp1[0];
+                const double y1 = -yp0[I9_s1 * 1] - yp1[I9_s3 * 1];
+                const double y2 = -yp0[I9_s1 * 2] - yp1[I9_s3 * 2];
+                const double y3 = -yp0[I9_s1 * 3] - yp1[I9_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I9 + a + I9_s1 * I + I9_s2 * i + I9_s3 * J;
+                const double* __restrict yp1 = I9 + a + I9_s1 * J + I9_s2 * i + I9_s3 * I;
+                const double y0 = -yp0[0] - yp1[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I;
-            const double w = I10[A + I10_s1 * j + I10_s2 * I + I10_s3 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + B + x_vbobvbob_s1 * J + x_vbobvbob_s2 * A + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vbobvbob_s2 * 1];
+                const double x2 = xp0[x_vbobvbob_s2 * 2];
+                const double x3 = xp0[x_vbobvbob_s2 * 3];
+                const double* __restrict yp0 = I8 + B + I8_s1 * J + I8_s2 * I + I8_s3 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I8_s2 * 1];
+                const double y2 = -yp0[I8_s2 * 2];
+                const double y3 = -yp0[I8_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + B + x_vbobvbob_s1 * J + x_vbobvbob_s2 * A + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I8 + B + I8_s1 * J + I8_s2 * I + I8_s3 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I8_s2 * 1];
+                const double y2 = -yp0[I8_s2 * 2];
+                const double y3 = -yp0[I8_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + B + x_vbobvbob_s1 * J + x_vbobvbob_s2 * A + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I8 + B + I8_s1 * J + I8_s2 * I + I8_s3 * K;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t k = 0; k < Noa; ++k) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * j + T2aa_s3 * k;
-            const double w = I11[b + I11_s1 * i + I11_s2 * j + I11_s3 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + B + v_vboavboa_s1 * i + v_vboavboa_s2 * A + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vboavboa_s2 * 1];
+                const double x2 = xp0[v_vboavboa_s2 * 2];
+                const double x3 = xp0[v_vboavboa_s2 * 3];
+                const double* __restrict yp0 = I10 + B + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I10_s2 * 1];
+                const double y2 = -yp0[I10_s2 * 2];
+                const double y3 = -yp0[I10_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + B + v_vboavboa_s1 * i + v_vboavboa_s2 * A + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I10 + B + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I10_s2 * 1];
+                const double y2 = -yp0[I10_s2 * 2];
+                const double y3 = -yp0[I10_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + B + v_vboavboa_s1 * i + v_vboavboa_s2 * A + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I10 + B + I10_s1 * i + I10_s2 * I + I10_s3 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = T2ab + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
-            const double w = I14[A + I14_s1 * i + I14_s2 * I + I14_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = I12 + B + I12_s1 * I + I12_s2 * J + I12_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[I12_s1 * 1];
+                const double y2 = yp0[I12_s1 * 2];
+                const double y3 = yp0[I12_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I12 + B + I12_s1 * I + I12_s2 * J + I12_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[I12_s1 * 1];
+                const double y2 = yp0[I12_s1 * 2];
+                const double y3 = yp0[I12_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I12 + B + I12_s1 * I + I12_s2 * J + I12_s3 * K;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t k = 0; k < Noa; ++k) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = Zaa + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
-            const double w = 2.0 * x_vaoaoaoa[b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * k + x_vaoaoaoa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I13_s1 * 1];
+                const double y2 = -yp0[I13_s1 * 2];
+                const double y3 = -yp0[I13_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[I13_s1 * 1];
+                const double y2 = -yp0[I13_s1 * 2];
+                const double y3 = -yp0[I13_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = I13 + a + I13_s1 * I + I13_s2 * i + I13_s3 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = Zab + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
-            const double w = 4.0 * v_vboaoboa[A + v_vboaoboa_s1 * i + v_vboaoboa_s2 * I + v_vboaoboa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = I16 + B + I16_s1 * C + I16_s2 * A + I16_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I16_s2 * 1];
+                const double x2 = xp0[I16_s2 * 2];
+                const double x3 = xp0[I16_s2 * 3];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2bb_s3 * 1];
+                const double y2 = 0.5 * yp0[T2bb_s3 * 2];
+                const double y3 = 0.5 * yp0[T2bb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = I16 + B + I16_s1 * C + I16_s2 * A + I16_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2bb_s3 * 1];
+                const double y2 = 0.5 * yp0[T2bb_s3 * 2];
+                const double y3 = 0.5 * yp0[T2bb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = I16 + B + I16_s1 * C + I16_s2 * A + I16_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * I;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = I18 + B + I18_s1 * a + I18_s2 * A + I18_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[I18_s2 * 1];
+                const double x2 = xp0[I18_s2 * 2];
+                const double x3 = xp0[I18_s2 * 3];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s3 * 1];
+                const double y2 = yp0[T2ab_s3 * 2];
+                const double y3 = yp0[T2ab_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = I18 + B + I18_s1 * a + I18_s2 * A + I18_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s3 * 1];
+                const double y2 = yp0[T2ab_s3 * 2];
+                const double y3 = yp0[T2ab_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = I18 + B + I18_s1 * a + I18_s2 * A + I18_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t K = 0; K < Nob; ++K) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * I + x_vbobobob_s2 * K + x_vbobobob_s3 * J;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_vbobobob_s1 * 1];
+                const double y2 = 2.0 * yp0[x_vbobobob_s1 * 2];
+                const double y3 = 2.0 * yp0[x_vbobobob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t K = 0; K < Nob; ++K) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * I + x_vbobobob_s2 * K + x_vbobobob_s3 * J;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[x_vbobobob_s1 * 1];
+                const double y2 = 2.0 * yp0[x_vbobobob_s1 * 2];
+                const double y3 = 2.0 * yp0[x_vbobobob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t K = 0; K < Nob; ++K) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * I + x_vbobobob_s2 * K + x_vbobobob_s3 * J;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zab_s1 * 1];
+                const double x2 = xp0[Zab_s1 * 2];
+                const double x3 = xp0[Zab_s1 * 3];
+                const double* __restrict yp0 = v_vaoboaob + a + v_vaoboaob_s1 * I + v_vaoboaob_s2 * i + v_vaoboaob_s3 * J;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_vaoboaob_s1 * 1];
+                const double y2 = -4.0 * yp0[v_vaoboaob_s1 * 2];
+                const double y3 = -4.0 * yp0[v_vaoboaob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaoboaob + a + v_vaoboaob_s1 * I + v_vaoboaob_s2 * i + v_vaoboaob_s3 * J;
+                const double y0 = -4.0 * yp0[0];
+                const double y1 = -4.0 * yp0[v_vaoboaob_s1 * 1];
+                const double y2 = -4.0 * yp0[v_vaoboaob_s1 * 2];
+                const double y3 = -4.0 * yp0[v_vaoboaob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaoboaob + a + v_vaoboaob_s1 * I + v_vaoboaob_s2 * i + v_vaoboaob_s3 * J;
+                const double y0 = -4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vbvbvbob_s2 * 1];
+                const double x2 = xp0[x_vbvbvbob_s2 * 2];
+                const double x3 = xp0[x_vbvbvbob_s2 * 3];
+                const double* __restrict yp0 = Zbb + C + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[Zbb_s2 * 1];
+                const double y2 = 2.0 * yp0[Zbb_s2 * 2];
+                const double y3 = 2.0 * yp0[Zbb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zbb + C + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double y0 = 2.0 * yp0[0];
+                const double y1 = 2.0 * yp0[Zbb_s2 * 1];
+                const double y2 = 2.0 * yp0[Zbb_s2 * 2];
+                const double y3 = 2.0 * yp0[Zbb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zbb + C + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double y0 = 2.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * a + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vbvavboa_s2 * 1];
+                const double x2 = xp0[v_vbvavboa_s2 * 2];
+                const double x3 = xp0[v_vbvavboa_s2 * 3];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 4.0 * yp0[0];
+                const double y1 = 4.0 * yp0[Zab_s3 * 1];
+                const double y2 = 4.0 * yp0[Zab_s3 * 2];
+                const double y3 = 4.0 * yp0[Zab_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * a + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 4.0 * yp0[0];
+                const double y1 = 4.0 * yp0[Zab_s3 * 1];
+                const double y2 = 4.0 * yp0[Zab_s3 * 2];
+                const double y3 = 4.0 * yp0[Zab_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * a + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = 4.0 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
@@ -2867,7 +9102,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
         double acc = 0.0;
-        acc += gk_dot(I2 + I2_s1 * I, f_vbvb + f_vbvb_s1 * A, static_cast<int64_t>(Nvb));
         for (int64_t X = 0; X < Nc; ++X) {
           acc += gk_dot_strided(Zcob + Zcob_s1 * X, 1, x_obobvbcb + I + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X, x_obobvbcb_s1, Nob);
         }
@@ -2901,104 +9135,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
         for (int64_t b = 0; b < Nva; ++b) {
           acc += 2.0 * gk_dot(v_vavbvaob + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I, Dz_vava + Dz_vava_s1 * b, static_cast<int64_t>(Nva));
         }
-        for (int64_t J = 0; J < Nob; ++J) {
-          for (int64_t K = 0; K < Nob; ++K) {
-            acc -= 0.5 * gk_dot(x_vbvbobob + x_vbvbobob_s1 * A + x_vbvbobob_s2 * J + x_vbvbobob_s3 * K, I8 + I8_s1 * I + I8_s2 * J + I8_s3 * K, static_cast<int64_t>(Nvb));
-          }
-        }
-        for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t J = 0; J < Nob; ++J) {
-            acc -= gk_dot(I9 + I9_s1 * I + I9_s2 * i + I9_s3 * J, v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * J, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc -= gk_dot(I8 + I8_s2 * I + I8_s3 * K, x_vbobvbob + x_vbobvbob_s2 * A + x_vbobvbob_s3 * K, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob));
-        }
-        for (int64_t j = 0; j < Noa; ++j) {
-          acc -= gk_dot(I10 + I10_s2 * I + I10_s3 * j, v_vboavboa + v_vboavboa_s2 * A + v_vboavboa_s3 * j, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        }
-        for (int64_t J = 0; J < Nob; ++J) {
-          for (int64_t i = 0; i < Noa; ++i) {
-            acc -= gk_dot(I9 + I9_s1 * J + I9_s2 * i + I9_s3 * I, v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * J, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t J = 0; J < Nob; ++J) {
-            acc -= gk_dot(T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J, I13 + I13_s1 * I + I13_s2 * i + I13_s3 * J, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t C = 0; C < Nvb; ++C) {
-          for (int64_t J = 0; J < Nob; ++J) {
-            acc += 0.5 * gk_dot_strided(I16 + I16_s1 * C + I16_s2 * A + I16_s3 * J, 1, T2bb + C + T2bb_s2 * J + T2bb_s3 * I, T2bb_s1, Nvb);
-          }
-        }
-        for (int64_t B = 0; B < Nvb; ++B) {
-          for (int64_t i = 0; i < Noa; ++i) {
-            acc += gk_dot_strided(T2ab + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I, 1, I18 + B + I18_s2 * A + I18_s3 * i, I18_s1, Nva);
-          }
-        }
-        for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t J = 0; J < Nob; ++J) {
-            acc -= 4.0 * gk_dot(v_vaoboaob + v_vaoboaob_s1 * I + v_vaoboaob_s2 * i + v_vaoboaob_s3 * J, Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t J = 0; J < Nob; ++J) {
-          acc += 2.0 * gk_dot(x_vbvbvbob + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * J, Zbb + Zbb_s2 * I + Zbb_s3 * J, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
-        }
-        for (int64_t a = 0; a < Nva; ++a) {
-          for (int64_t i = 0; i < Noa; ++i) {
-            acc += 4.0 * gk_dot_strided(v_vbvavboa + v_vbvavboa_s1 * a + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i, 1, Zab + a + Zab_s2 * i + Zab_s3 * I, Zab_s1, Nvb);
-          }
-        }
         Rovb[A + Rovb_s1 * I] += acc;
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t X = 0; X < Nc; ++X) {
-      {
-        double* __restrict r = Rovb + Rovb_s1 * I;
-        const double* __restrict p0 = f_vbcb + f_vbcb_s1 * X;
-        const double w = Zcob[I + Zcob_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] += w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t X = 0; X < Nc; ++X) {
-      {
-        double* __restrict r = Rovb + Rovb_s1 * I;
-        const double* __restrict p0 = Zcvb + Zcvb_s1 * X;
-        const double w = f_obcb[I + f_obcb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      {
-        double* __restrict r = Rovb + Rovb_s1 * I;
-        const double* __restrict p0 = I2 + I2_s1 * J;
-        const double w = f_obob[I + f_obob_s1 * J];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      {
-        double* __restrict r = Rovb + Rovb_s1 * I;
-        const double* __restrict p0 = Zovb + Zovb_s1 * J;
-        const double w = 0.5 * I6[I + I6_s1 * J];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
       }
     }
   }
@@ -3045,30 +9182,6 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
     }
   }
   for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      {
-        double* __restrict r = Rovb + Rovb_s1 * I;
-        const double* __restrict p0 = f_vbob + f_vbob_s1 * J;
-        const double w = 2.0 * Dz_obob[I + Dz_obob_s1 * J];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t B = 0; B < Nvb; ++B) {
-      {
-        double* __restrict r = Rovb + Rovb_s1 * I;
-        const double* __restrict p0 = Dz_vbvb + Dz_vbvb_s1 * B;
-        const double w = 2.0 * f_vbob[B + f_vbob_s1 * I];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
     for (int64_t K = 0; K < Nob; ++K) {
       for (int64_t J = 0; J < Nob; ++J) {
         {
@@ -3096,64 +9209,89 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t L = 0; L < Nob; ++L) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Rovb + Rovb_s1 * I;
-            const double* __restrict p0 = I8 + I8_s1 * J + I8_s2 * K + I8_s3 * L;
-            const double w = 0.5 * x_obobobob[I + x_obobobob_s1 * J + x_obobobob_s2 * K + x_obobobob_s3 * L];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t J = 0; J < Nob; ++J) {
+  la_multiply_blocked(Zaa, f_oaoa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vava, Zaa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          {
-            double* __restrict r = Rovb + Rovb_s1 * I;
-            const double* __restrict p0 = I10 + I10_s1 * i + I10_s2 * J + I10_s3 * j;
-            const double w = v_oaoboaob[i + v_oaoboaob_s1 * I + v_oaoboaob_s2 * j + v_oaoboaob_s3 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = f_vaoa + b + f_vaoa_s1 * j;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vaoa + b + f_vaoa_s1 * j;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t K = 0; K < Nob; ++K) {
-      for (int64_t J = 0; J < Nob; ++J) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Rovb + Rovb_s1 * I;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
-            const double w = I12[B + I12_s1 * I + I12_s2 * J + I12_s3 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t K = 0; K < Nob; ++K) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Rovb + Rovb_s1 * I;
-            const double* __restrict p0 = Zbb + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
-            const double w = 2.0 * x_vbobobob[B + x_vbobobob_s1 * I + x_vbobobob_s2 * K + x_vbobobob_s3 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vaoa + b + f_vaoa_s1 * j;
+              const double y0 = 0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
             }
           }
         }
@@ -3163,178 +9301,905 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * j;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+              const double y0 = -0.25 * yp0[0];
+              const double y1 = -0.25 * yp0[1];
+              const double y2 = -0.25 * yp0[2];
+              const double y3 = -0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * j;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+              const double y0 = -0.25 * yp0[0];
+              const double y1 = -0.25 * yp0[1];
+              const double y2 = -0.25 * yp0[2];
+              const double y3 = -0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
           for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            acc += gk_dot(Zaa + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j, f_vava + f_vava_s1 * a, static_cast<int64_t>(Nva));
-            Raa[a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j] += acc;
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * j;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+              const double y0 = -0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        {
-          double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-          const double* __restrict p0 = Zova + Zova_s1 * i;
-          const double w = 0.25 * f_vaoa[b + f_vaoa_s1 * j];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = f_vaoa + b + f_vaoa_s1 * i;
+              const double y0 = -0.25 * yp0[0];
+              const double y1 = -0.25 * yp0[1];
+              const double y2 = -0.25 * yp0[2];
+              const double y3 = -0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vaoa + b + f_vaoa_s1 * i;
+              const double y0 = -0.25 * yp0[0];
+              const double y1 = -0.25 * yp0[1];
+              const double y2 = -0.25 * yp0[2];
+              const double y3 = -0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
           for (int64_t a = 0; a < Nva; ++a) {
-            r[a] += w * p0[a];
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vaoa + b + f_vaoa_s1 * i;
+              const double y0 = -0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
+  {
     for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        {
-          double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-          const double* __restrict p0 = f_vaoa + f_vaoa_s1 * j;
-          const double w = 0.25 * Zova[b + Zova_s1 * i];
+      for (int64_t j = 0; j < Noa; ++j) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * i;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * i;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
           for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * i;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+              const double y0 = 0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        {
-          double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-          const double* __restrict p0 = Zova + Zova_s1 * j;
-          const double w = 0.25 * f_vaoa[b + f_vaoa_s1 * i];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * i;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[1];
+                const double y2 = -0.25 * yp0[2];
+                const double y3 = -0.25 * yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * i;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[1];
+                const double y2 = -0.25 * yp0[2];
+                const double y3 = -0.25 * yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
           for (int64_t a = 0; a < Nva; ++a) {
-            r[a] -= w * p0[a];
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * i;
+                const double y0 = -0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        {
-          double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-          const double* __restrict p0 = f_vaoa + f_vaoa_s1 * i;
-          const double w = 0.25 * Zova[b + Zova_s1 * j];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = x_vaoaoaoa + a + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[1];
+                const double y2 = 0.25 * yp0[2];
+                const double y3 = 0.25 * yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = x_vaoaoaoa + a + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[1];
+                const double y2 = 0.25 * yp0[2];
+                const double y3 = 0.25 * yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
           for (int64_t a = 0; a < Nva; ++a) {
-            r[a] += w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zova + Zova_s1 * k;
-            const double w = 0.25 * x_vaoaoaoa[b + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = x_vaoaoaoa + a + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = 0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = x_vaoaoaoa + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * i;
-            const double w = 0.25 * Zova[b + Zova_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s2 * 1];
+              double t11 = op[Raa_s2 * 1 + 1];
+              double t12 = op[Raa_s2 * 1 + 2];
+              double t13 = op[Raa_s2 * 1 + 3];
+              double t20 = op[Raa_s2 * 2];
+              double t21 = op[Raa_s2 * 2 + 1];
+              double t22 = op[Raa_s2 * 2 + 2];
+              double t23 = op[Raa_s2 * 2 + 3];
+              double t30 = op[Raa_s2 * 3];
+              double t31 = op[Raa_s2 * 3 + 1];
+              double t32 = op[Raa_s2 * 3 + 2];
+              double t33 = op[Raa_s2 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[Zova_s1 * 1];
+                const double y2 = 0.25 * yp0[Zova_s1 * 2];
+                const double y3 = 0.25 * yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s2 * 1] = t10; op[Raa_s2 * 1 + 1] = t11; op[Raa_s2 * 1 + 2] = t12; op[Raa_s2 * 1 + 3] = t13;
+              op[Raa_s2 * 2] = t20; op[Raa_s2 * 2 + 1] = t21; op[Raa_s2 * 2 + 2] = t22; op[Raa_s2 * 2 + 3] = t23;
+              op[Raa_s2 * 3] = t30; op[Raa_s2 * 3 + 1] = t31; op[Raa_s2 * 3 + 2] = t32; op[Raa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s2 * 1];
+              double t20 = op[Raa_s2 * 2];
+              double t30 = op[Raa_s2 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[Zova_s1 * 1];
+                const double y2 = 0.25 * yp0[Zova_s1 * 2];
+                const double y3 = 0.25 * yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s2 * 1] = t10;
+              op[Raa_s2 * 2] = t20;
+              op[Raa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = 0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
+  {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = x_vavavaoa + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * j;
-            const double w = 0.25 * Zova[c + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t j = 0;
+        for (; j + 4 <= Noa; j += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s3 * 1];
+              double t11 = op[Raa_s3 * 1 + 1];
+              double t12 = op[Raa_s3 * 1 + 2];
+              double t13 = op[Raa_s3 * 1 + 3];
+              double t20 = op[Raa_s3 * 2];
+              double t21 = op[Raa_s3 * 2 + 1];
+              double t22 = op[Raa_s3 * 2 + 2];
+              double t23 = op[Raa_s3 * 2 + 3];
+              double t30 = op[Raa_s3 * 3];
+              double t31 = op[Raa_s3 * 3 + 1];
+              double t32 = op[Raa_s3 * 3 + 2];
+              double t33 = op[Raa_s3 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[Zova_s1 * 1];
+                const double y2 = -0.25 * yp0[Zova_s1 * 2];
+                const double y3 = -0.25 * yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s3 * 1] = t10; op[Raa_s3 * 1 + 1] = t11; op[Raa_s3 * 1 + 2] = t12; op[Raa_s3 * 1 + 3] = t13;
+              op[Raa_s3 * 2] = t20; op[Raa_s3 * 2 + 1] = t21; op[Raa_s3 * 2 + 2] = t22; op[Raa_s3 * 2 + 3] = t23;
+              op[Raa_s3 * 3] = t30; op[Raa_s3 * 3 + 1] = t31; op[Raa_s3 * 3 + 2] = t32; op[Raa_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s3 * 1];
+              double t20 = op[Raa_s3 * 2];
+              double t30 = op[Raa_s3 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[Zova_s1 * 1];
+                const double y2 = -0.25 * yp0[Zova_s1 * 2];
+                const double y3 = -0.25 * yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s3 * 1] = t10;
+              op[Raa_s3 * 2] = t20;
+              op[Raa_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; j < Noa; ++j) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = x_vavavaoa + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * i;
-            const double w = 0.25 * Zova[c + Zova_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s2 * 1];
+              double t11 = op[Raa_s2 * 1 + 1];
+              double t12 = op[Raa_s2 * 1 + 2];
+              double t13 = op[Raa_s2 * 1 + 3];
+              double t20 = op[Raa_s2 * 2];
+              double t21 = op[Raa_s2 * 2 + 1];
+              double t22 = op[Raa_s2 * 2 + 2];
+              double t23 = op[Raa_s2 * 2 + 3];
+              double t30 = op[Raa_s2 * 3];
+              double t31 = op[Raa_s2 * 3 + 1];
+              double t32 = op[Raa_s2 * 3 + 2];
+              double t33 = op[Raa_s2 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_oaoa + k + f_oaoa_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[f_oaoa_s1 * 1];
+                const double y2 = -yp0[f_oaoa_s1 * 2];
+                const double y3 = -yp0[f_oaoa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s2 * 1] = t10; op[Raa_s2 * 1 + 1] = t11; op[Raa_s2 * 1 + 2] = t12; op[Raa_s2 * 1 + 3] = t13;
+              op[Raa_s2 * 2] = t20; op[Raa_s2 * 2 + 1] = t21; op[Raa_s2 * 2 + 2] = t22; op[Raa_s2 * 2 + 3] = t23;
+              op[Raa_s2 * 3] = t30; op[Raa_s2 * 3 + 1] = t31; op[Raa_s2 * 3 + 2] = t32; op[Raa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s2 * 1];
+              double t20 = op[Raa_s2 * 2];
+              double t30 = op[Raa_s2 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_oaoa + k + f_oaoa_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[f_oaoa_s1 * 1];
+                const double y2 = -yp0[f_oaoa_s1 * 2];
+                const double y3 = -yp0[f_oaoa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s2 * 1] = t10;
+              op[Raa_s2 * 2] = t20;
+              op[Raa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_oaoa + k + f_oaoa_s1 * i;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zaa + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
-            const double w = f_oaoa[k + f_oaoa_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_vava + c + f_vava_s1 * b;
+                const double y0 = yp0[0];
+                const double y1 = yp0[f_vava_s1 * 1];
+                const double y2 = yp0[f_vava_s1 * 2];
+                const double y3 = yp0[f_vava_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vava + c + f_vava_s1 * b;
+                const double y0 = yp0[0];
+                const double y1 = yp0[f_vava_s1 * 1];
+                const double y2 = yp0[f_vava_s1 * 2];
+                const double y3 = yp0[f_vava_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vava + c + f_vava_s1 * b;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zaa + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * k;
-            const double w = f_oaoa[k + f_oaoa_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  la_multiply_blocked(Zbb, f_obob, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbvb, Zbb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              const double* __restrict xp0 = Zovb + A + Zovb_s1 * I;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = f_vbob + B + f_vbob_s1 * J;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              const double* __restrict xp0 = Zovb + A + Zovb_s1 * I;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vbob + B + f_vbob_s1 * J;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zaa + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
-            const double w = f_vava[c + f_vava_s1 * b];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              const double* __restrict xp0 = Zovb + A + Zovb_s1 * I;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vbob + B + f_vbob_s1 * J;
+              const double y0 = 0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
             }
           }
         }
@@ -3344,178 +10209,992 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              const double* __restrict xp0 = f_vbob + A + f_vbob_s1 * J;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+              const double y0 = -0.25 * yp0[0];
+              const double y1 = -0.25 * yp0[1];
+              const double y2 = -0.25 * yp0[2];
+              const double y3 = -0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              const double* __restrict xp0 = f_vbob + A + f_vbob_s1 * J;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+              const double y0 = -0.25 * yp0[0];
+              const double y1 = -0.25 * yp0[1];
+              const double y2 = -0.25 * yp0[2];
+              const double y3 = -0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc += gk_dot(Zbb + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J, f_vbvb + f_vbvb_s1 * A, static_cast<int64_t>(Nvb));
-            Rbb[A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J] += acc;
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              const double* __restrict xp0 = f_vbob + A + f_vbob_s1 * J;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+              const double y0 = -0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        {
-          double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-          const double* __restrict p0 = Zovb + Zovb_s1 * I;
-          const double w = 0.25 * f_vbob[B + f_vbob_s1 * J];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = f_vbob + B + f_vbob_s1 * I;
+              const double y0 = -0.25 * yp0[0];
+              const double y1 = -0.25 * yp0[1];
+              const double y2 = -0.25 * yp0[2];
+              const double y3 = -0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vbob + B + f_vbob_s1 * I;
+              const double y0 = -0.25 * yp0[0];
+              const double y1 = -0.25 * yp0[1];
+              const double y2 = -0.25 * yp0[2];
+              const double y3 = -0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] += w * p0[A];
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vbob + B + f_vbob_s1 * I;
+              const double y0 = -0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
+  {
     for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        {
-          double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-          const double* __restrict p0 = f_vbob + f_vbob_s1 * J;
-          const double w = 0.25 * Zovb[B + Zovb_s1 * I];
+      for (int64_t J = 0; J < Nob; ++J) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              const double* __restrict xp0 = f_vbob + A + f_vbob_s1 * I;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              const double* __restrict xp0 = f_vbob + A + f_vbob_s1 * I;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              const double* __restrict xp0 = f_vbob + A + f_vbob_s1 * I;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+              const double y0 = 0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        {
-          double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-          const double* __restrict p0 = Zovb + Zovb_s1 * J;
-          const double w = 0.25 * f_vbob[B + f_vbob_s1 * I];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * K + x_vbobobob_s2 * J + x_vbobobob_s3 * I;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[1];
+                const double y2 = -0.25 * yp0[2];
+                const double y3 = -0.25 * yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * K + x_vbobobob_s2 * J + x_vbobobob_s3 * I;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[1];
+                const double y2 = -0.25 * yp0[2];
+                const double y3 = -0.25 * yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] -= w * p0[A];
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * K + x_vbobobob_s2 * J + x_vbobobob_s3 * I;
+                const double y0 = -0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        {
-          double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-          const double* __restrict p0 = f_vbob + f_vbob_s1 * I;
-          const double w = 0.25 * Zovb[B + Zovb_s1 * J];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = x_vbobobob + A + x_vbobobob_s1 * K + x_vbobobob_s2 * J + x_vbobobob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[1];
+                const double y2 = 0.25 * yp0[2];
+                const double y3 = 0.25 * yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = x_vbobobob + A + x_vbobobob_s1 * K + x_vbobobob_s2 * J + x_vbobobob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[1];
+                const double y2 = 0.25 * yp0[2];
+                const double y3 = 0.25 * yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            r[A] += w * p0[A];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zovb + Zovb_s1 * K;
-            const double w = 0.25 * x_vbobobob[B + x_vbobobob_s1 * K + x_vbobobob_s2 * J + x_vbobobob_s3 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = x_vbobobob + A + x_vbobobob_s1 * K + x_vbobobob_s2 * J + x_vbobobob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = 0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = x_vbobobob + x_vbobobob_s1 * K + x_vbobobob_s2 * J + x_vbobobob_s3 * I;
-            const double w = 0.25 * Zovb[B + Zovb_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s2 * 1];
+              double t11 = op[Rbb_s2 * 1 + 1];
+              double t12 = op[Rbb_s2 * 1 + 2];
+              double t13 = op[Rbb_s2 * 1 + 3];
+              double t20 = op[Rbb_s2 * 2];
+              double t21 = op[Rbb_s2 * 2 + 1];
+              double t22 = op[Rbb_s2 * 2 + 2];
+              double t23 = op[Rbb_s2 * 2 + 3];
+              double t30 = op[Rbb_s2 * 3];
+              double t31 = op[Rbb_s2 * 3 + 1];
+              double t32 = op[Rbb_s2 * 3 + 2];
+              double t33 = op[Rbb_s2 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[Zovb_s1 * 1];
+                const double y2 = 0.25 * yp0[Zovb_s1 * 2];
+                const double y3 = 0.25 * yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s2 * 1] = t10; op[Rbb_s2 * 1 + 1] = t11; op[Rbb_s2 * 1 + 2] = t12; op[Rbb_s2 * 1 + 3] = t13;
+              op[Rbb_s2 * 2] = t20; op[Rbb_s2 * 2 + 1] = t21; op[Rbb_s2 * 2 + 2] = t22; op[Rbb_s2 * 2 + 3] = t23;
+              op[Rbb_s2 * 3] = t30; op[Rbb_s2 * 3 + 1] = t31; op[Rbb_s2 * 3 + 2] = t32; op[Rbb_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s2 * 1];
+              double t20 = op[Rbb_s2 * 2];
+              double t30 = op[Rbb_s2 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[Zovb_s1 * 1];
+                const double y2 = 0.25 * yp0[Zovb_s1 * 2];
+                const double y3 = 0.25 * yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s2 * 1] = t10;
+              op[Rbb_s2 * 2] = t20;
+              op[Rbb_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = 0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
+  {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = x_vbvbvbob + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * J;
-            const double w = 0.25 * Zovb[C + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s3 * 1];
+              double t11 = op[Rbb_s3 * 1 + 1];
+              double t12 = op[Rbb_s3 * 1 + 2];
+              double t13 = op[Rbb_s3 * 1 + 3];
+              double t20 = op[Rbb_s3 * 2];
+              double t21 = op[Rbb_s3 * 2 + 1];
+              double t22 = op[Rbb_s3 * 2 + 2];
+              double t23 = op[Rbb_s3 * 2 + 3];
+              double t30 = op[Rbb_s3 * 3];
+              double t31 = op[Rbb_s3 * 3 + 1];
+              double t32 = op[Rbb_s3 * 3 + 2];
+              double t33 = op[Rbb_s3 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[Zovb_s1 * 1];
+                const double y2 = -0.25 * yp0[Zovb_s1 * 2];
+                const double y3 = -0.25 * yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s3 * 1] = t10; op[Rbb_s3 * 1 + 1] = t11; op[Rbb_s3 * 1 + 2] = t12; op[Rbb_s3 * 1 + 3] = t13;
+              op[Rbb_s3 * 2] = t20; op[Rbb_s3 * 2 + 1] = t21; op[Rbb_s3 * 2 + 2] = t22; op[Rbb_s3 * 2 + 3] = t23;
+              op[Rbb_s3 * 3] = t30; op[Rbb_s3 * 3 + 1] = t31; op[Rbb_s3 * 3 + 2] = t32; op[Rbb_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s3 * 1];
+              double t20 = op[Rbb_s3 * 2];
+              double t30 = op[Rbb_s3 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[Zovb_s1 * 1];
+                const double y2 = -0.25 * yp0[Zovb_s1 * 2];
+                const double y3 = -0.25 * yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s3 * 1] = t10;
+              op[Rbb_s3 * 2] = t20;
+              op[Rbb_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; J < Nob; ++J) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = x_vbvbvbob + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * I;
-            const double w = 0.25 * Zovb[C + Zovb_s1 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s2 * 1];
+              double t11 = op[Rbb_s2 * 1 + 1];
+              double t12 = op[Rbb_s2 * 1 + 2];
+              double t13 = op[Rbb_s2 * 1 + 3];
+              double t20 = op[Rbb_s2 * 2];
+              double t21 = op[Rbb_s2 * 2 + 1];
+              double t22 = op[Rbb_s2 * 2 + 2];
+              double t23 = op[Rbb_s2 * 2 + 3];
+              double t30 = op[Rbb_s2 * 3];
+              double t31 = op[Rbb_s2 * 3 + 1];
+              double t32 = op[Rbb_s2 * 3 + 2];
+              double t33 = op[Rbb_s2 * 3 + 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_obob + K + f_obob_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[f_obob_s1 * 1];
+                const double y2 = -yp0[f_obob_s1 * 2];
+                const double y3 = -yp0[f_obob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s2 * 1] = t10; op[Rbb_s2 * 1 + 1] = t11; op[Rbb_s2 * 1 + 2] = t12; op[Rbb_s2 * 1 + 3] = t13;
+              op[Rbb_s2 * 2] = t20; op[Rbb_s2 * 2 + 1] = t21; op[Rbb_s2 * 2 + 2] = t22; op[Rbb_s2 * 2 + 3] = t23;
+              op[Rbb_s2 * 3] = t30; op[Rbb_s2 * 3 + 1] = t31; op[Rbb_s2 * 3 + 2] = t32; op[Rbb_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s2 * 1];
+              double t20 = op[Rbb_s2 * 2];
+              double t30 = op[Rbb_s2 * 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_obob + K + f_obob_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[f_obob_s1 * 1];
+                const double y2 = -yp0[f_obob_s1 * 2];
+                const double y3 = -yp0[f_obob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s2 * 1] = t10;
+              op[Rbb_s2 * 2] = t20;
+              op[Rbb_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_obob + K + f_obob_s1 * I;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zbb + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
-            const double w = f_obob[K + f_obob_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_vbvb + C + f_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                const double y1 = yp0[f_vbvb_s1 * 1];
+                const double y2 = yp0[f_vbvb_s1 * 2];
+                const double y3 = yp0[f_vbvb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vbvb + C + f_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                const double y1 = yp0[f_vbvb_s1 * 1];
+                const double y2 = yp0[f_vbvb_s1 * 2];
+                const double y3 = yp0[f_vbvb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vbvb + C + f_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zbb + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * K;
-            const double w = f_obob[K + f_obob_s1 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  la_multiply_blocked(Zab, f_obob, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vava, Zab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = f_vbob + A + f_vbob_s1 * I;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vbob + A + f_vbob_s1 * I;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; A < Nvb; ++A) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = f_vbob + A + f_vbob_s1 * I;
+              const double y0 = 0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zbb + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
-            const double w = f_vbvb[C + f_vbvb_s1 * B];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * i;
+              const double x0 = xp0[0];
+              const double x1 = xp0[1];
+              const double x2 = xp0[2];
+              const double x3 = xp0[3];
+              const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+              t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+              t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+              t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * i;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+              const double y0 = 0.25 * yp0[0];
+              const double y1 = 0.25 * yp0[1];
+              const double y2 = 0.25 * yp0[2];
+              const double y3 = 0.25 * yp0[3];
+              t00 += y0 * x0;
+              t10 += y1 * x0;
+              t20 += y2 * x0;
+              t30 += y3 * x0;
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; A < Nvb; ++A) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              const double* __restrict xp0 = f_vaoa + a + f_vaoa_s1 * i;
+              const double x0 = xp0[0];
+              const double* __restrict yp0 = Zovb + A + Zovb_s1 * I;
+              const double y0 = 0.25 * yp0[0];
+              t00 += y0 * x0;
+              op[0] = t00;
             }
           }
         }
@@ -3525,135 +11204,555 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t A = 0; A < Nvb; ++A) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * j + v_vboaoboa_s2 * I + v_vboaoboa_s3 * i;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[1];
+                const double y2 = -0.25 * yp0[2];
+                const double y3 = -0.25 * yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * j + v_vboaoboa_s2 * I + v_vboaoboa_s3 * i;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[1];
+                const double y2 = -0.25 * yp0[2];
+                const double y3 = -0.25 * yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; A < Nvb; ++A) {
           for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            acc += 0.25 * gk_dot_strided(v_vbvavboa + A + v_vbvavboa_s1 * a + v_vbvavboa_s3 * i, v_vbvavboa_s2, Zovb + Zovb_s1 * I, 1, Nvb);
-            acc += gk_dot(Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I, f_vava + f_vava_s1 * a, static_cast<int64_t>(Nva));
-            Rab[a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I] += acc;
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * j + v_vboaoboa_s2 * I + v_vboaoboa_s3 * i;
+                const double y0 = -0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        {
-          double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-          const double* __restrict p0 = Zova + Zova_s1 * i;
-          const double w = 0.25 * f_vbob[A + f_vbob_s1 * I];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaoboaob + a + v_vaoboaob_s1 * J + v_vaoboaob_s2 * i + v_vaoboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[1];
+                const double y2 = -0.25 * yp0[2];
+                const double y3 = -0.25 * yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaoboaob + a + v_vaoboaob_s1 * J + v_vaoboaob_s2 * i + v_vaoboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = -0.25 * yp0[0];
+                const double y1 = -0.25 * yp0[1];
+                const double y2 = -0.25 * yp0[2];
+                const double y3 = -0.25 * yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; A < Nvb; ++A) {
           for (int64_t a = 0; a < Nva; ++a) {
-            r[a] += w * p0[a];
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaoboaob + a + v_vaoboaob_s1 * J + v_vaoboaob_s2 * i + v_vaoboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = -0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        {
-          double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-          const double* __restrict p0 = f_vaoa + f_vaoa_s1 * i;
-          const double w = 0.25 * Zovb[A + Zovb_s1 * I];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s2 * 1];
+              double t11 = op[Rab_s2 * 1 + 1];
+              double t12 = op[Rab_s2 * 1 + 2];
+              double t13 = op[Rab_s2 * 1 + 3];
+              double t20 = op[Rab_s2 * 2];
+              double t21 = op[Rab_s2 * 2 + 1];
+              double t22 = op[Rab_s2 * 2 + 2];
+              double t23 = op[Rab_s2 * 2 + 3];
+              double t30 = op[Rab_s2 * 3];
+              double t31 = op[Rab_s2 * 3 + 1];
+              double t32 = op[Rab_s2 * 3 + 2];
+              double t33 = op[Rab_s2 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + a + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[Zova_s1 * 1];
+                const double y2 = 0.25 * yp0[Zova_s1 * 2];
+                const double y3 = 0.25 * yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s2 * 1] = t10; op[Rab_s2 * 1 + 1] = t11; op[Rab_s2 * 1 + 2] = t12; op[Rab_s2 * 1 + 3] = t13;
+              op[Rab_s2 * 2] = t20; op[Rab_s2 * 2 + 1] = t21; op[Rab_s2 * 2 + 2] = t22; op[Rab_s2 * 2 + 3] = t23;
+              op[Rab_s2 * 3] = t30; op[Rab_s2 * 3 + 1] = t31; op[Rab_s2 * 3 + 2] = t32; op[Rab_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s2 * 1];
+              double t20 = op[Rab_s2 * 2];
+              double t30 = op[Rab_s2 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + a + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[Zova_s1 * 1];
+                const double y2 = 0.25 * yp0[Zova_s1 * 2];
+                const double y3 = 0.25 * yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s2 * 1] = t10;
+              op[Rab_s2 * 2] = t20;
+              op[Rab_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
           for (int64_t a = 0; a < Nva; ++a) {
-            r[a] += w * p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zova + Zova_s1 * j;
-            const double w = 0.25 * v_vboaoboa[A + v_vboaoboa_s1 * j + v_vboaoboa_s2 * I + v_vboaoboa_s3 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + a + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = 0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
+  {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = v_vaoboaob + v_vaoboaob_s1 * J + v_vaoboaob_s2 * i + v_vaoboaob_s3 * I;
-            const double w = 0.25 * Zovb[A + Zovb_s1 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s3 * 1];
+              double t11 = op[Rab_s3 * 1 + 1];
+              double t12 = op[Rab_s3 * 1 + 2];
+              double t13 = op[Rab_s3 * 1 + 3];
+              double t20 = op[Rab_s3 * 2];
+              double t21 = op[Rab_s3 * 2 + 1];
+              double t22 = op[Rab_s3 * 2 + 2];
+              double t23 = op[Rab_s3 * 2 + 3];
+              double t30 = op[Rab_s3 * 3];
+              double t31 = op[Rab_s3 * 3 + 1];
+              double t32 = op[Rab_s3 * 3 + 2];
+              double t33 = op[Rab_s3 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + A + v_vbvavboa_s1 * a + v_vbvavboa_s2 * B + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vbvavboa_s1 * 1];
+                const double x2 = xp0[v_vbvavboa_s1 * 2];
+                const double x3 = xp0[v_vbvavboa_s1 * 3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[Zovb_s1 * 1];
+                const double y2 = 0.25 * yp0[Zovb_s1 * 2];
+                const double y3 = 0.25 * yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s3 * 1] = t10; op[Rab_s3 * 1 + 1] = t11; op[Rab_s3 * 1 + 2] = t12; op[Rab_s3 * 1 + 3] = t13;
+              op[Rab_s3 * 2] = t20; op[Rab_s3 * 2 + 1] = t21; op[Rab_s3 * 2 + 2] = t22; op[Rab_s3 * 2 + 3] = t23;
+              op[Rab_s3 * 3] = t30; op[Rab_s3 * 3 + 1] = t31; op[Rab_s3 * 3 + 2] = t32; op[Rab_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s3 * 1];
+              double t20 = op[Rab_s3 * 2];
+              double t30 = op[Rab_s3 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + A + v_vbvavboa_s1 * a + v_vbvavboa_s2 * B + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = 0.25 * yp0[0];
+                const double y1 = 0.25 * yp0[Zovb_s1 * 1];
+                const double y2 = 0.25 * yp0[Zovb_s1 * 2];
+                const double y3 = 0.25 * yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s3 * 1] = t10;
+              op[Rab_s3 * 2] = t20;
+              op[Rab_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + A + v_vbvavboa_s1 * a + v_vbvavboa_s2 * B + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = 0.25 * yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = v_vavbvaob + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I;
-            const double w = 0.25 * Zova[b + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s2 * 1];
+              double t11 = op[Rab_s2 * 1 + 1];
+              double t12 = op[Rab_s2 * 1 + 2];
+              double t13 = op[Rab_s2 * 1 + 3];
+              double t20 = op[Rab_s2 * 2];
+              double t21 = op[Rab_s2 * 2 + 1];
+              double t22 = op[Rab_s2 * 2 + 2];
+              double t23 = op[Rab_s2 * 2 + 3];
+              double t30 = op[Rab_s2 * 3];
+              double t31 = op[Rab_s2 * 3 + 1];
+              double t32 = op[Rab_s2 * 3 + 2];
+              double t33 = op[Rab_s2 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_oaoa + j + f_oaoa_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[f_oaoa_s1 * 1];
+                const double y2 = -yp0[f_oaoa_s1 * 2];
+                const double y3 = -yp0[f_oaoa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s2 * 1] = t10; op[Rab_s2 * 1 + 1] = t11; op[Rab_s2 * 1 + 2] = t12; op[Rab_s2 * 1 + 3] = t13;
+              op[Rab_s2 * 2] = t20; op[Rab_s2 * 2 + 1] = t21; op[Rab_s2 * 2 + 2] = t22; op[Rab_s2 * 2 + 3] = t23;
+              op[Rab_s2 * 3] = t30; op[Rab_s2 * 3 + 1] = t31; op[Rab_s2 * 3 + 2] = t32; op[Rab_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s2 * 1];
+              double t20 = op[Rab_s2 * 2];
+              double t30 = op[Rab_s2 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_oaoa + j + f_oaoa_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[f_oaoa_s1 * 1];
+                const double y2 = -yp0[f_oaoa_s1 * 2];
+                const double y3 = -yp0[f_oaoa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s2 * 1] = t10;
+              op[Rab_s2 * 2] = t20;
+              op[Rab_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_oaoa + j + f_oaoa_s1 * i;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zab + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
-            const double w = f_oaoa[j + f_oaoa_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_vbvb + B + f_vbvb_s1 * A;
+                const double y0 = yp0[0];
+                const double y1 = yp0[f_vbvb_s1 * 1];
+                const double y2 = yp0[f_vbvb_s1 * 2];
+                const double y3 = yp0[f_vbvb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vbvb + B + f_vbvb_s1 * A;
+                const double y0 = yp0[0];
+                const double y1 = yp0[f_vbvb_s1 * 1];
+                const double y2 = yp0[f_vbvb_s1 * 2];
+                const double y3 = yp0[f_vbvb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J;
-            const double w = f_obob[J + f_obob_s1 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zab + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
-            const double w = f_vbvb[B + f_vbvb_s1 * A];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        for (; A < Nvb; ++A) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vbvb + B + f_vbvb_s1 * A;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }

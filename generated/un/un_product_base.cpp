@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "runtime/runtime.h"
+#include "linalg/matrix.h"
 
 #include <cstdint>
 
@@ -282,12 +283,6 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   const int64_t v_vbvavboa_s1 = static_cast<int64_t>(Nvb);
   const int64_t v_vbvavboa_s2 = v_vbvavboa_s1 * Nva;
   const int64_t v_vbvavboa_s3 = v_vbvavboa_s2 * Nvb;
-  const int64_t x_vavavava_s1 = static_cast<int64_t>(Nva);
-  const int64_t x_vavavava_s2 = x_vavavava_s1 * Nva;
-  const int64_t x_vavavava_s3 = x_vavavava_s2 * Nva;
-  const int64_t x_vbvbvbvb_s1 = static_cast<int64_t>(Nvb);
-  const int64_t x_vbvbvbvb_s2 = x_vbvbvbvb_s1 * Nvb;
-  const int64_t x_vbvbvbvb_s3 = x_vbvbvbvb_s2 * Nvb;
   const int64_t v_vavbvavb_s1 = static_cast<int64_t>(Nva);
   const int64_t v_vavbvavb_s2 = v_vavbvavb_s1 * Nvb;
   const int64_t v_vavbvavb_s3 = v_vavbvavb_s2 * Nva;
@@ -1021,12 +1016,14 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_oaoa_n; ++n) {
     fz_oaoa[n] = 0.0;
   }
+  la_multiply_blocked(Zcoa, f_oaca, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_oaca, Zcoa, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zova, f_vaoa, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_vaoa, Zova, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
         double acc = 0.0;
-        acc += gk_dot(Zova + Zova_s1 * i, f_vaoa + f_vaoa_s1 * j, static_cast<int64_t>(Nva));
-        acc += gk_dot(Zova + Zova_s1 * j, f_vaoa + f_vaoa_s1 * i, static_cast<int64_t>(Nva));
         for (int64_t x = 0; x < Nc; ++x) {
           acc -= gk_dot(Zcva + Zcva_s1 * x, x_vaoaoaca + x_vaoaoaca_s1 * i + x_vaoaoaca_s2 * j + x_vaoaoaca_s3 * x, static_cast<int64_t>(Nva));
         }
@@ -1055,39 +1052,17 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t x = 0; x < Nc; ++x) {
-      {
-        double* __restrict r = fz_oaoa + fz_oaoa_s1 * j;
-        const double* __restrict p0 = Zcoa + Zcoa_s1 * x;
-        const double w = f_oaca[j + f_oaca_s1 * x];
-        for (int64_t i = 0; i < Noa; ++i) {
-          r[i] -= w * p0[i];
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t x = 0; x < Nc; ++x) {
-      {
-        double* __restrict r = fz_oaoa + fz_oaoa_s1 * j;
-        const double* __restrict p0 = f_oaca + f_oaca_s1 * x;
-        const double w = Zcoa[j + Zcoa_s1 * x];
-        for (int64_t i = 0; i < Noa; ++i) {
-          r[i] -= w * p0[i];
-        }
-      }
-    }
-  }
   for (int64_t n = 0; n < fz_obob_n; ++n) {
     fz_obob[n] = 0.0;
   }
+  la_multiply_blocked(Zcob, f_obcb, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_obcb, Zcob, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, f_vbob, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_vbob, Zovb, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
         double acc = 0.0;
-        acc += gk_dot(Zovb + Zovb_s1 * I, f_vbob + f_vbob_s1 * J, static_cast<int64_t>(Nvb));
-        acc += gk_dot(Zovb + Zovb_s1 * J, f_vbob + f_vbob_s1 * I, static_cast<int64_t>(Nvb));
         for (int64_t X = 0; X < Nc; ++X) {
           acc -= gk_dot(Zcvb + Zcvb_s1 * X, x_vbobobcb + x_vbobobcb_s1 * I + x_vbobobcb_s2 * J + x_vbobobcb_s3 * X, static_cast<int64_t>(Nvb));
         }
@@ -1116,33 +1091,13 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t X = 0; X < Nc; ++X) {
-      {
-        double* __restrict r = fz_obob + fz_obob_s1 * J;
-        const double* __restrict p0 = Zcob + Zcob_s1 * X;
-        const double w = f_obcb[J + f_obcb_s1 * X];
-        for (int64_t I = 0; I < Nob; ++I) {
-          r[I] -= w * p0[I];
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t X = 0; X < Nc; ++X) {
-      {
-        double* __restrict r = fz_obob + fz_obob_s1 * J;
-        const double* __restrict p0 = f_obcb + f_obcb_s1 * X;
-        const double w = Zcob[J + Zcob_s1 * X];
-        for (int64_t I = 0; I < Nob; ++I) {
-          r[I] -= w * p0[I];
-        }
-      }
-    }
-  }
   for (int64_t n = 0; n < fz_vava_n; ++n) {
     fz_vava[n] = 0.0;
   }
+  la_multiply_blocked(Zcva, f_vaca, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vaca, Zcva, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zova, f_vaoa, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vaoa, Zova, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -1.0, 1.0);
   {
     for (int64_t b = 0; b < Nva; ++b) {
       for (int64_t a = 0; a < Nva; ++a) {
@@ -1160,54 +1115,6 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
           acc += gk_dot_strided(Zovb + Zovb_s1 * I, 1, v_vavbvaob + b + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I, v_vavbvaob_s1, Nvb);
         }
         fz_vava[a + fz_vava_s1 * b] += acc;
-      }
-    }
-  }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t x = 0; x < Nc; ++x) {
-      {
-        double* __restrict r = fz_vava + fz_vava_s1 * b;
-        const double* __restrict p0 = Zcva + Zcva_s1 * x;
-        const double w = f_vaca[b + f_vaca_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t x = 0; x < Nc; ++x) {
-      {
-        double* __restrict r = fz_vava + fz_vava_s1 * b;
-        const double* __restrict p0 = f_vaca + f_vaca_s1 * x;
-        const double w = Zcva[b + Zcva_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      {
-        double* __restrict r = fz_vava + fz_vava_s1 * b;
-        const double* __restrict p0 = Zova + Zova_s1 * i;
-        const double w = f_vaoa[b + f_vaoa_s1 * i];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t b = 0; b < Nva; ++b) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      {
-        double* __restrict r = fz_vava + fz_vava_s1 * b;
-        const double* __restrict p0 = f_vaoa + f_vaoa_s1 * i;
-        const double w = Zova[b + Zova_s1 * i];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
       }
     }
   }
@@ -1270,6 +1177,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_vbvb_n; ++n) {
     fz_vbvb[n] = 0.0;
   }
+  la_multiply_blocked(Zcvb, f_vbcb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbcb, Zcvb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, f_vbob, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbob, Zovb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -1.0, 1.0);
   {
     for (int64_t B = 0; B < Nvb; ++B) {
       for (int64_t A = 0; A < Nvb; ++A) {
@@ -1287,54 +1198,6 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
           acc += gk_dot_strided(Zova + Zova_s1 * i, 1, v_vbvavboa + B + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i, v_vbvavboa_s1, Nva);
         }
         fz_vbvb[A + fz_vbvb_s1 * B] += acc;
-      }
-    }
-  }
-  for (int64_t B = 0; B < Nvb; ++B) {
-    for (int64_t X = 0; X < Nc; ++X) {
-      {
-        double* __restrict r = fz_vbvb + fz_vbvb_s1 * B;
-        const double* __restrict p0 = Zcvb + Zcvb_s1 * X;
-        const double w = f_vbcb[B + f_vbcb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t B = 0; B < Nvb; ++B) {
-    for (int64_t X = 0; X < Nc; ++X) {
-      {
-        double* __restrict r = fz_vbvb + fz_vbvb_s1 * B;
-        const double* __restrict p0 = f_vbcb + f_vbcb_s1 * X;
-        const double w = Zcvb[B + Zcvb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t B = 0; B < Nvb; ++B) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      {
-        double* __restrict r = fz_vbvb + fz_vbvb_s1 * B;
-        const double* __restrict p0 = Zovb + Zovb_s1 * I;
-        const double w = f_vbob[B + f_vbob_s1 * I];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t B = 0; B < Nvb; ++B) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      {
-        double* __restrict r = fz_vbvb + fz_vbvb_s1 * B;
-        const double* __restrict p0 = f_vbob + f_vbob_s1 * I;
-        const double w = Zovb[B + Zovb_s1 * I];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
       }
     }
   }
@@ -1397,6 +1260,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_vaoa_n; ++n) {
     fz_vaoa[n] = 0.0;
   }
+  la_multiply_blocked(Zcva, f_oaca, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zova, f_oaoa, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vaca, Zcoa, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vava, Zova, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t a = 0; a < Nva; ++a) {
@@ -1405,54 +1272,6 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
           acc -= gk_dot(Zcva + Zcva_s1 * x, x_vaoavaca + x_vaoavaca_s1 * i + x_vaoavaca_s2 * a + x_vaoavaca_s3 * x, static_cast<int64_t>(Nva));
         }
         fz_vaoa[a + fz_vaoa_s1 * i] += acc;
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t x = 0; x < Nc; ++x) {
-      {
-        double* __restrict r = fz_vaoa + fz_vaoa_s1 * i;
-        const double* __restrict p0 = Zcva + Zcva_s1 * x;
-        const double w = f_oaca[i + f_oaca_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      {
-        double* __restrict r = fz_vaoa + fz_vaoa_s1 * i;
-        const double* __restrict p0 = Zova + Zova_s1 * j;
-        const double w = f_oaoa[j + f_oaoa_s1 * i];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t x = 0; x < Nc; ++x) {
-      {
-        double* __restrict r = fz_vaoa + fz_vaoa_s1 * i;
-        const double* __restrict p0 = f_vaca + f_vaca_s1 * x;
-        const double w = Zcoa[i + Zcoa_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      {
-        double* __restrict r = fz_vaoa + fz_vaoa_s1 * i;
-        const double* __restrict p0 = f_vava + f_vava_s1 * b;
-        const double w = Zova[b + Zova_s1 * i];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] += w * p0[a];
-        }
       }
     }
   }
@@ -1529,6 +1348,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_vbob_n; ++n) {
     fz_vbob[n] = 0.0;
   }
+  la_multiply_blocked(Zcvb, f_obcb, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, f_obob, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbcb, Zcob, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbvb, Zovb, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
@@ -1540,54 +1363,6 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
           acc += 2.0 * gk_dot(Zova + Zova_s1 * j, v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I, static_cast<int64_t>(Nva));
         }
         fz_vbob[A + fz_vbob_s1 * I] += acc;
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t X = 0; X < Nc; ++X) {
-      {
-        double* __restrict r = fz_vbob + fz_vbob_s1 * I;
-        const double* __restrict p0 = Zcvb + Zcvb_s1 * X;
-        const double w = f_obcb[I + f_obcb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      {
-        double* __restrict r = fz_vbob + fz_vbob_s1 * I;
-        const double* __restrict p0 = Zovb + Zovb_s1 * J;
-        const double w = f_obob[J + f_obob_s1 * I];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t X = 0; X < Nc; ++X) {
-      {
-        double* __restrict r = fz_vbob + fz_vbob_s1 * I;
-        const double* __restrict p0 = f_vbcb + f_vbcb_s1 * X;
-        const double w = Zcob[I + Zcob_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t B = 0; B < Nvb; ++B) {
-      {
-        double* __restrict r = fz_vbob + fz_vbob_s1 * I;
-        const double* __restrict p0 = f_vbvb + f_vbvb_s1 * B;
-        const double w = Zovb[B + Zovb_s1 * I];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] += w * p0[A];
-        }
       }
     }
   }
@@ -1650,125 +1425,560 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzx_vaoaoaoa_n; ++n) {
     Vzx_vaoaoaoa[n] = 0.0;
   }
+  la_multiply_blocked(Zova, x_oaoaoaoa, Vzx_vaoaoaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(x_vaoaoaca, Zcoa, Vzx_vaoaoaoa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
+  {
+    for (int64_t k = 0; k < Noa; ++k) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t j = 0;
+        for (; j + 4 <= Noa; j += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vaoaoaoa_s2 * 1];
+              double t11 = op[Vzx_vaoaoaoa_s2 * 1 + 1];
+              double t12 = op[Vzx_vaoaoaoa_s2 * 1 + 2];
+              double t13 = op[Vzx_vaoaoaoa_s2 * 1 + 3];
+              double t20 = op[Vzx_vaoaoaoa_s2 * 2];
+              double t21 = op[Vzx_vaoaoaoa_s2 * 2 + 1];
+              double t22 = op[Vzx_vaoaoaoa_s2 * 2 + 2];
+              double t23 = op[Vzx_vaoaoaoa_s2 * 2 + 3];
+              double t30 = op[Vzx_vaoaoaoa_s2 * 3];
+              double t31 = op[Vzx_vaoaoaoa_s2 * 3 + 1];
+              double t32 = op[Vzx_vaoaoaoa_s2 * 3 + 2];
+              double t33 = op[Vzx_vaoaoaoa_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_oaoaoaca + j + x_oaoaoaca_s1 * k + x_oaoaoaca_s2 * i + x_oaoaoaca_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vaoaoaoa_s2 * 1] = t10; op[Vzx_vaoaoaoa_s2 * 1 + 1] = t11; op[Vzx_vaoaoaoa_s2 * 1 + 2] = t12; op[Vzx_vaoaoaoa_s2 * 1 + 3] = t13;
+              op[Vzx_vaoaoaoa_s2 * 2] = t20; op[Vzx_vaoaoaoa_s2 * 2 + 1] = t21; op[Vzx_vaoaoaoa_s2 * 2 + 2] = t22; op[Vzx_vaoaoaoa_s2 * 2 + 3] = t23;
+              op[Vzx_vaoaoaoa_s2 * 3] = t30; op[Vzx_vaoaoaoa_s2 * 3 + 1] = t31; op[Vzx_vaoaoaoa_s2 * 3 + 2] = t32; op[Vzx_vaoaoaoa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t10 = op[Vzx_vaoaoaoa_s2 * 1];
+              double t20 = op[Vzx_vaoaoaoa_s2 * 2];
+              double t30 = op[Vzx_vaoaoaoa_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoaoaca + j + x_oaoaoaca_s1 * k + x_oaoaoaca_s2 * i + x_oaoaoaca_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vaoaoaoa_s2 * 1] = t10;
+              op[Vzx_vaoaoaoa_s2 * 2] = t20;
+              op[Vzx_vaoaoaoa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; j < Noa; ++j) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoaoaca + j + x_oaoaoaca_s1 * k + x_oaoaoaca_s2 * i + x_oaoaoaca_s3 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t k = 0; k < Noa; ++k) {
       for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t i = 0; i < Noa; ++i) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vaoaoaoa_s1 * 1];
+              double t11 = op[Vzx_vaoaoaoa_s1 * 1 + 1];
+              double t12 = op[Vzx_vaoaoaoa_s1 * 1 + 2];
+              double t13 = op[Vzx_vaoaoaoa_s1 * 1 + 3];
+              double t20 = op[Vzx_vaoaoaoa_s1 * 2];
+              double t21 = op[Vzx_vaoaoaoa_s1 * 2 + 1];
+              double t22 = op[Vzx_vaoaoaoa_s1 * 2 + 2];
+              double t23 = op[Vzx_vaoaoaoa_s1 * 2 + 3];
+              double t30 = op[Vzx_vaoaoaoa_s1 * 3];
+              double t31 = op[Vzx_vaoaoaoa_s1 * 3 + 1];
+              double t32 = op[Vzx_vaoaoaoa_s1 * 3 + 2];
+              double t33 = op[Vzx_vaoaoaoa_s1 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_oaoavaca + j + x_oaoavaca_s1 * k + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_oaoavaca_s2 * 1];
+                const double x2 = xp0[x_oaoavaca_s2 * 2];
+                const double x3 = xp0[x_oaoavaca_s2 * 3];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vaoaoaoa_s1 * 1] = t10; op[Vzx_vaoaoaoa_s1 * 1 + 1] = t11; op[Vzx_vaoaoaoa_s1 * 1 + 2] = t12; op[Vzx_vaoaoaoa_s1 * 1 + 3] = t13;
+              op[Vzx_vaoaoaoa_s1 * 2] = t20; op[Vzx_vaoaoaoa_s1 * 2 + 1] = t21; op[Vzx_vaoaoaoa_s1 * 2 + 2] = t22; op[Vzx_vaoaoaoa_s1 * 2 + 3] = t23;
+              op[Vzx_vaoaoaoa_s1 * 3] = t30; op[Vzx_vaoaoaoa_s1 * 3 + 1] = t31; op[Vzx_vaoaoaoa_s1 * 3 + 2] = t32; op[Vzx_vaoaoaoa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t10 = op[Vzx_vaoaoaoa_s1 * 1];
+              double t20 = op[Vzx_vaoaoaoa_s1 * 2];
+              double t30 = op[Vzx_vaoaoaoa_s1 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_oaoavaca + j + x_oaoavaca_s1 * k + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vaoaoaoa_s1 * 1] = t10;
+              op[Vzx_vaoaoaoa_s1 * 2] = t20;
+              op[Vzx_vaoaoaoa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
           for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            acc += gk_dot_strided(Zcoa + i, Zcoa_s1, x_oaoavaca + j + x_oaoavaca_s1 * k + x_oaoavaca_s2 * a, x_oaoavaca_s3, Nc);
-            Vzx_vaoaoaoa[a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < Noa; ++k) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzx_vaoaoaoa + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
-            const double* __restrict p0 = Zcva + Zcva_s1 * x;
-            const double w = x_oaoaoaca[j + x_oaoaoaca_s1 * k + x_oaoaoaca_s2 * i + x_oaoaoaca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_oaoavaca + j + x_oaoavaca_s1 * k + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t k = 0; k < Noa; ++k) {
-    for (int64_t j = 0; j < Noa; ++j) {
+  {
+    for (int64_t k = 0; k < Noa; ++k) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t l = 0; l < Noa; ++l) {
-          {
-            double* __restrict r = Vzx_vaoaoaoa + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
-            const double* __restrict p0 = Zova + Zova_s1 * l;
-            const double w = x_oaoaoaoa[l + x_oaoaoaoa_s1 * i + x_oaoaoaoa_s2 * j + x_oaoaoaoa_s3 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t j = 0;
+        for (; j + 4 <= Noa; j += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vaoaoaoa_s2 * 1];
+              double t11 = op[Vzx_vaoaoaoa_s2 * 1 + 1];
+              double t12 = op[Vzx_vaoaoaoa_s2 * 1 + 2];
+              double t13 = op[Vzx_vaoaoaoa_s2 * 1 + 3];
+              double t20 = op[Vzx_vaoaoaoa_s2 * 2];
+              double t21 = op[Vzx_vaoaoaoa_s2 * 2 + 1];
+              double t22 = op[Vzx_vaoaoaoa_s2 * 2 + 2];
+              double t23 = op[Vzx_vaoaoaoa_s2 * 2 + 3];
+              double t30 = op[Vzx_vaoaoaoa_s2 * 3];
+              double t31 = op[Vzx_vaoaoaoa_s2 * 3 + 1];
+              double t32 = op[Vzx_vaoaoaoa_s2 * 3 + 2];
+              double t33 = op[Vzx_vaoaoaoa_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vaoaoaca + a + x_vaoaoaca_s1 * i + x_vaoaoaca_s2 * k + x_vaoaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zcoa + j + Zcoa_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vaoaoaoa_s2 * 1] = t10; op[Vzx_vaoaoaoa_s2 * 1 + 1] = t11; op[Vzx_vaoaoaoa_s2 * 1 + 2] = t12; op[Vzx_vaoaoaoa_s2 * 1 + 3] = t13;
+              op[Vzx_vaoaoaoa_s2 * 2] = t20; op[Vzx_vaoaoaoa_s2 * 2 + 1] = t21; op[Vzx_vaoaoaoa_s2 * 2 + 2] = t22; op[Vzx_vaoaoaoa_s2 * 2 + 3] = t23;
+              op[Vzx_vaoaoaoa_s2 * 3] = t30; op[Vzx_vaoaoaoa_s2 * 3 + 1] = t31; op[Vzx_vaoaoaoa_s2 * 3 + 2] = t32; op[Vzx_vaoaoaoa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t10 = op[Vzx_vaoaoaoa_s2 * 1];
+              double t20 = op[Vzx_vaoaoaoa_s2 * 2];
+              double t30 = op[Vzx_vaoaoaoa_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vaoaoaca + a + x_vaoaoaca_s1 * i + x_vaoaoaca_s2 * k + x_vaoaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + j + Zcoa_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vaoaoaoa_s2 * 1] = t10;
+              op[Vzx_vaoaoaoa_s2 * 2] = t20;
+              op[Vzx_vaoaoaoa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; j < Noa; ++j) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vaoaoaca + a + x_vaoaoaca_s1 * i + x_vaoaoaca_s2 * k + x_vaoaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + j + Zcoa_s1 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t k = 0; k < Noa; ++k) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzx_vaoaoaoa + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
-            const double* __restrict p0 = x_vaoaoaca + x_vaoaoaca_s1 * i + x_vaoaoaca_s2 * k + x_vaoaoaca_s3 * x;
-            const double w = Zcoa[j + Zcoa_s1 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t k = 0; k < Noa; ++k) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vaoaoaoa_s1 * 1];
+              double t11 = op[Vzx_vaoaoaoa_s1 * 1 + 1];
+              double t12 = op[Vzx_vaoaoaoa_s1 * 1 + 2];
+              double t13 = op[Vzx_vaoaoaoa_s1 * 1 + 3];
+              double t20 = op[Vzx_vaoaoaoa_s1 * 2];
+              double t21 = op[Vzx_vaoaoaoa_s1 * 2 + 1];
+              double t22 = op[Vzx_vaoaoaoa_s1 * 2 + 2];
+              double t23 = op[Vzx_vaoaoaoa_s1 * 2 + 3];
+              double t30 = op[Vzx_vaoaoaoa_s1 * 3];
+              double t31 = op[Vzx_vaoaoaoa_s1 * 3 + 1];
+              double t32 = op[Vzx_vaoaoaoa_s1 * 3 + 2];
+              double t33 = op[Vzx_vaoaoaoa_s1 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vaoaoaoa_s1 * 1] = t10; op[Vzx_vaoaoaoa_s1 * 1 + 1] = t11; op[Vzx_vaoaoaoa_s1 * 1 + 2] = t12; op[Vzx_vaoaoaoa_s1 * 1 + 3] = t13;
+              op[Vzx_vaoaoaoa_s1 * 2] = t20; op[Vzx_vaoaoaoa_s1 * 2 + 1] = t21; op[Vzx_vaoaoaoa_s1 * 2 + 2] = t22; op[Vzx_vaoaoaoa_s1 * 2 + 3] = t23;
+              op[Vzx_vaoaoaoa_s1 * 3] = t30; op[Vzx_vaoaoaoa_s1 * 3 + 1] = t31; op[Vzx_vaoaoaoa_s1 * 3 + 2] = t32; op[Vzx_vaoaoaoa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t10 = op[Vzx_vaoaoaoa_s1 * 1];
+              double t20 = op[Vzx_vaoaoaoa_s1 * 2];
+              double t30 = op[Vzx_vaoaoaoa_s1 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vaoaoaoa_s1 * 1] = t10;
+              op[Vzx_vaoaoaoa_s1 * 2] = t20;
+              op[Vzx_vaoaoaoa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t k = 0; k < Noa; ++k) {
-    for (int64_t j = 0; j < Noa; ++j) {
+  {
+    for (int64_t k = 0; k < Noa; ++k) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzx_vaoaoaoa + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
-            const double* __restrict p0 = x_vaoaoaca + x_vaoaoaca_s1 * i + x_vaoaoaca_s2 * j + x_vaoaoaca_s3 * x;
-            const double w = Zcoa[k + Zcoa_s1 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t j = 0;
+        for (; j + 4 <= Noa; j += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vaoaoaoa_s2 * 1];
+              double t11 = op[Vzx_vaoaoaoa_s2 * 1 + 1];
+              double t12 = op[Vzx_vaoaoaoa_s2 * 1 + 2];
+              double t13 = op[Vzx_vaoaoaoa_s2 * 1 + 3];
+              double t20 = op[Vzx_vaoaoaoa_s2 * 2];
+              double t21 = op[Vzx_vaoaoaoa_s2 * 2 + 1];
+              double t22 = op[Vzx_vaoaoaoa_s2 * 2 + 2];
+              double t23 = op[Vzx_vaoaoaoa_s2 * 2 + 3];
+              double t30 = op[Vzx_vaoaoaoa_s2 * 3];
+              double t31 = op[Vzx_vaoaoaoa_s2 * 3 + 1];
+              double t32 = op[Vzx_vaoaoaoa_s2 * 3 + 2];
+              double t33 = op[Vzx_vaoaoaoa_s2 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vaoaoaoa_s2 * 1] = t10; op[Vzx_vaoaoaoa_s2 * 1 + 1] = t11; op[Vzx_vaoaoaoa_s2 * 1 + 2] = t12; op[Vzx_vaoaoaoa_s2 * 1 + 3] = t13;
+              op[Vzx_vaoaoaoa_s2 * 2] = t20; op[Vzx_vaoaoaoa_s2 * 2 + 1] = t21; op[Vzx_vaoaoaoa_s2 * 2 + 2] = t22; op[Vzx_vaoaoaoa_s2 * 2 + 3] = t23;
+              op[Vzx_vaoaoaoa_s2 * 3] = t30; op[Vzx_vaoaoaoa_s2 * 3 + 1] = t31; op[Vzx_vaoaoaoa_s2 * 3 + 2] = t32; op[Vzx_vaoaoaoa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t10 = op[Vzx_vaoaoaoa_s2 * 1];
+              double t20 = op[Vzx_vaoaoaoa_s2 * 2];
+              double t30 = op[Vzx_vaoaoaoa_s2 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vaoaoaoa_s2 * 1] = t10;
+              op[Vzx_vaoaoaoa_s2 * 2] = t20;
+              op[Vzx_vaoaoaoa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; j < Noa; ++j) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t k = 0; k < Noa; ++k) {
+  {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Vzx_vaoaoaoa + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
-            const double* __restrict p0 = x_vavaoaoa + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * k;
-            const double w = Zova[b + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t k = 0;
+        for (; k + 4 <= Noa; k += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vaoaoaoa_s3 * 1];
+              double t11 = op[Vzx_vaoaoaoa_s3 * 1 + 1];
+              double t12 = op[Vzx_vaoaoaoa_s3 * 1 + 2];
+              double t13 = op[Vzx_vaoaoaoa_s3 * 1 + 3];
+              double t20 = op[Vzx_vaoaoaoa_s3 * 2];
+              double t21 = op[Vzx_vaoaoaoa_s3 * 2 + 1];
+              double t22 = op[Vzx_vaoaoaoa_s3 * 2 + 2];
+              double t23 = op[Vzx_vaoaoaoa_s3 * 2 + 3];
+              double t30 = op[Vzx_vaoaoaoa_s3 * 3];
+              double t31 = op[Vzx_vaoaoaoa_s3 * 3 + 1];
+              double t32 = op[Vzx_vaoaoaoa_s3 * 3 + 2];
+              double t33 = op[Vzx_vaoaoaoa_s3 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vaoaoaoa_s3 * 1] = t10; op[Vzx_vaoaoaoa_s3 * 1 + 1] = t11; op[Vzx_vaoaoaoa_s3 * 1 + 2] = t12; op[Vzx_vaoaoaoa_s3 * 1 + 3] = t13;
+              op[Vzx_vaoaoaoa_s3 * 2] = t20; op[Vzx_vaoaoaoa_s3 * 2 + 1] = t21; op[Vzx_vaoaoaoa_s3 * 2 + 2] = t22; op[Vzx_vaoaoaoa_s3 * 2 + 3] = t23;
+              op[Vzx_vaoaoaoa_s3 * 3] = t30; op[Vzx_vaoaoaoa_s3 * 3 + 1] = t31; op[Vzx_vaoaoaoa_s3 * 3 + 2] = t32; op[Vzx_vaoaoaoa_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              double t10 = op[Vzx_vaoaoaoa_s3 * 1];
+              double t20 = op[Vzx_vaoaoaoa_s3 * 2];
+              double t30 = op[Vzx_vaoaoaoa_s3 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vaoaoaoa_s3 * 1] = t10;
+              op[Vzx_vaoaoaoa_s3 * 2] = t20;
+              op[Vzx_vaoaoaoa_s3 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t k = 0; k < Noa; ++k) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Vzx_vaoaoaoa + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
-            const double* __restrict p0 = x_vaoavaoa + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * k;
-            const double w = Zova[b + Zova_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < Noa; ++k) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Vzx_vaoaoaoa + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
-            const double* __restrict p0 = x_vaoavaoa + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * j;
-            const double w = Zova[b + Zova_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        for (; k < Noa; ++k) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vaoaoaoa + a + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * i + x_vaoavaoa_s2 * b + x_vaoavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1778,125 +1988,560 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzx_vbobobob_n; ++n) {
     Vzx_vbobobob[n] = 0.0;
   }
+  la_multiply_blocked(Zovb, x_obobobob, Vzx_vbobobob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(x_vbobobcb, Zcob, Vzx_vbobobob, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, 1.0, 1.0);
+  {
+    for (int64_t K = 0; K < Nob; ++K) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbobobob_s2 * 1];
+              double t11 = op[Vzx_vbobobob_s2 * 1 + 1];
+              double t12 = op[Vzx_vbobobob_s2 * 1 + 2];
+              double t13 = op[Vzx_vbobobob_s2 * 1 + 3];
+              double t20 = op[Vzx_vbobobob_s2 * 2];
+              double t21 = op[Vzx_vbobobob_s2 * 2 + 1];
+              double t22 = op[Vzx_vbobobob_s2 * 2 + 2];
+              double t23 = op[Vzx_vbobobob_s2 * 2 + 3];
+              double t30 = op[Vzx_vbobobob_s2 * 3];
+              double t31 = op[Vzx_vbobobob_s2 * 3 + 1];
+              double t32 = op[Vzx_vbobobob_s2 * 3 + 2];
+              double t33 = op[Vzx_vbobobob_s2 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_obobobcb + J + x_obobobcb_s1 * K + x_obobobcb_s2 * I + x_obobobcb_s3 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbobobob_s2 * 1] = t10; op[Vzx_vbobobob_s2 * 1 + 1] = t11; op[Vzx_vbobobob_s2 * 1 + 2] = t12; op[Vzx_vbobobob_s2 * 1 + 3] = t13;
+              op[Vzx_vbobobob_s2 * 2] = t20; op[Vzx_vbobobob_s2 * 2 + 1] = t21; op[Vzx_vbobobob_s2 * 2 + 2] = t22; op[Vzx_vbobobob_s2 * 2 + 3] = t23;
+              op[Vzx_vbobobob_s2 * 3] = t30; op[Vzx_vbobobob_s2 * 3 + 1] = t31; op[Vzx_vbobobob_s2 * 3 + 2] = t32; op[Vzx_vbobobob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbobobob_s2 * 1];
+              double t20 = op[Vzx_vbobobob_s2 * 2];
+              double t30 = op[Vzx_vbobobob_s2 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobobcb + J + x_obobobcb_s1 * K + x_obobobcb_s2 * I + x_obobobcb_s3 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbobobob_s2 * 1] = t10;
+              op[Vzx_vbobobob_s2 * 2] = t20;
+              op[Vzx_vbobobob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; J < Nob; ++J) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobobcb + J + x_obobobcb_s1 * K + x_obobobcb_s2 * I + x_obobobcb_s3 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t K = 0; K < Nob; ++K) {
       for (int64_t J = 0; J < Nob; ++J) {
-        for (int64_t I = 0; I < Nob; ++I) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbobobob_s1 * 1];
+              double t11 = op[Vzx_vbobobob_s1 * 1 + 1];
+              double t12 = op[Vzx_vbobobob_s1 * 1 + 2];
+              double t13 = op[Vzx_vbobobob_s1 * 1 + 3];
+              double t20 = op[Vzx_vbobobob_s1 * 2];
+              double t21 = op[Vzx_vbobobob_s1 * 2 + 1];
+              double t22 = op[Vzx_vbobobob_s1 * 2 + 2];
+              double t23 = op[Vzx_vbobobob_s1 * 2 + 3];
+              double t30 = op[Vzx_vbobobob_s1 * 3];
+              double t31 = op[Vzx_vbobobob_s1 * 3 + 1];
+              double t32 = op[Vzx_vbobobob_s1 * 3 + 2];
+              double t33 = op[Vzx_vbobobob_s1 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_obobvbcb + J + x_obobvbcb_s1 * K + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_obobvbcb_s2 * 1];
+                const double x2 = xp0[x_obobvbcb_s2 * 2];
+                const double x3 = xp0[x_obobvbcb_s2 * 3];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbobobob_s1 * 1] = t10; op[Vzx_vbobobob_s1 * 1 + 1] = t11; op[Vzx_vbobobob_s1 * 1 + 2] = t12; op[Vzx_vbobobob_s1 * 1 + 3] = t13;
+              op[Vzx_vbobobob_s1 * 2] = t20; op[Vzx_vbobobob_s1 * 2 + 1] = t21; op[Vzx_vbobobob_s1 * 2 + 2] = t22; op[Vzx_vbobobob_s1 * 2 + 3] = t23;
+              op[Vzx_vbobobob_s1 * 3] = t30; op[Vzx_vbobobob_s1 * 3 + 1] = t31; op[Vzx_vbobobob_s1 * 3 + 2] = t32; op[Vzx_vbobobob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbobobob_s1 * 1];
+              double t20 = op[Vzx_vbobobob_s1 * 2];
+              double t30 = op[Vzx_vbobobob_s1 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_obobvbcb + J + x_obobvbcb_s1 * K + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbobobob_s1 * 1] = t10;
+              op[Vzx_vbobobob_s1 * 2] = t20;
+              op[Vzx_vbobobob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc += gk_dot_strided(Zcob + I, Zcob_s1, x_obobvbcb + J + x_obobvbcb_s1 * K + x_obobvbcb_s2 * A, x_obobvbcb_s3, Nc);
-            Vzx_vbobobob[A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t K = 0; K < Nob; ++K) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzx_vbobobob + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
-            const double* __restrict p0 = Zcvb + Zcvb_s1 * X;
-            const double w = x_obobobcb[J + x_obobobcb_s1 * K + x_obobobcb_s2 * I + x_obobobcb_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_obobvbcb + J + x_obobvbcb_s1 * K + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t K = 0; K < Nob; ++K) {
-    for (int64_t J = 0; J < Nob; ++J) {
+  {
+    for (int64_t K = 0; K < Nob; ++K) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t L = 0; L < Nob; ++L) {
-          {
-            double* __restrict r = Vzx_vbobobob + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
-            const double* __restrict p0 = Zovb + Zovb_s1 * L;
-            const double w = x_obobobob[L + x_obobobob_s1 * I + x_obobobob_s2 * J + x_obobobob_s3 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbobobob_s2 * 1];
+              double t11 = op[Vzx_vbobobob_s2 * 1 + 1];
+              double t12 = op[Vzx_vbobobob_s2 * 1 + 2];
+              double t13 = op[Vzx_vbobobob_s2 * 1 + 3];
+              double t20 = op[Vzx_vbobobob_s2 * 2];
+              double t21 = op[Vzx_vbobobob_s2 * 2 + 1];
+              double t22 = op[Vzx_vbobobob_s2 * 2 + 2];
+              double t23 = op[Vzx_vbobobob_s2 * 2 + 3];
+              double t30 = op[Vzx_vbobobob_s2 * 3];
+              double t31 = op[Vzx_vbobobob_s2 * 3 + 1];
+              double t32 = op[Vzx_vbobobob_s2 * 3 + 2];
+              double t33 = op[Vzx_vbobobob_s2 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbobobcb + A + x_vbobobcb_s1 * I + x_vbobobcb_s2 * K + x_vbobobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zcob + J + Zcob_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbobobob_s2 * 1] = t10; op[Vzx_vbobobob_s2 * 1 + 1] = t11; op[Vzx_vbobobob_s2 * 1 + 2] = t12; op[Vzx_vbobobob_s2 * 1 + 3] = t13;
+              op[Vzx_vbobobob_s2 * 2] = t20; op[Vzx_vbobobob_s2 * 2 + 1] = t21; op[Vzx_vbobobob_s2 * 2 + 2] = t22; op[Vzx_vbobobob_s2 * 2 + 3] = t23;
+              op[Vzx_vbobobob_s2 * 3] = t30; op[Vzx_vbobobob_s2 * 3 + 1] = t31; op[Vzx_vbobobob_s2 * 3 + 2] = t32; op[Vzx_vbobobob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbobobob_s2 * 1];
+              double t20 = op[Vzx_vbobobob_s2 * 2];
+              double t30 = op[Vzx_vbobobob_s2 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbobobcb + A + x_vbobobcb_s1 * I + x_vbobobcb_s2 * K + x_vbobobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + J + Zcob_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbobobob_s2 * 1] = t10;
+              op[Vzx_vbobobob_s2 * 2] = t20;
+              op[Vzx_vbobobob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; J < Nob; ++J) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbobobcb + A + x_vbobobcb_s1 * I + x_vbobobcb_s2 * K + x_vbobobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + J + Zcob_s1 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t K = 0; K < Nob; ++K) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzx_vbobobob + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
-            const double* __restrict p0 = x_vbobobcb + x_vbobobcb_s1 * I + x_vbobobcb_s2 * K + x_vbobobcb_s3 * X;
-            const double w = Zcob[J + Zcob_s1 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  {
+    for (int64_t K = 0; K < Nob; ++K) {
+      for (int64_t J = 0; J < Nob; ++J) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbobobob_s1 * 1];
+              double t11 = op[Vzx_vbobobob_s1 * 1 + 1];
+              double t12 = op[Vzx_vbobobob_s1 * 1 + 2];
+              double t13 = op[Vzx_vbobobob_s1 * 1 + 3];
+              double t20 = op[Vzx_vbobobob_s1 * 2];
+              double t21 = op[Vzx_vbobobob_s1 * 2 + 1];
+              double t22 = op[Vzx_vbobobob_s1 * 2 + 2];
+              double t23 = op[Vzx_vbobobob_s1 * 2 + 3];
+              double t30 = op[Vzx_vbobobob_s1 * 3];
+              double t31 = op[Vzx_vbobobob_s1 * 3 + 1];
+              double t32 = op[Vzx_vbobobob_s1 * 3 + 2];
+              double t33 = op[Vzx_vbobobob_s1 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * J + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbobobob_s1 * 1] = t10; op[Vzx_vbobobob_s1 * 1 + 1] = t11; op[Vzx_vbobobob_s1 * 1 + 2] = t12; op[Vzx_vbobobob_s1 * 1 + 3] = t13;
+              op[Vzx_vbobobob_s1 * 2] = t20; op[Vzx_vbobobob_s1 * 2 + 1] = t21; op[Vzx_vbobobob_s1 * 2 + 2] = t22; op[Vzx_vbobobob_s1 * 2 + 3] = t23;
+              op[Vzx_vbobobob_s1 * 3] = t30; op[Vzx_vbobobob_s1 * 3 + 1] = t31; op[Vzx_vbobobob_s1 * 3 + 2] = t32; op[Vzx_vbobobob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbobobob_s1 * 1];
+              double t20 = op[Vzx_vbobobob_s1 * 2];
+              double t30 = op[Vzx_vbobobob_s1 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * J + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbobobob_s1 * 1] = t10;
+              op[Vzx_vbobobob_s1 * 2] = t20;
+              op[Vzx_vbobobob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * J + x_vbvbobob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t K = 0; K < Nob; ++K) {
-    for (int64_t J = 0; J < Nob; ++J) {
+  {
+    for (int64_t K = 0; K < Nob; ++K) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzx_vbobobob + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
-            const double* __restrict p0 = x_vbobobcb + x_vbobobcb_s1 * I + x_vbobobcb_s2 * J + x_vbobobcb_s3 * X;
-            const double w = Zcob[K + Zcob_s1 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbobobob_s2 * 1];
+              double t11 = op[Vzx_vbobobob_s2 * 1 + 1];
+              double t12 = op[Vzx_vbobobob_s2 * 1 + 2];
+              double t13 = op[Vzx_vbobobob_s2 * 1 + 3];
+              double t20 = op[Vzx_vbobobob_s2 * 2];
+              double t21 = op[Vzx_vbobobob_s2 * 2 + 1];
+              double t22 = op[Vzx_vbobobob_s2 * 2 + 2];
+              double t23 = op[Vzx_vbobobob_s2 * 2 + 3];
+              double t30 = op[Vzx_vbobobob_s2 * 3];
+              double t31 = op[Vzx_vbobobob_s2 * 3 + 1];
+              double t32 = op[Vzx_vbobobob_s2 * 3 + 2];
+              double t33 = op[Vzx_vbobobob_s2 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbobobob_s2 * 1] = t10; op[Vzx_vbobobob_s2 * 1 + 1] = t11; op[Vzx_vbobobob_s2 * 1 + 2] = t12; op[Vzx_vbobobob_s2 * 1 + 3] = t13;
+              op[Vzx_vbobobob_s2 * 2] = t20; op[Vzx_vbobobob_s2 * 2 + 1] = t21; op[Vzx_vbobobob_s2 * 2 + 2] = t22; op[Vzx_vbobobob_s2 * 2 + 3] = t23;
+              op[Vzx_vbobobob_s2 * 3] = t30; op[Vzx_vbobobob_s2 * 3 + 1] = t31; op[Vzx_vbobobob_s2 * 3 + 2] = t32; op[Vzx_vbobobob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbobobob_s2 * 1];
+              double t20 = op[Vzx_vbobobob_s2 * 2];
+              double t30 = op[Vzx_vbobobob_s2 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbobobob_s2 * 1] = t10;
+              op[Vzx_vbobobob_s2 * 2] = t20;
+              op[Vzx_vbobobob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; J < Nob; ++J) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t K = 0; K < Nob; ++K) {
+  {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Vzx_vbobobob + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
-            const double* __restrict p0 = x_vbvbobob + x_vbvbobob_s1 * B + x_vbvbobob_s2 * J + x_vbvbobob_s3 * K;
-            const double w = Zovb[B + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+        int64_t K = 0;
+        for (; K + 4 <= Nob; K += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbobobob_s3 * 1];
+              double t11 = op[Vzx_vbobobob_s3 * 1 + 1];
+              double t12 = op[Vzx_vbobobob_s3 * 1 + 2];
+              double t13 = op[Vzx_vbobobob_s3 * 1 + 3];
+              double t20 = op[Vzx_vbobobob_s3 * 2];
+              double t21 = op[Vzx_vbobobob_s3 * 2 + 1];
+              double t22 = op[Vzx_vbobobob_s3 * 2 + 2];
+              double t23 = op[Vzx_vbobobob_s3 * 2 + 3];
+              double t30 = op[Vzx_vbobobob_s3 * 3];
+              double t31 = op[Vzx_vbobobob_s3 * 3 + 1];
+              double t32 = op[Vzx_vbobobob_s3 * 3 + 2];
+              double t33 = op[Vzx_vbobobob_s3 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbobobob_s3 * 1] = t10; op[Vzx_vbobobob_s3 * 1 + 1] = t11; op[Vzx_vbobobob_s3 * 1 + 2] = t12; op[Vzx_vbobobob_s3 * 1 + 3] = t13;
+              op[Vzx_vbobobob_s3 * 2] = t20; op[Vzx_vbobobob_s3 * 2 + 1] = t21; op[Vzx_vbobobob_s3 * 2 + 2] = t22; op[Vzx_vbobobob_s3 * 2 + 3] = t23;
+              op[Vzx_vbobobob_s3 * 3] = t30; op[Vzx_vbobobob_s3 * 3 + 1] = t31; op[Vzx_vbobobob_s3 * 3 + 2] = t32; op[Vzx_vbobobob_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbobobob_s3 * 1];
+              double t20 = op[Vzx_vbobobob_s3 * 2];
+              double t30 = op[Vzx_vbobobob_s3 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbobobob_s3 * 1] = t10;
+              op[Vzx_vbobobob_s3 * 2] = t20;
+              op[Vzx_vbobobob_s3 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t K = 0; K < Nob; ++K) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Vzx_vbobobob + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
-            const double* __restrict p0 = x_vbobvbob + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * K;
-            const double w = Zovb[B + Zovb_s1 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t K = 0; K < Nob; ++K) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Vzx_vbobobob + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
-            const double* __restrict p0 = x_vbobvbob + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * J;
-            const double w = Zovb[B + Zovb_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        for (; K < Nob; ++K) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbobobob + A + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * I + x_vbobvbob_s2 * B + x_vbobvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -1906,125 +2551,560 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzv_vaoboaob_n; ++n) {
     Vzv_vaoboaob[n] = 0.0;
   }
+  la_multiply_blocked(Zova, v_oaoboaob, Vzv_vaoboaob, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(v_vaoboacb, Zcob, Vzv_vaoboaob, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, 1.0, 1.0);
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vaoboaob_s3 * 1];
+              double t11 = op[Vzv_vaoboaob_s3 * 1 + 1];
+              double t12 = op[Vzv_vaoboaob_s3 * 1 + 2];
+              double t13 = op[Vzv_vaoboaob_s3 * 1 + 3];
+              double t20 = op[Vzv_vaoboaob_s3 * 2];
+              double t21 = op[Vzv_vaoboaob_s3 * 2 + 1];
+              double t22 = op[Vzv_vaoboaob_s3 * 2 + 2];
+              double t23 = op[Vzv_vaoboaob_s3 * 2 + 3];
+              double t30 = op[Vzv_vaoboaob_s3 * 3];
+              double t31 = op[Vzv_vaoboaob_s3 * 3 + 1];
+              double t32 = op[Vzv_vaoboaob_s3 * 3 + 2];
+              double t33 = op[Vzv_vaoboaob_s3 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oboaobca + J + v_oboaobca_s1 * i + v_oboaobca_s2 * I + v_oboaobca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vaoboaob_s3 * 1] = t10; op[Vzv_vaoboaob_s3 * 1 + 1] = t11; op[Vzv_vaoboaob_s3 * 1 + 2] = t12; op[Vzv_vaoboaob_s3 * 1 + 3] = t13;
+              op[Vzv_vaoboaob_s3 * 2] = t20; op[Vzv_vaoboaob_s3 * 2 + 1] = t21; op[Vzv_vaoboaob_s3 * 2 + 2] = t22; op[Vzv_vaoboaob_s3 * 2 + 3] = t23;
+              op[Vzv_vaoboaob_s3 * 3] = t30; op[Vzv_vaoboaob_s3 * 3 + 1] = t31; op[Vzv_vaoboaob_s3 * 3 + 2] = t32; op[Vzv_vaoboaob_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Vzv_vaoboaob_s3 * 1];
+              double t20 = op[Vzv_vaoboaob_s3 * 2];
+              double t30 = op[Vzv_vaoboaob_s3 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboaobca + J + v_oboaobca_s1 * i + v_oboaobca_s2 * I + v_oboaobca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vaoboaob_s3 * 1] = t10;
+              op[Vzv_vaoboaob_s3 * 2] = t20;
+              op[Vzv_vaoboaob_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; J < Nob; ++J) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboaobca + J + v_oboaobca_s1 * i + v_oboaobca_s2 * I + v_oboaobca_s3 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t I = 0; I < Nob; ++I) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vaoboaob_s1 * 1];
+              double t11 = op[Vzv_vaoboaob_s1 * 1 + 1];
+              double t12 = op[Vzv_vaoboaob_s1 * 1 + 2];
+              double t13 = op[Vzv_vaoboaob_s1 * 1 + 3];
+              double t20 = op[Vzv_vaoboaob_s1 * 2];
+              double t21 = op[Vzv_vaoboaob_s1 * 2 + 1];
+              double t22 = op[Vzv_vaoboaob_s1 * 2 + 2];
+              double t23 = op[Vzv_vaoboaob_s1 * 2 + 3];
+              double t30 = op[Vzv_vaoboaob_s1 * 3];
+              double t31 = op[Vzv_vaoboaob_s1 * 3 + 1];
+              double t32 = op[Vzv_vaoboaob_s1 * 3 + 2];
+              double t33 = op[Vzv_vaoboaob_s1 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_oaobvacb + i + v_oaobvacb_s1 * J + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_oaobvacb_s2 * 1];
+                const double x2 = xp0[v_oaobvacb_s2 * 2];
+                const double x3 = xp0[v_oaobvacb_s2 * 3];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vaoboaob_s1 * 1] = t10; op[Vzv_vaoboaob_s1 * 1 + 1] = t11; op[Vzv_vaoboaob_s1 * 1 + 2] = t12; op[Vzv_vaoboaob_s1 * 1 + 3] = t13;
+              op[Vzv_vaoboaob_s1 * 2] = t20; op[Vzv_vaoboaob_s1 * 2 + 1] = t21; op[Vzv_vaoboaob_s1 * 2 + 2] = t22; op[Vzv_vaoboaob_s1 * 2 + 3] = t23;
+              op[Vzv_vaoboaob_s1 * 3] = t30; op[Vzv_vaoboaob_s1 * 3 + 1] = t31; op[Vzv_vaoboaob_s1 * 3 + 2] = t32; op[Vzv_vaoboaob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Vzv_vaoboaob_s1 * 1];
+              double t20 = op[Vzv_vaoboaob_s1 * 2];
+              double t30 = op[Vzv_vaoboaob_s1 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_oaobvacb + i + v_oaobvacb_s1 * J + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vaoboaob_s1 * 1] = t10;
+              op[Vzv_vaoboaob_s1 * 2] = t20;
+              op[Vzv_vaoboaob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
           for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            acc += gk_dot_strided(Zcob + I, Zcob_s1, v_oaobvacb + i + v_oaobvacb_s1 * J + v_oaobvacb_s2 * a, v_oaobvacb_s3, Nc);
-            Vzv_vaoboaob[a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzv_vaoboaob + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
-            const double* __restrict p0 = Zcva + Zcva_s1 * x;
-            const double w = v_oboaobca[J + v_oboaobca_s1 * i + v_oboaobca_s2 * I + v_oboaobca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_oaobvacb + i + v_oaobvacb_s1 * J + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Vzv_vaoboaob + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
-            const double* __restrict p0 = Zova + Zova_s1 * j;
-            const double w = v_oaoboaob[j + v_oaoboaob_s1 * I + v_oaoboaob_s2 * i + v_oaoboaob_s3 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vaoboaob_s2 * 1];
+              double t11 = op[Vzv_vaoboaob_s2 * 1 + 1];
+              double t12 = op[Vzv_vaoboaob_s2 * 1 + 2];
+              double t13 = op[Vzv_vaoboaob_s2 * 1 + 3];
+              double t20 = op[Vzv_vaoboaob_s2 * 2];
+              double t21 = op[Vzv_vaoboaob_s2 * 2 + 1];
+              double t22 = op[Vzv_vaoboaob_s2 * 2 + 2];
+              double t23 = op[Vzv_vaoboaob_s2 * 2 + 3];
+              double t30 = op[Vzv_vaoboaob_s2 * 3];
+              double t31 = op[Vzv_vaoboaob_s2 * 3 + 1];
+              double t32 = op[Vzv_vaoboaob_s2 * 3 + 2];
+              double t33 = op[Vzv_vaoboaob_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vaobcaob + a + v_vaobcaob_s1 * I + v_vaobcaob_s2 * x + v_vaobcaob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vaoboaob_s2 * 1] = t10; op[Vzv_vaoboaob_s2 * 1 + 1] = t11; op[Vzv_vaoboaob_s2 * 1 + 2] = t12; op[Vzv_vaoboaob_s2 * 1 + 3] = t13;
+              op[Vzv_vaoboaob_s2 * 2] = t20; op[Vzv_vaoboaob_s2 * 2 + 1] = t21; op[Vzv_vaoboaob_s2 * 2 + 2] = t22; op[Vzv_vaoboaob_s2 * 2 + 3] = t23;
+              op[Vzv_vaoboaob_s2 * 3] = t30; op[Vzv_vaoboaob_s2 * 3 + 1] = t31; op[Vzv_vaoboaob_s2 * 3 + 2] = t32; op[Vzv_vaoboaob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Vzv_vaoboaob_s2 * 1];
+              double t20 = op[Vzv_vaoboaob_s2 * 2];
+              double t30 = op[Vzv_vaoboaob_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vaobcaob + a + v_vaobcaob_s1 * I + v_vaobcaob_s2 * x + v_vaobcaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vaoboaob_s2 * 1] = t10;
+              op[Vzv_vaoboaob_s2 * 2] = t20;
+              op[Vzv_vaoboaob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vaobcaob + a + v_vaobcaob_s1 * I + v_vaobcaob_s2 * x + v_vaobcaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzv_vaoboaob + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
-            const double* __restrict p0 = v_vaobcaob + v_vaobcaob_s1 * I + v_vaobcaob_s2 * x + v_vaobcaob_s3 * J;
-            const double w = Zcoa[i + Zcoa_s1 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vaoboaob_s2 * 1];
+              double t11 = op[Vzv_vaoboaob_s2 * 1 + 1];
+              double t12 = op[Vzv_vaoboaob_s2 * 1 + 2];
+              double t13 = op[Vzv_vaoboaob_s2 * 1 + 3];
+              double t20 = op[Vzv_vaoboaob_s2 * 2];
+              double t21 = op[Vzv_vaoboaob_s2 * 2 + 1];
+              double t22 = op[Vzv_vaoboaob_s2 * 2 + 2];
+              double t23 = op[Vzv_vaoboaob_s2 * 2 + 3];
+              double t30 = op[Vzv_vaoboaob_s2 * 3];
+              double t31 = op[Vzv_vaoboaob_s2 * 3 + 1];
+              double t32 = op[Vzv_vaoboaob_s2 * 3 + 2];
+              double t33 = op[Vzv_vaoboaob_s2 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * I + v_vaobvaob_s2 * b + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vaoboaob_s2 * 1] = t10; op[Vzv_vaoboaob_s2 * 1 + 1] = t11; op[Vzv_vaoboaob_s2 * 1 + 2] = t12; op[Vzv_vaoboaob_s2 * 1 + 3] = t13;
+              op[Vzv_vaoboaob_s2 * 2] = t20; op[Vzv_vaoboaob_s2 * 2 + 1] = t21; op[Vzv_vaoboaob_s2 * 2 + 2] = t22; op[Vzv_vaoboaob_s2 * 2 + 3] = t23;
+              op[Vzv_vaoboaob_s2 * 3] = t30; op[Vzv_vaoboaob_s2 * 3 + 1] = t31; op[Vzv_vaoboaob_s2 * 3 + 2] = t32; op[Vzv_vaoboaob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Vzv_vaoboaob_s2 * 1];
+              double t20 = op[Vzv_vaoboaob_s2 * 2];
+              double t30 = op[Vzv_vaoboaob_s2 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * I + v_vaobvaob_s2 * b + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vaoboaob_s2 * 1] = t10;
+              op[Vzv_vaoboaob_s2 * 2] = t20;
+              op[Vzv_vaoboaob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * I + v_vaobvaob_s2 * b + v_vaobvaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzv_vaoboaob + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
-            const double* __restrict p0 = v_vaoboacb + v_vaoboacb_s1 * I + v_vaoboacb_s2 * i + v_vaoboacb_s3 * X;
-            const double w = Zcob[J + Zcob_s1 * X];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vaoboaob_s1 * 1];
+              double t11 = op[Vzv_vaoboaob_s1 * 1 + 1];
+              double t12 = op[Vzv_vaoboaob_s1 * 1 + 2];
+              double t13 = op[Vzv_vaoboaob_s1 * 1 + 3];
+              double t20 = op[Vzv_vaoboaob_s1 * 2];
+              double t21 = op[Vzv_vaoboaob_s1 * 2 + 1];
+              double t22 = op[Vzv_vaoboaob_s1 * 2 + 2];
+              double t23 = op[Vzv_vaoboaob_s1 * 2 + 3];
+              double t30 = op[Vzv_vaoboaob_s1 * 3];
+              double t31 = op[Vzv_vaoboaob_s1 * 3 + 1];
+              double t32 = op[Vzv_vaoboaob_s1 * 3 + 2];
+              double t33 = op[Vzv_vaoboaob_s1 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vaoboaob_s1 * 1] = t10; op[Vzv_vaoboaob_s1 * 1 + 1] = t11; op[Vzv_vaoboaob_s1 * 1 + 2] = t12; op[Vzv_vaoboaob_s1 * 1 + 3] = t13;
+              op[Vzv_vaoboaob_s1 * 2] = t20; op[Vzv_vaoboaob_s1 * 2 + 1] = t21; op[Vzv_vaoboaob_s1 * 2 + 2] = t22; op[Vzv_vaoboaob_s1 * 2 + 3] = t23;
+              op[Vzv_vaoboaob_s1 * 3] = t30; op[Vzv_vaoboaob_s1 * 3 + 1] = t31; op[Vzv_vaoboaob_s1 * 3 + 2] = t32; op[Vzv_vaoboaob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Vzv_vaoboaob_s1 * 1];
+              double t20 = op[Vzv_vaoboaob_s1 * 2];
+              double t30 = op[Vzv_vaoboaob_s1 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vaoboaob_s1 * 1] = t10;
+              op[Vzv_vaoboaob_s1 * 2] = t20;
+              op[Vzv_vaoboaob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
+  {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Vzv_vaoboaob + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
-            const double* __restrict p0 = v_vaobvaob + v_vaobvaob_s1 * I + v_vaobvaob_s2 * b + v_vaobvaob_s3 * J;
-            const double w = Zova[b + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vaoboaob_s3 * 1];
+              double t11 = op[Vzv_vaoboaob_s3 * 1 + 1];
+              double t12 = op[Vzv_vaoboaob_s3 * 1 + 2];
+              double t13 = op[Vzv_vaoboaob_s3 * 1 + 3];
+              double t20 = op[Vzv_vaoboaob_s3 * 2];
+              double t21 = op[Vzv_vaoboaob_s3 * 2 + 1];
+              double t22 = op[Vzv_vaoboaob_s3 * 2 + 2];
+              double t23 = op[Vzv_vaoboaob_s3 * 2 + 3];
+              double t30 = op[Vzv_vaoboaob_s3 * 3];
+              double t31 = op[Vzv_vaoboaob_s3 * 3 + 1];
+              double t32 = op[Vzv_vaoboaob_s3 * 3 + 2];
+              double t33 = op[Vzv_vaoboaob_s3 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vaoboaob_s3 * 1] = t10; op[Vzv_vaoboaob_s3 * 1 + 1] = t11; op[Vzv_vaoboaob_s3 * 1 + 2] = t12; op[Vzv_vaoboaob_s3 * 1 + 3] = t13;
+              op[Vzv_vaoboaob_s3 * 2] = t20; op[Vzv_vaoboaob_s3 * 2 + 1] = t21; op[Vzv_vaoboaob_s3 * 2 + 2] = t22; op[Vzv_vaoboaob_s3 * 2 + 3] = t23;
+              op[Vzv_vaoboaob_s3 * 3] = t30; op[Vzv_vaoboaob_s3 * 3 + 1] = t31; op[Vzv_vaoboaob_s3 * 3 + 2] = t32; op[Vzv_vaoboaob_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Vzv_vaoboaob_s3 * 1];
+              double t20 = op[Vzv_vaoboaob_s3 * 2];
+              double t30 = op[Vzv_vaoboaob_s3 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vaoboaob_s3 * 1] = t10;
+              op[Vzv_vaoboaob_s3 * 2] = t20;
+              op[Vzv_vaoboaob_s3 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Vzv_vaoboaob + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
-            const double* __restrict p0 = v_vavboaob + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * J;
-            const double w = Zovb[B + Zovb_s1 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Vzv_vaoboaob + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
-            const double* __restrict p0 = v_vavboaob + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
-            const double w = Zovb[B + Zovb_s1 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        for (; J < Nob; ++J) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -2034,95 +3114,560 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzv_vboaoboa_n; ++n) {
     Vzv_vboaoboa[n] = 0.0;
   }
+  la_multiply_blocked(v_vboaobca, Zcoa, Vzv_vboaoboa, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(v_vavboaob, Zova, Vzv_vboaoboa, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, -1.0, 1.0);
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t j = 0;
+        for (; j + 4 <= Noa; j += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vboaoboa_s3 * 1];
+              double t11 = op[Vzv_vboaoboa_s3 * 1 + 1];
+              double t12 = op[Vzv_vboaoboa_s3 * 1 + 2];
+              double t13 = op[Vzv_vboaoboa_s3 * 1 + 3];
+              double t20 = op[Vzv_vboaoboa_s3 * 2];
+              double t21 = op[Vzv_vboaoboa_s3 * 2 + 1];
+              double t22 = op[Vzv_vboaoboa_s3 * 2 + 2];
+              double t23 = op[Vzv_vboaoboa_s3 * 2 + 3];
+              double t30 = op[Vzv_vboaoboa_s3 * 3];
+              double t31 = op[Vzv_vboaoboa_s3 * 3 + 1];
+              double t32 = op[Vzv_vboaoboa_s3 * 3 + 2];
+              double t33 = op[Vzv_vboaoboa_s3 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oaoboacb + j + v_oaoboacb_s1 * I + v_oaoboacb_s2 * i + v_oaoboacb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vboaoboa_s3 * 1] = t10; op[Vzv_vboaoboa_s3 * 1 + 1] = t11; op[Vzv_vboaoboa_s3 * 1 + 2] = t12; op[Vzv_vboaoboa_s3 * 1 + 3] = t13;
+              op[Vzv_vboaoboa_s3 * 2] = t20; op[Vzv_vboaoboa_s3 * 2 + 1] = t21; op[Vzv_vboaoboa_s3 * 2 + 2] = t22; op[Vzv_vboaoboa_s3 * 2 + 3] = t23;
+              op[Vzv_vboaoboa_s3 * 3] = t30; op[Vzv_vboaoboa_s3 * 3 + 1] = t31; op[Vzv_vboaoboa_s3 * 3 + 2] = t32; op[Vzv_vboaoboa_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Vzv_vboaoboa_s3 * 1];
+              double t20 = op[Vzv_vboaoboa_s3 * 2];
+              double t30 = op[Vzv_vboaoboa_s3 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaoboacb + j + v_oaoboacb_s1 * I + v_oaoboacb_s2 * i + v_oaoboacb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vboaoboa_s3 * 1] = t10;
+              op[Vzv_vboaoboa_s3 * 2] = t20;
+              op[Vzv_vboaoboa_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; j < Noa; ++j) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaoboacb + j + v_oaoboacb_s1 * I + v_oaoboacb_s2 * i + v_oaoboacb_s3 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t i = 0; i < Noa; ++i) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vboaoboa_s1 * 1];
+              double t11 = op[Vzv_vboaoboa_s1 * 1 + 1];
+              double t12 = op[Vzv_vboaoboa_s1 * 1 + 2];
+              double t13 = op[Vzv_vboaoboa_s1 * 1 + 3];
+              double t20 = op[Vzv_vboaoboa_s1 * 2];
+              double t21 = op[Vzv_vboaoboa_s1 * 2 + 1];
+              double t22 = op[Vzv_vboaoboa_s1 * 2 + 2];
+              double t23 = op[Vzv_vboaoboa_s1 * 2 + 3];
+              double t30 = op[Vzv_vboaoboa_s1 * 3];
+              double t31 = op[Vzv_vboaoboa_s1 * 3 + 1];
+              double t32 = op[Vzv_vboaoboa_s1 * 3 + 2];
+              double t33 = op[Vzv_vboaoboa_s1 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oaoboaob + i + v_oaoboaob_s1 * J + v_oaoboaob_s2 * j + v_oaoboaob_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vboaoboa_s1 * 1] = t10; op[Vzv_vboaoboa_s1 * 1 + 1] = t11; op[Vzv_vboaoboa_s1 * 1 + 2] = t12; op[Vzv_vboaoboa_s1 * 1 + 3] = t13;
+              op[Vzv_vboaoboa_s1 * 2] = t20; op[Vzv_vboaoboa_s1 * 2 + 1] = t21; op[Vzv_vboaoboa_s1 * 2 + 2] = t22; op[Vzv_vboaoboa_s1 * 2 + 3] = t23;
+              op[Vzv_vboaoboa_s1 * 3] = t30; op[Vzv_vboaoboa_s1 * 3 + 1] = t31; op[Vzv_vboaoboa_s1 * 3 + 2] = t32; op[Vzv_vboaoboa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Vzv_vboaoboa_s1 * 1];
+              double t20 = op[Vzv_vboaoboa_s1 * 2];
+              double t30 = op[Vzv_vboaoboa_s1 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaoboaob + i + v_oaoboaob_s1 * J + v_oaoboaob_s2 * j + v_oaoboaob_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vboaoboa_s1 * 1] = t10;
+              op[Vzv_vboaoboa_s1 * 2] = t20;
+              op[Vzv_vboaoboa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc += gk_dot_strided(Zcoa + i, Zcoa_s1, v_oboavbca + I + v_oboavbca_s1 * j + v_oboavbca_s2 * A, v_oboavbca_s3, Nc);
-            acc -= gk_dot(Zova + Zova_s1 * i, v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I, static_cast<int64_t>(Nva));
-            acc -= gk_dot(Zova + Zova_s1 * j, v_vavboaob + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I, static_cast<int64_t>(Nva));
-            Vzv_vboaoboa[A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzv_vboaoboa + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
-            const double* __restrict p0 = Zcvb + Zcvb_s1 * X;
-            const double w = v_oaoboacb[j + v_oaoboacb_s1 * I + v_oaoboacb_s2 * i + v_oaoboacb_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaoboaob + i + v_oaoboaob_s1 * J + v_oaoboaob_s2 * j + v_oaoboaob_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Vzv_vboaoboa + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
-            const double* __restrict p0 = Zovb + Zovb_s1 * J;
-            const double w = v_oaoboaob[i + v_oaoboaob_s1 * J + v_oaoboaob_s2 * j + v_oaoboaob_s3 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vboaoboa_s1 * 1];
+              double t11 = op[Vzv_vboaoboa_s1 * 1 + 1];
+              double t12 = op[Vzv_vboaoboa_s1 * 1 + 2];
+              double t13 = op[Vzv_vboaoboa_s1 * 1 + 3];
+              double t20 = op[Vzv_vboaoboa_s1 * 2];
+              double t21 = op[Vzv_vboaoboa_s1 * 2 + 1];
+              double t22 = op[Vzv_vboaoboa_s1 * 2 + 2];
+              double t23 = op[Vzv_vboaoboa_s1 * 2 + 3];
+              double t30 = op[Vzv_vboaoboa_s1 * 3];
+              double t31 = op[Vzv_vboaoboa_s1 * 3 + 1];
+              double t32 = op[Vzv_vboaoboa_s1 * 3 + 2];
+              double t33 = op[Vzv_vboaoboa_s1 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_oboavbca + I + v_oboavbca_s1 * j + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_oboavbca_s2 * 1];
+                const double x2 = xp0[v_oboavbca_s2 * 2];
+                const double x3 = xp0[v_oboavbca_s2 * 3];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vboaoboa_s1 * 1] = t10; op[Vzv_vboaoboa_s1 * 1 + 1] = t11; op[Vzv_vboaoboa_s1 * 1 + 2] = t12; op[Vzv_vboaoboa_s1 * 1 + 3] = t13;
+              op[Vzv_vboaoboa_s1 * 2] = t20; op[Vzv_vboaoboa_s1 * 2 + 1] = t21; op[Vzv_vboaoboa_s1 * 2 + 2] = t22; op[Vzv_vboaoboa_s1 * 2 + 3] = t23;
+              op[Vzv_vboaoboa_s1 * 3] = t30; op[Vzv_vboaoboa_s1 * 3 + 1] = t31; op[Vzv_vboaoboa_s1 * 3 + 2] = t32; op[Vzv_vboaoboa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Vzv_vboaoboa_s1 * 1];
+              double t20 = op[Vzv_vboaoboa_s1 * 2];
+              double t30 = op[Vzv_vboaoboa_s1 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_oboavbca + I + v_oboavbca_s1 * j + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vboaoboa_s1 * 1] = t10;
+              op[Vzv_vboaoboa_s1 * 2] = t20;
+              op[Vzv_vboaoboa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_oboavbca + I + v_oboavbca_s1 * j + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzv_vboaoboa + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
-            const double* __restrict p0 = v_vboacboa + v_vboacboa_s1 * i + v_vboacboa_s2 * X + v_vboacboa_s3 * j;
-            const double w = Zcob[I + Zcob_s1 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vboaoboa_s2 * 1];
+              double t11 = op[Vzv_vboaoboa_s2 * 1 + 1];
+              double t12 = op[Vzv_vboaoboa_s2 * 1 + 2];
+              double t13 = op[Vzv_vboaoboa_s2 * 1 + 3];
+              double t20 = op[Vzv_vboaoboa_s2 * 2];
+              double t21 = op[Vzv_vboaoboa_s2 * 2 + 1];
+              double t22 = op[Vzv_vboaoboa_s2 * 2 + 2];
+              double t23 = op[Vzv_vboaoboa_s2 * 2 + 3];
+              double t30 = op[Vzv_vboaoboa_s2 * 3];
+              double t31 = op[Vzv_vboaoboa_s2 * 3 + 1];
+              double t32 = op[Vzv_vboaoboa_s2 * 3 + 2];
+              double t33 = op[Vzv_vboaoboa_s2 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vboacboa + A + v_vboacboa_s1 * i + v_vboacboa_s2 * X + v_vboacboa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vboaoboa_s2 * 1] = t10; op[Vzv_vboaoboa_s2 * 1 + 1] = t11; op[Vzv_vboaoboa_s2 * 1 + 2] = t12; op[Vzv_vboaoboa_s2 * 1 + 3] = t13;
+              op[Vzv_vboaoboa_s2 * 2] = t20; op[Vzv_vboaoboa_s2 * 2 + 1] = t21; op[Vzv_vboaoboa_s2 * 2 + 2] = t22; op[Vzv_vboaoboa_s2 * 2 + 3] = t23;
+              op[Vzv_vboaoboa_s2 * 3] = t30; op[Vzv_vboaoboa_s2 * 3 + 1] = t31; op[Vzv_vboaoboa_s2 * 3 + 2] = t32; op[Vzv_vboaoboa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Vzv_vboaoboa_s2 * 1];
+              double t20 = op[Vzv_vboaoboa_s2 * 2];
+              double t30 = op[Vzv_vboaoboa_s2 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vboacboa + A + v_vboacboa_s1 * i + v_vboacboa_s2 * X + v_vboacboa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vboaoboa_s2 * 1] = t10;
+              op[Vzv_vboaoboa_s2 * 2] = t20;
+              op[Vzv_vboaoboa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vboacboa + A + v_vboacboa_s1 * i + v_vboacboa_s2 * X + v_vboacboa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzv_vboaoboa + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
-            const double* __restrict p0 = v_vboaobca + v_vboaobca_s1 * i + v_vboaobca_s2 * I + v_vboaobca_s3 * x;
-            const double w = Zcoa[j + Zcoa_s1 * x];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vboaoboa_s2 * 1];
+              double t11 = op[Vzv_vboaoboa_s2 * 1 + 1];
+              double t12 = op[Vzv_vboaoboa_s2 * 1 + 2];
+              double t13 = op[Vzv_vboaoboa_s2 * 1 + 3];
+              double t20 = op[Vzv_vboaoboa_s2 * 2];
+              double t21 = op[Vzv_vboaoboa_s2 * 2 + 1];
+              double t22 = op[Vzv_vboaoboa_s2 * 2 + 2];
+              double t23 = op[Vzv_vboaoboa_s2 * 2 + 3];
+              double t30 = op[Vzv_vboaoboa_s2 * 3];
+              double t31 = op[Vzv_vboaoboa_s2 * 3 + 1];
+              double t32 = op[Vzv_vboaoboa_s2 * 3 + 2];
+              double t33 = op[Vzv_vboaoboa_s2 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * i + v_vboavboa_s2 * B + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vboaoboa_s2 * 1] = t10; op[Vzv_vboaoboa_s2 * 1 + 1] = t11; op[Vzv_vboaoboa_s2 * 1 + 2] = t12; op[Vzv_vboaoboa_s2 * 1 + 3] = t13;
+              op[Vzv_vboaoboa_s2 * 2] = t20; op[Vzv_vboaoboa_s2 * 2 + 1] = t21; op[Vzv_vboaoboa_s2 * 2 + 2] = t22; op[Vzv_vboaoboa_s2 * 2 + 3] = t23;
+              op[Vzv_vboaoboa_s2 * 3] = t30; op[Vzv_vboaoboa_s2 * 3 + 1] = t31; op[Vzv_vboaoboa_s2 * 3 + 2] = t32; op[Vzv_vboaoboa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Vzv_vboaoboa_s2 * 1];
+              double t20 = op[Vzv_vboaoboa_s2 * 2];
+              double t30 = op[Vzv_vboaoboa_s2 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * i + v_vboavboa_s2 * B + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vboaoboa_s2 * 1] = t10;
+              op[Vzv_vboaoboa_s2 * 2] = t20;
+              op[Vzv_vboaoboa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * i + v_vboavboa_s2 * B + v_vboavboa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Vzv_vboaoboa + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
-            const double* __restrict p0 = v_vboavboa + v_vboavboa_s1 * i + v_vboavboa_s2 * B + v_vboavboa_s3 * j;
-            const double w = Zovb[B + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vboaoboa_s1 * 1];
+              double t11 = op[Vzv_vboaoboa_s1 * 1 + 1];
+              double t12 = op[Vzv_vboaoboa_s1 * 1 + 2];
+              double t13 = op[Vzv_vboaoboa_s1 * 1 + 3];
+              double t20 = op[Vzv_vboaoboa_s1 * 2];
+              double t21 = op[Vzv_vboaoboa_s1 * 2 + 1];
+              double t22 = op[Vzv_vboaoboa_s1 * 2 + 2];
+              double t23 = op[Vzv_vboaoboa_s1 * 2 + 3];
+              double t30 = op[Vzv_vboaoboa_s1 * 3];
+              double t31 = op[Vzv_vboaoboa_s1 * 3 + 1];
+              double t32 = op[Vzv_vboaoboa_s1 * 3 + 2];
+              double t33 = op[Vzv_vboaoboa_s1 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavboaob + b + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavboaob_s1 * 1];
+                const double x2 = xp0[v_vavboaob_s1 * 2];
+                const double x3 = xp0[v_vavboaob_s1 * 3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vboaoboa_s1 * 1] = t10; op[Vzv_vboaoboa_s1 * 1 + 1] = t11; op[Vzv_vboaoboa_s1 * 1 + 2] = t12; op[Vzv_vboaoboa_s1 * 1 + 3] = t13;
+              op[Vzv_vboaoboa_s1 * 2] = t20; op[Vzv_vboaoboa_s1 * 2 + 1] = t21; op[Vzv_vboaoboa_s1 * 2 + 2] = t22; op[Vzv_vboaoboa_s1 * 2 + 3] = t23;
+              op[Vzv_vboaoboa_s1 * 3] = t30; op[Vzv_vboaoboa_s1 * 3 + 1] = t31; op[Vzv_vboaoboa_s1 * 3 + 2] = t32; op[Vzv_vboaoboa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Vzv_vboaoboa_s1 * 1];
+              double t20 = op[Vzv_vboaoboa_s1 * 2];
+              double t30 = op[Vzv_vboaoboa_s1 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavboaob + b + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vboaoboa_s1 * 1] = t10;
+              op[Vzv_vboaoboa_s1 * 2] = t20;
+              op[Vzv_vboaoboa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavboaob + b + v_vavboaob_s1 * A + v_vavboaob_s2 * j + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -2132,125 +3677,560 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzx_vavavaoa_n; ++n) {
     Vzx_vavavaoa[n] = 0.0;
   }
+  la_multiply_blocked(x_vavavaca, Zcoa, Vzx_vavavaoa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(x_vavavava, Zova, Vzx_vavavaoa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t b = 0; b < Nva; ++b) {
+        int64_t c = 0;
+        for (; c + 4 <= Nva; c += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vavavaoa_s2 * 1];
+              double t11 = op[Vzx_vavavaoa_s2 * 1 + 1];
+              double t12 = op[Vzx_vavavaoa_s2 * 1 + 2];
+              double t13 = op[Vzx_vavavaoa_s2 * 1 + 3];
+              double t20 = op[Vzx_vavavaoa_s2 * 2];
+              double t21 = op[Vzx_vavavaoa_s2 * 2 + 1];
+              double t22 = op[Vzx_vavavaoa_s2 * 2 + 2];
+              double t23 = op[Vzx_vavavaoa_s2 * 2 + 3];
+              double t30 = op[Vzx_vavavaoa_s2 * 3];
+              double t31 = op[Vzx_vavavaoa_s2 * 3 + 1];
+              double t32 = op[Vzx_vavavaoa_s2 * 3 + 2];
+              double t33 = op[Vzx_vavavaoa_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vaoavaca + c + x_vaoavaca_s1 * i + x_vaoavaca_s2 * b + x_vaoavaca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vavavaoa_s2 * 1] = t10; op[Vzx_vavavaoa_s2 * 1 + 1] = t11; op[Vzx_vavavaoa_s2 * 1 + 2] = t12; op[Vzx_vavavaoa_s2 * 1 + 3] = t13;
+              op[Vzx_vavavaoa_s2 * 2] = t20; op[Vzx_vavavaoa_s2 * 2 + 1] = t21; op[Vzx_vavavaoa_s2 * 2 + 2] = t22; op[Vzx_vavavaoa_s2 * 2 + 3] = t23;
+              op[Vzx_vavavaoa_s2 * 3] = t30; op[Vzx_vavavaoa_s2 * 3 + 1] = t31; op[Vzx_vavavaoa_s2 * 3 + 2] = t32; op[Vzx_vavavaoa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzx_vavavaoa_s2 * 1];
+              double t20 = op[Vzx_vavavaoa_s2 * 2];
+              double t30 = op[Vzx_vavavaoa_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoavaca + c + x_vaoavaca_s1 * i + x_vaoavaca_s2 * b + x_vaoavaca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vavavaoa_s2 * 1] = t10;
+              op[Vzx_vavavaoa_s2 * 2] = t20;
+              op[Vzx_vavavaoa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; c < Nva; ++c) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoavaca + c + x_vaoavaca_s1 * i + x_vaoavaca_s2 * b + x_vaoavaca_s3 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t c = 0; c < Nva; ++c) {
-        for (int64_t b = 0; b < Nva; ++b) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vavavaoa_s1 * 1];
+              double t11 = op[Vzx_vavavaoa_s1 * 1 + 1];
+              double t12 = op[Vzx_vavavaoa_s1 * 1 + 2];
+              double t13 = op[Vzx_vavavaoa_s1 * 1 + 3];
+              double t20 = op[Vzx_vavavaoa_s1 * 2];
+              double t21 = op[Vzx_vavavaoa_s1 * 2 + 1];
+              double t22 = op[Vzx_vavavaoa_s1 * 2 + 2];
+              double t23 = op[Vzx_vavavaoa_s1 * 2 + 3];
+              double t30 = op[Vzx_vavavaoa_s1 * 3];
+              double t31 = op[Vzx_vavavaoa_s1 * 3 + 1];
+              double t32 = op[Vzx_vavavaoa_s1 * 3 + 2];
+              double t33 = op[Vzx_vavavaoa_s1 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vaoavaca + c + x_vaoavaca_s1 * i + x_vaoavaca_s2 * a + x_vaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vaoavaca_s2 * 1];
+                const double x2 = xp0[x_vaoavaca_s2 * 2];
+                const double x3 = xp0[x_vaoavaca_s2 * 3];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vavavaoa_s1 * 1] = t10; op[Vzx_vavavaoa_s1 * 1 + 1] = t11; op[Vzx_vavavaoa_s1 * 1 + 2] = t12; op[Vzx_vavavaoa_s1 * 1 + 3] = t13;
+              op[Vzx_vavavaoa_s1 * 2] = t20; op[Vzx_vavavaoa_s1 * 2 + 1] = t21; op[Vzx_vavavaoa_s1 * 2 + 2] = t22; op[Vzx_vavavaoa_s1 * 2 + 3] = t23;
+              op[Vzx_vavavaoa_s1 * 3] = t30; op[Vzx_vavavaoa_s1 * 3 + 1] = t31; op[Vzx_vavavaoa_s1 * 3 + 2] = t32; op[Vzx_vavavaoa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzx_vavavaoa_s1 * 1];
+              double t20 = op[Vzx_vavavaoa_s1 * 2];
+              double t30 = op[Vzx_vavavaoa_s1 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vaoavaca + c + x_vaoavaca_s1 * i + x_vaoavaca_s2 * a + x_vaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vavavaoa_s1 * 1] = t10;
+              op[Vzx_vavavaoa_s1 * 2] = t20;
+              op[Vzx_vavavaoa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
           for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            acc -= gk_dot_strided(Zcva + b, Zcva_s1, x_vaoavaca + c + x_vaoavaca_s1 * i + x_vaoavaca_s2 * a, x_vaoavaca_s3, Nc);
-            Vzx_vavavaoa[a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzx_vavavaoa + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
-            const double* __restrict p0 = Zcva + Zcva_s1 * x;
-            const double w = x_vaoavaca[c + x_vaoavaca_s1 * i + x_vaoavaca_s2 * b + x_vaoavaca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vaoavaca + c + x_vaoavaca_s1 * i + x_vaoavaca_s2 * a + x_vaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzx_vavavaoa + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
-            const double* __restrict p0 = x_vavaoaca + x_vavaoaca_s1 * b + x_vavaoaca_s2 * i + x_vavaoaca_s3 * x;
-            const double w = Zcva[c + Zcva_s1 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t c = 0;
+        for (; c + 4 <= Nva; c += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vavavaoa_s2 * 1];
+              double t11 = op[Vzx_vavavaoa_s2 * 1 + 1];
+              double t12 = op[Vzx_vavavaoa_s2 * 1 + 2];
+              double t13 = op[Vzx_vavavaoa_s2 * 1 + 3];
+              double t20 = op[Vzx_vavavaoa_s2 * 2];
+              double t21 = op[Vzx_vavavaoa_s2 * 2 + 1];
+              double t22 = op[Vzx_vavavaoa_s2 * 2 + 2];
+              double t23 = op[Vzx_vavavaoa_s2 * 2 + 3];
+              double t30 = op[Vzx_vavavaoa_s2 * 3];
+              double t31 = op[Vzx_vavavaoa_s2 * 3 + 1];
+              double t32 = op[Vzx_vavavaoa_s2 * 3 + 2];
+              double t33 = op[Vzx_vavavaoa_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * i + x_vavaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zcva + c + Zcva_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vavavaoa_s2 * 1] = t10; op[Vzx_vavavaoa_s2 * 1 + 1] = t11; op[Vzx_vavavaoa_s2 * 1 + 2] = t12; op[Vzx_vavavaoa_s2 * 1 + 3] = t13;
+              op[Vzx_vavavaoa_s2 * 2] = t20; op[Vzx_vavavaoa_s2 * 2 + 1] = t21; op[Vzx_vavavaoa_s2 * 2 + 2] = t22; op[Vzx_vavavaoa_s2 * 2 + 3] = t23;
+              op[Vzx_vavavaoa_s2 * 3] = t30; op[Vzx_vavavaoa_s2 * 3 + 1] = t31; op[Vzx_vavavaoa_s2 * 3 + 2] = t32; op[Vzx_vavavaoa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzx_vavavaoa_s2 * 1];
+              double t20 = op[Vzx_vavavaoa_s2 * 2];
+              double t30 = op[Vzx_vavavaoa_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * i + x_vavaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + c + Zcva_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vavavaoa_s2 * 1] = t10;
+              op[Vzx_vavavaoa_s2 * 2] = t20;
+              op[Vzx_vavavaoa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; c < Nva; ++c) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * i + x_vavaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + c + Zcva_s1 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Vzx_vavavaoa + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
-            const double* __restrict p0 = Zova + Zova_s1 * j;
-            const double w = x_vaoavaoa[b + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * c + x_vaoavaoa_s3 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t c = 0; c < Nva; ++c) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vavavaoa_s1 * 1];
+              double t11 = op[Vzx_vavavaoa_s1 * 1 + 1];
+              double t12 = op[Vzx_vavavaoa_s1 * 1 + 2];
+              double t13 = op[Vzx_vavavaoa_s1 * 1 + 3];
+              double t20 = op[Vzx_vavavaoa_s1 * 2];
+              double t21 = op[Vzx_vavavaoa_s1 * 2 + 1];
+              double t22 = op[Vzx_vavavaoa_s1 * 2 + 2];
+              double t23 = op[Vzx_vavavaoa_s1 * 2 + 3];
+              double t30 = op[Vzx_vavavaoa_s1 * 3];
+              double t31 = op[Vzx_vavavaoa_s1 * 3 + 1];
+              double t32 = op[Vzx_vavavaoa_s1 * 3 + 2];
+              double t33 = op[Vzx_vavavaoa_s1 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vaoavaoa + b + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * c + x_vaoavaoa_s3 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vavavaoa_s1 * 1] = t10; op[Vzx_vavavaoa_s1 * 1 + 1] = t11; op[Vzx_vavavaoa_s1 * 1 + 2] = t12; op[Vzx_vavavaoa_s1 * 1 + 3] = t13;
+              op[Vzx_vavavaoa_s1 * 2] = t20; op[Vzx_vavavaoa_s1 * 2 + 1] = t21; op[Vzx_vavavaoa_s1 * 2 + 2] = t22; op[Vzx_vavavaoa_s1 * 2 + 3] = t23;
+              op[Vzx_vavavaoa_s1 * 3] = t30; op[Vzx_vavavaoa_s1 * 3 + 1] = t31; op[Vzx_vavavaoa_s1 * 3 + 2] = t32; op[Vzx_vavavaoa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzx_vavavaoa_s1 * 1];
+              double t20 = op[Vzx_vavavaoa_s1 * 2];
+              double t30 = op[Vzx_vavavaoa_s1 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoavaoa + b + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * c + x_vaoavaoa_s3 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vavavaoa_s1 * 1] = t10;
+              op[Vzx_vavavaoa_s1 * 2] = t20;
+              op[Vzx_vavavaoa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoavaoa + b + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * c + x_vaoavaoa_s3 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Vzx_vavavaoa + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
-            const double* __restrict p0 = x_vaoavaoa + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * c + x_vaoavaoa_s3 * i;
-            const double w = Zova[b + Zova_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t c = 0; c < Nva; ++c) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vavavaoa_s1 * 1];
+              double t11 = op[Vzx_vavavaoa_s1 * 1 + 1];
+              double t12 = op[Vzx_vavavaoa_s1 * 1 + 2];
+              double t13 = op[Vzx_vavavaoa_s1 * 1 + 3];
+              double t20 = op[Vzx_vavavaoa_s1 * 2];
+              double t21 = op[Vzx_vavavaoa_s1 * 2 + 1];
+              double t22 = op[Vzx_vavavaoa_s1 * 2 + 2];
+              double t23 = op[Vzx_vavavaoa_s1 * 2 + 3];
+              double t30 = op[Vzx_vavavaoa_s1 * 3];
+              double t31 = op[Vzx_vavavaoa_s1 * 3 + 1];
+              double t32 = op[Vzx_vavavaoa_s1 * 3 + 2];
+              double t33 = op[Vzx_vavavaoa_s1 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * c + x_vaoavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vavavaoa_s1 * 1] = t10; op[Vzx_vavavaoa_s1 * 1 + 1] = t11; op[Vzx_vavavaoa_s1 * 1 + 2] = t12; op[Vzx_vavavaoa_s1 * 1 + 3] = t13;
+              op[Vzx_vavavaoa_s1 * 2] = t20; op[Vzx_vavavaoa_s1 * 2 + 1] = t21; op[Vzx_vavavaoa_s1 * 2 + 2] = t22; op[Vzx_vavavaoa_s1 * 2 + 3] = t23;
+              op[Vzx_vavavaoa_s1 * 3] = t30; op[Vzx_vavavaoa_s1 * 3 + 1] = t31; op[Vzx_vavavaoa_s1 * 3 + 2] = t32; op[Vzx_vavavaoa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzx_vavavaoa_s1 * 1];
+              double t20 = op[Vzx_vavavaoa_s1 * 2];
+              double t30 = op[Vzx_vavavaoa_s1 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * c + x_vaoavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vavavaoa_s1 * 1] = t10;
+              op[Vzx_vavavaoa_s1 * 2] = t20;
+              op[Vzx_vavavaoa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = x_vaoavaoa + a + x_vaoavaoa_s1 * j + x_vaoavaoa_s2 * c + x_vaoavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Vzx_vavavaoa + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
-            const double* __restrict p0 = x_vavaoaoa + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * i;
-            const double w = Zova[c + Zova_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t c = 0;
+        for (; c + 4 <= Nva; c += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vavavaoa_s2 * 1];
+              double t11 = op[Vzx_vavavaoa_s2 * 1 + 1];
+              double t12 = op[Vzx_vavavaoa_s2 * 1 + 2];
+              double t13 = op[Vzx_vavavaoa_s2 * 1 + 3];
+              double t20 = op[Vzx_vavavaoa_s2 * 2];
+              double t21 = op[Vzx_vavavaoa_s2 * 2 + 1];
+              double t22 = op[Vzx_vavavaoa_s2 * 2 + 2];
+              double t23 = op[Vzx_vavavaoa_s2 * 2 + 3];
+              double t30 = op[Vzx_vavavaoa_s2 * 3];
+              double t31 = op[Vzx_vavavaoa_s2 * 3 + 1];
+              double t32 = op[Vzx_vavavaoa_s2 * 3 + 2];
+              double t33 = op[Vzx_vavavaoa_s2 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vavavaoa_s2 * 1] = t10; op[Vzx_vavavaoa_s2 * 1 + 1] = t11; op[Vzx_vavavaoa_s2 * 1 + 2] = t12; op[Vzx_vavavaoa_s2 * 1 + 3] = t13;
+              op[Vzx_vavavaoa_s2 * 2] = t20; op[Vzx_vavavaoa_s2 * 2 + 1] = t21; op[Vzx_vavavaoa_s2 * 2 + 2] = t22; op[Vzx_vavavaoa_s2 * 2 + 3] = t23;
+              op[Vzx_vavavaoa_s2 * 3] = t30; op[Vzx_vavavaoa_s2 * 3 + 1] = t31; op[Vzx_vavavaoa_s2 * 3 + 2] = t32; op[Vzx_vavavaoa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzx_vavavaoa_s2 * 1];
+              double t20 = op[Vzx_vavavaoa_s2 * 2];
+              double t30 = op[Vzx_vavavaoa_s2 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vavavaoa_s2 * 1] = t10;
+              op[Vzx_vavavaoa_s2 * 2] = t20;
+              op[Vzx_vavavaoa_s2 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzx_vavavaoa + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
-            const double* __restrict p0 = x_vavavaca + x_vavavaca_s1 * b + x_vavavaca_s2 * c + x_vavavaca_s3 * x;
-            const double w = Zcoa[i + Zcoa_s1 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t d = 0; d < Nva; ++d) {
-          {
-            double* __restrict r = Vzx_vavavaoa + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
-            const double* __restrict p0 = x_vavavava + x_vavavava_s1 * b + x_vavavava_s2 * c + x_vavavava_s3 * d;
-            const double w = Zova[d + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        for (; c < Nva; ++c) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzx_vavavaoa + a + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * c + Vzx_vavavaoa_s3 * i;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = x_vavaoaoa + a + x_vavaoaoa_s1 * b + x_vavaoaoa_s2 * j + x_vavaoaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -2260,125 +4240,560 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzx_vbvbvbob_n; ++n) {
     Vzx_vbvbvbob[n] = 0.0;
   }
+  la_multiply_blocked(x_vbvbvbcb, Zcob, Vzx_vbvbvbob, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(x_vbvbvbvb, Zovb, Vzx_vbvbvbob, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t C = 0;
+        for (; C + 4 <= Nvb; C += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbvbvbob_s2 * 1];
+              double t11 = op[Vzx_vbvbvbob_s2 * 1 + 1];
+              double t12 = op[Vzx_vbvbvbob_s2 * 1 + 2];
+              double t13 = op[Vzx_vbvbvbob_s2 * 1 + 3];
+              double t20 = op[Vzx_vbvbvbob_s2 * 2];
+              double t21 = op[Vzx_vbvbvbob_s2 * 2 + 1];
+              double t22 = op[Vzx_vbvbvbob_s2 * 2 + 2];
+              double t23 = op[Vzx_vbvbvbob_s2 * 2 + 3];
+              double t30 = op[Vzx_vbvbvbob_s2 * 3];
+              double t31 = op[Vzx_vbvbvbob_s2 * 3 + 1];
+              double t32 = op[Vzx_vbvbvbob_s2 * 3 + 2];
+              double t33 = op[Vzx_vbvbvbob_s2 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vbobvbcb + C + x_vbobvbcb_s1 * I + x_vbobvbcb_s2 * B + x_vbobvbcb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbvbvbob_s2 * 1] = t10; op[Vzx_vbvbvbob_s2 * 1 + 1] = t11; op[Vzx_vbvbvbob_s2 * 1 + 2] = t12; op[Vzx_vbvbvbob_s2 * 1 + 3] = t13;
+              op[Vzx_vbvbvbob_s2 * 2] = t20; op[Vzx_vbvbvbob_s2 * 2 + 1] = t21; op[Vzx_vbvbvbob_s2 * 2 + 2] = t22; op[Vzx_vbvbvbob_s2 * 2 + 3] = t23;
+              op[Vzx_vbvbvbob_s2 * 3] = t30; op[Vzx_vbvbvbob_s2 * 3 + 1] = t31; op[Vzx_vbvbvbob_s2 * 3 + 2] = t32; op[Vzx_vbvbvbob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbvbvbob_s2 * 1];
+              double t20 = op[Vzx_vbvbvbob_s2 * 2];
+              double t30 = op[Vzx_vbvbvbob_s2 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobvbcb + C + x_vbobvbcb_s1 * I + x_vbobvbcb_s2 * B + x_vbobvbcb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbvbvbob_s2 * 1] = t10;
+              op[Vzx_vbvbvbob_s2 * 2] = t20;
+              op[Vzx_vbvbvbob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; C < Nvb; ++C) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobvbcb + C + x_vbobvbcb_s1 * I + x_vbobvbcb_s2 * B + x_vbobvbcb_s3 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t C = 0; C < Nvb; ++C) {
-        for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbvbvbob_s1 * 1];
+              double t11 = op[Vzx_vbvbvbob_s1 * 1 + 1];
+              double t12 = op[Vzx_vbvbvbob_s1 * 1 + 2];
+              double t13 = op[Vzx_vbvbvbob_s1 * 1 + 3];
+              double t20 = op[Vzx_vbvbvbob_s1 * 2];
+              double t21 = op[Vzx_vbvbvbob_s1 * 2 + 1];
+              double t22 = op[Vzx_vbvbvbob_s1 * 2 + 2];
+              double t23 = op[Vzx_vbvbvbob_s1 * 2 + 3];
+              double t30 = op[Vzx_vbvbvbob_s1 * 3];
+              double t31 = op[Vzx_vbvbvbob_s1 * 3 + 1];
+              double t32 = op[Vzx_vbvbvbob_s1 * 3 + 2];
+              double t33 = op[Vzx_vbvbvbob_s1 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbobvbcb + C + x_vbobvbcb_s1 * I + x_vbobvbcb_s2 * A + x_vbobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vbobvbcb_s2 * 1];
+                const double x2 = xp0[x_vbobvbcb_s2 * 2];
+                const double x3 = xp0[x_vbobvbcb_s2 * 3];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbvbvbob_s1 * 1] = t10; op[Vzx_vbvbvbob_s1 * 1 + 1] = t11; op[Vzx_vbvbvbob_s1 * 1 + 2] = t12; op[Vzx_vbvbvbob_s1 * 1 + 3] = t13;
+              op[Vzx_vbvbvbob_s1 * 2] = t20; op[Vzx_vbvbvbob_s1 * 2 + 1] = t21; op[Vzx_vbvbvbob_s1 * 2 + 2] = t22; op[Vzx_vbvbvbob_s1 * 2 + 3] = t23;
+              op[Vzx_vbvbvbob_s1 * 3] = t30; op[Vzx_vbvbvbob_s1 * 3 + 1] = t31; op[Vzx_vbvbvbob_s1 * 3 + 2] = t32; op[Vzx_vbvbvbob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbvbvbob_s1 * 1];
+              double t20 = op[Vzx_vbvbvbob_s1 * 2];
+              double t30 = op[Vzx_vbvbvbob_s1 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbobvbcb + C + x_vbobvbcb_s1 * I + x_vbobvbcb_s2 * A + x_vbobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbvbvbob_s1 * 1] = t10;
+              op[Vzx_vbvbvbob_s1 * 2] = t20;
+              op[Vzx_vbvbvbob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc -= gk_dot_strided(Zcvb + B, Zcvb_s1, x_vbobvbcb + C + x_vbobvbcb_s1 * I + x_vbobvbcb_s2 * A, x_vbobvbcb_s3, Nc);
-            Vzx_vbvbvbob[A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzx_vbvbvbob + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
-            const double* __restrict p0 = Zcvb + Zcvb_s1 * X;
-            const double w = x_vbobvbcb[C + x_vbobvbcb_s1 * I + x_vbobvbcb_s2 * B + x_vbobvbcb_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbobvbcb + C + x_vbobvbcb_s1 * I + x_vbobvbcb_s2 * A + x_vbobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzx_vbvbvbob + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
-            const double* __restrict p0 = x_vbvbobcb + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * I + x_vbvbobcb_s3 * X;
-            const double w = Zcvb[C + Zcvb_s1 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t C = 0;
+        for (; C + 4 <= Nvb; C += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbvbvbob_s2 * 1];
+              double t11 = op[Vzx_vbvbvbob_s2 * 1 + 1];
+              double t12 = op[Vzx_vbvbvbob_s2 * 1 + 2];
+              double t13 = op[Vzx_vbvbvbob_s2 * 1 + 3];
+              double t20 = op[Vzx_vbvbvbob_s2 * 2];
+              double t21 = op[Vzx_vbvbvbob_s2 * 2 + 1];
+              double t22 = op[Vzx_vbvbvbob_s2 * 2 + 2];
+              double t23 = op[Vzx_vbvbvbob_s2 * 2 + 3];
+              double t30 = op[Vzx_vbvbvbob_s2 * 3];
+              double t31 = op[Vzx_vbvbvbob_s2 * 3 + 1];
+              double t32 = op[Vzx_vbvbvbob_s2 * 3 + 2];
+              double t33 = op[Vzx_vbvbvbob_s2 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * I + x_vbvbobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zcvb + C + Zcvb_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbvbvbob_s2 * 1] = t10; op[Vzx_vbvbvbob_s2 * 1 + 1] = t11; op[Vzx_vbvbvbob_s2 * 1 + 2] = t12; op[Vzx_vbvbvbob_s2 * 1 + 3] = t13;
+              op[Vzx_vbvbvbob_s2 * 2] = t20; op[Vzx_vbvbvbob_s2 * 2 + 1] = t21; op[Vzx_vbvbvbob_s2 * 2 + 2] = t22; op[Vzx_vbvbvbob_s2 * 2 + 3] = t23;
+              op[Vzx_vbvbvbob_s2 * 3] = t30; op[Vzx_vbvbvbob_s2 * 3 + 1] = t31; op[Vzx_vbvbvbob_s2 * 3 + 2] = t32; op[Vzx_vbvbvbob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbvbvbob_s2 * 1];
+              double t20 = op[Vzx_vbvbvbob_s2 * 2];
+              double t30 = op[Vzx_vbvbvbob_s2 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * I + x_vbvbobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + C + Zcvb_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbvbvbob_s2 * 1] = t10;
+              op[Vzx_vbvbvbob_s2 * 2] = t20;
+              op[Vzx_vbvbvbob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; C < Nvb; ++C) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * I + x_vbvbobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + C + Zcvb_s1 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Vzx_vbvbvbob + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
-            const double* __restrict p0 = Zovb + Zovb_s1 * J;
-            const double w = x_vbobvbob[B + x_vbobvbob_s1 * J + x_vbobvbob_s2 * C + x_vbobvbob_s3 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t C = 0; C < Nvb; ++C) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbvbvbob_s1 * 1];
+              double t11 = op[Vzx_vbvbvbob_s1 * 1 + 1];
+              double t12 = op[Vzx_vbvbvbob_s1 * 1 + 2];
+              double t13 = op[Vzx_vbvbvbob_s1 * 1 + 3];
+              double t20 = op[Vzx_vbvbvbob_s1 * 2];
+              double t21 = op[Vzx_vbvbvbob_s1 * 2 + 1];
+              double t22 = op[Vzx_vbvbvbob_s1 * 2 + 2];
+              double t23 = op[Vzx_vbvbvbob_s1 * 2 + 3];
+              double t30 = op[Vzx_vbvbvbob_s1 * 3];
+              double t31 = op[Vzx_vbvbvbob_s1 * 3 + 1];
+              double t32 = op[Vzx_vbvbvbob_s1 * 3 + 2];
+              double t33 = op[Vzx_vbvbvbob_s1 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vbobvbob + B + x_vbobvbob_s1 * J + x_vbobvbob_s2 * C + x_vbobvbob_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbvbvbob_s1 * 1] = t10; op[Vzx_vbvbvbob_s1 * 1 + 1] = t11; op[Vzx_vbvbvbob_s1 * 1 + 2] = t12; op[Vzx_vbvbvbob_s1 * 1 + 3] = t13;
+              op[Vzx_vbvbvbob_s1 * 2] = t20; op[Vzx_vbvbvbob_s1 * 2 + 1] = t21; op[Vzx_vbvbvbob_s1 * 2 + 2] = t22; op[Vzx_vbvbvbob_s1 * 2 + 3] = t23;
+              op[Vzx_vbvbvbob_s1 * 3] = t30; op[Vzx_vbvbvbob_s1 * 3 + 1] = t31; op[Vzx_vbvbvbob_s1 * 3 + 2] = t32; op[Vzx_vbvbvbob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbvbvbob_s1 * 1];
+              double t20 = op[Vzx_vbvbvbob_s1 * 2];
+              double t30 = op[Vzx_vbvbvbob_s1 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobvbob + B + x_vbobvbob_s1 * J + x_vbobvbob_s2 * C + x_vbobvbob_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbvbvbob_s1 * 1] = t10;
+              op[Vzx_vbvbvbob_s1 * 2] = t20;
+              op[Vzx_vbvbvbob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobvbob + B + x_vbobvbob_s1 * J + x_vbobvbob_s2 * C + x_vbobvbob_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Vzx_vbvbvbob + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
-            const double* __restrict p0 = x_vbobvbob + x_vbobvbob_s1 * J + x_vbobvbob_s2 * C + x_vbobvbob_s3 * I;
-            const double w = Zovb[B + Zovb_s1 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t C = 0; C < Nvb; ++C) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbvbvbob_s1 * 1];
+              double t11 = op[Vzx_vbvbvbob_s1 * 1 + 1];
+              double t12 = op[Vzx_vbvbvbob_s1 * 1 + 2];
+              double t13 = op[Vzx_vbvbvbob_s1 * 1 + 3];
+              double t20 = op[Vzx_vbvbvbob_s1 * 2];
+              double t21 = op[Vzx_vbvbvbob_s1 * 2 + 1];
+              double t22 = op[Vzx_vbvbvbob_s1 * 2 + 2];
+              double t23 = op[Vzx_vbvbvbob_s1 * 2 + 3];
+              double t30 = op[Vzx_vbvbvbob_s1 * 3];
+              double t31 = op[Vzx_vbvbvbob_s1 * 3 + 1];
+              double t32 = op[Vzx_vbvbvbob_s1 * 3 + 2];
+              double t33 = op[Vzx_vbvbvbob_s1 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * J + x_vbobvbob_s2 * C + x_vbobvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbvbvbob_s1 * 1] = t10; op[Vzx_vbvbvbob_s1 * 1 + 1] = t11; op[Vzx_vbvbvbob_s1 * 1 + 2] = t12; op[Vzx_vbvbvbob_s1 * 1 + 3] = t13;
+              op[Vzx_vbvbvbob_s1 * 2] = t20; op[Vzx_vbvbvbob_s1 * 2 + 1] = t21; op[Vzx_vbvbvbob_s1 * 2 + 2] = t22; op[Vzx_vbvbvbob_s1 * 2 + 3] = t23;
+              op[Vzx_vbvbvbob_s1 * 3] = t30; op[Vzx_vbvbvbob_s1 * 3 + 1] = t31; op[Vzx_vbvbvbob_s1 * 3 + 2] = t32; op[Vzx_vbvbvbob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbvbvbob_s1 * 1];
+              double t20 = op[Vzx_vbvbvbob_s1 * 2];
+              double t30 = op[Vzx_vbvbvbob_s1 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * J + x_vbobvbob_s2 * C + x_vbobvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbvbvbob_s1 * 1] = t10;
+              op[Vzx_vbvbvbob_s1 * 2] = t20;
+              op[Vzx_vbvbvbob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = x_vbobvbob + A + x_vbobvbob_s1 * J + x_vbobvbob_s2 * C + x_vbobvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Vzx_vbvbvbob + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
-            const double* __restrict p0 = x_vbvbobob + x_vbvbobob_s1 * B + x_vbvbobob_s2 * J + x_vbvbobob_s3 * I;
-            const double w = Zovb[C + Zovb_s1 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+        int64_t C = 0;
+        for (; C + 4 <= Nvb; C += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzx_vbvbvbob_s2 * 1];
+              double t11 = op[Vzx_vbvbvbob_s2 * 1 + 1];
+              double t12 = op[Vzx_vbvbvbob_s2 * 1 + 2];
+              double t13 = op[Vzx_vbvbvbob_s2 * 1 + 3];
+              double t20 = op[Vzx_vbvbvbob_s2 * 2];
+              double t21 = op[Vzx_vbvbvbob_s2 * 2 + 1];
+              double t22 = op[Vzx_vbvbvbob_s2 * 2 + 2];
+              double t23 = op[Vzx_vbvbvbob_s2 * 2 + 3];
+              double t30 = op[Vzx_vbvbvbob_s2 * 3];
+              double t31 = op[Vzx_vbvbvbob_s2 * 3 + 1];
+              double t32 = op[Vzx_vbvbvbob_s2 * 3 + 2];
+              double t33 = op[Vzx_vbvbvbob_s2 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * J + x_vbvbobob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzx_vbvbvbob_s2 * 1] = t10; op[Vzx_vbvbvbob_s2 * 1 + 1] = t11; op[Vzx_vbvbvbob_s2 * 1 + 2] = t12; op[Vzx_vbvbvbob_s2 * 1 + 3] = t13;
+              op[Vzx_vbvbvbob_s2 * 2] = t20; op[Vzx_vbvbvbob_s2 * 2 + 1] = t21; op[Vzx_vbvbvbob_s2 * 2 + 2] = t22; op[Vzx_vbvbvbob_s2 * 2 + 3] = t23;
+              op[Vzx_vbvbvbob_s2 * 3] = t30; op[Vzx_vbvbvbob_s2 * 3 + 1] = t31; op[Vzx_vbvbvbob_s2 * 3 + 2] = t32; op[Vzx_vbvbvbob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzx_vbvbvbob_s2 * 1];
+              double t20 = op[Vzx_vbvbvbob_s2 * 2];
+              double t30 = op[Vzx_vbvbvbob_s2 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * J + x_vbvbobob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzx_vbvbvbob_s2 * 1] = t10;
+              op[Vzx_vbvbvbob_s2 * 2] = t20;
+              op[Vzx_vbvbvbob_s2 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzx_vbvbvbob + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
-            const double* __restrict p0 = x_vbvbvbcb + x_vbvbvbcb_s1 * B + x_vbvbvbcb_s2 * C + x_vbvbvbcb_s3 * X;
-            const double w = Zcob[I + Zcob_s1 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t D = 0; D < Nvb; ++D) {
-          {
-            double* __restrict r = Vzx_vbvbvbob + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
-            const double* __restrict p0 = x_vbvbvbvb + x_vbvbvbvb_s1 * B + x_vbvbvbvb_s2 * C + x_vbvbvbvb_s3 * D;
-            const double w = Zovb[D + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        for (; C < Nvb; ++C) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzx_vbvbvbob + A + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * C + Vzx_vbvbvbob_s3 * I;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = x_vbvbobob + A + x_vbvbobob_s1 * B + x_vbvbobob_s2 * J + x_vbvbobob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -2388,110 +4803,468 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzv_vavbvaob_n; ++n) {
     Vzv_vavbvaob[n] = 0.0;
   }
+  la_multiply_blocked(Zcva, v_vbvaobca, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(v_vavbvacb, Zcob, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(v_vavbvavb, Zovb, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t c = 0;
+        for (; c + 4 <= Nva; c += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vavbvaob_s2 * 1];
+              double t11 = op[Vzv_vavbvaob_s2 * 1 + 1];
+              double t12 = op[Vzv_vavbvaob_s2 * 1 + 2];
+              double t13 = op[Vzv_vavbvaob_s2 * 1 + 3];
+              double t20 = op[Vzv_vavbvaob_s2 * 2];
+              double t21 = op[Vzv_vavbvaob_s2 * 2 + 1];
+              double t22 = op[Vzv_vavbvaob_s2 * 2 + 2];
+              double t23 = op[Vzv_vavbvaob_s2 * 2 + 3];
+              double t30 = op[Vzv_vavbvaob_s2 * 3];
+              double t31 = op[Vzv_vavbvaob_s2 * 3 + 1];
+              double t32 = op[Vzv_vavbvaob_s2 * 3 + 2];
+              double t33 = op[Vzv_vavbvaob_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vbvaobca + B + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vbvaobca_s1 * 1];
+                const double x2 = xp0[v_vbvaobca_s1 * 2];
+                const double x3 = xp0[v_vbvaobca_s1 * 3];
+                const double* __restrict yp0 = Zcva + c + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vavbvaob_s2 * 1] = t10; op[Vzv_vavbvaob_s2 * 1 + 1] = t11; op[Vzv_vavbvaob_s2 * 1 + 2] = t12; op[Vzv_vavbvaob_s2 * 1 + 3] = t13;
+              op[Vzv_vavbvaob_s2 * 2] = t20; op[Vzv_vavbvaob_s2 * 2 + 1] = t21; op[Vzv_vavbvaob_s2 * 2 + 2] = t22; op[Vzv_vavbvaob_s2 * 2 + 3] = t23;
+              op[Vzv_vavbvaob_s2 * 3] = t30; op[Vzv_vavbvaob_s2 * 3 + 1] = t31; op[Vzv_vavbvaob_s2 * 3 + 2] = t32; op[Vzv_vavbvaob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzv_vavbvaob_s2 * 1];
+              double t20 = op[Vzv_vavbvaob_s2 * 2];
+              double t30 = op[Vzv_vavbvaob_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vbvaobca + B + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + c + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vavbvaob_s2 * 1] = t10;
+              op[Vzv_vavbvaob_s2 * 2] = t20;
+              op[Vzv_vavbvaob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; c < Nva; ++c) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vbvaobca + B + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + c + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t c = 0; c < Nva; ++c) {
-        for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vavbvaob_s1 * 1];
+              double t11 = op[Vzv_vavbvaob_s1 * 1 + 1];
+              double t12 = op[Vzv_vavbvaob_s1 * 1 + 2];
+              double t13 = op[Vzv_vavbvaob_s1 * 1 + 3];
+              double t20 = op[Vzv_vavbvaob_s1 * 2];
+              double t21 = op[Vzv_vavbvaob_s1 * 2 + 1];
+              double t22 = op[Vzv_vavbvaob_s1 * 2 + 2];
+              double t23 = op[Vzv_vavbvaob_s1 * 2 + 3];
+              double t30 = op[Vzv_vavbvaob_s1 * 3];
+              double t31 = op[Vzv_vavbvaob_s1 * 3 + 1];
+              double t32 = op[Vzv_vavbvaob_s1 * 3 + 2];
+              double t33 = op[Vzv_vavbvaob_s1 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vaobvacb + c + v_vaobvacb_s1 * I + v_vaobvacb_s2 * a + v_vaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vaobvacb_s2 * 1];
+                const double x2 = xp0[v_vaobvacb_s2 * 2];
+                const double x3 = xp0[v_vaobvacb_s2 * 3];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vavbvaob_s1 * 1] = t10; op[Vzv_vavbvaob_s1 * 1 + 1] = t11; op[Vzv_vavbvaob_s1 * 1 + 2] = t12; op[Vzv_vavbvaob_s1 * 1 + 3] = t13;
+              op[Vzv_vavbvaob_s1 * 2] = t20; op[Vzv_vavbvaob_s1 * 2 + 1] = t21; op[Vzv_vavbvaob_s1 * 2 + 2] = t22; op[Vzv_vavbvaob_s1 * 2 + 3] = t23;
+              op[Vzv_vavbvaob_s1 * 3] = t30; op[Vzv_vavbvaob_s1 * 3 + 1] = t31; op[Vzv_vavbvaob_s1 * 3 + 2] = t32; op[Vzv_vavbvaob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzv_vavbvaob_s1 * 1];
+              double t20 = op[Vzv_vavbvaob_s1 * 2];
+              double t30 = op[Vzv_vavbvaob_s1 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vaobvacb + c + v_vaobvacb_s1 * I + v_vaobvacb_s2 * a + v_vaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vavbvaob_s1 * 1] = t10;
+              op[Vzv_vavbvaob_s1 * 2] = t20;
+              op[Vzv_vavbvaob_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
           for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            acc -= gk_dot_strided(Zcva + c, Zcva_s1, v_vbvaobca + B + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I, v_vbvaobca_s3, Nc);
-            acc -= gk_dot_strided(Zcvb + B, Zcvb_s1, v_vaobvacb + c + v_vaobvacb_s1 * I + v_vaobvacb_s2 * a, v_vaobvacb_s3, Nc);
-            Vzv_vavbvaob[a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzv_vavbvaob + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
-            const double* __restrict p0 = Zcva + Zcva_s1 * x;
-            const double w = v_vbvaobca[B + v_vbvaobca_s1 * c + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vaobvacb + c + v_vaobvacb_s1 * I + v_vaobvacb_s2 * a + v_vaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t c = 0; c < Nva; ++c) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          {
-            double* __restrict r = Vzv_vavbvaob + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
-            const double* __restrict p0 = Zova + Zova_s1 * i;
-            const double w = v_vavboaob[c + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t c = 0;
+        for (; c + 4 <= Nva; c += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vavbvaob_s2 * 1];
+              double t11 = op[Vzv_vavbvaob_s2 * 1 + 1];
+              double t12 = op[Vzv_vavbvaob_s2 * 1 + 2];
+              double t13 = op[Vzv_vavbvaob_s2 * 1 + 3];
+              double t20 = op[Vzv_vavbvaob_s2 * 2];
+              double t21 = op[Vzv_vavbvaob_s2 * 2 + 1];
+              double t22 = op[Vzv_vavbvaob_s2 * 2 + 2];
+              double t23 = op[Vzv_vavbvaob_s2 * 2 + 3];
+              double t30 = op[Vzv_vavbvaob_s2 * 3];
+              double t31 = op[Vzv_vavbvaob_s2 * 3 + 1];
+              double t32 = op[Vzv_vavbvaob_s2 * 3 + 2];
+              double t33 = op[Vzv_vavbvaob_s2 * 3 + 3];
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_vavboaob + c + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vavbvaob_s2 * 1] = t10; op[Vzv_vavbvaob_s2 * 1 + 1] = t11; op[Vzv_vavbvaob_s2 * 1 + 2] = t12; op[Vzv_vavbvaob_s2 * 1 + 3] = t13;
+              op[Vzv_vavbvaob_s2 * 2] = t20; op[Vzv_vavbvaob_s2 * 2 + 1] = t21; op[Vzv_vavbvaob_s2 * 2 + 2] = t22; op[Vzv_vavbvaob_s2 * 2 + 3] = t23;
+              op[Vzv_vavbvaob_s2 * 3] = t30; op[Vzv_vavbvaob_s2 * 3 + 1] = t31; op[Vzv_vavbvaob_s2 * 3 + 2] = t32; op[Vzv_vavbvaob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzv_vavbvaob_s2 * 1];
+              double t20 = op[Vzv_vavbvaob_s2 * 2];
+              double t30 = op[Vzv_vavbvaob_s2 * 3];
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vavboaob + c + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vavbvaob_s2 * 1] = t10;
+              op[Vzv_vavbvaob_s2 * 2] = t20;
+              op[Vzv_vavbvaob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; c < Nva; ++c) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vavboaob + c + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t c = 0; c < Nva; ++c) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t i = 0; i < Noa; ++i) {
-          {
-            double* __restrict r = Vzv_vavbvaob + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
-            const double* __restrict p0 = v_vavboaob + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
-            const double w = Zova[c + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t c = 0;
+        for (; c + 4 <= Nva; c += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vavbvaob_s2 * 1];
+              double t11 = op[Vzv_vavbvaob_s2 * 1 + 1];
+              double t12 = op[Vzv_vavbvaob_s2 * 1 + 2];
+              double t13 = op[Vzv_vavbvaob_s2 * 1 + 3];
+              double t20 = op[Vzv_vavbvaob_s2 * 2];
+              double t21 = op[Vzv_vavbvaob_s2 * 2 + 1];
+              double t22 = op[Vzv_vavbvaob_s2 * 2 + 2];
+              double t23 = op[Vzv_vavbvaob_s2 * 2 + 3];
+              double t30 = op[Vzv_vavbvaob_s2 * 3];
+              double t31 = op[Vzv_vavbvaob_s2 * 3 + 1];
+              double t32 = op[Vzv_vavbvaob_s2 * 3 + 2];
+              double t33 = op[Vzv_vavbvaob_s2 * 3 + 3];
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vavbvaob_s2 * 1] = t10; op[Vzv_vavbvaob_s2 * 1 + 1] = t11; op[Vzv_vavbvaob_s2 * 1 + 2] = t12; op[Vzv_vavbvaob_s2 * 1 + 3] = t13;
+              op[Vzv_vavbvaob_s2 * 2] = t20; op[Vzv_vavbvaob_s2 * 2 + 1] = t21; op[Vzv_vavbvaob_s2 * 2 + 2] = t22; op[Vzv_vavbvaob_s2 * 2 + 3] = t23;
+              op[Vzv_vavbvaob_s2 * 3] = t30; op[Vzv_vavbvaob_s2 * 3 + 1] = t31; op[Vzv_vavbvaob_s2 * 3 + 2] = t32; op[Vzv_vavbvaob_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzv_vavbvaob_s2 * 1];
+              double t20 = op[Vzv_vavbvaob_s2 * 2];
+              double t30 = op[Vzv_vavbvaob_s2 * 3];
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vavbvaob_s2 * 1] = t10;
+              op[Vzv_vavbvaob_s2 * 2] = t20;
+              op[Vzv_vavbvaob_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; c < Nva; ++c) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              for (int64_t i = 0; i < Noa; ++i) {
+                const double* __restrict xp0 = v_vavboaob + a + v_vavboaob_s1 * B + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Vzv_vavbvaob + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
-            const double* __restrict p0 = v_vaobvaob + v_vaobvaob_s1 * J + v_vaobvaob_s2 * c + v_vaobvaob_s3 * I;
-            const double w = Zovb[B + Zovb_s1 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t c = 0; c < Nva; ++c) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vavbvaob_s1 * 1];
+              double t11 = op[Vzv_vavbvaob_s1 * 1 + 1];
+              double t12 = op[Vzv_vavbvaob_s1 * 1 + 2];
+              double t13 = op[Vzv_vavbvaob_s1 * 1 + 3];
+              double t20 = op[Vzv_vavbvaob_s1 * 2];
+              double t21 = op[Vzv_vavbvaob_s1 * 2 + 1];
+              double t22 = op[Vzv_vavbvaob_s1 * 2 + 2];
+              double t23 = op[Vzv_vavbvaob_s1 * 2 + 3];
+              double t30 = op[Vzv_vavbvaob_s1 * 3];
+              double t31 = op[Vzv_vavbvaob_s1 * 3 + 1];
+              double t32 = op[Vzv_vavbvaob_s1 * 3 + 2];
+              double t33 = op[Vzv_vavbvaob_s1 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * J + v_vaobvaob_s2 * c + v_vaobvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vavbvaob_s1 * 1] = t10; op[Vzv_vavbvaob_s1 * 1 + 1] = t11; op[Vzv_vavbvaob_s1 * 1 + 2] = t12; op[Vzv_vavbvaob_s1 * 1 + 3] = t13;
+              op[Vzv_vavbvaob_s1 * 2] = t20; op[Vzv_vavbvaob_s1 * 2 + 1] = t21; op[Vzv_vavbvaob_s1 * 2 + 2] = t22; op[Vzv_vavbvaob_s1 * 2 + 3] = t23;
+              op[Vzv_vavbvaob_s1 * 3] = t30; op[Vzv_vavbvaob_s1 * 3 + 1] = t31; op[Vzv_vavbvaob_s1 * 3 + 2] = t32; op[Vzv_vavbvaob_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Vzv_vavbvaob_s1 * 1];
+              double t20 = op[Vzv_vavbvaob_s1 * 2];
+              double t30 = op[Vzv_vavbvaob_s1 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * J + v_vaobvaob_s2 * c + v_vaobvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vavbvaob_s1 * 1] = t10;
+              op[Vzv_vavbvaob_s1 * 2] = t20;
+              op[Vzv_vavbvaob_s1 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzv_vavbvaob + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
-            const double* __restrict p0 = v_vavbvacb + v_vavbvacb_s1 * B + v_vavbvacb_s2 * c + v_vavbvacb_s3 * X;
-            const double w = Zcob[I + Zcob_s1 * X];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t c = 0; c < Nva; ++c) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t D = 0; D < Nvb; ++D) {
-          {
-            double* __restrict r = Vzv_vavbvaob + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
-            const double* __restrict p0 = v_vavbvavb + v_vavbvavb_s1 * B + v_vavbvavb_s2 * c + v_vavbvavb_s3 * D;
-            const double w = Zovb[D + Zovb_s1 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        for (; B < Nvb; ++B) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Vzv_vavbvaob + a + Vzv_vavbvaob_s1 * B + Vzv_vavbvaob_s2 * c + Vzv_vavbvaob_s3 * I;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaobvaob + a + v_vaobvaob_s1 * J + v_vaobvaob_s2 * c + v_vaobvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -2501,92 +5274,482 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzv_vbvavboa_n; ++n) {
     Vzv_vbvavboa[n] = 0.0;
   }
+  la_multiply_blocked(Zcvb, v_vavboacb, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, v_vavboaob, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(v_vbvavbca, Zcoa, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t b = 0; b < Nva; ++b) {
+        int64_t C = 0;
+        for (; C + 4 <= Nvb; C += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vbvavboa_s2 * 1];
+              double t11 = op[Vzv_vbvavboa_s2 * 1 + 1];
+              double t12 = op[Vzv_vbvavboa_s2 * 1 + 2];
+              double t13 = op[Vzv_vbvavboa_s2 * 1 + 3];
+              double t20 = op[Vzv_vbvavboa_s2 * 2];
+              double t21 = op[Vzv_vbvavboa_s2 * 2 + 1];
+              double t22 = op[Vzv_vbvavboa_s2 * 2 + 2];
+              double t23 = op[Vzv_vbvavboa_s2 * 2 + 3];
+              double t30 = op[Vzv_vbvavboa_s2 * 3];
+              double t31 = op[Vzv_vbvavboa_s2 * 3 + 1];
+              double t32 = op[Vzv_vbvavboa_s2 * 3 + 2];
+              double t33 = op[Vzv_vbvavboa_s2 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vavboacb + b + v_vavboacb_s1 * A + v_vavboacb_s2 * i + v_vavboacb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavboacb_s1 * 1];
+                const double x2 = xp0[v_vavboacb_s1 * 2];
+                const double x3 = xp0[v_vavboacb_s1 * 3];
+                const double* __restrict yp0 = Zcvb + C + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vbvavboa_s2 * 1] = t10; op[Vzv_vbvavboa_s2 * 1 + 1] = t11; op[Vzv_vbvavboa_s2 * 1 + 2] = t12; op[Vzv_vbvavboa_s2 * 1 + 3] = t13;
+              op[Vzv_vbvavboa_s2 * 2] = t20; op[Vzv_vbvavboa_s2 * 2 + 1] = t21; op[Vzv_vbvavboa_s2 * 2 + 2] = t22; op[Vzv_vbvavboa_s2 * 2 + 3] = t23;
+              op[Vzv_vbvavboa_s2 * 3] = t30; op[Vzv_vbvavboa_s2 * 3 + 1] = t31; op[Vzv_vbvavboa_s2 * 3 + 2] = t32; op[Vzv_vbvavboa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzv_vbvavboa_s2 * 1];
+              double t20 = op[Vzv_vbvavboa_s2 * 2];
+              double t30 = op[Vzv_vbvavboa_s2 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vavboacb + b + v_vavboacb_s1 * A + v_vavboacb_s2 * i + v_vavboacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + C + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vbvavboa_s2 * 1] = t10;
+              op[Vzv_vbvavboa_s2 * 2] = t20;
+              op[Vzv_vbvavboa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; C < Nvb; ++C) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_vavboacb + b + v_vavboacb_s1 * A + v_vavboacb_s2 * i + v_vavboacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + C + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t C = 0; C < Nvb; ++C) {
-        for (int64_t b = 0; b < Nva; ++b) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vbvavboa_s1 * 1];
+              double t11 = op[Vzv_vbvavboa_s1 * 1 + 1];
+              double t12 = op[Vzv_vbvavboa_s1 * 1 + 2];
+              double t13 = op[Vzv_vbvavboa_s1 * 1 + 3];
+              double t20 = op[Vzv_vbvavboa_s1 * 2];
+              double t21 = op[Vzv_vbvavboa_s1 * 2 + 1];
+              double t22 = op[Vzv_vbvavboa_s1 * 2 + 2];
+              double t23 = op[Vzv_vbvavboa_s1 * 2 + 3];
+              double t30 = op[Vzv_vbvavboa_s1 * 3];
+              double t31 = op[Vzv_vbvavboa_s1 * 3 + 1];
+              double t32 = op[Vzv_vbvavboa_s1 * 3 + 2];
+              double t33 = op[Vzv_vbvavboa_s1 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vboavbca + C + v_vboavbca_s1 * i + v_vboavbca_s2 * A + v_vboavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vboavbca_s2 * 1];
+                const double x2 = xp0[v_vboavbca_s2 * 2];
+                const double x3 = xp0[v_vboavbca_s2 * 3];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vbvavboa_s1 * 1] = t10; op[Vzv_vbvavboa_s1 * 1 + 1] = t11; op[Vzv_vbvavboa_s1 * 1 + 2] = t12; op[Vzv_vbvavboa_s1 * 1 + 3] = t13;
+              op[Vzv_vbvavboa_s1 * 2] = t20; op[Vzv_vbvavboa_s1 * 2 + 1] = t21; op[Vzv_vbvavboa_s1 * 2 + 2] = t22; op[Vzv_vbvavboa_s1 * 2 + 3] = t23;
+              op[Vzv_vbvavboa_s1 * 3] = t30; op[Vzv_vbvavboa_s1 * 3 + 1] = t31; op[Vzv_vbvavboa_s1 * 3 + 2] = t32; op[Vzv_vbvavboa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzv_vbvavboa_s1 * 1];
+              double t20 = op[Vzv_vbvavboa_s1 * 2];
+              double t30 = op[Vzv_vbvavboa_s1 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vboavbca + C + v_vboavbca_s1 * i + v_vboavbca_s2 * A + v_vboavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vbvavboa_s1 * 1] = t10;
+              op[Vzv_vbvavboa_s1 * 2] = t20;
+              op[Vzv_vbvavboa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc -= gk_dot_strided(Zcvb + C, Zcvb_s1, v_vavboacb + b + v_vavboacb_s1 * A + v_vavboacb_s2 * i, v_vavboacb_s3, Nc);
-            acc -= gk_dot_strided(Zcva + b, Zcva_s1, v_vboavbca + C + v_vboavbca_s1 * i + v_vboavbca_s2 * A, v_vboavbca_s3, Nc);
-            acc -= gk_dot_strided(Zovb + C, Zovb_s1, v_vavboaob + b + v_vavboaob_s1 * A + v_vavboaob_s2 * i, v_vavboaob_s3, Nob);
-            acc += gk_dot_strided(Zova + Zova_s1 * i, 1, v_vavbvavb + b + v_vavbvavb_s1 * A + v_vavbvavb_s3 * C, v_vavbvavb_s2, Nva);
-            Vzv_vbvavboa[A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Vzv_vbvavboa + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
-            const double* __restrict p0 = Zcvb + Zcvb_s1 * X;
-            const double w = v_vavboacb[b + v_vavboacb_s1 * C + v_vavboacb_s2 * i + v_vavboacb_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vboavbca + C + v_vboavbca_s1 * i + v_vboavbca_s2 * A + v_vboavbca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t C = 0; C < Nvb; ++C) {
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t I = 0; I < Nob; ++I) {
-          {
-            double* __restrict r = Vzv_vbvavboa + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
-            const double* __restrict p0 = Zovb + Zovb_s1 * I;
-            const double w = v_vavboaob[b + v_vavboaob_s1 * C + v_vavboaob_s2 * i + v_vavboaob_s3 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+        int64_t C = 0;
+        for (; C + 4 <= Nvb; C += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vbvavboa_s2 * 1];
+              double t11 = op[Vzv_vbvavboa_s2 * 1 + 1];
+              double t12 = op[Vzv_vbvavboa_s2 * 1 + 2];
+              double t13 = op[Vzv_vbvavboa_s2 * 1 + 3];
+              double t20 = op[Vzv_vbvavboa_s2 * 2];
+              double t21 = op[Vzv_vbvavboa_s2 * 2 + 1];
+              double t22 = op[Vzv_vbvavboa_s2 * 2 + 2];
+              double t23 = op[Vzv_vbvavboa_s2 * 2 + 3];
+              double t30 = op[Vzv_vbvavboa_s2 * 3];
+              double t31 = op[Vzv_vbvavboa_s2 * 3 + 1];
+              double t32 = op[Vzv_vbvavboa_s2 * 3 + 2];
+              double t33 = op[Vzv_vbvavboa_s2 * 3 + 3];
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = v_vavboaob + b + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavboaob_s1 * 1];
+                const double x2 = xp0[v_vavboaob_s1 * 2];
+                const double x3 = xp0[v_vavboaob_s1 * 3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vbvavboa_s2 * 1] = t10; op[Vzv_vbvavboa_s2 * 1 + 1] = t11; op[Vzv_vbvavboa_s2 * 1 + 2] = t12; op[Vzv_vbvavboa_s2 * 1 + 3] = t13;
+              op[Vzv_vbvavboa_s2 * 2] = t20; op[Vzv_vbvavboa_s2 * 2 + 1] = t21; op[Vzv_vbvavboa_s2 * 2 + 2] = t22; op[Vzv_vbvavboa_s2 * 2 + 3] = t23;
+              op[Vzv_vbvavboa_s2 * 3] = t30; op[Vzv_vbvavboa_s2 * 3 + 1] = t31; op[Vzv_vbvavboa_s2 * 3 + 2] = t32; op[Vzv_vbvavboa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzv_vbvavboa_s2 * 1];
+              double t20 = op[Vzv_vbvavboa_s2 * 2];
+              double t30 = op[Vzv_vbvavboa_s2 * 3];
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = v_vavboaob + b + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vbvavboa_s2 * 1] = t10;
+              op[Vzv_vbvavboa_s2 * 2] = t20;
+              op[Vzv_vbvavboa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; C < Nvb; ++C) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              for (int64_t I = 0; I < Nob; ++I) {
+                const double* __restrict xp0 = v_vavboaob + b + v_vavboaob_s1 * A + v_vavboaob_s2 * i + v_vavboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t C = 0; C < Nvb; ++C) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Vzv_vbvavboa + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
-            const double* __restrict p0 = v_vboavboa + v_vboavboa_s1 * j + v_vboavboa_s2 * C + v_vboavboa_s3 * i;
-            const double w = Zova[b + Zova_s1 * j];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t C = 0; C < Nvb; ++C) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vbvavboa_s1 * 1];
+              double t11 = op[Vzv_vbvavboa_s1 * 1 + 1];
+              double t12 = op[Vzv_vbvavboa_s1 * 1 + 2];
+              double t13 = op[Vzv_vbvavboa_s1 * 1 + 3];
+              double t20 = op[Vzv_vbvavboa_s1 * 2];
+              double t21 = op[Vzv_vbvavboa_s1 * 2 + 1];
+              double t22 = op[Vzv_vbvavboa_s1 * 2 + 2];
+              double t23 = op[Vzv_vbvavboa_s1 * 2 + 3];
+              double t30 = op[Vzv_vbvavboa_s1 * 3];
+              double t31 = op[Vzv_vbvavboa_s1 * 3 + 1];
+              double t32 = op[Vzv_vbvavboa_s1 * 3 + 2];
+              double t33 = op[Vzv_vbvavboa_s1 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * j + v_vboavboa_s2 * C + v_vboavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vbvavboa_s1 * 1] = t10; op[Vzv_vbvavboa_s1 * 1 + 1] = t11; op[Vzv_vbvavboa_s1 * 1 + 2] = t12; op[Vzv_vbvavboa_s1 * 1 + 3] = t13;
+              op[Vzv_vbvavboa_s1 * 2] = t20; op[Vzv_vbvavboa_s1 * 2 + 1] = t21; op[Vzv_vbvavboa_s1 * 2 + 2] = t22; op[Vzv_vbvavboa_s1 * 2 + 3] = t23;
+              op[Vzv_vbvavboa_s1 * 3] = t30; op[Vzv_vbvavboa_s1 * 3 + 1] = t31; op[Vzv_vbvavboa_s1 * 3 + 2] = t32; op[Vzv_vbvavboa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzv_vbvavboa_s1 * 1];
+              double t20 = op[Vzv_vbvavboa_s1 * 2];
+              double t30 = op[Vzv_vbvavboa_s1 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * j + v_vboavboa_s2 * C + v_vboavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vbvavboa_s1 * 1] = t10;
+              op[Vzv_vbvavboa_s1 * 2] = t20;
+              op[Vzv_vbvavboa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = v_vboavboa + A + v_vboavboa_s1 * j + v_vboavboa_s2 * C + v_vboavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
+  {
     for (int64_t C = 0; C < Nvb; ++C) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Vzv_vbvavboa + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
-            const double* __restrict p0 = v_vbvavbca + v_vbvavbca_s1 * b + v_vbvavbca_s2 * C + v_vbvavbca_s3 * x;
-            const double w = Zcoa[i + Zcoa_s1 * x];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Vzv_vbvavboa_s3 * 1];
+              double t11 = op[Vzv_vbvavboa_s3 * 1 + 1];
+              double t12 = op[Vzv_vbvavboa_s3 * 1 + 2];
+              double t13 = op[Vzv_vbvavboa_s3 * 1 + 3];
+              double t20 = op[Vzv_vbvavboa_s3 * 2];
+              double t21 = op[Vzv_vbvavboa_s3 * 2 + 1];
+              double t22 = op[Vzv_vbvavboa_s3 * 2 + 2];
+              double t23 = op[Vzv_vbvavboa_s3 * 2 + 3];
+              double t30 = op[Vzv_vbvavboa_s3 * 3];
+              double t31 = op[Vzv_vbvavboa_s3 * 3 + 1];
+              double t32 = op[Vzv_vbvavboa_s3 * 3 + 2];
+              double t33 = op[Vzv_vbvavboa_s3 * 3 + 3];
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = v_vavbvavb + b + v_vavbvavb_s1 * A + v_vavbvavb_s2 * d + v_vavbvavb_s3 * C;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavbvavb_s1 * 1];
+                const double x2 = xp0[v_vavbvavb_s1 * 2];
+                const double x3 = xp0[v_vavbvavb_s1 * 3];
+                const double* __restrict yp0 = Zova + d + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Vzv_vbvavboa_s3 * 1] = t10; op[Vzv_vbvavboa_s3 * 1 + 1] = t11; op[Vzv_vbvavboa_s3 * 1 + 2] = t12; op[Vzv_vbvavboa_s3 * 1 + 3] = t13;
+              op[Vzv_vbvavboa_s3 * 2] = t20; op[Vzv_vbvavboa_s3 * 2 + 1] = t21; op[Vzv_vbvavboa_s3 * 2 + 2] = t22; op[Vzv_vbvavboa_s3 * 2 + 3] = t23;
+              op[Vzv_vbvavboa_s3 * 3] = t30; op[Vzv_vbvavboa_s3 * 3 + 1] = t31; op[Vzv_vbvavboa_s3 * 3 + 2] = t32; op[Vzv_vbvavboa_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              double t10 = op[Vzv_vbvavboa_s3 * 1];
+              double t20 = op[Vzv_vbvavboa_s3 * 2];
+              double t30 = op[Vzv_vbvavboa_s3 * 3];
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = v_vavbvavb + b + v_vavbvavb_s1 * A + v_vavbvavb_s2 * d + v_vavbvavb_s3 * C;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + d + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Vzv_vbvavboa_s3 * 1] = t10;
+              op[Vzv_vbvavboa_s3 * 2] = t20;
+              op[Vzv_vbvavboa_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Vzv_vbvavboa + A + Vzv_vbvavboa_s1 * b + Vzv_vbvavboa_s2 * C + Vzv_vbvavboa_s3 * i;
+              double t00 = op[0];
+              for (int64_t d = 0; d < Nva; ++d) {
+                const double* __restrict xp0 = v_vavbvavb + b + v_vavbvavb_s1 * A + v_vavbvavb_s2 * d + v_vavbvavb_s3 * C;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + d + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
+  la_multiply_blocked(Zcoa, f_caca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zova, f_vaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_oaoa, Zcoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_vaoa, Zcva, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t x = 0; x < Nc; ++x) {
       for (int64_t i = 0; i < Noa; ++i) {
         double acc = 0.0;
-        acc += gk_dot(Zova + Zova_s1 * i, f_vaca + f_vaca_s1 * x, static_cast<int64_t>(Nva));
-        acc += gk_dot(Zcva + Zcva_s1 * x, f_vaoa + f_vaoa_s1 * i, static_cast<int64_t>(Nva));
         for (int64_t y = 0; y < Nc; ++y) {
           acc -= gk_dot(Zcva + Zcva_s1 * y, x_vaoacaca + x_vaoacaca_s1 * i + x_vaoacaca_s2 * x + x_vaoacaca_s3 * y, static_cast<int64_t>(Nva));
         }
@@ -2612,36 +5775,14 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t y = 0; y < Nc; ++y) {
-      {
-        double* __restrict r = Rcoa + Rcoa_s1 * x;
-        const double* __restrict p0 = Zcoa + Zcoa_s1 * y;
-        const double w = f_caca[y + f_caca_s1 * x];
-        for (int64_t i = 0; i < Noa; ++i) {
-          r[i] -= w * p0[i];
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      {
-        double* __restrict r = Rcoa + Rcoa_s1 * x;
-        const double* __restrict p0 = f_oaoa + f_oaoa_s1 * j;
-        const double w = Zcoa[j + Zcoa_s1 * x];
-        for (int64_t i = 0; i < Noa; ++i) {
-          r[i] += w * p0[i];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zcob, f_cbcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, f_vbcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_obob, Zcob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_vbob, Zcvb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
   {
     for (int64_t X = 0; X < Nc; ++X) {
       for (int64_t I = 0; I < Nob; ++I) {
         double acc = 0.0;
-        acc += gk_dot(Zovb + Zovb_s1 * I, f_vbcb + f_vbcb_s1 * X, static_cast<int64_t>(Nvb));
-        acc += gk_dot(Zcvb + Zcvb_s1 * X, f_vbob + f_vbob_s1 * I, static_cast<int64_t>(Nvb));
         for (int64_t Y = 0; Y < Nc; ++Y) {
           acc -= gk_dot(Zcvb + Zcvb_s1 * Y, x_vbobcbcb + x_vbobcbcb_s1 * I + x_vbobcbcb_s2 * X + x_vbobcbcb_s3 * Y, static_cast<int64_t>(Nvb));
         }
@@ -2667,30 +5808,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t Y = 0; Y < Nc; ++Y) {
-      {
-        double* __restrict r = Rcob + Rcob_s1 * X;
-        const double* __restrict p0 = Zcob + Zcob_s1 * Y;
-        const double w = f_cbcb[Y + f_cbcb_s1 * X];
-        for (int64_t I = 0; I < Nob; ++I) {
-          r[I] -= w * p0[I];
-        }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t J = 0; J < Nob; ++J) {
-      {
-        double* __restrict r = Rcob + Rcob_s1 * X;
-        const double* __restrict p0 = f_obob + f_obob_s1 * J;
-        const double w = Zcob[J + Zcob_s1 * X];
-        for (int64_t I = 0; I < Nob; ++I) {
-          r[I] += w * p0[I];
-        }
-      }
-    }
-  }
+  la_multiply_blocked(Zcva, f_caca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zova, f_oaca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vaoa, Zcoa, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_vava, Zcva, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
   {
     for (int64_t x = 0; x < Nc; ++x) {
       for (int64_t a = 0; a < Nva; ++a) {
@@ -2699,54 +5820,6 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
           acc += 2.0 * gk_dot(Zovb + Zovb_s1 * I, v_vbvaobca + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x, static_cast<int64_t>(Nvb));
         }
         Rcva[a + Rcva_s1 * x] += acc;
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t y = 0; y < Nc; ++y) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = Zcva + Zcva_s1 * y;
-        const double w = f_caca[y + f_caca_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = Zova + Zova_s1 * i;
-        const double w = f_oaca[i + f_oaca_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] -= w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = f_vaoa + f_vaoa_s1 * i;
-        const double w = Zcoa[i + Zcoa_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] += w * p0[a];
-        }
-      }
-    }
-  }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t b = 0; b < Nva; ++b) {
-      {
-        double* __restrict r = Rcva + Rcva_s1 * x;
-        const double* __restrict p0 = f_vava + f_vava_s1 * b;
-        const double w = Zcva[b + Zcva_s1 * x];
-        for (int64_t a = 0; a < Nva; ++a) {
-          r[a] += w * p0[a];
-        }
       }
     }
   }
@@ -2820,6 +5893,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
+  la_multiply_blocked(Zcvb, f_cbcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, f_obcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbob, Zcob, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_vbvb, Zcvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
   {
     for (int64_t X = 0; X < Nc; ++X) {
       for (int64_t A = 0; A < Nvb; ++A) {
@@ -2831,54 +5908,6 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
           acc += 2.0 * gk_dot(Zova + Zova_s1 * i, v_vavboacb + v_vavboacb_s1 * A + v_vavboacb_s2 * i + v_vavboacb_s3 * X, static_cast<int64_t>(Nva));
         }
         Rcvb[A + Rcvb_s1 * X] += acc;
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t Y = 0; Y < Nc; ++Y) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = Zcvb + Zcvb_s1 * Y;
-        const double w = f_cbcb[Y + f_cbcb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = Zovb + Zovb_s1 * I;
-        const double w = f_obcb[I + f_obcb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] -= w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = f_vbob + f_vbob_s1 * I;
-        const double w = Zcob[I + Zcob_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] += w * p0[A];
-        }
-      }
-    }
-  }
-  for (int64_t X = 0; X < Nc; ++X) {
-    for (int64_t B = 0; B < Nvb; ++B) {
-      {
-        double* __restrict r = Rcvb + Rcvb_s1 * X;
-        const double* __restrict p0 = f_vbvb + f_vbvb_s1 * B;
-        const double w = Zcvb[B + Zcvb_s1 * X];
-        for (int64_t A = 0; A < Nvb; ++A) {
-          r[A] += w * p0[A];
-        }
       }
     }
   }
@@ -2939,32 +5968,810 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
     }
   }
   {
-    for (int64_t i = 0; i < Noa; ++i) {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2aa_s1 * 1];
+                const double x2 = xp0[T2aa_s1 * 2];
+                const double x3 = xp0[T2aa_s1 * 3];
+                const double* __restrict yp0 = Vzx_vaoaoaoa + b + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[Vzx_vaoaoaoa_s1 * 1];
+                const double y2 = 0.5 * yp0[Vzx_vaoaoaoa_s1 * 2];
+                const double y3 = 0.5 * yp0[Vzx_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Vzx_vaoaoaoa + b + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[Vzx_vaoaoaoa_s1 * 1];
+                const double y2 = 0.5 * yp0[Vzx_vaoaoaoa_s1 * 2];
+                const double y3 = 0.5 * yp0[Vzx_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
       for (int64_t a = 0; a < Nva; ++a) {
-        double acc = 0.0;
-        for (int64_t j = 0; j < Noa; ++j) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
           for (int64_t k = 0; k < Noa; ++k) {
-            acc += 0.5 * gk_dot(Vzx_vaoaoaoa + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k, T2aa + T2aa_s1 * a + T2aa_s2 * j + T2aa_s3 * k, static_cast<int64_t>(Nva));
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * j + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Vzx_vaoaoaoa + b + Vzx_vaoaoaoa_s1 * i + Vzx_vaoaoaoa_s2 * j + Vzx_vaoaoaoa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
           }
+          op[0] = t00;
         }
-        for (int64_t j = 0; j < Noa; ++j) {
-          acc += 0.5 * gk_dot(Vzx_vavavaoa + Vzx_vavavaoa_s2 * a + Vzx_vavavaoa_s3 * j, T2aa + T2aa_s2 * i + T2aa_s3 * j, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Vzx_vavavaoa + c + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * a + Vzx_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Vzx_vavavaoa_s2 * 1];
+                const double x2 = xp0[Vzx_vavavaoa_s2 * 2];
+                const double x3 = xp0[Vzx_vavavaoa_s2 * 3];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2aa_s2 * 1];
+                const double y2 = 0.5 * yp0[T2aa_s2 * 2];
+                const double y3 = 0.5 * yp0[T2aa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
         }
-        for (int64_t j = 0; j < Noa; ++j) {
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Vzx_vavavaoa + c + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * a + Vzx_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2aa_s2 * 1];
+                const double y2 = 0.5 * yp0[T2aa_s2 * 2];
+                const double y3 = 0.5 * yp0[T2aa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Vzx_vavavaoa + c + Vzx_vavavaoa_s1 * b + Vzx_vavavaoa_s2 * a + Vzx_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
           for (int64_t k = 0; k < Noa; ++k) {
-            acc -= 0.5 * gk_dot(Zaa + Zaa_s1 * a + Zaa_s2 * j + Zaa_s3 * k, x_vaoaoaoa + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * k, static_cast<int64_t>(Nva));
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + b + Zaa_s1 * a + Zaa_s2 * j + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zaa_s1 * 1];
+                const double x2 = xp0[Zaa_s1 * 2];
+                const double x3 = xp0[Zaa_s1 * 3];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vaoaoaoa_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vaoaoaoa_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
         }
-        for (int64_t j = 0; j < Noa; ++j) {
-          acc += 0.5 * gk_dot(Zaa + Zaa_s2 * i + Zaa_s3 * j, x_vavavaoa + x_vavavaoa_s2 * a + x_vavavaoa_s3 * j, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + b + Zaa_s1 * a + Zaa_s2 * j + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vaoaoaoa_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vaoaoaoa_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
         }
-        for (int64_t I = 0; I < Nob; ++I) {
-          acc += gk_dot(Vzv_vavbvaob + Vzv_vavbvaob_s2 * a + Vzv_vavbvaob_s3 * I, T2ab + T2ab_s2 * i + T2ab_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Zaa + b + Zaa_s1 * a + Zaa_s2 * j + Zaa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * j + x_vaoaoaoa_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        for (int64_t I = 0; I < Nob; ++I) {
-          acc += gk_dot(Zab + Zab_s2 * i + Zab_s3 * I, v_vavbvaob + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vavavaoa_s2 * 1];
+                const double x2 = xp0[x_vavavaoa_s2 * 2];
+                const double x3 = xp0[x_vavavaoa_s2 * 3];
+                const double* __restrict yp0 = Zaa + c + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[Zaa_s2 * 1];
+                const double y2 = 0.5 * yp0[Zaa_s2 * 2];
+                const double y3 = 0.5 * yp0[Zaa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
         }
-        Rova[a + Rova_s1 * i] += acc;
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zaa + c + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[Zaa_s2 * 1];
+                const double y2 = 0.5 * yp0[Zaa_s2 * 2];
+                const double y3 = 0.5 * yp0[Zaa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zaa + c + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Vzv_vboaoboa_s1 * 1];
+                const double y2 = yp0[Vzv_vboaoboa_s1 * 2];
+                const double y3 = yp0[Vzv_vboaoboa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Vzv_vboaoboa_s1 * 1];
+                const double y2 = yp0[Vzv_vboaoboa_s1 * 2];
+                const double y3 = yp0[Vzv_vboaoboa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t j = 0; j < Noa; ++j) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Vzv_vboaoboa + A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Vzv_vavbvaob + b + Vzv_vavbvaob_s1 * A + Vzv_vavbvaob_s2 * a + Vzv_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Vzv_vavbvaob_s2 * 1];
+                const double x2 = xp0[Vzv_vavbvaob_s2 * 2];
+                const double x3 = xp0[Vzv_vavbvaob_s2 * 3];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s2 * 1];
+                const double y2 = yp0[T2ab_s2 * 2];
+                const double y3 = yp0[T2ab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Vzv_vavbvaob + b + Vzv_vavbvaob_s1 * A + Vzv_vavbvaob_s2 * a + Vzv_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s2 * 1];
+                const double y2 = yp0[T2ab_s2 * 2];
+                const double y3 = yp0[T2ab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = Vzv_vavbvaob + b + Vzv_vavbvaob_s1 * A + Vzv_vavbvaob_s2 * a + Vzv_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * i + v_vboaoboa_s2 * I + v_vboaoboa_s3 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vboaoboa_s1 * 1];
+                const double y2 = -yp0[v_vboaoboa_s1 * 2];
+                const double y3 = -yp0[v_vboaoboa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * i + v_vboaoboa_s2 * I + v_vboaoboa_s3 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vboaoboa_s1 * 1];
+                const double y2 = -yp0[v_vboaoboa_s1 * 2];
+                const double y3 = -yp0[v_vboaoboa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t j = 0; j < Noa; ++j) {
+            for (int64_t I = 0; I < Nob; ++I) {
+              for (int64_t A = 0; A < Nvb; ++A) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * i + v_vboaoboa_s2 * I + v_vboaoboa_s3 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * A + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavbvaob_s2 * 1];
+                const double x2 = xp0[v_vavbvaob_s2 * 2];
+                const double x3 = xp0[v_vavbvaob_s2 * 3];
+                const double* __restrict yp0 = Zab + b + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zab_s2 * 1];
+                const double y2 = yp0[Zab_s2 * 2];
+                const double y3 = yp0[Zab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * A + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + b + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zab_s2 * 1];
+                const double y2 = yp0[Zab_s2 * 2];
+                const double y3 = yp0[Zab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t I = 0; I < Nob; ++I) {
+            for (int64_t A = 0; A < Nvb; ++A) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * A + v_vavbvaob_s2 * a + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + b + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
@@ -3021,22 +6828,6 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   }
   for (int64_t i = 0; i < Noa; ++i) {
     for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = T2ab + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
-            const double w = Vzv_vboaoboa[A + Vzv_vboaoboa_s1 * i + Vzv_vboaoboa_s2 * I + Vzv_vboaoboa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
         {
           double* __restrict r = Rova + Rova_s1 * i;
@@ -3049,18 +6840,810 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t j = 0; j < Noa; ++j) {
-      for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t A = 0; A < Nvb; ++A) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = Zab + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
-            const double w = v_vboaoboa[A + v_vboaoboa_s1 * i + v_vboaoboa_s2 * I + v_vboaoboa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2bb_s1 * 1];
+                const double x2 = xp0[T2bb_s1 * 2];
+                const double x3 = xp0[T2bb_s1 * 3];
+                const double* __restrict yp0 = Vzx_vbobobob + B + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[Vzx_vbobobob_s1 * 1];
+                const double y2 = 0.5 * yp0[Vzx_vbobobob_s1 * 2];
+                const double y3 = 0.5 * yp0[Vzx_vbobobob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Vzx_vbobobob + B + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[Vzx_vbobobob_s1 * 1];
+                const double y2 = 0.5 * yp0[Vzx_vbobobob_s1 * 2];
+                const double y3 = 0.5 * yp0[Vzx_vbobobob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * J + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Vzx_vbobobob + B + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Vzx_vbvbvbob + C + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * A + Vzx_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Vzx_vbvbvbob_s2 * 1];
+                const double x2 = xp0[Vzx_vbvbvbob_s2 * 2];
+                const double x3 = xp0[Vzx_vbvbvbob_s2 * 3];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2bb_s2 * 1];
+                const double y2 = 0.5 * yp0[T2bb_s2 * 2];
+                const double y3 = 0.5 * yp0[T2bb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Vzx_vbvbvbob + C + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * A + Vzx_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2bb_s2 * 1];
+                const double y2 = 0.5 * yp0[T2bb_s2 * 2];
+                const double y3 = 0.5 * yp0[T2bb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Vzx_vbvbvbob + C + Vzx_vbvbvbob_s1 * B + Vzx_vbvbvbob_s2 * A + Vzx_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + B + Zbb_s1 * A + Zbb_s2 * J + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zbb_s1 * 1];
+                const double x2 = xp0[Zbb_s1 * 2];
+                const double x3 = xp0[Zbb_s1 * 3];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * I + x_vbobobob_s2 * J + x_vbobobob_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vbobobob_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vbobobob_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vbobobob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + B + Zbb_s1 * A + Zbb_s2 * J + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * I + x_vbobobob_s2 * J + x_vbobobob_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vbobobob_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vbobobob_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vbobobob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t J = 0; J < Nob; ++J) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zbb + B + Zbb_s1 * A + Zbb_s2 * J + Zbb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * I + x_vbobobob_s2 * J + x_vbobobob_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vbvbvbob_s2 * 1];
+                const double x2 = xp0[x_vbvbvbob_s2 * 2];
+                const double x3 = xp0[x_vbvbvbob_s2 * 3];
+                const double* __restrict yp0 = Zbb + C + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[Zbb_s2 * 1];
+                const double y2 = 0.5 * yp0[Zbb_s2 * 2];
+                const double y3 = 0.5 * yp0[Zbb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zbb + C + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[Zbb_s2 * 1];
+                const double y2 = 0.5 * yp0[Zbb_s2 * 2];
+                const double y3 = 0.5 * yp0[Zbb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zbb + C + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Vzv_vaoboaob_s1 * 1];
+                const double y2 = yp0[Vzv_vaoboaob_s1 * 2];
+                const double y3 = yp0[Vzv_vaoboaob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Vzv_vaoboaob_s1 * 1];
+                const double y2 = yp0[Vzv_vaoboaob_s1 * 2];
+                const double y3 = yp0[Vzv_vaoboaob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Vzv_vaoboaob + a + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Vzv_vbvavboa + B + Vzv_vbvavboa_s1 * a + Vzv_vbvavboa_s2 * A + Vzv_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Vzv_vbvavboa_s2 * 1];
+                const double x2 = xp0[Vzv_vbvavboa_s2 * 2];
+                const double x3 = xp0[Vzv_vbvavboa_s2 * 3];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s3 * 1];
+                const double y2 = yp0[T2ab_s3 * 2];
+                const double y3 = yp0[T2ab_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Vzv_vbvavboa + B + Vzv_vbvavboa_s1 * a + Vzv_vbvavboa_s2 * A + Vzv_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s3 * 1];
+                const double y2 = yp0[T2ab_s3 * 2];
+                const double y3 = yp0[T2ab_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Vzv_vbvavboa + B + Vzv_vbvavboa_s1 * a + Vzv_vbvavboa_s2 * A + Vzv_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[Zab_s1 * 1];
+                const double x2 = xp0[Zab_s1 * 2];
+                const double x3 = xp0[Zab_s1 * 3];
+                const double* __restrict yp0 = v_vaoboaob + a + v_vaoboaob_s1 * I + v_vaoboaob_s2 * i + v_vaoboaob_s3 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vaoboaob_s1 * 1];
+                const double y2 = -yp0[v_vaoboaob_s1 * 2];
+                const double y3 = -yp0[v_vaoboaob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaoboaob + a + v_vaoboaob_s1 * I + v_vaoboaob_s2 * i + v_vaoboaob_s3 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vaoboaob_s1 * 1];
+                const double y2 = -yp0[v_vaoboaob_s1 * 2];
+                const double y3 = -yp0[v_vaoboaob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t J = 0; J < Nob; ++J) {
+            for (int64_t i = 0; i < Noa; ++i) {
+              for (int64_t a = 0; a < Nva; ++a) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaoboaob + a + v_vaoboaob_s1 * I + v_vaoboaob_s2 * i + v_vaoboaob_s3 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t I = 0;
+    for (; I + 4 <= Nob; I += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * a + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vbvavboa_s2 * 1];
+                const double x2 = xp0[v_vbvavboa_s2 * 2];
+                const double x3 = xp0[v_vbvavboa_s2 * 3];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zab_s3 * 1];
+                const double y2 = yp0[Zab_s3 * 2];
+                const double y3 = yp0[Zab_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * a + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zab_s3 * 1];
+                const double y2 = yp0[Zab_s3 * 2];
+                const double y3 = yp0[Zab_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; I < Nob; ++I) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * I;
+          double t00 = op[0];
+          for (int64_t i = 0; i < Noa; ++i) {
+            for (int64_t a = 0; a < Nva; ++a) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * a + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
@@ -3069,47 +7652,11 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
         double acc = 0.0;
-        for (int64_t J = 0; J < Nob; ++J) {
-          for (int64_t K = 0; K < Nob; ++K) {
-            acc += 0.5 * gk_dot(Vzx_vbobobob + Vzx_vbobobob_s1 * I + Vzx_vbobobob_s2 * J + Vzx_vbobobob_s3 * K, T2bb + T2bb_s1 * A + T2bb_s2 * J + T2bb_s3 * K, static_cast<int64_t>(Nvb));
-          }
-        }
-        for (int64_t J = 0; J < Nob; ++J) {
-          acc += 0.5 * gk_dot(Vzx_vbvbvbob + Vzx_vbvbvbob_s2 * A + Vzx_vbvbvbob_s3 * J, T2bb + T2bb_s2 * I + T2bb_s3 * J, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
-        }
-        for (int64_t J = 0; J < Nob; ++J) {
-          for (int64_t K = 0; K < Nob; ++K) {
-            acc -= 0.5 * gk_dot(Zbb + Zbb_s1 * A + Zbb_s2 * J + Zbb_s3 * K, x_vbobobob + x_vbobobob_s1 * I + x_vbobobob_s2 * J + x_vbobobob_s3 * K, static_cast<int64_t>(Nvb));
-          }
-        }
-        for (int64_t J = 0; J < Nob; ++J) {
-          acc += 0.5 * gk_dot(Zbb + Zbb_s2 * I + Zbb_s3 * J, x_vbvbvbob + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * J, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
-        }
         for (int64_t i = 0; i < Noa; ++i) {
           acc += gk_dot(fz_vaoa + fz_vaoa_s1 * i, T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I, static_cast<int64_t>(Nva));
         }
         for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t J = 0; J < Nob; ++J) {
-            acc += gk_dot(Vzv_vaoboaob + Vzv_vaoboaob_s1 * I + Vzv_vaoboaob_s2 * i + Vzv_vaoboaob_s3 * J, T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t a = 0; a < Nva; ++a) {
-          for (int64_t i = 0; i < Noa; ++i) {
-            acc += gk_dot_strided(Vzv_vbvavboa + Vzv_vbvavboa_s1 * a + Vzv_vbvavboa_s2 * A + Vzv_vbvavboa_s3 * i, 1, T2ab + a + T2ab_s2 * i + T2ab_s3 * I, T2ab_s1, Nvb);
-          }
-        }
-        for (int64_t i = 0; i < Noa; ++i) {
           acc += gk_dot(Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I, f_vaoa + f_vaoa_s1 * i, static_cast<int64_t>(Nva));
-        }
-        for (int64_t i = 0; i < Noa; ++i) {
-          for (int64_t J = 0; J < Nob; ++J) {
-            acc -= gk_dot(Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J, v_vaoboaob + v_vaoboaob_s1 * I + v_vaoboaob_s2 * i + v_vaoboaob_s3 * J, static_cast<int64_t>(Nva));
-          }
-        }
-        for (int64_t B = 0; B < Nvb; ++B) {
-          for (int64_t i = 0; i < Noa; ++i) {
-            acc += gk_dot_strided(Zab + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I, 1, v_vbvavboa + B + v_vbvavboa_s2 * A + v_vbvavboa_s3 * i, v_vbvavboa_s1, Nva);
-          }
         }
         Rovb[A + Rovb_s1 * I] += acc;
       }
@@ -3152,253 +7699,1126 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
+  la_multiply_blocked(x_vavaoaca, Zcoa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(T2aa, fz_oaoa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(fz_vava, T2aa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zaa, f_oaoa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vava, Zaa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t b = 0; b < Nva; ++b) {
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s2 * 1];
+              double t11 = op[Raa_s2 * 1 + 1];
+              double t12 = op[Raa_s2 * 1 + 2];
+              double t13 = op[Raa_s2 * 1 + 3];
+              double t20 = op[Raa_s2 * 2];
+              double t21 = op[Raa_s2 * 2 + 1];
+              double t22 = op[Raa_s2 * 2 + 2];
+              double t23 = op[Raa_s2 * 2 + 3];
+              double t30 = op[Raa_s2 * 3];
+              double t31 = op[Raa_s2 * 3 + 1];
+              double t32 = op[Raa_s2 * 3 + 2];
+              double t33 = op[Raa_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_oaoavaca + i + x_oaoavaca_s1 * j + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s2 * 1] = t10; op[Raa_s2 * 1 + 1] = t11; op[Raa_s2 * 1 + 2] = t12; op[Raa_s2 * 1 + 3] = t13;
+              op[Raa_s2 * 2] = t20; op[Raa_s2 * 2 + 1] = t21; op[Raa_s2 * 2 + 2] = t22; op[Raa_s2 * 2 + 3] = t23;
+              op[Raa_s2 * 3] = t30; op[Raa_s2 * 3 + 1] = t31; op[Raa_s2 * 3 + 2] = t32; op[Raa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s2 * 1];
+              double t20 = op[Raa_s2 * 2];
+              double t30 = op[Raa_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoavaca + i + x_oaoavaca_s1 * j + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s2 * 1] = t10;
+              op[Raa_s2 * 2] = t20;
+              op[Raa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoavaca + i + x_oaoavaca_s1 * j + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
+            }
+          }
+        }
+      }
+    }
+  }
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t b = 0; b < Nva; ++b) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_oaoavaca + i + x_oaoavaca_s1 * j + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_oaoavaca_s2 * 1];
+                const double x2 = xp0[x_oaoavaca_s2 * 2];
+                const double x3 = xp0[x_oaoavaca_s2 * 3];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_oaoavaca + i + x_oaoavaca_s1 * j + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
           for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            acc -= gk_dot_strided(Zcva + b, Zcva_s1, x_oaoavaca + i + x_oaoavaca_s1 * j + x_oaoavaca_s2 * a, x_oaoavaca_s3, Nc);
-            Raa[a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zcva + Zcva_s1 * x;
-            const double w = x_oaoavaca[i + x_oaoavaca_s1 * j + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_oaoavaca + i + x_oaoavaca_s1 * j + x_oaoavaca_s2 * a + x_oaoavaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcva + b + Zcva_s1 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zova + Zova_s1 * k;
-            const double w = x_vaoaoaoa[b + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * i + x_vaoaoaoa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * i + x_vaoaoaoa_s3 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * i + x_vaoaoaoa_s3 * j;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * i + x_vaoaoaoa_s3 * j;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = x_vaoaoaoa + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * i + x_vaoaoaoa_s3 * j;
-            const double w = Zova[b + Zova_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = x_vaoaoaoa + a + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * i + x_vaoaoaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = x_vaoaoaoa + a + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * i + x_vaoaoaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = x_vaoaoaoa + a + x_vaoaoaoa_s1 * k + x_vaoaoaoa_s2 * i + x_vaoaoaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * k;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = x_vavaoaca + x_vavaoaca_s1 * b + x_vavaoaca_s2 * j + x_vavaoaca_s3 * x;
-            const double w = Zcoa[i + Zcoa_s1 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s2 * 1];
+              double t11 = op[Raa_s2 * 1 + 1];
+              double t12 = op[Raa_s2 * 1 + 2];
+              double t13 = op[Raa_s2 * 1 + 3];
+              double t20 = op[Raa_s2 * 2];
+              double t21 = op[Raa_s2 * 2 + 1];
+              double t22 = op[Raa_s2 * 2 + 2];
+              double t23 = op[Raa_s2 * 2 + 3];
+              double t30 = op[Raa_s2 * 3];
+              double t31 = op[Raa_s2 * 3 + 1];
+              double t32 = op[Raa_s2 * 3 + 2];
+              double t33 = op[Raa_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * j + x_vavaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s2 * 1] = t10; op[Raa_s2 * 1 + 1] = t11; op[Raa_s2 * 1 + 2] = t12; op[Raa_s2 * 1 + 3] = t13;
+              op[Raa_s2 * 2] = t20; op[Raa_s2 * 2 + 1] = t21; op[Raa_s2 * 2 + 2] = t22; op[Raa_s2 * 2 + 3] = t23;
+              op[Raa_s2 * 3] = t30; op[Raa_s2 * 3 + 1] = t31; op[Raa_s2 * 3 + 2] = t32; op[Raa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s2 * 1];
+              double t20 = op[Raa_s2 * 2];
+              double t30 = op[Raa_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * j + x_vavaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s2 * 1] = t10;
+              op[Raa_s2 * 2] = t20;
+              op[Raa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = x_vavaoaca + a + x_vavaoaca_s1 * b + x_vavaoaca_s2 * j + x_vavaoaca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = x_vavaoaca + x_vavaoaca_s1 * b + x_vavaoaca_s2 * i + x_vavaoaca_s3 * x;
-            const double w = Zcoa[j + Zcoa_s1 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s2 * 1];
+              double t11 = op[Raa_s2 * 1 + 1];
+              double t12 = op[Raa_s2 * 1 + 2];
+              double t13 = op[Raa_s2 * 1 + 3];
+              double t20 = op[Raa_s2 * 2];
+              double t21 = op[Raa_s2 * 2 + 1];
+              double t22 = op[Raa_s2 * 2 + 2];
+              double t23 = op[Raa_s2 * 2 + 3];
+              double t30 = op[Raa_s2 * 3];
+              double t31 = op[Raa_s2 * 3 + 1];
+              double t32 = op[Raa_s2 * 3 + 2];
+              double t33 = op[Raa_s2 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s2 * 1] = t10; op[Raa_s2 * 1 + 1] = t11; op[Raa_s2 * 1 + 2] = t12; op[Raa_s2 * 1 + 3] = t13;
+              op[Raa_s2 * 2] = t20; op[Raa_s2 * 2 + 1] = t21; op[Raa_s2 * 2 + 2] = t22; op[Raa_s2 * 2 + 3] = t23;
+              op[Raa_s2 * 3] = t30; op[Raa_s2 * 3 + 1] = t31; op[Raa_s2 * 3 + 2] = t32; op[Raa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s2 * 1];
+              double t20 = op[Raa_s2 * 2];
+              double t30 = op[Raa_s2 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s2 * 1] = t10;
+              op[Raa_s2 * 2] = t20;
+              op[Raa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
+  {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = x_vavavaoa + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * j;
-            const double w = Zova[c + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t j = 0;
+        for (; j + 4 <= Noa; j += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s3 * 1];
+              double t11 = op[Raa_s3 * 1 + 1];
+              double t12 = op[Raa_s3 * 1 + 2];
+              double t13 = op[Raa_s3 * 1 + 3];
+              double t20 = op[Raa_s3 * 2];
+              double t21 = op[Raa_s3 * 2 + 1];
+              double t22 = op[Raa_s3 * 2 + 2];
+              double t23 = op[Raa_s3 * 2 + 3];
+              double t30 = op[Raa_s3 * 3];
+              double t31 = op[Raa_s3 * 3 + 1];
+              double t32 = op[Raa_s3 * 3 + 2];
+              double t33 = op[Raa_s3 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s3 * 1] = t10; op[Raa_s3 * 1 + 1] = t11; op[Raa_s3 * 1 + 2] = t12; op[Raa_s3 * 1 + 3] = t13;
+              op[Raa_s3 * 2] = t20; op[Raa_s3 * 2 + 1] = t21; op[Raa_s3 * 2 + 2] = t22; op[Raa_s3 * 2 + 3] = t23;
+              op[Raa_s3 * 3] = t30; op[Raa_s3 * 3 + 1] = t31; op[Raa_s3 * 3 + 2] = t32; op[Raa_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s3 * 1];
+              double t20 = op[Raa_s3 * 2];
+              double t30 = op[Raa_s3 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zova_s1 * 1];
+                const double y2 = -yp0[Zova_s1 * 2];
+                const double y3 = -yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s3 * 1] = t10;
+              op[Raa_s3 * 2] = t20;
+              op[Raa_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; j < Noa; ++j) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + a + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + c + Zova_s1 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = x_vavavaoa + x_vavavaoa_s1 * b + x_vavavaoa_s2 * c + x_vavavaoa_s3 * i;
-            const double w = Zova[c + Zova_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s2 * 1];
+              double t11 = op[Raa_s2 * 1 + 1];
+              double t12 = op[Raa_s2 * 1 + 2];
+              double t13 = op[Raa_s2 * 1 + 3];
+              double t20 = op[Raa_s2 * 2];
+              double t21 = op[Raa_s2 * 2 + 1];
+              double t22 = op[Raa_s2 * 2 + 2];
+              double t23 = op[Raa_s2 * 2 + 3];
+              double t30 = op[Raa_s2 * 3];
+              double t31 = op[Raa_s2 * 3 + 1];
+              double t32 = op[Raa_s2 * 3 + 2];
+              double t33 = op[Raa_s2 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = fz_oaoa + i + fz_oaoa_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s2 * 1] = t10; op[Raa_s2 * 1 + 1] = t11; op[Raa_s2 * 1 + 2] = t12; op[Raa_s2 * 1 + 3] = t13;
+              op[Raa_s2 * 2] = t20; op[Raa_s2 * 2 + 1] = t21; op[Raa_s2 * 2 + 2] = t22; op[Raa_s2 * 2 + 3] = t23;
+              op[Raa_s2 * 3] = t30; op[Raa_s2 * 3 + 1] = t31; op[Raa_s2 * 3 + 2] = t32; op[Raa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s2 * 1];
+              double t20 = op[Raa_s2 * 2];
+              double t30 = op[Raa_s2 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_oaoa + i + fz_oaoa_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s2 * 1] = t10;
+              op[Raa_s2 * 2] = t20;
+              op[Raa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_oaoa + i + fz_oaoa_s1 * k;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * k + T2aa_s3 * j;
-            const double w = fz_oaoa[i + fz_oaoa_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = fz_vava + b + fz_vava_s1 * c;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_vava + b + fz_vava_s1 * c;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = T2aa + a + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_vava + b + fz_vava_s1 * c;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = T2aa + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
-            const double w = fz_oaoa[j + fz_oaoa_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s2 * 1];
+              double t11 = op[Raa_s2 * 1 + 1];
+              double t12 = op[Raa_s2 * 1 + 2];
+              double t13 = op[Raa_s2 * 1 + 3];
+              double t20 = op[Raa_s2 * 2];
+              double t21 = op[Raa_s2 * 2 + 1];
+              double t22 = op[Raa_s2 * 2 + 2];
+              double t23 = op[Raa_s2 * 2 + 3];
+              double t30 = op[Raa_s2 * 3];
+              double t31 = op[Raa_s2 * 3 + 1];
+              double t32 = op[Raa_s2 * 3 + 2];
+              double t33 = op[Raa_s2 * 3 + 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_oaoa + i + f_oaoa_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s2 * 1] = t10; op[Raa_s2 * 1 + 1] = t11; op[Raa_s2 * 1 + 2] = t12; op[Raa_s2 * 1 + 3] = t13;
+              op[Raa_s2 * 2] = t20; op[Raa_s2 * 2 + 1] = t21; op[Raa_s2 * 2 + 2] = t22; op[Raa_s2 * 2 + 3] = t23;
+              op[Raa_s2 * 3] = t30; op[Raa_s2 * 3 + 1] = t31; op[Raa_s2 * 3 + 2] = t32; op[Raa_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s2 * 1];
+              double t20 = op[Raa_s2 * 2];
+              double t30 = op[Raa_s2 * 3];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_oaoa + i + f_oaoa_s1 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s2 * 1] = t10;
+              op[Raa_s2 * 2] = t20;
+              op[Raa_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_oaoa + i + f_oaoa_s1 * k;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = fz_vava + fz_vava_s1 * c;
-            const double w = T2aa[c + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    for (int64_t j = 0; j < Noa; ++j) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t b = 0;
+        for (; b + 4 <= Nva; b += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Raa_s1 * 1];
+              double t11 = op[Raa_s1 * 1 + 1];
+              double t12 = op[Raa_s1 * 1 + 2];
+              double t13 = op[Raa_s1 * 1 + 3];
+              double t20 = op[Raa_s1 * 2];
+              double t21 = op[Raa_s1 * 2 + 1];
+              double t22 = op[Raa_s1 * 2 + 2];
+              double t23 = op[Raa_s1 * 2 + 3];
+              double t30 = op[Raa_s1 * 3];
+              double t31 = op[Raa_s1 * 3 + 1];
+              double t32 = op[Raa_s1 * 3 + 2];
+              double t33 = op[Raa_s1 * 3 + 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_vava + b + f_vava_s1 * c;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Raa_s1 * 1] = t10; op[Raa_s1 * 1 + 1] = t11; op[Raa_s1 * 1 + 2] = t12; op[Raa_s1 * 1 + 3] = t13;
+              op[Raa_s1 * 2] = t20; op[Raa_s1 * 2 + 1] = t21; op[Raa_s1 * 2 + 2] = t22; op[Raa_s1 * 2 + 3] = t23;
+              op[Raa_s1 * 3] = t30; op[Raa_s1 * 3 + 1] = t31; op[Raa_s1 * 3 + 2] = t32; op[Raa_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              double t10 = op[Raa_s1 * 1];
+              double t20 = op[Raa_s1 * 2];
+              double t30 = op[Raa_s1 * 3];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vava + b + f_vava_s1 * c;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Raa_s1 * 1] = t10;
+              op[Raa_s1 * 2] = t20;
+              op[Raa_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; b < Nva; ++b) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Raa + a + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
+              double t00 = op[0];
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = Zaa + a + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vava + b + f_vava_s1 * c;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = T2aa + T2aa_s1 * c + T2aa_s2 * i + T2aa_s3 * j;
-            const double w = fz_vava[b + fz_vava_s1 * c];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  la_multiply_blocked(x_vbvbobcb, Zcob, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(T2bb, fz_obob, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(fz_vbvb, T2bb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zbb, f_obob, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbvb, Zbb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s2 * 1];
+              double t11 = op[Rbb_s2 * 1 + 1];
+              double t12 = op[Rbb_s2 * 1 + 2];
+              double t13 = op[Rbb_s2 * 1 + 3];
+              double t20 = op[Rbb_s2 * 2];
+              double t21 = op[Rbb_s2 * 2 + 1];
+              double t22 = op[Rbb_s2 * 2 + 2];
+              double t23 = op[Rbb_s2 * 2 + 3];
+              double t30 = op[Rbb_s2 * 3];
+              double t31 = op[Rbb_s2 * 3 + 1];
+              double t32 = op[Rbb_s2 * 3 + 2];
+              double t33 = op[Rbb_s2 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_obobvbcb + I + x_obobvbcb_s1 * J + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s2 * 1] = t10; op[Rbb_s2 * 1 + 1] = t11; op[Rbb_s2 * 1 + 2] = t12; op[Rbb_s2 * 1 + 3] = t13;
+              op[Rbb_s2 * 2] = t20; op[Rbb_s2 * 2 + 1] = t21; op[Rbb_s2 * 2 + 2] = t22; op[Rbb_s2 * 2 + 3] = t23;
+              op[Rbb_s2 * 3] = t30; op[Rbb_s2 * 3 + 1] = t31; op[Rbb_s2 * 3 + 2] = t32; op[Rbb_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s2 * 1];
+              double t20 = op[Rbb_s2 * 2];
+              double t30 = op[Rbb_s2 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobvbcb + I + x_obobvbcb_s1 * J + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s2 * 1] = t10;
+              op[Rbb_s2 * 2] = t20;
+              op[Rbb_s2 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zaa + Zaa_s1 * b + Zaa_s2 * k + Zaa_s3 * j;
-            const double w = f_oaoa[i + f_oaoa_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zaa + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * k;
-            const double w = f_oaoa[j + f_oaoa_s1 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = f_vava + f_vava_s1 * c;
-            const double w = Zaa[c + Zaa_s1 * b + Zaa_s2 * i + Zaa_s3 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < Noa; ++j) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t b = 0; b < Nva; ++b) {
-        for (int64_t c = 0; c < Nva; ++c) {
-          {
-            double* __restrict r = Raa + Raa_s1 * b + Raa_s2 * i + Raa_s3 * j;
-            const double* __restrict p0 = Zaa + Zaa_s1 * c + Zaa_s2 * i + Zaa_s3 * j;
-            const double w = f_vava[b + f_vava_s1 * c];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = Zcvb + A + Zcvb_s1 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobvbcb + I + x_obobvbcb_s1 * J + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -3408,250 +8828,1025 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
-        for (int64_t B = 0; B < Nvb; ++B) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_obobvbcb + I + x_obobvbcb_s1 * J + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_obobvbcb_s2 * 1];
+                const double x2 = xp0[x_obobvbcb_s2 * 2];
+                const double x3 = xp0[x_obobvbcb_s2 * 3];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_obobvbcb + I + x_obobvbcb_s1 * J + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
           for (int64_t A = 0; A < Nvb; ++A) {
-            double acc = 0.0;
-            acc -= gk_dot_strided(Zcvb + B, Zcvb_s1, x_obobvbcb + I + x_obobvbcb_s1 * J + x_obobvbcb_s2 * A, x_obobvbcb_s3, Nc);
-            Rbb[A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zcvb + Zcvb_s1 * X;
-            const double w = x_obobvbcb[I + x_obobvbcb_s1 * J + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_obobvbcb + I + x_obobvbcb_s1 * J + x_obobvbcb_s2 * A + x_obobvbcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + B + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zovb + Zovb_s1 * K;
-            const double w = x_vbobobob[B + x_vbobobob_s1 * K + x_vbobobob_s2 * I + x_vbobobob_s3 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * K + x_vbobobob_s2 * I + x_vbobobob_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * K + x_vbobobob_s2 * I + x_vbobobob_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zovb + A + Zovb_s1 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * K + x_vbobobob_s2 * I + x_vbobobob_s3 * J;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = x_vbobobob + x_vbobobob_s1 * K + x_vbobobob_s2 * I + x_vbobobob_s3 * J;
-            const double w = Zovb[B + Zovb_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = x_vbobobob + A + x_vbobobob_s1 * K + x_vbobobob_s2 * I + x_vbobobob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = x_vbobobob + A + x_vbobobob_s1 * K + x_vbobobob_s2 * I + x_vbobobob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = x_vbobobob + A + x_vbobobob_s1 * K + x_vbobobob_s2 * I + x_vbobobob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * K;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = x_vbvbobcb + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * J + x_vbvbobcb_s3 * X;
-            const double w = Zcob[I + Zcob_s1 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s2 * 1];
+              double t11 = op[Rbb_s2 * 1 + 1];
+              double t12 = op[Rbb_s2 * 1 + 2];
+              double t13 = op[Rbb_s2 * 1 + 3];
+              double t20 = op[Rbb_s2 * 2];
+              double t21 = op[Rbb_s2 * 2 + 1];
+              double t22 = op[Rbb_s2 * 2 + 2];
+              double t23 = op[Rbb_s2 * 2 + 3];
+              double t30 = op[Rbb_s2 * 3];
+              double t31 = op[Rbb_s2 * 3 + 1];
+              double t32 = op[Rbb_s2 * 3 + 2];
+              double t33 = op[Rbb_s2 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * J + x_vbvbobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s2 * 1] = t10; op[Rbb_s2 * 1 + 1] = t11; op[Rbb_s2 * 1 + 2] = t12; op[Rbb_s2 * 1 + 3] = t13;
+              op[Rbb_s2 * 2] = t20; op[Rbb_s2 * 2 + 1] = t21; op[Rbb_s2 * 2 + 2] = t22; op[Rbb_s2 * 2 + 3] = t23;
+              op[Rbb_s2 * 3] = t30; op[Rbb_s2 * 3 + 1] = t31; op[Rbb_s2 * 3 + 2] = t32; op[Rbb_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s2 * 1];
+              double t20 = op[Rbb_s2 * 2];
+              double t30 = op[Rbb_s2 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * J + x_vbvbobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s2 * 1] = t10;
+              op[Rbb_s2 * 2] = t20;
+              op[Rbb_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = x_vbvbobcb + A + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * J + x_vbvbobcb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcob + I + Zcob_s1 * X;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = x_vbvbobcb + x_vbvbobcb_s1 * B + x_vbvbobcb_s2 * I + x_vbvbobcb_s3 * X;
-            const double w = Zcob[J + Zcob_s1 * X];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s2 * 1];
+              double t11 = op[Rbb_s2 * 1 + 1];
+              double t12 = op[Rbb_s2 * 1 + 2];
+              double t13 = op[Rbb_s2 * 1 + 3];
+              double t20 = op[Rbb_s2 * 2];
+              double t21 = op[Rbb_s2 * 2 + 1];
+              double t22 = op[Rbb_s2 * 2 + 2];
+              double t23 = op[Rbb_s2 * 2 + 3];
+              double t30 = op[Rbb_s2 * 3];
+              double t31 = op[Rbb_s2 * 3 + 1];
+              double t32 = op[Rbb_s2 * 3 + 2];
+              double t33 = op[Rbb_s2 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s2 * 1] = t10; op[Rbb_s2 * 1 + 1] = t11; op[Rbb_s2 * 1 + 2] = t12; op[Rbb_s2 * 1 + 3] = t13;
+              op[Rbb_s2 * 2] = t20; op[Rbb_s2 * 2 + 1] = t21; op[Rbb_s2 * 2 + 2] = t22; op[Rbb_s2 * 2 + 3] = t23;
+              op[Rbb_s2 * 3] = t30; op[Rbb_s2 * 3 + 1] = t31; op[Rbb_s2 * 3 + 2] = t32; op[Rbb_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s2 * 1];
+              double t20 = op[Rbb_s2 * 2];
+              double t30 = op[Rbb_s2 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s2 * 1] = t10;
+              op[Rbb_s2 * 2] = t20;
+              op[Rbb_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
+  {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = x_vbvbvbob + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * J;
-            const double w = Zovb[C + Zovb_s1 * I];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        int64_t J = 0;
+        for (; J + 4 <= Nob; J += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s3 * 1];
+              double t11 = op[Rbb_s3 * 1 + 1];
+              double t12 = op[Rbb_s3 * 1 + 2];
+              double t13 = op[Rbb_s3 * 1 + 3];
+              double t20 = op[Rbb_s3 * 2];
+              double t21 = op[Rbb_s3 * 2 + 1];
+              double t22 = op[Rbb_s3 * 2 + 2];
+              double t23 = op[Rbb_s3 * 2 + 3];
+              double t30 = op[Rbb_s3 * 3];
+              double t31 = op[Rbb_s3 * 3 + 1];
+              double t32 = op[Rbb_s3 * 3 + 2];
+              double t33 = op[Rbb_s3 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s3 * 1] = t10; op[Rbb_s3 * 1 + 1] = t11; op[Rbb_s3 * 1 + 2] = t12; op[Rbb_s3 * 1 + 3] = t13;
+              op[Rbb_s3 * 2] = t20; op[Rbb_s3 * 2 + 1] = t21; op[Rbb_s3 * 2 + 2] = t22; op[Rbb_s3 * 2 + 3] = t23;
+              op[Rbb_s3 * 3] = t30; op[Rbb_s3 * 3 + 1] = t31; op[Rbb_s3 * 3 + 2] = t32; op[Rbb_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s3 * 1];
+              double t20 = op[Rbb_s3 * 2];
+              double t30 = op[Rbb_s3 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[Zovb_s1 * 1];
+                const double y2 = -yp0[Zovb_s1 * 2];
+                const double y3 = -yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s3 * 1] = t10;
+              op[Rbb_s3 * 2] = t20;
+              op[Rbb_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; J < Nob; ++J) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + A + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + C + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = x_vbvbvbob + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * C + x_vbvbvbob_s3 * I;
-            const double w = Zovb[C + Zovb_s1 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s2 * 1];
+              double t11 = op[Rbb_s2 * 1 + 1];
+              double t12 = op[Rbb_s2 * 1 + 2];
+              double t13 = op[Rbb_s2 * 1 + 3];
+              double t20 = op[Rbb_s2 * 2];
+              double t21 = op[Rbb_s2 * 2 + 1];
+              double t22 = op[Rbb_s2 * 2 + 2];
+              double t23 = op[Rbb_s2 * 2 + 3];
+              double t30 = op[Rbb_s2 * 3];
+              double t31 = op[Rbb_s2 * 3 + 1];
+              double t32 = op[Rbb_s2 * 3 + 2];
+              double t33 = op[Rbb_s2 * 3 + 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * K + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = fz_obob + I + fz_obob_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s2 * 1] = t10; op[Rbb_s2 * 1 + 1] = t11; op[Rbb_s2 * 1 + 2] = t12; op[Rbb_s2 * 1 + 3] = t13;
+              op[Rbb_s2 * 2] = t20; op[Rbb_s2 * 2 + 1] = t21; op[Rbb_s2 * 2 + 2] = t22; op[Rbb_s2 * 2 + 3] = t23;
+              op[Rbb_s2 * 3] = t30; op[Rbb_s2 * 3 + 1] = t31; op[Rbb_s2 * 3 + 2] = t32; op[Rbb_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s2 * 1];
+              double t20 = op[Rbb_s2 * 2];
+              double t30 = op[Rbb_s2 * 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * K + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_obob + I + fz_obob_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s2 * 1] = t10;
+              op[Rbb_s2 * 2] = t20;
+              op[Rbb_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * B + T2bb_s2 * K + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_obob + I + fz_obob_s1 * K;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * K + T2bb_s3 * J;
-            const double w = fz_obob[I + fz_obob_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = fz_vbvb + B + fz_vbvb_s1 * C;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_vbvb + B + fz_vbvb_s1 * C;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = T2bb + A + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_vbvb + B + fz_vbvb_s1 * C;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = T2bb + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * K;
-            const double w = fz_obob[J + fz_obob_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s2 * 1];
+              double t11 = op[Rbb_s2 * 1 + 1];
+              double t12 = op[Rbb_s2 * 1 + 2];
+              double t13 = op[Rbb_s2 * 1 + 3];
+              double t20 = op[Rbb_s2 * 2];
+              double t21 = op[Rbb_s2 * 2 + 1];
+              double t22 = op[Rbb_s2 * 2 + 2];
+              double t23 = op[Rbb_s2 * 2 + 3];
+              double t30 = op[Rbb_s2 * 3];
+              double t31 = op[Rbb_s2 * 3 + 1];
+              double t32 = op[Rbb_s2 * 3 + 2];
+              double t33 = op[Rbb_s2 * 3 + 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_obob + I + f_obob_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s2 * 1] = t10; op[Rbb_s2 * 1 + 1] = t11; op[Rbb_s2 * 1 + 2] = t12; op[Rbb_s2 * 1 + 3] = t13;
+              op[Rbb_s2 * 2] = t20; op[Rbb_s2 * 2 + 1] = t21; op[Rbb_s2 * 2 + 2] = t22; op[Rbb_s2 * 2 + 3] = t23;
+              op[Rbb_s2 * 3] = t30; op[Rbb_s2 * 3 + 1] = t31; op[Rbb_s2 * 3 + 2] = t32; op[Rbb_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s2 * 1];
+              double t20 = op[Rbb_s2 * 2];
+              double t30 = op[Rbb_s2 * 3];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_obob + I + f_obob_s1 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s2 * 1] = t10;
+              op[Rbb_s2 * 2] = t20;
+              op[Rbb_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t K = 0; K < Nob; ++K) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_obob + I + f_obob_s1 * K;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = fz_vbvb + fz_vbvb_s1 * C;
-            const double w = T2bb[C + T2bb_s1 * B + T2bb_s2 * I + T2bb_s3 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  {
+    for (int64_t J = 0; J < Nob; ++J) {
+      for (int64_t I = 0; I < Nob; ++I) {
+        int64_t B = 0;
+        for (; B + 4 <= Nvb; B += 4) {
+          int64_t A = 0;
+          for (; A + 4 <= Nvb; A += 4) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rbb_s1 * 1];
+              double t11 = op[Rbb_s1 * 1 + 1];
+              double t12 = op[Rbb_s1 * 1 + 2];
+              double t13 = op[Rbb_s1 * 1 + 3];
+              double t20 = op[Rbb_s1 * 2];
+              double t21 = op[Rbb_s1 * 2 + 1];
+              double t22 = op[Rbb_s1 * 2 + 2];
+              double t23 = op[Rbb_s1 * 2 + 3];
+              double t30 = op[Rbb_s1 * 3];
+              double t31 = op[Rbb_s1 * 3 + 1];
+              double t32 = op[Rbb_s1 * 3 + 2];
+              double t33 = op[Rbb_s1 * 3 + 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_vbvb + B + f_vbvb_s1 * C;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rbb_s1 * 1] = t10; op[Rbb_s1 * 1 + 1] = t11; op[Rbb_s1 * 1 + 2] = t12; op[Rbb_s1 * 1 + 3] = t13;
+              op[Rbb_s1 * 2] = t20; op[Rbb_s1 * 2 + 1] = t21; op[Rbb_s1 * 2 + 2] = t22; op[Rbb_s1 * 2 + 3] = t23;
+              op[Rbb_s1 * 3] = t30; op[Rbb_s1 * 3 + 1] = t31; op[Rbb_s1 * 3 + 2] = t32; op[Rbb_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              double t10 = op[Rbb_s1 * 1];
+              double t20 = op[Rbb_s1 * 2];
+              double t30 = op[Rbb_s1 * 3];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vbvb + B + f_vbvb_s1 * C;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rbb_s1 * 1] = t10;
+              op[Rbb_s1 * 2] = t20;
+              op[Rbb_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; B < Nvb; ++B) {
+          for (int64_t A = 0; A < Nvb; ++A) {
+            {
+              double* __restrict op = Rbb + A + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
+              double t00 = op[0];
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = Zbb + A + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vbvb + B + f_vbvb_s1 * C;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = T2bb + T2bb_s1 * C + T2bb_s2 * I + T2bb_s3 * J;
-            const double w = fz_vbvb[B + fz_vbvb_s1 * C];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+  la_multiply_blocked(v_vavboacb, Zcob, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(T2ab, fz_obob, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(fz_vava, T2ab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zab, f_obob, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vava, Zab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  {
+    for (int64_t i = 0; i < Noa; ++i) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s3 * 1];
+              double t11 = op[Rab_s3 * 1 + 1];
+              double t12 = op[Rab_s3 * 1 + 2];
+              double t13 = op[Rab_s3 * 1 + 3];
+              double t20 = op[Rab_s3 * 2];
+              double t21 = op[Rab_s3 * 2 + 1];
+              double t22 = op[Rab_s3 * 2 + 2];
+              double t23 = op[Rab_s3 * 2 + 3];
+              double t30 = op[Rab_s3 * 3];
+              double t31 = op[Rab_s3 * 3 + 1];
+              double t32 = op[Rab_s3 * 3 + 2];
+              double t33 = op[Rab_s3 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * i + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s3 * 1] = t10; op[Rab_s3 * 1 + 1] = t11; op[Rab_s3 * 1 + 2] = t12; op[Rab_s3 * 1 + 3] = t13;
+              op[Rab_s3 * 2] = t20; op[Rab_s3 * 2 + 1] = t21; op[Rab_s3 * 2 + 2] = t22; op[Rab_s3 * 2 + 3] = t23;
+              op[Rab_s3 * 3] = t30; op[Rab_s3 * 3 + 1] = t31; op[Rab_s3 * 3 + 2] = t32; op[Rab_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s3 * 1];
+              double t20 = op[Rab_s3 * 2];
+              double t30 = op[Rab_s3 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * i + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s3 * 1] = t10;
+              op[Rab_s3 * 2] = t20;
+              op[Rab_s3 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zbb + Zbb_s1 * B + Zbb_s2 * K + Zbb_s3 * J;
-            const double w = f_obob[I + f_obob_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t K = 0; K < Nob; ++K) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zbb + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * K;
-            const double w = f_obob[J + f_obob_s1 * K];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] -= w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = f_vbvb + f_vbvb_s1 * C;
-            const double w = Zbb[C + Zbb_s1 * B + Zbb_s2 * I + Zbb_s3 * J];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t J = 0; J < Nob; ++J) {
-    for (int64_t I = 0; I < Nob; ++I) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t C = 0; C < Nvb; ++C) {
-          {
-            double* __restrict r = Rbb + Rbb_s1 * B + Rbb_s2 * I + Rbb_s3 * J;
-            const double* __restrict p0 = Zbb + Zbb_s1 * C + Zbb_s2 * I + Zbb_s3 * J;
-            const double w = f_vbvb[B + f_vbvb_s1 * C];
-            for (int64_t A = 0; A < Nvb; ++A) {
-              r[A] += w * p0[A];
+        for (; I < Nob; ++I) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = Zcva + a + Zcva_s1 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboavbca + I + v_oboavbca_s1 * i + v_oboavbca_s2 * A + v_oboavbca_s3 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
@@ -3661,220 +9856,927 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t i = 0; i < Noa; ++i) {
-        for (int64_t A = 0; A < Nvb; ++A) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_oaobvacb + i + v_oaobvacb_s1 * I + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_oaobvacb_s2 * 1];
+                const double x2 = xp0[v_oaobvacb_s2 * 2];
+                const double x3 = xp0[v_oaobvacb_s2 * 3];
+                const double* __restrict yp0 = Zcvb + A + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_oaobvacb + i + v_oaobvacb_s1 * I + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + A + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; A < Nvb; ++A) {
           for (int64_t a = 0; a < Nva; ++a) {
-            double acc = 0.0;
-            acc -= gk_dot_strided(Zcvb + A, Zcvb_s1, v_oaobvacb + i + v_oaobvacb_s1 * I + v_oaobvacb_s2 * a, v_oaobvacb_s3, Nc);
-            acc -= gk_dot_strided(Zcoa + i, Zcoa_s1, v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I, v_vbvaobca_s3, Nc);
-            acc += gk_dot_strided(Zovb + Zovb_s1 * I, 1, v_vbvavboa + A + v_vbvavboa_s1 * a + v_vbvavboa_s3 * i, v_vbvavboa_s2, Nvb);
-            Rab[a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I] += acc;
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t x = 0; x < Nc; ++x) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zcva + Zcva_s1 * x;
-            const double w = v_oboavbca[I + v_oboavbca_s1 * i + v_oboavbca_s2 * A + v_oboavbca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t X = 0; X < Nc; ++X) {
+                const double* __restrict xp0 = v_oaobvacb + i + v_oaobvacb_s1 * I + v_oaobvacb_s2 * a + v_oaobvacb_s3 * X;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcvb + A + Zcvb_s1 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zova + Zova_s1 * j;
-            const double w = v_vboaoboa[A + v_vboaoboa_s1 * j + v_vboaoboa_s2 * I + v_vboaoboa_s3 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * j + v_vboaoboa_s2 * I + v_vboaoboa_s3 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * j + v_vboaoboa_s2 * I + v_vboaoboa_s3 * i;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; A < Nvb; ++A) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zova + a + Zova_s1 * j;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + A + v_vboaoboa_s1 * j + v_vboaoboa_s2 * I + v_vboaoboa_s3 * i;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = v_vaoboaob + v_vaoboaob_s1 * J + v_vaoboaob_s2 * i + v_vaoboaob_s3 * I;
-            const double w = Zovb[A + Zovb_s1 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaoboaob + a + v_vaoboaob_s1 * J + v_vaoboaob_s2 * i + v_vaoboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaoboaob + a + v_vaoboaob_s1 * J + v_vaoboaob_s2 * i + v_vaoboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; A < Nvb; ++A) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t J = 0; J < Nob; ++J) {
+                const double* __restrict xp0 = v_vaoboaob + a + v_vaoboaob_s1 * J + v_vaoboaob_s2 * i + v_vaoboaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + A + Zovb_s1 * J;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t X = 0; X < Nc; ++X) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = v_vavboacb + v_vavboacb_s1 * A + v_vavboacb_s2 * i + v_vavboacb_s3 * X;
-            const double w = Zcob[I + Zcob_s1 * X];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s2 * 1];
+              double t11 = op[Rab_s2 * 1 + 1];
+              double t12 = op[Rab_s2 * 1 + 2];
+              double t13 = op[Rab_s2 * 1 + 3];
+              double t20 = op[Rab_s2 * 2];
+              double t21 = op[Rab_s2 * 2 + 1];
+              double t22 = op[Rab_s2 * 2 + 2];
+              double t23 = op[Rab_s2 * 2 + 3];
+              double t30 = op[Rab_s2 * 3];
+              double t31 = op[Rab_s2 * 3 + 1];
+              double t32 = op[Rab_s2 * 3 + 2];
+              double t33 = op[Rab_s2 * 3 + 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vbvaobca_s1 * 1];
+                const double x2 = xp0[v_vbvaobca_s1 * 2];
+                const double x3 = xp0[v_vbvaobca_s1 * 3];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s2 * 1] = t10; op[Rab_s2 * 1 + 1] = t11; op[Rab_s2 * 1 + 2] = t12; op[Rab_s2 * 1 + 3] = t13;
+              op[Rab_s2 * 2] = t20; op[Rab_s2 * 2 + 1] = t21; op[Rab_s2 * 2 + 2] = t22; op[Rab_s2 * 2 + 3] = t23;
+              op[Rab_s2 * 3] = t30; op[Rab_s2 * 3 + 1] = t31; op[Rab_s2 * 3 + 2] = t32; op[Rab_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s2 * 1];
+              double t20 = op[Rab_s2 * 2];
+              double t30 = op[Rab_s2 * 3];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s2 * 1] = t10;
+              op[Rab_s2 * 2] = t20;
+              op[Rab_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t x = 0; x < Nc; ++x) {
+                const double* __restrict xp0 = v_vbvaobca + A + v_vbvaobca_s1 * a + v_vbvaobca_s2 * I + v_vbvaobca_s3 * x;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zcoa + i + Zcoa_s1 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = v_vavbvaob + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I;
-            const double w = Zova[b + Zova_s1 * i];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s2 * 1];
+              double t11 = op[Rab_s2 * 1 + 1];
+              double t12 = op[Rab_s2 * 1 + 2];
+              double t13 = op[Rab_s2 * 1 + 3];
+              double t20 = op[Rab_s2 * 2];
+              double t21 = op[Rab_s2 * 2 + 1];
+              double t22 = op[Rab_s2 * 2 + 2];
+              double t23 = op[Rab_s2 * 2 + 3];
+              double t30 = op[Rab_s2 * 3];
+              double t31 = op[Rab_s2 * 3 + 1];
+              double t32 = op[Rab_s2 * 3 + 2];
+              double t33 = op[Rab_s2 * 3 + 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + a + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s2 * 1] = t10; op[Rab_s2 * 1 + 1] = t11; op[Rab_s2 * 1 + 2] = t12; op[Rab_s2 * 1 + 3] = t13;
+              op[Rab_s2 * 2] = t20; op[Rab_s2 * 2 + 1] = t21; op[Rab_s2 * 2 + 2] = t22; op[Rab_s2 * 2 + 3] = t23;
+              op[Rab_s2 * 3] = t30; op[Rab_s2 * 3 + 1] = t31; op[Rab_s2 * 3 + 2] = t32; op[Rab_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s2 * 1];
+              double t20 = op[Rab_s2 * 2];
+              double t30 = op[Rab_s2 * 3];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + a + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zova_s1 * 1];
+                const double y2 = yp0[Zova_s1 * 2];
+                const double y3 = yp0[Zova_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s2 * 1] = t10;
+              op[Rab_s2 * 2] = t20;
+              op[Rab_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + a + v_vavbvaob_s1 * A + v_vavbvaob_s2 * b + v_vavbvaob_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zova + b + Zova_s1 * i;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
+  {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = T2ab + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
-            const double w = fz_oaoa[i + fz_oaoa_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t I = 0;
+        for (; I + 4 <= Nob; I += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s3 * 1];
+              double t11 = op[Rab_s3 * 1 + 1];
+              double t12 = op[Rab_s3 * 1 + 2];
+              double t13 = op[Rab_s3 * 1 + 3];
+              double t20 = op[Rab_s3 * 2];
+              double t21 = op[Rab_s3 * 2 + 1];
+              double t22 = op[Rab_s3 * 2 + 2];
+              double t23 = op[Rab_s3 * 2 + 3];
+              double t30 = op[Rab_s3 * 3];
+              double t31 = op[Rab_s3 * 3 + 1];
+              double t32 = op[Rab_s3 * 3 + 2];
+              double t33 = op[Rab_s3 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + A + v_vbvavboa_s1 * a + v_vbvavboa_s2 * B + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vbvavboa_s1 * 1];
+                const double x2 = xp0[v_vbvavboa_s1 * 2];
+                const double x3 = xp0[v_vbvavboa_s1 * 3];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s3 * 1] = t10; op[Rab_s3 * 1 + 1] = t11; op[Rab_s3 * 1 + 2] = t12; op[Rab_s3 * 1 + 3] = t13;
+              op[Rab_s3 * 2] = t20; op[Rab_s3 * 2 + 1] = t21; op[Rab_s3 * 2 + 2] = t22; op[Rab_s3 * 2 + 3] = t23;
+              op[Rab_s3 * 3] = t30; op[Rab_s3 * 3 + 1] = t31; op[Rab_s3 * 3 + 2] = t32; op[Rab_s3 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s3 * 1];
+              double t20 = op[Rab_s3 * 2];
+              double t30 = op[Rab_s3 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + A + v_vbvavboa_s1 * a + v_vbvavboa_s2 * B + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                const double y1 = yp0[Zovb_s1 * 1];
+                const double y2 = yp0[Zovb_s1 * 2];
+                const double y3 = yp0[Zovb_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s3 * 1] = t10;
+              op[Rab_s3 * 2] = t20;
+              op[Rab_s3 * 3] = t30;
+            }
+          }
+        }
+        for (; I < Nob; ++I) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + A + v_vbvavboa_s1 * a + v_vbvavboa_s2 * B + v_vbvavboa_s3 * i;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = Zovb + B + Zovb_s1 * I;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = T2ab + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * J;
-            const double w = fz_obob[I + fz_obob_s1 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s2 * 1];
+              double t11 = op[Rab_s2 * 1 + 1];
+              double t12 = op[Rab_s2 * 1 + 2];
+              double t13 = op[Rab_s2 * 1 + 3];
+              double t20 = op[Rab_s2 * 2];
+              double t21 = op[Rab_s2 * 2 + 1];
+              double t22 = op[Rab_s2 * 2 + 2];
+              double t23 = op[Rab_s2 * 2 + 3];
+              double t30 = op[Rab_s2 * 3];
+              double t31 = op[Rab_s2 * 3 + 1];
+              double t32 = op[Rab_s2 * 3 + 2];
+              double t33 = op[Rab_s2 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = fz_oaoa + i + fz_oaoa_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s2 * 1] = t10; op[Rab_s2 * 1 + 1] = t11; op[Rab_s2 * 1 + 2] = t12; op[Rab_s2 * 1 + 3] = t13;
+              op[Rab_s2 * 2] = t20; op[Rab_s2 * 2 + 1] = t21; op[Rab_s2 * 2 + 2] = t22; op[Rab_s2 * 2 + 3] = t23;
+              op[Rab_s2 * 3] = t30; op[Rab_s2 * 3 + 1] = t31; op[Rab_s2 * 3 + 2] = t32; op[Rab_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s2 * 1];
+              double t20 = op[Rab_s2 * 2];
+              double t30 = op[Rab_s2 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_oaoa + i + fz_oaoa_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s2 * 1] = t10;
+              op[Rab_s2 * 2] = t20;
+              op[Rab_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * A + T2ab_s2 * j + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_oaoa + i + fz_oaoa_s1 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = fz_vava + fz_vava_s1 * b;
-            const double w = T2ab[b + T2ab_s1 * A + T2ab_s2 * i + T2ab_s3 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = fz_vbvb + A + fz_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_vbvb + A + fz_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
+            }
+          }
+        }
+        for (; A < Nvb; ++A) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = fz_vbvb + A + fz_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = T2ab + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * I;
-            const double w = fz_vbvb[A + fz_vbvb_s1 * B];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        int64_t i = 0;
+        for (; i + 4 <= Noa; i += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s2 * 1];
+              double t11 = op[Rab_s2 * 1 + 1];
+              double t12 = op[Rab_s2 * 1 + 2];
+              double t13 = op[Rab_s2 * 1 + 3];
+              double t20 = op[Rab_s2 * 2];
+              double t21 = op[Rab_s2 * 2 + 1];
+              double t22 = op[Rab_s2 * 2 + 2];
+              double t23 = op[Rab_s2 * 2 + 3];
+              double t30 = op[Rab_s2 * 3];
+              double t31 = op[Rab_s2 * 3 + 1];
+              double t32 = op[Rab_s2 * 3 + 2];
+              double t33 = op[Rab_s2 * 3 + 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_oaoa + i + f_oaoa_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s2 * 1] = t10; op[Rab_s2 * 1 + 1] = t11; op[Rab_s2 * 1 + 2] = t12; op[Rab_s2 * 1 + 3] = t13;
+              op[Rab_s2 * 2] = t20; op[Rab_s2 * 2 + 1] = t21; op[Rab_s2 * 2 + 2] = t22; op[Rab_s2 * 2 + 3] = t23;
+              op[Rab_s2 * 3] = t30; op[Rab_s2 * 3 + 1] = t31; op[Rab_s2 * 3 + 2] = t32; op[Rab_s2 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s2 * 1];
+              double t20 = op[Rab_s2 * 2];
+              double t30 = op[Rab_s2 * 3];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_oaoa + i + f_oaoa_s1 * j;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[1];
+                const double y2 = -yp0[2];
+                const double y3 = -yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s2 * 1] = t10;
+              op[Rab_s2 * 2] = t20;
+              op[Rab_s2 * 3] = t30;
+            }
+          }
+        }
+        for (; i < Noa; ++i) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t j = 0; j < Noa; ++j) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_oaoa + i + f_oaoa_s1 * j;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }
       }
     }
   }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t j = 0; j < Noa; ++j) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zab + Zab_s1 * A + Zab_s2 * j + Zab_s3 * I;
-            const double w = f_oaoa[i + f_oaoa_s1 * j];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  {
+    for (int64_t I = 0; I < Nob; ++I) {
+      for (int64_t i = 0; i < Noa; ++i) {
+        int64_t A = 0;
+        for (; A + 4 <= Nvb; A += 4) {
+          int64_t a = 0;
+          for (; a + 4 <= Nva; a += 4) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t01 = op[1];
+              double t02 = op[2];
+              double t03 = op[3];
+              double t10 = op[Rab_s1 * 1];
+              double t11 = op[Rab_s1 * 1 + 1];
+              double t12 = op[Rab_s1 * 1 + 2];
+              double t13 = op[Rab_s1 * 1 + 3];
+              double t20 = op[Rab_s1 * 2];
+              double t21 = op[Rab_s1 * 2 + 1];
+              double t22 = op[Rab_s1 * 2 + 2];
+              double t23 = op[Rab_s1 * 2 + 3];
+              double t30 = op[Rab_s1 * 3];
+              double t31 = op[Rab_s1 * 3 + 1];
+              double t32 = op[Rab_s1 * 3 + 2];
+              double t33 = op[Rab_s1 * 3 + 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = f_vbvb + A + f_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+              op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+              op[Rab_s1 * 1] = t10; op[Rab_s1 * 1 + 1] = t11; op[Rab_s1 * 1 + 2] = t12; op[Rab_s1 * 1 + 3] = t13;
+              op[Rab_s1 * 2] = t20; op[Rab_s1 * 2 + 1] = t21; op[Rab_s1 * 2 + 2] = t22; op[Rab_s1 * 2 + 3] = t23;
+              op[Rab_s1 * 3] = t30; op[Rab_s1 * 3 + 1] = t31; op[Rab_s1 * 3 + 2] = t32; op[Rab_s1 * 3 + 3] = t33;
+            }
+          }
+          for (; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              double t10 = op[Rab_s1 * 1];
+              double t20 = op[Rab_s1 * 2];
+              double t30 = op[Rab_s1 * 3];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vbvb + A + f_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                const double y1 = yp0[1];
+                const double y2 = yp0[2];
+                const double y3 = yp0[3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+              op[0] = t00;
+              op[Rab_s1 * 1] = t10;
+              op[Rab_s1 * 2] = t20;
+              op[Rab_s1 * 3] = t30;
             }
           }
         }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t J = 0; J < Nob; ++J) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zab + Zab_s1 * A + Zab_s2 * i + Zab_s3 * J;
-            const double w = f_obob[I + f_obob_s1 * J];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t b = 0; b < Nva; ++b) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = f_vava + f_vava_s1 * b;
-            const double w = Zab[b + Zab_s1 * A + Zab_s2 * i + Zab_s3 * I];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t I = 0; I < Nob; ++I) {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Rab + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
-            const double* __restrict p0 = Zab + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
-            const double w = f_vbvb[A + f_vbvb_s1 * B];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] += w * p0[a];
+        for (; A < Nvb; ++A) {
+          for (int64_t a = 0; a < Nva; ++a) {
+            {
+              double* __restrict op = Rab + a + Rab_s1 * A + Rab_s2 * i + Rab_s3 * I;
+              double t00 = op[0];
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = Zab + a + Zab_s1 * B + Zab_s2 * i + Zab_s3 * I;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = f_vbvb + A + f_vbvb_s1 * B;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+              op[0] = t00;
             }
           }
         }

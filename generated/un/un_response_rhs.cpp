@@ -1,7 +1,7 @@
 // Written by generated/tools/gen_kernels.py from generated/tools/un_response_rhs.terms; do not edit.
 #include "generated/un/un.h"
 
-#include "generated/term_kernels/dot_products.h"
+#include "linalg/matrix.h"
 
 #include <cstdint>
 
@@ -9,7 +9,6 @@ namespace kelvane {
 
 void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb, double* Rova, double* Rovb, double* Raa, double* Rbb, double* Rab, const double* T2aa, const double* T2bb, const double* T2ab, const double* h_vaca, const double* h_vbcb, const double* h_vaoa, const double* h_vbob, const double* x_vacacaca, const double* x_vbcbcbcb, const double* v_vacbcacb, const double* v_vbcacbca, const double* x_vacaoaca, const double* x_vbcbobcb, const double* v_vacboacb, const double* v_vbcaobca, const double* x_vaoaoaca, const double* x_vbobobcb, const double* v_vaobcaob, const double* v_vboacboa, const double* x_oaoavaca, const double* x_obobvbcb, const double* v_oaobvacb, const double* v_oboavbca, const double* x_vavaoaca, const double* x_vbvbobcb, const double* v_vavboacb, const double* v_vbvaobca, const double* x_vaoaoaoa, const double* x_vbobobob, const double* v_vaoboaob, const double* v_vboaoboa, const double* x_vavaoaoa, const double* x_vbvbobob, const double* v_vavboaob, const double* x_vavavaoa, const double* x_vbvbvbob, const double* v_vavbvaob, const double* v_vbvavboa, int32_t Nc, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb) {
   const int64_t Rcoa_s1 = static_cast<int64_t>(Noa);
-  const int64_t Rcob_s1 = static_cast<int64_t>(Nob);
   const int64_t Rcva_s1 = static_cast<int64_t>(Nva);
   const int64_t Rcvb_s1 = static_cast<int64_t>(Nvb);
   const int64_t Rova_s1 = static_cast<int64_t>(Nva);
@@ -84,15 +83,6 @@ void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double*
   const int64_t v_oboavbca_s1 = static_cast<int64_t>(Nob);
   const int64_t v_oboavbca_s2 = v_oboavbca_s1 * Noa;
   const int64_t v_oboavbca_s3 = v_oboavbca_s2 * Nvb;
-  const int64_t x_vavaoaca_s1 = static_cast<int64_t>(Nva);
-  const int64_t x_vavaoaca_s2 = x_vavaoaca_s1 * Nva;
-  const int64_t x_vavaoaca_s3 = x_vavaoaca_s2 * Noa;
-  const int64_t x_vbvbobcb_s1 = static_cast<int64_t>(Nvb);
-  const int64_t x_vbvbobcb_s2 = x_vbvbobcb_s1 * Nvb;
-  const int64_t x_vbvbobcb_s3 = x_vbvbobcb_s2 * Nob;
-  const int64_t v_vavboacb_s1 = static_cast<int64_t>(Nva);
-  const int64_t v_vavboacb_s2 = v_vavboacb_s1 * Nvb;
-  const int64_t v_vavboacb_s3 = v_vavboacb_s2 * Noa;
   const int64_t v_vbvaobca_s1 = static_cast<int64_t>(Nvb);
   const int64_t v_vbvaobca_s2 = v_vbvaobca_s1 * Nva;
   const int64_t v_vbvaobca_s3 = v_vbvaobca_s2 * Nob;
@@ -131,15 +121,204 @@ void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double*
   const int64_t v_vbvavboa_s3 = v_vbvavboa_s2 * Nvb;
   for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Nc); ++p) Rcva[p] = 0.0;
   {
-    for (int64_t x = 0; x < Nc; ++x) {
-      for (int64_t a = 0; a < Nva; ++a) {
-        double acc = 0.0;
-        for (int64_t k = 0; k < Noa; ++k) {
-          for (int64_t b = 0; b < Nva; ++b) {
-            acc -= 0.5 * gk_dot_strided(x_oaoavaca + x_oaoavaca_s1 * k + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x, 1, T2aa + b + T2aa_s1 * a + T2aa_s3 * k, T2aa_s2, Noa);
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcva_s1 * 1];
+          double t11 = op[Rcva_s1 * 1 + 1];
+          double t12 = op[Rcva_s1 * 1 + 2];
+          double t13 = op[Rcva_s1 * 1 + 3];
+          double t20 = op[Rcva_s1 * 2];
+          double t21 = op[Rcva_s1 * 2 + 1];
+          double t22 = op[Rcva_s1 * 2 + 2];
+          double t23 = op[Rcva_s1 * 2 + 3];
+          double t30 = op[Rcva_s1 * 3];
+          double t31 = op[Rcva_s1 * 3 + 1];
+          double t32 = op[Rcva_s1 * 3 + 2];
+          double t33 = op[Rcva_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2aa_s1 * 1];
+                const double x2 = xp0[T2aa_s1 * 2];
+                const double x3 = xp0[T2aa_s1 * 3];
+                const double* __restrict yp0 = x_oaoavaca + l + x_oaoavaca_s1 * k + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_oaoavaca_s3 * 1];
+                const double y2 = -0.5 * yp0[x_oaoavaca_s3 * 2];
+                const double y3 = -0.5 * yp0[x_oaoavaca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcva_s1 * 1] = t10; op[Rcva_s1 * 1 + 1] = t11; op[Rcva_s1 * 1 + 2] = t12; op[Rcva_s1 * 1 + 3] = t13;
+          op[Rcva_s1 * 2] = t20; op[Rcva_s1 * 2 + 1] = t21; op[Rcva_s1 * 2 + 2] = t22; op[Rcva_s1 * 2 + 3] = t23;
+          op[Rcva_s1 * 3] = t30; op[Rcva_s1 * 3 + 1] = t31; op[Rcva_s1 * 3 + 2] = t32; op[Rcva_s1 * 3 + 3] = t33;
         }
-        Rcva[a + Rcva_s1 * x] += acc;
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcva_s1 * 1];
+          double t20 = op[Rcva_s1 * 2];
+          double t30 = op[Rcva_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoavaca + l + x_oaoavaca_s1 * k + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_oaoavaca_s3 * 1];
+                const double y2 = -0.5 * yp0[x_oaoavaca_s3 * 2];
+                const double y3 = -0.5 * yp0[x_oaoavaca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcva_s1 * 1] = t10;
+          op[Rcva_s1 * 2] = t20;
+          op[Rcva_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_oaoavaca + l + x_oaoavaca_s1 * k + x_oaoavaca_s2 * b + x_oaoavaca_s3 * x;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcva_s1 * 1];
+          double t11 = op[Rcva_s1 * 1 + 1];
+          double t12 = op[Rcva_s1 * 1 + 2];
+          double t13 = op[Rcva_s1 * 1 + 3];
+          double t20 = op[Rcva_s1 * 2];
+          double t21 = op[Rcva_s1 * 2 + 1];
+          double t22 = op[Rcva_s1 * 2 + 2];
+          double t23 = op[Rcva_s1 * 2 + 3];
+          double t30 = op[Rcva_s1 * 3];
+          double t31 = op[Rcva_s1 * 3 + 1];
+          double t32 = op[Rcva_s1 * 3 + 2];
+          double t33 = op[Rcva_s1 * 3 + 3];
+          for (int64_t L = 0; L < Nob; ++L) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_oboavbca + L + v_oboavbca_s1 * k + v_oboavbca_s2 * B + v_oboavbca_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_oboavbca_s3 * 1];
+                const double y2 = -yp0[v_oboavbca_s3 * 2];
+                const double y3 = -yp0[v_oboavbca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcva_s1 * 1] = t10; op[Rcva_s1 * 1 + 1] = t11; op[Rcva_s1 * 1 + 2] = t12; op[Rcva_s1 * 1 + 3] = t13;
+          op[Rcva_s1 * 2] = t20; op[Rcva_s1 * 2 + 1] = t21; op[Rcva_s1 * 2 + 2] = t22; op[Rcva_s1 * 2 + 3] = t23;
+          op[Rcva_s1 * 3] = t30; op[Rcva_s1 * 3 + 1] = t31; op[Rcva_s1 * 3 + 2] = t32; op[Rcva_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcva_s1 * 1];
+          double t20 = op[Rcva_s1 * 2];
+          double t30 = op[Rcva_s1 * 3];
+          for (int64_t L = 0; L < Nob; ++L) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboavbca + L + v_oboavbca_s1 * k + v_oboavbca_s2 * B + v_oboavbca_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_oboavbca_s3 * 1];
+                const double y2 = -yp0[v_oboavbca_s3 * 2];
+                const double y3 = -yp0[v_oboavbca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcva_s1 * 1] = t10;
+          op[Rcva_s1 * 2] = t20;
+          op[Rcva_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rcva + a + Rcva_s1 * x;
+          double t00 = op[0];
+          for (int64_t L = 0; L < Nob; ++L) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t k = 0; k < Noa; ++k) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oboavbca + L + v_oboavbca_s1 * k + v_oboavbca_s2 * B + v_oboavbca_s3 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
@@ -201,38 +380,206 @@ void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  for (int64_t x = 0; x < Nc; ++x) {
-    for (int64_t L = 0; L < Nob; ++L) {
-      for (int64_t B = 0; B < Nvb; ++B) {
-        for (int64_t k = 0; k < Noa; ++k) {
-          {
-            double* __restrict r = Rcva + Rcva_s1 * x;
-            const double* __restrict p0 = T2ab + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * L;
-            const double w = v_oboavbca[L + v_oboavbca_s1 * k + v_oboavbca_s2 * B + v_oboavbca_s3 * x];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  for (int64_t p = 0; p < static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nc); ++p) Rcvb[p] = 0.0;
+  {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcvb_s1 * 1];
+          double t11 = op[Rcvb_s1 * 1 + 1];
+          double t12 = op[Rcvb_s1 * 1 + 2];
+          double t13 = op[Rcvb_s1 * 1 + 3];
+          double t20 = op[Rcvb_s1 * 2];
+          double t21 = op[Rcvb_s1 * 2 + 1];
+          double t22 = op[Rcvb_s1 * 2 + 2];
+          double t23 = op[Rcvb_s1 * 2 + 3];
+          double t30 = op[Rcvb_s1 * 3];
+          double t31 = op[Rcvb_s1 * 3 + 1];
+          double t32 = op[Rcvb_s1 * 3 + 2];
+          double t33 = op[Rcvb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2bb_s1 * 1];
+                const double x2 = xp0[T2bb_s1 * 2];
+                const double x3 = xp0[T2bb_s1 * 3];
+                const double* __restrict yp0 = x_obobvbcb + L + x_obobvbcb_s1 * K + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_obobvbcb_s3 * 1];
+                const double y2 = -0.5 * yp0[x_obobvbcb_s3 * 2];
+                const double y3 = -0.5 * yp0[x_obobvbcb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcvb_s1 * 1] = t10; op[Rcvb_s1 * 1 + 1] = t11; op[Rcvb_s1 * 1 + 2] = t12; op[Rcvb_s1 * 1 + 3] = t13;
+          op[Rcvb_s1 * 2] = t20; op[Rcvb_s1 * 2 + 1] = t21; op[Rcvb_s1 * 2 + 2] = t22; op[Rcvb_s1 * 2 + 3] = t23;
+          op[Rcvb_s1 * 3] = t30; op[Rcvb_s1 * 3 + 1] = t31; op[Rcvb_s1 * 3 + 2] = t32; op[Rcvb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcvb_s1 * 1];
+          double t20 = op[Rcvb_s1 * 2];
+          double t30 = op[Rcvb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobvbcb + L + x_obobvbcb_s1 * K + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_obobvbcb_s3 * 1];
+                const double y2 = -0.5 * yp0[x_obobvbcb_s3 * 2];
+                const double y3 = -0.5 * yp0[x_obobvbcb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcvb_s1 * 1] = t10;
+          op[Rcvb_s1 * 2] = t20;
+          op[Rcvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_obobvbcb + L + x_obobvbcb_s1 * K + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t p = 0; p < static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nc); ++p) Rcvb[p] = 0.0;
   {
-    for (int64_t X = 0; X < Nc; ++X) {
-      for (int64_t A = 0; A < Nvb; ++A) {
-        double acc = 0.0;
-        for (int64_t K = 0; K < Nob; ++K) {
-          for (int64_t B = 0; B < Nvb; ++B) {
-            acc -= 0.5 * gk_dot_strided(x_obobvbcb + x_obobvbcb_s1 * K + x_obobvbcb_s2 * B + x_obobvbcb_s3 * X, 1, T2bb + B + T2bb_s1 * A + T2bb_s3 * K, T2bb_s2, Nob);
-          }
-        }
-        for (int64_t l = 0; l < Noa; ++l) {
+    int64_t X = 0;
+    for (; X + 4 <= Nc; X += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcvb_s1 * 1];
+          double t11 = op[Rcvb_s1 * 1 + 1];
+          double t12 = op[Rcvb_s1 * 1 + 2];
+          double t13 = op[Rcvb_s1 * 1 + 3];
+          double t20 = op[Rcvb_s1 * 2];
+          double t21 = op[Rcvb_s1 * 2 + 1];
+          double t22 = op[Rcvb_s1 * 2 + 2];
+          double t23 = op[Rcvb_s1 * 2 + 3];
+          double t30 = op[Rcvb_s1 * 3];
+          double t31 = op[Rcvb_s1 * 3 + 1];
+          double t32 = op[Rcvb_s1 * 3 + 2];
+          double t33 = op[Rcvb_s1 * 3 + 3];
           for (int64_t K = 0; K < Nob; ++K) {
-            acc -= gk_dot_strided(T2ab + T2ab_s1 * A + T2ab_s2 * l + T2ab_s3 * K, 1, v_oaobvacb + l + v_oaobvacb_s1 * K + v_oaobvacb_s3 * X, v_oaobvacb_s2, Nva);
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t l = 0; l < Noa; ++l) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = v_oaobvacb + l + v_oaobvacb_s1 * K + v_oaobvacb_s2 * b + v_oaobvacb_s3 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_oaobvacb_s3 * 1];
+                const double y2 = -yp0[v_oaobvacb_s3 * 2];
+                const double y3 = -yp0[v_oaobvacb_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcvb_s1 * 1] = t10; op[Rcvb_s1 * 1 + 1] = t11; op[Rcvb_s1 * 1 + 2] = t12; op[Rcvb_s1 * 1 + 3] = t13;
+          op[Rcvb_s1 * 2] = t20; op[Rcvb_s1 * 2 + 1] = t21; op[Rcvb_s1 * 2 + 2] = t22; op[Rcvb_s1 * 2 + 3] = t23;
+          op[Rcvb_s1 * 3] = t30; op[Rcvb_s1 * 3 + 1] = t31; op[Rcvb_s1 * 3 + 2] = t32; op[Rcvb_s1 * 3 + 3] = t33;
         }
-        Rcvb[A + Rcvb_s1 * X] += acc;
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          double t10 = op[Rcvb_s1 * 1];
+          double t20 = op[Rcvb_s1 * 2];
+          double t30 = op[Rcvb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t l = 0; l < Noa; ++l) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaobvacb + l + v_oaobvacb_s1 * K + v_oaobvacb_s2 * b + v_oaobvacb_s3 * X;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_oaobvacb_s3 * 1];
+                const double y2 = -yp0[v_oaobvacb_s3 * 2];
+                const double y3 = -yp0[v_oaobvacb_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcvb_s1 * 1] = t10;
+          op[Rcvb_s1 * 2] = t20;
+          op[Rcvb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; X < Nc; ++X) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rcvb + A + Rcvb_s1 * X;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t l = 0; l < Noa; ++l) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_oaobvacb + l + v_oaobvacb_s1 * K + v_oaobvacb_s2 * b + v_oaobvacb_s3 * X;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
@@ -296,21 +643,406 @@ void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double*
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa); ++p) Rova[p] = 0.0;
   {
-    for (int64_t i = 0; i < Noa; ++i) {
-      for (int64_t a = 0; a < Nva; ++a) {
-        double acc = 0.0;
-        for (int64_t l = 0; l < Noa; ++l) {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
           for (int64_t k = 0; k < Noa; ++k) {
-            acc -= 0.5 * gk_dot(x_vaoaoaoa + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * l + x_vaoaoaoa_s3 * k, T2aa + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k, static_cast<int64_t>(Nva));
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2aa_s1 * 1];
+                const double x2 = xp0[T2aa_s1 * 2];
+                const double x3 = xp0[T2aa_s1 * 3];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * l + x_vaoaoaoa_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vaoaoaoa_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vaoaoaoa_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
         }
-        for (int64_t k = 0; k < Noa; ++k) {
-          acc += 0.5 * gk_dot(x_vavavaoa + x_vavavaoa_s2 * a + x_vavavaoa_s3 * k, T2aa + T2aa_s2 * i + T2aa_s3 * k, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva));
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * l + x_vaoaoaoa_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vaoaoaoa_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vaoaoaoa_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vaoaoaoa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
         }
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc += gk_dot(T2ab + T2ab_s2 * i + T2ab_s3 * K, v_vavbvaob + v_vavbvaob_s2 * a + v_vavbvaob_s3 * K, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb));
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2aa + b + T2aa_s1 * a + T2aa_s2 * l + T2aa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vaoaoaoa + b + x_vaoaoaoa_s1 * i + x_vaoaoaoa_s2 * l + x_vaoaoaoa_s3 * k;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
-        Rova[a + Rova_s1 * i] += acc;
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double x1 = xp0[1];
+                const double x2 = xp0[2];
+                const double x3 = xp0[3];
+                const double* __restrict yp0 = v_vboaoboa + B + v_vboaoboa_s1 * i + v_vboaoboa_s2 * L + v_vboaoboa_s3 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vboaoboa_s1 * 1];
+                const double y2 = -yp0[v_vboaoboa_s1 * 2];
+                const double y3 = -yp0[v_vboaoboa_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + B + v_vboaoboa_s1 * i + v_vboaoboa_s2 * L + v_vboaoboa_s3 * k;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vboaoboa_s1 * 1];
+                const double y2 = -yp0[v_vboaoboa_s1 * 2];
+                const double y3 = -yp0[v_vboaoboa_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + a + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * L;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vboaoboa + B + v_vboaoboa_s1 * i + v_vboaoboa_s2 * L + v_vboaoboa_s3 * k;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vavavaoa_s2 * 1];
+                const double x2 = xp0[x_vavavaoa_s2 * 2];
+                const double x3 = xp0[x_vavavaoa_s2 * 3];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2aa_s2 * 1];
+                const double y2 = 0.5 * yp0[T2aa_s2 * 2];
+                const double y3 = 0.5 * yp0[T2aa_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2aa_s2 * 1];
+                const double y2 = 0.5 * yp0[T2aa_s2 * 2];
+                const double y3 = 0.5 * yp0[T2aa_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t c = 0; c < Nva; ++c) {
+                const double* __restrict xp0 = x_vavavaoa + c + x_vavavaoa_s1 * b + x_vavavaoa_s2 * a + x_vavavaoa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2aa + c + T2aa_s1 * b + T2aa_s2 * i + T2aa_s3 * k;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t i = 0;
+    for (; i + 4 <= Noa; i += 4) {
+      int64_t a = 0;
+      for (; a + 4 <= Nva; a += 4) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rova_s1 * 1];
+          double t11 = op[Rova_s1 * 1 + 1];
+          double t12 = op[Rova_s1 * 1 + 2];
+          double t13 = op[Rova_s1 * 1 + 3];
+          double t20 = op[Rova_s1 * 2];
+          double t21 = op[Rova_s1 * 2 + 1];
+          double t22 = op[Rova_s1 * 2 + 2];
+          double t23 = op[Rova_s1 * 2 + 3];
+          double t30 = op[Rova_s1 * 3];
+          double t31 = op[Rova_s1 * 3 + 1];
+          double t32 = op[Rova_s1 * 3 + 2];
+          double t33 = op[Rova_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * B + v_vavbvaob_s2 * a + v_vavbvaob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vavbvaob_s2 * 1];
+                const double x2 = xp0[v_vavbvaob_s2 * 2];
+                const double x3 = xp0[v_vavbvaob_s2 * 3];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s2 * 1];
+                const double y2 = yp0[T2ab_s2 * 2];
+                const double y3 = yp0[T2ab_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rova_s1 * 1] = t10; op[Rova_s1 * 1 + 1] = t11; op[Rova_s1 * 1 + 2] = t12; op[Rova_s1 * 1 + 3] = t13;
+          op[Rova_s1 * 2] = t20; op[Rova_s1 * 2 + 1] = t21; op[Rova_s1 * 2 + 2] = t22; op[Rova_s1 * 2 + 3] = t23;
+          op[Rova_s1 * 3] = t30; op[Rova_s1 * 3 + 1] = t31; op[Rova_s1 * 3 + 2] = t32; op[Rova_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          double t10 = op[Rova_s1 * 1];
+          double t20 = op[Rova_s1 * 2];
+          double t30 = op[Rova_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * B + v_vavbvaob_s2 * a + v_vavbvaob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s2 * 1];
+                const double y2 = yp0[T2ab_s2 * 2];
+                const double y3 = yp0[T2ab_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rova_s1 * 1] = t10;
+          op[Rova_s1 * 2] = t20;
+          op[Rova_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; i < Noa; ++i) {
+      for (int64_t a = 0; a < Nva; ++a) {
+        {
+          double* __restrict op = Rova + a + Rova_s1 * i;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = v_vavbvaob + b + v_vavbvaob_s1 * B + v_vavbvaob_s2 * a + v_vavbvaob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * i + T2ab_s3 * K;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
@@ -372,46 +1104,408 @@ void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  for (int64_t i = 0; i < Noa; ++i) {
-    for (int64_t k = 0; k < Noa; ++k) {
-      for (int64_t L = 0; L < Nob; ++L) {
-        for (int64_t B = 0; B < Nvb; ++B) {
-          {
-            double* __restrict r = Rova + Rova_s1 * i;
-            const double* __restrict p0 = T2ab + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * L;
-            const double w = v_vboaoboa[B + v_vboaoboa_s1 * i + v_vboaoboa_s2 * L + v_vboaoboa_s3 * k];
-            for (int64_t a = 0; a < Nva; ++a) {
-              r[a] -= w * p0[a];
+  for (int64_t p = 0; p < static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob); ++p) Rovb[p] = 0.0;
+  {
+    int64_t J = 0;
+    for (; J + 4 <= Nob; J += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2bb_s1 * 1];
+                const double x2 = xp0[T2bb_s1 * 2];
+                const double x3 = xp0[T2bb_s1 * 3];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * J + x_vbobobob_s2 * L + x_vbobobob_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vbobobob_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vbobobob_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vbobobob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
             }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * J + x_vbobobob_s2 * L + x_vbobobob_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                const double y1 = -0.5 * yp0[x_vbobobob_s1 * 1];
+                const double y2 = -0.5 * yp0[x_vbobobob_s1 * 2];
+                const double y3 = -0.5 * yp0[x_vbobobob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; J < Nob; ++J) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t L = 0; L < Nob; ++L) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2bb + B + T2bb_s1 * A + T2bb_s2 * L + T2bb_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = x_vbobobob + B + x_vbobobob_s1 * J + x_vbobobob_s2 * L + x_vbobobob_s3 * K;
+                const double y0 = -0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
         }
       }
     }
   }
-  for (int64_t p = 0; p < static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob); ++p) Rovb[p] = 0.0;
   {
-    for (int64_t J = 0; J < Nob; ++J) {
+    int64_t J = 0;
+    for (; J + 4 <= Nob; J += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s1 * 1];
+                const double x2 = xp0[T2ab_s1 * 2];
+                const double x3 = xp0[T2ab_s1 * 3];
+                const double* __restrict yp0 = v_vaoboaob + b + v_vaoboaob_s1 * J + v_vaoboaob_s2 * l + v_vaoboaob_s3 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vaoboaob_s1 * 1];
+                const double y2 = -yp0[v_vaoboaob_s1 * 2];
+                const double y3 = -yp0[v_vaoboaob_s1 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
+          }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
+        }
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaoboaob + b + v_vaoboaob_s1 * J + v_vaoboaob_s2 * l + v_vaoboaob_s3 * K;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vaoboaob_s1 * 1];
+                const double y2 = -yp0[v_vaoboaob_s1 * 2];
+                const double y3 = -yp0[v_vaoboaob_s1 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; J < Nob; ++J) {
       for (int64_t A = 0; A < Nvb; ++A) {
-        double acc = 0.0;
-        for (int64_t L = 0; L < Nob; ++L) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
           for (int64_t K = 0; K < Nob; ++K) {
-            acc -= 0.5 * gk_dot(x_vbobobob + x_vbobobob_s1 * J + x_vbobobob_s2 * L + x_vbobobob_s3 * K, T2bb + T2bb_s1 * A + T2bb_s2 * L + T2bb_s3 * K, static_cast<int64_t>(Nvb));
+            for (int64_t l = 0; l < Noa; ++l) {
+              for (int64_t b = 0; b < Nva; ++b) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * A + T2ab_s2 * l + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vaoboaob + b + v_vaoboaob_s1 * J + v_vaoboaob_s2 * l + v_vaoboaob_s3 * K;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
           }
+          op[0] = t00;
         }
-        for (int64_t l = 0; l < Noa; ++l) {
+      }
+    }
+  }
+  {
+    int64_t J = 0;
+    for (; J + 4 <= Nob; J += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
           for (int64_t K = 0; K < Nob; ++K) {
-            acc -= gk_dot(T2ab + T2ab_s1 * A + T2ab_s2 * l + T2ab_s3 * K, v_vaoboaob + v_vaoboaob_s1 * J + v_vaoboaob_s2 * l + v_vaoboaob_s3 * K, static_cast<int64_t>(Nva));
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[x_vbvbvbob_s2 * 1];
+                const double x2 = xp0[x_vbvbvbob_s2 * 2];
+                const double x3 = xp0[x_vbvbvbob_s2 * 3];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2bb_s2 * 1];
+                const double y2 = 0.5 * yp0[T2bb_s2 * 2];
+                const double y3 = 0.5 * yp0[T2bb_s2 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
         }
-        for (int64_t K = 0; K < Nob; ++K) {
-          acc += 0.5 * gk_dot(x_vbvbvbob + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * K, T2bb + T2bb_s2 * J + T2bb_s3 * K, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb));
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                const double y1 = 0.5 * yp0[T2bb_s2 * 1];
+                const double y2 = 0.5 * yp0[T2bb_s2 * 2];
+                const double y3 = 0.5 * yp0[T2bb_s2 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
         }
-        for (int64_t B = 0; B < Nvb; ++B) {
+      }
+    }
+    for (; J < Nob; ++J) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t B = 0; B < Nvb; ++B) {
+              for (int64_t C = 0; C < Nvb; ++C) {
+                const double* __restrict xp0 = x_vbvbvbob + C + x_vbvbvbob_s1 * B + x_vbvbvbob_s2 * A + x_vbvbvbob_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2bb + C + T2bb_s1 * B + T2bb_s2 * J + T2bb_s3 * K;
+                const double y0 = 0.5 * yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
+      }
+    }
+  }
+  {
+    int64_t J = 0;
+    for (; J + 4 <= Nob; J += 4) {
+      int64_t A = 0;
+      for (; A + 4 <= Nvb; A += 4) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rovb_s1 * 1];
+          double t11 = op[Rovb_s1 * 1 + 1];
+          double t12 = op[Rovb_s1 * 1 + 2];
+          double t13 = op[Rovb_s1 * 1 + 3];
+          double t20 = op[Rovb_s1 * 2];
+          double t21 = op[Rovb_s1 * 2 + 1];
+          double t22 = op[Rovb_s1 * 2 + 2];
+          double t23 = op[Rovb_s1 * 2 + 3];
+          double t30 = op[Rovb_s1 * 3];
+          double t31 = op[Rovb_s1 * 3 + 1];
+          double t32 = op[Rovb_s1 * 3 + 2];
+          double t33 = op[Rovb_s1 * 3 + 3];
           for (int64_t k = 0; k < Noa; ++k) {
-            acc += gk_dot_strided(T2ab + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * J, 1, v_vbvavboa + B + v_vbvavboa_s2 * A + v_vbvavboa_s3 * k, v_vbvavboa_s1, Nva);
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * b + v_vbvavboa_s2 * A + v_vbvavboa_s3 * k;
+                const double x0 = xp0[0];
+                const double x1 = xp0[v_vbvavboa_s2 * 1];
+                const double x2 = xp0[v_vbvavboa_s2 * 2];
+                const double x3 = xp0[v_vbvavboa_s2 * 3];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s3 * 1];
+                const double y2 = yp0[T2ab_s3 * 2];
+                const double y3 = yp0[T2ab_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rovb_s1 * 1] = t10; op[Rovb_s1 * 1 + 1] = t11; op[Rovb_s1 * 1 + 2] = t12; op[Rovb_s1 * 1 + 3] = t13;
+          op[Rovb_s1 * 2] = t20; op[Rovb_s1 * 2 + 1] = t21; op[Rovb_s1 * 2 + 2] = t22; op[Rovb_s1 * 2 + 3] = t23;
+          op[Rovb_s1 * 3] = t30; op[Rovb_s1 * 3 + 1] = t31; op[Rovb_s1 * 3 + 2] = t32; op[Rovb_s1 * 3 + 3] = t33;
         }
-        Rovb[A + Rovb_s1 * J] += acc;
+      }
+      for (; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          double t10 = op[Rovb_s1 * 1];
+          double t20 = op[Rovb_s1 * 2];
+          double t30 = op[Rovb_s1 * 3];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * b + v_vbvavboa_s2 * A + v_vbvavboa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * J;
+                const double y0 = yp0[0];
+                const double y1 = yp0[T2ab_s3 * 1];
+                const double y2 = yp0[T2ab_s3 * 2];
+                const double y3 = yp0[T2ab_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rovb_s1 * 1] = t10;
+          op[Rovb_s1 * 2] = t20;
+          op[Rovb_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; J < Nob; ++J) {
+      for (int64_t A = 0; A < Nvb; ++A) {
+        {
+          double* __restrict op = Rovb + A + Rovb_s1 * J;
+          double t00 = op[0];
+          for (int64_t k = 0; k < Noa; ++k) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = v_vbvavboa + B + v_vbvavboa_s1 * b + v_vbvavboa_s2 * A + v_vbvavboa_s3 * k;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * k + T2ab_s3 * J;
+                const double y0 = yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
@@ -474,31 +1568,111 @@ void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double*
     }
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Noa) * static_cast<int64_t>(Nc); ++p) Rcoa[p] = 0.0;
+  la_multiply_blocked(T2aa, x_vavaoaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -0.5, 1.0);
   {
-    for (int64_t x = 0; x < Nc; ++x) {
-      for (int64_t j = 0; j < Noa; ++j) {
-        double acc = 0.0;
-        acc -= 0.5 * gk_dot(x_vavaoaca + x_vavaoaca_s3 * x, T2aa + T2aa_s3 * j, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa));
-        for (int64_t B = 0; B < Nvb; ++B) {
+    int64_t x = 0;
+    for (; x + 4 <= Nc; x += 4) {
+      int64_t j = 0;
+      for (; j + 4 <= Noa; j += 4) {
+        {
+          double* __restrict op = Rcoa + j + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t01 = op[1];
+          double t02 = op[2];
+          double t03 = op[3];
+          double t10 = op[Rcoa_s1 * 1];
+          double t11 = op[Rcoa_s1 * 1 + 1];
+          double t12 = op[Rcoa_s1 * 1 + 2];
+          double t13 = op[Rcoa_s1 * 1 + 3];
+          double t20 = op[Rcoa_s1 * 2];
+          double t21 = op[Rcoa_s1 * 2 + 1];
+          double t22 = op[Rcoa_s1 * 2 + 2];
+          double t23 = op[Rcoa_s1 * 2 + 3];
+          double t30 = op[Rcoa_s1 * 3];
+          double t31 = op[Rcoa_s1 * 3 + 1];
+          double t32 = op[Rcoa_s1 * 3 + 2];
+          double t33 = op[Rcoa_s1 * 3 + 3];
           for (int64_t K = 0; K < Nob; ++K) {
-            acc -= gk_dot_strided(T2ab + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * K, 1, v_vbvaobca + B + v_vbvaobca_s2 * K + v_vbvaobca_s3 * x, v_vbvaobca_s1, Nva);
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double x1 = xp0[T2ab_s2 * 1];
+                const double x2 = xp0[T2ab_s2 * 2];
+                const double x3 = xp0[T2ab_s2 * 3];
+                const double* __restrict yp0 = v_vbvaobca + B + v_vbvaobca_s1 * b + v_vbvaobca_s2 * K + v_vbvaobca_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vbvaobca_s3 * 1];
+                const double y2 = -yp0[v_vbvaobca_s3 * 2];
+                const double y3 = -yp0[v_vbvaobca_s3 * 3];
+                t00 += y0 * x0; t01 += y0 * x1; t02 += y0 * x2; t03 += y0 * x3;
+                t10 += y1 * x0; t11 += y1 * x1; t12 += y1 * x2; t13 += y1 * x3;
+                t20 += y2 * x0; t21 += y2 * x1; t22 += y2 * x2; t23 += y2 * x3;
+                t30 += y3 * x0; t31 += y3 * x1; t32 += y3 * x2; t33 += y3 * x3;
+              }
+            }
           }
+          op[0] = t00; op[1] = t01; op[2] = t02; op[3] = t03;
+          op[Rcoa_s1 * 1] = t10; op[Rcoa_s1 * 1 + 1] = t11; op[Rcoa_s1 * 1 + 2] = t12; op[Rcoa_s1 * 1 + 3] = t13;
+          op[Rcoa_s1 * 2] = t20; op[Rcoa_s1 * 2 + 1] = t21; op[Rcoa_s1 * 2 + 2] = t22; op[Rcoa_s1 * 2 + 3] = t23;
+          op[Rcoa_s1 * 3] = t30; op[Rcoa_s1 * 3 + 1] = t31; op[Rcoa_s1 * 3 + 2] = t32; op[Rcoa_s1 * 3 + 3] = t33;
         }
-        Rcoa[j + Rcoa_s1 * x] += acc;
+      }
+      for (; j < Noa; ++j) {
+        {
+          double* __restrict op = Rcoa + j + Rcoa_s1 * x;
+          double t00 = op[0];
+          double t10 = op[Rcoa_s1 * 1];
+          double t20 = op[Rcoa_s1 * 2];
+          double t30 = op[Rcoa_s1 * 3];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vbvaobca + B + v_vbvaobca_s1 * b + v_vbvaobca_s2 * K + v_vbvaobca_s3 * x;
+                const double y0 = -yp0[0];
+                const double y1 = -yp0[v_vbvaobca_s3 * 1];
+                const double y2 = -yp0[v_vbvaobca_s3 * 2];
+                const double y3 = -yp0[v_vbvaobca_s3 * 3];
+                t00 += y0 * x0;
+                t10 += y1 * x0;
+                t20 += y2 * x0;
+                t30 += y3 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+          op[Rcoa_s1 * 1] = t10;
+          op[Rcoa_s1 * 2] = t20;
+          op[Rcoa_s1 * 3] = t30;
+        }
+      }
+    }
+    for (; x < Nc; ++x) {
+      for (int64_t j = 0; j < Noa; ++j) {
+        {
+          double* __restrict op = Rcoa + j + Rcoa_s1 * x;
+          double t00 = op[0];
+          for (int64_t K = 0; K < Nob; ++K) {
+            for (int64_t b = 0; b < Nva; ++b) {
+              for (int64_t B = 0; B < Nvb; ++B) {
+                const double* __restrict xp0 = T2ab + b + T2ab_s1 * B + T2ab_s2 * j + T2ab_s3 * K;
+                const double x0 = xp0[0];
+                const double* __restrict yp0 = v_vbvaobca + B + v_vbvaobca_s1 * b + v_vbvaobca_s2 * K + v_vbvaobca_s3 * x;
+                const double y0 = -yp0[0];
+                t00 += y0 * x0;
+              }
+            }
+          }
+          op[0] = t00;
+        }
       }
     }
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Nob) * static_cast<int64_t>(Nc); ++p) Rcob[p] = 0.0;
-  {
-    for (int64_t X = 0; X < Nc; ++X) {
-      for (int64_t J = 0; J < Nob; ++J) {
-        double acc = 0.0;
-        acc -= 0.5 * gk_dot(x_vbvbobcb + x_vbvbobcb_s3 * X, T2bb + T2bb_s3 * J, static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob));
-        acc -= gk_dot(T2ab + T2ab_s3 * J, v_vavboacb + v_vavboacb_s3 * X, static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa));
-        Rcob[J + Rcob_s1 * X] += acc;
-      }
-    }
-  }
+  la_multiply_blocked(T2bb, x_vbvbobcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -0.5, 1.0);
+  la_multiply_blocked(T2ab, v_vavboacb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -1.0, 1.0);
   for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa); ++p) Raa[p] = 0.0;
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {

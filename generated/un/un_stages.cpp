@@ -7,6 +7,7 @@
 
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/un/un.h"
+#include "linalg/matrix.h"
 #include "linalg/packed.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -69,21 +70,93 @@ int64_t oo_un_blocks_size(const char* const* names, int32_t count, const UnSpace
   return total;
 }
 
+// The two-electron blocks that end in one space share its first quarter
+// step Q(mu,nu,lambda,z) = sum_sigma V(mu,nu,lambda,sigma) C(sigma,z), and
+// the blocks whose second electron also starts from one space t share the
+// half step R_t(mu,nu,tau,z) = sum_lambda Q(mu,nu,lambda,z) C_t(lambda,tau).
+// A block <p q|r s> = (p r|q s) is then finished from R_q over nu with C_r
+// and over mu with C_p; the exchange part of <p q||r s> is -(q r|p s), from
+// R_p over nu with C_r and over mu with C_q. All steps are blocked
+// multiplies of column-major operands.
+namespace {
+
+void multiply(const double* A, const double* B, double* C, int64_t m, int64_t k, int64_t n, int32_t code_a,
+              double beta) {
+  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), code_a, 1,
+                      1, 1.0, beta);
+}
+
+// One term of a block: out(w,x,y,z) += sign M(u,y,t,z) with (u,t) = (w,x)
+// for the direct term and (x,w) for the exchange term.
+void finish_term(double* out, const double* R, const UnSpaces& s, const BlockName& b, bool exchange,
+                 double* work) {
+  const int64_t N = s.N;
+  const int32_t* p = b.space;
+  const int64_t np = s.n[p[0]], nq = s.n[p[1]], nr = s.n[p[2]], nz = s.n[p[3]];
+  const int64_t nu = exchange ? nq : np, nt = exchange ? np : nq;
+  const double* Cu = s.C[exchange ? p[1] : p[0]];
+  double* S = work;                     // S(mu,y,t,z): N nr nt nz
+  double* M = S + N * nr * nt * nz;     // M(u,y,t,z): nu nr nt nz
+  for (int64_t tz = 0; tz < nt * nz; ++tz) multiply(R + N * N * tz, s.C[p[2]], S + N * nr * tz, N, N, nr, 1, 0.0);
+  multiply(Cu, S, M, nu, N, nr * nt * nz, -1, 0.0);
+  const double sign = exchange ? -1.0 : 1.0;
+  for (int64_t z = 0; z < nz; ++z)
+    for (int64_t t = 0; t < nt; ++t)
+      for (int64_t y = 0; y < nr; ++y) {
+        const double* m = M + nu * (y + nr * (t + nt * z));
+        for (int64_t u = 0; u < nu; ++u) {
+          const int64_t w = exchange ? t : u, x = exchange ? u : t;
+          out[w + np * (x + nq * (y + nr * z))] += sign * m[u];
+        }
+      }
+}
+
+}  // namespace
+
 void oo_un_form_blocks(double* out, double** block, const char* const* names, int32_t count, const UnSpaces& s,
                        const double* H, const double* V) {
+  const int64_t N = s.N;
   for (int32_t k = 0; k < count; ++k) {
     const BlockName b = parse(names[k]);
     const int64_t size = block_doubles(b, s);
     block[k] = out;
     out += size;
     if (size == 0) continue;
-    const int32_t* p = b.space;
     if (b.kind == 'h') {
-      oo_transform_two_index(block[k], H, s.C[p[0]], s.C[p[1]], s.N, s.n[p[0]], s.n[p[1]], 0);
+      oo_transform_two_index(block[k], H, s.C[b.space[0]], s.C[b.space[1]], s.N, s.n[b.space[0]], s.n[b.space[1]],
+                             0);
     } else {
-      oo_transform_four_index(block[k], V, s.C[p[0]], s.C[p[1]], s.C[p[2]], s.C[p[3]], s.N, s.n[p[0]],
-                              s.n[p[1]], s.n[p[2]], s.n[p[3]], b.kind == 'x' ? 1 : 0, 0);
+      vec_fill(block[k], 0.0, size);
     }
+  }
+  for (int32_t last = 0; last < 6; ++last) {
+    const int64_t nz = s.n[last];
+    bool used = false;
+    for (int32_t k = 0; k < count && !used; ++k) {
+      const BlockName b = parse(names[k]);
+      used = b.kind != 'h' && b.space[3] == last && block_doubles(b, s) > 0;
+    }
+    if (!used) continue;
+    double* Q = mem_take(N * N * N * nz);
+    multiply(V, s.C[last], Q, N * N * N, N, nz, 1, 0.0);
+    double* R[6] = {};
+    for (int32_t k = 0; k < count; ++k) {
+      const BlockName b = parse(names[k]);
+      if (b.kind == 'h' || b.space[3] != last || block_doubles(b, s) == 0) continue;
+      for (int32_t term = 0; term < (b.kind == 'x' ? 2 : 1); ++term) {
+        const int32_t t = term == 0 ? b.space[1] : b.space[0];
+        if (R[t] == nullptr) {
+          R[t] = mem_take(N * N * s.n[t] * nz);
+          for (int64_t z = 0; z < nz; ++z)
+            multiply(Q + N * N * N * z, s.C[t], R[t] + N * N * s.n[t] * z, N * N, N, s.n[t], 1, 0.0);
+        }
+        const int64_t nr = s.n[b.space[2]], nt = s.n[t], nu = s.n[term == 0 ? b.space[0] : b.space[1]];
+        double* work = mem_take(N * nr * nt * nz + nu * nr * nt * nz);
+        finish_term(block[k], R[t], s, b, term == 1, work);
+        mem_release(work);
+      }
+    }
+    mem_release(Q);
   }
 }
 

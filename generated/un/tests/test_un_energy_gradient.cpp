@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "correlation/ci/tests/ci_test_support.h"
@@ -193,6 +194,44 @@ TEST(UnEnergyGradient, SpinExchangeAndRepeatability) {
         for (int32_t J = 0; J < ob; ++J)
           EXPECT_NEAR(o.G[8][a + int64_t{va} * (B + int64_t{vb} * (i + int64_t{oa} * J))],
                       x.G[8][B + int64_t{vb} * (a + int64_t{va} * (J + int64_t{ob} * i))], 1e-12);
+}
+
+// The blocks formed with shared partial transformations equal those of one
+// transformation per block, for every list of the stages.
+TEST(UnEnergyGradient, SharedTransformationsMatchSingleOnes) {
+  ci_test::ensure_runtime();
+  const Dims cases[] = {{7, 1, 3, 2}, {6, 0, 2, 2}};
+  for (const Dims& d : cases) {
+    const Model m = make_model(d.N, 13);
+    const Vec Cb = beta_orbitals(m, 7);
+    const UnSpaces s = oo_un_spaces(m.C.data(), Cb.data(), d.N, d.Nc, d.Noa, d.Nob);
+    const int64_t size = oo_un_blocks_size(kUnProductBlocks, 93, s);
+    Vec out(size, 5.0);
+    double* b[93];
+    const int64_t before = ci_test::pool_free();
+    oo_un_form_blocks(out.data(), b, kUnProductBlocks, 93, s, m.H.data(), m.V.data());
+    EXPECT_EQ(before, ci_test::pool_free());
+    auto space = [](const char* two) {
+      static const char* const kNames[6] = {"ca", "oa", "va", "cb", "ob", "vb"};
+      for (int k = 0; k < 6; ++k)
+        if (std::string(two, 2) == kNames[k]) return k;
+      return -1;
+    };
+    for (int k = 12; k < 93; ++k) {
+      const char* name = kUnProductBlocks[k];
+      int sp[4];
+      int64_t n = 1;
+      for (int q = 0; q < 4; ++q) {
+        sp[q] = space(name + 2 + 3 * q);
+        n *= s.n[sp[q]];
+      }
+      Vec direct(n);
+      if (n == 0) continue;
+      oo_transform_four_index(direct.data(), m.V.data(), s.C[sp[0]], s.C[sp[1]], s.C[sp[2]], s.C[sp[3]], d.N,
+                              s.n[sp[0]], s.n[sp[1]], s.n[sp[2]], s.n[sp[3]], name[0] == 'x' ? 1 : 0, 0);
+      for (int64_t e = 0; e < n; ++e) ASSERT_NEAR(b[k][e], direct[e], 1e-13) << name << " at " << e;
+    }
+  }
 }
 
 }  // namespace
