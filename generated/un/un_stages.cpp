@@ -80,10 +80,12 @@ int64_t oo_un_blocks_size(const char* const* names, int32_t count, const UnSpace
 // multiplies of column-major operands.
 namespace {
 
+// C (m x n) = beta C + op(A) op(B), every array column after column; code
+// -1 reads an operand as its transpose.
 void multiply(const double* A, const double* B, double* C, int64_t m, int64_t k, int64_t n, int32_t code_a,
-              double beta) {
-  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), code_a, 1,
-                      1, 1.0, beta);
+              double beta, int32_t code_b = 1) {
+  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), code_a,
+                      code_b, 1, 1.0, beta);
 }
 
 // One term of a block: out(w,x,y,z) += sign M(u,y,t,z) with (u,t) = (w,x)
@@ -109,6 +111,30 @@ void finish_term(double* out, const double* R, const UnSpaces& s, const BlockNam
           out[w + np * (x + nq * (y + nr * z))] += sign * m[u];
         }
       }
+}
+
+// The adjoint of finish_term: R(mu,nu,t,z) += sum of the block's term
+// turned back over y with C_r and over u with C_u.
+void unfinish_term(const double* in, double* R, const UnSpaces& s, const BlockName& b, bool exchange, double* work) {
+  const int64_t N = s.N;
+  const int32_t* p = b.space;
+  const int64_t np = s.n[p[0]], nq = s.n[p[1]], nr = s.n[p[2]], nz = s.n[p[3]];
+  const int64_t nu = exchange ? nq : np, nt = exchange ? np : nq;
+  const double* Cu = s.C[exchange ? p[1] : p[0]];
+  double* M = work;                  // M(u,y,t,z)
+  double* S = M + nu * nr * nt * nz;  // S(mu,y,t,z)
+  const double sign = exchange ? -1.0 : 1.0;
+  for (int64_t z = 0; z < nz; ++z)
+    for (int64_t t = 0; t < nt; ++t)
+      for (int64_t y = 0; y < nr; ++y) {
+        double* m = M + nu * (y + nr * (t + nt * z));
+        for (int64_t u = 0; u < nu; ++u) {
+          const int64_t w = exchange ? t : u, x = exchange ? u : t;
+          m[u] = sign * in[w + np * (x + nq * (y + nr * z))];
+        }
+      }
+  multiply(Cu, M, S, N, nu, nr * nt * nz, 1, 0.0);
+  for (int64_t tz = 0; tz < nt * nz; ++tz) multiply(S + N * nr * tz, s.C[p[2]], R + N * N * tz, N, nr, N, 1, 1.0, -1);
 }
 
 }  // namespace
@@ -289,6 +315,63 @@ void oo_un_response_product(const double* H, const double* V, const double* Ca, 
   mem_release(scratch);
 }
 
+// Adds to P the sum over the two-particle blocks of their back
+// transformation B (the adjoint of oo_un_form_blocks), sharing the steps of
+// the blocks that end in one space, then replaces P by its average over the
+// eight index permutations once: the average is linear and idempotent, so
+// this is the sum of the blocks' symmetrised contributions.
+void back_transform_blocks(double* P, double* const* block, const char* const* names, int32_t count,
+                           const UnSpaces& s) {
+  const int64_t N = s.N;
+  for (int32_t last = 0; last < 6; ++last) {
+    const int64_t nz = s.n[last];
+    bool used = false;
+    for (int32_t k = 0; k < count && !used; ++k) {
+      const BlockName b = parse(names[k]);
+      used = b.kind != 'h' && b.space[3] == last && block_doubles(b, s) > 0;
+    }
+    if (!used) continue;
+    double* Q = mem_take(N * N * N * nz);
+    vec_fill(Q, 0.0, N * N * N * nz);
+    double* R[6] = {};
+    for (int32_t k = 0; k < count; ++k) {
+      const BlockName b = parse(names[k]);
+      if (b.kind == 'h' || b.space[3] != last || block_doubles(b, s) == 0) continue;
+      for (int32_t term = 0; term < (b.kind == 'x' ? 2 : 1); ++term) {
+        const int32_t t = term == 0 ? b.space[1] : b.space[0];
+        if (R[t] == nullptr) {
+          R[t] = mem_take(N * N * s.n[t] * nz);
+          vec_fill(R[t], 0.0, N * N * s.n[t] * nz);
+        }
+        const int64_t nr = s.n[b.space[2]], nt = s.n[t], nu = s.n[term == 0 ? b.space[0] : b.space[1]];
+        double* work = mem_take(N * nr * nt * nz + nu * nr * nt * nz);
+        unfinish_term(block[k], R[t], s, b, term == 1, work);
+        mem_release(work);
+      }
+    }
+    for (int32_t t = 0; t < 6; ++t) {
+      if (R[t] == nullptr) continue;
+      for (int64_t z = 0; z < nz; ++z)
+        multiply(R[t] + N * N * s.n[t] * z, s.C[t], Q + N * N * N * z, N * N, s.n[t], N, 1, 1.0, -1);
+    }
+    multiply(Q, s.C[last], P, N * N * N, nz, N, 1, 1.0, -1);
+    mem_release(Q);
+  }
+  auto at = [N](int64_t p, int64_t q, int64_t r, int64_t t) { return p + N * (q + N * (r + N * t)); };
+  for (int64_t t = 0; t < N; ++t)
+    for (int64_t r = 0; r <= t; ++r)
+      for (int64_t q = 0; q < N; ++q)
+        for (int64_t p = 0; p <= q; ++p) {
+          if (r + N * t < p + N * q) continue;  // each class once: (p,q) <= (r,t) as pairs
+          const int64_t e[8] = {at(p, q, r, t), at(q, p, r, t), at(p, q, t, r), at(q, p, t, r),
+                                at(r, t, p, q), at(t, r, p, q), at(r, t, q, p), at(t, r, q, p)};
+          double sum = 0.0;
+          for (int64_t x : e) sum += P[x];
+          const double mean = sum / 8;
+          for (int64_t x : e) P[x] = mean;
+        }
+}
+
 void oo_un_densities(double* Dnn, double* Pnnnn, const double* Ca, const double* Cb, const double* T2aa,
                      const double* T2bb, const double* T2ab, const double* Zcoa, const double* Zcob,
                      const double* Zcva, const double* Zcvb, const double* Zova, const double* Zovb,
@@ -326,13 +409,7 @@ void oo_un_densities(double* Dnn, double* Pnnnn, const double* Ca, const double*
   }
   vec_add_transposed(Dnn, Dnn, 0.5, 0.5, N);
   vec_fill(Pnnnn, 0.0, n2 * n2);
-  for (int32_t k = 12; k < 61; ++k) {
-    const BlockName n = parse(names[k]);
-    if (block_doubles(n, s) == 0) continue;
-    const int32_t* p = n.space;
-    oo_backtransform_four_index(b[k], Pnnnn, s.C[p[0]], s.C[p[1]], s.C[p[2]], s.C[p[3]], N, s.n[p[0]], s.n[p[1]],
-                                s.n[p[2]], s.n[p[3]], n.kind == 'x' ? 1 : 0);
-  }
+  back_transform_blocks(Pnnnn, b, names, 61, s);
   vec_scale(Dnn, 0.5, n2);
   std::printf("Dnn:\n");
   vec_print_matrix(Dnn, N, N, 0);

@@ -271,6 +271,17 @@ TEST(UnResponse, DensitiesPairWithTheLagrangian) {
         EXPECT_GT(std::fabs(ED - E - weighted(z, G, 1.0)), 1e-6) << "the mixed doubles weigh four times";
       }
       EXPECT_NE(text.find("Dnn:\n"), std::string::npos);
+      const int64_t n = d.N;
+      auto at = [n](int64_t p, int64_t q, int64_t r, int64_t t) { return p + n * (q + n * (r + n * t)); };
+      for (int64_t p = 0; p < n; ++p)
+        for (int64_t q = 0; q < n; ++q)
+          for (int64_t r = 0; r < n; ++r)
+            for (int64_t t = 0; t < n; ++t) {
+              const double x = P[at(p, q, r, t)];
+              ASSERT_EQ(x, P[at(q, p, r, t)]);
+              ASSERT_EQ(x, P[at(p, q, t, r)]);
+              ASSERT_EQ(x, P[at(r, t, p, q)]);
+            }
       for (int32_t mu = 0; mu < d.N; ++mu)
         for (int32_t nu = 0; nu < d.N; ++nu) {
           EXPECT_EQ(D[mu + int64_t{d.N} * nu], D[nu + int64_t{d.N} * mu]);
