@@ -88,6 +88,29 @@ void multiply(const double* A, const double* B, double* C, int64_t m, int64_t k,
                       code_b, 1, 1.0, beta);
 }
 
+// The terms of the two-electron blocks of a list that end in space `last`,
+// in list order, the direct term of a block before its exchange term:
+// f(k, b, exchange, t) with t the space whose half step the term reads.
+// Returns whether there was any.
+template <class F>
+bool for_each_term(const char* const* names, int32_t count, const UnSpaces& s, int32_t last, F&& f) {
+  bool any = false;
+  for (int32_t k = 0; k < count; ++k) {
+    const BlockName b = parse(names[k]);
+    if (b.kind == 'h' || b.space[3] != last || block_doubles(b, s) == 0) continue;
+    any = true;
+    for (int32_t term = 0; term < (b.kind == 'x' ? 2 : 1); ++term) f(k, b, term == 1, b.space[term == 0 ? 1 : 0]);
+  }
+  return any;
+}
+
+// Doubles of the work arrays of one term (S and M).
+int64_t term_work(const BlockName& b, const UnSpaces& s, bool exchange) {
+  const int64_t nr = s.n[b.space[2]], nz = s.n[b.space[3]], nt = s.n[b.space[exchange ? 0 : 1]],
+                nu = s.n[b.space[exchange ? 1 : 0]];
+  return (s.N + nu) * nr * nt * nz;
+}
+
 // One term of a block: out(w,x,y,z) += sign M(u,y,t,z) with (u,t) = (w,x)
 // for the direct term and (x,w) for the exchange term.
 void finish_term(double* out, const double* R, const UnSpaces& s, const BlockName& b, bool exchange,
@@ -157,31 +180,20 @@ void oo_un_form_blocks(double* out, double** block, const char* const* names, in
   }
   for (int32_t last = 0; last < 6; ++last) {
     const int64_t nz = s.n[last];
-    bool used = false;
-    for (int32_t k = 0; k < count && !used; ++k) {
-      const BlockName b = parse(names[k]);
-      used = b.kind != 'h' && b.space[3] == last && block_doubles(b, s) > 0;
-    }
-    if (!used) continue;
+    if (!for_each_term(names, count, s, last, [](int32_t, const BlockName&, bool, int32_t) {})) continue;
     double* Q = mem_take(N * N * N * nz);
     multiply(V, s.C[last], Q, N * N * N, N, nz, 1, 0.0);
     double* R[6] = {};
-    for (int32_t k = 0; k < count; ++k) {
-      const BlockName b = parse(names[k]);
-      if (b.kind == 'h' || b.space[3] != last || block_doubles(b, s) == 0) continue;
-      for (int32_t term = 0; term < (b.kind == 'x' ? 2 : 1); ++term) {
-        const int32_t t = term == 0 ? b.space[1] : b.space[0];
-        if (R[t] == nullptr) {
-          R[t] = mem_take(N * N * s.n[t] * nz);
-          for (int64_t z = 0; z < nz; ++z)
-            multiply(Q + N * N * N * z, s.C[t], R[t] + N * N * s.n[t] * z, N * N, N, s.n[t], 1, 0.0);
-        }
-        const int64_t nr = s.n[b.space[2]], nt = s.n[t], nu = s.n[term == 0 ? b.space[0] : b.space[1]];
-        double* work = mem_take(N * nr * nt * nz + nu * nr * nt * nz);
-        finish_term(block[k], R[t], s, b, term == 1, work);
-        mem_release(work);
+    for_each_term(names, count, s, last, [&](int32_t k, const BlockName& b, bool exchange, int32_t t) {
+      if (R[t] == nullptr) {
+        R[t] = mem_take(N * N * s.n[t] * nz);
+        for (int64_t z = 0; z < nz; ++z)
+          multiply(Q + N * N * N * z, s.C[t], R[t] + N * N * s.n[t] * z, N * N, N, s.n[t], 1, 0.0);
       }
-    }
+      double* work = mem_take(term_work(b, s, exchange));
+      finish_term(block[k], R[t], s, b, exchange, work);
+      mem_release(work);
+    });
     mem_release(Q);
   }
 }
@@ -325,30 +337,19 @@ void back_transform_blocks(double* P, double* const* block, const char* const* n
   const int64_t N = s.N;
   for (int32_t last = 0; last < 6; ++last) {
     const int64_t nz = s.n[last];
-    bool used = false;
-    for (int32_t k = 0; k < count && !used; ++k) {
-      const BlockName b = parse(names[k]);
-      used = b.kind != 'h' && b.space[3] == last && block_doubles(b, s) > 0;
-    }
-    if (!used) continue;
+    if (!for_each_term(names, count, s, last, [](int32_t, const BlockName&, bool, int32_t) {})) continue;
     double* Q = mem_take(N * N * N * nz);
     vec_fill(Q, 0.0, N * N * N * nz);
     double* R[6] = {};
-    for (int32_t k = 0; k < count; ++k) {
-      const BlockName b = parse(names[k]);
-      if (b.kind == 'h' || b.space[3] != last || block_doubles(b, s) == 0) continue;
-      for (int32_t term = 0; term < (b.kind == 'x' ? 2 : 1); ++term) {
-        const int32_t t = term == 0 ? b.space[1] : b.space[0];
-        if (R[t] == nullptr) {
-          R[t] = mem_take(N * N * s.n[t] * nz);
-          vec_fill(R[t], 0.0, N * N * s.n[t] * nz);
-        }
-        const int64_t nr = s.n[b.space[2]], nt = s.n[t], nu = s.n[term == 0 ? b.space[0] : b.space[1]];
-        double* work = mem_take(N * nr * nt * nz + nu * nr * nt * nz);
-        unfinish_term(block[k], R[t], s, b, term == 1, work);
-        mem_release(work);
+    for_each_term(names, count, s, last, [&](int32_t k, const BlockName& b, bool exchange, int32_t t) {
+      if (R[t] == nullptr) {
+        R[t] = mem_take(N * N * s.n[t] * nz);
+        vec_fill(R[t], 0.0, N * N * s.n[t] * nz);
       }
-    }
+      double* work = mem_take(term_work(b, s, exchange));
+      unfinish_term(block[k], R[t], s, b, exchange, work);
+      mem_release(work);
+    });
     for (int32_t t = 0; t < 6; ++t) {
       if (R[t] == nullptr) continue;
       for (int64_t z = 0; z < nz; ++z)
