@@ -48,6 +48,10 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    (free indices of one, then of the other;
                                    summed ones leading or trailing both)
                                    goes to la_multiply_blocked
+  transposed                       with `products`: each matrix product is
+                                   handed over as its transpose (C^T = B^T
+                                   A^T), which suits products whose second
+                                   factor is narrow
   blocked                          a product of two factors, one holding the
                                    output's first index and the other a
                                    second output index, is summed in 4 x 4
@@ -326,6 +330,7 @@ class Kernel:
         self.antisymmetric = []  # (output, zeroed) checked on entry
         self.products = False  # products of two stored matrices by la_multiply_blocked
         self.blocked = False  # two-factor products in register tiles
+        self.transposed = False  # matrix products handed over transposed
 
     def arg(self, name):
         for a in self.args:
@@ -401,6 +406,8 @@ def read_terms(path):
             k.products = True
         elif word == "blocked":
             k.blocked = True
+        elif word == "transposed":
+            k.transposed = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -801,6 +808,10 @@ class Emitter:
             off = self.base(array, full, own)
             return array if off == "0" else f"{array} + {off}"
         alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
+        if self.k.transposed:
+            self.out(f"la_multiply_blocked({at(b, ib, fb + run)}, {at(a, ia, fa + run)}, {at(out, io, fa + fb)}, "
+                     f"{count(fb)}, {count(run)}, {count(fa)}, {-code_b}, {-code_a}, -1, {alpha}, 1.0);")
+            return
         self.out(f"la_multiply_blocked({at(a, ia, fa + run)}, {at(b, ib, fb + run)}, {at(out, io, fa + fb)}, "
                  f"{count(fa)}, {count(run)}, {count(fb)}, {code_a}, {code_b}, 1, {alpha}, 1.0);")
 

@@ -631,7 +631,7 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
   for (int64_t n = 0; n < d_obob_n; ++n) {
     d_obob[n] = 0.0;
   }
-  la_multiply_blocked(Zab, T2ab, d_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, -4.0, 1.0);
+  la_multiply_blocked(T2ab, Zab, d_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, -4.0, 1.0);
   {
     int64_t I = 0;
     for (; I + 4 <= Nob; I += 4) {
@@ -745,8 +745,8 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
   for (int64_t n = 0; n < d_vava_n; ++n) {
     d_vava[n] = 0.0;
   }
-  la_multiply_blocked(Zaa, T2aa, d_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 2.0, 1.0);
-  la_multiply_blocked(Zab, T2ab, d_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 4.0, 1.0);
+  la_multiply_blocked(T2aa, Zaa, d_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 2.0, 1.0);
+  la_multiply_blocked(T2ab, Zab, d_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 4.0, 1.0);
   for (int64_t a = 0; a < Nva; ++a) {
     {
       double* __restrict r = D_vava + D_vava_s1 * a;
@@ -759,7 +759,7 @@ void oo_un_kernel_densities(double* D_caca, double* D_cbcb, double* D_oaca, doub
   for (int64_t n = 0; n < d_vbvb_n; ++n) {
     d_vbvb[n] = 0.0;
   }
-  la_multiply_blocked(Zbb, T2bb, d_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 2.0, 1.0);
+  la_multiply_blocked(T2bb, Zbb, d_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, 2.0, 1.0);
   {
     int64_t A = 0;
     for (; A + 4 <= Nvb; A += 4) {

@@ -1863,8 +1863,8 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
     }
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa); ++p) Gaa[p] = 0.0;
-  la_multiply_blocked(T2aa, Foo_a, Gaa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Fvv_a, T2aa, Gaa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Foo_a, T2aa, Gaa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(T2aa, Fvv_a, Gaa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -2065,8 +2065,8 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
     }
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob); ++p) Gbb[p] = 0.0;
-  la_multiply_blocked(T2bb, Foo_b, Gbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Fvv_b, T2bb, Gbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Foo_b, T2bb, Gbb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(T2bb, Fvv_b, Gbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -2267,8 +2267,8 @@ void oo_un_kernel_energy_gradient(double* E0, double* E2, double* Gcoa, double* 
     }
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob); ++p) Gab[p] = 0.0;
-  la_multiply_blocked(T2ab, Foo_b, Gab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Fvv_a, T2ab, Gab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Foo_b, T2ab, Gab, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(T2ab, Fvv_a, Gab, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {

@@ -1504,8 +1504,8 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < Dz_obob_n; ++n) {
     Dz_obob[n] = 0.0;
   }
-  la_multiply_blocked(Zab, T2ab, Dz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 2.0, 1.0);
-  la_multiply_blocked(T2ab, Zab, Dz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 2.0, 1.0);
+  la_multiply_blocked(T2ab, Zab, Dz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 2.0, 1.0);
+  la_multiply_blocked(Zab, T2ab, Dz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 2.0, 1.0);
   {
     int64_t J = 0;
     for (; J + 4 <= Nob; J += 4) {
@@ -1711,15 +1711,15 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < Dz_vava_n; ++n) {
     Dz_vava[n] = 0.0;
   }
-  la_multiply_blocked(Zaa, T2aa, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 1.0, 1.0);
-  la_multiply_blocked(T2aa, Zaa, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zab, T2ab, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 2.0, 1.0);
-  la_multiply_blocked(T2ab, Zab, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, 2.0, 1.0);
+  la_multiply_blocked(T2aa, Zaa, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zaa, T2aa, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(T2ab, Zab, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 2.0, 1.0);
+  la_multiply_blocked(Zab, T2ab, Dz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 2.0, 1.0);
   for (int64_t n = 0; n < Dz_vbvb_n; ++n) {
     Dz_vbvb[n] = 0.0;
   }
-  la_multiply_blocked(Zbb, T2bb, Dz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 1.0, 1.0);
-  la_multiply_blocked(T2bb, Zbb, Dz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(T2bb, Zbb, Dz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zbb, T2bb, Dz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, 1.0, 1.0);
   {
     int64_t B = 0;
     for (; B + 4 <= Nvb; B += 4) {
@@ -2002,7 +2002,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I3_n; ++n) {
     I3[n] = 0.0;
   }
-  la_multiply_blocked(T2aa, x_vavaoaca, I3, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(x_vavaoaca, T2aa, I3, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
   {
     int64_t x = 0;
     for (; x + 4 <= Nc; x += 4) {
@@ -2107,8 +2107,8 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I4_n; ++n) {
     I4[n] = 0.0;
   }
-  la_multiply_blocked(T2bb, x_vbvbobcb, I4, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(T2ab, v_vavboacb, I4, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 2.0, 1.0);
+  la_multiply_blocked(x_vbvbobcb, T2bb, I4, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(v_vavboacb, T2ab, I4, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 2.0, 1.0);
   for (int64_t n = 0; n < I5_n; ++n) {
     I5[n] = 0.0;
   }
@@ -2317,7 +2317,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I6_n; ++n) {
     I6[n] = 0.0;
   }
-  la_multiply_blocked(v_vavboaob, T2ab, I6, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 2.0, 1.0);
+  la_multiply_blocked(T2ab, v_vavboaob, I6, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 2.0, 1.0);
   {
     int64_t J = 0;
     for (; J + 4 <= Nob; J += 4) {
@@ -3187,7 +3187,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I14_n; ++n) {
     I14[n] = 0.0;
   }
-  la_multiply_blocked(v_vavboaob, Zova, I14, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zova, v_vavboaob, I14, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
@@ -3284,15 +3284,15 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I15_n; ++n) {
     I15[n] = 0.0;
   }
-  la_multiply_blocked(x_vavavava, Zova, I15, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zova, x_vavavava, I15, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   for (int64_t n = 0; n < I16_n; ++n) {
     I16[n] = 0.0;
   }
-  la_multiply_blocked(x_vbvbvbvb, Zovb, I16, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zovb, x_vbvbvbvb, I16, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
   for (int64_t n = 0; n < I17_n; ++n) {
     I17[n] = 0.0;
   }
-  la_multiply_blocked(v_vavbvavb, Zovb, I17, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zovb, v_vavbvavb, I17, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   for (int64_t n = 0; n < I18_n; ++n) {
     I18[n] = 0.0;
   }
@@ -3301,7 +3301,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       for (int64_t n = 0; n < W18_n; ++n) {
         W18[n] = 0.0;
       }
-      la_multiply_blocked(v_vavbvavb + v_vavbvavb_s3 * B, Zova, W18, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+      la_multiply_blocked(Zova, v_vavbvavb + v_vavbvavb_s3 * B, W18, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
       {
         for (int64_t i = 0; i < Noa; ++i) {
           for (int64_t a = 0; a < Nva; ++a) {
@@ -3318,15 +3318,15 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I19_n; ++n) {
     I19[n] = 0.0;
   }
-  la_multiply_blocked(Zova, x_vaoavaca, I19, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(x_vaoavaca, Zova, I19, static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
   for (int64_t n = 0; n < I20_n; ++n) {
     I20[n] = 0.0;
   }
-  la_multiply_blocked(Zovb, x_vbobvbcb, I20, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(x_vbobvbcb, Zovb, I20, static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
   for (int64_t n = 0; n < I21_n; ++n) {
     I21[n] = 0.0;
   }
-  la_multiply_blocked(Zova, v_vaobvacb, I21, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(v_vaobvacb, Zova, I21, static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t X = 0; X < Nc; ++X) {
       for (int64_t a = 0; a < Nva; ++a) {
@@ -3423,7 +3423,7 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
   for (int64_t n = 0; n < I22_n; ++n) {
     I22[n] = 0.0;
   }
-  la_multiply_blocked(Zovb, v_vboavbca, I22, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(v_vboavbca, Zovb, I22, static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t x = 0; x < Nc; ++x) {
       for (int64_t A = 0; A < Nvb; ++A) {
@@ -3901,14 +3901,14 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(Zcoa, f_caca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_oaoa, Zcoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_vaoa, Zcva, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(I1, f_vaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Dz_oaoa, f_oaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 2.0, 1.0);
-  la_multiply_blocked(I7, x_vaoaoaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(I10, v_vboaobca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(T2aa, I23, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -0.5, 1.0);
+  la_multiply_blocked(f_caca, Zcoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcoa, f_oaoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcva, f_vaoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_vaca, I1, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_oaca, Dz_oaoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, -1, -1, 2.0, 1.0);
+  la_multiply_blocked(x_vaoaoaca, I7, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(v_vboaobca, I10, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(I23, T2aa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, -0.5, 1.0);
   {
     int64_t x = 0;
     for (; x + 4 <= Nc; x += 4) {
@@ -4515,16 +4515,16 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(Zcob, f_cbcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_obob, Zcob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_vbob, Zcvb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(I2, f_vbcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Dz_obob, f_obcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 2.0, 1.0);
-  la_multiply_blocked(I8, x_vbobobcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(I9, v_vaoboacb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(T2bb, I24, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -0.5, 1.0);
-  la_multiply_blocked(T2ab, I25, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zab, v_vavboacb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -4.0, 1.0);
+  la_multiply_blocked(f_cbcb, Zcob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcob, f_obob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcvb, f_vbob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_vbcb, I2, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_obcb, Dz_obob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, -1, -1, 2.0, 1.0);
+  la_multiply_blocked(x_vbobobcb, I8, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(v_vaoboacb, I9, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(I24, T2bb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, -0.5, 1.0);
+  la_multiply_blocked(I25, T2ab, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, -1.0, 1.0);
+  la_multiply_blocked(v_vavboacb, Zab, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, -4.0, 1.0);
   {
     int64_t X = 0;
     for (; X + 4 <= Nc; X += 4) {
@@ -4929,12 +4929,12 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(f_vaoa, Zcoa, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zcva, f_caca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vava, Zcva, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(I1, f_oaca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zova, I3, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -0.5, 1.0);
-  la_multiply_blocked(Dz_vava, f_vaca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -2.0, 1.0);
+  la_multiply_blocked(Zcoa, f_vaoa, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_caca, Zcva, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcva, f_vava, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_oaca, I1, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(I3, Zova, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, -0.5, 1.0);
+  la_multiply_blocked(f_vaca, Dz_vava, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, -2.0, 1.0);
   {
     int64_t x = 0;
     for (; x + 4 <= Nc; x += 4) {
@@ -5685,12 +5685,12 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(f_vbob, Zcob, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zcvb, f_cbcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbvb, Zcvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(I2, f_obcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zovb, I4, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -0.5, 1.0);
-  la_multiply_blocked(Dz_vbvb, f_vbcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -2.0, 1.0);
+  la_multiply_blocked(Zcob, f_vbob, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_cbcb, Zcvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcvb, f_vbvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_obcb, I2, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(I4, Zovb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, -0.5, 1.0);
+  la_multiply_blocked(f_vbcb, Dz_vbvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, -2.0, 1.0);
   {
     int64_t X = 0;
     for (; X + 4 <= Nc; X += 4) {
@@ -6419,16 +6419,16 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(f_vaca, Zcoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zcva, f_oaca, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(I1, f_oaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vava, I1, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zova, I5, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -0.5, 1.0);
-  la_multiply_blocked(f_vaoa, Dz_oaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -2.0, 1.0);
-  la_multiply_blocked(Dz_vava, f_vaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -2.0, 1.0);
-  la_multiply_blocked(I7, x_oaoaoaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 0.5, 1.0);
-  la_multiply_blocked(I9, v_oaoboaob, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
-  la_multiply_blocked(v_vavboaob, I10, Rova, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zcoa, f_vaca, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_oaca, Zcva, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_oaoa, I1, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(I1, f_vava, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(I5, Zova, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -0.5, 1.0);
+  la_multiply_blocked(Dz_oaoa, f_vaoa, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -2.0, 1.0);
+  la_multiply_blocked(f_vaoa, Dz_vava, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, -2.0, 1.0);
+  la_multiply_blocked(x_oaoaoaoa, I7, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 0.5, 1.0);
+  la_multiply_blocked(v_oaoboaob, I9, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(I10, v_vavboaob, Rova, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, -1.0, 1.0);
   {
     int64_t i = 0;
     for (; i + 4 <= Noa; i += 4) {
@@ -7774,14 +7774,14 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(f_vbcb, Zcob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zcvb, f_obcb, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(I2, f_obob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbvb, I2, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zovb, I6, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -0.5, 1.0);
-  la_multiply_blocked(f_vbob, Dz_obob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -2.0, 1.0);
-  la_multiply_blocked(Dz_vbvb, f_vbob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -2.0, 1.0);
-  la_multiply_blocked(I8, x_obobobob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, 0.5, 1.0);
+  la_multiply_blocked(Zcob, f_vbcb, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_obcb, Zcvb, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_obob, I2, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(I2, f_vbvb, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(I6, Zovb, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -0.5, 1.0);
+  la_multiply_blocked(Dz_obob, f_vbob, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -2.0, 1.0);
+  la_multiply_blocked(f_vbob, Dz_vbvb, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, -2.0, 1.0);
+  la_multiply_blocked(x_obobobob, I8, Rovb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, 0.5, 1.0);
   {
     int64_t I = 0;
     for (; I + 4 <= Nob; I += 4) {
@@ -9209,8 +9209,8 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(Zaa, f_oaoa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vava, Zaa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_oaoa, Zaa, Raa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zaa, f_vava, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t j = 0; j < Noa; ++j) {
@@ -10117,8 +10117,8 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(Zbb, f_obob, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbvb, Zbb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_obob, Zbb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zbb, f_vbvb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t J = 0; J < Nob; ++J) {
@@ -11025,8 +11025,8 @@ void oo_un_kernel_product(double* Rcoa, double* Rcob, double* Rcva, double* Rcvb
       }
     }
   }
-  la_multiply_blocked(Zab, f_obob, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vava, Zab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_obob, Zab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zab, f_vava, Rab, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t I = 0; I < Nob; ++I) {

@@ -1016,10 +1016,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_oaoa_n; ++n) {
     fz_oaoa[n] = 0.0;
   }
-  la_multiply_blocked(Zcoa, f_oaca, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_oaca, Zcoa, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zova, f_vaoa, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_vaoa, Zova, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_oaca, Zcoa, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcoa, f_oaca, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_vaoa, Zova, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zova, f_vaoa, fz_oaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t i = 0; i < Noa; ++i) {
@@ -1055,10 +1055,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_obob_n; ++n) {
     fz_obob[n] = 0.0;
   }
-  la_multiply_blocked(Zcob, f_obcb, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_obcb, Zcob, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zovb, f_vbob, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_vbob, Zovb, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_obcb, Zcob, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcob, f_obcb, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_vbob, Zovb, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zovb, f_vbob, fz_obob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t I = 0; I < Nob; ++I) {
@@ -1094,10 +1094,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_vava_n; ++n) {
     fz_vava[n] = 0.0;
   }
-  la_multiply_blocked(Zcva, f_vaca, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vaca, Zcva, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zova, f_vaoa, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vaoa, Zova, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vaca, Zcva, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcva, f_vaca, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_vaoa, Zova, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zova, f_vaoa, fz_vava, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
   {
     for (int64_t b = 0; b < Nva; ++b) {
       for (int64_t a = 0; a < Nva; ++a) {
@@ -1177,10 +1177,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_vbvb_n; ++n) {
     fz_vbvb[n] = 0.0;
   }
-  la_multiply_blocked(Zcvb, f_vbcb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbcb, Zcvb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zovb, f_vbob, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbob, Zovb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(f_vbcb, Zcvb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcvb, f_vbcb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_vbob, Zovb, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, f_vbob, fz_vbvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
   {
     for (int64_t B = 0; B < Nvb; ++B) {
       for (int64_t A = 0; A < Nvb; ++A) {
@@ -1260,10 +1260,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_vaoa_n; ++n) {
     fz_vaoa[n] = 0.0;
   }
-  la_multiply_blocked(Zcva, f_oaca, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zova, f_oaoa, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vaca, Zcoa, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vava, Zova, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_oaca, Zcva, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_oaoa, Zova, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcoa, f_vaca, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zova, f_vava, fz_vaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t a = 0; a < Nva; ++a) {
@@ -1348,10 +1348,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < fz_vbob_n; ++n) {
     fz_vbob[n] = 0.0;
   }
-  la_multiply_blocked(Zcvb, f_obcb, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zovb, f_obob, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbcb, Zcob, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbvb, Zovb, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_obcb, Zcvb, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_obob, Zovb, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcob, f_vbcb, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, f_vbvb, fz_vbob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t A = 0; A < Nvb; ++A) {
@@ -1425,8 +1425,8 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzx_vaoaoaoa_n; ++n) {
     Vzx_vaoaoaoa[n] = 0.0;
   }
-  la_multiply_blocked(Zova, x_oaoaoaoa, Vzx_vaoaoaoa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(x_vaoaoaca, Zcoa, Vzx_vaoaoaoa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(x_oaoaoaoa, Zova, Vzx_vaoaoaoa, static_cast<int32_t>(static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcoa, x_vaoaoaca, Vzx_vaoaoaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, -1, -1, 1.0, 1.0);
   {
     for (int64_t k = 0; k < Noa; ++k) {
       for (int64_t i = 0; i < Noa; ++i) {
@@ -1988,8 +1988,8 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzx_vbobobob_n; ++n) {
     Vzx_vbobobob[n] = 0.0;
   }
-  la_multiply_blocked(Zovb, x_obobobob, Vzx_vbobobob, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(x_vbobobcb, Zcob, Vzx_vbobobob, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(x_obobobob, Zovb, Vzx_vbobobob, static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcob, x_vbobobcb, Vzx_vbobobob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, -1, -1, 1.0, 1.0);
   {
     for (int64_t K = 0; K < Nob; ++K) {
       for (int64_t I = 0; I < Nob; ++I) {
@@ -2551,8 +2551,8 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzv_vaoboaob_n; ++n) {
     Vzv_vaoboaob[n] = 0.0;
   }
-  la_multiply_blocked(Zova, v_oaoboaob, Vzv_vaoboaob, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(v_vaoboacb, Zcob, Vzv_vaoboaob, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, 1.0, 1.0);
+  la_multiply_blocked(v_oaoboaob, Zova, Vzv_vaoboaob, static_cast<int32_t>(static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcob, v_vaoboacb, Vzv_vaoboaob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Noa)), 1, -1, -1, 1.0, 1.0);
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t I = 0; I < Nob; ++I) {
@@ -3114,8 +3114,8 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzv_vboaoboa_n; ++n) {
     Vzv_vboaoboa[n] = 0.0;
   }
-  la_multiply_blocked(v_vboaobca, Zcoa, Vzv_vboaoboa, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, 1.0, 1.0);
-  la_multiply_blocked(v_vavboaob, Zova, Vzv_vboaoboa, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(Zcoa, v_vboaobca, Vzv_vboaoboa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zova, v_vavboaob, Vzv_vboaoboa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), -1, 1, -1, -1.0, 1.0);
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t i = 0; i < Noa; ++i) {
@@ -3677,8 +3677,8 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzx_vavavaoa_n; ++n) {
     Vzx_vavavaoa[n] = 0.0;
   }
-  la_multiply_blocked(x_vavavaca, Zcoa, Vzx_vavavaoa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(x_vavavava, Zova, Vzx_vavavaoa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcoa, x_vavavaca, Vzx_vavavaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zova, x_vavavava, Vzx_vavavaoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -4240,8 +4240,8 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzx_vbvbvbob_n; ++n) {
     Vzx_vbvbvbob[n] = 0.0;
   }
-  la_multiply_blocked(x_vbvbvbcb, Zcob, Vzx_vbvbvbob, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(x_vbvbvbvb, Zovb, Vzx_vbvbvbob, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcob, x_vbvbvbcb, Vzx_vbvbvbob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, x_vbvbvbvb, Vzx_vbvbvbob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -4803,9 +4803,9 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzv_vavbvaob_n; ++n) {
     Vzv_vavbvaob[n] = 0.0;
   }
-  la_multiply_blocked(Zcva, v_vbvaobca, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(v_vavbvacb, Zcob, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(v_vavbvavb, Zovb, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(v_vbvaobca, Zcva, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcob, v_vavbvacb, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zovb, v_vavbvavb, Vzv_vavbvaob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t I = 0; I < Nob; ++I) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -5274,9 +5274,9 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
   for (int64_t n = 0; n < Vzv_vbvavboa_n; ++n) {
     Vzv_vbvavboa[n] = 0.0;
   }
-  la_multiply_blocked(Zcvb, v_vavboacb, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zovb, v_vavboaob, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(v_vbvavbca, Zcoa, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
+  la_multiply_blocked(v_vavboacb, Zcvb, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(v_vavboaob, Zovb, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcoa, v_vbvavbca, Vzv_vbvavboa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb)), 1, -1, -1, -1.0, 1.0);
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -5742,10 +5742,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  la_multiply_blocked(Zcoa, f_caca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zova, f_vaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_oaoa, Zcoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_vaoa, Zcva, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_caca, Zcoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_vaca, Zova, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcoa, f_oaoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcva, f_vaoa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t x = 0; x < Nc; ++x) {
       for (int64_t i = 0; i < Noa; ++i) {
@@ -5775,10 +5775,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  la_multiply_blocked(Zcob, f_cbcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zovb, f_vbcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_obob, Zcob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_vbob, Zcvb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_cbcb, Zcob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_vbcb, Zovb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcob, f_obob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcvb, f_vbob, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, 1.0, 1.0);
   {
     for (int64_t X = 0; X < Nc; ++X) {
       for (int64_t I = 0; I < Nob; ++I) {
@@ -5808,10 +5808,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  la_multiply_blocked(Zcva, f_caca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zova, f_oaca, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vaoa, Zcoa, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_vava, Zcva, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_caca, Zcva, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_oaca, Zova, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcoa, f_vaoa, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcva, f_vava, Rcva, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t x = 0; x < Nc; ++x) {
       for (int64_t a = 0; a < Nva; ++a) {
@@ -5893,10 +5893,10 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  la_multiply_blocked(Zcvb, f_cbcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(Zovb, f_obcb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbob, Zcob, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(f_vbvb, Zcvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nc)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(f_cbcb, Zcvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(f_obcb, Zovb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zcob, f_vbob, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(Zcvb, f_vbvb, Rcvb, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t X = 0; X < Nc; ++X) {
       for (int64_t A = 0; A < Nvb; ++A) {
@@ -7699,11 +7699,11 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  la_multiply_blocked(x_vavaoaca, Zcoa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(T2aa, fz_oaoa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(fz_vava, T2aa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zaa, f_oaoa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vava, Zaa, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcoa, x_vavaoaca, Raa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(fz_oaoa, T2aa, Raa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(T2aa, fz_vava, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_oaoa, Zaa, Raa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zaa, f_vava, Raa, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t j = 0; j < Noa; ++j) {
       for (int64_t b = 0; b < Nva; ++b) {
@@ -8727,11 +8727,11 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  la_multiply_blocked(x_vbvbobcb, Zcob, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(T2bb, fz_obob, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(fz_vbvb, T2bb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zbb, f_obob, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vbvb, Zbb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcob, x_vbvbobcb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(fz_obob, T2bb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(T2bb, fz_vbvb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_obob, Zbb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zbb, f_vbvb, Rbb, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), static_cast<int32_t>(static_cast<int64_t>(Nvb)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t J = 0; J < Nob; ++J) {
       for (int64_t B = 0; B < Nvb; ++B) {
@@ -9755,11 +9755,11 @@ void oo_un_kernel_product_base(double* Rcoa, double* Rcob, double* Rcva, double*
       }
     }
   }
-  la_multiply_blocked(v_vavboacb, Zcob, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(T2ab, fz_obob, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(fz_vava, T2ab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
-  la_multiply_blocked(Zab, f_obob, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), 1, -1, 1, -1.0, 1.0);
-  la_multiply_blocked(f_vava, Zab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), 1, 1, 1, 1.0, 1.0);
+  la_multiply_blocked(Zcob, v_vavboacb, Rab, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(fz_obob, T2ab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(T2ab, fz_vava, Rab, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
+  la_multiply_blocked(f_obob, Zab, Rab, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), 1, -1, -1, -1.0, 1.0);
+  la_multiply_blocked(Zab, f_vava, Rab, static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva)), static_cast<int32_t>(static_cast<int64_t>(Nva)), -1, -1, -1, 1.0, 1.0);
   {
     for (int64_t i = 0; i < Noa; ++i) {
       for (int64_t A = 0; A < Nvb; ++A) {

@@ -1568,7 +1568,7 @@ void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double*
     }
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Noa) * static_cast<int64_t>(Nc); ++p) Rcoa[p] = 0.0;
-  la_multiply_blocked(T2aa, x_vavaoaca, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -0.5, 1.0);
+  la_multiply_blocked(x_vavaoaca, T2aa, Rcoa, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Noa)), -1, 1, -1, -0.5, 1.0);
   {
     int64_t x = 0;
     for (; x + 4 <= Nc; x += 4) {
@@ -1671,8 +1671,8 @@ void oo_un_kernel_response_rhs(double* Rcoa, double* Rcob, double* Rcva, double*
     }
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Nob) * static_cast<int64_t>(Nc); ++p) Rcob[p] = 0.0;
-  la_multiply_blocked(T2bb, x_vbvbobcb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -0.5, 1.0);
-  la_multiply_blocked(T2ab, v_vavboacb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nc)), -1, 1, 1, -1.0, 1.0);
+  la_multiply_blocked(x_vbvbobcb, T2bb, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Nob)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, -0.5, 1.0);
+  la_multiply_blocked(v_vavboacb, T2ab, Rcob, static_cast<int32_t>(static_cast<int64_t>(Nc)), static_cast<int32_t>(static_cast<int64_t>(Nva) * static_cast<int64_t>(Nvb) * static_cast<int64_t>(Noa)), static_cast<int32_t>(static_cast<int64_t>(Nob)), -1, 1, -1, -1.0, 1.0);
   for (int64_t p = 0; p < static_cast<int64_t>(Nva) * static_cast<int64_t>(Nva) * static_cast<int64_t>(Noa) * static_cast<int64_t>(Noa); ++p) Raa[p] = 0.0;
   for (int64_t j = 0; j < Noa; ++j) {
     for (int64_t i = 0; i < Noa; ++i) {
