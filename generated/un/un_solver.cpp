@@ -224,6 +224,9 @@ void oo_un_solve(const char* ci_Hnn, const char* ci_Vnnnn, const char* Ca_name, 
     std::printf(" warning: unrestricted orbital-optimised CC02C not converged in %d iterations "
                 "(g=%10.8lf,%10.8lf,%10.8lf,%10.8lf); energy and orbitals are those of the last evaluation\n",
                 kIterationLimit, g[0], g[1], g[2], g[3]);
+  // The response updates divide by the same differences: a vanishing one
+  // stops the run before anything is written.
+  if (ci_Dnn != nullptr) check_differences(d);
   rec_write(Ca_name, 0, Ca, 8 * n2);
   rec_write(Cb_name, 0, Cb, 8 * n2);
   if (ci_Dnn == nullptr) {
@@ -236,7 +239,6 @@ void oo_un_solve(const char* ci_Hnn, const char* ci_Vnnnn, const char* Ca_name, 
   oo_un_response_rhs(H, V, Ca, Cb, T2aa, T2bb, T2ab, R.co_a, R.co_b, R.cv_a, R.cv_b, R.ov_a, R.ov_b, R.aa, R.bb,
                      R.ab, N, Nc, Noa, Nob);
   vec_fill(Z.co_a, 0.0, c.total);
-  check_differences(d);
   const UnSpaces s = oo_un_spaces(Ca, Cb, N, Nc, Noa, Nob);
   double* blocks = mem_take(oo_un_blocks_size(kUnProductBlocks, 93, s));
   double* b[93];

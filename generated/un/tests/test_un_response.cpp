@@ -372,5 +372,98 @@ TEST(UnResponse, RelaxedDensitiesAreTheEnergyDerivatives) {
   EXPECT_NEAR(vec_dot(Y.data(), P.data(), n4), dV, 1e-6);
 }
 
+// Closed shell from equal orbitals: the optimised alpha and beta orbitals
+// stay equal and so do the alpha and beta blocks of the products.
+TEST(UnResponse, ClosedShellKeepsTheSpinsEqual) {
+  ci_test::ensure_runtime();
+  const Dims d{7, 1, 2, 2};
+  const Model m = make_model(d.N, 47);
+  const int64_t n2 = int64_t{d.N} * d.N;
+  const char* names[4] = {"t_un_H", "t_un_V", "t_un_Ca", "t_un_Cb"};
+  const int64_t sizes[4] = {n2, n2 * n2, n2, n2};
+  for (int k = 0; k < 4; ++k) rec_allocate(names[k], 8 * sizes[k]);
+  rec_write(names[0], 0, m.H.data(), 8 * n2);
+  rec_write(names[1], 0, m.V.data(), 8 * n2 * n2);
+  rec_write(names[2], 0, m.C.data(), 8 * n2);
+  rec_write(names[3], 0, m.C.data(), 8 * n2);
+  double E = 0.0;
+  testing_support::printed([&] {
+    oo_un_solve(names[0], names[1], names[2], names[3], nullptr, nullptr, &E, 0.0, d.N, d.Nc, d.Noa, d.Nob);
+  });
+  Vec Ca(n2), Cb(n2);
+  rec_read(names[2], 0, Ca.data(), 8 * n2);
+  rec_read(names[3], 0, Cb.data(), 8 * n2);
+  for (int k = 3; k >= 0; --k) rec_free(names[k]);
+  for (int64_t e = 0; e < n2; ++e) EXPECT_NEAR(Ca[e], Cb[e], 1e-10);
+  EXPECT_GT(std::fabs(Ca[1] - m.C[1]), 1e-6) << "the orbitals moved";
+  // spin-symmetric amplitudes and multipliers give spin-equal products
+  Set T = random_set(d, 801, 0.05), z = random_set(d, 901, 1.0);
+  T.b[7] = T.b[6];
+  z.b[1] = z.b[0], z.b[3] = z.b[2], z.b[5] = z.b[4], z.b[7] = z.b[6];
+  for (Set* x : {&T, &z}) {  // ab(a,B,i,J) = ab(B,a,J,i)
+    Vec& ab = x->b[8];
+    const int64_t v = d.Nva(), o = d.Noa;
+    for (int64_t a = 0; a < v; ++a)
+      for (int64_t b = 0; b < v; ++b)
+        for (int64_t i = 0; i < o; ++i)
+          for (int64_t j = 0; j < o; ++j)
+            ab[b + v * (a + v * (j + o * i))] = ab[a + v * (b + v * (i + o * j))];
+  }
+  for (int32_t flag : {1, 0}) {
+    Set r(d);
+    product(m, d, Ca, Ca, T, z, &r, flag);
+    for (int k = 0; k < 8; k += 2)
+      for (size_t e = 0; e < r.b[k].size(); ++e) EXPECT_NEAR(r.b[k][e], r.b[k + 1][e], 1e-12) << flag << " " << k;
+  }
+}
+
+// A sum of norms that is not a number stops the run with a message, and so
+// does an update denominator of zero; neither writes the orbital records.
+TEST(UnResponse, UnusableNormsAndDenominatorsStop) {
+  ci_test::ensure_runtime();
+  const Dims d{4, 0, 1, 1};
+  const int64_t n2 = int64_t{d.N} * d.N, n4 = n2 * n2;
+  Vec C(n2, 0.0);
+  for (int64_t p = 0; p < d.N; ++p) C[p * d.N + p] = 1.0;
+  struct Case {
+    double h00;       // a NaN poisons every norm
+    double h11;       // equal to h00: occupied and virtual levels coincide
+    const char* message;
+  };
+  const Case cases[] = {{std::nan(""), 1.0, "are not numbers; nothing is written"},
+                        {-1.0, -1.0, "are equal (a zero step denominator); nothing is written"}};
+  for (const Case& c : cases) {
+    Vec H(n2, 0.0), V(n4, 0.0), marker(n2, 9.0);
+    H[0] = c.h00;
+    H[1 + d.N] = c.h11;
+    H[2 + 2 * d.N] = 2.0;
+    H[3 + 3 * d.N] = 3.0;
+    const char* names[6] = {"t_un_H", "t_un_V", "t_un_Ca", "t_un_Cb", "t_un_D", "t_un_P"};
+    const int64_t sizes[6] = {n2, n4, n2, n2, n2, n4};
+    for (int k = 0; k < 6; ++k) rec_allocate(names[k], 8 * sizes[k]);
+    rec_write(names[0], 0, H.data(), 8 * n2);
+    rec_write(names[1], 0, V.data(), 8 * n4);
+    rec_write(names[2], 0, C.data(), 8 * n2);
+    rec_write(names[3], 0, C.data(), 8 * n2);
+    rec_write(names[4], 0, marker.data(), 8 * n2);
+    double E = 0.0;
+    // the stop leaves the solver's pool blocks taken: a marker below them
+    // gives them back
+    double* mark = mem_take(1);
+    const std::string out = testing_support::fatal_output([&] {
+      oo_un_solve(names[0], names[1], names[2], names[3], names[4], names[5], &E, 0.0, d.N, d.Nc, d.Noa, d.Nob);
+    });
+    mem_release(mark);
+    Vec D(n2);
+    rec_read(names[4], 0, D.data(), 8 * n2);
+    Vec Cr(n2);
+    rec_read(names[2], 0, Cr.data(), 8 * n2);
+    for (int k = 5; k >= 0; --k) rec_free(names[k]);
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(D, marker);
+    EXPECT_EQ(Cr, C);
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
