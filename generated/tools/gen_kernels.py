@@ -48,6 +48,10 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    (free indices of one, then of the other;
                                    summed ones leading or trailing both)
                                    goes to la_multiply_blocked
+  transposed                       with `products`: each matrix product is
+                                   handed over as its transpose (C^T = B^T
+                                   A^T), which suits products whose second
+                                   factor is narrow
   blocked                          a product of two factors, one holding the
                                    output's first index and the other a
                                    second output index, is summed in 4 x 4
@@ -100,6 +104,8 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    kernel may set several)
   print "FORMAT" ARG...            printf line
   store C-EXPR                     *result = value
+  set NAME C-EXPR                  *NAME = value, for the result argument NAME
+                                   (a kernel with more than one result)
   end                              ends the kernel
 
 Expressions: sums of products of array elements A(i,j,...), numbers, scalar
@@ -327,6 +333,7 @@ class Kernel:
         self.antisymmetric = []  # (output, zeroed) checked on entry
         self.products = False  # products of two stored matrices by la_multiply_blocked
         self.blocked = False  # two-factor products in register tiles
+        self.transposed = False  # matrix products handed over transposed
 
     def arg(self, name):
         for a in self.args:
@@ -402,6 +409,8 @@ def read_terms(path):
             k.products = True
         elif word == "blocked":
             k.blocked = True
+        elif word == "transposed":
+            k.transposed = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -486,6 +495,11 @@ def read_terms(path):
             k.statements.append(("print", m.group(1), m.group(2).split()))
         elif word == "store":
             k.statements.append(("store", rest.strip()))
+        elif word == "set":
+            name, _, value = rest.strip().partition(" ")
+            if k.arg(name)[1] != "result":
+                raise TermError(f"{where}: set: {name} is not a result argument")
+            k.statements.append(("set", value.strip(), name))
         elif word == "end":
             k = None
         else:
@@ -663,6 +677,8 @@ class Emitter:
             if st[0] == "print":
                 args = "".join(", " + a for a in st[2])
                 self.out(f"std::printf({st[1]}{args});")
+            elif st[0] == "set":
+                self.out(f"*{st[2]} = {st[1]};")
             else:
                 result = [a[0] for a in self.k.args if a[1] == "result"][0]
                 self.out(f"*{result} = {st[1]};")
@@ -802,6 +818,10 @@ class Emitter:
             off = self.base(array, full, own)
             return array if off == "0" else f"{array} + {off}"
         alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
+        if self.k.transposed:
+            self.out(f"la_multiply_blocked({at(b, ib, fb + run)}, {at(a, ia, fa + run)}, {at(out, io, fa + fb)}, "
+                     f"{count(fb)}, {count(run)}, {count(fa)}, {-code_b}, {-code_a}, -1, {alpha}, 1.0);")
+            return
         self.out(f"la_multiply_blocked({at(a, ia, fa + run)}, {at(b, ib, fb + run)}, {at(out, io, fa + fb)}, "
                  f"{count(fa)}, {count(run)}, {count(fb)}, {code_a}, {code_b}, 1, {alpha}, 1.0);")
 
@@ -1213,7 +1233,7 @@ class Emitter:
     # energies --------------------------------------------------------------
     def loop_ranges(self, s):
         fixed = {}
-        for m in s["numer"] + s["denom"]:
+        for m in s["numer"] + (s["denom"] or []):
             for array, idx in m.factors:
                 dims = self.k.dims(array)
                 for n, x in enumerate(idx):
@@ -1280,11 +1300,15 @@ class Emitter:
         self.out(f"double {acc} = 0.0;")
         for x in s["loops"]:
             self.loop(x, fixed[x])
+        if not s["loops"]:  # one sum: its numerator in a scope of its own
+            self.out("{")
+            self.depth += 1
         self.emit_numerator(s["numer"], fixed, "num")
-        self.emit_denominator(s["denom"])
+        if s["denom"]:  # a plain sum has none
+            self.emit_denominator(s["denom"])
         for a in s["accumulate"]:
             self.out(f"{acc} += {a};")
-        for _ in s["loops"]:
+        for _ in s["loops"] or [None]:
             self.close()
 
     def emit_total(self, s):
@@ -1575,6 +1599,9 @@ HEADER_TOP = {
                              "// energy and gradient, multiplier right-hand side, Jacobian products and\n"
                              "// densities over orbital blocks. Arrays are full, first index fastest;\n"
                              "// counts are 32-bit, positions and scratch sizes 64-bit.\n",
+    "un": "// Kernels of the unrestricted orbital-optimised method: energies, gradient\n"
+          "// set, right-hand side, products and densities over the orbital blocks.\n"
+          "// Arrays are full, first index fastest; counts are 32-bit, sizes 64-bit.\n",
     "variant_kernels": "// Variant kernels of the generated engines: the density pieces of the\n"
                        "// correlated methods. Arrays are full, first index fastest; outputs are\n"
                        "// only added to; counts are 32-bit, positions 64-bit.\n",

@@ -26,9 +26,6 @@ refuse(const char *theory, const char *format, ...) {
 
 int64_t pair_count(int64_t n) { return n * (n + 1) / 2; }
 
-// The joint orbital and amplitude solver is the part still to come: until it
-// lands every run stops before the SCF rather than after it.
-constexpr bool kSolverBuilt = false;
 
 } // namespace
 
@@ -88,9 +85,6 @@ void oo_check_un_theory(const FullSpaceRequest &q) {
            static_cast<long long>(rec_free_space() >> 20),
            static_cast<long long>(pool_free >> 20));
   }
-  if (!kSolverBuilt)
-    refuse(t, "the unrestricted orbital-optimised CC02C solver is not "
-              "available in this build");
 }
 
 void oo_un_run(const char *S, const char *H, const char *integrals,
@@ -104,6 +98,18 @@ void oo_un_run(const char *S, const char *H, const char *integrals,
               N - Nc - Nob, N);
   std::fflush(stdout);
   const int64_t n2 = int64_t{N} * N, n4 = n2 * n2;
+  // One record for both spins would end with the beta orbitals alone: an
+  // open shell over a restricted reference keeps alpha in "Ca" and beta in
+  // "Cb".
+  if (std::strcmp(Ca, Cb) == 0 && Noa != Nob) {
+    if (rec_exists("Cb") == 0)
+      rec_allocate("Cb", 8 * n2);
+    rec_copy("Cb", Ca, 0, 0, 8 * n2);
+    std::printf(" restricted open-shell reference: the optimised alpha orbitals "
+                "go to \"%s\", the beta orbitals to \"Cb\"\n",
+                Ca);
+    Cb = "Cb";
+  }
   rec_allocate("ci_Snn", 8 * n2);
   rec_allocate("ci_Hnn", 8 * n2);
   rec_allocate("ci_Vnnnn", 8 * n4);
@@ -112,7 +118,8 @@ void oo_un_run(const char *S, const char *H, const char *integrals,
   oo_fill_full_space_arrays("ci_Snn", "ci_Hnn", "ci_Vnnnn", nullptr, nullptr, S,
                             H, integrals, nullptr, nullptr, N, 0);
   double total = 0;
-  oo_un_call_solver("ci_Hnn", "ci_Vnnnn", Ca, Cb, "ci_Dnn", "ci_Pnnnn", &total,
+  oo_un_call_solver("ci_Hnn", "ci_Vnnnn", Ca, Cb,
+                    "ci_Dnn", "ci_Pnnnn", &total,
                     nuclear_repulsion, N, Nc, Noa, Nob, method);
   for (const char *name :
        {"ci_Pnnnn", "ci_Dnn", "ci_Vnnnn", "ci_Hnn", "ci_Snn"})
@@ -128,17 +135,6 @@ void oo_un_call_solver(const char *ci_Hnn, const char *ci_Vnnnn, const char *Ca,
   (void)method;
   oo_un_solve(ci_Hnn, ci_Vnnnn, Ca, Cb, ci_Dnn, ci_Pnnnn, energy,
               nuclear_repulsion, N, Nc, Noa, Nob);
-}
-
-void oo_un_solve(const char *ci_Hnn, const char *ci_Vnnnn, const char *Ca,
-                 const char *Cb, const char *ci_Dnn, const char *ci_Pnnnn,
-                 double *energy, double nuclear_repulsion, int32_t N,
-                 int32_t Nc, int32_t Noa, int32_t Nob) {
-  (void)ci_Hnn, (void)ci_Vnnnn, (void)Ca, (void)Cb, (void)ci_Dnn,
-      (void)ci_Pnnnn, (void)energy;
-  (void)nuclear_repulsion, (void)N, (void)Nc, (void)Noa, (void)Nob;
-  run_fatal_stop_printf("\n the unrestricted orbital-optimised CC02C solver is "
-                        "not available in this build\n");
 }
 
 } // namespace kelvane

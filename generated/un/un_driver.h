@@ -26,8 +26,9 @@ int64_t oo_un_record_bytes(int64_t N);
 
 // The driver: prints the counts, declares and fills the five records, runs
 // the solver and frees the records newest first. Ca, Cb: the orbital records
-// (the same name for a restricted reference); `method` the text after the
-// prefix (not examined here); `energy` receives the total energy.
+// (the same name for a restricted reference; with Noa != Nob the beta
+// orbitals then go to "Cb", which the driver says); `method` the text after
+// the prefix (checked before the SCF); `energy` receives the total energy.
 void oo_un_run(const char *S, const char *H, const char *integrals,
                const char *unused, const char *Ca, const char *Cb,
                const char *method, double nuclear_repulsion, int32_t N,
@@ -39,6 +40,12 @@ void oo_un_call_solver(const char *ci_Hnn, const char *ci_Vnnnn, const char *Ca,
                        double *energy, double nuclear_repulsion, int32_t N,
                        int32_t Nc, int32_t Noa, int32_t Nob,
                        const char *method);
+// The joint orbital and amplitude loop, then, when ci_Dnn is named, the
+// response equations and the relaxed densities written to ci_Dnn and
+// ci_Pnnnn. Rewrites both orbital records; E is the energy of the last
+// evaluation. A loop that reaches its cap warns and keeps the last
+// evaluated pass; norms that are not numbers and zero update denominators
+// stop the run.
 void oo_un_solve(const char *ci_Hnn, const char *ci_Vnnnn, const char *Ca,
                  const char *Cb, const char *ci_Dnn, const char *ci_Pnnnn,
                  double *energy, double nuclear_repulsion, int32_t N,

@@ -319,17 +319,16 @@ TEST_F(Dispatcher, SpinOrbitalFullSpaceRefusals) {
 }
 
 // The unrestricted orbital-optimised theory stops before the SCF on what it
-// cannot run; only its two names reach the solver, which is not built yet.
+// cannot run; its two names pass the checks (no message).
 TEST_F(Dispatcher, UnrestrictedOrbitalOptimisedRefusals) {
   struct Case {
     const char* theory;
     int32_t level, direct, four, nodes, ncore, nbasis;
     const char* message;
   };
-  const char* unbuilt = "the unrestricted orbital-optimised CC02C solver is not available in this build";
   const Case cases[] = {
-      {"UN_", 0, 0, 0, 1, 1, 12, unbuilt},
-      {"UN_CC02C", 0, 0, 0, 1, 0, 12, unbuilt},
+      {"UN_", 0, 0, 0, 1, 1, 12, nullptr},
+      {"UN_CC02C", 0, 0, 0, 1, 0, 12, nullptr},
       {"UN_CCSD", 0, 0, 0, 1, 1, 12, "runs CC02C only: write \"UN_\" or \"UN_CC02C\""},
       {"UN_cc02c", 0, 0, 0, 1, 1, 12, "runs CC02C only"},
       {"UN_CC02C ", 0, 0, 0, 1, 1, 12, "runs CC02C only"},
@@ -353,7 +352,8 @@ TEST_F(Dispatcher, UnrestrictedOrbitalOptimisedRefusals) {
     bool stopped = false;
     const std::string out = check(r, c.theory, c.level, &stopped);
     run_state.nodes = nodes;
-    EXPECT_TRUE(stopped) << c.theory << ": " << out;
+    EXPECT_EQ(stopped, c.message != nullptr) << c.theory << ": " << out;
+    if (c.message == nullptr) continue;
     EXPECT_NE(out.find(std::string("\n theory ") + c.theory + ": "), std::string::npos) << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.theory << ": " << out;
   }

@@ -121,4 +121,18 @@ inline Vec rotated(const Vec& C, const Vec& x, double t, const Counts& c) {
   return out;
 }
 
+// F = H + J(Da) + J(Db) - K(Dspin), every sum written out.
+inline Vec fock(const Model& m, const Vec& Da, const Vec& Db, const Vec& Ds) {
+  const int64_t n = m.N;
+  Vec F = m.H;
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = 0; j < n; ++j)
+      for (int64_t k = 0; k < n; ++k)
+        for (int64_t l = 0; l < n; ++l) {
+          const double ijkl = m.V[i + n * (j + n * (k + n * l))], ikjl = m.V[i + n * (k + n * (j + n * l))];
+          F[i * n + j] += (Da[k * n + l] + Db[k * n + l]) * ijkl - Ds[k * n + l] * ikjl;
+        }
+  return F;
+}
+
 }  // namespace kelvane::full_space_test

@@ -21,6 +21,7 @@ using full_space_test::make_model;
 using full_space_test::Model;
 using full_space_test::random_vec;
 using full_space_test::Vec;
+using full_space_test::fock;
 
 double run_mp2(const Model& m, const Vec& C, int32_t Nc, int32_t No, int32_t Ns) {
   const int64_t n = m.N;
@@ -34,20 +35,6 @@ double run_mp2(const Model& m, const Vec& C, int32_t Nc, int32_t No, int32_t Ns)
   oo_run_open_shell_mp2("t_H", "t_V", "t_C", &E, m.N, Nc, No, Ns);
   for (const char* name : {"t_C", "t_V", "t_H"}) rec_free(name);
   return E;
-}
-
-// F = H + J(Da) + J(Db) - K(Dspin), every sum written out.
-Vec fock(const Model& m, const Vec& Da, const Vec& Db, const Vec& Ds) {
-  const int64_t n = m.N;
-  Vec F = m.H;
-  for (int64_t i = 0; i < n; ++i)
-    for (int64_t j = 0; j < n; ++j)
-      for (int64_t k = 0; k < n; ++k)
-        for (int64_t l = 0; l < n; ++l) {
-          const double ijkl = m.V[i + n * (j + n * (k + n * l))], ikjl = m.V[i + n * (k + n * (j + n * l))];
-          F[i * n + j] += (Da[k * n + l] + Db[k * n + l]) * ijkl - Ds[k * n + l] * ikjl;
-        }
-  return F;
 }
 
 // Semicanonical rows of one space: eigenvectors of c F c^T over the rows.
