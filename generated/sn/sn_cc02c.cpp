@@ -8,6 +8,7 @@
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "generated/setup/amplitude_kernels.h"
+#include "linalg/matrix.h"
 #include "linalg/ortho.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -160,17 +161,17 @@ struct Doubles {
   double operator()(int64_t a, int64_t b, int64_t i, int64_t j) const { return p[a + v * (b + v * (i + o * j))]; }
 };
 
-// out(p,q,r,s) = sum over e < ne of term(p,q,r,s,e), first index fastest.
-template <class Term>
-void fill_contracted(double* out, int64_t n1, int64_t n2, int64_t n3, int64_t n4, int64_t ne, Term term) {
-  for (int64_t s = 0; s < n4; ++s)
-    for (int64_t r = 0; r < n3; ++r)
-      for (int64_t q = 0; q < n2; ++q)
-        for (int64_t p = 0; p < n1; ++p) {
-          double x = 0.0;
-          for (int64_t e = 0; e < ne; ++e) x += term(p, q, r, s, e);
-          out[p + n1 * (q + n2 * (r + n3 * s))] = x;
-        }
+// C = beta C + alpha op(A) op(B) in the layout codes of la_multiply_blocked
+// (1 first index fastest, -1 row after row), skipping empty products.
+void multiply(const double* A, int32_t code_a, const double* B, int32_t code_b, double* C, int64_t m, int64_t k,
+              int64_t n, double alpha, double beta) {
+  if (m == 0 || n == 0) return;
+  if (k == 0) {
+    vec_scale(C, beta, m * n);
+    return;
+  }
+  la_multiply_blocked(A, B, C, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n), code_a,
+                      code_b, 1, alpha, beta);
 }
 
 // What both products read: the amplitudes, the vector, the Fock blocks
@@ -223,14 +224,10 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
       }
       Doo[i + O * j] = s;
     }
+  // D_vv(a,b) = X(a,b) + X(b,a), X(a,b) = sum over e, k, l of T(ae,kl) Z2(be,kl).
+  multiply(T2, 1, Z2, -1, Dvv, V, V * O * O, V, 1.0, 0.0);
   for (int64_t b = 0; b < V; ++b)
-    for (int64_t a = 0; a < V; ++a) {
-      double s = 0.0;
-      for (int64_t l = 0; l < O; ++l)
-        for (int64_t k = 0; k < O; ++k)
-          for (int64_t e = 0; e < V; ++e) s += t(a, e, k, l) * z2(b, e, k, l) + z2(a, e, k, l) * t(b, e, k, l);
-      Dvv[a + V * b] = s;
-    }
+    for (int64_t a = 0; a <= b; ++a) Dvv[a + V * b] = Dvv[b + V * a] = Dvv[a + V * b] + Dvv[b + V * a];
   for (int64_t i = 0; i < O; ++i)
     for (int64_t a = 0; a < V; ++a) {
       double s = zvo(a, i);
@@ -254,13 +251,19 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
           for (int64_t a = 0; a < V; ++a) s += t(a, b, k, l) * gvvoo(a, b, i, l);
       Moo[i + O * k] = s;
     }
-  using I_ = int64_t;
-  fill_contracted(W1, V, O, O, O, V, [&](I_ a, I_ k, I_ j, I_ i, I_ e) { return t(a, e, j, i) * zvo(e, k); });
-  fill_contracted(W2, V, O, O, O, V, [&](I_ a, I_ k, I_ j, I_ i, I_ e) { return zvo(e, j) * gvovo(a, k, e, i); });
-  fill_contracted(W3, V, V, V, O, V, [&](I_ a, I_ b, I_ f, I_ i, I_ e) { return zvo(e, i) * gvvvv(a, b, f, e); });
-  fill_contracted(W4, O, O, V, C, V, [&](I_ l, I_ k, I_ b, I_ I, I_ e) { return zvo(e, l) * gvovc(e, k, b, I); });
-  fill_contracted(W5, V, V, O, C, V, [&](I_ a, I_ b, I_ j, I_ I, I_ e) { return zvo(e, j) * gvvvc(a, b, e, I); });
-  const Block4 w1{W1, V, O, O}, w2{W2, V, O, O}, w3{W3, V, V, V}, w4_{W4, O, O, V}, w5{W5, V, V, O};
+  // W1(a,k,j,i) = sum_e T(ae,ji) Z_vo(e,k), one (j,i) slice at a time.
+  for (int64_t s = 0; s < O * O; ++s) multiply(T2 + vv * s, 1, zvo.p, 1, W1 + V * O * s, V, V, O, 1.0, 0.0);
+  // W2(a,k,j,i) = sum_e g(a,k,e,i) Z_vo(e,j), one i at a time.
+  for (int64_t i = 0; i < O; ++i) multiply(gvovo.p + V * O * V * i, 1, zvo.p, 1, W2 + V * O * O * i, V * O, V, O, 1.0, 0.0);
+  // W3(a,b,f,i) = sum_e g(a,b,f,e) Z_vo(e,i), with g(a,b,f,e) read as
+  // -g(e,f,a,b) (real orbitals), so that e is the contiguous index: W3 is
+  // stored as W3'(f,a,b,i) = W3(a,b,f,i) at f + V (a + V (b + V i)).
+  multiply(gvvvv.p, -1, zvo.p, 1, W3, V * V * V, V, O, -1.0, 0.0);
+  // W4(l,k,b,I) = sum_e Z_vo(e,l) g(e,k,b,I).
+  multiply(zvo.p, -1, gvovc.p, 1, W4, O, V, O * V * C, 1.0, 0.0);
+  // W5(a,b,j,I) = sum_e g(a,b,e,I) Z_vo(e,j), one I at a time.
+  for (int64_t I = 0; I < C; ++I) multiply(gvvvc.p + V * V * V * I, 1, zvo.p, 1, W5 + V * V * O * I, V * V, V, O, 1.0, 0.0);
+  const Block4 w1{W1, V, O, O}, w4_{W4, O, O, V}, w5{W5, V, V, O};
   const Block2 doo{Doo, O}, dvv{Dvv, V}, q{Q, V}, moc{Moc, O}, moo{Moo, O};
   // Y_oc(i,I).
   for (int64_t I = 0; I < C; ++I)
@@ -325,32 +328,55 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
       for (int64_t m = 0; m < O; ++m)
         for (int64_t l = 0; l < O; ++l)
           for (int64_t k = 0; k < O; ++k) y += 0.5 * goooo(i, k, l, m) * w1(a, k, l, m);
-      for (int64_t l = 0; l < O; ++l)
-        for (int64_t k = 0; k < O; ++k)
-          for (int64_t e = 0; e < V; ++e)
-            y += -0.5 * gvvoo(e, a, k, l) * w1(e, i, k, l) - w1(e, k, i, l) * gvovo(e, k, a, l) +
-                 t(a, e, k, l) * w2(e, i, k, l) + 2.0 * gvooo(e, i, l, k) * z2(a, e, l, k);
-      for (int64_t k = 0; k < O; ++k)
-        for (int64_t f = 0; f < V; ++f)
-          for (int64_t e = 0; e < V; ++e)
-            y += 0.5 * w3(e, f, a, k) * t(f, e, k, i) + 2.0 * gvvvo(f, e, a, k) * z2(f, e, i, k);
       Y_vo[a + V * i] += y;
     }
-  // Y2(ab,ij).
+  // Terms over two virtual indices: 1/2 W3(e,f,a,k) T(fe,ki) with the copy
+  // Tt(e,f,i,k) = T(fe,ki), and 2 g(f,e,a,k) Z2(fe,ik), one k at a time.
+  double* Tt = work + (W5 - work) + V * V * O * C;
+  double* X = Tt + vv * O * O;
+  for (int64_t k = 0; k < O; ++k)
+    for (int64_t i = 0; i < O; ++i)
+      for (int64_t f = 0; f < V; ++f)
+        for (int64_t e = 0; e < V; ++e) Tt[e + V * (f + V * (i + O * k))] = t(f, e, k, i);
+  for (int64_t k = 0; k < O; ++k) {
+    // W3(e,f,a,k) = W3'(a,e,f,k): a fastest, then the pair (e,f).
+    multiply(W3 + V * V * V * k, 1, Tt + vv * O * k, 1, Y_vo, V, V * V, O, 0.5, 1.0);
+    multiply(gvvvo.p + V * V * V * k, -1, Z2 + vv * O * k, 1, Y_vo, V, V * V, O, 2.0, 1.0);
+  }
+  // Terms over one virtual and two occupied indices, one occupied pair (or
+  // one occupied index) at a time:
+  // -1/2 g(e,a,k,l) W1(e,i,k,l) - W1(e,k,i,l) g(e,k,a,l) + T(ae,kl) W2(e,i,k,l)
+  // + 2 g(e,i,l,k) Z2(ae,lk).
+  for (int64_t s = 0; s < O * O; ++s) {
+    multiply(gvvoo.p + vv * s, -1, W1 + V * O * s, 1, Y_vo, V, V, O, -0.5, 1.0);
+    multiply(T2 + vv * s, 1, W2 + V * O * s, 1, Y_vo, V, V, O, 1.0, 1.0);
+    multiply(Z2 + vv * s, 1, gvooo.p + V * O * s, 1, Y_vo, V, V, O, 2.0, 1.0);
+  }
+  for (int64_t l = 0; l < O; ++l)
+    multiply(gvovo.p + V * O * V * l, -1, W1 + V * O * O * l, 1, Y_vo, V, V * O, O, -1.0, 1.0);
+  // Y2(ab,ij): the Fock terms of Z2 as products over whole slices, then the
+  // singles terms through X.
+  multiply(Fvv.p, -1, Z2, 1, Y2, V, V, V * O * O, 1.0, 1.0);
+  for (int64_t s = 0; s < O * O; ++s) multiply(Z2 + vv * s, 1, Fvv.p, 1, Y2 + vv * s, V, V, V, 1.0, 1.0);
+  for (int64_t j = 0; j < O; ++j) multiply(Z2 + vv * O * j, 1, Foo.p, 1, Y2 + vv * O * j, V * V, O, O, -1.0, 1.0);
+  multiply(Z2, 1, Foo.p, 1, Y2, V * V * O, O, O, -1.0, 1.0);
+  // X(ab,i,j) = sum_e g(a,b,e,j) Z_vo(e,i).
+  for (int64_t j = 0; j < O; ++j) multiply(gvvvo.p + vv * V * j, 1, zvo.p, 1, X + vv * O * j, V * V, V, O, 1.0, 0.0);
   for (int64_t j = 0; j < O; ++j)
     for (int64_t i = 0; i < O; ++i)
+      for (int64_t e = 0; e < vv; ++e) Y2[e + vv * (i + O * j)] += 0.25 * (X[e + vv * (i + O * j)] - X[e + vv * (j + O * i)]);
+  // X(a,b,(j,i)) = sum_m g(a,m,j,i) Z_vo(b,m), slice j + O i.
+  for (int64_t s = 0; s < O * O; ++s) multiply(gvooo.p + V * O * s, 1, zvo.p, -1, X + vv * s, V, O, V, 1.0, 0.0);
+  for (int64_t j = 0; j < O; ++j)
+    for (int64_t i = 0; i < O; ++i) {
+      const double* Xs = X + vv * (j + O * i);
+      double* Ys = Y2 + vv * (i + O * j);
       for (int64_t b = 0; b < V; ++b)
-        for (int64_t a = 0; a < V; ++a) {
-          double y = 0.25 * (Fvo(b, j) * zvo(a, i) - Fvo(a, j) * zvo(b, i) - Fvo(b, i) * zvo(a, j) +
-                             Fvo(a, i) * zvo(b, j));
-          double s = 0.0;
-          for (int64_t m = 0; m < O; ++m) s += gvooo(a, m, j, i) * zvo(b, m) - gvooo(b, m, j, i) * zvo(a, m);
-          for (int64_t e = 0; e < V; ++e) s += gvvvo(a, b, e, j) * zvo(e, i) - gvvvo(a, b, e, i) * zvo(e, j);
-          y += 0.25 * s;
-          for (int64_t m = 0; m < O; ++m) y -= z2(a, b, m, j) * Foo(m, i) + z2(a, b, i, m) * Foo(m, j);
-          for (int64_t e = 0; e < V; ++e) y += z2(e, b, i, j) * Fvv(e, a) + z2(a, e, i, j) * Fvv(e, b);
-          Y2[a + V * (b + V * (i + O * j))] += y;
-        }
+        for (int64_t a = 0; a < V; ++a)
+          Ys[a + V * b] += 0.25 * (Xs[a + V * b] - Xs[b + V * a]) +
+                           0.25 * (Fvo(b, j) * zvo(a, i) - Fvo(a, j) * zvo(b, i) - Fvo(b, i) * zvo(a, j) +
+                                   Fvo(a, i) * zvo(b, j));
+    }
 }
 
 void ProductTerms::direct(double* Y_oc, double* Y_vc, double* Y_vo, double* Y2, double* work) const {
@@ -484,7 +510,7 @@ void transposed_product(double* Y_oc, double* Y_vc, double* Y_vo, double* Y2, co
                         const double* const* g, const Dims& d) {
   const int64_t C = d.c(), O = d.o(), V = d.v();
   double* work = mem_take(fock_size(d) + 2 * O * O + V * V + V * O + O * C + 2 * V * O * O * O + V * V * V * O +
-                          O * O * V * C + V * V * O * C);
+                          O * O * V * C + V * V * O * C + 2 * V * V * O * O);
   const Fock F = carve_fock(work, d);
   fock_blocks(F, h, g, d, false);
   ProductTerms(F, T2, Z_oc, Z_vc, Z_vo, Z2, g, d).transposed(Y_oc, Y_vc, Y_vo, Y2, work + fock_size(d));

@@ -254,7 +254,11 @@ TEST(SnCc02c, JacobianProductsAreTheResidualDerivativesAndAdjoint) {
     oo_build_cc02c_jacobian_product(m.H.data(), m.V.data(), m.C.data(), T.data(), twice.oc.data(), twice.vc.data(),
                                     twice.vo.data(), twice.d2.data(), P.oc.data(), P.vc.data(), P.vo.data(),
                                     P.d2.data(), z.N, z.Nc, z.No, 1);
-    for (size_t q = 0; q < twice.vo.size(); ++q) EXPECT_EQ(twice.vo[q], 2.0 * JtP.vo[q]);
+    const Vec* again[4] = {&twice.oc, &twice.vc, &twice.vo, &twice.d2};
+    const Vec* once[4] = {&JtP.oc, &JtP.vc, &JtP.vo, &JtP.d2};
+    for (int b = 0; b < 4; ++b)
+      for (size_t q = 0; q < once[b]->size(); ++q)
+        EXPECT_NEAR((*again[b])[q], 2.0 * (*once[b])[q], 1e-13 * (1.0 + std::fabs((*once[b])[q])));
   }
 }
 
