@@ -211,6 +211,8 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
   double* W3 = W2 + V * O * O * O;
   double* W4 = W3 + V * V * V * O;
   double* W5 = W4 + O * O * V * C;
+  double* Tt = W5 + V * V * O * C;
+  double* X = Tt + vv * O * O;  // V^2 O^2 doubles of scratch (at least V^2 O)
   // Intermediates.
   for (int64_t j = 0; j < O; ++j)
     for (int64_t i = 0; i < O; ++i) {
@@ -257,8 +259,24 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
   for (int64_t i = 0; i < O; ++i) multiply(gvovo.p + V * O * V * i, 1, zvo.p, 1, W2 + V * O * O * i, V * O, V, O, 1.0, 0.0);
   // W3(a,b,f,i) = sum_e g(a,b,f,e) Z_vo(e,i), with g(a,b,f,e) read as
   // -g(e,f,a,b) (real orbitals), so that e is the contiguous index: W3 is
-  // stored as W3'(f,a,b,i) = W3(a,b,f,i) at f + V (a + V (b + V i)).
-  multiply(gvvvv.p, -1, zvo.p, 1, W3, V * V * V, V, O, -1.0, 0.0);
+  // stored as W3'(f,a,b,i) = W3(a,b,f,i) at f + V (a + V (b + V i)). It is
+  // antisymmetric in a, b: each b takes the pairs a < b in one product (into
+  // the scratch X), and the pairs a > b by sign.
+  const int64_t v3 = vv * V;
+  for (int64_t b = 0; b < V; ++b) {
+    multiply(gvvvv.p + v3 * b, -1, zvo.p, 1, X, V * b, V, O, -1.0, 0.0);
+    for (int64_t i = 0; i < O; ++i) {
+      const double* x = X + V * b * i;
+      double* w = W3 + v3 * i;
+      for (int64_t a = 0; a < b; ++a)
+        for (int64_t f = 0; f < V; ++f) {
+          const double y = x[f + V * a];
+          w[f + V * (a + V * b)] = y;
+          w[f + V * (b + V * a)] = -y;
+        }
+      for (int64_t f = 0; f < V; ++f) w[f + V * (b + V * b)] = 0.0;
+    }
+  }
   // W4(l,k,b,I) = sum_e Z_vo(e,l) g(e,k,b,I).
   multiply(zvo.p, -1, gvovc.p, 1, W4, O, V, O * V * C, 1.0, 0.0);
   // W5(a,b,j,I) = sum_e g(a,b,e,I) Z_vo(e,j), one I at a time.
@@ -332,8 +350,6 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
     }
   // Terms over two virtual indices: 1/2 W3(e,f,a,k) T(fe,ki) with the copy
   // Tt(e,f,i,k) = T(fe,ki), and 2 g(f,e,a,k) Z2(fe,ik), one k at a time.
-  double* Tt = work + (W5 - work) + V * V * O * C;
-  double* X = Tt + vv * O * O;
   for (int64_t k = 0; k < O; ++k)
     for (int64_t i = 0; i < O; ++i)
       for (int64_t f = 0; f < V; ++f)
