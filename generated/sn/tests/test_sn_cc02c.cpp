@@ -16,6 +16,7 @@
 #include "generated/sn/tests/sn_test_support.h"
 #include "generated/sn/sn_cc02c.h"
 #include "runtime/runtime.h"
+#include "runtime/tests/test_support.h"
 #include "scf/tests/scf_test_support.h"
 
 namespace kelvane {
@@ -364,6 +365,49 @@ TEST(SnCc02c, RelaxedDensitiesGiveTheConvergedEnergyAndNoCoreIsCc02) {
   EXPECT_NEAR(none.ED, none.E, 1e-8);
   // The core changes the energy: it is not correlated.
   EXPECT_GT(std::fabs(core.E - none.E), 1e-6);
+}
+
+// A residual norm that is not a number and a vanishing Jacobi denominator
+// stop the method with a message naming them, the orbital record untouched.
+TEST(SnCc02c, NotANumberAndVanishingDenominatorStopBeforeAnyOrbitalIsWritten) {
+  struct Case {
+    int32_t N, Nc, No;
+    const char* stop;
+  };
+  const Case cases[] = {{5, 1, 2, "a residual norm of the orbital and amplitude loop is not a number at pass 0"},
+                        {2, 1, 1, "core spin orbital 0 and occupied spin orbital 0 have equal diagonal Fock"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stop);
+    full_space_test::Model m = full_space_test::make_model(c.N, 5);
+    if (c.N == 2) {
+      // Equal diagonal elements coupled by 0.1, no two-electron integrals,
+      // the unit orbitals: the core-occupied step divides by zero.
+      m.H = {-1.0, 0.1, 0.1, -1.0};
+      m.V.assign(16, 0.0);
+      m.C = {1.0, 0.0, 0.0, 1.0};
+    } else {
+      m.H[0] = std::nan("");
+    }
+    scf_test::fresh_store();
+    mem_hook(nullptr, int64_t{1} << 26, 0);
+    const int64_t n2 = int64_t{c.N} * c.N, n4 = n2 * n2;
+    const char* names[] = {"cc_S", "cc_H", "cc_V", "cc_C", "cc_D", "cc_P"};
+    const int64_t counts[] = {n2, n2, n4, n2, n2, n4};
+    for (int r = 0; r < 6; ++r) scf_test::declare(names[r], counts[r]);
+    scf_test::put("cc_S", m.S);
+    scf_test::put("cc_H", m.H);
+    scf_test::put("cc_V", m.V);
+    scf_test::put("cc_C", m.C);
+    double* marker = mem_take(1);
+    double E = 0;
+    const std::string out = testing_support::fatal_output(
+        [&] { oo_sn_cc02c("cc_S", "cc_H", "cc_V", "cc_C", nullptr, "cc_D", "cc_P", &E, 0.0, c.N, c.Nc, c.No); });
+    mem_release(marker);
+    EXPECT_NE(out.find(c.stop), std::string::npos) << out;
+    EXPECT_NE(out.find("no orbitals are written"), std::string::npos) << out;
+    EXPECT_EQ(scf_test::get("cc_C", n2), m.C);
+    for (int r = 5; r >= 0; --r) rec_free(names[r]);
+  }
 }
 
 }  // namespace
