@@ -315,20 +315,27 @@ struct MethodRun {
   std::string out;
 };
 
-// The method on the model system through its records; E(D) from the
-// written densities, and the printed output.
-MethodRun run_method(const full_space_test::Model& m, int32_t Nc, int32_t No, bool cc02) {
+// The records of a method call, in a fresh store and pool: S, H, V and C
+// from the model, D and P declared (freed by the caller newest first).
+constexpr const char* kNames[] = {"cc_S", "cc_H", "cc_V", "cc_C", "cc_D", "cc_P"};
+void put_model_records(const full_space_test::Model& m) {
   scf_test::fresh_store();
   mem_hook(nullptr, int64_t{1} << 27, 0);
-  const int32_t N = m.N;
-  const int64_t n2 = int64_t{N} * N, n4 = n2 * n2;
-  const char* names[] = {"cc_S", "cc_H", "cc_V", "cc_C", "cc_D", "cc_P"};
+  const int64_t n2 = int64_t{m.N} * m.N, n4 = n2 * n2;
   const int64_t counts[] = {n2, n2, n4, n2, n2, n4};
-  for (int r = 0; r < 6; ++r) scf_test::declare(names[r], counts[r]);
+  for (int r = 0; r < 6; ++r) scf_test::declare(kNames[r], counts[r]);
   scf_test::put("cc_S", m.S);
   scf_test::put("cc_H", m.H);
   scf_test::put("cc_V", m.V);
   scf_test::put("cc_C", m.C);
+}
+
+// The method on the model system through its records; E(D) from the
+// written densities, and the printed output.
+MethodRun run_method(const full_space_test::Model& m, int32_t Nc, int32_t No, bool cc02) {
+  put_model_records(m);
+  const int32_t N = m.N;
+  const int64_t n2 = int64_t{N} * N, n4 = n2 * n2;
   const double nuclear = 1.25;
   MethodRun run;
   const int64_t before = pool_free();
@@ -340,7 +347,7 @@ MethodRun run_method(const full_space_test::Model& m, int32_t Nc, int32_t No, bo
   run.out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(pool_free(), before);
   const Vec D = scf_test::get("cc_D", n2), P = scf_test::get("cc_P", n4);
-  for (int r = 5; r >= 0; --r) rec_free(names[r]);
+  for (int r = 5; r >= 0; --r) rec_free(kNames[r]);
   run.ED = nuclear;
   for (int64_t q = 0; q < n2; ++q) run.ED += m.H[q] * D[q];
   for (int64_t q = 0; q < n4; ++q) run.ED += m.V[q] * P[q];
@@ -388,16 +395,8 @@ TEST(SnCc02c, NotANumberAndVanishingDenominatorStopBeforeAnyOrbitalIsWritten) {
     } else {
       m.H[0] = std::nan("");
     }
-    scf_test::fresh_store();
-    mem_hook(nullptr, int64_t{1} << 26, 0);
-    const int64_t n2 = int64_t{c.N} * c.N, n4 = n2 * n2;
-    const char* names[] = {"cc_S", "cc_H", "cc_V", "cc_C", "cc_D", "cc_P"};
-    const int64_t counts[] = {n2, n2, n4, n2, n2, n4};
-    for (int r = 0; r < 6; ++r) scf_test::declare(names[r], counts[r]);
-    scf_test::put("cc_S", m.S);
-    scf_test::put("cc_H", m.H);
-    scf_test::put("cc_V", m.V);
-    scf_test::put("cc_C", m.C);
+    put_model_records(m);
+    const int64_t n2 = int64_t{c.N} * c.N;
     double* marker = mem_take(1);
     double E = 0;
     const std::string out = testing_support::fatal_output(
@@ -406,7 +405,7 @@ TEST(SnCc02c, NotANumberAndVanishingDenominatorStopBeforeAnyOrbitalIsWritten) {
     EXPECT_NE(out.find(c.stop), std::string::npos) << out;
     EXPECT_NE(out.find("no orbitals are written"), std::string::npos) << out;
     EXPECT_EQ(scf_test::get("cc_C", n2), m.C);
-    for (int r = 5; r >= 0; --r) rec_free(names[r]);
+    for (int r = 5; r >= 0; --r) rec_free(kNames[r]);
   }
 }
 
