@@ -374,6 +374,45 @@ TEST(SnCc02c, RelaxedDensitiesGiveTheConvergedEnergyAndNoCoreIsCc02) {
   EXPECT_GT(std::fabs(core.E - none.E), 1e-6);
 }
 
+// The relaxed one-particle density is the derivative of the energy under a
+// one-electron perturbation H + l X (a field in place of the dipole
+// integrals): sum X Dnn = (E(+l) - E(-l)) / 2l, for CC02C with a core and
+// for CC02.
+TEST(SnCc02c, RelaxedDensityIsTheFiniteFieldDerivativeOfTheEnergy) {
+  const full_space_test::Model m0 = full_space_test::make_model(7, 77);
+  const int64_t n = m0.N, n2 = n * n;
+  Vec X = random_vec(n2, 78, 0.2);
+  for (int64_t p = 0; p < n; ++p)
+    for (int64_t q = 0; q < p; ++q) X[q * n + p] = X[p * n + q];
+  for (bool cc02 : {false, true}) {
+    SCOPED_TRACE(cc02 ? "CC02" : "CC02C");
+    const int32_t Nc = cc02 ? 0 : 1, No = cc02 ? 3 : 2;
+    Vec D;
+    {
+      put_model_records(m0);
+      MethodRun run;
+      testing::internal::CaptureStdout();
+      if (cc02)
+        oo_sn_cc02("cc_S", "cc_H", "cc_V", "cc_C", nullptr, "cc_D", "cc_P", &run.E, 0.0, m0.N, No);
+      else
+        oo_sn_cc02c("cc_S", "cc_H", "cc_V", "cc_C", nullptr, "cc_D", "cc_P", &run.E, 0.0, m0.N, Nc, No);
+      testing::internal::GetCapturedStdout();
+      D = scf_test::get("cc_D", n2);
+      for (int r = 5; r >= 0; --r) rec_free(kNames[r]);
+    }
+    const double l = 1e-3;
+    double E[2];
+    for (int side = 0; side < 2; ++side) {
+      full_space_test::Model m = m0;
+      for (int64_t q = 0; q < n2; ++q) m.H[q] += (side == 0 ? l : -l) * X[q];
+      E[side] = run_method(m, Nc, No, cc02).E;
+    }
+    double dipole = 0;
+    for (int64_t q = 0; q < n2; ++q) dipole += X[q] * D[q];
+    EXPECT_NEAR(dipole, (E[0] - E[1]) / (2 * l), 1e-6);
+  }
+}
+
 // A residual norm that is not a number and a vanishing Jacobi denominator
 // stop the method with a message naming them, the orbital record untouched.
 TEST(SnCc02c, NotANumberAndVanishingDenominatorStopBeforeAnyOrbitalIsWritten) {
