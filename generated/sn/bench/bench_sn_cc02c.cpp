@@ -101,4 +101,23 @@ void BM_sn_cc02c_multiplier_iteration(benchmark::State& state) {
 }
 BENCHMARK(BM_sn_cc02c_multiplier_iteration)->Unit(benchmark::kMillisecond);
 
+// The same product without a core at the size of the CC02 benchmark (water
+// 6-31G over spin orbitals, N = 26, No = 10), where it equals the CC02
+// transposed product: its cost beside BM_sn_cc02_multiplier_iteration.
+void BM_sn_cc02c_multiplier_iteration_no_core(benchmark::State& state) {
+  constexpr int32_t N = 26, No = 10, Nv = N - No;
+  const int64_t vo = int64_t{Nv} * No, d2 = vo * vo;
+  System s;
+  const std::vector<double> Z = random_array(vo + d2, 5), T = random_array(d2, 4);
+  const Cc02cBlocks b = oo_cc02c_jacobian_blocks(s.H.data(), s.V.data(), s.C.data(), N, 0, No);
+  std::vector<double> Y(vo + d2);
+  for (auto _ : state) {
+    oo_cc02c_jacobian_on_blocks(b, T.data(), Y.data(), Y.data(), Y.data(), Y.data() + vo, Z.data(), Z.data(),
+                                Z.data(), Z.data() + vo, 0, No, Nv, 1);
+    benchmark::DoNotOptimize(Y.data());
+  }
+  mem_release(b.h[0]);
+}
+BENCHMARK(BM_sn_cc02c_multiplier_iteration_no_core)->Unit(benchmark::kMillisecond);
+
 }  // namespace
