@@ -237,22 +237,11 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
         for (int64_t e = 0; e < V; ++e) s += zvo(e, k) * t(a, e, i, k);
       Q[a + V * i] = s;
     }
-  for (int64_t I = 0; I < C; ++I)
-    for (int64_t k = 0; k < O; ++k) {
-      double s = 0.0;
-      for (int64_t l = 0; l < O; ++l)
-        for (int64_t b = 0; b < V; ++b)
-          for (int64_t a = 0; a < V; ++a) s += t(a, b, l, k) * gvvoc(a, b, l, I);
-      Moc[k + O * I] = s;
-    }
-  for (int64_t k = 0; k < O; ++k)
-    for (int64_t i = 0; i < O; ++i) {
-      double s = 0.0;
-      for (int64_t l = 0; l < O; ++l)
-        for (int64_t b = 0; b < V; ++b)
-          for (int64_t a = 0; a < V; ++a) s += t(a, b, k, l) * gvvoo(a, b, i, l);
-      Moo[i + O * k] = s;
-    }
+  // M_oc(k,I) = sum over l, a, b of T(ab,lk) g(a,b,l,I), and M_oo(i,k) =
+  // sum over l, a, b of T(ab,kl) g(a,b,i,l), one l at a time.
+  multiply(T2, -1, gvvoc.p, 1, Moc, O, V * V * O, C, 1.0, 0.0);
+  vec_fill(Moo, 0.0, O * O);
+  for (int64_t l = 0; l < O; ++l) multiply(gvvoo.p + vv * O * l, -1, T2 + vv * O * l, 1, Moo, O, V * V, O, 1.0, 1.0);
   // W1(a,k,j,i) = sum_e T(ae,ji) Z_vo(e,k), one (j,i) slice at a time.
   for (int64_t s = 0; s < O * O; ++s) multiply(T2 + vv * s, 1, zvo.p, 1, W1 + V * O * s, V, V, O, 1.0, 0.0);
   // W2(a,k,j,i) = sum_e g(a,k,e,i) Z_vo(e,j), one i at a time.
