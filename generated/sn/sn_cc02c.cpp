@@ -270,7 +270,7 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
   multiply(zvo.p, -1, gvovc.p, 1, W4, O, V, O * V * C, 1.0, 0.0);
   // W5(a,b,j,I) = sum_e g(a,b,e,I) Z_vo(e,j), one I at a time.
   for (int64_t I = 0; I < C; ++I) multiply(gvvvc.p + V * V * V * I, 1, zvo.p, 1, W5 + V * V * O * I, V * V, V, O, 1.0, 0.0);
-  const Block4 w1{W1, V, O, O}, w4_{W4, O, O, V}, w5{W5, V, V, O};
+  const Block4 w1{W1, V, O, O}, w4{W4, O, O, V}, w5{W5, V, V, O};
   const Block2 doo{Doo, O}, dvv{Dvv, V}, q{Q, V}, moc{Moc, O}, moo{Moo, O};
   // Y_oc(i,I).
   for (int64_t I = 0; I < C; ++I)
@@ -311,7 +311,7 @@ void ProductTerms::transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* 
           for (int64_t k = 0; k < O; ++k) y -= 0.5 * goooc(l, m, k, I) * w1(a, k, l, m);
       for (int64_t l = 0; l < O; ++l)
         for (int64_t k = 0; k < O; ++k)
-          for (int64_t e = 0; e < V; ++e) y += t(a, e, k, l) * w4_(k, l, e, I) + 2.0 * goovc(l, k, e, I) * z2(a, e, l, k);
+          for (int64_t e = 0; e < V; ++e) y += t(a, e, k, l) * w4(k, l, e, I) + 2.0 * goovc(l, k, e, I) * z2(a, e, l, k);
       Y_vc[a + V * I] += y;
     }
   // Y_vo(a,i).

@@ -67,6 +67,8 @@ void oo_cc02c_jacobian_on_blocks(const Cc02cBlocks& b, const double* T2, double*
                                  const double* Z2, int32_t Nc, int32_t No, int32_t Nv, int32_t flag);
 
 // The kernels add to the four Y arrays; the twenty blocks in table order.
+// The transposed kernel reads the vvvv block through its symmetries,
+// <ab||fe> = -<ef||ab> = <ef||ba>, as blocks of real orbitals have them.
 void gk_s_oo_cc02c_jacobian_transposed(double* Y_oc, double* Y_vc, double* Y_vo, double* Y2, const double* T2,
                                        const double* Z_oc, const double* Z_vc, const double* Z_vo, const double* Z2,
                                        const double* h_cc, const double* h_oc, const double* h_vc,
