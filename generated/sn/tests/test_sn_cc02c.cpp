@@ -161,7 +161,8 @@ TEST(SnCc02c, ReferenceEnergyIsThatOfAllOccupiedOrbitals) {
     double E0 = 0, E2 = 0;
     const int64_t vo = int64_t{z.N - Nocc} * Nocc;
     Vec R1(vo), R2(vo * vo), Foo(int64_t{Nocc} * Nocc), Fvv(int64_t{z.N - Nocc} * (z.N - Nocc));
-    oo_sn_cc02_energy_residuals(m.H.data(), m.V.data(), m.C.data(), zero.data(), &E0, &E2, R1.data(), R2.data(),
+    const Vec zero_all(R2.size(), 0.0);
+    oo_sn_cc02_energy_residuals(m.H.data(), m.V.data(), m.C.data(), zero_all.data(), &E0, &E2, R1.data(), R2.data(),
                                 Foo.data(), Fvv.data(), z.N, Nocc);
     EXPECT_NEAR(r.E0, E0, 1e-12);
     // The core rows of the large occupied set: F_cc and G_oc are its blocks.
