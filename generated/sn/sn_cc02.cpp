@@ -40,21 +40,56 @@ double* three_blocks(double* at, const double* V, const double* Co, const double
   return *vvvo + v * v * v * o;
 }
 
-// hoo, hvo, hvv, <oo||oo>, <vo||oo>, <vo||vo>, <vv||oo>, <vv||vo> and, when
-// asked, <vv||vv>, in one pool block starting at hoo (the caller releases it).
-struct OrbitalBlocks {
-  double *hoo, *hvo, *hvv, *oooo, *vooo, *vovo, *vvoo, *vvvo, *vvvv;
-};
+double quarter_energy(const double* Rvvoo, const double* T, int64_t count) {
+  return 0.25 * vec_dot(Rvvoo, T, count);
+}
 
-OrbitalBlocks orbital_blocks(const double* H, const double* V, const double* C, int32_t N, int32_t No,
-                             bool with_vvvv) {
+}  // namespace
+
+// The Fock elements of the products, each summed as the kernels of the
+// multiplier loop sum it: f(i,j) = hoo + sum_k <ik||jk>, f(a,b) = hvv +
+// sum_k <ak||bk>, f(a,i) = hvo + sum_k <ak||ik>.
+static void cc02_fock_oo_vv(double* foo, double* fvv, const double* hoo, const double* hvv, const double* Roooo,
+                            const double* Rvovo, int32_t No, int32_t Nv) {
+  const Blocks x{No, Nv};
+  const int64_t o = No, v = Nv;
+  for (int64_t j = 0; j < o; ++j)
+    for (int64_t i = 0; i < o; ++i) {
+      double f = hoo[x.oo(i, j)];
+      for (int64_t k = 0; k < o; ++k) f += Roooo[x.oooo(i, k, j, k)];
+      foo[x.oo(i, j)] = f;
+    }
+  for (int64_t b = 0; b < v; ++b)
+    for (int64_t a = 0; a < v; ++a) {
+      double f = hvv[x.vv(a, b)];
+      for (int64_t k = 0; k < o; ++k) f += Rvovo[x.vovo(a, k, b, k)];
+      fvv[x.vv(a, b)] = f;
+    }
+}
+
+static void cc02_fock_tables(double* foo, double* fvv, double* fvo, const double* hoo, const double* hvo,
+                             const double* hvv, const double* Roooo, const double* Rvooo, const double* Rvovo,
+                             int32_t No, int32_t Nv) {
+  const Blocks x{No, Nv};
+  const int64_t o = No, v = Nv;
+  cc02_fock_oo_vv(foo, fvv, hoo, hvv, Roooo, Rvovo, No, Nv);
+  for (int64_t i = 0; i < o; ++i)
+    for (int64_t a = 0; a < v; ++a) {
+      double f = hvo[x.vo(a, i)];
+      for (int64_t k = 0; k < o; ++k) f += Rvooo[x.vooo(a, k, i, k)];
+      fvo[x.vo(a, i)] = f;
+    }
+}
+
+Cc02Blocks oo_sn_cc02_orbital_blocks(const double* H, const double* V, const double* C, int32_t N, int32_t No,
+                                     bool with_vvvv) {
   const int32_t Nv = N - No;
   const int64_t n = N, o = No, v = Nv;
   const double* Co = C;
   const double* Cv = C + o * n;
-  OrbitalBlocks b{};
+  Cc02Blocks b{};
   b.hoo = mem_take(o * o + o * v + v * v + o * o * o * o + o * o * o * v + 2 * o * o * v * v + o * v * v * v +
-                   (with_vvvv ? v * v * v * v : 0));
+                   (with_vvvv ? v * v * v * v : 0) + o * o + v * v + v * o);
   b.hvo = b.hoo + o * o;
   b.hvv = b.hvo + v * o;
   b.oooo = b.hvv + v * v;
@@ -63,6 +98,9 @@ OrbitalBlocks orbital_blocks(const double* H, const double* V, const double* C, 
   b.vvoo = b.vovo + v * o * v * o;
   b.vvvo = b.vvoo + v * v * o * o;
   b.vvvv = with_vvvv ? b.vvvo + v * v * v * o : nullptr;
+  b.foo = b.vvvo + v * v * v * o + (with_vvvv ? v * v * v * v : 0);
+  b.fvv = b.foo + o * o;
+  b.fvo = b.fvv + v * v;
   oo_transform_two_index(b.hoo, H, Co, Co, N, No, No, 0);
   oo_transform_two_index(b.hvo, H, Cv, Co, N, Nv, No, 0);
   oo_transform_two_index(b.hvv, H, Cv, Cv, N, Nv, Nv, 0);
@@ -72,14 +110,9 @@ OrbitalBlocks orbital_blocks(const double* H, const double* V, const double* C, 
   antisymmetrised_block(b.vvoo, V, Cv, Cv, Co, Co, N, Nv, Nv, No, No);
   antisymmetrised_block(b.vvvo, V, Cv, Cv, Cv, Co, N, Nv, Nv, Nv, No);
   if (with_vvvv) antisymmetrised_block(b.vvvv, V, Cv, Cv, Cv, Cv, N, Nv, Nv, Nv, Nv);
+  cc02_fock_tables(b.foo, b.fvv, b.fvo, b.hoo, b.hvo, b.hvv, b.oooo, b.vooo, b.vovo, No, Nv);
   return b;
 }
-
-double quarter_energy(const double* Rvvoo, const double* T, int64_t count) {
-  return 0.25 * vec_dot(Rvvoo, T, count);
-}
-
-}  // namespace
 
 void oo_sn_cc02_energy_residuals(const double* H, const double* V, const double* C, const double* T, double* E0,
                                  double* E2, double* R1, double* R2, double* Foo, double* Fvv, int32_t N,
@@ -112,7 +145,7 @@ void oo_sn_cc02_energy_residuals(const double* H, const double* V, const double*
 void oo_sn_cc02_energy_residuals_mo(const double* H, const double* V, const double* C, const double* T, double* E0,
                                     double* E2, double* R1, double* R2, double* Foo, double* Fvv, int32_t N,
                                     int32_t No) {
-  const OrbitalBlocks b = orbital_blocks(H, V, C, N, No, false);
+  const Cc02Blocks b = oo_sn_cc02_orbital_blocks(H, V, C, N, No, false);
   gk_s_cc02_energy_residuals(E0, E2, R1, R2, Foo, Fvv, b.hoo, b.hvo, b.hvv, b.oooo, b.vooo, b.vovo, b.vvoo, b.vvvo,
                              T, No, N - No);
   mem_release(b.hoo);
@@ -121,11 +154,8 @@ void oo_sn_cc02_energy_residuals_mo(const double* H, const double* V, const doub
 void oo_sn_cc02_jacobian_product(const double* H, const double* V, const double* C, const double* T, double* R1,
                                  double* R2, const double* Z1, const double* Z2, int32_t N, int32_t No,
                                  int32_t flag) {
-  if (flag == 0)
-    run_fatal_stop_printf("\n the forward Jacobian product of the spin-orbital CC02 is not available in this build\n");
-  const OrbitalBlocks b = orbital_blocks(H, V, C, N, No, true);
-  gk_s_cc02_jacobian_transposed(R1, R2, T, Z1, Z2, b.hoo, b.hvo, b.hvv, b.oooo, b.vooo, b.vovo, b.vvoo, b.vvvo,
-                                b.vvvv, No, N - No);
+  const Cc02Blocks b = oo_sn_cc02_orbital_blocks(H, V, C, N, No, true);
+  oo_sn_cc02_jacobian_on_blocks(b, T, R1, R2, Z1, Z2, No, N - No, flag);
   mem_release(b.hoo);
 }
 
@@ -277,8 +307,10 @@ void oo_sn_cc02(const char* S, const char* H, const char* V, const char* C, cons
     oo_sn_cc02_lambda_rhs(h, g, c, T2, B1, B2, N, No);
     vec_fill(Z1, 0.0, s1);
     vec_fill(Z2, 0.0, s2);
+    // The orbitals are fixed in this loop: its blocks are formed once.
+    const Cc02Blocks blocks = oo_sn_cc02_orbital_blocks(h, g, c, N, No, true);
     for (int32_t it = 0; it < kPasses; ++it) {
-      oo_sn_cc02_jacobian_product(h, g, c, T2, R1, R2, Z1, Z2, N, No, 1);
+      oo_sn_cc02_jacobian_on_blocks(blocks, T2, R1, R2, Z1, Z2, No, Nv, 1);
       vec_axpy(R1, B1, 1.0, s1);
       vec_axpy(R2, B2, 1.0, s2);
       g1 = std::sqrt(vec_dot(R1, R1, s1));
@@ -294,6 +326,7 @@ void oo_sn_cc02(const char* S, const char* H, const char* V, const char* C, cons
       gk_s_amp_t1_update(Z1, R1, Foo, Fvv, 0.0, No, Nv);
       gk_s_amp_t2_update(Z2, R2, Foo, Fvv, 0.0, No, Nv);
     }
+    mem_release(blocks.hoo);
     oo_sn_cc02_densities(h, g, c, T2, Z1, Z2, N, No);
     rec_write(D, 0, h, 8 * n2);
     rec_write(P, 0, g, 8 * n4);
@@ -316,18 +349,7 @@ void gk_s_cc02_energy_residuals(double* E0, double* E2, double* R1, double* R2, 
   }
   *E0 = e0;
   *E2 = quarter_energy(Rvvoo, T, v * v * o * o);
-  for (int64_t j = 0; j < o; ++j)
-    for (int64_t i = 0; i < o; ++i) {
-      double f = hoo[x.oo(i, j)];
-      for (int64_t k = 0; k < o; ++k) f += Roooo[x.oooo(i, k, j, k)];
-      Foo[x.oo(i, j)] = f;
-    }
-  for (int64_t b = 0; b < v; ++b)
-    for (int64_t a = 0; a < v; ++a) {
-      double f = hvv[x.vv(a, b)];
-      for (int64_t k = 0; k < o; ++k) f += Rvovo[x.vovo(a, k, b, k)];
-      Fvv[x.vv(a, b)] = f;
-    }
+  cc02_fock_oo_vv(Foo, Fvv, hoo, hvv, Roooo, Rvovo, No, Nv);
   // f(a,i), formed where it is needed (this route is a check, not the method's).
   auto fvo = [&](int64_t a, int64_t i) {
     double f = hvo[x.vo(a, i)];
@@ -437,27 +459,110 @@ void gk_s_cc02_densities(double* Doo, double* Dvo, double* Dvv, double* Poooo, d
         }
 }
 
-void gk_s_cc02_jacobian_transposed(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
-                                   const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
-                                   const double* Rvooo, const double* Rvovo, const double* Rvvoo,
-                                   const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv) {
+// The forward product, J (Z1, Z2), term by term; the Fock elements from
+// their tables.
+static void cc02_forward_terms(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
+                               const double* Roooo, const double* Rvooo, const double* Rvovo, const double* Rvvoo,
+                               const double* Rvvvo, const double* Rvvvv, const double* foo_t, const double* fvv_t,
+                               const double* fvo_t, int32_t No, int32_t Nv) {
   const Blocks x{No, Nv};
   const int64_t o = No, v = Nv;
-  auto foo = [&](int64_t i, int64_t j) {
-    double f = hoo[x.oo(i, j)];
-    for (int64_t k = 0; k < o; ++k) f += Roooo[x.oooo(i, k, j, k)];
-    return f;
-  };
-  auto fvv = [&](int64_t a, int64_t b) {
-    double f = hvv[x.vv(a, b)];
-    for (int64_t k = 0; k < o; ++k) f += Rvovo[x.vovo(a, k, b, k)];
-    return f;
-  };
-  auto fvo = [&](int64_t a, int64_t i) {
-    double f = hvo[x.vo(a, i)];
-    for (int64_t k = 0; k < o; ++k) f += Rvooo[x.vooo(a, k, i, k)];
-    return f;
-  };
+  auto f_oo = [&](int64_t i, int64_t j) { return foo_t[x.oo(i, j)]; };
+  auto f_vv = [&](int64_t a, int64_t b) { return fvv_t[x.vv(a, b)]; };
+  auto f_vo = [&](int64_t a, int64_t i) { return fvo_t[x.vo(a, i)]; };
+  auto t = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return T[x.vvoo(a, b, i, j)]; };
+  auto z1 = [&](int64_t a, int64_t i) { return Z1[x.vo(a, i)]; };
+  auto z2 = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return Z2[x.vvoo(a, b, i, j)]; };
+  auto oooo = [&](int64_t i, int64_t j, int64_t k, int64_t l) { return Roooo[x.oooo(i, j, k, l)]; };
+  auto vooo = [&](int64_t a, int64_t i, int64_t j, int64_t k) { return Rvooo[x.vooo(a, i, j, k)]; };
+  auto vovo = [&](int64_t a, int64_t i, int64_t b, int64_t j) { return Rvovo[x.vovo(a, i, b, j)]; };
+  auto vvoo = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return Rvvoo[x.vvoo(a, b, i, j)]; };
+  auto vvvo = [&](int64_t a, int64_t b, int64_t c, int64_t i) { return Rvvvo[x.vvvo(a, b, c, i)]; };
+  auto vvvv = [&](int64_t a, int64_t b, int64_t c, int64_t d) { return Rvvvv[x.vvvv(a, b, c, d)]; };
+  for (int64_t i = 0; i < o; ++i)
+    for (int64_t a = 0; a < v; ++a) {
+      double r = 0.0;
+      for (int64_t j = 0; j < o; ++j) r -= f_oo(j, i) * z1(a, j);
+      for (int64_t b = 0; b < v; ++b) r += f_vv(a, b) * z1(b, i);
+      for (int64_t k = 0; k < o; ++k)
+        for (int64_t b = 0; b < v; ++b) {
+          r += (vvoo(a, b, i, k) - vovo(a, k, b, i)) * z1(b, k);
+          const double tabik = t(a, b, i, k);
+          for (int64_t l = 0; l < o; ++l) r -= f_oo(l, k) * z1(b, l) * tabik;
+          for (int64_t c = 0; c < v; ++c) {
+            r += f_vv(b, c) * z1(c, k) * tabik;
+            for (int64_t n = 0; n < o; ++n) r += (vvoo(b, c, k, n) - vovo(b, n, c, k)) * z1(c, n) * tabik;
+          }
+        }
+      for (int64_t k = 0; k < o; ++k)
+        for (int64_t l = 0; l < o; ++l)
+          for (int64_t b = 0; b < v; ++b) {
+            const double tablk = t(a, b, l, k);
+            for (int64_t j = 0; j < o; ++j) r += 0.5 * oooo(j, i, k, l) * z1(b, j) * tablk;
+            for (int64_t c = 0; c < v; ++c)
+              r += 0.5 * (-vvoo(b, c, k, l) * z1(c, i) - vovo(b, i, c, l) * z1(c, k) + vovo(b, i, c, k) * z1(c, l)) *
+                   tablk;
+          }
+      for (int64_t k = 0; k < o; ++k)
+        for (int64_t b = 0; b < v; ++b)
+          for (int64_t c = 0; c < v; ++c) {
+            const double tcbik = t(c, b, i, k);
+            for (int64_t l = 0; l < o; ++l)
+              r += 0.5 * (vovo(b, l, a, k) * z1(c, l) - vovo(c, l, a, k) * z1(b, l) - vvoo(c, b, l, k) * z1(a, l)) *
+                   tcbik;
+            for (int64_t d = 0; d < v; ++d) r += 0.5 * vvvv(c, b, a, d) * z1(d, k) * tcbik;
+          }
+      for (int64_t l = 0; l < o; ++l)
+        for (int64_t b = 0; b < v; ++b) {
+          r += f_vo(b, l) * z2(a, b, i, l);
+          for (int64_t n = 0; n < o; ++n) r -= 0.5 * vooo(b, i, l, n) * z2(a, b, n, l);
+          for (int64_t c = 0; c < v; ++c) r += 0.5 * vvvo(c, b, a, l) * z2(c, b, i, l);
+        }
+      R1[x.vo(a, i)] = r;
+    }
+  for (int64_t j = 0; j < o; ++j)
+    for (int64_t i = 0; i < o; ++i)
+      for (int64_t b = 0; b < v; ++b)
+        for (int64_t a = 0; a < v; ++a) {
+          double r = 0.0;
+          for (int64_t l = 0; l < o; ++l) {
+            r += vooo(b, l, i, j) * z1(a, l) - vooo(a, l, i, j) * z1(b, l);
+            r -= f_oo(i, l) * z2(a, b, l, j) + f_oo(j, l) * z2(a, b, i, l);
+          }
+          for (int64_t c = 0; c < v; ++c) {
+            r += vvvo(a, b, c, j) * z1(c, i) - vvvo(a, b, c, i) * z1(c, j);
+            r += f_vv(a, c) * z2(c, b, i, j) + f_vv(b, c) * z2(a, c, i, j);
+          }
+          for (int64_t l = 0; l < o; ++l)
+            for (int64_t c = 0; c < v; ++c) {
+              r -= f_vo(c, l) * (z1(c, i) * t(a, b, l, j) + z1(c, j) * t(a, b, i, l));
+              r -= z1(c, l) * (f_vo(c, i) * t(a, b, l, j) + f_vo(c, j) * t(a, b, i, l));
+              r -= f_vo(c, l) * (z1(a, l) * t(c, b, i, j) + z1(b, l) * t(a, c, i, j));
+              r -= z1(c, l) * (f_vo(a, l) * t(c, b, i, j) + f_vo(b, l) * t(a, c, i, j));
+              for (int64_t n = 0; n < o; ++n)
+                r += z1(c, n) * (vooo(c, i, l, n) * t(a, b, l, j) + vooo(c, j, l, n) * t(a, b, i, l) +
+                                 vooo(c, l, i, n) * t(a, b, l, j) + vooo(c, l, j, n) * t(a, b, i, l));
+            }
+          for (int64_t n = 0; n < o; ++n)
+            for (int64_t d = 0; d < v; ++d)
+              for (int64_t c = 0; c < v; ++c)
+                r += z1(d, n) * (vvvo(a, d, c, n) * t(c, b, i, j) + vvvo(b, d, c, n) * t(a, c, i, j) +
+                                 vvvo(c, d, a, n) * t(c, b, i, j) + vvvo(c, d, b, n) * t(a, c, i, j));
+          R2[x.vvoo(a, b, i, j)] = r;
+        }
+}
+
+// The transposed product with the Fock elements read from their tables
+// (foo at i + No j, fvv at a + Nv b, fvo at a + Nv i).
+static void cc02_transposed_terms(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
+                                  const double* Roooo, const double* Rvooo, const double* Rvovo, const double* Rvvoo,
+                                  const double* Rvvvo, const double* Rvvvv, const double* foo_t, const double* fvv_t,
+                                  const double* fvo_t, int32_t No, int32_t Nv) {
+  const Blocks x{No, Nv};
+  const int64_t o = No, v = Nv;
+  auto foo = [&](int64_t i, int64_t j) { return foo_t[x.oo(i, j)]; };
+  auto fvv = [&](int64_t a, int64_t b) { return fvv_t[x.vv(a, b)]; };
+  auto fvo = [&](int64_t a, int64_t i) { return fvo_t[x.vo(a, i)]; };
   auto t = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return T[x.vvoo(a, b, i, j)]; };
   auto z1 = [&](int64_t a, int64_t i) { return Z1[x.vo(a, i)]; };
   auto z2 = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return Z2[x.vvoo(a, b, i, j)]; };
@@ -558,6 +663,42 @@ void gk_s_cc02_jacobian_transposed(double* R1, double* R2, const double* T, cons
           R2[x.vvoo(a, b, j, i)] = -y;
           R2[x.vvoo(b, a, j, i)] = y;
         }
+}
+
+void gk_s_cc02_jacobian_transposed(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
+                                   const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
+                                   const double* Rvooo, const double* Rvovo, const double* Rvvoo,
+                                   const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  const int64_t o = No, v = Nv;
+  double* foo = mem_take(o * o + v * v + v * o);
+  double* fvv = foo + o * o;
+  double* fvo = fvv + v * v;
+  cc02_fock_tables(foo, fvv, fvo, hoo, hvo, hvv, Roooo, Rvooo, Rvovo, No, Nv);
+  cc02_transposed_terms(R1, R2, T, Z1, Z2, Roooo, Rvooo, Rvovo, Rvvoo, Rvvvo, Rvvvv, foo, fvv, fvo, No, Nv);
+  mem_release(foo);
+}
+
+void gk_s_cc02_jacobian(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
+                        const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
+                        const double* Rvooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvo,
+                        const double* Rvvvv, int32_t No, int32_t Nv) {
+  const int64_t o = No, v = Nv;
+  double* foo = mem_take(o * o + v * v + v * o);
+  double* fvv = foo + o * o;
+  double* fvo = fvv + v * v;
+  cc02_fock_tables(foo, fvv, fvo, hoo, hvo, hvv, Roooo, Rvooo, Rvovo, No, Nv);
+  cc02_forward_terms(R1, R2, T, Z1, Z2, Roooo, Rvooo, Rvovo, Rvvoo, Rvvvo, Rvvvv, foo, fvv, fvo, No, Nv);
+  mem_release(foo);
+}
+
+void oo_sn_cc02_jacobian_on_blocks(const Cc02Blocks& b, const double* T, double* R1, double* R2, const double* Z1,
+                                   const double* Z2, int32_t No, int32_t Nv, int32_t flag) {
+  if (flag != 0)
+    cc02_transposed_terms(R1, R2, T, Z1, Z2, b.oooo, b.vooo, b.vovo, b.vvoo, b.vvvo, b.vvvv, b.foo, b.fvv, b.fvo, No,
+                          Nv);
+  else
+    cc02_forward_terms(R1, R2, T, Z1, Z2, b.oooo, b.vooo, b.vovo, b.vvoo, b.vvvo, b.vvvv, b.foo, b.fvv, b.fvo, No,
+                       Nv);
 }
 
 }  // namespace kelvane

@@ -41,16 +41,38 @@ void oo_sn_cc02_energy_residuals_mo(const double* H, const double* V, const doub
 void oo_sn_cc02_lambda_rhs(const double* H, const double* V, const double* C, const double* T, double* B1,
                            double* B2, int32_t N, int32_t No);
 
-// R1, R2 = the transposed Jacobian of (R1, R2) with respect to the rotation
-// angles and the amplitudes, applied to (Z1, Z2); flag 0 is refused by the
-// step (the forward product is not built). R2 comes out antisymmetric.
+// R1, R2 = the Jacobian of (R1, R2) with respect to the rotation angles and
+// the amplitudes (flag 0), or its transpose (any other flag), applied to
+// (Z1, Z2); the transposed R2 comes out antisymmetric. Forms its nine
+// blocks on every call.
 void oo_sn_cc02_jacobian_product(const double* H, const double* V, const double* C, const double* T, double* R1,
                                  double* R2, const double* Z1, const double* Z2, int32_t N, int32_t No,
                                  int32_t flag);
+// The kernels overwrite R1 and R2; they form the Fock elements f(i,j),
+// f(a,b), f(a,i) they read from the h blocks and <oo||oo>, <vo||vo>,
+// <vo||oo> (one small pool block).
 void gk_s_cc02_jacobian_transposed(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
                                    const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
                                    const double* Rvooo, const double* Rvovo, const double* Rvvoo,
                                    const double* Rvvvo, const double* Rvvvv, int32_t No, int32_t Nv);
+void gk_s_cc02_jacobian(double* R1, double* R2, const double* T, const double* Z1, const double* Z2,
+                        const double* hoo, const double* hvo, const double* hvv, const double* Roooo,
+                        const double* Rvooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvo,
+                        const double* Rvvvv, int32_t No, int32_t Nv);
+
+// The orbital blocks hoo, hvo, hvv, <oo||oo>, <vo||oo>, <vo||vo>, <vv||oo>,
+// <vv||vo> and (when formed) <vv||vv>, with the Fock elements foo, fvv, fvo
+// of the products, in one pool block starting at hoo: the multiplier loop
+// forms them once, as its orbitals do not change (the caller releases hoo).
+struct Cc02Blocks {
+  double *hoo, *hvo, *hvv, *oooo, *vooo, *vovo, *vvoo, *vvvo, *vvvv, *foo, *fvv, *fvo;
+};
+Cc02Blocks oo_sn_cc02_orbital_blocks(const double* H, const double* V, const double* C, int32_t N, int32_t No,
+                                     bool with_vvvv);
+// The product of oo_sn_cc02_jacobian_product on blocks already formed, the
+// same bit for bit.
+void oo_sn_cc02_jacobian_on_blocks(const Cc02Blocks& b, const double* T, double* R1, double* R2, const double* Z1,
+                                   const double* Z2, int32_t No, int32_t Nv, int32_t flag);
 
 // The density blocks of the multipliers Z1, Z2 (printed, each under its
 // name), then H becomes the one-particle density Dnn over the basis

@@ -6,6 +6,7 @@
 #include "generated/setup/front_refusal.h"
 #include "generated/restricted_full_space/full_space_support.h"
 #include "generated/sn/sn_cc02.h"
+#include "generated/sn/sn_cc02c.h"
 #include "generated/sn/sn_full_space.h"
 #include "linalg/vector.h"
 #include "ri/ri_integral_list.h"
@@ -25,7 +26,7 @@ constexpr SnMethod kMethods[] = {
     {"CCD&MP2", true, true},
     {"CCSD&MP2", true, true},
     {"CC02", true, false},
-    {"CC02C", false, false},
+    {"CC02C", true, false},
 };
 
 const SnMethod* find_method(const char* name) {
@@ -76,7 +77,12 @@ int64_t oo_sn_pool_bytes(int64_t n, int64_t m, int64_t Nocc) {
   const int64_t oovv = No * No * Nv * Nv, oouu = No * No * Nu * Nu;
   const int64_t method = N4 + 2 * N * N2 + 12 * N2 + 3 * N * M + 3 * M * M + 3 * oovv + 6 * oouu + Nu * Nu * Nu * Nu +
                          2 * No * No * No * No + Nu * Nu * Nu * No + Nu * No * No * No + 4 * Nu * Nu + 4 * No * Nu;
-  return 8 * (fill > method ? fill : method) + 64 * 64;
+  // CC02C keeps V and the two-particle density, and its multiplier loop
+  // the orbital blocks (at most N^4 together) besides the kernel scratch.
+  const int64_t cc02c = 3 * N4 + 2 * N * N2 + 16 * N2 + 20 * oovv + 64 * N;
+  int64_t most = fill > method ? fill : method;
+  if (cc02c > most) most = cc02c;
+  return 8 * most + 64 * 64;
 }
 
 void oo_check_sn_theory(const FullSpaceRequest& q) {
@@ -257,6 +263,8 @@ void oo_dispatch_sn_method(const char* ci_Snn, const char* ci_Hnn, const char* c
     oo_sn_ccsd_mp2(ci_Snn, ci_Hnn, ci_Vnnnn, ci_Cno, ci_Snm, ci_Smm, energy, nuclear_repulsion, N, M, Nc, No);
   else if (std::strcmp(method, "CC02") == 0)
     oo_sn_cc02(ci_Snn, ci_Hnn, ci_Vnnnn, ci_Cno, ci_Wnn, ci_Dnn, ci_Pnnnn, energy, nuclear_repulsion, N, Nc + No);
+  else if (std::strcmp(method, "CC02C") == 0)
+    oo_sn_cc02c(ci_Snn, ci_Hnn, ci_Vnnnn, ci_Cno, ci_Wnn, ci_Dnn, ci_Pnnnn, energy, nuclear_repulsion, N, Nc, No);
   else
     run_fatal_stop_printf("\n theory SN_%s: the spin-orbital full-space method \"%s\" is not available in this "
                           "build\n",

@@ -286,7 +286,8 @@ TEST_F(Dispatcher, SpinOrbitalFullSpaceRefusals) {
       {"SN_CCD&MP2", 0, 0, 0, 1, 12, 9, nullptr},
       {"SN_CCSD&MP2", 0, 0, 0, 1, 12, 12, nullptr},
       {"SN_CCSD&MP2", 0, 0, 0, 1, 12, 5, nullptr},  // M = 10 spin functions, 10 electrons
-      {"SN_CC02C", 0, 0, 0, 0, 12, 0, "the spin-orbital full-space method \"CC02C\" is not available in this build"},
+      {"SN_CC02C", 0, 0, 0, 0, 12, 0, nullptr},
+      {"SN_CC02C", 1, 0, 0, 0, 12, 0, "derivative level 1 asked for"},
       {"SN_cc02", 0, 0, 0, 0, 12, 0, "has no method \"cc02\""},
       {"SN_CCSD&MP2 ", 0, 0, 0, 1, 12, 9, "has no method \"CCSD&MP2 \""},
       {"SN_", 0, 0, 0, 0, 12, 0, "has no method \"\""},

@@ -1,8 +1,10 @@
 // Speed of the spin-orbital CC02 steps at the size of water 6-31G over spin
 // orbitals (N = 26, No = 10, Nv = 16): one energy-and-residual step of the
 // orbital loop (its Fock build and three blocks), the multiplier right-hand
-// side, and one transposed Jacobian product of the multiplier loop (nine
-// blocks and the kernel), beside the blocked matrix multiply of the same run.
+// side, one transposed Jacobian product as a step (nine blocks and the
+// kernel) and as the multiplier loop runs it (blocks formed once before the
+// loop, the kernel alone per iteration), beside the blocked matrix multiply
+// of the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -69,5 +71,18 @@ void BM_sn_cc02_jacobian_transposed(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_sn_cc02_jacobian_transposed)->Unit(benchmark::kMillisecond);
+
+// One multiplier iteration: the product on the blocks of the loop.
+void BM_sn_cc02_multiplier_iteration(benchmark::State& state) {
+  System s;
+  const std::vector<double> Z1 = random_array(int64_t{kNv} * kNo, 5), Z2 = random_array(s.T.size(), 6);
+  const Cc02Blocks b = oo_sn_cc02_orbital_blocks(s.H.data(), s.V.data(), s.C.data(), kN, kNo, true);
+  for (auto _ : state) {
+    oo_sn_cc02_jacobian_on_blocks(b, s.T.data(), s.R1.data(), s.R2.data(), Z1.data(), Z2.data(), kNo, kNv, 1);
+    benchmark::DoNotOptimize(s.R2.data());
+  }
+  mem_release(b.hoo);
+}
+BENCHMARK(BM_sn_cc02_multiplier_iteration)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "generated/restricted_full_space/full_space_kernels.h"
 #include "generated/restricted_full_space/tests/full_space_test_model.h"
 #include "generated/sn/sn_cc02.h"
+#include "generated/sn/tests/sn_test_support.h"
 #include "runtime/runtime.h"
 #include "scf/tests/scf_test_support.h"
 
@@ -20,25 +21,8 @@ namespace {
 using full_space_test::random_vec;
 using full_space_test::Vec;
 
-int64_t pool_free() {
-  int64_t free = 0;
-  mem_hook(&free, 0, 'm');
-  return free;
-}
-
-// Doubles antisymmetric in a, b and in i, j, every signed copy stored.
-Vec antisymmetric_doubles(int32_t No, int32_t Nv, unsigned seed, double scale) {
-  const int64_t o = No, v = Nv;
-  const Vec r = random_vec(v * v * o * o, seed, scale);
-  auto at = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return a + v * (b + v * (i + o * j)); };
-  Vec T(r.size());
-  for (int64_t j = 0; j < o; ++j)
-    for (int64_t i = 0; i < o; ++i)
-      for (int64_t b = 0; b < v; ++b)
-        for (int64_t a = 0; a < v; ++a)
-          T[at(a, b, i, j)] = r[at(a, b, i, j)] - r[at(b, a, i, j)] - r[at(a, b, j, i)] + r[at(b, a, j, i)];
-  return T;
-}
+using sn_test::antisymmetric_doubles;
+using sn_test::pool_free;
 
 struct StepResult {
   double E0 = 0, E2 = 0;
@@ -52,6 +36,18 @@ StepResult run_step(Step step, const full_space_test::Model& m, const Vec& C, co
   step(m.H.data(), m.V.data(), C.data(), T.data(), &s.E0, &s.E2, s.R1.data(), s.R2.data(), s.Foo.data(),
        s.Fvv.data(), m.N, No);
   return s;
+}
+
+// The residual step with the orbitals rotated by the angles e x1 and the
+// amplitudes T + e x2.
+StepResult step_along(const full_space_test::Model& m, const Vec& T, const Vec& x1, const Vec& x2, double e,
+                      int32_t No) {
+  Vec C = m.C, K(x1.size()), Te = T;
+  // K is read as (i, a) at i Nv + a; x1 holds (a, i) at a + Nv i, the same offset.
+  for (size_t q = 0; q < K.size(); ++q) K[q] = e * x1[q];
+  for (size_t q = 0; q < Te.size(); ++q) Te[q] += e * x2[q];
+  oo_rotate_orbital_pairs(C.data(), C.data() + int64_t{No} * m.N, K.data(), m.N, No, m.N - No);
+  return run_step(oo_sn_cc02_energy_residuals, m, C, Te, No);
 }
 
 void expect_near_all(const Vec& a, const Vec& b, double tol, const char* what) {
@@ -137,13 +133,7 @@ TEST(SnCc02, TransposedJacobianIsTheAdjointOfTheResidualDerivative) {
     const double h = 1e-4;
     double dR[2] = {0, 0};
     for (int side = 0; side < 2; ++side) {
-      const double e = side == 0 ? h : -h;
-      Vec C = m.C, K(x1.size()), Te = T;
-      // K is read as (i, a) at i Nv + a; x1 holds (a, i) at a + Nv i, the same offset.
-      for (size_t q = 0; q < K.size(); ++q) K[q] = e * x1[q];
-      for (size_t q = 0; q < Te.size(); ++q) Te[q] += e * x2[q];
-      oo_rotate_orbital_pairs(C.data(), C.data() + int64_t{No} * z.N, K.data(), z.N, No, Nv);
-      const StepResult s = run_step(oo_sn_cc02_energy_residuals, m, C, Te, No);
+      const StepResult s = step_along(m, T, x1, x2, side == 0 ? h : -h, No);
       for (size_t q = 0; q < y1.size(); ++q) dR[side] += y1[q] * s.R1[q];
       for (size_t q = 0; q < y2.size(); ++q) dR[side] += y2[q] * s.R2[q];
     }
@@ -173,6 +163,48 @@ TEST(SnCc02, TransposedJacobianIsTheAdjointOfTheResidualDerivative) {
                                 zero2.data(), z.N, No, 1);
     for (double p : P1) EXPECT_EQ(p, 0.0);
     for (double p : P2) EXPECT_EQ(p, 0.0);
+  }
+}
+
+// The forward product against the central differences of the residual
+// step element by element, sum y.(J x) = sum (J^T y).x to rounding, and the
+// products on blocks formed once equal the step's bit for bit.
+TEST(SnCc02, ForwardJacobianIsTheResidualDerivativeAndAdjointToTheTransposed) {
+  mem_hook(nullptr, int64_t{1} << 26, 0);
+  for (const Sizes& z : {Sizes{7, 3}, Sizes{6, 4}, Sizes{5, 4}, Sizes{6, 2}}) {
+    SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
+    const int32_t No = z.No, Nv = z.N - z.No;
+    const full_space_test::Model m = full_space_test::make_model(z.N, 140 + z.N + No);
+    const Vec T = antisymmetric_doubles(No, Nv, 141, 0.08);
+    const Vec x1 = random_vec(int64_t{Nv} * No, 142, 1.0), x2 = antisymmetric_doubles(No, Nv, 143, 0.5);
+    const Vec y1 = random_vec(int64_t{Nv} * No, 144, 1.0), y2 = antisymmetric_doubles(No, Nv, 145, 0.5);
+    const double h = 1e-4;
+    StepResult s[2];
+    for (int side = 0; side < 2; ++side) s[side] = step_along(m, T, x1, x2, side == 0 ? h : -h, No);
+    Vec J1(x1.size(), 7.0), J2(x2.size(), 7.0);
+    const int64_t before = pool_free();
+    oo_sn_cc02_jacobian_product(m.H.data(), m.V.data(), m.C.data(), T.data(), J1.data(), J2.data(), x1.data(),
+                                x2.data(), z.N, No, 0);
+    EXPECT_EQ(pool_free(), before);
+    for (size_t q = 0; q < J1.size(); ++q) EXPECT_NEAR(J1[q], (s[0].R1[q] - s[1].R1[q]) / (2 * h), 1e-7) << q;
+    for (size_t q = 0; q < J2.size(); ++q) EXPECT_NEAR(J2[q], (s[0].R2[q] - s[1].R2[q]) / (2 * h), 1e-7) << q;
+    Vec P1(y1.size()), P2(y2.size());
+    oo_sn_cc02_jacobian_product(m.H.data(), m.V.data(), m.C.data(), T.data(), P1.data(), P2.data(), y1.data(),
+                                y2.data(), z.N, No, 1);
+    double left = 0, right = 0;
+    for (size_t q = 0; q < y1.size(); ++q) left += y1[q] * J1[q], right += P1[q] * x1[q];
+    for (size_t q = 0; q < y2.size(); ++q) left += y2[q] * J2[q], right += P2[q] * x2[q];
+    EXPECT_NEAR(left, right, 1e-12 * (1.0 + std::fabs(left)));
+    const Cc02Blocks b = oo_sn_cc02_orbital_blocks(m.H.data(), m.V.data(), m.C.data(), z.N, No, true);
+    for (int32_t flag : {0, 1}) {
+      Vec B1(x1.size(), 7.0), B2(x2.size(), 7.0);
+      oo_sn_cc02_jacobian_on_blocks(b, T.data(), B1.data(), B2.data(), flag ? y1.data() : x1.data(),
+                                    flag ? y2.data() : x2.data(), No, Nv, flag);
+      EXPECT_EQ(B1, flag ? P1 : J1);
+      EXPECT_EQ(B2, flag ? P2 : J2);
+    }
+    mem_release(b.hoo);
+    EXPECT_EQ(pool_free(), before);
   }
 }
 
