@@ -1,0 +1,21 @@
+// Coupled-cluster states of the singly ionised molecule on a converged CCSD
+// ground state: for each state the eigenvector, among one-hole and
+// two-hole-one-particle amplitudes, of the similarity-transformed
+// Hamiltonian, found by a per-state DIIS iteration from a one-hole state of
+// minus the occupied Fock block.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Spin orbitals. blocks: Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo,
+// Rvvvv (Rvvvv is not read); Tvo, Tvvoo the records the CCSD stage left.
+// States 1 .. NE - 1 are computed; for IE in 1 .. NE - 1 the energy of
+// state IE (relative to the reference, as printed) is stored in *energy,
+// which IE = 0 leaves alone. The caller has checked 1 <= NE <= No + 1 and
+// 0 <= IE < NE.
+void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
+                   int32_t nv, int32_t ne, int32_t ie);
+
+}  // namespace kelvane
