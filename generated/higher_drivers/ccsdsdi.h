@@ -18,4 +18,14 @@ namespace kelvane {
 void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
                    int32_t nv, int32_t ne, int32_t ie);
 
+// Closed shell: the one state IE (1 .. No) from one-hole state IE of minus
+// Foo, with the spin-adapted vector of the alpha-hole doublet (x1(i), x2(a,i,j)
+// with the particle and hole i of beta spin, hole j alpha) and its metric.
+// The sigma is that of the spin-orbital states on the spin-orbital images
+// of the blocks and amplitudes. *energy receives E (relative to the
+// reference); the state line also shows E - e0, e0 the ground-state
+// correlation energy. At most 128 passes to a residual norm of threshold.
+void gen_r_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, double e0,
+                   int32_t no, int32_t nv, int32_t ne, int32_t ie, double threshold);
+
 }  // namespace kelvane

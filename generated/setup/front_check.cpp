@@ -239,6 +239,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, state, static_cast<long long>(roots + 1));
       gen_refuse_theory(t, why);
     }
+    // The closed-shell ionised states start from one-hole state IE - 1.
+    const int64_t holes = q.na - Nf;
+    if (std::strcmp(method, "CCSDSDI") == 0 && (state < 1 || state > holes)) {
+      std::snprintf(why, sizeof why,
+                    "state=%d selects no ionised state: state k (1 to %lld) starts from one-hole state k of the "
+                    "correlated occupied orbitals (\"state\" of \"$control\")",
+                    state, static_cast<long long>(holes));
+      gen_refuse_theory(t, why);
+    }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&
         (state < 0 || state > nstates)) {
       std::snprintf(why, sizeof why, "state %d lies above the %d states asked for (\"state\" of \"$control\")",
