@@ -212,6 +212,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
       gen_refuse_theory(t, why);
     }
     const int64_t holes = int64_t{q.na - Nf} + (q.nb - Nf);
+    if (std::strcmp(method, "CCSDSDI") == 0 &&
+        (nstates < 1 || nstates - 1 > holes || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the unrestricted CCSDSDI computes ionised states 1 to "
+                    "NE - 1 from the %lld one-hole states, so it takes 1 to %lld states and a selected state "
+                    "from 0 (the CCSD ground state) below their number (\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(holes), static_cast<long long>(holes + 1));
+      gen_refuse_theory(t, why);
+    }
     if (std::strcmp(method, "CISDI") == 0 && nstates > holes) {
       std::snprintf(why, sizeof why,
                     "%d states asked for, but the unrestricted ionised-state CISDI starts from the %lld one-hole "
