@@ -5,6 +5,9 @@
 // two-hole-one-particle projection of e^-T2 (H - E_ref) e^T2 R |ref>.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "generated/ionised_kernels/ccsd_ionised_row.h"
 #include "generated/ionised_kernels/tests/ip_test_support.h"
 #include "generated/term_kernels/tests/test_generated_support.h"
@@ -89,32 +92,55 @@ TEST(IonisedCcsdRow, DressedSigmaIsSimilarityTransformedHamiltonian) {
 namespace kelvane::ip_test {
 namespace {
 
-// For two electrons the singles-and-doubles ionised space is the whole
-// one-electron space, so the sigma matrix (not symmetric) has the exact
-// cation energies minus E_ref as its eigenvalues: each of them makes
-// M - lambda singular. Checked by the smallest pivot of a partially pivoted
-// elimination, relative to the largest.
-double smallest_relative_pivot(Vec A, int64_t n) {
-  double lo = INFINITY, hi = 0.0;
-  for (int64_t c = 0; c < n; ++c) {
-    int64_t p = c;
-    for (int64_t r = c + 1; r < n; ++r)
-      if (std::fabs(A[r + n * c]) > std::fabs(A[p + n * c])) p = r;
-    for (int64_t q = 0; q < n; ++q) std::swap(A[c + n * q], A[p + n * q]);
-    const double piv = A[c + n * c];
-    lo = std::fmin(lo, std::fabs(piv));
-    hi = std::fmax(hi, std::fabs(piv));
-    if (piv == 0.0) continue;
-    for (int64_t r = c + 1; r < n; ++r) {
-      const double f = A[r + n * c] / piv;
-      for (int64_t q = c; q < n; ++q) A[r + n * q] -= f * A[c + n * q];
+// Eigenvalues of a small dense matrix with a real spectrum (column-major
+// n x n), ascending: QR steps shifted by the last diagonal element, the last
+// row deflated once its off-diagonal part has vanished.
+Vec real_eigenvalues(Vec A, int64_t n) {
+  Vec out;
+  auto at = [&](int64_t r, int64_t c) -> double& { return A[r + n * c]; };
+  for (int64_t m = n; m > 0; --m) {
+    for (int it = 0; it < 500 && m > 1; ++it) {
+      double off = 0.0, scale = 0.0;
+      for (int64_t c = 0; c < m - 1; ++c) off = std::fmax(off, std::fabs(at(m - 1, c)));
+      for (int64_t r = 0; r < m; ++r) scale = std::fmax(scale, std::fabs(at(r, r)));
+      if (off <= 1e-15 * (1.0 + scale)) break;
+      // A - mu = QR by Gram-Schmidt (twice) on the leading m x m block, then RQ + mu.
+      const double mu = at(m - 1, m - 1) + (it % 11 == 10 ? 1e-3 : 0.0);
+      Vec Q(m * m), R(m * m, 0.0);
+      for (int64_t c = 0; c < m; ++c) {
+        for (int64_t r = 0; r < m; ++r) Q[r + m * c] = at(r, c) - (r == c ? mu : 0.0);
+        for (int pass = 0; pass < 2; ++pass)
+          for (int64_t k = 0; k < c; ++k) {
+            double d = 0.0;
+            for (int64_t r = 0; r < m; ++r) d += Q[r + m * k] * Q[r + m * c];
+            for (int64_t r = 0; r < m; ++r) Q[r + m * c] -= d * Q[r + m * k];
+            R[k + m * c] += d;
+          }
+        double norm = 0.0;
+        for (int64_t r = 0; r < m; ++r) norm += Q[r + m * c] * Q[r + m * c];
+        norm = std::sqrt(norm);
+        R[c + m * c] = norm;
+        for (int64_t r = 0; r < m; ++r) Q[r + m * c] = norm > 0.0 ? Q[r + m * c] / norm : 0.0;
+      }
+      for (int64_t c = 0; c < m; ++c)
+        for (int64_t r = 0; r < m; ++r) {
+          double v = r == c ? mu : 0.0;
+          for (int64_t k = r; k < m; ++k) v += R[r + m * k] * Q[k + m * c];
+          at(r, c) = v;
+        }
     }
+    out.push_back(at(m - 1, m - 1));
   }
-  return hi > 0.0 ? lo / hi : 0.0;
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
+// For two electrons the singles-and-doubles ionised space is the whole
+// one-electron space, which exp(T1) maps onto itself and T2 annihilates, so
+// the sigma matrix (not symmetric) is similar to H - E_ref there and has the
+// exact cation energies minus E_ref as its eigenvalues.
 TEST(IonisedCcsdRow, TwoElectronRootsAreExactCationEnergies) {
-  for (const Shape sh : {Shape{2, 0, 4, 0}, Shape{1, 1, 2, 2}}) {
+  for (const Shape sh : {Shape{2, 0, 4, 0}, Shape{1, 1, 2, 2}, Shape{2, 0, 6, 0}}) {
     const SpinOrbitalSystem sys = make_system(sh, 233);
     const MoBlockSet b = s_blocks(sys);
     const int no = sys.no, nv = sys.nv;
@@ -125,17 +151,29 @@ TEST(IonisedCcsdRow, TwoElectronRootsAreExactCationEnergies) {
       const Pair p = dressed_sigma(b, t1, t2, {x[0], x[1]});
       s[0] = p.x1, s[1] = p.x2;
     });
-    const Vec exact = oracle_cation_energies(sys);
     const int64_t n = no + static_cast<int64_t>(nv) * (no * (no - 1) / 2);
-    ASSERT_EQ(static_cast<int64_t>(exact.size()), n);
-    for (const double e : exact) {
-      Vec A = M;
-      for (int64_t k = 0; k < n; ++k) A[k + n * k] -= e;
-      EXPECT_LT(smallest_relative_pivot(A, n), 1e-10) << e;
-      // A level slightly off is not a root.
-      for (int64_t k = 0; k < n; ++k) A[k + n * k] -= 1e-3;
-      EXPECT_GT(smallest_relative_pivot(A, n), 1e-7) << e;
-    }
+    double asymmetry = 0.0;
+    for (int64_t c = 0; c < n; ++c)
+      for (int64_t r = 0; r < c; ++r) asymmetry = std::fmax(asymmetry, std::fabs(M[r + n * c] - M[c + n * r]));
+    EXPECT_GT(asymmetry, 1e-4);  // the similarity transform is not unitary
+    EXPECT_LT(max_gap(real_eigenvalues(M, n), oracle_cation_energies(sys)), 1e-10);
+  }
+}
+
+// Nothing in the sigma assumes converged amplitudes: for any singles and
+// doubles it is the projection of the similarity-transformed Hamiltonian.
+TEST(IonisedCcsdRow, DressedSigmaHoldsForAnyAmplitudes) {
+  for (const Shape sh : {Shape{3, 2, 4, 3}, Shape{5, 0, 4, 0}, Shape{4, 4, 2, 2}}) {
+    const SpinOrbitalSystem sys = make_system(sh, 307);
+    const MoBlockSet b = s_blocks(sys);
+    const int no = sys.no, nv = sys.nv;
+    const int64_t vo = int64_t{nv} * no;
+    const Vec t1 = random_values(vo, 21), t2 = antisymmetrized(random_values(vo * vo, 22), no, nv);
+    ensure_pool();
+    const Pair x{random_values(no, 23), antisymmetric_ionised(2, no, nv, 24)};
+    const Pair s = dressed_sigma(b, t1, t2, x), o = oracle_sigma(sys, t1, t2, x);
+    EXPECT_LT(max_gap(s.x1, o.x1), 1e-10) << no;
+    EXPECT_LT(max_gap(s.x2, o.x2), 1e-10) << no;
   }
 }
 
