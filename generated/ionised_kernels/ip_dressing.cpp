@@ -398,27 +398,30 @@ void gk_s_ip_t1_dressed_blocks(double* Foo_d, double* Fov_d, double* Fvv_d, doub
   for (int64_t n = 0; n < Mh_n; ++n) {
     Mh[n] = 0.0;
   }
-  {
-    for (int64_t j = 0; j < No; ++j) {
-      for (int64_t c = 0; c < Nv; ++c) {
-        for (int64_t l = 0; l < No; ++l) {
-          for (int64_t a = 0; a < Nv; ++a) {
-            double acc = 0.0;
-            acc += 0.5 * gk_dot_strided(Rvvvo + c + Rvvvo_s2 * a + Rvvvo_s3 * l, Rvvvo_s1, T1 + T1_s1 * j, 1, Nv);
-            Mh[a + Mh_s1 * l + Mh_s2 * c + Mh_s3 * j] += acc;
+  for (int64_t l = 0; l < No; ++l) {
+    for (int64_t a = 0; a < Nv; ++a) {
+      for (int64_t j = 0; j < No; ++j) {
+        {
+          double* __restrict r = Mh + Mh_s1 * j + Mh_s2 * a + Mh_s3 * l;
+          const double* __restrict p0 = Rvovo + Rvovo_s1 * j + Rvovo_s2 * a + Rvovo_s3 * l;
+          for (int64_t c = 0; c < Nv; ++c) {
+            r[c] += p0[c];
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t c = 0; c < Nv; ++c) {
-      for (int64_t l = 0; l < No; ++l) {
-        {
-          double* __restrict r = Mh + Mh_s1 * l + Mh_s2 * c + Mh_s3 * j;
-          const double* __restrict p0 = Rvovo + Rvovo_s1 * l + Rvovo_s2 * c + Rvovo_s3 * j;
-          for (int64_t a = 0; a < Nv; ++a) {
-            r[a] += p0[a];
+  for (int64_t l = 0; l < No; ++l) {
+    for (int64_t a = 0; a < Nv; ++a) {
+      for (int64_t j = 0; j < No; ++j) {
+        for (int64_t d = 0; d < Nv; ++d) {
+          {
+            double* __restrict r = Mh + Mh_s1 * j + Mh_s2 * a + Mh_s3 * l;
+            const double* __restrict p0 = Rvvvo + Rvvvo_s1 * d + Rvvvo_s2 * a + Rvvvo_s3 * l;
+            const double w = 0.5 * T1[d + T1_s1 * j];
+            for (int64_t c = 0; c < Nv; ++c) {
+              r[c] += w * p0[c];
+            }
           }
         }
       }
@@ -426,6 +429,20 @@ void gk_s_ip_t1_dressed_blocks(double* Foo_d, double* Fov_d, double* Fvv_d, doub
   }
   for (int64_t p = 0; p < static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No); ++p) Rvooo_x[p] = 0.0;
   la_multiply_blocked(T1, Roooo_d, Rvooo_x, static_cast<int32_t>(static_cast<int64_t>(Nv)), static_cast<int32_t>(static_cast<int64_t>(No)), static_cast<int32_t>(static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)), 1, 1, 1, -1.0, 1.0);
+  {
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < No; ++i) {
+        for (int64_t l = 0; l < No; ++l) {
+          for (int64_t a = 0; a < Nv; ++a) {
+            double acc = 0.0;
+            acc += gk_dot(Mh + Mh_s1 * j + Mh_s2 * a + Mh_s3 * l, T1 + T1_s1 * i, static_cast<int64_t>(Nv));
+            acc -= gk_dot(Mh + Mh_s1 * i + Mh_s2 * a + Mh_s3 * l, T1 + T1_s1 * j, static_cast<int64_t>(Nv));
+            Rvooo_x[a + Rvooo_x_s1 * l + Rvooo_x_s2 * i + Rvooo_x_s3 * j] += acc;
+          }
+        }
+      }
+    }
+  }
   for (int64_t j = 0; j < No; ++j) {
     for (int64_t i = 0; i < No; ++i) {
       for (int64_t l = 0; l < No; ++l) {
@@ -434,38 +451,6 @@ void gk_s_ip_t1_dressed_blocks(double* Foo_d, double* Fov_d, double* Fvv_d, doub
           const double* __restrict p0 = Rvooo + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j;
           for (int64_t a = 0; a < Nv; ++a) {
             r[a] += p0[a];
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t l = 0; l < No; ++l) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          {
-            double* __restrict r = Rvooo_x + Rvooo_x_s1 * l + Rvooo_x_s2 * i + Rvooo_x_s3 * j;
-            const double* __restrict p0 = Mh + Mh_s1 * l + Mh_s2 * c + Mh_s3 * j;
-            const double w = T1[c + T1_s1 * i];
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] += w * p0[a];
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < No; ++i) {
-      for (int64_t l = 0; l < No; ++l) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          {
-            double* __restrict r = Rvooo_x + Rvooo_x_s1 * l + Rvooo_x_s2 * i + Rvooo_x_s3 * j;
-            const double* __restrict p0 = Mh + Mh_s1 * l + Mh_s2 * c + Mh_s3 * i;
-            const double w = T1[c + T1_s1 * j];
-            for (int64_t a = 0; a < Nv; ++a) {
-              r[a] -= w * p0[a];
-            }
           }
         }
       }
