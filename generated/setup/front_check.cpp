@@ -257,6 +257,13 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(holes));
       gen_refuse_theory(t, why);
     }
+    if (std::strcmp(method, "CCSDSDI") == 0 && nstates - 1 > holes) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for, but the closed-shell CCSDSDI lists the one-hole states of the %lld "
+                    "correlated occupied orbitals, so it takes at most %lld (\"state\" of \"$control\")",
+                    nstates, static_cast<long long>(holes), static_cast<long long>(holes + 1));
+      gen_refuse_theory(t, why);
+    }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&
         (state < 0 || state > nstates)) {
       std::snprintf(why, sizeof why, "state %d lies above the %d states asked for (\"state\" of \"$control\")",
