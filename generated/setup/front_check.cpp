@@ -150,6 +150,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, state, method, static_cast<long long>(no));
       gen_refuse_theory(t, why);
     }
+    // The coupled-cluster ionised states 1 .. NE - 1 start from one-hole states.
+    if (std::strcmp(method, "CCSDSDI") == 0 && (nstates < 1 || nstates - 1 > no || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the spin-orbital CCSDSDI computes ionised states 1 to "
+                    "NE - 1 from the %lld one-hole states, so it takes 1 to %lld states and a selected state "
+                    "from 0 (the CCSD ground state) below their number (\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(no), static_cast<long long>(no + 1));
+      gen_refuse_theory(t, why);
+    }
     if (std::strcmp(method, "CCSD_N8") == 0) {
       int64_t free_bytes = 0;
       mem_hook(&free_bytes, 0, 'm');
@@ -203,6 +212,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
       gen_refuse_theory(t, why);
     }
     const int64_t holes = int64_t{q.na - Nf} + (q.nb - Nf);
+    if (std::strcmp(method, "CCSDSDI") == 0 &&
+        (nstates < 1 || nstates - 1 > holes || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the unrestricted CCSDSDI computes ionised states 1 to "
+                    "NE - 1 from the %lld one-hole states, so it takes 1 to %lld states and a selected state "
+                    "from 0 (the CCSD ground state) below their number (\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(holes), static_cast<long long>(holes + 1));
+      gen_refuse_theory(t, why);
+    }
     if (std::strcmp(method, "CISDI") == 0 && nstates > holes) {
       std::snprintf(why, sizeof why,
                     "%d states asked for, but the unrestricted ionised-state CISDI starts from the %lld one-hole "
@@ -237,6 +255,21 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "states of the correlated occupied orbitals start it) and state k (1 to the number of states) "
                     "stores root k - 1 (\"state\" of \"$control\")",
                     nstates, state, static_cast<long long>(holes));
+      gen_refuse_theory(t, why);
+    }
+    // The closed-shell ionised states start from one-hole state IE - 1.
+    if (std::strcmp(method, "CCSDSDI") == 0 && (state < 1 || state > holes)) {
+      std::snprintf(why, sizeof why,
+                    "state=%d selects no ionised state: state k (1 to %lld) starts from one-hole state k of the "
+                    "correlated occupied orbitals (\"state\" of \"$control\")",
+                    state, static_cast<long long>(holes));
+      gen_refuse_theory(t, why);
+    }
+    if (std::strcmp(method, "CCSDSDI") == 0 && nstates - 1 > holes) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for, but the closed-shell CCSDSDI lists the one-hole states of the %lld "
+                    "correlated occupied orbitals, so it takes at most %lld (\"state\" of \"$control\")",
+                    nstates, static_cast<long long>(holes), static_cast<long long>(holes + 1));
       gen_refuse_theory(t, why);
     }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&

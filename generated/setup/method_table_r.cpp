@@ -4,6 +4,7 @@
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/perturbation.h"
+#include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisdi.h"
@@ -113,6 +114,17 @@ void run_qcisd(const GenRestrictedArgs& a) {
 
 #undef KELVANE_R_LAMBDA_RECORDS
 
+// The closed-shell CCSD ground state (its correlation energy in element 0),
+// then ionised state IE into element IE, copied to element 0.
+void run_ccsdsdi(const GenRestrictedArgs& a) {
+  run_singles_doubles<gen_r_ccsd>(a);
+  const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+                                 a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
+  gen_r_ccsdsdi(blocks, a.rec[kRTvo], a.rec[kRTvvoo], a.energy + a.istate, a.energy[0], a.no, a.nv, a.nstates,
+                a.istate, 1e-10);
+  a.energy[0] = a.energy[a.istate];
+}
+
 void run_cc2(const GenRestrictedArgs& a) {
   const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
                                  a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
@@ -193,7 +205,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CCSD", kAny, kE, run_ccsd},
     {"CCSD_1", kAny, kE, run_ccsd_1},
     {"CCSDSD", kAny, kE, nullptr},
-    {"CCSDSDI", kAny, kE, nullptr},
+    {"CCSDSDI", kAny, kE, run_ccsdsdi},
     {"VCCSD", kAny, kE, run_singles_doubles<gen_r_vccsd>},
     {"SCCSD", kAny, kE, run_singles_doubles<gen_r_sccsd>},
 };

@@ -6,6 +6,7 @@
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
+#include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/higher_drivers/ccsdt.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd.h"
@@ -74,6 +75,13 @@ void run_ccsd_2(const GenSpinOrbitalArgs& a) {
   const char* const* r = a.rec;
   gen_s_ccsd_2(r + kSFoo, r[kSTvo], r[kSTvvoo], a.energy, a.no, a.nv);
   gen_s_ccsd_2_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
+}
+
+// The CCSD_2 ground state, whose amplitude records the ionised states read;
+// state IE above 0 stores the energy of ionised state IE.
+void run_ccsdsdi(const GenSpinOrbitalArgs& a) {
+  run_ccsd_2(a);
+  gen_s_ccsdsdi(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
 
 // One pass through explicit quadruples; the front end has checked that the
@@ -158,7 +166,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     // The ground-state CCSD_2 stage stores its energy; the excited-state
     // stage that follows prints only.
     {"CCSDSDI_N7", kAny, kE, nullptr},
-    {"CCSDSDI", kAny, kE, nullptr},
+    {"CCSDSDI", kAny, kE, run_ccsdsdi},
     {"CISDI", kAny, kE, run_cisdi},
     {"CISDTI", kAny, kE, run_cisdti},
     {"CISDTQI", kAny, kE, run_cisdtqi},

@@ -1,6 +1,7 @@
 // The method table of the unrestricted engine ("U_" theories).
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd_states.h"
@@ -43,6 +44,16 @@ void run_ccsd(const GenUnrestrictedArgs& a) {
   for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k];
   for (int k = 0; k < 21; ++k) blocks[6 + k] = a.r21[k];
   gen_u_ccsd(blocks, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb);
+}
+
+// The CCSD ground state, then the ionised states on its amplitudes; state
+// IE above 0 stores the energy of ionised state IE.
+void run_ccsdsdi(const GenUnrestrictedArgs& a) {
+  run_ccsd(a);
+  const char* blocks[24];
+  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k];
+  for (int k = 0; k < 18; ++k) blocks[6 + k] = a.r21[k];
+  gen_u_ccsdsdi(blocks, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
 }
 
 // The integral records in the drivers' order: the Fock blocks, then the 21
@@ -104,7 +115,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CCSDSD", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, run_cis2dt},
     {"CISDI", kAny, kE, run_cisdi},
-    {"CCSDSDI", kAny, kE, nullptr},
+    {"CCSDSDI", kAny, kE, run_ccsdsdi},
     // Handled by the front end itself: "MP2" stops after the printed MP2
     // energy and CIS excitations, "MP2_DIAG" runs its analysis before the
     // amplitude records exist.

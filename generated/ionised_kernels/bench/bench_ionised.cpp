@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "generated/cc_kernels/bench/bench_support.h"
+#include "generated/ionised_kernels/ccsd_ionised_row.h"
 #include "generated/ionised_kernels/closed_shell_ionised.h"
 #include "generated/ionised_kernels/ionised_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -131,6 +132,42 @@ void r_sigma(benchmark::State& state, bool cc) {
       benchmark::Counter(double(o) + double(v) * o * o, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The exact spin-orbital coupled-cluster sigma: the dressing of the blocks
+// (once per ground state) and one sigma on the dressed blocks.
+void BM_DressBlocksS(benchmark::State& state) {
+  ensure_pool();
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t o = no, v = nv;
+  const Blocks b = random_blocks(o, v, false);
+  const Vec t1 = random_array(v * o, 13);
+  Vec store(kelvane::s_ip_dressed_size(no, nv));
+  for (auto _ : state) {
+    kelvane::s_ip_dress(store.data(), t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
+                        b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
+    benchmark::DoNotOptimize(store.data());
+  }
+}
+
+void BM_SigmaDressedCcsdIS(benchmark::State& state) {
+  ensure_pool();
+  const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
+  const int64_t o = no, v = nv;
+  const Blocks b = random_blocks(o, v, false);
+  const Vec x1 = random_array(o, 11), x2 = random_array(v * o * o, 12), t1 = random_array(v * o, 13),
+            t2 = random_array(v * v * o * o, 14);
+  Vec store(kelvane::s_ip_dressed_size(no, nv)), s1(o), s2(v * o * o);
+  const kelvane::SIpDressed d =
+      kelvane::s_ip_dress(store.data(), t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
+                          b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
+  for (auto _ : state) {
+    kelvane::s_ip_ccsd_sigma(s1.data(), s2.data(), x1.data(), x2.data(), d, t2.data(), b.rvvoo.data(), no, nv);
+    benchmark::DoNotOptimize(s1.data());
+    benchmark::DoNotOptimize(s2.data());
+  }
+  state.counters["elements"] =
+      benchmark::Counter(double(o) + double(v) * o * (o - 1) / 2, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_SigmaCisdIS(benchmark::State& state) { s_sigma(state, false); }
 void BM_SigmaCcsdsdIS(benchmark::State& state) { s_sigma(state, true); }
 void BM_SigmaCisdIR(benchmark::State& state) { r_sigma(state, false); }
@@ -180,6 +217,8 @@ void BM_S4X4(benchmark::State& state) {
 BENCHMARK(BM_MultiplyBlocked)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCisdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCcsdsdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressBlocksS)->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaDressedCcsdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCisdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCcsdsdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_S3X3)->Args({8, 16})->Unit(benchmark::kMillisecond);

@@ -1,0 +1,32 @@
+// The spin-orbital sigma of the coupled-cluster ionised states (the one-hole
+// and two-hole-one-particle projection of exp(-T) (H - E_ref) exp(T) R |ref>
+// for converged singles and doubles T): the blocks are dressed by the
+// singles once per ground state, and every trial vector then takes the
+// configuration-interaction terms and the doubles terms on the dressed
+// blocks, plus the singles part of the ground-state energy times the vector.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// The dressed blocks of one ground state, in one caller-owned array of
+// s_ip_dressed_size(No, Nv) doubles (pointers into it after the layout
+// call), and the singles part of the correlation energy.
+struct SIpDressed {
+  double *foo, *fov, *fvv, *fvo, *rooo_x, *rvooo_x, *roooo, *rvovo, *rvvvo;
+  double e_singles = 0.0;
+};
+
+int64_t s_ip_dressed_size(int32_t No, int32_t Nv);
+
+// Lays the blocks out in store and fills them from the bare blocks and T1.
+SIpDressed s_ip_dress(double* store, const double* T1, const double* Foo, const double* Fvo, const double* Fvv,
+                      const double* Roooo, const double* Rvooo, const double* Rvvoo, const double* Rvovo,
+                      const double* Rvvvo, int32_t No, int32_t Nv);
+
+// (s1, s2) = the sigma of (x1, x2); s1 and s2 are overwritten.
+void s_ip_ccsd_sigma(double* s1, double* s2, const double* x1, const double* x2, const SIpDressed& d,
+                     const double* T2, const double* Rvvoo, int32_t No, int32_t Nv);
+
+}  // namespace kelvane
