@@ -6,10 +6,12 @@
 #include <cstdio>
 
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/cc_kernels/cc_r2_x2y2_mm.h"
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/closed_shell_iteration.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/bilinear_kernels.h"
+#include "generated/term_kernels/closed_shell_matrix_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/vector.h"
@@ -40,12 +42,14 @@ double t2_dot(const SdArrays& a, const double* X, const double* Y) {
   return x;
 }
 
-// The four terms linear in (X1, X2), added to (R1, R2).
-void linear_terms(const SdArrays& a, const double* X1, const double* X2) {
+// The four terms linear in (X1, X2), added to (R1, R2). `products`: the
+// doubles-doubles terms by matrix products (X2 must be pair-symmetric).
+void linear_terms(const SdArrays& a, const double* X1, const double* X2, bool products = false) {
   gk_r_ci_r1_t1(a.R1, X1, a.Foo, a.Fvv, a.Rvovo, a.Rvvoo, a.no, a.nv);
   gk_r_ci_r1_t2(a.R1, X2, a.Fvo, a.Rvooo, a.Rvvvo, a.no, a.nv);
   gk_r_ci_r2_t1(a.R2, X1, a.Fvo, a.Rvooo, a.Rvvvo, a.no, a.nv);
-  gk_r_ci_r2_t2(a.R2, X2, a.Foo, a.Fvv, a.Roooo, a.Rvovo, a.Rvvoo, a.Rvvvv, a.no, a.nv);
+  (products ? gk_r_ci_r2_t2_mm : gk_r_ci_r2_t2)(a.R2, X2, a.Foo, a.Fvv, a.Roooo, a.Rvovo, a.Rvvoo, a.Rvvvv, a.no,
+                                               a.nv);
 }
 
 // X2 = T2 + 2 s T1 T1 (the symmetric product of the singles).
@@ -64,13 +68,15 @@ void subtract_energy(const SdArrays& a, double E, const double* X2) {
   vec_axpy(a.R2, X2, -E, a.n2);
 }
 
+// T2 stays pair-symmetric (first-order start, symmetrised residuals), so the
+// two heavy doubles terms go through their matrix-product forms.
 double ccsd_residual(const SdArrays& a) {
   start_residual(a);
-  linear_terms(a, a.T1, a.T2);
+  linear_terms(a, a.T1, a.T2, true);
   tau(a, -1.0 / 3.0);
   gk_r_cc_r1_t1x2(a.R1, a.T1, a.X2, a.Rvvoo, 1.0, a.no, a.nv);
   gk_r_cc_r2_t1x2(a.R2, a.T1, a.X2, a.Fvo, a.Rvooo, a.Rvvvo, 1.0, a.no, a.nv);
-  gk_r_cc_r2_x2y2(a.R2, a.T2, a.T2, a.Rvvoo, 1.0, a.no, a.nv);
+  gk_r_cc_r2_x2y2_mm(a.R2, a.T2, a.T2, a.Rvvoo, 1.0, a.no, a.nv);
   gk_r_cc_r2_t1pow(a.R2, a.T1, a.T1, a.Rvvoo, -1.0 / 12.0, a.no, a.nv);
   const double N = t1_dot(a, a.T1, a.T1) + t2_dot(a, a.T2, a.T2);
   const double Ev = t1_dot(a, a.Fvo, a.T1) + t2_dot(a, a.Rvvoo, a.T2);

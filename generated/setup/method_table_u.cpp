@@ -1,4 +1,6 @@
 // The method table of the unrestricted engine ("U_" theories).
+#include <algorithm>
+
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/higher_drivers/ccsdsdi.h"
@@ -6,8 +8,11 @@
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/cisdi.h"
+#include "generated/setup/front_internal.h"
 #include "generated/setup/method_table.h"
 #include "generated/setup/method_table_run.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
 
 namespace kelvane {
 
@@ -29,6 +34,17 @@ void run_doubles(const GenUnrestrictedArgs& a,
     out[4 + k] = a.p21[r[k]];
   }
   driver(in, out, a.energy, a.noa, a.nob, a.nva, a.nvb);
+  // These methods have no singles: their Dvo, Pvooo and Pvvvo blocks are
+  // zero. Write them so, or the records keep whatever an earlier run left.
+  const char* zero[10] = {a.d6[2], a.d6[3]};
+  for (int k = 0; k < 4; ++k) zero[2 + k] = a.p21[3 + k], zero[6 + k] = a.p21[14 + k];
+  int64_t most = 0;
+  for (const char* name : zero) most = std::max(most, gen_unrestricted_record_doubles(name, a.noa, a.nob, a.nva, a.nvb));
+  double* zeros = mem_take(most);
+  vec_fill(zeros, 0.0, most);
+  for (const char* name : zero)
+    rec_write(name, 0, zeros, 8 * gen_unrestricted_record_doubles(name, a.noa, a.nob, a.nva, a.nvb));
+  mem_release(zeros);
 }
 
 void run_cid(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_cid); }

@@ -107,8 +107,10 @@ void BM_r_ccd_pass_own(benchmark::State& state) {
 }
 BENCHMARK(BM_r_ccd_pass_own)->Unit(benchmark::kMillisecond);
 
-// CCSD, the kernels of one amplitude pass.
-void BM_r_ccsd_pass_kernels(benchmark::State& state) {
+// CCSD, the kernels of one amplitude pass, the linear and the quadratic
+// doubles terms element-wise or (`products`) by matrix products as the
+// driver calls them.
+void ccsd_pass_kernels(benchmark::State& state, bool products) {
   ensure_pool();
   Arrays& a = arrays();
   double *R1 = a.R1.data(), *R2 = a.R2.data();
@@ -117,15 +119,18 @@ void BM_r_ccsd_pass_kernels(benchmark::State& state) {
     gk_r_ci_r1_t1(R1, T1, a.Foo.data(), a.Fvv.data(), a.Rvovo.data(), a.Rvvoo.data(), kNo, kNv);
     gk_r_ci_r1_t2(R1, T2, a.Fvo.data(), a.Rvooo.data(), a.Rvvvo.data(), kNo, kNv);
     gk_r_ci_r2_t1(R2, T1, a.Fvo.data(), a.Rvooo.data(), a.Rvvvo.data(), kNo, kNv);
-    gk_r_ci_r2_t2(R2, T2, a.Foo.data(), a.Fvv.data(), a.Roooo.data(), a.Rvovo.data(), a.Rvvoo.data(),
-                  a.Rvvvv.data(), kNo, kNv);
+    (products ? gk_r_ci_r2_t2_mm : gk_r_ci_r2_t2)(R2, T2, a.Foo.data(), a.Fvv.data(), a.Roooo.data(),
+                                                  a.Rvovo.data(), a.Rvvoo.data(), a.Rvvvv.data(), kNo, kNv);
     gk_r_cc_r1_t1x2(R1, T1, X2, a.Rvvoo.data(), 1.0, kNo, kNv);
     gk_r_cc_r2_t1x2(R2, T1, X2, a.Fvo.data(), a.Rvooo.data(), a.Rvvvo.data(), 1.0, kNo, kNv);
-    gk_r_cc_r2_x2y2(R2, T2, T2, a.Rvvoo.data(), 1.0, kNo, kNv);
+    (products ? gk_r_cc_r2_x2y2_mm : gk_r_cc_r2_x2y2)(R2, T2, T2, a.Rvvoo.data(), 1.0, kNo, kNv);
     gk_r_cc_r2_t1pow(R2, T1, T1, a.Rvvoo.data(), -1.0 / 12.0, kNo, kNv);
   }
 }
+void BM_r_ccsd_pass_kernels(benchmark::State& state) { ccsd_pass_kernels(state, false); }
 BENCHMARK(BM_r_ccsd_pass_kernels)->Unit(benchmark::kMillisecond);
+void BM_r_ccsd_pass_kernels_mm(benchmark::State& state) { ccsd_pass_kernels(state, true); }
+BENCHMARK(BM_r_ccsd_pass_kernels_mm)->Unit(benchmark::kMillisecond);
 
 // CCSD, the driver's own operations of one pass: the residual start, tau,
 // the six products of the energy and the norms, the shift, symmetrisation

@@ -5,7 +5,9 @@
 // energy, and the CCSD densities are the derivatives of the energy with
 // respect to every block (central differences) and contract to it; the
 // singles density kernels match the residual kernels they differentiate,
-// and the CC2 flavours agree.
+// and the CC2 flavours agree. Against the oracle also the doubles methods of
+// all three flavours (CID the lowest root over the reference and its
+// doubles, CCD the oracle's CCD) and the closed-shell CCSD and QCISD.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +16,11 @@
 #include <vector>
 
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/drivers/open_shell_doubles.h"
 #include "generated/term_kernels/tests/block_fixture.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/eigen.h"
@@ -105,14 +109,15 @@ const Shape kShape{3, 2, 4, 5};  // S_ No = 5, Nv = 9
 // The fixture system with its two-electron integrals and its
 // virtual-occupied Fock elements scaled by `scale` (h remade so that the
 // Fock matrix stays that of the reference): a weakly correlated system on
-// which the plain iterations converge.
-SpinOrbitalSystem weakened(const SpinOrbitalSystem& sys, double scale) {
+// which the plain iterations converge. The virtual-occupied Fock elements
+// take `vo_scale` (0: a reference that obeys Brillouin's theorem).
+SpinOrbitalSystem weakened(const SpinOrbitalSystem& sys, double scale, double vo_scale) {
   SpinOrbitalSystem x = sys;
   const int n = sys.n();
   for (double& v : x.ints.v) v *= scale;
   for (int p = 0; p < n; ++p)
     for (int q = 0; q < n; ++q)
-      if ((p >= sys.no) != (q >= sys.no)) x.fock[p + int64_t{n} * q] *= scale;
+      if ((p >= sys.no) != (q >= sys.no)) x.fock[p + int64_t{n} * q] *= vo_scale;
   for (int p = 0; p < n; ++p)
     for (int q = 0; q <= p; ++q) {
       double g = 0.0;
@@ -127,14 +132,85 @@ SpinOrbitalSystem weakened(const SpinOrbitalSystem& sys, double scale) {
   return x;
 }
 
-SpinOrbitalSystem weak_system(Shape shape, uint64_t seed, bool closed = false) {
-  return weakened(make_system(shape, seed, closed), 0.3);
+SpinOrbitalSystem weak_system(Shape shape, uint64_t seed, bool closed = false, bool brillouin = false) {
+  return weakened(make_system(shape, seed, closed), 0.3, brillouin ? 0.0 : 0.3);
 }
 
 double printed_value(const std::string& out, const char* key) {
   const size_t at = out.rfind(key);
   EXPECT_NE(at, std::string::npos) << out;
   return at == std::string::npos ? NAN : std::strtod(out.c_str() + at + std::strlen(key), nullptr);
+}
+
+// The alpha/beta blocks in the 27 records the unrestricted front end hands
+// its drivers: the six Fock blocks (named `fock` + k), then per class aa,
+// bb, ab and, for vooo, vovo and vvvo, ba (named `integral` + class +
+// pair). With `shape_only` the records take the blocks' sizes, zeroed (the
+// density records of the same shapes).
+struct UnrestrictedRecords {
+  std::vector<std::string> store;
+  const char* names[27];
+  UnrestrictedRecords(Records& rec, const MoBlockSetU& u, const std::string& fock, const std::string& integral,
+                      bool shape_only = false) {
+    const std::vector<double>* f[6] = {&u.foo[0], &u.foo[1], &u.fvo[0], &u.fvo[1], &u.fvv[0], &u.fvv[1]};
+    for (int k = 0; k < 6; ++k) store.push_back(fock + std::to_string(k));
+    const int pairs[4] = {kAa, kBb, kAb, kBa};
+    std::vector<const std::vector<double>*> blocks(f, f + 6);
+    for (int cls = 0; cls < 6; ++cls) {
+      const bool four = cls == kVooo || cls == kVovo || cls == kVvvo;
+      for (int p = 0; p < (four ? 4 : 3); ++p) {
+        store.push_back(integral + std::to_string(cls) + std::to_string(p));
+        blocks.push_back(&u.r[cls][pairs[p]]);
+      }
+    }
+    for (int k = 0; k < 27; ++k) {
+      names[k] = store[k].c_str();
+      if (shape_only)
+        rec.reserve(names[k], static_cast<int64_t>(blocks[k]->size()));
+      else
+        rec.put(names[k], *blocks[k]);
+    }
+  }
+  UnrestrictedRecords(const UnrestrictedRecords&) = delete;
+  // The 17 the doubles drivers name: Fooa, Foob, Fvva, Fvvb and the oooo,
+  // vvoo, vovo and vvvv blocks.
+  std::vector<const char*> doubles() const {
+    std::vector<const char*> x;
+    for (int k : {0, 1, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}) x.push_back(names[k]);
+    return x;
+  }
+};
+
+namespace o = ci_oracle;
+
+// The projections on singles and doubles of (H - E_ref - E) psi with
+// E = <ref|H - E_ref|psi>; each block's largest element.
+struct Projected {
+  double e;
+  double r1, r2;
+  Vec doubles;
+};
+Projected projected(const SpinOrbitalSystem& sys, const o::SparseState& psi) {
+  const int no = sys.no, nv = sys.nv;
+  const o::SparseState h = o::apply_normal_hamiltonian(sys.ints, no, psi);
+  Projected p{o::dot(o::reference_state(no), h), 0.0, 0.0, {}};
+  o::SparseState r = h;
+  o::add_to(r, psi, -p.e);
+  for (double x : o::amplitudes(o::project(r, no, 1), 1, no, nv)) p.r1 = std::max(p.r1, std::fabs(x));
+  p.doubles = o::amplitudes(o::project(r, no, 2), 2, no, nv);
+  for (double x : p.doubles) p.r2 = std::max(p.r2, std::fabs(x));
+  return p;
+}
+
+// The lowest eigenvalue of H - E_ref over a list of states.
+double lowest_root(const SpinOrbitalSystem& sys, const std::vector<o::SparseState>& basis) {
+  const int m = static_cast<int>(basis.size());
+  const Vec h = o::normal_hamiltonian_matrix(sys.ints, sys.no, basis);
+  Vec packed, vectors(static_cast<size_t>(m) * m), values(m);
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i <= j; ++i) packed.push_back(h[i + static_cast<size_t>(m) * j]);
+  la_eigen_symmetric(packed.data(), vectors.data(), values.data(), m);
+  return values[0];
 }
 
 TEST(CcDrivers, SpinOrbitalCcsdSolvesTheProjectedEquationsOfTheOracle) {
@@ -181,26 +257,9 @@ TEST(CcDrivers, JacobiAndAlphaBetaFormsGiveTheSpinOrbitalEnergy) {
   EXPECT_NEAR(run.ccsd_2(), e, 1e-10);
 
   // The alpha/beta form on the blocks of the same system.
-  const MoBlockSetU u = u_blocks(sys);
   Records rec;
-  const char* names[27];
-  std::vector<std::string> store;
-  const std::vector<double>* f[6] = {&u.foo[0], &u.foo[1], &u.fvo[0], &u.fvo[1], &u.fvv[0], &u.fvv[1]};
-  for (int k = 0; k < 6; ++k) store.push_back("cct_F" + std::to_string(k));
-  const int pairs[4] = {kAa, kBb, kAb, kBa};
-  std::vector<const std::vector<double>*> blocks(f, f + 6);
-  for (int cls = 0; cls < 6; ++cls) {
-    const bool four = cls == kVooo || cls == kVovo || cls == kVvvo;
-    for (int p = 0; p < (four ? 4 : 3); ++p) {
-      store.push_back("cct_R" + std::to_string(cls) + std::to_string(p));
-      blocks.push_back(&u.r[cls][pairs[p]]);
-    }
-  }
-  ASSERT_EQ(blocks.size(), 27u);
-  for (int k = 0; k < 27; ++k) {
-    names[k] = store[k].c_str();
-    rec.put(names[k], *blocks[k]);
-  }
+  const UnrestrictedRecords blocks(rec, u_blocks(sys), "cct_F", "cct_R");
+  const char* const* names = blocks.names;
   const char* t5[5] = {"cct_Ta", "cct_Tb", "cct_Taa", "cct_Tbb", "cct_Tab"};
   const int64_t oa = kShape.noa, ob = kShape.nob, va = kShape.nva, vb = kShape.nvb;
   const int64_t nt[5] = {va * oa, vb * ob, va * va * oa * oa, vb * vb * ob * ob, va * vb * oa * ob};
@@ -336,19 +395,12 @@ TEST(CcDrivers, TwoElectronCcsdEqualsFullCi) {
   SpinOrbitalRun run(b);
   const double e = run.ccsd();
 
-  namespace o = ci_oracle;
   std::vector<o::SparseState> basis{o::reference_state(b.no)};
   for (int i = 0; i < b.no; ++i)
     for (int a = 0; a < b.nv; ++a) basis.push_back(o::excited_determinant(b.no, {a}, {i}));
   for (int a = 0; a < b.nv; ++a)
     for (int c = a + 1; c < b.nv; ++c) basis.push_back(o::excited_determinant(b.no, {a, c}, {0, 1}));
-  const int m = static_cast<int>(basis.size());
-  const Vec h = o::normal_hamiltonian_matrix(sys.ints, b.no, basis);
-  Vec packed, vectors(static_cast<size_t>(m) * m), values(m);
-  for (int j = 0; j < m; ++j)
-    for (int i = 0; i <= j; ++i) packed.push_back(h[i + static_cast<size_t>(m) * j]);
-  la_eigen_symmetric(packed.data(), vectors.data(), values.data(), m);
-  EXPECT_NEAR(e, values[0], 1e-10);
+  EXPECT_NEAR(e, lowest_root(sys, basis), 1e-10);
 }
 
 
@@ -483,6 +535,205 @@ TEST(CcDrivers, SinglesDensityKernelsMatchTheResidualKernelsTheyDifferentiate) {
   gk_s_cc_r1_t1x2(r1.data(), t1.data(), t2.data(), d.rvvoo.data(), 1.0, no, nv);
   EXPECT_GT(std::fabs(dot(r1, z1)), 1e-4);
   EXPECT_NEAR(dot(d.rvvoo, pvvoo), dot(r1, z1), 1e-12) << "Pvvoo";
+}
+
+// ------------------------------------------------ doubles methods against the oracle
+
+// The six blocks and the six density records the doubles drivers name:
+// Foo, Fvv, Roooo, Rvvoo, Rvovo, Rvvvv, then Doo, Dvv, Poooo, Pvvoo, Pvovo,
+// Pvvvv.
+constexpr int kSix[6] = {0, 2, 3, 5, 6, 8};
+
+using DoublesDriver = void (*)(const char*, const char*, const char*, const char*, const char*, const char*,
+                               const char*, const char*, const char*, const char*, const char*, const char*,
+                               double*, int32_t, int32_t);
+double run_doubles(DoublesDriver driver, const SpinOrbitalRun& run, std::string* out) {
+  double e = NAN;
+  *out = printed([&] {
+    driver(kBlocks[kSix[0]], kBlocks[kSix[1]], kBlocks[kSix[2]], kBlocks[kSix[3]], kBlocks[kSix[4]],
+           kBlocks[kSix[5]], kDens[kSix[0]], kDens[kSix[1]], kDens[kSix[2]], kDens[kSix[3]], kDens[kSix[4]],
+           kDens[kSix[5]], &e, run.no, run.nv);
+  });
+  return e;
+}
+
+// The closed-shell drivers with their flag (1: matrix-product kernels).
+double r_cid(const SpinOrbitalRun& run, int32_t flag, std::string* out) {
+  double e = NAN;
+  *out = printed([&] {
+    gen_r_cid(kBlocks[0], kBlocks[2], kBlocks[3], kBlocks[5], kBlocks[6], kBlocks[8], kDens[0], kDens[2], kDens[3],
+              kDens[5], kDens[6], kDens[8], &e, run.no, run.nv, flag);
+  });
+  return e;
+}
+double r_ccd(const SpinOrbitalRun& run, int32_t flag, std::string* out) {
+  double e = NAN;
+  *out = printed([&] {
+    gen_r_ccd(kBlocks[0], kBlocks[2], kBlocks[3], kBlocks[5], kBlocks[6], kBlocks[8], kAmp[1], kDens[0], kDens[2],
+              kDens[3], kDens[5], kDens[6], kDens[8], &e, run.no, run.nv, flag);
+  });
+  return e;
+}
+
+double u_doubles(void (*driver)(const char* const*, const char* const*, double*, int32_t, int32_t, int32_t, int32_t),
+                 const SpinOrbitalSystem& sys, std::string* out) {
+  Records rec;
+  const MoBlockSetU u = u_blocks(sys);
+  const UnrestrictedRecords in(rec, u, "cct_F", "cct_R"), dens(rec, u, "cct_G", "cct_P", true);
+  const Shape& sh = sys.shape;
+  double e = NAN;
+  *out = printed([&] { driver(in.doubles().data(), dens.doubles().data(), &e, sh.noa, sh.nob, sh.nva, sh.nvb); });
+  return e;
+}
+
+// The reference and its doubles that keep the spin projection.
+std::vector<o::SparseState> reference_and_doubles(const SpinOrbitalSystem& sys) {
+  std::vector<o::SparseState> basis{o::reference_state(sys.no)};
+  for (int j = 0; j < sys.no; ++j)
+    for (int i = 0; i < j; ++i)
+      for (int c = 0; c < sys.nv; ++c)
+        for (int a = 0; a < c; ++a)
+          if (sys.spin[i] + sys.spin[j] == sys.spin[sys.no + a] + sys.spin[sys.no + c])
+            basis.push_back(o::excited_determinant(sys.no, {a, c}, {i, j}));
+  return basis;
+}
+
+// CCD of the oracle: Jacobi steps with the diagonal Fock differences on the
+// doubles projection of (H - E) e^T2 |ref>; returns E.
+double oracle_ccd(const SpinOrbitalSystem& sys) {
+  const int no = sys.no, nv = sys.nv;
+  const Vec t1(int64_t{no} * nv, 0.0);
+  Vec t2(t1.size() * t1.size(), 0.0);
+  for (int pass = 0; pass < 200; ++pass) {
+    const Projected p = projected(sys, o::exp_excite(t1.data(), t2.data(), no, nv, o::reference_state(no)));
+    if (p.r2 < 1e-13) return p.e;
+    for (int j = 0; j < no; ++j)
+      for (int i = 0; i < no; ++i)
+        for (int b = 0; b < nv; ++b)
+          for (int a = 0; a < nv; ++a) {
+            const int64_t at = a + int64_t{nv} * (b + int64_t{nv} * (i + int64_t{no} * j));
+            t2[at] += p.doubles[at] / (sys.f(i, i) + sys.f(j, j) - sys.f(no + a, no + a) - sys.f(no + b, no + b));
+          }
+  }
+  ADD_FAILURE() << "the oracle's CCD iteration did not converge";
+  return NAN;
+}
+
+const Shape kClosedShape{3, 3, 3, 3};  // R_ No = 3, Nv = 3
+
+// CID of each flavour is the lowest eigenvalue of H - E_ref over the
+// reference and its doubles, on a closed-shell system (R_, both kernel
+// forms) and on one with more alpha than beta electrons (S_, U_).
+TEST(CcDrivers, CidIsTheLowestRootOverReferenceAndDoubles) {
+  fresh_store();
+  std::string out;
+  const SpinOrbitalSystem closed = weak_system(kClosedShape, 81, true);
+  const double want_closed = lowest_root(closed, reference_and_doubles(closed));
+  {
+    SpinOrbitalRun r(r_blocks(closed));
+    for (int32_t flag : {0, 1}) {
+      EXPECT_NEAR(r_cid(r, flag, &out), want_closed, 1e-10) << "R_ flag " << flag << out;
+      EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+    }
+  }
+  const SpinOrbitalSystem open = weak_system(kShape, 82);
+  const double want = lowest_root(open, reference_and_doubles(open));
+  {
+    SpinOrbitalRun s(s_blocks(open));
+    EXPECT_NEAR(run_doubles(gen_s_cid, s, &out), want, 1e-10) << "S_" << out;
+  }
+  EXPECT_NEAR(u_doubles(gen_u_cid, open, &out), want, 1e-10) << "U_" << out;
+}
+
+// CCD of each flavour gives the energy of the oracle's CCD solution; the
+// closed-shell amplitudes (both kernel forms) solve its projected
+// equations, and the first printed E2 is the MP2 energy of the blocks.
+TEST(CcDrivers, CcdSolvesTheProjectedEquationsOfTheOracle) {
+  fresh_store();
+  std::string out;
+  const SpinOrbitalSystem closed = weak_system(kClosedShape, 83, true);
+  const MoBlockSet rb = r_blocks(closed);
+  const int no = closed.no, nv = closed.nv, ro = rb.no, rv = rb.nv;
+  for (int32_t flag : {0, 1}) {
+    SpinOrbitalRun r(rb);
+    SCOPED_TRACE(testing::Message() << "R_ flag " << flag);
+    const double e = r_ccd(r, flag, &out);
+    EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+    const Vec t2 = s_doubles(u_from_r_doubles(r.rec.get(kAmp[1], int64_t{ro} * ro * rv * rv), ro, rv), closed.shape);
+    const Vec t1(int64_t{no} * nv, 0.0);
+    const Projected p = projected(closed, o::exp_excite(t1.data(), t2.data(), no, nv, o::reference_state(no)));
+    EXPECT_NEAR(e, p.e, 1e-10);
+    EXPECT_LT(p.r2, 1e-10);
+    const Vec first = first_order_doubles(rb);
+    double mp2 = 0.0;
+    for (int64_t k = 0; k < static_cast<int64_t>(first.size()); ++k) {
+      const int64_t a = k % rv, b = k / rv % rv, ij = k / (rv * rv);
+      mp2 += rb.rvvoo[k] * (2.0 * first[k] - first[b + rv * (a + rv * ij)]);
+    }
+    EXPECT_NEAR(printed_value(out, " E2="), mp2, 1e-12);
+  }
+  const SpinOrbitalSystem open = weak_system(kShape, 84);
+  const double want = oracle_ccd(open);
+  {
+    SpinOrbitalRun s(s_blocks(open));
+    EXPECT_NEAR(run_doubles(gen_s_ccd, s, &out), want, 1e-10) << "S_" << out;
+    EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  }
+  EXPECT_NEAR(u_doubles(gen_u_ccd, open, &out), want, 1e-10) << "U_" << out;
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+}
+
+// The closed-shell CCSD amplitudes (as determinant coefficients) solve the
+// projected equations of e^(T1 + T2), the QCISD amplitudes those of QCISD: the singles projection
+// of (H - E)(1 + T1 + T2 + T1 T2)|ref> and the doubles projection of
+// (H - E)(1 + T1 + T2 + T2^2/2)|ref> vanish, E = <ref|H - E_ref|T1 + T2>.
+TEST(CcDrivers, ClosedShellCcsdAndQcisdSolveTheProjectedEquationsOfTheOracle) {
+  fresh_store();
+  const SpinOrbitalSystem sys = weak_system(kClosedShape, 85, true);
+  const MoBlockSet rb = r_blocks(sys);
+  SpinOrbitalRun r(rb);
+  const int no = sys.no, nv = sys.nv, ro = rb.no, rv = rb.nv;
+  for (const bool qcisd : {false, true}) {
+    SCOPED_TRACE(qcisd ? "QCISD" : "CCSD");
+    double e = NAN;
+    const std::string out = printed([&] {
+      (qcisd ? gen_r_qcisd : gen_r_ccsd)(kBlocks[0], kBlocks[1], kBlocks[2], kBlocks[3], kBlocks[4], kBlocks[5],
+                                         kBlocks[6], kBlocks[7], kBlocks[8], kAmp[0], kAmp[1], &e, ro, rv, 1e-12);
+    });
+    EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+    const Vec t1 = s_singles(u_from_r_singles(r.rec.get(kAmp[0], int64_t{ro} * rv)), sys.shape);
+    const Vec t2 = s_doubles(u_from_r_doubles(r.rec.get(kAmp[1], int64_t{ro} * ro * rv * rv), ro, rv), sys.shape);
+    const o::SparseState ref = o::reference_state(no);
+    if (!qcisd) {
+      // CCSD iterates the determinant coefficients of e^T |ref>: its doubles
+      // record holds T2 + T1 T1 (spin orbitals: t2 + t1(a,i) t1(b,j) -
+      // t1(a,j) t1(b,i)), the cluster doubles are what is left.
+      Vec cluster = t2;
+      for (int j = 0; j < no; ++j)
+        for (int i = 0; i < no; ++i)
+          for (int b = 0; b < nv; ++b)
+            for (int a = 0; a < nv; ++a)
+              cluster[a + nv * (b + nv * (i + no * j))] -=
+                  t1[a + nv * i] * t1[b + nv * j] - t1[a + nv * j] * t1[b + nv * i];
+      const Projected p = projected(sys, o::exp_excite(t1.data(), cluster.data(), no, nv, ref));
+      EXPECT_NEAR(e, p.e, 1e-10);
+      EXPECT_LT(p.r1, 1e-10);
+      EXPECT_LT(p.r2, 1e-10);
+      continue;
+    }
+    o::SparseState linear = ref;
+    o::add_to(linear, o::excite(t1.data(), 1, no, nv, ref));
+    const o::SparseState doubles = o::excite(t2.data(), 2, no, nv, ref);
+    o::add_to(linear, doubles);
+    o::SparseState singles_side = linear, doubles_side = linear;
+    o::add_to(singles_side, o::excite(t1.data(), 1, no, nv, doubles));
+    o::add_to(doubles_side, o::excite(t2.data(), 2, no, nv, doubles), 0.5);
+    const Projected ps = projected(sys, singles_side), pd = projected(sys, doubles_side);
+    EXPECT_NEAR(e, ps.e, 1e-10);
+    EXPECT_NEAR(e, pd.e, 1e-10);
+    EXPECT_LT(ps.r1, 1e-10);
+    EXPECT_LT(pd.r2, 1e-10);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The finite-difference check of the alpha/beta-block densities, all seven
 // groups on, for CID and CCD of the hydroxyl radical in STO-3G (UHF): every
 // block the two drivers write (Dooa, Dvva, Pvovo, Pvvoo) equals its
-// numerical block. Their energies do not depend on Fvo, Rvooo and Rvvvo,
-// and they write no Dvo, Pvooo or Pvvvo records: those blocks are run but
-// not compared.
+// numerical block. Their energies do not depend on Fvo, Rvooo and Rvvvo:
+// the Dvo, Pvooo and Pvvvo records must then hold zeros, not what the runs
+// before left in the store.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,8 +44,6 @@ TEST(UnrestrictedDensityCheck, NumericalBlocksEqualTheAnalyticOnes) {
     const double* worst = gen_density_check_differences(&count);
     const GenDensityCheckBlock* blocks = gen_density_check_blocks(&count);
     for (int32_t k = 0; k < count; ++k) {
-      const int32_t g = blocks[k].group;
-      if (g == 2 || g == 3 || g == 6) continue;
       EXPECT_GE(worst[k], 0.0) << method << " " << blocks[k].label << " not checked";
       EXPECT_LT(worst[k], 1e-6) << method << " " << blocks[k].label;
     }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "generated/term_kernels/closed_shell_matrix_kernels.h"
+#include "generated/term_kernels/term_kernels.h"
 #include "generated/term_kernels/tests/block_fixture.h"
 #include "runtime/runtime.h"
 
@@ -123,6 +124,26 @@ TEST(ClosedShellMatrixKernels, FollowsItsElementFormulaForAnyAmplitudes) {
     std::vector<double> want = mm_formula(t2, r);
     for (int64_t k = 0; k < n; ++k) want[k] += start[k];
     EXPECT_LT(relative_difference(got, want), 1e-13);
+  }
+}
+
+// On pair-symmetric amplitudes the matrix-product kernel adds what the
+// element-wise kernel adds, to rounding: the closed-shell CCSD pass calls
+// the first in place of the second.
+TEST(ClosedShellMatrixKernels, EqualsTheElementWiseKernelOnPairSymmetricAmplitudes) {
+  for (const SizeCase& sz : {SizeCase{2, 3}, SizeCase{3, 4}, SizeCase{4, 2}, SizeCase{1, 3}}) {
+    SCOPED_TRACE(testing::Message() << "No " << sz.no << " Nv " << sz.nv);
+    const MoBlockSet r = r_blocks(make_system({sz.no, sz.no, sz.nv, sz.nv}, 31, true));
+    const int64_t n = int64_t{sz.nv} * sz.nv * sz.no * sz.no;
+    const std::vector<double> t2 = pair_symmetrized(random_values(n, 37), sz.no, sz.nv);
+    const std::vector<double> start = random_values(n, 41);
+    fresh_pool();
+    std::vector<double> got = start, want = start;
+    run_mm(got, t2, r);
+    gk_r_ci_r2_t2(want.data(), t2.data(), r.foo.data(), r.fvv.data(), r.roooo.data(), r.rvovo.data(),
+                  r.rvvoo.data(), r.rvvvv.data(), r.no, r.nv);
+    for (int64_t k = 0; k < n; ++k) got[k] -= start[k], want[k] -= start[k];
+    EXPECT_LT(relative_difference(got, want), 1e-12);
   }
 }
 
