@@ -1,5 +1,5 @@
-// Closed-shell Moller-Plesset series beyond second order: MP3, MP4DQ and
-// MP4SDQ, each amplitude solved with the whole Fock blocks (off-diagonal
+// Moller-Plesset series beyond second order. Closed-shell MP3, MP4DQ and
+// MP4SDQ solve each amplitude with the whole Fock blocks (off-diagonal
 // elements included in the zeroth-order operator). Arguments are record
 // names of the restricted front end, the energy cell and the orbital
 // counts; each driver prints its partial energies, stores the correlation
@@ -27,5 +27,25 @@ void gen_r_mp4sdq(const char* foo, const char* fvo, const char* fvv, const char*
                   const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* doo,
                   const char* dvo, const char* dvv, const char* poooo, const char* pvooo, const char* pvvoo,
                   const char* pvovo, const char* pvvvo, const char* pvvvv, double* energy, int32_t no, int32_t nv);
+
+// Fourth order without iteration, printed as a partition by order and
+// excitation class (singles, doubles, triples, quadruples, renormalisation);
+// each stores E(2) + E(3) + E(4). Only the diagonals of Foo and Fvv enter.
+// Spin orbitals; the _n8 form takes the quadruples from their full
+// denominator instead of the factorised product.
+void gen_s_mp4(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+               const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, double* energy, int32_t no,
+               int32_t nv);
+void gen_s_mp4_n8(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                  const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, double* energy,
+                  int32_t no, int32_t nv);
+// Alpha/beta blocks: the six Fock blocks and the 21 two-electron blocks in
+// the order of the unrestricted front end's records.
+void gen_u_mp4(const char* const blocks[27], double* energy, int32_t noa, int32_t nob, int32_t nva, int32_t nvb);
+// Closed shell; also writes the nine density records as zeros.
+void gen_r_mp4(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+               const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* doo,
+               const char* dvo, const char* dvv, const char* poooo, const char* pvooo, const char* pvvoo,
+               const char* pvovo, const char* pvvvo, const char* pvvvv, double* energy, int32_t no, int32_t nv);
 
 }  // namespace kelvane

@@ -72,6 +72,12 @@ void run_mp4sdq(const GenRestrictedArgs& a) {
                a.energy, a.no, a.nv);
 }
 
+void run_mp4(const GenRestrictedArgs& a) {
+  gen_r_mp4(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo], a.rec[kRRvovo],
+            a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv], a.rec[kRPoooo],
+            a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv], a.energy, a.no, a.nv);
+}
+
 void run_ccd4s(const GenRestrictedArgs& a) {
   gen_r_ccd4s(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
               a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
@@ -177,7 +183,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CISDT", kAny, kE, run_cisdt},
     {"CISDI", kAny, kE, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},
-    {"MP4", kAny, kE, nullptr},
+    {"MP4", kAny, kE, run_mp4},
     {"QCISD", kAny, kE, run_qcisd},
     {"VQCISD", kAny, kE, run_singles_doubles<gen_r_vqcisd>},
     {"CCSD", kAny, kE, run_ccsd},

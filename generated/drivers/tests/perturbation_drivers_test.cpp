@@ -36,6 +36,7 @@ struct SeriesRun {
   double energy = NAN;
   std::map<std::string, double> printed_values;  // " E(4)1=" -> value
   double trace_oo = NAN, trace_vv = NAN, dvo_norm = NAN;
+  bool zero_blocks = false;  // every density record holds zeros
 };
 
 double value_after(const std::string& out, const std::string& key) {
@@ -50,7 +51,7 @@ double trace(const std::vector<double>& m, int n) {
 }
 
 // Prepares the blocks of the orbitals in "Ca", runs `method` ("MP2", "MP3",
-// "MP4DQ" or "MP4SDQ") and removes every record again.
+// "MP4DQ", "MP4SDQ" or "MP4") and removes every record again.
 SeriesRun run(const char* method, int n) {
   const int64_t o = kNo, v = kNv;
   const int64_t sizes[kCount] = {4 * o * o,     4 * v * o,     4 * v * v,     v * v,         o * o * o * o,
@@ -73,13 +74,21 @@ SeriesRun run(const char* method, int n) {
     else if (m == "MP4DQ")
       gen_r_mp4dq("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Doo", "ci_Dvv",
                   "ci_Poooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvv", &r.energy, kNo, kNv);
+    else if (m == "MP4")
+      gen_r_mp4("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv",
+                "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv",
+                &r.energy, kNo, kNv);
     else
       gen_r_mp4sdq("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
                    "ci_Rvvvv", "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo",
                    "ci_Pvvvo", "ci_Pvvvv", &r.energy, kNo, kNv);
   });
-  for (const char* key : {" E(2) =", " E(3) =", " E(4)1=", " E(4)2=", " E(4)4=", " E(4)r=", " E(4) =", " E(c) ="})
+  for (const char* key : {" E(2) =", " E(3) =", " E(4)1=", " E(4)2=", " E(4)3=", " E(4)4=", " E(4)r=", " E(4) =",
+                          " E(c) ="})
     r.printed_values[key] = value_after(out, key);
+  r.zero_blocks = true;
+  for (int k = 10; k < kCount; ++k)
+    for (double x : get(kRecords[k], sizes[k])) r.zero_blocks = r.zero_blocks && x == 0.0;
   r.trace_oo = trace(get("ci_Doo", o * o), kNo);
   r.trace_vv = trace(get("ci_Dvv", v * v), kNv);
   r.dvo_norm = 0;
@@ -141,6 +150,25 @@ TEST(PerturbationDrivers, SeriesTermsAgreeAndAreInvariantUnderOrbitalRotations) 
   EXPECT_NEAR(dqr.energy, dq.energy, 1e-10);
   EXPECT_NEAR(sdqr.energy, sdq.energy, 1e-10);
   EXPECT_NEAR(sdqr.trace_oo, sdq.trace_oo, 1e-10);  // a trace does not see the rotation
+}
+
+// With canonical orbitals the full fourth order differs from MP4SDQ by its
+// triples alone; it writes its nine density records as zeros.
+TEST(PerturbationDrivers, FullFourthOrderIsSdqPlusTriples) {
+  gradient_test::System system;
+  system.load(gradient_test::water());
+  system.scf(5, 5, 1);
+  const int n = system.n;
+  const SeriesRun sdq = run("MP4SDQ", n), full = run("MP4", n);
+  for (const char* key : {" E(2) =", " E(3) =", " E(4)1=", " E(4)2=", " E(4)4=", " E(4)r="})
+    EXPECT_NEAR(full.printed_values.at(key), sdq.printed_values.at(key), 1e-10) << key;
+  const double e43 = full.printed_values.at(" E(4)3=");
+  EXPECT_LT(e43, -1e-6);
+  EXPECT_NEAR(full.energy - sdq.energy, e43, 1e-10);
+  EXPECT_NEAR(full.printed_values.at(" E(4) =") - sdq.printed_values.at(" E(4) ="), e43, 2e-10);
+  EXPECT_TRUE(std::isnan(full.printed_values.at(" E(c) =")));
+  EXPECT_TRUE(full.zero_blocks);
+  EXPECT_FALSE(sdq.zero_blocks);
 }
 
 }  // namespace
