@@ -28,6 +28,24 @@ void gen_r_mp4sdq(const char* foo, const char* fvo, const char* fvv, const char*
                   const char* dvo, const char* dvv, const char* poooo, const char* pvooo, const char* pvvoo,
                   const char* pvovo, const char* pvvvo, const char* pvvvv, double* energy, int32_t no, int32_t nv);
 
+// MP4SDQ with a zeroth-order operator other than the Fock blocks (Hoo, Hvv
+// read from records), the perturbation being the two-electron terms and
+// F - H. Prints the four operator blocks and the partition, stores E(c) and
+// writes the density pieces: those of the Fock operator to Doo, Dvv, those
+// of the zeroth-order operator to Xoo, Xvv; Dvo as zeros.
+void gen_r_pt4sdq(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                  const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* hoo,
+                  const char* hvv, const char* doo, const char* dvo, const char* dvv, const char* poooo,
+                  const char* pvooo, const char* pvvoo, const char* pvovo, const char* pvvvo, const char* pvvvv,
+                  const char* xoo, const char* xvv, double* energy, int32_t no, int32_t nv);
+// The same with Hoo = Foo and Hvv = diag(ev), ev the first Nv values of its
+// record; the occupied pieces all go to Doo.
+void gen_r_pt4sdq_v(const char* foo, const char* fvo, const char* fvv, const char* roooo, const char* rvooo,
+                    const char* rvvoo, const char* rvovo, const char* rvvvo, const char* rvvvv, const char* ev,
+                    const char* doo, const char* dvo, const char* dvv, const char* xvv, const char* poooo,
+                    const char* pvooo, const char* pvvoo, const char* pvovo, const char* pvvvo, const char* pvvvv,
+                    double* energy, int32_t no, int32_t nv);
+
 // Fourth order without iteration, printed as a partition by order and
 // excitation class (singles, doubles, triples, quadruples, renormalisation);
 // each stores E(2) + E(3) + E(4). Only the diagonals of Foo and Fvv enter.

@@ -78,6 +78,13 @@ void run_mp4(const GenRestrictedArgs& a) {
             a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv], a.energy, a.no, a.nv);
 }
 
+void run_pt4sdq_v(const GenRestrictedArgs& a) {
+  gen_r_pt4sdq_v(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
+                 a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kREv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
+                 a.rec[kRXvv], a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo],
+                 a.rec[kRPvvvv], a.energy, a.no, a.nv);
+}
+
 void run_ccd4s(const GenRestrictedArgs& a) {
   gen_r_ccd4s(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
               a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
@@ -173,7 +180,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CID_MM", kAny, kE, run_cid_1},
     {"MP4DQ", kAny, kE, run_mp4dq},
     {"MP4SDQ", kAny, kE, run_mp4sdq},
-    {"PT4SDQ_V", kAny, kE, nullptr},
+    {"PT4SDQ_V", kAny, kE, run_pt4sdq_v},
     {"CCD1", kAny, kE, run_ccd1},
     {"CCD", kAny, kE, run_ccd_0},
     {"CCD_MM", kAny, kE, run_ccd_1},

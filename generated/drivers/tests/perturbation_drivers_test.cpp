@@ -6,6 +6,7 @@
 // no charge between the two spaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -37,6 +38,7 @@ struct SeriesRun {
   std::map<std::string, double> printed_values;  // " E(4)1=" -> value
   double trace_oo = NAN, trace_vv = NAN, dvo_norm = NAN;
   bool zero_blocks = false;  // every density record holds zeros
+  std::vector<double> doo, dvv, xoo, xvv, pvvoo, pvooo;  // Xoo, Xvv zero when not written
 };
 
 double value_after(const std::string& out, const std::string& key) {
@@ -51,7 +53,9 @@ double trace(const std::vector<double>& m, int n) {
 }
 
 // Prepares the blocks of the orbitals in "Ca", runs `method` ("MP2", "MP3",
-// "MP4DQ", "MP4SDQ" or "MP4") and removes every record again.
+// "MP4DQ", "MP4SDQ", "MP4", "PT4SDQ" with Hoo = Foo and Hvv = Fvv,
+// "PT4SDQ_diag" with Hvv the diagonal of Fvv, or "PT4SDQ_V" with ev that
+// diagonal) and removes every record again.
 SeriesRun run(const char* method, int n) {
   const int64_t o = kNo, v = kNv;
   const int64_t sizes[kCount] = {4 * o * o,     4 * v * o,     4 * v * v,     v * v,         o * o * o * o,
@@ -63,6 +67,13 @@ SeriesRun run(const char* method, int n) {
                                 "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", "Ca", "loc_Bmm", "S", "Fa", "VNNNN", nullptr, n,
                                 0, kNo, 0);
   rec_write("ci_Dvo", 0, std::vector<double>(v * o, 1.0).data(), 8 * v * o);  // must come back cleared
+  // A diagonal zeroth-order virtual block from the diagonal of Fvv, as a
+  // vector and as a matrix.
+  std::vector<double> ev(v), hvv(v * v, 0.0);
+  const std::vector<double> fvv = get("ci_Fvv", v * v);
+  for (int64_t a = 0; a < v; ++a) ev[a] = hvv[a * (v + 1)] = fvv[a * (v + 1)];
+  put("pt_ev", ev);
+  put("pt_Hvv", hvv);
   SeriesRun r;
   const std::string m = method;
   const std::string out = printed([&] {
@@ -74,6 +85,15 @@ SeriesRun run(const char* method, int n) {
     else if (m == "MP4DQ")
       gen_r_mp4dq("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Doo", "ci_Dvv",
                   "ci_Poooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvv", &r.energy, kNo, kNv);
+    else if (m == "PT4SDQ" || m == "PT4SDQ_diag")
+      gen_r_pt4sdq("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
+                   "ci_Rvvvv", "ci_Foo", m == "PT4SDQ" ? "ci_Fvv" : "pt_Hvv", "ci_Doo", "ci_Dvo", "ci_Dvv",
+                   "ci_Poooo", "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv", "ci_Xoo", "ci_Xvv",
+                   &r.energy, kNo, kNv);
+    else if (m == "PT4SDQ_V")
+      gen_r_pt4sdq_v("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
+                     "ci_Rvvvv", "pt_ev", "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Xvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo",
+                     "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv", &r.energy, kNo, kNv);
     else if (m == "MP4")
       gen_r_mp4("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv",
                 "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv",
@@ -89,6 +109,18 @@ SeriesRun run(const char* method, int n) {
   r.zero_blocks = true;
   for (int k = 10; k < kCount; ++k)
     for (double x : get(kRecords[k], sizes[k])) r.zero_blocks = r.zero_blocks && x == 0.0;
+  r.doo = get("ci_Doo", o * o);
+  r.dvv = get("ci_Dvv", v * v);
+  r.pvvoo = get("ci_Pvvoo", v * v * o * o);
+  r.pvooo = get("ci_Pvooo", v * o * o * o);
+  for (const char* made : {"ci_Xvv", "ci_Xoo"}) {
+    std::vector<double>& x = made[4] == 'o' ? r.xoo : r.xvv;
+    const int64_t count = made[4] == 'o' ? o * o : v * v;
+    x = rec_exists(made) ? get(made, count) : std::vector<double>(count, 0.0);
+    if (rec_exists(made)) rec_free(made);
+  }
+  rec_free("pt_Hvv");
+  rec_free("pt_ev");
   r.trace_oo = trace(get("ci_Doo", o * o), kNo);
   r.trace_vv = trace(get("ci_Dvv", v * v), kNv);
   r.dvo_norm = 0;
@@ -169,6 +201,60 @@ TEST(PerturbationDrivers, FullFourthOrderIsSdqPlusTriples) {
   EXPECT_TRUE(std::isnan(full.printed_values.at(" E(c) =")));
   EXPECT_TRUE(full.zero_blocks);
   EXPECT_FALSE(sdq.zero_blocks);
+}
+
+std::vector<double> sum(const std::vector<double>& x, const std::vector<double>& y) {
+  std::vector<double> z(x);
+  for (size_t k = 0; k < z.size(); ++k) z[k] += y[k];
+  return z;
+}
+
+double max_difference(const std::vector<double>& x, const std::vector<double>& y) {
+  double d = x.size() == y.size() ? 0.0 : INFINITY;
+  for (size_t k = 0; k < x.size() && k < y.size(); ++k) d = std::max(d, std::fabs(x[k] - y[k]));
+  return d;
+}
+
+void expect_same_series(const SeriesRun& a, const SeriesRun& b, double tolerance, const char* what) {
+  for (const char* key : {" E(2) =", " E(3) =", " E(4)1=", " E(4)2=", " E(4)4=", " E(4)r=", " E(4) =", " E(c) ="})
+    EXPECT_NEAR(a.printed_values.at(key), b.printed_values.at(key), tolerance) << what << key;
+  EXPECT_NEAR(a.energy, b.energy, tolerance) << what;
+}
+
+// A zeroth-order operator equal to the Fock blocks reproduces MP4SDQ, and
+// its split one-particle pieces add up to MP4SDQ's; with a diagonal virtual
+// operator after the virtual orbitals are mixed, the two ways of giving it
+// (a matrix, a vector of orbital energies) agree and differ from MP4SDQ.
+TEST(PerturbationDrivers, ZerothOrderOperatorSplitsTheSeries) {
+  gradient_test::System system;
+  system.load(gradient_test::water());
+  system.scf(5, 5, 1);
+  const int n = system.n;
+  const SeriesRun sdq = run("MP4SDQ", n), h = run("PT4SDQ", n), hd = run("PT4SDQ_diag", n), ev = run("PT4SDQ_V", n);
+  for (const SeriesRun* r : {&h, &hd, &ev}) {
+    expect_same_series(sdq, *r, 1e-10, "canonical");
+    EXPECT_LT(max_difference(sum(r->doo, r->xoo), sdq.doo), 1e-10);
+    EXPECT_LT(max_difference(sum(r->dvv, r->xvv), sdq.dvv), 1e-10);
+    EXPECT_LT(max_difference(r->pvvoo, sdq.pvvoo), 1e-10);
+    EXPECT_LT(max_difference(r->pvooo, sdq.pvooo), 1e-10);
+    EXPECT_EQ(r->dvo_norm, 0.0);
+  }
+  // The Fock parts of the split cancel: Doo and Xoo each carry a piece.
+  EXPECT_GT(max_difference(h.xoo, std::vector<double>(h.xoo.size(), 0.0)), 1e-4);
+  EXPECT_GT(max_difference(h.dvv, std::vector<double>(h.dvv.size(), 0.0)), 1e-4);
+  EXPECT_EQ(max_difference(ev.xoo, std::vector<double>(ev.xoo.size(), 0.0)), 0.0);  // no Xoo record
+
+  std::vector<double> C = get("Ca", int64_t{n} * n);
+  rotate(C, n, 5, 6, 0.3);
+  put("Ca", C);
+  const SeriesRun sdqr = run("MP4SDQ", n), hdr = run("PT4SDQ_diag", n), evr = run("PT4SDQ_V", n);
+  EXPECT_NEAR(sdqr.energy, sdq.energy, 1e-10);
+  expect_same_series(hdr, evr, 1e-10, "rotated");
+  EXPECT_LT(max_difference(sum(hdr.doo, hdr.xoo), evr.doo), 1e-10);
+  EXPECT_LT(max_difference(hdr.xvv, evr.xvv), 1e-10);
+  EXPECT_LT(max_difference(hdr.dvv, evr.dvv), 1e-10);
+  EXPECT_GT(std::fabs(evr.energy - sdqr.energy), 1e-6);
+  EXPECT_NEAR(evr.trace_oo + evr.trace_vv + trace(evr.xvv, kNv), 0.0, 1e-12);
 }
 
 }  // namespace
