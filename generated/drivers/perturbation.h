@@ -46,6 +46,25 @@ void gen_r_pt4sdq_v(const char* foo, const char* fvo, const char* fvv, const cha
                     const char* pvooo, const char* pvvoo, const char* pvovo, const char* pvvvo, const char* pvvvv,
                     double* energy, int32_t no, int32_t nv);
 
+// The occupied block of the zeroth-order operator optimised for MP2: the
+// functional E(V) = 2 <R, T(V)> + <T(V), H T(V)>, T(V) the first-order
+// doubles of the operator V = (Voo, Vvv), made stationary over the
+// symmetric Voo by trust-region Newton steps (at most 64; a warning when the
+// step norm is still above 1e-6). Reads the start operator from the Voo and
+// Vvv records and writes the optimised one there; stores no energy.
+void gen_r_mmp2(const char* foo, const char* fvv, const char* roooo, const char* rvvoo, const char* rvovo,
+                const char* rvvvv, const char* voo, const char* vvv, double* energy, int32_t no, int32_t nv);
+// E(V), printed with its pieces, and (when Goo is not null) its gradient
+// with respect to the elements of Voo and Vvv.
+void gen_r_mmp2_energy_gradient(const double* Foo, const double* Fvv, const double* Roooo, const double* Rvvoo,
+                                const double* Rvovo, const double* Rvvvv, const double* Voo, const double* Vvv,
+                                double* Goo, double* Gvv, double* energy, int32_t no, int32_t nv);
+// The derivative of that gradient in the direction (dVoo, dVvv).
+void gen_r_mmp2_hessian_product(const double* Foo, const double* Fvv, const double* Roooo, const double* Rvvoo,
+                                const double* Rvovo, const double* Rvvvv, const double* Voo, const double* Vvv,
+                                const double* dVoo, const double* dVvv, double* HdVoo, double* HdVvv, int32_t no,
+                                int32_t nv);
+
 // Fourth order without iteration, printed as a partition by order and
 // excitation class (singles, doubles, triples, quadruples, renormalisation);
 // each stores E(2) + E(3) + E(4). Only the diagonals of Foo and Fvv enter.

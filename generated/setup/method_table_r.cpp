@@ -85,6 +85,16 @@ void run_pt4sdq_v(const GenRestrictedArgs& a) {
                  a.rec[kRPvvvv], a.energy, a.no, a.nv);
 }
 
+// The optimised operator, then the SDQ series with it as zeroth order.
+void run_mmp2(const GenRestrictedArgs& a) {
+  gen_r_mmp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+             a.rec[kRVoo], a.rec[kRVvv], a.energy, a.no, a.nv);
+  gen_r_pt4sdq(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
+               a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRVoo], a.rec[kRVvv], a.rec[kRDoo],
+               a.rec[kRDvo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo],
+               a.rec[kRPvvvo], a.rec[kRPvvvv], a.rec[kRXoo], a.rec[kRXvv], a.energy, a.no, a.nv);
+}
+
 void run_ccd4s(const GenRestrictedArgs& a) {
   gen_r_ccd4s(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
               a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
@@ -165,7 +175,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"POOOO_L", kAny, kA, nullptr},
     {"MP2_DIAG", kAny, kE, nullptr},
     {"MP2_DIAG_L", kAny, kE, nullptr},
-    {"MMP2", kAny, kE, nullptr},
+    {"MMP2", kAny, kE, run_mmp2},
     {"MMP2J", kAny, kE, nullptr},
     {"MMP2(CCD)", kAny, kE, nullptr},
     {"MMP2C(CCD)", kAny, kE, nullptr},

@@ -56,16 +56,29 @@ double trace(const std::vector<double>& m, int n) {
 // "MP4DQ", "MP4SDQ", "MP4", "PT4SDQ" with Hoo = Foo and Hvv = Fvv,
 // "PT4SDQ_diag" with Hvv the diagonal of Fvv, or "PT4SDQ_V" with ev that
 // diagonal) and removes every record again.
-SeriesRun run(const char* method, int n) {
-  const int64_t o = kNo, v = kNv;
-  const int64_t sizes[kCount] = {4 * o * o,     4 * v * o,     4 * v * v,     v * v,         o * o * o * o,
-                                 v * o * o * o, v * v * o * o, v * v * o * o, v * v * v * o, v * v * v * v,
-                                 o * o,         v * o,         v * v,         o * o * o * o, v * o * o * o,
-                                 v * v * o * o, v * v * o * o, v * v * v * o, v * v * v * v};
-  for (int k = 0; k < kCount; ++k) rec_allocate(kRecords[k], 8 * sizes[k]);
+constexpr int64_t kO = kNo, kV = kNv;
+constexpr int64_t kSizes[kCount] = {4 * kO * kO,      4 * kV * kO,      4 * kV * kV,      kV * kV,
+                                    kO * kO * kO * kO, kV * kO * kO * kO, kV * kV * kO * kO, kV * kV * kO * kO,
+                                    kV * kV * kV * kO, kV * kV * kV * kV, kO * kO,           kV * kO,
+                                    kV * kV,           kO * kO * kO * kO, kV * kO * kO * kO, kV * kV * kO * kO,
+                                    kV * kV * kO * kO, kV * kV * kV * kO, kV * kV * kV * kV};
+
+// The records of the blocks of the orbitals in "Ca" and of the densities.
+void prepare_blocks(int n) {
+  for (int k = 0; k < kCount; ++k) rec_allocate(kRecords[k], 8 * kSizes[k]);
   gen_prepare_blocks_restricted("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Svv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
                                 "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", "Ca", "loc_Bmm", "S", "Fa", "VNNNN", nullptr, n,
                                 0, kNo, 0);
+}
+
+void free_blocks() {
+  for (int k = kCount - 1; k >= 0; --k) rec_free(kRecords[k]);
+}
+
+SeriesRun run(const char* method, int n) {
+  const int64_t o = kO, v = kV;
+  const int64_t* const sizes = kSizes;
+  prepare_blocks(n);
   rec_write("ci_Dvo", 0, std::vector<double>(v * o, 1.0).data(), 8 * v * o);  // must come back cleared
   // A diagonal zeroth-order virtual block from the diagonal of Fvv, as a
   // vector and as a matrix.
@@ -125,7 +138,7 @@ SeriesRun run(const char* method, int n) {
   r.trace_vv = trace(get("ci_Dvv", v * v), kNv);
   r.dvo_norm = 0;
   for (double x : get("ci_Dvo", v * o)) r.dvo_norm += std::fabs(x);
-  for (int k = kCount - 1; k >= 0; --k) rec_free(kRecords[k]);
+  free_blocks();
   return r;
 }
 
@@ -255,6 +268,155 @@ TEST(PerturbationDrivers, ZerothOrderOperatorSplitsTheSeries) {
   EXPECT_LT(max_difference(hdr.dvv, evr.dvv), 1e-10);
   EXPECT_GT(std::fabs(evr.energy - sdqr.energy), 1e-6);
   EXPECT_NEAR(evr.trace_oo + evr.trace_vv + trace(evr.xvv, kNv), 0.0, 1e-12);
+}
+
+// The blocks the operator optimisation reads, from the prepared records.
+struct Mmp2Blocks {
+  std::vector<double> Foo, Fvv, Roooo, Rvvoo, Rvovo, Rvvvv;
+  Mmp2Blocks()
+      : Foo(get("ci_Foo", kO * kO)), Fvv(get("ci_Fvv", kV * kV)), Roooo(get("ci_Roooo", kO * kO * kO * kO)),
+        Rvvoo(get("ci_Rvvoo", kV * kV * kO * kO)), Rvovo(get("ci_Rvovo", kV * kV * kO * kO)),
+        Rvvvv(get("ci_Rvvvv", kV * kV * kV * kV)) {}
+  double energy(const std::vector<double>& Voo, const std::vector<double>& Vvv, std::vector<double>* Goo = nullptr,
+                std::vector<double>* Gvv = nullptr) const {
+    double e = NAN;
+    printed([&] {
+      gen_r_mmp2_energy_gradient(Foo.data(), Fvv.data(), Roooo.data(), Rvvoo.data(), Rvovo.data(), Rvvvv.data(),
+                                 Voo.data(), Vvv.data(), Goo ? Goo->data() : nullptr, Gvv ? Gvv->data() : nullptr,
+                                 &e, kNo, kNv);
+    });
+    return e;
+  }
+};
+
+// The symmetric unit direction of element (j, k) of an n x n block.
+std::vector<double> direction(int n, int j, int k) {
+  std::vector<double> d(int64_t{n} * n, 0.0);
+  d[j + n * k] += 0.5;
+  d[k + n * j] += 0.5;
+  return d;
+}
+
+std::vector<double> along(const std::vector<double>& x, const std::vector<double>& d, double h) {
+  std::vector<double> y(x);
+  for (size_t k = 0; k < y.size(); ++k) y[k] += h * d[k];
+  return y;
+}
+
+// The gradient of the operator functional and its derivative (the Hessian
+// product) are those of central differences, in both blocks.
+TEST(PerturbationDrivers, Mmp2GradientAndHessianProductMatchDifferences) {
+  gradient_test::System system;
+  system.load(gradient_test::water());
+  system.scf(5, 5, 1);
+  prepare_blocks(system.n);
+  const Mmp2Blocks b;
+  free_blocks();
+  std::vector<double> Voo = b.Foo, Vvv = b.Fvv;
+  for (int j = 0; j < kNo; ++j)  // away from the Fock operator, still symmetric
+    for (int k = 0; k < kNo; ++k) Voo[j + kNo * k] += 0.01 * std::cos(1.0 + j + k);
+  std::vector<double> Goo(kO * kO), Gvv(kV * kV);
+  b.energy(Voo, Vvv, &Goo, &Gvv);
+  const double h = 1e-4;
+  double worst = 0.0, largest = 0.0;
+  for (int block = 0; block < 2; ++block) {
+    const int n = block == 0 ? kNo : kNv;
+    const std::vector<double>& G = block == 0 ? Goo : Gvv;
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k <= j; ++k) {
+        const std::vector<double> d = direction(n, j, k);
+        const double plus = block == 0 ? b.energy(along(Voo, d, h), Vvv) : b.energy(Voo, along(Vvv, d, h));
+        const double minus = block == 0 ? b.energy(along(Voo, d, -h), Vvv) : b.energy(Voo, along(Vvv, d, -h));
+        const double analytic = 0.5 * (G[j + n * k] + G[k + n * j]);
+        worst = std::max(worst, std::fabs((plus - minus) / (2 * h) - analytic));
+        largest = std::max(largest, std::fabs(analytic));
+      }
+  }
+  EXPECT_GT(largest, 1e-3);
+  EXPECT_LT(worst, 1e-6);
+
+  // One direction in both blocks at once.
+  std::vector<double> dVoo(kO * kO), dVvv(kV * kV);
+  for (int j = 0; j < kNo; ++j)
+    for (int k = 0; k < kNo; ++k) dVoo[j + kNo * k] = std::sin(0.5 + j * k) + std::sin(0.5 + k * j);
+  for (int a = 0; a < kNv; ++a)
+    for (int c = 0; c < kNv; ++c) dVvv[a + kNv * c] = 0.3 * (a + c);
+  std::vector<double> HdVoo(kO * kO), HdVvv(kV * kV), Gp_oo(kO * kO), Gp_vv(kV * kV), Gm_oo(kO * kO),
+      Gm_vv(kV * kV);
+  gen_r_mmp2_hessian_product(b.Foo.data(), b.Fvv.data(), b.Roooo.data(), b.Rvvoo.data(), b.Rvovo.data(),
+                             b.Rvvvv.data(), Voo.data(), Vvv.data(), dVoo.data(), dVvv.data(), HdVoo.data(),
+                             HdVvv.data(), kNo, kNv);
+  b.energy(along(Voo, dVoo, h), along(Vvv, dVvv, h), &Gp_oo, &Gp_vv);
+  b.energy(along(Voo, dVoo, -h), along(Vvv, dVvv, -h), &Gm_oo, &Gm_vv);
+  for (int block = 0; block < 2; ++block) {
+    const std::vector<double>& Hd = block == 0 ? HdVoo : HdVvv;
+    const std::vector<double>& Gp = block == 0 ? Gp_oo : Gp_vv;
+    const std::vector<double>& Gm = block == 0 ? Gm_oo : Gm_vv;
+    double diff = 0.0, size = 0.0;
+    for (size_t k = 0; k < Hd.size(); ++k) {
+      diff = std::max(diff, std::fabs((Gp[k] - Gm[k]) / (2 * h) - Hd[k]));
+      size = std::max(size, std::fabs(Hd[k]));
+    }
+    EXPECT_GT(size, 1e-4) << block;
+    EXPECT_LT(diff, 1e-6) << block;
+  }
+}
+
+struct Mmp2Run {
+  std::string out;
+  std::vector<double> voo, start;
+};
+
+// The optimisation from the start operator Foo + shift (records "ci_Voo",
+// "ci_Vvv"); with `no_pairs` the Rvvoo record is cleared first.
+Mmp2Run run_mmp2(int n, double shift, bool no_pairs) {
+  prepare_blocks(n);
+  if (no_pairs) put("ci_Rvvoo", std::vector<double>(kV * kV * kO * kO, 0.0));
+  Mmp2Run r;
+  r.start = get("ci_Foo", kO * kO);
+  for (int j = 0; j < kNo; ++j) r.start[j * (kNo + 1)] += shift;
+  put("ci_Voo", r.start);
+  put("ci_Vvv", get("ci_Fvv", kV * kV));
+  double cell = 7.0;
+  r.out = printed([&] {
+    gen_r_mmp2("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Voo", "ci_Vvv", &cell, kNo,
+               kNv);
+  });
+  EXPECT_EQ(cell, 7.0);
+  r.voo = get("ci_Voo", kO * kO);
+  rec_free("ci_Vvv");
+  rec_free("ci_Voo");
+  free_blocks();
+  return r;
+}
+
+int count(const std::string& out, const std::string& key) {
+  int c = 0;
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) ++c;
+  return c;
+}
+
+// Without pair integrals the amplitudes and the gradient vanish: one
+// iteration with a zero step, the operator unchanged. A start far from the
+// stationary point needs more than the 64 steps of radius 0.25: the run says
+// so and keeps the operator it reached.
+TEST(PerturbationDrivers, Mmp2StopsAtAZeroGradientAndWarnsAtItsCap) {
+  gradient_test::System system;
+  system.load(gradient_test::water());
+  system.scf(5, 5, 1);
+  const Mmp2Run zero = run_mmp2(system.n, 0.0, true);
+  EXPECT_EQ(count(zero.out, "iteration "), 1) << zero.out;
+  EXPECT_EQ(count(zero.out, " g=0.00000000 x=0.00000000\n"), 1);
+  EXPECT_EQ(zero.voo, zero.start);
+  EXPECT_EQ(count(zero.out, "warning"), 0);
+
+  const Mmp2Run far = run_mmp2(system.n, -30.0, false);
+  EXPECT_EQ(count(far.out, "iteration "), 64);
+  EXPECT_EQ(count(far.out, " warning: MMP2 is not converged after 64 iterations (residual norm 2.500e-01, "
+                           "threshold 1.000e-06)\n"),
+            1)
+      << far.out.substr(far.out.size() > 2000 ? far.out.size() - 2000 : 0);
+  EXPECT_GT(max_difference(far.voo, far.start), 1.0);
 }
 
 }  // namespace
