@@ -9,6 +9,7 @@
 #include "generated/drivers/u_blocks.h"
 #include "generated/quad_kernels/quad_kernels.h"
 #include "generated/setup/amplitude_kernels.h"
+#include "generated/term_kernels/mp4_t3_energy_mm.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
@@ -165,7 +166,7 @@ struct OneSetMp4 {
   }
   double triples() const {
     double e = 0.0;
-    if (closed) gk_r_mp4_t3_energy(T1, T2, Fvo, Foo, Fvv, Rvvoo, Rvooo, Rvvvo, &e, no, nv);
+    if (closed) gk_r_mp4_t3_energy_mm(T1, T2, Fvo, Foo, Fvv, Rvvoo, Rvooo, Rvvvo, &e, no, nv);
     else gk_s_mp4_t3_energy(T1, T2, Fvo, Foo, Fvv, Rvvoo, Rvooo, Rvvvo, &e, no, nv);
     return e;
   }
