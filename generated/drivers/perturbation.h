@@ -65,6 +65,29 @@ void gen_r_mmp2_hessian_product(const double* Foo, const double* Fvv, const doub
                                 const double* dVoo, const double* dVvv, double* HdVoo, double* HdVvv, int32_t no,
                                 int32_t nv);
 
+// The zeroth-order operator (both blocks) fitted so that the one-particle
+// density pieces of its first-order doubles T(V), exact in the eigenbasis of
+// V, reproduce the CCD ones in Doo, Dvv: the squared distance minimised by
+// trust-region Newton steps (at most 64, a warning when the step norm is
+// still above 1e-6), the uniform shift of the operator held fixed. Writes
+// the fitted operator to the Voo and Vvv records; stores no energy.
+void gen_r_mmp2_ccd(const char* foo, const char* fvv, const char* voo, const char* vvv, const char* rvvoo,
+                    const char* tvvoo, const char* doo, const char* dvv, int32_t no, int32_t nv);
+// The squared distance f and (Goo not null) its gradient in both blocks.
+void gen_r_mmp2_ccd_density_objective(const double* Doo, const double* Dvv, const double* Voo, const double* Vvv,
+                                      const double* Rvvoo, double* Goo, double* Gvv, double* f, int32_t no,
+                                      int32_t nv);
+// The derivative of that gradient in the direction (dVoo, dVvv).
+void gen_r_mmp2_ccd_density_hessian(const double* Doo, const double* Dvv, const double* Voo, const double* Vvv,
+                                    const double* Rvvoo, const double* dVoo, const double* dVvv, double* HdVoo,
+                                    double* HdVvv, int32_t no, int32_t nv);
+// Central differences (step 1e-4) of f over the symmetric element pairs of
+// both blocks into Goo, Gvv, printed, then the analytic gradient printed
+// from the same blocks. Voo and Vvv end as they began.
+void gen_r_mmp2_ccd_gradient_check(const double* Rvvoo, const double* Tccd, const double* Doo,
+                                   const double* Dvv, const double* Foo, const double* Fvv, double* Voo,
+                                   double* Vvv, double* Goo, double* Gvv, int32_t no, int32_t nv);
+
 // Fourth order without iteration, printed as a partition by order and
 // excitation class (singles, doubles, triples, quadruples, renormalisation);
 // each stores E(2) + E(3) + E(4). Only the diagonals of Foo and Fvv enter.

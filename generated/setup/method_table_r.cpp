@@ -85,14 +85,28 @@ void run_pt4sdq_v(const GenRestrictedArgs& a) {
                  a.rec[kRPvvvv], a.energy, a.no, a.nv);
 }
 
-// The optimised operator, then the SDQ series with it as zeroth order.
-void run_mmp2(const GenRestrictedArgs& a) {
-  gen_r_mmp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
-             a.rec[kRVoo], a.rec[kRVvv], a.energy, a.no, a.nv);
+// The SDQ series with the operator in "ci_Voo", "ci_Vvv" as zeroth order.
+void run_pt4sdq(const GenRestrictedArgs& a) {
   gen_r_pt4sdq(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
                a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRVoo], a.rec[kRVvv], a.rec[kRDoo],
                a.rec[kRDvo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo],
                a.rec[kRPvvvo], a.rec[kRPvvvv], a.rec[kRXoo], a.rec[kRXvv], a.energy, a.no, a.nv);
+}
+
+// The optimised operator, then the series with it.
+void run_mmp2(const GenRestrictedArgs& a) {
+  gen_r_mmp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+             a.rec[kRVoo], a.rec[kRVvv], a.energy, a.no, a.nv);
+  run_pt4sdq(a);
+}
+
+// CCD through the matrix products (its amplitudes and densities in the
+// records), the operator fitted to its densities, then the series with it.
+void run_mmp2_ccd(const GenRestrictedArgs& a) {
+  run_ccd_1(a);
+  gen_r_mmp2_ccd(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRVoo], a.rec[kRVvv], a.rec[kRRvvoo], a.rec[kRTvvoo],
+                 a.rec[kRDoo], a.rec[kRDvv], a.no, a.nv);
+  run_pt4sdq(a);
 }
 
 void run_ccd4s(const GenRestrictedArgs& a) {
@@ -177,7 +191,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"MP2_DIAG_L", kAny, kE, nullptr},
     {"MMP2", kAny, kE, run_mmp2},
     {"MMP2J", kAny, kE, nullptr},
-    {"MMP2(CCD)", kAny, kE, nullptr},
+    {"MMP2(CCD)", kAny, kE, run_mmp2_ccd},
     {"MMP2C(CCD)", kAny, kE, nullptr},
     {"CIS", kAny, kE, run_cis},
     {"CIS2", kAny, kE, nullptr},

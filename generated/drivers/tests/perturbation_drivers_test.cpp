@@ -15,6 +15,8 @@
 
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/perturbation.h"
+#include "generated/setup/amplitude_solvers.h"
+#include "generated/variant_kernels/variant_kernels.h"
 #include "generated/setup/mo_block_prepare.h"
 #include "scf/tests/gradient_test_support.h"
 
@@ -303,13 +305,18 @@ std::vector<double> along(const std::vector<double>& x, const std::vector<double
   return y;
 }
 
+// Water in STO-3G after its SCF, with the block records prepared.
+void water_blocks(gradient_test::System& system) {
+  system.load(gradient_test::water());
+  system.scf(5, 5, 1);
+  prepare_blocks(system.n);
+}
+
 // The gradient of the operator functional and its derivative (the Hessian
 // product) are those of central differences, in both blocks.
 TEST(PerturbationDrivers, Mmp2GradientAndHessianProductMatchDifferences) {
   gradient_test::System system;
-  system.load(gradient_test::water());
-  system.scf(5, 5, 1);
-  prepare_blocks(system.n);
+  water_blocks(system);
   const Mmp2Blocks b;
   free_blocks();
   std::vector<double> Voo = b.Foo, Vvv = b.Fvv;
@@ -417,6 +424,114 @@ TEST(PerturbationDrivers, Mmp2StopsAtAZeroGradientAndWarnsAtItsCap) {
             1)
       << far.out.substr(far.out.size() > 2000 ? far.out.size() - 2000 : 0);
   EXPECT_GT(max_difference(far.voo, far.start), 1.0);
+}
+
+// Reference densities for the fit: the one-particle pieces of the exact
+// first-order doubles of the operator (Voo, Vvv), scaled by `scale`.
+void fitted_densities(const Mmp2Blocks& b, const std::vector<double>& Voo, const std::vector<double>& Vvv,
+                      double scale, std::vector<double>* Doo, std::vector<double>* Dvv) {
+  std::vector<double> zoo(kO * kO, 0.0), zvv(kV * kV, 0.0);
+  double f = 0.0;
+  Doo->assign(kO * kO, 0.0);
+  Dvv->assign(kV * kV, 0.0);
+  // With zero reference blocks the error blocks are the pieces themselves:
+  // f is their squared norm, and the objective's gradient is not needed.
+  gen_r_mmp2_ccd_density_objective(zoo.data(), zvv.data(), Voo.data(), Vvv.data(), b.Rvvoo.data(), nullptr,
+                                   nullptr, &f, kNo, kNv);
+  EXPECT_GT(f, 1e-8);
+  std::vector<double> T(kV * kV * kO * kO);
+  gk_r_amp_t2_divide_fock(T.data(), b.Rvvoo.data(), Voo.data(), Vvv.data(), kNo, kNv);
+  gk_r_dens_d_z2t2(T.data(), T.data(), Doo->data(), Dvv->data(), nullptr, nullptr, nullptr, nullptr, kNo, kNv);
+  for (double& x : *Doo) x *= scale;
+  for (double& x : *Dvv) x *= scale;
+}
+
+// The density fit: its gradient against the differences of its own check
+// routine, its Hessian product against differences of the gradient, and a
+// start that already reproduces the densities stops at once.
+TEST(PerturbationDrivers, DensityFitGradientHessianAndZeroStart) {
+  gradient_test::System system;
+  water_blocks(system);
+  const Mmp2Blocks b;
+  std::vector<double> Voo = b.Foo, Vvv = b.Fvv, Doo, Dvv;
+  fitted_densities(b, Voo, Vvv, 0.9, &Doo, &Dvv);
+  for (int j = 0; j < kNo; ++j)
+    for (int k = 0; k < kNo; ++k) Voo[j + kNo * k] += 0.02 * std::cos(2.0 + j + k);
+  for (int a = 0; a < kNv; ++a)
+    for (int c = 0; c < kNv; ++c) Vvv[a + kNv * c] += 0.03 * std::cos(1.0 + a * c);
+  const std::vector<double> V0 = Voo, W0 = Vvv;
+  std::vector<double> Goo(kO * kO), Gvv(kV * kV);
+  const std::string out = printed([&] {
+    gen_r_mmp2_ccd_gradient_check(b.Rvvoo.data(), nullptr, Doo.data(), Dvv.data(), b.Foo.data(), b.Fvv.data(),
+                                  Voo.data(), Vvv.data(), Goo.data(), Gvv.data(), kNo, kNv);
+  });
+  EXPECT_EQ(Voo, V0);
+  EXPECT_EQ(Vvv, W0);
+  double worst = 0.0, largest = 0.0;
+  int lines = 0;
+  for (int block = 0; block < 2; ++block) {
+    const int n = block == 0 ? kNo : kNv;
+    const std::vector<double>& G = block == 0 ? Goo : Gvv;
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k <= j; ++k) {
+        char key[32];
+        std::snprintf(key, sizeof key, block == 0 ? "Goo(%2d,%2d)=" : "Gvv(%2d,%2d)=", k, j);
+        const double numerical = value_after(out, key);
+        ASSERT_FALSE(std::isnan(numerical)) << key;
+        ++lines;
+        worst = std::max(worst, std::fabs(numerical - 0.5 * (G[j + n * k] + G[k + n * j])));
+        largest = std::max(largest, std::fabs(numerical));
+      }
+  }
+  EXPECT_EQ(lines, kNo * (kNo + 1) / 2 + kNv * (kNv + 1) / 2);
+  EXPECT_GT(largest, 1e-4);
+  EXPECT_LT(worst, 1e-6);
+
+  std::vector<double> dVoo(kO * kO), dVvv(kV * kV), HdVoo(kO * kO), HdVvv(kV * kV);
+  for (int j = 0; j < kNo; ++j)
+    for (int k = 0; k < kNo; ++k) dVoo[j + kNo * k] = std::sin(0.5 + j * k);
+  for (int a = 0; a < kNv; ++a)
+    for (int c = 0; c < kNv; ++c) dVvv[a + kNv * c] = 0.3 * (a + c) - 0.2;
+  gen_r_mmp2_ccd_density_hessian(Doo.data(), Dvv.data(), Voo.data(), Vvv.data(), b.Rvvoo.data(), dVoo.data(),
+                                 dVvv.data(), HdVoo.data(), HdVvv.data(), kNo, kNv);
+  const double h = 1e-4;
+  std::vector<double> Gp[2] = {std::vector<double>(kO * kO), std::vector<double>(kV * kV)};
+  std::vector<double> Gm[2] = {std::vector<double>(kO * kO), std::vector<double>(kV * kV)};
+  double f = 0.0;
+  const std::vector<double> Vp = along(Voo, dVoo, h), Wp = along(Vvv, dVvv, h), Vm = along(Voo, dVoo, -h),
+                            Wm = along(Vvv, dVvv, -h);
+  gen_r_mmp2_ccd_density_objective(Doo.data(), Dvv.data(), Vp.data(), Wp.data(), b.Rvvoo.data(), Gp[0].data(),
+                                   Gp[1].data(), &f, kNo, kNv);
+  gen_r_mmp2_ccd_density_objective(Doo.data(), Dvv.data(), Vm.data(), Wm.data(), b.Rvvoo.data(), Gm[0].data(),
+                                   Gm[1].data(), &f, kNo, kNv);
+  for (int block = 0; block < 2; ++block) {
+    const std::vector<double>& Hd = block == 0 ? HdVoo : HdVvv;
+    double diff = 0.0, size = 0.0;
+    for (size_t k = 0; k < Hd.size(); ++k) {
+      diff = std::max(diff, std::fabs((Gp[block][k] - Gm[block][k]) / (2 * h) - Hd[k]));
+      size = std::max(size, std::fabs(Hd[k]));
+    }
+    EXPECT_GT(size, 1e-4) << block;
+    EXPECT_LT(diff, 1e-6) << block;
+  }
+
+  // Densities of the Fock operator itself: nothing to fit.
+  fitted_densities(b, b.Foo, b.Fvv, 1.0, &Doo, &Dvv);
+  put("ci_Doo", Doo);
+  put("ci_Dvv", Dvv);
+  put("ci_Voo", b.Foo);
+  put("ci_Vvv", b.Fvv);
+  rec_allocate("ci_Tvvoo", 8 * kV * kV * kO * kO);
+  const std::string fit = printed([&] {
+    gen_r_mmp2_ccd("ci_Foo", "ci_Fvv", "ci_Voo", "ci_Vvv", "ci_Rvvoo", "ci_Tvvoo", "ci_Doo", "ci_Dvv", kNo, kNv);
+  });
+  EXPECT_EQ(count(fit, "iteration "), 1) << fit;
+  EXPECT_NE(fit.find("iteration  0: f= 0.000000000000000 g=0.00000000 x=0.00000000\n"), std::string::npos) << fit;
+  EXPECT_LT(max_difference(get("ci_Voo", kO * kO), b.Foo), 1e-12);
+  EXPECT_LT(max_difference(get("ci_Vvv", kV * kV), b.Fvv), 1e-12);
+  EXPECT_EQ(count(fit, "warning"), 0);
+  for (const char* made : {"ci_Tvvoo", "ci_Vvv", "ci_Voo"}) rec_free(made);
+  free_blocks();
 }
 
 }  // namespace
