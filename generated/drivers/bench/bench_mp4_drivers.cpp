@@ -98,6 +98,11 @@ void BM_r_mp4_triples_energy(benchmark::State& state) {
   benchmark::DoNotOptimize(e);
   const double o = kNo, v = kNv;
   set_rate(state, o * o * o * v * v * v * (o + v));
+  // The matrix-product form does ten products per occupied triple i <= j:
+  // five Nv^2 x Nv x Nv and five Nv^2 x No x Nv.
+  state.counters["products Mmadd/s"] = benchmark::Counter(
+      o * o * (o + 1) / 2 * (5 * v * v * v * v + 5 * v * v * v * o) * 1e-6 * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_r_mp4_triples_energy<gk_r_mp4_t3_energy>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_r_mp4_triples_energy<gk_r_mp4_t3_energy_mm>)->Unit(benchmark::kMillisecond);

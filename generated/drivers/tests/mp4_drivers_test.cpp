@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/drivers/perturbation.h"
 #include "generated/setup/front_ends.h"
 #include "generated/term_kernels/tests/test_generated_support.h"
 #include "scf/tests/gradient_test_support.h"
@@ -175,6 +176,44 @@ TEST(Mp4Drivers, HydroxylSpinOrbitalAndAlphaBetaAgree) {
     EXPECT_LT(eabb[0], -1e-8);
     for (const char* key : {"Eaaa=", "Ebbb=", "Eaab="}) EXPECT_EQ(values_after(u.out, key), std::vector<double>{0.0});
   }
+}
+
+// No virtual orbitals: every array but the occupied blocks is empty, every
+// printed piece is zero, the stored energy is zero, the closed-shell
+// densities are written as zeros and the pool is back at its level.
+TEST(Mp4Drivers, NoVirtualOrbitalsGiveZero) {
+  basis_test::store_megabytes() = 64;
+  scf_test::fresh_store();
+  mem_hook(nullptr, int64_t{1} << 24, 0);
+  const int no = 2;
+  const std::vector<double> foo = {-1.0, 0.1, 0.1, -0.7}, oooo(16, 0.3);
+  put("ci_Foo", foo);
+  put("ci_Roooo", oooo);
+  put("ci_Doo", std::vector<double>(4, 5.0));
+  put("ci_Poooo", std::vector<double>(16, 5.0));
+  const char* u_names[27] = {"ci_Foo", "ci_Foo", nullptr, nullptr, nullptr, nullptr, "ci_Roooo", "ci_Roooo",
+                             "ci_Roooo"};
+  for (int flavour = 0; flavour < 4; ++flavour) {
+    const int64_t free_before = pool_query('m');
+    double e = 7.0;
+    const std::string out = printed([&] {
+      if (flavour == 0)
+        gen_s_mp4("ci_Foo", "-", "-", "ci_Roooo", "-", "-", "-", "-", "-", &e, no, 0);
+      else if (flavour == 1)
+        gen_s_mp4_n8("ci_Foo", "-", "-", "ci_Roooo", "-", "-", "-", "-", "-", &e, no, 0);
+      else if (flavour == 2)
+        gen_u_mp4(u_names, &e, no, no, 0, 0);
+      else
+        gen_r_mp4("ci_Foo", "-", "-", "ci_Roooo", "-", "-", "-", "-", "-", "ci_Doo", "-", "-", "ci_Poooo", "-", "-",
+                  "-", "-", "-", &e, no, 0);
+    });
+    EXPECT_EQ(pool_query('m'), free_before) << flavour;
+    EXPECT_EQ(e, 0.0) << flavour;
+    const Partition p = parse(out, e);
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(p.line[k], 0.0) << flavour << kKey[k] << "\n" << out;
+  }
+  EXPECT_EQ(get("ci_Doo", 4), std::vector<double>(4, 0.0));
+  EXPECT_EQ(get("ci_Poooo", 16), std::vector<double>(16, 0.0));
 }
 
 }  // namespace
