@@ -534,5 +534,45 @@ TEST(PerturbationDrivers, DensityFitGradientHessianAndZeroStart) {
   free_blocks();
 }
 
+// The zeroth-order virtual energies enter PT4SDQ_V only through its
+// operator: the diagonal of the Xvv it writes is the derivative of its
+// energy with respect to them (central differences).
+TEST(PerturbationDrivers, Pt4sdqVirtualPieceIsTheEnergyDerivative) {
+  gradient_test::System system;
+  system.load(gradient_test::water());
+  system.scf(5, 5, 1);
+  std::vector<double> C = get("Ca", int64_t{system.n} * system.n);
+  rotate(C, system.n, 5, 6, 0.25);  // a virtual block that is not diagonal
+  put("Ca", C);
+  prepare_blocks(system.n);
+  const std::vector<double> fvv = get("ci_Fvv", kV * kV);
+  std::vector<double> ev(kV);
+  for (int a = 0; a < kNv; ++a) ev[a] = fvv[a * (kNv + 1)] + 0.05 * (a + 1);
+  auto energy = [&](const std::vector<double>& e) {
+    put("pt_ev", e);
+    double value = NAN;
+    printed([&] {
+      gen_r_pt4sdq_v("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
+                     "ci_Rvvvv", "pt_ev", "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Xvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo",
+                     "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv", &value, kNo, kNv);
+    });
+    return value;
+  };
+  energy(ev);
+  const std::vector<double> xvv = get("ci_Xvv", kV * kV);
+  const double h = 1e-4;
+  for (int a = 0; a < kNv; ++a) {
+    std::vector<double> plus = ev, minus = ev;
+    plus[a] += h / 2;
+    minus[a] -= h / 2;
+    const double numerical = energy(plus) / h - energy(minus) / h;
+    EXPECT_GT(std::fabs(numerical), 1e-4) << a;
+    EXPECT_NEAR(numerical, xvv[a * (kNv + 1)], 1e-7) << a;
+  }
+  rec_free("ci_Xvv");
+  rec_free("pt_ev");
+  free_blocks();
+}
+
 }  // namespace
 }  // namespace kelvane
