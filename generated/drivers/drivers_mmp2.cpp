@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "generated/cc_kernels/cc_r2_x2y2_mm.h"
 #include "generated/drivers/closed_shell_iteration.h"
 #include "generated/drivers/perturbation.h"
 #include "generated/setup/amplitude_kernels.h"
@@ -214,6 +215,47 @@ void gen_r_mmp2_hessian_product(const double* Foo, const double* Fvv, const doub
   gk_r_ci_r2_fock(M, L, dVoo, dVvv, 1.0, no, nv);
   gk_r_amp_t2_solve(dL, M, Voo, Vvv, no, nv);
   twice_pieces(HdVoo, HdVvv, L, dT, dL, T, no, nv);
+  mem_release(block);
+}
+
+void gen_r_mmp2_residual_gradient(const double* Foo, const double* Fvv, const double* Roooo, const double* Rvvoo,
+                                  const double* Rvovo, const double* Rvvvv, const double* Voo, const double* Vvv,
+                                  double* Goo, double* Gvv, double* energy, int32_t no, int32_t nv) {
+  const int64_t m = int64_t{nv} * nv * no * no;
+  double* const block = mem_take(5 * m);
+  double *T = block, *L = T + m, *A = L + m, *O = A + m, *A2 = O + m;
+  gk_r_amp_t2_solve(T, Rvvoo, Voo, Vvv, no, nv);
+  std::printf(" E2=%12.8lf, T2=%12.8lf\n", pair_form(Rvvoo, T, no, nv), std::sqrt(pair_form(T, T, no, nv)));
+  std::fflush(stdout);
+  // L = R + H T + Q(T, T) - E2 T: the energy-shifted doubles residual.
+  vec_copy(L, Rvvoo, m);
+  gk_r_ci_r2_t2_mm(L, T, Foo, Fvv, Roooo, Rvovo, Rvvoo, Rvvvv, no, nv);
+  gk_r_cc_r2_x2y2_mm(L, T, T, Rvvoo, 1.0, no, nv);
+  const double e2 = pair_form(Rvvoo, T, no, nv);
+  vec_axpy(L, T, -e2, m);
+  const double gt = pair_form(L, T, no, nv);
+  gk_r_amp_t2_solve(A, L, Voo, Vvv, no, nv);
+  const double ga = pair_form(L, A, no, nv);
+  std::printf(" GT=%12.8lf\n GA=%12.8lf\n", gt, ga);
+  std::fflush(stdout);
+  *energy = -ga;
+  if (Goo != nullptr) {
+    const double e = pair_form(A, T, no, nv);
+    vec_copy(O, Rvvoo, m);
+    vec_scale(O, -e, m);
+    gk_r_ci_r2_t2_mm(O, A, Foo, Fvv, Roooo, Rvovo, Rvvoo, Rvvvv, no, nv);
+    gk_r_cc_r2_x2y2_mm(O, Rvvoo, A, T, 1.0, no, nv);
+    gk_r_cc_r2_x2y2_mm(O, A, Rvvoo, T, 1.0, no, nv);
+    vec_axpy(O, A, -e2, m);
+    gk_r_amp_t2_solve(A2, O, Voo, Vvv, no, nv);
+    // -2 x the pieces of (Lambda2, T) come through the amplitudes; the metric
+    // A_V itself depends on V too, which adds minus the pieces of (Lambda,
+    // Lambda).
+    twice_pieces(Goo, Gvv, A2, T, nullptr, nullptr, no, nv);
+    gk_r_dens_d_z2t2(A, A, Goo, Gvv, nullptr, nullptr, nullptr, nullptr, no, nv);
+    vec_scale(Goo, -1.0, int64_t{no} * no);
+    vec_scale(Gvv, -1.0, int64_t{nv} * nv);
+  }
   mem_release(block);
 }
 

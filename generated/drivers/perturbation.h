@@ -64,6 +64,12 @@ void gen_r_mmp2_hessian_product(const double* Foo, const double* Fvv, const doub
                                 const double* Rvovo, const double* Rvvvv, const double* Voo, const double* Vvv,
                                 const double* dVoo, const double* dVvv, double* HdVoo, double* HdVvv, int32_t no,
                                 int32_t nv);
+// A second objective of the same form that no driver installs: minus the
+// squared norm of the energy-shifted CCD-like residual of T(V) in the metric
+// of the inverse of A_V, and (Goo not null) the gradient that goes with it.
+void gen_r_mmp2_residual_gradient(const double* Foo, const double* Fvv, const double* Roooo, const double* Rvvoo,
+                                  const double* Rvovo, const double* Rvvvv, const double* Voo, const double* Vvv,
+                                  double* Goo, double* Gvv, double* energy, int32_t no, int32_t nv);
 
 // The zeroth-order operator (both blocks) fitted so that the one-particle
 // density pieces of its first-order doubles T(V), exact in the eigenbasis of

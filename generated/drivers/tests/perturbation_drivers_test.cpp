@@ -279,11 +279,13 @@ struct Mmp2Blocks {
       : Foo(get("ci_Foo", kO * kO)), Fvv(get("ci_Fvv", kV * kV)), Roooo(get("ci_Roooo", kO * kO * kO * kO)),
         Rvvoo(get("ci_Rvvoo", kV * kV * kO * kO)), Rvovo(get("ci_Rvovo", kV * kV * kO * kO)),
         Rvvvv(get("ci_Rvvvv", kV * kV * kV * kV)) {}
+  // The objective: the MMP2 functional, or the residual norm when set.
+  bool residual = false;
   double energy(const std::vector<double>& Voo, const std::vector<double>& Vvv, std::vector<double>* Goo = nullptr,
                 std::vector<double>* Gvv = nullptr) const {
     double e = NAN;
     printed([&] {
-      gen_r_mmp2_energy_gradient(Foo.data(), Fvv.data(), Roooo.data(), Rvvoo.data(), Rvovo.data(), Rvvvv.data(),
+      (residual ? gen_r_mmp2_residual_gradient : gen_r_mmp2_energy_gradient)(Foo.data(), Fvv.data(), Roooo.data(), Rvvoo.data(), Rvovo.data(), Rvvvv.data(),
                                  Voo.data(), Vvv.data(), Goo ? Goo->data() : nullptr, Gvv ? Gvv->data() : nullptr,
                                  &e, kNo, kNv);
     });
@@ -312,16 +314,11 @@ void water_blocks(gradient_test::System& system) {
   prepare_blocks(system.n);
 }
 
-// The gradient of the operator functional and its derivative (the Hessian
-// product) are those of central differences, in both blocks.
-TEST(PerturbationDrivers, Mmp2GradientAndHessianProductMatchDifferences) {
-  gradient_test::System system;
-  water_blocks(system);
-  const Mmp2Blocks b;
-  free_blocks();
-  std::vector<double> Voo = b.Foo, Vvv = b.Fvv;
-  for (int j = 0; j < kNo; ++j)  // away from the Fock operator, still symmetric
-    for (int k = 0; k < kNo; ++k) Voo[j + kNo * k] += 0.01 * std::cos(1.0 + j + k);
+// The largest difference between the gradient of the objective at (Voo,
+// Vvv) in both blocks and central differences of it; *largest the largest
+// gradient element.
+double gradient_error(const Mmp2Blocks& b, const std::vector<double>& Voo, const std::vector<double>& Vvv,
+                      double* largest_out) {
   std::vector<double> Goo(kO * kO), Gvv(kV * kV);
   b.energy(Voo, Vvv, &Goo, &Gvv);
   const double h = 1e-4;
@@ -339,8 +336,24 @@ TEST(PerturbationDrivers, Mmp2GradientAndHessianProductMatchDifferences) {
         largest = std::max(largest, std::fabs(analytic));
       }
   }
+  *largest_out = largest;
+  return worst;
+}
+
+// The gradient of the operator functional and its derivative (the Hessian
+// product) are those of central differences, in both blocks.
+TEST(PerturbationDrivers, Mmp2GradientAndHessianProductMatchDifferences) {
+  gradient_test::System system;
+  water_blocks(system);
+  const Mmp2Blocks b;
+  free_blocks();
+  std::vector<double> Voo = b.Foo, Vvv = b.Fvv;
+  for (int j = 0; j < kNo; ++j)  // away from the Fock operator, still symmetric
+    for (int k = 0; k < kNo; ++k) Voo[j + kNo * k] += 0.01 * std::cos(1.0 + j + k);
+  double largest = 0.0;
+  EXPECT_LT(gradient_error(b, Voo, Vvv, &largest), 1e-6);
   EXPECT_GT(largest, 1e-3);
-  EXPECT_LT(worst, 1e-6);
+  const double h = 1e-4;
 
   // One direction in both blocks at once.
   std::vector<double> dVoo(kO * kO), dVvv(kV * kV);
@@ -367,6 +380,23 @@ TEST(PerturbationDrivers, Mmp2GradientAndHessianProductMatchDifferences) {
     EXPECT_GT(size, 1e-4) << block;
     EXPECT_LT(diff, 1e-6) << block;
   }
+}
+
+// The residual objective that no driver installs, against differences: its
+// gradient holds the dependence of the metric on the operator as well.
+TEST(PerturbationDrivers, Mmp2ResidualObjectiveGradient) {
+  gradient_test::System system;
+  water_blocks(system);
+  Mmp2Blocks b;
+  free_blocks();
+  b.residual = true;
+  std::vector<double> Voo = b.Foo, Vvv = b.Fvv;
+  for (int j = 0; j < kNo; ++j)
+    for (int k = 0; k < kNo; ++k) Voo[j + kNo * k] += 0.01 * std::cos(1.0 + j + k);
+  double largest = 0.0;
+  const double worst = gradient_error(b, Voo, Vvv, &largest);
+  EXPECT_GT(largest, 1e-5);
+  EXPECT_LT(worst, 1e-6);
 }
 
 struct Mmp2Run {
