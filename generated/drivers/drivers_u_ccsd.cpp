@@ -6,6 +6,7 @@
 
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/drivers/cc_support.h"
+#include "generated/drivers/u_blocks.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
@@ -19,26 +20,6 @@ namespace {
 
 constexpr double kThreshold = 1e-10;
 constexpr int32_t kIterations = 128;
-
-// The 27 blocks in the order of the record names.
-enum UBlock : int32_t {
-  kFooa, kFoob, kFvoa, kFvob, kFvva, kFvvb,
-  kOOaa, kOObb, kOOab, kVOaa, kVObb, kVOab, kVOba, kVVOOaa, kVVOObb, kVVOOab,
-  kVOVOaa, kVOVObb, kVOVOab, kVOVOba, kVVVOaa, kVVVObb, kVVVOab, kVVVOba, kVVVVaa, kVVVVbb, kVVVVab,
-  kUBlockCount
-};
-
-void u_block_sizes(int64_t n[kUBlockCount], int64_t oa, int64_t ob, int64_t va, int64_t vb) {
-  const int64_t sizes[kUBlockCount] = {
-      oa * oa, ob * ob, va * oa, vb * ob, va * va, vb * vb,
-      oa * oa * oa * oa, ob * ob * ob * ob, oa * oa * ob * ob,
-      va * oa * oa * oa, vb * ob * ob * ob, va * oa * ob * ob, vb * ob * oa * oa,
-      va * va * oa * oa, vb * vb * ob * ob, va * vb * oa * ob,
-      va * va * oa * oa, vb * vb * ob * ob, va * va * ob * ob, vb * vb * oa * oa,
-      va * va * va * oa, vb * vb * vb * ob, va * va * vb * ob, vb * vb * va * oa,
-      va * va * va * va, vb * vb * vb * vb, va * va * vb * vb};
-  for (int k = 0; k < kUBlockCount; ++k) n[k] = sizes[k];
-}
 
 // A singles + doubles vector of the alpha/beta blocks.
 struct UVec {
@@ -82,7 +63,7 @@ void gen_u_ccsd(const char* const blocks[27], const char* const amplitudes[5], d
   std::puts("\n CCSD:");
   std::fflush(stdout);
   int64_t nbl[kUBlockCount], nblocks = 0;
-  u_block_sizes(nbl, noa, nob, nva, nvb);
+  gen_u_block_sizes(nbl, noa, nob, nva, nvb);
   for (int64_t k : nbl) nblocks += k;
   const USizes n{nbl[kFvoa], nbl[kFvob], nbl[kVVOOaa], nbl[kVVOObb], nbl[kVVOOab]};
   const int64_t nx = n.total();

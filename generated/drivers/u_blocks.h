@@ -7,6 +7,18 @@
 
 namespace kelvane {
 
+// The 27 Fock and two-electron blocks of the alpha/beta engine in the order
+// of their record names.
+enum GenUBlock : int32_t {
+  kFooa, kFoob, kFvoa, kFvob, kFvva, kFvvb,
+  kOOaa, kOObb, kOOab, kVOaa, kVObb, kVOab, kVOba, kVVOOaa, kVVOObb, kVVOOab,
+  kVOVOaa, kVOVObb, kVOVOab, kVOVOba, kVVVOaa, kVVVObb, kVVVOab, kVVVOba, kVVVVaa, kVVVVbb, kVVVVab,
+  kUBlockCount
+};
+
+// Doubles of each of the 27 blocks.
+void gen_u_block_sizes(int64_t n[kUBlockCount], int64_t oa, int64_t ob, int64_t va, int64_t vb);
+
 struct GenUBlocks {
   double *fooa, *foob, *fvva, *fvvb, *raa, *rbb, *rab;
   int64_t naa, nbb, nab;  // sizes of the three four-index blocks

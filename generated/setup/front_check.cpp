@@ -99,6 +99,13 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                   engine, method);
     gen_refuse_theory(t, why);
   }
+  // Two names whose operator would be read from data no step provides.
+  if (flavour == 'R' && std::strcmp(method, "MMP2J") == 0)
+    gen_refuse_theory(t, "its start operator needs a second virtual block in the record \"ci_Vvv\", which nothing "
+                         "in this program supplies (R_MMP2 starts from the Fock blocks)");
+  if (flavour == 'R' && std::strcmp(method, "MMP2C(CCD)") == 0)
+    gen_refuse_theory(t, "its fit of the operator to the CCD densities reads beyond the records of the closed-shell "
+                         "engine, so it cannot run");
   if (!row.built) gen_stop_unavailable(t[0] == 'S' ? "S_" : t[0] == 'U' ? "U_" : "R_", method);
 
   if (row.kind == GenRowKind::kAnalysis) {

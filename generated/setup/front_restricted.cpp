@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "generated/setup/density_check_restricted.h"
 #include "generated/setup/front_ends.h"
 #include "generated/setup/front_internal.h"
 #include "generated/setup/method_table.h"
@@ -115,6 +116,7 @@ void gen_run_restricted(const char* C, const char* e, const char* S, const char*
   args.nstates = nstates;
   gen_dispatch_restricted(args, method);
   std::fflush(stdout);
+  if (gen_restricted_density_checks) gen_check_densities_restricted(args, method);
 
   // Newest first: the result blocks some drivers create by their first
   // write, then the records of the front end.

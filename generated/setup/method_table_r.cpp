@@ -74,6 +74,43 @@ void run_mp4sdq(const GenRestrictedArgs& a) {
                a.energy, a.no, a.nv);
 }
 
+void run_mp4(const GenRestrictedArgs& a) {
+  gen_r_mp4(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo], a.rec[kRRvovo],
+            a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv], a.rec[kRPoooo],
+            a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv], a.energy, a.no, a.nv);
+}
+
+void run_pt4sdq_v(const GenRestrictedArgs& a) {
+  gen_r_pt4sdq_v(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
+                 a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kREv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
+                 a.rec[kRXvv], a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo],
+                 a.rec[kRPvvvv], a.energy, a.no, a.nv);
+}
+
+// The SDQ series with the operator in "ci_Voo", "ci_Vvv" as zeroth order.
+void run_pt4sdq(const GenRestrictedArgs& a) {
+  gen_r_pt4sdq(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
+               a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRVoo], a.rec[kRVvv], a.rec[kRDoo],
+               a.rec[kRDvo], a.rec[kRDvv], a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo],
+               a.rec[kRPvvvo], a.rec[kRPvvvv], a.rec[kRXoo], a.rec[kRXvv], a.energy, a.no, a.nv);
+}
+
+// The optimised operator, then the series with it.
+void run_mmp2(const GenRestrictedArgs& a) {
+  gen_r_mmp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvv],
+             a.rec[kRVoo], a.rec[kRVvv], a.energy, a.no, a.nv);
+  run_pt4sdq(a);
+}
+
+// CCD through the matrix products (its amplitudes and densities in the
+// records), the operator fitted to its densities, then the series with it.
+void run_mmp2_ccd(const GenRestrictedArgs& a) {
+  run_ccd_1(a);
+  gen_r_mmp2_ccd(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRVoo], a.rec[kRVvv], a.rec[kRRvvoo], a.rec[kRTvvoo],
+                 a.rec[kRDoo], a.rec[kRDvv], a.no, a.nv);
+  run_pt4sdq(a);
+}
+
 void run_ccd4s(const GenRestrictedArgs& a) {
   gen_r_ccd4s(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
               a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
@@ -174,9 +211,9 @@ constexpr GenRestrictedRow kRows[] = {
     {"POOOO_L", kAny, kA, nullptr},
     {"MP2_DIAG", kAny, kE, nullptr},
     {"MP2_DIAG_L", kAny, kE, nullptr},
-    {"MMP2", kAny, kE, nullptr},
+    {"MMP2", kAny, kE, run_mmp2},
     {"MMP2J", kAny, kE, nullptr},
-    {"MMP2(CCD)", kAny, kE, nullptr},
+    {"MMP2(CCD)", kAny, kE, run_mmp2_ccd},
     {"MMP2C(CCD)", kAny, kE, nullptr},
     {"CIS", kAny, kE, run_cis},
     {"CIS2", kAny, kE, nullptr},
@@ -189,7 +226,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CID_MM", kAny, kE, run_cid_1},
     {"MP4DQ", kAny, kE, run_mp4dq},
     {"MP4SDQ", kAny, kE, run_mp4sdq},
-    {"PT4SDQ_V", kAny, kE, nullptr},
+    {"PT4SDQ_V", kAny, kE, run_pt4sdq_v},
     {"CCD1", kAny, kE, run_ccd1},
     {"CCD", kAny, kE, run_ccd_0},
     {"CCD_MM", kAny, kE, run_ccd_1},
@@ -199,7 +236,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CISDT", kAny, kE, run_cisdt},
     {"CISDI", kAny, kE, run_cisdi},
     {"CISDSD_T", kAny, kA, nullptr},
-    {"MP4", kAny, kE, nullptr},
+    {"MP4", kAny, kE, run_mp4},
     {"QCISD", kAny, kE, run_qcisd},
     {"VQCISD", kAny, kE, run_singles_doubles<gen_r_vqcisd>},
     {"CCSD", kAny, kE, run_ccsd},

@@ -7,6 +7,7 @@
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/higher_drivers/ccsdsdi.h"
+#include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/ccsdt.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd.h"
@@ -33,6 +34,15 @@ void run_cis2dt(const GenSpinOrbitalArgs& a) {
   const char* const blocks[7] = {a.rec[kSFoo],   a.rec[kSFvo],   a.rec[kSFvv],  a.rec[kSRvooo],
                                  a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvo]};
   gen_s_cis2dt(blocks, a.no, a.nv, a.ne);
+}
+
+// The nine Fock and integral records in the drivers' order.
+template <void (*driver)(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                         const char*, const char*, double*, int32_t, int32_t)>
+void run_nine_blocks(const GenSpinOrbitalArgs& a) {
+  const char* const* r = a.rec;
+  driver(r[kSFoo], r[kSFvo], r[kSFvv], r[kSRoooo], r[kSRvooo], r[kSRvvoo], r[kSRvovo], r[kSRvvvo], r[kSRvvvv],
+         a.energy, a.no, a.nv);
 }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
@@ -129,8 +139,8 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CID", kAny, kE, run_cid},
     {"CISD", GenRowCondition::kOneState, kE, run_cisd},
     {"CISD", GenRowCondition::kSeveralStates, kE, run_cisd_states},
-    {"MP4_N8", kAny, kA, nullptr},
-    {"MP4", kAny, kE, nullptr},
+    {"MP4_N8", kAny, kE, run_nine_blocks<gen_s_mp4_n8>},
+    {"MP4", kAny, kE, run_nine_blocks<gen_s_mp4>},
     {"MP4T", kAny, kA, nullptr},
     {"CCD", kAny, kE, run_ccd},
     {"CCD_N8", kAny, kE, run_ccd_n8},

@@ -4,6 +4,7 @@
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/higher_drivers/ccsdsdi.h"
+#include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cisd_states.h"
@@ -53,13 +54,19 @@ void run_ccd(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccd); }
 void run_ccdab(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdab); }
 void run_ccdaa(const GenUnrestrictedArgs& a) { run_doubles(a, gen_u_ccdaa); }
 
+// The six Fock blocks, then the 21 two-electron blocks.
+struct Blocks27 {
+  const char* name[27];
+  explicit Blocks27(const GenUnrestrictedArgs& a) {
+    for (int k = 0; k < 6; ++k) name[k] = a.f6[k];
+    for (int k = 0; k < 21; ++k) name[6 + k] = a.r21[k];
+  }
+};
+
 // CCSD reads the six Fock blocks and the 21 two-electron blocks and leaves
 // its amplitudes in the five amplitude records.
 void run_ccsd(const GenUnrestrictedArgs& a) {
-  const char* blocks[27];
-  for (int k = 0; k < 6; ++k) blocks[k] = a.f6[k];
-  for (int k = 0; k < 21; ++k) blocks[6 + k] = a.r21[k];
-  gen_u_ccsd(blocks, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb);
+  gen_u_ccsd(Blocks27(a).name, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb);
 }
 
 // The CCSD ground state, then the ionised states on its amplitudes; state
@@ -71,6 +78,8 @@ void run_ccsdsdi(const GenUnrestrictedArgs& a) {
   for (int k = 0; k < 18; ++k) blocks[6 + k] = a.r21[k];
   gen_u_ccsdsdi(blocks, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
 }
+
+void run_mp4(const GenUnrestrictedArgs& a) { gen_u_mp4(Blocks27(a).name, a.energy, a.noa, a.nob, a.nva, a.nvb); }
 
 // The integral records in the drivers' order: the Fock blocks, then the 21
 // two-electron blocks; the densities alike.
@@ -126,7 +135,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CCDAA", kAny, kE, run_ccdaa},
     {"CISD", kAny, kE, run_cisd},
     {"CISDT", kAny, kE, run_cisdt},
-    {"MP4", kAny, kE, nullptr},
+    {"MP4", kAny, kE, run_mp4},
     {"CCSD", kAny, kE, run_ccsd},
     {"CCSDSD", kAny, kE, nullptr},
     {"CIS2DT", kAny, kA, run_cis2dt},
