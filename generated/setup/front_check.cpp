@@ -139,6 +139,14 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
       gen_refuse_theory(t, why);
     }
+    // CIS3 stores root IE of the reference and the singles.
+    if (std::strcmp(method, "CIS3") == 0 && (state < 0 || state > no * nv)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a root: the spin-orbital CIS3 has %lld roots (the reference and the singles), "
+                    "state 0 to %lld (\"state\" of \"$control\")",
+                    state, static_cast<long long>(no * nv + 1), static_cast<long long>(no * nv));
+      gen_refuse_theory(t, why);
+    }
     // The ionised-state CI starts from the NE lowest one-hole states.
     const bool ionised_ci = std::strcmp(method, "CISDI") == 0 || std::strcmp(method, "CISDTI") == 0 ||
                             std::strcmp(method, "CISDTQI") == 0;
@@ -194,6 +202,13 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, static_cast<long long>(dim));
       gen_refuse_theory(t, why);
     }
+    if (std::strcmp(method, "CIS2") == 0 && (state < 0 || state > dim)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a root: the unrestricted CIS2 has %lld roots (the reference and the singles), "
+                    "state 0 to %lld (\"state\" of \"$control\")",
+                    state, static_cast<long long>(dim + 1), static_cast<long long>(dim));
+      gen_refuse_theory(t, why);
+    }
     if ((std::strcmp(method, "CISD") == 0 || std::strcmp(method, "CISDT") == 0 ||
          std::strcmp(method, "CISDI") == 0) &&
         (nstates < 1 || state < 0 || state >= nstates)) {
@@ -220,6 +235,24 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "state=%d selects no excited state: state k (1 to %lld) stores CIS root k - 1 (\"state\" "
                     "of \"$control\")",
                     state, static_cast<long long>(roots));
+      gen_refuse_theory(t, why);
+    }
+    // CIS(DT) corrects singlet root k - 1 for state k; CIS2 and CIS3 store
+    // root k of the reference and the singles.
+    if (std::strcmp(method, "CIS2DT") == 0 && (state < 1 || state > roots)) {
+      std::snprintf(why, sizeof why,
+                    "state=%d selects no excited state: state k (1 to %lld) corrects CIS root k - 1 (\"state\" "
+                    "of \"$control\")",
+                    state, static_cast<long long>(roots));
+      gen_refuse_theory(t, why);
+    }
+    const bool second_order = std::strcmp(method, "CIS2") == 0 || std::strcmp(method, "CIS3") == 0 ||
+                              std::strcmp(method, "CIS3_N8") == 0;
+    if (second_order && (state < 0 || state > roots)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a root: the closed-shell %s has %lld roots (the reference and the singlet "
+                    "singles), state 0 to %lld (\"state\" of \"$control\")",
+                    state, method, static_cast<long long>(roots + 1), static_cast<long long>(roots));
       gen_refuse_theory(t, why);
     }
     if (std::strcmp(method, "CISDT") == 0 && (nstates < 1 || nstates > roots + 1 || state < 0 || state >= nstates)) {

@@ -4,7 +4,9 @@
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/perturbation.h"
+#include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
+#include "generated/higher_drivers/cis3.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisdt.h"
 #include "generated/setup/method_table.h"
@@ -139,6 +141,27 @@ void run_cis2dt(const GenRestrictedArgs& a) {
   gen_r_cis2dt(blocks, a.energy, a.no, a.nv, a.istate - 1);
 }
 
+// "state=k" stores root k of the reference and the singles (0: the ground
+// state); the blocks come with Rvovo before Rvvoo.
+void run_cis2(const GenRestrictedArgs& a) {
+  const char* const blocks[7] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],  a.rec[kRRvooo],
+                                 a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRRvvvo]};
+  const char* const densities[7] = {a.rec[kRDoo],   a.rec[kRDvo],   a.rec[kRDvv],  a.rec[kRPvooo],
+                                    a.rec[kRPvovo], a.rec[kRPvvoo], a.rec[kRPvvvo]};
+  gen_r_cis2(blocks, densities, a.energy, a.no, a.nv, a.istate);
+}
+
+void run_cis3(const GenRestrictedArgs& a,
+              void (*driver)(const char* const*, const char* const*, double*, int32_t, int32_t, int32_t)) {
+  const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+                                 a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
+  const char* const densities[9] = {a.rec[kRDoo],   a.rec[kRDvo],   a.rec[kRDvv],   a.rec[kRPoooo], a.rec[kRPvooo],
+                                    a.rec[kRPvovo], a.rec[kRPvvoo], a.rec[kRPvvvo], a.rec[kRPvvvv]};
+  driver(blocks, densities, a.energy, a.no, a.nv, a.istate);
+}
+void run_cis3_full(const GenRestrictedArgs& a) { run_cis3(a, gen_r_cis3); }
+void run_cis3_n8(const GenRestrictedArgs& a) { run_cis3(a, gen_r_cis3_n8); }
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -157,9 +180,9 @@ constexpr GenRestrictedRow kRows[] = {
     {"MMP2(CCD)", kAny, kE, nullptr},
     {"MMP2C(CCD)", kAny, kE, nullptr},
     {"CIS", kAny, kE, run_cis},
-    {"CIS2", kAny, kE, nullptr},
-    {"CIS3", kAny, kE, nullptr},
-    {"CIS3_N8", kAny, kE, nullptr},
+    {"CIS2", kAny, kE, run_cis2},
+    {"CIS3", kAny, kE, run_cis3_full},
+    {"CIS3_N8", kAny, kE, run_cis3_n8},
     {"CIS2DT", kAny, kE, run_cis2dt},
     {"CC2", kAny, kE, run_cc2},
     {"MP3", kAny, kE, run_mp3},

@@ -7,7 +7,9 @@
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/higher_drivers/ccsdt.h"
+#include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
+#include "generated/higher_drivers/cis3.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/cisdt.h"
@@ -33,6 +35,14 @@ void run_cis2dt(const GenSpinOrbitalArgs& a) {
                                  a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvo]};
   gen_s_cis2dt(blocks, a.no, a.nv, a.ne);
 }
+
+void run_cis2(const GenSpinOrbitalArgs& a) {
+  const char* const blocks[7] = {a.rec[kSFoo],   a.rec[kSFvo],   a.rec[kSFvv],  a.rec[kSRvooo],
+                                 a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvo]};
+  gen_s_cis2(blocks, a.no, a.nv, a.ne);
+}
+
+void run_cis3(const GenSpinOrbitalArgs& a) { gen_s_cis3(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ie); }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
   gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
@@ -130,9 +140,9 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CCSD", kAny, kE, run_ccsd},
     {"CC2", kAny, kE, run_cc2},
     {"CCSD_N8", kAny, kE, run_ccsd_n8},
-    {"CIS2", kAny, kA, nullptr},
+    {"CIS2", kAny, kA, run_cis2},
     {"CIS2I", kAny, kA, nullptr},
-    {"CIS3", kAny, kE, nullptr},
+    {"CIS3", kAny, kE, run_cis3},
     {"CIS2DT", kAny, kA, run_cis2dt},
     {"CISDT1", kAny, kE, run_cisdt1},
     {"CISDT", kAny, kE, run_cisdt},

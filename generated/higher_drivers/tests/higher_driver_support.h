@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,16 @@ inline Vec state_energies(const std::string& out) {
 inline double last_value(const std::string& out, const std::string& key) {
   const size_t at = out.rfind(key);
   return at == std::string::npos ? NAN : std::strtod(out.c_str() + at + key.size(), nullptr);
+}
+
+// The `count` values printed after the line `title` (from `from` on).
+inline Vec list_after(const std::string& out, const std::string& title, int64_t count, size_t from = 0) {
+  const size_t at = out.find(title + "\n", from);
+  Vec v;
+  if (at == std::string::npos) return v;
+  std::istringstream in(out.substr(at + title.size()));
+  for (double x; int64_t(v.size()) < count && in >> x;) v.push_back(x);
+  return v;
 }
 
 // The system with its two-electron integrals scaled by `factor` and the same
