@@ -139,6 +139,14 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
       gen_refuse_theory(t, why);
     }
+    // CISS corrects the NE - 1 lowest CIS states.
+    if (std::strcmp(method, "CISS") == 0 && nstates - 1 > no * nv) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for: CISS corrects the lowest CIS states, of which there are %lld (states "
+                    "less the ground state, \"state\" of \"$control\")",
+                    nstates, static_cast<long long>(no * nv));
+      gen_refuse_theory(t, why);
+    }
     // CIS3 stores root IE of the reference and the singles.
     if (std::strcmp(method, "CIS3") == 0 && (state < 0 || state > no * nv)) {
       std::snprintf(why, sizeof why,

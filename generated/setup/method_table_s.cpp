@@ -10,6 +10,7 @@
 #include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cis3.h"
+#include "generated/higher_drivers/ciss.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/cisdt.h"
@@ -43,6 +44,9 @@ void run_cis2(const GenSpinOrbitalArgs& a) {
 }
 
 void run_cis3(const GenSpinOrbitalArgs& a) { gen_s_cis3(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ie); }
+
+// The excited states less the ground state.
+void run_ciss(const GenSpinOrbitalArgs& a) { gen_s_ciss(&a.rec[kSFoo], a.no, a.nv, a.ne - 1); }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
   gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
@@ -152,7 +156,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CIDD", kAny, kE, run_cidd},
     {"CCSDT", kAny, kE, run_ccsdt},
     {"CCSDT_N9", kAny, kE, run_ccsdt_n9},
-    {"CISS", kAny, kA, nullptr},
+    {"CISS", kAny, kA, run_ciss},
     {"CISSD_N8", kAny, kA, nullptr},
     {"CISSD", kAny, kA, nullptr},
     {"CISSD1", kAny, kA, nullptr},
