@@ -147,6 +147,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, static_cast<long long>(no * nv));
       gen_refuse_theory(t, why);
     }
+    // CIS+SD starts from the reference and the NE - 1 lowest CIS states.
+    if ((std::strcmp(method, "CISSD") == 0 || std::strcmp(method, "CISSD_N8") == 0) &&
+        (nstates < 1 || nstates - 1 > no * nv || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: %s takes 1 to %lld states (the reference and CIS roots "
+                    "start it) and a selected state from 0 below their number (\"state\" of \"$control\")",
+                    nstates, state, method, static_cast<long long>(no * nv + 1));
+      gen_refuse_theory(t, why);
+    }
     // CIS3 stores root IE of the reference and the singles.
     if (std::strcmp(method, "CIS3") == 0 && (state < 0 || state > no * nv)) {
       std::snprintf(why, sizeof why,

@@ -11,6 +11,7 @@
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cis3.h"
 #include "generated/higher_drivers/ciss.h"
+#include "generated/higher_drivers/cissd.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/cisdt.h"
@@ -47,6 +48,10 @@ void run_cis3(const GenSpinOrbitalArgs& a) { gen_s_cis3(&a.rec[kSFoo], a.energy,
 
 // The excited states less the ground state.
 void run_ciss(const GenSpinOrbitalArgs& a) { gen_s_ciss(&a.rec[kSFoo], a.no, a.nv, a.ne - 1); }
+
+// Root IE of the NE states is the energy.
+void run_cissd(const GenSpinOrbitalArgs& a) { gen_s_cissd(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cissd_n8(const GenSpinOrbitalArgs& a) { gen_s_cissd_n8(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
   gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
@@ -157,8 +162,8 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CCSDT", kAny, kE, run_ccsdt},
     {"CCSDT_N9", kAny, kE, run_ccsdt_n9},
     {"CISS", kAny, kA, run_ciss},
-    {"CISSD_N8", kAny, kA, nullptr},
-    {"CISSD", kAny, kA, nullptr},
+    {"CISSD_N8", kAny, kE, run_cissd_n8},
+    {"CISSD", kAny, kE, run_cissd},
     {"CISSD1", kAny, kA, nullptr},
     {"CIDS", kAny, kA, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},
