@@ -64,7 +64,8 @@ void check_request(const char* label, int64_t n1, int32_t ne, int32_t ie) {
 // The set-up of both drivers: header, pool, blocks, CIS, the zeroth-order
 // states. `psi_length`: the length of the wave-function arrays; `pairs`:
 // the pair scratch of the factorised images.
-void set_up(CisSd& s, const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, bool explicit_triples) {
+void set_up(CisSd& s, const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, bool explicit_triples,
+            bool one_state = false) {
   s.no = no, s.nv = nv, s.ne = ne;
   s.n1 = int64_t{no} * nv, s.n2 = s.n1 * s.n1, s.n3 = s.n2 * s.n1;
   s.g = ne * (1 + s.n1 + s.n2), s.m = int64_t{kVectorsPerState} * ne;
@@ -101,7 +102,9 @@ void set_up(CisSd& s, const char* const blocks[9], int32_t no, int32_t nv, int32
   vec_fill(s.X, 0.0, n1 * ne);
   s.p[0] = 1.0;
   for (int32_t k = 1; k < ne; ++k) vec_copy(s.X + k * n1, s.C + (k - 1) * n1, n1);
-  for (const char* r : {kTrial, kHamiltonianImages, kOverlapImages}) rec_allocate(r, 8 * s.g * s.m);
+  // One state at a time: 32 vectors of one block.
+  const int64_t record = one_state ? 8 * (1 + n1 + s.n2) * kVectorsPerState : 8 * s.g * s.m;
+  for (const char* r : {kTrial, kHamiltonianImages, kOverlapImages}) rec_allocate(r, record);
 }
 
 // The images of x through the pair kernels: for every pair of blocks (k, l)
@@ -148,7 +151,7 @@ void images_by_pairs(CisSd& s, double* x) {
       vec_axpy(H1, I, pl, n1);
       gk_s_cc_r1_x2t1(H1, Xl, J, 1.0, no, nv);
       vec_axpy(H2, J, pl, n2);
-      if (l == 0) continue;  // the reference block: X_0 = 0, no triples of its own
+      if (pl != 0.0) continue;  // the reference block: X = 0, no triples of its own
       vec_fill(pair_singles, 0.0, n1);
       gk_s_ci_r12_bilinear(pair_singles, S2, Xl, zero2, Xk, T2k, no, nv);
       vec_fill(pair_singles, 0.0, n1);
@@ -212,6 +215,61 @@ void images_explicit(CisSd& s, double* x) {
   }
 }
 
+// Trial vector i: its two images into the records, and row i of the
+// subspace matrices.
+template <class Images>
+void evaluate_vector(CisSd& s, int64_t i, Images&& images) {
+  s.read_vector(kTrial, i, s.x);
+  images(s, s.x);
+  s.write_vector(kOverlapImages, i, s.Sx);
+  s.write_vector(kHamiltonianImages, i, s.Hx);
+  for (int64_t j = 0; j <= i; ++j) {
+    s.read_vector(kTrial, j, s.x);
+    s.S[j + i * (i + 1) / 2] = s.metric(s.x, s.Sx);
+    s.H[j + i * (i + 1) / 2] = s.metric(s.x, s.Hx);
+  }
+}
+
+// The subspace matrices of order P, `roots` eigenvalues and eigenvectors.
+void print_subspace(const CisSd& s, int32_t P, int32_t roots) {
+  std::puts(" S:");
+  vec_print_matrix(s.S, P, 0, 0);
+  std::puts(" H:");
+  vec_print_matrix(s.H, P, 0, 0);
+  std::puts(" E:");
+  vec_print_matrix(s.e, 1, roots, 0);
+  std::puts(" C:");
+  vec_print_matrix(s.V, P, roots, 0);
+}
+
+// The residual of root `root` of the P-vector solution (its norm into
+// gnorm) and its correction (singles and doubles over the orbital-energy
+// differences), written normalised at position `at` of the trial vectors
+// when its norm exceeds the threshold; returns whether it was.
+bool add_correction(CisSd& s, int32_t root, int32_t P, int64_t at) {
+  vec_fill(s.Sx, 0.0, s.g);
+  vec_fill(s.Hx, 0.0, s.g);
+  for (int64_t j = 0; j < P; ++j) {
+    const double v = s.V[root * int64_t{P} + j];
+    s.read_vector(kOverlapImages, j, s.x);
+    vec_axpy(s.Sx, s.x, v, s.g);
+    s.read_vector(kHamiltonianImages, j, s.x);
+    vec_axpy(s.Hx, s.x, v, s.g);
+  }
+  vec_axpy(s.Hx, s.Sx, -s.e[root], s.g);
+  s.gnorm[root] = std::sqrt(vec_dot(s.Hx, s.Hx, s.g));
+  vec_fill(s.x, 0.0, s.g);
+  for (int32_t l = 0; l < s.ne; ++l) {
+    gk_s_amp_t1_update(s.singles(s.x, l), s.singles(s.Hx, l), s.F[kG9oo], s.F[kG9vv], 0.0, s.no, s.nv);
+    gk_s_amp_t2_update(s.doubles(s.x, l), s.doubles(s.Hx, l), s.F[kG9oo], s.F[kG9vv], 0.0, s.no, s.nv);
+  }
+  const double n = std::sqrt(s.metric(s.x, s.x));
+  if (!(n > kAddThreshold)) return false;
+  vec_scale(s.x, 1.0 / n, s.g);
+  s.write_vector(kTrial, at, s.x);
+  return true;
+}
+
 // The subspace iteration of both drivers; root IE of each solution is
 // stored in *energy.
 template <class Images>
@@ -225,58 +283,18 @@ void iterate(CisSd& s, const char* label, Images&& images, double* energy, int32
   }
   int64_t first_new = 0, count = ne;
   for (;;) {
-    for (int64_t i = first_new; i < count; ++i) {
-      s.read_vector(kTrial, i, s.x);
-      images(s, s.x);
-      s.write_vector(kOverlapImages, i, s.Sx);
-      s.write_vector(kHamiltonianImages, i, s.Hx);
-      for (int64_t j = 0; j <= i; ++j) {
-        s.read_vector(kTrial, j, s.x);
-        s.S[j + i * (i + 1) / 2] = s.metric(s.x, s.Sx);
-        s.H[j + i * (i + 1) / 2] = s.metric(s.x, s.Hx);
-      }
-    }
+    for (int64_t i = first_new; i < count; ++i) evaluate_vector(s, i, images);
     const int32_t P = static_cast<int32_t>(count);
     const int32_t kept = gen_canonical_orthogonalise(s.S, s.H, s.V, s.e, P, s.work);
     if (kept < ne)
       run_fatal_stop_printf("%s: the overlap of the %d trial vectors keeps %d independent directions, fewer than the "
                             "%d states\n",
                             label, P, kept, ne);
-    std::puts(" S:");
-    vec_print_matrix(s.S, P, 0, 0);
-    std::puts(" H:");
-    vec_print_matrix(s.H, P, 0, 0);
-    std::puts(" E:");
-    vec_print_matrix(s.e, 1, ne, 0);
-    std::puts(" C:");
-    vec_print_matrix(s.V, P, ne, 0);
+    print_subspace(s, P, ne);
     *energy = s.e[ie];
 
     int64_t added = 0;
-    for (int32_t root = 0; root < ne; ++root) {
-      vec_fill(s.Sx, 0.0, s.g);
-      vec_fill(s.Hx, 0.0, s.g);
-      for (int64_t j = 0; j < count; ++j) {
-        const double v = s.V[root * int64_t{P} + j];
-        s.read_vector(kOverlapImages, j, s.x);
-        vec_axpy(s.Sx, s.x, v, s.g);
-        s.read_vector(kHamiltonianImages, j, s.x);
-        vec_axpy(s.Hx, s.x, v, s.g);
-      }
-      vec_axpy(s.Hx, s.Sx, -s.e[root], s.g);
-      s.gnorm[root] = std::sqrt(vec_dot(s.Hx, s.Hx, s.g));
-      vec_fill(s.x, 0.0, s.g);
-      for (int32_t l = 0; l < ne; ++l) {
-        gk_s_amp_t1_update(s.singles(s.x, l), s.singles(s.Hx, l), s.F[kG9oo], s.F[kG9vv], 0.0, s.no, s.nv);
-        gk_s_amp_t2_update(s.doubles(s.x, l), s.doubles(s.Hx, l), s.F[kG9oo], s.F[kG9vv], 0.0, s.no, s.nv);
-      }
-      const double n = std::sqrt(s.metric(s.x, s.x));
-      if (n > kAddThreshold) {
-        vec_scale(s.x, 1.0 / n, s.g);
-        s.write_vector(kTrial, count + added, s.x);
-        ++added;
-      }
-    }
+    for (int32_t root = 0; root < ne; ++root) added += add_correction(s, root, P, count + added) ? 1 : 0;
     std::puts(" g:");
     vec_print_matrix(s.gnorm, 1, ne, 0);
     std::fflush(stdout);
@@ -287,13 +305,41 @@ void iterate(CisSd& s, const char* label, Images&& images, double* energy, int32
   }
 }
 
+// One state k at a time: the problem of block k alone (a view of the
+// whole one), its own subspace of at most 32 vectors, root 0 following the
+// zeroth-order state by maximum overlap.
+void solve_states_one_by_one(CisSd& all, double* energy, int32_t ie) {
+  for (int32_t k = 0; k < all.ne; ++k) {
+    CisSd s = all;
+    s.ne = 1, s.p = all.p + k, s.X = all.X + k * all.n1, s.g = 1 + all.n1 + all.n2, s.m = kVectorsPerState;
+    vec_fill(s.x, 0.0, s.g);
+    s.x[0] = 1.0;
+    s.write_vector(kTrial, 0, s.x);
+    for (int32_t P = 1;; ++P) {
+      evaluate_vector(s, P - 1, images_by_pairs);
+      const int32_t kept = gen_canonical_orthogonalise(s.S, s.H, s.V, s.e, P, s.work);
+      if (kept < 1) run_fatal_stop_printf("CISSD1: the overlap of the trial vectors of state %d vanishes\n", k);
+      la_sort_eigenpairs(s.V, s.e, P, kept, 0);
+      print_subspace(s, P, kept);
+      const bool added = add_correction(s, 0, P, P);
+      std::printf(" g=%12.10lf\n", s.gnorm[0]);
+      std::fflush(stdout);
+      if (!added || P + 1 == kVectorsPerState) break;
+    }
+    std::printf(" state %2d: E=%12.10lf\n", k, s.e[0]);
+    std::fflush(stdout);
+    if (k == ie) *energy = s.e[0];
+  }
+}
+
 // One driver: set-up, subspace iteration, records freed newest first.
 void solve(const char* label, bool explicit_triples, const char* const blocks[9], double* energy, int32_t no,
-           int32_t nv, int32_t ne, int32_t ie) {
+           int32_t nv, int32_t ne, int32_t ie, bool one_state = false) {
   check_request(label, int64_t{no} * nv, ne, ie);
   CisSd s;
-  set_up(s, blocks, no, nv, ne, explicit_triples);
-  iterate(s, label, explicit_triples ? images_explicit : images_by_pairs, energy, ie);
+  set_up(s, blocks, no, nv, ne, explicit_triples, one_state);
+  if (one_state) solve_states_one_by_one(s, energy, ie);
+  else iterate(s, label, explicit_triples ? images_explicit : images_by_pairs, energy, ie);
   for (const char* r : {kOverlapImages, kHamiltonianImages, kTrial}) rec_free(r);
   gen_frame_release(s.pool);
 }
@@ -306,6 +352,10 @@ void gen_s_cissd(const char* const blocks[9], double* energy, int32_t no, int32_
 
 void gen_s_cissd_n8(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie) {
   solve("CISSD_N8", true, blocks, energy, no, nv, ne, ie);
+}
+
+void gen_s_cissd1(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie) {
+  solve("CISSD1", false, blocks, energy, no, nv, ne, ie, true);
 }
 
 }  // namespace kelvane

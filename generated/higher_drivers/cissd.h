@@ -16,4 +16,9 @@ namespace kelvane {
 void gen_s_cissd(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
 void gen_s_cissd_n8(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
 
+// The same model one state at a time (the block of state k alone, at most
+// 32 vectors, root 0 following the zeroth-order state); the energy of
+// state IE (its " state" line) is stored.
+void gen_s_cissd1(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie);
+
 }  // namespace kelvane

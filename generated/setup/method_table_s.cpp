@@ -52,6 +52,7 @@ void run_ciss(const GenSpinOrbitalArgs& a) { gen_s_ciss(&a.rec[kSFoo], a.no, a.n
 // Root IE of the NE states is the energy.
 void run_cissd(const GenSpinOrbitalArgs& a) { gen_s_cissd(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_cissd_n8(const GenSpinOrbitalArgs& a) { gen_s_cissd_n8(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cissd1(const GenSpinOrbitalArgs& a) { gen_s_cissd1(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
   gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
@@ -164,7 +165,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISS", kAny, kA, run_ciss},
     {"CISSD_N8", kAny, kE, run_cissd_n8},
     {"CISSD", kAny, kE, run_cissd},
-    {"CISSD1", kAny, kA, nullptr},
+    {"CISSD1", kAny, kE, run_cissd1},
     {"CIDS", kAny, kA, nullptr},
     {"CISDSD_T", kAny, kA, nullptr},
     {"CISDSD_T_N10", kAny, kA, nullptr},

@@ -12,6 +12,7 @@
 #include "generated/higher_drivers/canonical_orthogonalisation.h"
 #include "generated/higher_drivers/cissd.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
+#include "generated/term_kernels/term_kernels.h"
 
 namespace kelvane::higher_test {
 namespace {
@@ -20,6 +21,14 @@ namespace {
 Vec last_roots(const std::string& out, int ne) {
   const size_t at = out.rfind(" E:\n");
   return at == std::string::npos ? Vec{} : list_after(out, " E:", ne, at);
+}
+
+// The number after every `key`.
+Vec values_after_key(const std::string& out, const std::string& key) {
+  Vec v;
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+    v.push_back(std::strtod(out.c_str() + at + key.size(), nullptr));
+  return v;
 }
 
 using Driver = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t);
@@ -72,6 +81,31 @@ TEST_F(CisSd, TwoElectronsGiveTheLowestFullCiRoots) {
     const Vec e = last_roots(run(d, b, 3, 0, &energy), 3);
     ASSERT_EQ(e.size(), size_t(3));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[k], fci[k], 1e-8) << k;
+  }
+}
+
+// One state at a time: state 0 is CISD of the ground state, the first
+// " E:" of state k is its zeroth-order (CIS) energy, the stored energy is
+// that of state IE, and the excited states lie above the ground state.
+TEST_F(CisSd, OneStateAtATime) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 1, 2, 2}, 41), 0.7);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  const int n1 = b.no * b.nv;
+  Vec A(int64_t{n1} * (n1 + 1) / 2), C(int64_t{n1} * n1), w(n1);
+  gk_s_cis_matrix(A.data(), b.foo.data(), b.fvv.data(), b.rvovo.data(), b.no, b.nv);
+  la_eigen_symmetric(A.data(), C.data(), w.data(), n1);
+  double energy = NAN;
+  const std::string out = run(gen_s_cissd1, b, 3, 1, &energy);
+  const Vec states = values_after_key(out, ": E=");
+  ASSERT_EQ(states.size(), size_t(3)) << out;
+  EXPECT_NEAR(states[0], oracle_roots(sys, 2)[0], 1e-8);
+  EXPECT_NEAR(energy, states[1], 1e-9);
+  for (int k = 1; k < 3; ++k) {
+    const size_t at = out.find(" state " + std::string(k < 10 ? " " : "") + std::to_string(k - 1) + ":");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(list_after(out, " E:", 1, at)[0], w[k - 1], 1e-8) << k;
+    EXPECT_GT(states[k], states[0]);
   }
 }
 
