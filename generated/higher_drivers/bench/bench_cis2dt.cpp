@@ -10,13 +10,15 @@
 // (seven passes over the vectors: the energy, six differences) as
 // "ms/pass" and "outside" beside the passes' sigma vectors; closed-shell
 // CIS3 in both forms per vector of a pass. Read beside BM_multiply_blocked
-// of the same run.
+// of the same run. CIS+SD through pair kernels and through explicit
+// triples, four states: "ms/iteration" per subspace solution.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "generated/cc_kernels/cc_kernels.h"
@@ -24,6 +26,7 @@
 #include "generated/higher_drivers/cis2_common.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cis3.h"
+#include "generated/higher_drivers/cissd.h"
 #include "generated/setup/amplitude_solvers.h"
 #include "generated/term_kernels/cis2_matrix.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
@@ -214,6 +217,48 @@ void BM_r_cis3(benchmark::State& state) {
 }
 BENCHMARK(BM_r_cis3<gen_r_cis3>)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_r_cis3<gen_r_cis3_n8>)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Runs `call` with standard output in an anonymous temporary file; returns
+// milliseconds and the number of lines equal to `line`.
+template <class Call>
+double counted_ms(Call&& call, const char* line, int* count) {
+  std::fflush(stdout);
+  std::FILE* sink = std::tmpfile();
+  const int saved = dup(fileno(stdout));
+  dup2(fileno(sink), fileno(stdout));
+  const auto t0 = std::chrono::steady_clock::now();
+  call();
+  std::fflush(stdout);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  dup2(saved, fileno(stdout));
+  close(saved);
+  std::rewind(sink);
+  char buffer[4096];
+  *count = 0;
+  while (std::fgets(buffer, sizeof buffer, sink))
+    if (std::string(buffer) == std::string(line) + "\n") ++*count;
+  std::fclose(sink);
+  return ms;
+}
+
+template <void (*Driver)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t)>
+void BM_s_cissd(benchmark::State& state) {
+  mem_hook(nullptr, int64_t{512} << 20, 0);
+  rec_open_store("", -512);
+  MoBlockSet b = block_fixture::s_blocks(block_fixture::make_system({3, 3, 4, 4}, 19, false, true));
+  const char* const names[9] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv",   "ci_Roooo", "ci_Rvooo",
+                                "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv"};
+  std::vector<double>* v[9] = {&b.foo, &b.fvo, &b.fvv, &b.roooo, &b.rvooo, &b.rvvoo, &b.rvovo, &b.rvvvo, &b.rvvvv};
+  for (int k = 0; k < 9; ++k) rec_write(names[k], 0, v[k]->data(), static_cast<int64_t>(8 * v[k]->size()));
+  double energy = 0.0, ms = 0.0;
+  int iterations = 0, count = 0;
+  for (auto _ : state) ms += counted_ms([&] { Driver(names, &energy, b.no, b.nv, 4, 0); }, " E:", &count), iterations += count;
+  state.counters["ms/iteration"] = iterations > 0 ? ms / iterations : 0.0;
+  state.counters["iterations"] = static_cast<double>(count);
+  rec_close_store();
+}
+BENCHMARK(BM_s_cissd<gen_s_cissd>)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_s_cissd<gen_s_cissd_n8>)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_multiply_blocked_1024(benchmark::State& state) { bench_support::multiply_blocked(state); }
 BENCHMARK(BM_multiply_blocked_1024)->Arg(1024)->Unit(benchmark::kMillisecond);
