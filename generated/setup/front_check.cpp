@@ -157,6 +157,13 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, state, method, static_cast<long long>(no * nv + 1));
       gen_refuse_theory(t, why);
     }
+    if (std::strcmp(method, "CIDS") == 0 && (nstates < 1 || nstates > no * nv + 1)) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for: CIDS has the %lld states of the reference and the singles (\"state\" "
+                    "of \"$control\")",
+                    nstates, static_cast<long long>(no * nv + 1));
+      gen_refuse_theory(t, why);
+    }
     // CIS3 stores root IE of the reference and the singles.
     if (std::strcmp(method, "CIS3") == 0 && (state < 0 || state > no * nv)) {
       std::snprintf(why, sizeof why,

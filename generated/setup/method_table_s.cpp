@@ -9,6 +9,7 @@
 #include "generated/higher_drivers/ccsdt.h"
 #include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
+#include "generated/higher_drivers/cids.h"
 #include "generated/higher_drivers/cis3.h"
 #include "generated/higher_drivers/ciss.h"
 #include "generated/higher_drivers/cissd.h"
@@ -53,6 +54,8 @@ void run_ciss(const GenSpinOrbitalArgs& a) { gen_s_ciss(&a.rec[kSFoo], a.no, a.n
 void run_cissd(const GenSpinOrbitalArgs& a) { gen_s_cissd(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_cissd_n8(const GenSpinOrbitalArgs& a) { gen_s_cissd_n8(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 void run_cissd1(const GenSpinOrbitalArgs& a) { gen_s_cissd1(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+
+void run_cids(const GenSpinOrbitalArgs& a) { gen_s_cids(&a.rec[kSFoo], a.no, a.nv, a.ne); }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
   gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
@@ -166,7 +169,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISSD_N8", kAny, kE, run_cissd_n8},
     {"CISSD", kAny, kE, run_cissd},
     {"CISSD1", kAny, kE, run_cissd1},
-    {"CIDS", kAny, kA, nullptr},
+    {"CIDS", kAny, kA, run_cids},
     {"CISDSD_T", kAny, kA, nullptr},
     {"CISDSD_T_N10", kAny, kA, nullptr},
     {"CISDSD_T_P", kAny, kA, nullptr},
