@@ -8,13 +8,15 @@
 
 namespace kelvane {
 
-int32_t gen_canonical_orthogonalise(const double* S, const double* H, double* V, double* e, int32_t n, double* work) {
+int32_t gen_canonical_orthogonalise(const double* S, const double* H, double* V, double* e, int32_t n, double* work,
+                                    double* overlap) {
   if (n < 1) return 0;
   const int64_t nn = int64_t{n} * n, packed = nn / 2 + n;
   double* A = work;
   double* Q = work + nn;
   vec_copy(A, S, packed);
   la_jacobi_eigen(A, V, e, n, 0);
+  if (overlap != nullptr) vec_copy(overlap, e, n);
   double largest = 0.0;
   for (int32_t k = 0; k < n; ++k) largest = e[k] > largest ? e[k] : largest;
   // Eigenvalues ascend: keep the tail above the threshold, moved to the top.

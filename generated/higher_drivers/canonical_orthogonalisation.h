@@ -13,8 +13,10 @@ namespace kelvane {
 // norm, and H is diagonalised in them. Returns r, the number of directions
 // kept: rows 0 .. r - 1 of V (row stride n) are the eigenvectors over the n
 // basis vectors, normalised in the metric S, e[0 .. r - 1] their eigenvalues
-// ascending. V holds n x n, e n doubles; work 2 n^2 doubles.
-int32_t gen_canonical_orthogonalise(const double* S, const double* H, double* V, double* e, int32_t n, double* work);
+// ascending. V holds n x n, e n doubles; work 2 n^2 doubles. `overlap`, when
+// given, receives the n eigenvalues of S, ascending.
+int32_t gen_canonical_orthogonalise(const double* S, const double* H, double* V, double* e, int32_t n, double* work,
+                                    double* overlap = nullptr);
 
 // The relative overlap eigenvalue below which a direction is dropped.
 constexpr double kGenOverlapDropRatio = 1e-12;

@@ -11,6 +11,7 @@
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cids.h"
 #include "generated/higher_drivers/cis3.h"
+#include "generated/higher_drivers/cisdsd.h"
 #include "generated/higher_drivers/ciss.h"
 #include "generated/higher_drivers/cissd.h"
 #include "generated/higher_drivers/cisd.h"
@@ -56,6 +57,9 @@ void run_cissd_n8(const GenSpinOrbitalArgs& a) { gen_s_cissd_n8(&a.rec[kSFoo], a
 void run_cissd1(const GenSpinOrbitalArgs& a) { gen_s_cissd1(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
 
 void run_cids(const GenSpinOrbitalArgs& a) { gen_s_cids(&a.rec[kSFoo], a.no, a.nv, a.ne); }
+
+// Without the quadruple-excitation terms; root IE of the NE states.
+void run_cisdsd_t(const GenSpinOrbitalArgs& a) { gen_s_cisdsd(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie); }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
   gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
@@ -170,7 +174,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISSD", kAny, kE, run_cissd},
     {"CISSD1", kAny, kE, run_cissd1},
     {"CIDS", kAny, kA, run_cids},
-    {"CISDSD_T", kAny, kA, nullptr},
+    {"CISDSD_T", kAny, kE, run_cisdsd_t},
     {"CISDSD_T_N10", kAny, kA, nullptr},
     {"CISDSD_T_P", kAny, kA, nullptr},
     {"CISDSD_N10", kAny, kA, nullptr},

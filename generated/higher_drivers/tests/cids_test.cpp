@@ -28,28 +28,11 @@ TEST_F(Cids, RootsOfTheCorrelatedBasisAgainstTheOracle) {
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
   EXPECT_EQ(out.find("warning"), std::string::npos) << out;
 
-  // CID: the lowest root over the reference and the doubles, its vector
-  // over its reference coefficient.
-  std::vector<oracle::SparseState> basis;
-  for (uint64_t det : oracle::strings(sys.n(), no))
-    if (oracle::excitation_level(det, no) % 2 == 0 && oracle::excitation_level(det, no) <= 2)
-      basis.push_back(oracle::SparseState{{det, 1.0}});
-  const int m = static_cast<int>(basis.size());
-  const Vec Hcid = oracle::normal_hamiltonian_matrix(sys.ints, no, basis);
-  Vec packed, V(int64_t{m} * m), e(m);
-  for (int r = 0; r < m; ++r)
-    for (int c = 0; c <= r; ++c) packed.push_back(Hcid[r + int64_t{m} * c]);
-  la_eigen_symmetric(packed.data(), V.data(), e.data(), m);
-  oracle::SparseState ground;
-  double c0 = 0.0;
-  for (int k = 0; k < m; ++k) {
-    const auto& [det, one] = *basis[k].begin();
-    ground[det] = V[k] * one;
-    if (det == oracle::reference_mask(no)) c0 = V[k];
-  }
-  for (auto& [det, x] : ground) x /= c0;
+  // CID: the lowest root over the reference and the doubles.
+  const oracle::SparseState ground = oracle_ground_state(sys, [](int level) { return level == 0 || level == 2; });
   const Vec C = oracle::amplitudes(ground, 2, no, nv);
-  EXPECT_NEAR(last_value(out, " E ="), e[0], 1e-9);
+  const double cid = oracle::dot(oracle::reference_state(no), oracle::apply_normal_hamiltonian(sys.ints, no, ground));
+  EXPECT_NEAR(last_value(out, " E ="), cid, 1e-8);
 
   // (1 + C) phi_q over phi_0 the reference and phi_p the single p.
   std::vector<oracle::SparseState> psi(K), hpsi(K);

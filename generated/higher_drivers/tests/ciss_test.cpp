@@ -16,14 +16,6 @@
 namespace kelvane::higher_test {
 namespace {
 
-// The numbers after `key` in every printed line that holds it, in order.
-Vec values_after(const std::string& out, const std::string& key) {
-  Vec v;
-  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
-    v.push_back(std::strtod(out.c_str() + at + key.size(), nullptr));
-  return v;
-}
-
 class Ciss : public StoreTest {};
 
 TEST_F(Ciss, StatesAgainstTheOracle) {
@@ -38,7 +30,7 @@ TEST_F(Ciss, StatesAgainstTheOracle) {
   Vec A(int64_t{n1} * (n1 + 1) / 2), C(int64_t{n1} * n1), omega(n1);
   gk_s_cis_matrix(A.data(), b.foo.data(), b.fvv.data(), b.rvovo.data(), no, nv);
   la_eigen_symmetric(A.data(), C.data(), omega.data(), n1);
-  ASSERT_EQ(values_after(out, " E2=").size(), size_t(states)) << out;
+  ASSERT_EQ(numbers_after(out, " E2=").size(), size_t(states)) << out;
   std::vector<size_t> starts;
   for (size_t at = out.find(" State "); at != std::string::npos; at = out.find(" State ", at + 1)) starts.push_back(at);
   ASSERT_EQ(starts.size(), size_t(states));
@@ -57,7 +49,7 @@ TEST_F(Ciss, StatesAgainstTheOracle) {
             const double w = W[a + nv * (bb + int64_t{nv} * (i + int64_t{no} * j))];
             want2 += 0.25 * w * w / (d1(a, i) + d1(bb, j));
           }
-    EXPECT_NEAR(values_after(part, " E2=")[0], want2, 1e-8) << "state " << s;
+    EXPECT_NEAR(numbers_after(part, " E2=")[0], want2, 1e-8) << "state " << s;
     Vec T(n1, 0.0);
     for (int i = 0; i < no; ++i)
       for (int a = 0; a < nv; ++a) {
@@ -69,8 +61,8 @@ TEST_F(Ciss, StatesAgainstTheOracle) {
     oracle::SparseState psi = oracle::excite(X.data(), 1, no, nv, oracle::reference_state(no));
     oracle::add_to(psi, oracle::excite(T.data(), 1, no, nv, psi));
     const double want = oracle::dot(psi, oracle::apply_normal_hamiltonian(sys.ints, no, psi)) / oracle::dot(psi, psi);
-    const Vec tt = values_after(part, " TT="), gt = values_after(part, " GT="), t = values_after(part, " T=");
-    const Vec en = values_after(part, " E=");  // E2 line first, then the iterations
+    const Vec tt = numbers_after(part, " TT="), gt = numbers_after(part, " GT="), t = numbers_after(part, " T=");
+    const Vec en = numbers_after(part, " E=");  // E2 line first, then the iterations
     ASSERT_GE(en.size(), size_t(2));
     EXPECT_NEAR(en[1], want, 1e-8) << "state " << s;
     // Each step lowers the energy (the gradient steps are small here).

@@ -23,14 +23,6 @@ Vec last_roots(const std::string& out, int ne) {
   return at == std::string::npos ? Vec{} : list_after(out, " E:", ne, at);
 }
 
-// The number after every `key`.
-Vec values_after_key(const std::string& out, const std::string& key) {
-  Vec v;
-  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
-    v.push_back(std::strtod(out.c_str() + at + key.size(), nullptr));
-  return v;
-}
-
 using Driver = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t);
 
 std::string run(Driver driver, const MoBlockSet& b, int ne, int ie, double* energy) {
@@ -97,7 +89,7 @@ TEST_F(CisSd, OneStateAtATime) {
   la_eigen_symmetric(A.data(), C.data(), w.data(), n1);
   double energy = NAN;
   const std::string out = run(gen_s_cissd1, b, 3, 1, &energy);
-  const Vec states = values_after_key(out, ": E=");
+  const Vec states = numbers_after(out, ": E=");
   ASSERT_EQ(states.size(), size_t(3)) << out;
   EXPECT_NEAR(states[0], oracle_roots(sys, 2)[0], 1e-8);
   EXPECT_NEAR(energy, states[1], 1e-9);

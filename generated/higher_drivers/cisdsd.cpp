@@ -1,0 +1,234 @@
+// CISDSD in spin orbitals, factorised: the CISD ground state in
+// intermediate normalisation, then the states (1 + T1 + T2)(x0 + X1 + X2)
+// by a subspace iteration over the reference, singles and doubles
+// coefficients, with the metric and Hamiltonian vectors of each basis
+// vector formed through doubles-sized contractions.
+#include "generated/higher_drivers/cisdsd.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "generated/cc_kernels/cc_kernels.h"
+#include "generated/higher_drivers/canonical_orthogonalisation.h"
+#include "generated/higher_drivers/cis2_common.h"
+#include "generated/higher_drivers/frame.h"
+#include "generated/setup/amplitude_kernels.h"
+#include "generated/term_kernels/bilinear_kernels.h"
+#include "generated/term_kernels/term_kernels.h"
+#include "generated/variant_kernels/variant_kernels.h"
+#include "linalg/matrix.h"
+#include "linalg/print.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int32_t kGroundIterations = 128;
+constexpr int32_t kSubspaceIterations = 32;
+constexpr int32_t kVectorsPerState = 32;
+constexpr double kGroundThreshold = 1e-8;
+constexpr double kResidualThreshold = 1e-6;
+
+}  // namespace
+
+void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
+                  int32_t ie) {
+  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, n3 = n2 * n1, len = 1 + n1 + n2;
+  if (flag != 0)
+    run_fatal_stop_printf("CISDSD: the quadruple-excitation terms are not available in this build; CISDSD_T "
+                          "leaves them out\n");
+  if (ne < 1 || ne > n1 + 1 || ie < 0 || ie >= ne)
+    run_fatal_stop_printf("CISDSD: %d states with state %d selected: the guess has the reference and %lld singles "
+                          "(1 to %lld states) and the selected state lies below their number\n",
+                          ne, ie, static_cast<long long>(n1), static_cast<long long>(n1 + 1));
+  gen_frame_header("CISDSD");
+  std::printf(" N1=%2lld, N2=%4lld, N3=%6lld, N4=%8lld\n", static_cast<long long>(n1), static_cast<long long>(n2),
+              static_cast<long long>(n3), 0LL);
+
+  int64_t size[kG9Count], blocks_total = 0;
+  gen_block9_sizes(no, nv, size);
+  for (int64_t z : size) blocks_total += z;
+  GenPoolCarver pool = gen_frame_take(blocks_total + n1 + n2 + 5 * len, "CISDSD");
+  double* F[kG9Count];
+  pool.next = gen_carve(pool.next, size, kG9Count, F);
+  gen_read_consecutive(blocks, size, kG9Count, F[0]);
+  double *T1 = pool.take(n1), *T2 = pool.take(n2), *x = pool.take(len), *g = pool.take(len), *h = pool.take(len),
+         *p = pool.take(len), *q = pool.take(len);
+  const double *Foo = F[kG9oo], *Fvo = F[kG9vo], *Fvv = F[kG9vv], *Roooo = F[kG9oooo], *Rvooo = F[kG9vooo],
+               *Rvvoo = F[kG9vvoo], *Rvovo = F[kG9vovo], *Rvvvo = F[kG9vvvo], *Rvvvv = F[kG9vvvv];
+  auto dot = [&](const double* a, const double* b) {
+    return a[0] * b[0] + vec_dot(a + 1, b + 1, n1) + 0.25 * vec_dot(a + 1 + n1, b + 1 + n1, n2);
+  };
+
+  // Ground state: CISD in intermediate normalisation (residuals in p).
+  vec_fill(T1, 0.0, n1);
+  vec_fill(T2, 0.0, n2);
+  gk_s_amp_t1_update(T1, Fvo, Foo, Fvv, 0.0, no, nv);
+  gk_s_amp_t2_update(T2, Rvvoo, Foo, Fvv, 0.0, no, nv);
+  std::printf(" E2=%12.8lf, T2=%12.8lf\n", vec_dot(Fvo, T1, n1) + 0.25 * vec_dot(Rvvoo, T2, n2),
+              std::sqrt(vec_dot(T1, T1, n1) + 0.25 * vec_dot(T2, T2, n2)));
+  std::fflush(stdout);
+  double *R1 = p + 1, *R2 = p + 1 + n1;
+  for (int32_t it = 0; it < kGroundIterations; ++it) {
+    vec_copy(R1, Fvo, n1);
+    vec_copy(R2, Rvvoo, n2);
+    gk_s_ci_r1_t1(R1, T1, Foo, Fvv, Rvovo, no, nv);
+    gk_s_ci_r1_t2(R1, T2, Fvo, Rvooo, Rvvvo, no, nv);
+    gk_s_ci_r2_t1(R2, T1, Fvo, Rvooo, Rvvvo, no, nv);
+    gk_s_ci_r2_t2(R2, T2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    const double norm = vec_dot(T1, T1, n1) + 0.25 * vec_dot(T2, T2, n2);
+    const double e = (vec_dot(Fvo, T1, n1) + 0.25 * vec_dot(Rvvoo, T2, n2) + vec_dot(R1, T1, n1) +
+                      0.25 * vec_dot(R2, T2, n2)) /
+                     (1.0 + norm);
+    vec_axpy(R1, T1, -e, n1);
+    vec_axpy(R2, T2, -e, n2);
+    const double gnorm = std::sqrt(vec_dot(R1, R1, n1) + 0.25 * vec_dot(R2, R2, n2));
+    std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", e, std::sqrt(norm), gnorm);
+    std::fflush(stdout);
+    if (gnorm <= kGroundThreshold) break;
+    gk_s_amp_t1_update(T1, R1, Foo, Fvv, 0.0, no, nv);
+    gk_s_amp_t2_update(T2, R2, Foo, Fvv, 0.0, no, nv);
+    if (it + 1 == kGroundIterations) gen_frame_cap_warning("CISDSD ground state", kGroundIterations);
+  }
+
+  // The subspace: basis b, metric vectors g, Hamiltonian vectors h, a
+  // scratch set; S, H, C; e; w (overlap eigenvalues, residual norms); the
+  // work of the orthogonalisation.
+  const int64_t M = int64_t{kVectorsPerState} * ne;
+  GenPoolCarver sub = gen_frame_take(4 * len * M + 3 * M * M + 2 * M + 2 * M * M + M * (M + 1), "CISDSD");
+  double *B = sub.take(len * M), *Gs = sub.take(len * M), *Hs = sub.take(len * M), *W = sub.take(len * M);
+  double *S = sub.take(M * M), *H = sub.take(M * M), *C = sub.take(M * M), *e = sub.take(M), *w = sub.take(M);
+  double *work = sub.take(2 * M * M), *Sp = sub.take(M * (M + 1) / 2), *Hp = sub.take(M * (M + 1) / 2);
+
+  {  // Guess: the NE lowest states of the bordered CIS matrix.
+    const int64_t R = n1 + 1;
+    GenPoolCarver guess = gen_frame_take(R * (R + 1) / 2 + R * R + R + n1 * (n1 + 1) / 2, "CISDSD");
+    double *A = guess.take(R * (R + 1) / 2), *U = guess.take(R * R), *u = guess.take(R),
+           *cis = guess.take(n1 * (n1 + 1) / 2);
+    gk_s_cis_matrix(cis, Foo, Fvv, Rvovo, no, nv);
+    gen_cis_bordered_zeroth_order(cis, A, U, u, n1);
+    std::puts(" E1:");
+    vec_print_matrix(u, 1, ne, 0);
+    std::puts(" T1:");
+    vec_print_matrix(U, static_cast<int32_t>(R), ne, 0);
+    std::fflush(stdout);
+    vec_fill(B, 0.0, len * ne);
+    for (int32_t k = 0; k < ne; ++k) vec_copy(B + k * len, U + k * R, R);
+    gen_frame_release(guess);
+  }
+
+  // The metric and Hamiltonian vectors of x = b_k: the product vector q =
+  // (1 + T) x, the metric g = (1 + T)^+ q and g = (1 + T)^+ H q, all
+  // projected on the reference, singles and doubles; triples enter through
+  // the pair kernels.
+  auto vectors = [&](const double* xv) {
+    const double *X1 = xv + 1, *X2 = xv + 1 + n1;
+    double *Q1 = q + 1, *Q2 = q + 1 + n1, *G1 = g + 1, *G2 = g + 1 + n1;
+    double *P1 = p + 1, *P2 = p + 1 + n1, *H1 = h + 1, *H2 = h + 1 + n1;
+    q[0] = xv[0];
+    vec_copy(Q1, X1, n1);
+    vec_axpy(Q1, T1, xv[0], n1);
+    vec_copy(Q2, X2, n2);
+    vec_axpy(Q2, T2, xv[0], n2);
+    gk_s_cc_tau_t1t1(Q2, T1, X1, 1.0, no, nv);
+    g[0] = q[0] + vec_dot(T1, Q1, n1) + 0.25 * vec_dot(T2, Q2, n2);
+    vec_copy(G1, Q1, n1);
+    vec_copy(G2, Q2, n2);
+    gk_s_cc_r1_x2t1(G1, T1, Q2, 1.0, no, nv);
+    gk_s_ci_r12_bilinear(G1, G2, T1, T2, X1, T2, no, nv);
+    gk_s_ci_r12_bilinear(G1, G2, T1, T2, T1, X2, no, nv);
+    std::printf("TA=%10.8lf\n", std::sqrt(dot(xv, g)));
+    p[0] = vec_dot(Fvo, Q1, n1) + 0.25 * vec_dot(Rvvoo, Q2, n2);
+    vec_copy(P1, Fvo, n1);
+    vec_scale(P1, q[0], n1);
+    gk_s_ci_r1_t1(P1, Q1, Foo, Fvv, Rvovo, no, nv);
+    gk_s_ci_r1_t2(P1, Q2, Fvo, Rvooo, Rvvvo, no, nv);
+    gk_s_cc_r1_t1x2(P1, X1, T2, Rvvoo, 1.0, no, nv);
+    gk_s_cc_r1_t1x2(P1, T1, X2, Rvvoo, 1.0, no, nv);
+    vec_copy(P2, Rvvoo, n2);
+    vec_scale(P2, q[0], n2);
+    gk_s_ci_r2_t1(P2, Q1, Fvo, Rvooo, Rvvvo, no, nv);
+    gk_s_ci_r2_t2(P2, Q2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    gk_s_cc_r2_t1x2(P2, T1, X2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
+    gk_s_cc_r2_t1x2(P2, X1, T2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
+    h[0] = p[0] + vec_dot(T1, P1, n1) + 0.25 * vec_dot(T2, P2, n2);
+    vec_copy(H1, P1, n1);
+    vec_copy(H2, P2, n2);
+    gk_s_cc_r1_x2t1(H1, T1, P2, 1.0, no, nv);
+    gk_s_cc_r12_t1t2x1(H1, H2, T1, T2, Q1, Rvvoo, 1.0, no, nv);
+    gk_s_cc_r12_t1t2x2(H1, H2, T1, T2, Q2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
+    gk_s_ci_r12_bilinear_h(H1, H2, T1, T2, T1, X2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    gk_s_ci_r12_bilinear_h(H1, H2, T1, T2, X1, T2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    std::printf("TG=%11.8lf\n", dot(xv, h));
+  };
+
+  int64_t n = ne, start = 0;
+  int32_t kept = 0;
+  for (int32_t it = 0; it < kSubspaceIterations; ++it) {
+    for (int64_t k = start; k < n; ++k) {
+      vectors(B + k * len);
+      vec_copy(Gs + k * len, g, len);
+      vec_copy(Hs + k * len, h, len);
+    }
+    const int32_t ni = static_cast<int32_t>(n);
+    for (int64_t k = 0; k < n; ++k)
+      for (int64_t l = 0; l < n; ++l) S[l + n * k] = dot(B + l * len, Gs + k * len), H[l + n * k] = dot(B + l * len, Hs + k * len);
+    std::puts("S:");
+    vec_print_matrix(S, ni, ni, 0);
+    std::puts("H:");
+    vec_print_matrix(H, ni, ni, 0);
+    std::fflush(stdout);
+    for (int64_t r = 0; r < n; ++r)
+      for (int64_t c = 0; c <= r; ++c)
+        Sp[c + r * (r + 1) / 2] = S[r + n * c], Hp[c + r * (r + 1) / 2] = 0.5 * (H[r + n * c] + H[c + n * r]);
+    kept = gen_canonical_orthogonalise(Sp, Hp, C, e, ni, work, w);
+    std::puts(" s:");
+    vec_print_matrix(w, 1, ni, 0);
+    if (kept < ne)
+      run_fatal_stop_printf("CISDSD: the overlap of the %d basis vectors keeps %d independent directions, fewer "
+                            "than the %d states\n",
+                            ni, kept, ne);
+    std::puts(" E:");
+    vec_print_matrix(e, 1, kept, 0);
+    std::puts(" V:");
+    vec_print_matrix(C, ni, kept, 0);
+    // The basis rotated to the kept eigenvectors (the dropped directions go).
+    for (double* set : {B, Gs, Hs}) {
+      la_multiply_blocked(C, set, W, kept, ni, static_cast<int32_t>(len), -1, -1, -1, 1.0, 0.0);
+      vec_copy(set, W, kept * len);
+    }
+    n = kept;
+    start = n;
+    for (int32_t k = 0; k < ne; ++k) {
+      vec_copy(x, Hs + k * len, len);
+      vec_axpy(x, Gs + k * len, -e[k], len);
+      w[k] = std::sqrt(dot(x, x));
+      if (w[k] < kResidualThreshold || n >= M) continue;
+      double* c = B + n * len;
+      vec_fill(c, 0.0, len);
+      gk_s_amp_t1_update(c + 1, x + 1, Foo, Fvv, 0.0, no, nv);
+      gk_s_amp_t2_update(c + 1 + n1, x + 1 + n1, Foo, Fvv, 0.0, no, nv);
+      vec_scale(c, 1.0 / std::sqrt(dot(c, c)), len);
+      ++n;
+    }
+    std::puts(" E:");
+    vec_print_matrix(e, 1, ne, 0);
+    std::puts(" g:");
+    vec_print_matrix(w, 1, ne, 0);
+    std::fflush(stdout);
+    if (n == start) break;
+  }
+  for (int32_t k = 0; k < ne; ++k) {
+    const double* b = B + k * len;
+    std::printf(" St. %2d: E=%11.8lf, T0=%10.8lf, T1=%10.8lf, T2=%10.8lf\n", k, e[k], std::fabs(b[0]),
+                std::sqrt(vec_dot(b + 1, b + 1, n1)), std::sqrt(0.25 * vec_dot(b + 1 + n1, b + 1 + n1, n2)));
+  }
+  std::fflush(stdout);
+  *energy = e[ie];
+  gen_frame_release(sub);
+  gen_frame_release(pool);
+}
+
+}  // namespace kelvane

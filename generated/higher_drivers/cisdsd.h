@@ -1,0 +1,19 @@
+// CISDSD: excited states of the form (1 + T1 + T2)(x0 + X1 + X2) on the
+// CISD ground state's amplitudes, solved as a generalised eigenproblem in
+// a subspace.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Spin orbitals: blocks Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo,
+// Rvvvv; flag 0 ("CISDSD_T") leaves out every contribution through
+// quadruple excitations, flag 1 ("CISDSD") keeps them and is not available
+// in this build. NE states, the energy of state IE (its " St." line) stored
+// in *energy. NE outside 1 .. No Nv + 1 or IE outside the NE states stops
+// with a message.
+void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
+                  int32_t ie);
+
+}  // namespace kelvane
