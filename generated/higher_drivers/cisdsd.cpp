@@ -31,10 +31,11 @@ constexpr int32_t kVectorsPerState = 32;
 constexpr double kGroundThreshold = 1e-8;
 constexpr double kResidualThreshold = 1e-6;
 
-}  // namespace
-
-void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
-                  int32_t ie) {
+// Both spin-orbital CISDSD drivers: the products through pair kernels
+// (no triples array) or through the explicit triples of (1 + T) x and of
+// H acting on them.
+void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne, int32_t ie,
+           bool explicit_triples) {
   const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, n3 = n2 * n1, len = 1 + n1 + n2;
   if (flag != 0)
     run_fatal_stop_printf("CISDSD: the quadruple-excitation terms are not available in this build; CISDSD_T "
@@ -50,12 +51,13 @@ void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32
   int64_t size[kG9Count], blocks_total = 0;
   gen_block9_sizes(no, nv, size);
   for (int64_t z : size) blocks_total += z;
-  GenPoolCarver pool = gen_frame_take(blocks_total + n1 + n2 + 5 * len, "CISDSD");
+  const int64_t n3_held = explicit_triples ? n3 : 0;
+  GenPoolCarver pool = gen_frame_take(blocks_total + n1 + n2 + 5 * len + 2 * n3_held, "CISDSD");
   double* F[kG9Count];
   pool.next = gen_carve(pool.next, size, kG9Count, F);
   gen_read_consecutive(blocks, size, kG9Count, F[0]);
   double *T1 = pool.take(n1), *T2 = pool.take(n2), *x = pool.take(len), *g = pool.take(len), *h = pool.take(len),
-         *p = pool.take(len), *q = pool.take(len);
+         *p = pool.take(len), *q = pool.take(len), *P3 = pool.take(n3_held), *Q3 = pool.take(n3_held);
   const double *Foo = F[kG9oo], *Fvo = F[kG9vo], *Fvv = F[kG9vv], *Roooo = F[kG9oooo], *Rvooo = F[kG9vooo],
                *Rvvoo = F[kG9vvoo], *Rvovo = F[kG9vovo], *Rvvvo = F[kG9vvvo], *Rvvvv = F[kG9vvvv];
   auto dot = [&](const double* a, const double* b) {
@@ -119,20 +121,43 @@ void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32
     gen_frame_release(guess);
   }
 
+  // The product vector q = (1 + T) x up to doubles, and the reference,
+  // singles and doubles of H acting on it (into p).
+  auto product = [&](const double* xv) {
+    q[0] = xv[0];
+    vec_copy(q + 1, xv + 1, n1);
+    vec_axpy(q + 1, T1, xv[0], n1);
+    vec_copy(q + 1 + n1, xv + 1 + n1, n2);
+    vec_axpy(q + 1 + n1, T2, xv[0], n2);
+    gk_s_cc_tau_t1t1(q + 1 + n1, T1, xv + 1, 1.0, no, nv);
+  };
+  auto hamiltonian_singles = [&] {
+    const double *Q1 = q + 1, *Q2 = q + 1 + n1;
+    double* P1 = p + 1;
+    p[0] = vec_dot(Fvo, Q1, n1) + 0.25 * vec_dot(Rvvoo, Q2, n2);
+    vec_copy(P1, Fvo, n1);
+    vec_scale(P1, q[0], n1);
+    gk_s_ci_r1_t1(P1, Q1, Foo, Fvv, Rvovo, no, nv);
+    gk_s_ci_r1_t2(P1, Q2, Fvo, Rvooo, Rvvvo, no, nv);
+  };
+  auto hamiltonian_doubles = [&] {
+    const double *Q1 = q + 1, *Q2 = q + 1 + n1;
+    double* P2 = p + 1 + n1;
+    vec_copy(P2, Rvvoo, n2);
+    vec_scale(P2, q[0], n2);
+    gk_s_ci_r2_t1(P2, Q1, Fvo, Rvooo, Rvvvo, no, nv);
+    gk_s_ci_r2_t2(P2, Q2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+  };
+
   // The metric and Hamiltonian vectors of x = b_k: the product vector q =
-  // (1 + T) x, the metric g = (1 + T)^+ q and g = (1 + T)^+ H q, all
+  // (1 + T) x, the metric g = (1 + T)^+ q and h = (1 + T)^+ H q, all
   // projected on the reference, singles and doubles; triples enter through
   // the pair kernels.
   auto vectors = [&](const double* xv) {
     const double *X1 = xv + 1, *X2 = xv + 1 + n1;
     double *Q1 = q + 1, *Q2 = q + 1 + n1, *G1 = g + 1, *G2 = g + 1 + n1;
     double *P1 = p + 1, *P2 = p + 1 + n1, *H1 = h + 1, *H2 = h + 1 + n1;
-    q[0] = xv[0];
-    vec_copy(Q1, X1, n1);
-    vec_axpy(Q1, T1, xv[0], n1);
-    vec_copy(Q2, X2, n2);
-    vec_axpy(Q2, T2, xv[0], n2);
-    gk_s_cc_tau_t1t1(Q2, T1, X1, 1.0, no, nv);
+    product(xv);
     g[0] = q[0] + vec_dot(T1, Q1, n1) + 0.25 * vec_dot(T2, Q2, n2);
     vec_copy(G1, Q1, n1);
     vec_copy(G2, Q2, n2);
@@ -140,17 +165,10 @@ void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32
     gk_s_ci_r12_bilinear(G1, G2, T1, T2, X1, T2, no, nv);
     gk_s_ci_r12_bilinear(G1, G2, T1, T2, T1, X2, no, nv);
     std::printf("TA=%10.8lf\n", std::sqrt(dot(xv, g)));
-    p[0] = vec_dot(Fvo, Q1, n1) + 0.25 * vec_dot(Rvvoo, Q2, n2);
-    vec_copy(P1, Fvo, n1);
-    vec_scale(P1, q[0], n1);
-    gk_s_ci_r1_t1(P1, Q1, Foo, Fvv, Rvovo, no, nv);
-    gk_s_ci_r1_t2(P1, Q2, Fvo, Rvooo, Rvvvo, no, nv);
+    hamiltonian_singles();
     gk_s_cc_r1_t1x2(P1, X1, T2, Rvvoo, 1.0, no, nv);
     gk_s_cc_r1_t1x2(P1, T1, X2, Rvvoo, 1.0, no, nv);
-    vec_copy(P2, Rvvoo, n2);
-    vec_scale(P2, q[0], n2);
-    gk_s_ci_r2_t1(P2, Q1, Fvo, Rvooo, Rvvvo, no, nv);
-    gk_s_ci_r2_t2(P2, Q2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    hamiltonian_doubles();
     gk_s_cc_r2_t1x2(P2, T1, X2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
     gk_s_cc_r2_t1x2(P2, X1, T2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
     h[0] = p[0] + vec_dot(T1, P1, n1) + 0.25 * vec_dot(T2, P2, n2);
@@ -164,11 +182,52 @@ void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32
     std::printf("TG=%11.8lf\n", dot(xv, h));
   };
 
+  // The same vectors through the explicit triples Q3 of (1 + T) x and P3 of
+  // H acting on (q, Q3), with the de-excitations by T back to doubles.
+  auto vectors_explicit = [&](const double* xv) {
+    const double *X1 = xv + 1, *X2 = xv + 1 + n1;
+    double *Q1 = q + 1, *Q2 = q + 1 + n1, *G1 = g + 1, *G2 = g + 1 + n1;
+    double *P1 = p + 1, *P2 = p + 1 + n1, *H1 = h + 1, *H2 = h + 1 + n1;
+    product(xv);
+    vec_fill(Q3, 0.0, n3);
+    gk_s_trip_x3_t1t2(Q3, T1, X2, 1.0, no, nv);
+    gk_s_trip_x3_t1t2(Q3, X1, T2, 1.0, no, nv);
+    const double q1 = vec_dot(Q1, Q1, n1), q2 = 0.25 * vec_dot(Q2, Q2, n2), q3 = vec_dot(Q3, Q3, n3) / 36;
+    std::printf("n=%2d: X0=%8.6lf,X1=%8.6lf,X2=%8.6lf,X3=%8.6lf,X4=%8.6lf\n", static_cast<int>((xv - B) / len),
+                std::fabs(q[0]), std::sqrt(q1), std::sqrt(q2), std::sqrt(q3), 0.0);
+    std::printf("xx=%10.8lf\n", std::sqrt(q[0] * q[0] + q1 + q2 + q3));
+    g[0] = q[0] + vec_dot(T1, Q1, n1) + 0.25 * vec_dot(T2, Q2, n2);
+    vec_copy(G1, Q1, n1);
+    gk_s_cc_r1_x2t1(G1, T1, Q2, 1.0, no, nv);
+    gk_s_trip_r1_t3_scaled(G1, T2, Q3, 1.0, no, nv);
+    vec_copy(G2, Q2, n2);
+    gk_s_trip_r2_x3t1(G2, T1, Q3, 1.0, no, nv);
+    std::printf("TA=%10.8lf\n", std::sqrt(dot(xv, g)));
+    hamiltonian_singles();
+    gk_s_trip_r1_t3(P1, Q3, Rvvoo, no, nv);
+    hamiltonian_doubles();
+    gk_s_trip_r2_t3(P2, Q3, Fvo, Rvooo, Rvvvo, no, nv);
+    vec_fill(P3, 0.0, n3);
+    gk_s_trip_r3_t1(P3, Q1, Rvvoo, no, nv);
+    gk_s_trip_r3_t2(P3, Q2, Fvo, Rvooo, Rvvvo, no, nv);
+    gk_s_trip_r3_t3(P3, Q3, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    std::printf("XY=%11.8lf\n", q[0] * p[0] + vec_dot(Q1, P1, n1) + 0.25 * vec_dot(Q2, P2, n2) +
+                                     vec_dot(Q3, P3, n3) / 36);
+    h[0] = p[0] + vec_dot(T1, P1, n1) + 0.25 * vec_dot(T2, P2, n2);
+    vec_copy(H1, P1, n1);
+    gk_s_cc_r1_x2t1(H1, T1, P2, 1.0, no, nv);
+    gk_s_trip_r1_t3_scaled(H1, T2, P3, 1.0, no, nv);
+    vec_copy(H2, P2, n2);
+    gk_s_trip_r2_x3t1(H2, T1, P3, 1.0, no, nv);
+    std::printf("TG=%11.8lf\n", dot(xv, h));
+  };
+
   int64_t n = ne, start = 0;
   int32_t kept = 0;
   for (int32_t it = 0; it < kSubspaceIterations; ++it) {
     for (int64_t k = start; k < n; ++k) {
-      vectors(B + k * len);
+      if (explicit_triples) vectors_explicit(B + k * len);
+      else vectors(B + k * len);
       vec_copy(Gs + k * len, g, len);
       vec_copy(Hs + k * len, h, len);
     }
@@ -229,6 +288,18 @@ void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32
   *energy = e[ie];
   gen_frame_release(sub);
   gen_frame_release(pool);
+}
+
+}  // namespace
+
+void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
+                  int32_t ie) {
+  solve(blocks, energy, no, nv, flag, ne, ie, false);
+}
+
+void gen_s_cisdsd_n10(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
+                      int32_t ie) {
+  solve(blocks, energy, no, nv, flag, ne, ie, true);
 }
 
 }  // namespace kelvane

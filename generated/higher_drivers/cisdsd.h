@@ -16,4 +16,9 @@ namespace kelvane {
 void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
                   int32_t ie);
 
+// The same states with the triples of (1 + T) x and of H acting on them
+// held as arrays ("CISDSD_T_N10"; flag 1, "CISDSD_N10", is not available).
+void gen_s_cisdsd_n10(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
+                      int32_t ie);
+
 }  // namespace kelvane

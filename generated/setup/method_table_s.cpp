@@ -60,6 +60,9 @@ void run_cids(const GenSpinOrbitalArgs& a) { gen_s_cids(&a.rec[kSFoo], a.no, a.n
 
 // Without the quadruple-excitation terms; root IE of the NE states.
 void run_cisdsd_t(const GenSpinOrbitalArgs& a) { gen_s_cisdsd(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie); }
+void run_cisdsd_t_n10(const GenSpinOrbitalArgs& a) {
+  gen_s_cisdsd_n10(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie);
+}
 
 void run_cid(const GenSpinOrbitalArgs& a) {
   gen_s_cid(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvv],
@@ -175,7 +178,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISSD1", kAny, kE, run_cissd1},
     {"CIDS", kAny, kA, run_cids},
     {"CISDSD_T", kAny, kE, run_cisdsd_t},
-    {"CISDSD_T_N10", kAny, kA, nullptr},
+    {"CISDSD_T_N10", kAny, kE, run_cisdsd_t_n10},
     {"CISDSD_T_P", kAny, kA, nullptr},
     {"CISDSD_N10", kAny, kA, nullptr},
     {"CISDSD", kAny, kA, nullptr},

@@ -60,6 +60,24 @@ TEST_F(CisdSd, StatesAgainstTheOracle) {
   for (int k = 0; k < ne; ++k) EXPECT_NEAR(got[k], e[k], 1e-8) << k;
 }
 
+// The explicit triples give the same states as the pair kernels.
+TEST_F(CisdSd, ExplicitTriplesAgree) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 1, 2, 2}, 59), 0.7);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  double e1 = NAN, e2 = NAN;
+  const Vec pairs = numbers_after(run(b, 3, 2, &e1), ": E=");
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out =
+      testing_support::printed([&] { gen_s_cisdsd_n10(kBlockNames, &e2, b.no, b.nv, 0, 3, 2); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  const Vec whole = numbers_after(out, ": E=");
+  ASSERT_EQ(whole.size(), size_t(3)) << out;
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(whole[k], pairs[k], 1e-8) << k;
+  EXPECT_NEAR(e1, e2, 1e-9);
+  EXPECT_NE(out.find("X4=0.000000"), std::string::npos);
+}
+
 TEST_F(CisdSd, OneStateStartsAtCisdAndNeverRises) {
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 1, 2, 2}, 61), 0.7);
   const MoBlockSet b = bf::s_blocks(sys);
