@@ -1,7 +1,10 @@
 // Canonical orthogonalisation of a subspace with a singular-overlap guard.
 #include "generated/higher_drivers/canonical_orthogonalisation.h"
 
+#include <cstdio>
+
 #include "linalg/eigen.h"
+#include "linalg/print.h"
 #include "linalg/matrix.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
@@ -34,6 +37,14 @@ int32_t gen_canonical_orthogonalise(const double* S, const double* H, double* V,
   la_multiply_blocked(V, Q, A, r, n, r, -1, 1, 0, 1.0, 0.0);
   la_jacobi_eigen(A, V, e, r, n);
   return r;
+}
+
+void gen_print_subspace_matrices(const double* S, const double* H, int32_t n) {
+  std::puts("S:");
+  vec_print_matrix(S, n, n, 0);
+  std::puts("H:");
+  vec_print_matrix(H, n, n, 0);
+  std::fflush(stdout);
 }
 
 }  // namespace kelvane

@@ -18,6 +18,10 @@ namespace kelvane {
 int32_t gen_canonical_orthogonalise(const double* S, const double* H, double* V, double* e, int32_t n, double* work,
                                     double* overlap = nullptr);
 
+// Prints "S:" and "H:", each an n x n matrix (element (r, c) at r + n c, one
+// line per r), and flushes standard output.
+void gen_print_subspace_matrices(const double* S, const double* H, int32_t n);
+
 // The relative overlap eigenvalue below which a direction is dropped.
 constexpr double kGenOverlapDropRatio = 1e-12;
 

@@ -234,11 +234,7 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
     const int32_t ni = static_cast<int32_t>(n);
     for (int64_t k = 0; k < n; ++k)
       for (int64_t l = 0; l < n; ++l) S[l + n * k] = dot(B + l * len, Gs + k * len), H[l + n * k] = dot(B + l * len, Hs + k * len);
-    std::puts("S:");
-    vec_print_matrix(S, ni, ni, 0);
-    std::puts("H:");
-    vec_print_matrix(H, ni, ni, 0);
-    std::fflush(stdout);
+    gen_print_subspace_matrices(S, H, ni);
     for (int64_t r = 0; r < n; ++r)
       for (int64_t c = 0; c <= r; ++c)
         Sp[c + r * (r + 1) / 2] = S[r + n * c], Hp[c + r * (r + 1) / 2] = 0.5 * (H[r + n * c] + H[c + n * r]);

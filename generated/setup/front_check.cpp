@@ -289,6 +289,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, state, static_cast<long long>(roots + 1));
       gen_refuse_theory(t, why);
     }
+    if (std::strcmp(method, "CISDSD_T") == 0 && (nstates < 1 || nstates > roots + 1 || state < 0 ||
+                                                 state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the closed-shell CISDSD_T takes 1 to %lld states (the "
+                    "reference and singlet CIS roots start it) and a selected state from 0 below their number "
+                    "(\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(roots + 1));
+      gen_refuse_theory(t, why);
+    }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&
         (state < 0 || state > nstates)) {
       std::snprintf(why, sizeof why, "state %d lies above the %d states asked for (\"state\" of \"$control\")",

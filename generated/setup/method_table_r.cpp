@@ -7,6 +7,7 @@
 #include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cis3.h"
+#include "generated/higher_drivers/cisdsd_closed.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisdt.h"
 #include "generated/setup/method_table.h"
@@ -151,13 +152,27 @@ void run_cis2(const GenRestrictedArgs& a) {
   gen_r_cis2(blocks, densities, a.energy, a.no, a.nv, a.istate);
 }
 
+// The nine blocks with Rvovo before Rvvoo, and the densities alike.
+struct Blocks9r {
+  const char* name[9];
+  const char* density[9];
+  explicit Blocks9r(const GenRestrictedArgs& a)
+      : name{a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+             a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRRvvvo], a.rec[kRRvvvv]},
+        density{a.rec[kRDoo],   a.rec[kRDvo],   a.rec[kRDvv],   a.rec[kRPoooo], a.rec[kRPvooo],
+                a.rec[kRPvovo], a.rec[kRPvvoo], a.rec[kRPvvvo], a.rec[kRPvvvv]} {}
+};
+
 void run_cis3(const GenRestrictedArgs& a,
               void (*driver)(const char* const*, const char* const*, double*, int32_t, int32_t, int32_t)) {
-  const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
-                                 a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
-  const char* const densities[9] = {a.rec[kRDoo],   a.rec[kRDvo],   a.rec[kRDvv],   a.rec[kRPoooo], a.rec[kRPvooo],
-                                    a.rec[kRPvovo], a.rec[kRPvvoo], a.rec[kRPvvvo], a.rec[kRPvvvv]};
-  driver(blocks, densities, a.energy, a.no, a.nv, a.istate);
+  const Blocks9r b(a);
+  driver(b.name, b.density, a.energy, a.no, a.nv, a.istate);
+}
+
+// "state=k" stores state k of the NE states.
+void run_cisdsd_t(const GenRestrictedArgs& a) {
+  const Blocks9r b(a);
+  gen_r_cisdsd_t(b.name, b.density, a.energy, a.no, a.nv, a.istate, a.nstates);
 }
 void run_cis3_full(const GenRestrictedArgs& a) { run_cis3(a, gen_r_cis3); }
 void run_cis3_n8(const GenRestrictedArgs& a) { run_cis3(a, gen_r_cis3_n8); }
@@ -199,7 +214,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CISD", kAny, kE, run_cisd},
     {"CISDT", kAny, kE, run_cisdt},
     {"CISDI", kAny, kE, nullptr},
-    {"CISDSD_T", kAny, kA, nullptr},
+    {"CISDSD_T", kAny, kE, run_cisdsd_t},
     {"MP4", kAny, kE, nullptr},
     {"QCISD", kAny, kE, run_qcisd},
     {"VQCISD", kAny, kE, run_singles_doubles<gen_r_vqcisd>},

@@ -12,6 +12,7 @@
 
 #include "generated/higher_drivers/canonical_orthogonalisation.h"
 #include "generated/higher_drivers/cisdsd.h"
+#include "generated/higher_drivers/cisdsd_closed.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
 
 namespace kelvane::higher_test {
@@ -104,6 +105,37 @@ TEST_F(CisdSd, TwoElectronsGiveTheLowestFullCiRoots) {
   const Vec fci = oracle_roots(sys, 2);
   ASSERT_EQ(got.size(), size_t(3));
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], fci[k], 1e-8) << k;
+}
+
+// Canonical closed shell: the closed-shell ground state is the CISD root
+// and every closed-shell state is a state of the spin-orbital driver.
+TEST_F(CisdSd, ClosedShellStatesAreSpinOrbitalStates) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 3, 3}, 67, true, true), 0.7);
+  const MoBlockSet s = bf::s_blocks(sys), r = bf::r_blocks(sys);
+  write_blocks(s);
+  double es = NAN, er = NAN;
+  const Vec all = numbers_after(run(s, 16, 0, &es), ": E=");
+  ASSERT_EQ(all.size(), size_t(16));
+  fresh_store();
+  write_blocks(r);
+  const char* const nine[9] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv",   "ci_Roooo", "ci_Rvooo",
+                               "ci_Rvovo", "ci_Rvvoo", "ci_Rvvvo", "ci_Rvvvv"};
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out =
+      testing_support::printed([&] { gen_r_cisdsd_t(nine, kDensityNames, &er, r.no, r.nv, 1, 3); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  const Vec closed = numbers_after(out, ": E=");
+  ASSERT_EQ(closed.size(), size_t(3)) << out;
+  // The last ground-state line before the amplitudes' norms.
+  const std::string ground = out.substr(0, out.find(" C="));
+  EXPECT_NEAR(last_value(ground, " E="), oracle_roots(sys, 2)[0], 1e-8);
+  EXPECT_NEAR(closed[0], all[0], 1e-8);
+  for (double x : closed) {
+    double nearest = INFINITY;
+    for (double y : all) nearest = std::min(nearest, std::fabs(x - y));
+    EXPECT_LT(nearest, 1e-7) << x;
+  }
+  EXPECT_NEAR(er, closed[1], 1e-8);
 }
 
 TEST_F(CisdSd, RequestsThatStop) {
