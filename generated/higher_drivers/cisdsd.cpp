@@ -16,6 +16,7 @@
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
+#include "linalg/eigen.h"
 #include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -31,11 +32,14 @@ constexpr int32_t kVectorsPerState = 32;
 constexpr double kGroundThreshold = 1e-8;
 constexpr double kResidualThreshold = 1e-6;
 
-// Both spin-orbital CISDSD drivers: the products through pair kernels
-// (no triples array) or through the explicit triples of (1 + T) x and of
-// H acting on them.
+// The spin-orbital CISDSD drivers: the products through pair kernels (no
+// triples array), through the explicit triples of (1 + T) x and of H acting
+// on them, or state by state without the reference and the projection.
+enum class Form { kPairs, kExplicit, kStateByState };
+
 void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne, int32_t ie,
-           bool explicit_triples) {
+           Form form) {
+  const bool explicit_triples = form != Form::kPairs;
   const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, n3 = n2 * n1, len = 1 + n1 + n2;
   if (flag != 0)
     run_fatal_stop_printf("CISDSD: the quadruple-excitation terms are not available in this build; CISDSD_T "
@@ -51,13 +55,14 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
   int64_t size[kG9Count], blocks_total = 0;
   gen_block9_sizes(no, nv, size);
   for (int64_t z : size) blocks_total += z;
-  const int64_t n3_held = explicit_triples ? n3 : 0;
-  GenPoolCarver pool = gen_frame_take(blocks_total + n1 + n2 + 5 * len + 2 * n3_held, "CISDSD");
+  const int64_t n3_held = explicit_triples ? n3 : 0;  // state by state: Q3 only (P3 unused)
+  const int64_t p3_held = form == Form::kExplicit ? n3 : 0;
+  GenPoolCarver pool = gen_frame_take(blocks_total + n1 + n2 + 5 * len + n3_held + p3_held, "CISDSD");
   double* F[kG9Count];
   pool.next = gen_carve(pool.next, size, kG9Count, F);
   gen_read_consecutive(blocks, size, kG9Count, F[0]);
   double *T1 = pool.take(n1), *T2 = pool.take(n2), *x = pool.take(len), *g = pool.take(len), *h = pool.take(len),
-         *p = pool.take(len), *q = pool.take(len), *P3 = pool.take(n3_held), *Q3 = pool.take(n3_held);
+         *p = pool.take(len), *q = pool.take(len), *P3 = pool.take(p3_held), *Q3 = pool.take(n3_held);
   const double *Foo = F[kG9oo], *Fvo = F[kG9vo], *Fvv = F[kG9vv], *Roooo = F[kG9oooo], *Rvooo = F[kG9vooo],
                *Rvvoo = F[kG9vvoo], *Rvovo = F[kG9vovo], *Rvvvo = F[kG9vvvo], *Rvvvv = F[kG9vvvv];
   auto dot = [&](const double* a, const double* b) {
@@ -73,6 +78,7 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
               std::sqrt(vec_dot(T1, T1, n1) + 0.25 * vec_dot(T2, T2, n2)));
   std::fflush(stdout);
   double *R1 = p + 1, *R2 = p + 1 + n1;
+  double ground = 0.0;
   for (int32_t it = 0; it < kGroundIterations; ++it) {
     vec_copy(R1, Fvo, n1);
     vec_copy(R2, Rvvoo, n2);
@@ -89,10 +95,70 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
     const double gnorm = std::sqrt(vec_dot(R1, R1, n1) + 0.25 * vec_dot(R2, R2, n2));
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", e, std::sqrt(norm), gnorm);
     std::fflush(stdout);
+    ground = e;
     if (gnorm <= kGroundThreshold) break;
     gk_s_amp_t1_update(T1, R1, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t2_update(T2, R2, Foo, Fvv, 0.0, no, nv);
     if (it + 1 == kGroundIterations) gen_frame_cap_warning("CISDSD ground state", kGroundIterations);
+  }
+
+  if (form == Form::kStateByState) {
+    // Each excited state alone: X = (X1, X2) from CIS root s - 1, until the
+    // singles and doubles of (H - E)(1 + T) X vanish.
+    GenPoolCarver guess = gen_frame_take(n1 * (n1 + 1) / 2 + n1 * n1 + n1, "CISDSD");
+    double *A = guess.take(n1 * (n1 + 1) / 2), *U = guess.take(n1 * n1), *u = guess.take(n1);
+    gk_s_cis_matrix(A, Foo, Fvv, Rvovo, no, nv);
+    la_jacobi_eigen(A, U, u, static_cast<int32_t>(n1), 0);
+    std::puts(" E1:");
+    vec_print_matrix(u, 1, ne - 1, 0);
+    std::puts(" T1:");
+    vec_print_matrix(U, static_cast<int32_t>(n1), ne - 1, 0);
+    std::fflush(stdout);
+    double *X1 = x + 1, *X2 = x + 1 + n1, *Q1 = q + 1, *Q2 = q + 1 + n1, *P1 = p + 1, *P2 = p + 1 + n1;
+    *energy = ground;
+    for (int32_t st = 1; st < ne; ++st) {
+      std::printf(" State %2d:\n", st);
+      vec_copy(X1, U + (st - 1) * n1, n1);
+      vec_fill(X2, 0.0, n2);
+      double e = 0.0;
+      for (int32_t it = 0; it < kSubspaceIterations; ++it) {
+        vec_copy(Q1, X1, n1);
+        vec_copy(Q2, X2, n2);
+        gk_s_cc_tau_t1t1(Q2, T1, X1, 1.0, no, nv);
+        vec_fill(Q3, 0.0, n3);
+        gk_s_trip_x3_t1t2(Q3, T1, X2, 1.0, no, nv);
+        gk_s_trip_x3_t1t2(Q3, X1, T2, 1.0, no, nv);
+        const double q1 = vec_dot(Q1, Q1, n1), q2 = 0.25 * vec_dot(Q2, Q2, n2), q3 = vec_dot(Q3, Q3, n3) / 36;
+        std::printf("n=%2d: X1=%8.6lf,X2=%8.6lf,X3=%8.6lf,X4=%8.6lf\n", st, std::sqrt(q1), std::sqrt(q2),
+                    std::sqrt(q3), 0.0);
+        std::printf("x=%10.8lf\n", std::sqrt(q1 + q2 + q3));
+        vec_fill(P1, 0.0, n1);
+        gk_s_ci_r1_t1(P1, Q1, Foo, Fvv, Rvovo, no, nv);
+        gk_s_ci_r1_t2(P1, Q2, Fvo, Rvooo, Rvvvo, no, nv);
+        gk_s_trip_r1_t3(P1, Q3, Rvvoo, no, nv);
+        vec_fill(P2, 0.0, n2);
+        gk_s_ci_r2_t1(P2, Q1, Fvo, Rvooo, Rvvvo, no, nv);
+        gk_s_ci_r2_t2(P2, Q2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+        gk_s_trip_r2_t3(P2, Q3, Fvo, Rvooo, Rvvvo, no, nv);
+        e = (vec_dot(Q1, P1, n1) + 0.25 * vec_dot(Q2, P2, n2)) / (q1 + q2);
+        vec_axpy(P1, Q1, -e, n1);
+        vec_axpy(P2, Q2, -e, n2);
+        const double gnorm = std::sqrt(vec_dot(P1, P1, n1) + 0.25 * vec_dot(P2, P2, n2));
+        std::printf(" iter=%2d: E=%12.9lf, g=%10.8lf\n", it, e, gnorm);
+        std::fflush(stdout);
+        if (gnorm <= kResidualThreshold) break;
+        gk_s_amp_t1_update(X1, P1, Foo, Fvv, 0.0, no, nv);
+        gk_s_amp_t2_update(X2, P2, Foo, Fvv, 0.0, no, nv);
+        if (it + 1 == kSubspaceIterations) gen_frame_cap_warning("CISDSD state", kSubspaceIterations);
+      }
+      std::printf(" St. %2d: E=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", st, e, std::sqrt(vec_dot(X1, X1, n1)),
+                  std::sqrt(0.25 * vec_dot(X2, X2, n2)));
+      std::fflush(stdout);
+      if (st == ie) *energy = e;
+    }
+    gen_frame_release(guess);
+    gen_frame_release(pool);
+    return;
   }
 
   // The subspace: basis b, metric vectors g, Hamiltonian vectors h, a
@@ -290,12 +356,17 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
 
 void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
                   int32_t ie) {
-  solve(blocks, energy, no, nv, flag, ne, ie, false);
+  solve(blocks, energy, no, nv, flag, ne, ie, Form::kPairs);
 }
 
 void gen_s_cisdsd_n10(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
                       int32_t ie) {
-  solve(blocks, energy, no, nv, flag, ne, ie, true);
+  solve(blocks, energy, no, nv, flag, ne, ie, Form::kExplicit);
+}
+
+void gen_s_cisdsd_p(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
+                    int32_t ie) {
+  solve(blocks, energy, no, nv, flag, ne, ie, Form::kStateByState);
 }
 
 }  // namespace kelvane

@@ -21,4 +21,11 @@ void gen_s_cisdsd(const char* const blocks[9], double* energy, int32_t no, int32
 void gen_s_cisdsd_n10(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
                       int32_t ie);
 
+// Each excited state on its own ("CISDSD_T_P"; flag 1, "CISDSD_P", is not
+// available): singles and doubles X from CIS root s - 1 until the singles
+// and doubles of (H - E)(1 + T) X vanish. The energy of state IE (its
+// " St." line; IE = 0 the CISD ground state) is stored.
+void gen_s_cisdsd_p(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne,
+                    int32_t ie);
+
 }  // namespace kelvane

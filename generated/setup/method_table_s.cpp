@@ -60,6 +60,7 @@ void run_cids(const GenSpinOrbitalArgs& a) { gen_s_cids(&a.rec[kSFoo], a.no, a.n
 
 // Without the quadruple-excitation terms; root IE of the NE states.
 void run_cisdsd_t(const GenSpinOrbitalArgs& a) { gen_s_cisdsd(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie); }
+void run_cisdsd_t_p(const GenSpinOrbitalArgs& a) { gen_s_cisdsd_p(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie); }
 void run_cisdsd_t_n10(const GenSpinOrbitalArgs& a) {
   gen_s_cisdsd_n10(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie);
 }
@@ -179,7 +180,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CIDS", kAny, kA, run_cids},
     {"CISDSD_T", kAny, kE, run_cisdsd_t},
     {"CISDSD_T_N10", kAny, kE, run_cisdsd_t_n10},
-    {"CISDSD_T_P", kAny, kA, nullptr},
+    {"CISDSD_T_P", kAny, kE, run_cisdsd_t_p},
     {"CISDSD_N10", kAny, kA, nullptr},
     {"CISDSD", kAny, kA, nullptr},
     {"CISDSD_P", kAny, kA, nullptr},

@@ -138,6 +138,42 @@ TEST_F(CisdSd, ClosedShellStatesAreSpinOrbitalStates) {
   EXPECT_NEAR(er, closed[1], 1e-8);
 }
 
+// State by state with two electrons the triples vanish and (1 + T) X spans
+// the singles and doubles: a converged state is a root of H over the
+// singles and doubles without the reference (the lowest excited state here;
+// higher ones, never orthogonalised to it, drift slowly towards it). With
+// one state none is solved.
+TEST_F(CisdSd, StateByStateWithTwoElectrons) {
+  // Weak couplings and well separated states, so that the plain Jacobi
+  // steps of each state converge.
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 0, 4, 0}, 13, false, true), 0.5);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  std::vector<oracle::SparseState> basis;
+  for (uint64_t det : oracle::strings(sys.n(), sys.no)) {
+    const int level = oracle::excitation_level(det, sys.no);
+    if (level == 1 || level == 2) basis.push_back(oracle::SparseState{{det, 1.0}});
+  }
+  const Vec roots = eigenvalues(oracle::normal_hamiltonian_matrix(sys.ints, sys.no, basis), int(basis.size()));
+  double energy = NAN;
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out =
+      testing_support::printed([&] { gen_s_cisdsd_p(kBlockNames, &energy, b.no, b.nv, 0, 2, 1); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  const Vec states = state_energies(out);
+  ASSERT_EQ(states.size(), size_t(1)) << out;
+  for (double x : states) {
+    double nearest = INFINITY;
+    for (double y : roots) nearest = std::min(nearest, std::fabs(x - y));
+    EXPECT_LT(nearest, 1e-7) << x;
+  }
+  EXPECT_NEAR(energy, states[0], 1e-8);
+  const std::string one =
+      testing_support::printed([&] { gen_s_cisdsd_p(kBlockNames, &energy, b.no, b.nv, 0, 1, 0); });
+  EXPECT_EQ(one.find("State"), std::string::npos) << one;
+  EXPECT_NE(one.find(" T1:"), std::string::npos);
+}
+
 TEST_F(CisdSd, RequestsThatStop) {
   double energy = NAN;
   const std::string quad =
