@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "generated/higher_drivers/cis2_common.h"
 #include "generated/higher_drivers/frame.h"
 #include "generated/higher_drivers/singles_blocks.h"
 #include "generated/setup/amplitude_kernels.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr const char* kLabel = "CIS(DT)";
 
-// The seven blocks of the spin-orbital and closed-shell drivers, as a subset
-// of the nine.
-constexpr int kUsed7[7] = {kG9oo, kG9vo, kG9vv, kG9vooo, kG9vvoo, kG9vovo, kG9vvvo};
-enum : int { k7oo, k7vo, k7vv, k7vooo, k7vvoo, k7vovo, k7vvvo };
-
 // Stops before any work when fewer than `wanted` roots exist.
 void check_roots(int64_t wanted, int64_t n, const char* what) {
   if (n < 1) run_fatal_stop_printf("%s: there are no single excitations (no occupied or no virtual orbitals)\n",
@@ -33,20 +29,6 @@ void check_roots(int64_t wanted, int64_t n, const char* what) {
   if (wanted > n)
     run_fatal_stop_printf("%s: %s asks for %lld CIS roots, but there are only %lld\n", kLabel, what,
                           static_cast<long long>(wanted), static_cast<long long>(n));
-}
-
-// Reads the seven blocks (spin-orbital or closed-shell sizes) from the pool.
-void take_blocks7(GenPoolCarver& pool, const char* const names[7], int32_t no, int32_t nv, double* F[7]) {
-  int64_t size9[kG9Count];
-  gen_block9_sizes(no, nv, size9);
-  for (int k = 0; k < 7; ++k) F[k] = pool.take(size9[kUsed7[k]]), gen_read_array(names[k], F[k], size9[kUsed7[k]]);
-}
-
-int64_t blocks7_doubles(int32_t no, int32_t nv) {
-  int64_t size9[kG9Count], total = 0;
-  gen_block9_sizes(no, nv, size9);
-  for (int k : kUsed7) total += size9[k];
-  return total;
 }
 
 // The CIS energies and vectors of the `count` lowest roots.
@@ -66,8 +48,8 @@ struct OneSpeciesWork {
   double *C, *T2, *T3, *R2, *R3, *A, *V, *e;
   OneSpeciesWork(const char* const names[7], int32_t no, int32_t nv) {
     const int64_t n = int64_t{no} * nv, n2 = n * n, n3 = n2 * n;
-    pool = gen_frame_take(blocks7_doubles(no, nv) + n + 2 * (n2 + n3) + n * (n + 1) / 2 + n2 + n, "CIS2DT");
-    take_blocks7(pool, names, no, nv, F);
+    pool = gen_frame_take(gen_blocks7_doubles(no, nv) + n + 2 * (n2 + n3) + n * (n + 1) / 2 + n2 + n, "CIS2DT");
+    gen_take_blocks7(pool, names, no, nv, F);
     C = pool.take(n), T2 = pool.take(n2), T3 = pool.take(n3), R2 = pool.take(n2), R3 = pool.take(n3);
     A = pool.take(n * (n + 1) / 2), V = pool.take(n2), e = pool.take(n);
   }
@@ -78,12 +60,12 @@ struct OneSpeciesWork {
     const int64_t n2 = int64_t{no} * nv * no * nv, n3 = n2 * no * nv;
     vec_fill(R2, 0.0, n2);
     vec_fill(R3, 0.0, n3);
-    Kernels::r2_t1(R2, C, F[k7vo], F[k7vooo], F[k7vvvo], no, nv);
-    Kernels::r3_t1(R3, C, F[k7vvoo], no, nv);
+    Kernels::r2_t1(R2, C, F[kG7vo], F[kG7vooo], F[kG7vvvo], no, nv);
+    Kernels::r3_t1(R3, C, F[kG7vvoo], no, nv);
     vec_fill(T2, 0.0, n2);
     vec_fill(T3, 0.0, n3);
-    Kernels::t2_update(T2, R2, F[k7oo], F[k7vv], omega, no, nv);
-    Kernels::t3_update(T3, R3, F[k7oo], F[k7vv], omega, no, nv);
+    Kernels::t2_update(T2, R2, F[kG7oo], F[kG7vv], omega, no, nv);
+    Kernels::t3_update(T3, R3, F[kG7oo], F[kG7vv], omega, no, nv);
   }
 };
 
@@ -109,7 +91,7 @@ void gen_s_cis2dt(const char* const blocks[7], int32_t no, int32_t nv, int32_t n
   OneSpeciesWork w(blocks, no, nv);
   double *const *F = w.F, *C = w.C, *T2 = w.T2, *T3 = w.T3, *R2 = w.R2, *R3 = w.R3, *A = w.A, *V = w.V, *e = w.e;
 
-  gk_s_cis_matrix(A, F[k7oo], F[k7vv], F[k7vovo], no, nv);
+  gk_s_cis_matrix(A, F[kG7oo], F[kG7vv], F[kG7vovo], no, nv);
   la_eigen_symmetric(A, V, e, static_cast<int32_t>(n));
   print_roots(e, V, n, ne - 1);
   for (int32_t k = 1; k < ne; ++k) {
@@ -178,7 +160,7 @@ void gen_r_cis2dt(const char* const blocks[7], double* energy, int32_t no, int32
   OneSpeciesWork w(blocks, no, nv);
   double *const *F = w.F, *C = w.C, *T2 = w.T2, *T3 = w.T3, *R2 = w.R2, *R3 = w.R3, *A = w.A, *V = w.V, *e = w.e;
 
-  gk_r_cis_matrix(A, F[k7oo], F[k7vv], F[k7vovo], F[k7vvoo], no, nv, 0);
+  gk_r_cis_matrix(A, F[kG7oo], F[kG7vv], F[kG7vovo], F[kG7vvoo], no, nv, 0);
   la_eigen_symmetric(A, V, e, static_cast<int32_t>(n));
   print_roots(e, V, n, s + 1);
   const double omega = e[s];

@@ -146,6 +146,40 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(no * nv), static_cast<long long>(no * nv - 1));
       gen_refuse_theory(t, why);
     }
+    // CISS corrects the NE - 1 lowest CIS states.
+    if (std::strcmp(method, "CISS") == 0 && nstates - 1 > no * nv) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for: CISS corrects the lowest CIS states, of which there are %lld (states "
+                    "less the ground state, \"state\" of \"$control\")",
+                    nstates, static_cast<long long>(no * nv));
+      gen_refuse_theory(t, why);
+    }
+    // CIS+SD starts from the reference and the NE - 1 lowest CIS states.
+    if ((std::strcmp(method, "CISSD") == 0 || std::strcmp(method, "CISSD_N8") == 0 ||
+         std::strcmp(method, "CISSD1") == 0 || std::strcmp(method, "CISDSD_T") == 0 ||
+         std::strcmp(method, "CISDSD_T_N10") == 0 || std::strcmp(method, "CISDSD_T_P") == 0) &&
+        (nstates < 1 || nstates - 1 > no * nv || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: %s takes 1 to %lld states (the reference and CIS roots "
+                    "start it) and a selected state from 0 below their number (\"state\" of \"$control\")",
+                    nstates, state, method, static_cast<long long>(no * nv + 1));
+      gen_refuse_theory(t, why);
+    }
+    if (std::strcmp(method, "CIDS") == 0 && (nstates < 1 || nstates > no * nv + 1)) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for: CIDS has the %lld states of the reference and the singles (\"state\" "
+                    "of \"$control\")",
+                    nstates, static_cast<long long>(no * nv + 1));
+      gen_refuse_theory(t, why);
+    }
+    // CIS3 stores root IE of the reference and the singles.
+    if (std::strcmp(method, "CIS3") == 0 && (state < 0 || state > no * nv)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a root: the spin-orbital CIS3 has %lld roots (the reference and the singles), "
+                    "state 0 to %lld (\"state\" of \"$control\")",
+                    state, static_cast<long long>(no * nv + 1), static_cast<long long>(no * nv));
+      gen_refuse_theory(t, why);
+    }
     // The ionised-state CI starts from the NE lowest one-hole states.
     const bool ionised_ci = std::strcmp(method, "CISDI") == 0 || std::strcmp(method, "CISDTI") == 0 ||
                             std::strcmp(method, "CISDTQI") == 0;
@@ -210,6 +244,13 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, static_cast<long long>(dim));
       gen_refuse_theory(t, why);
     }
+    if (std::strcmp(method, "CIS2") == 0 && (state < 0 || state > dim)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a root: the unrestricted CIS2 has %lld roots (the reference and the singles), "
+                    "state 0 to %lld (\"state\" of \"$control\")",
+                    state, static_cast<long long>(dim + 1), static_cast<long long>(dim));
+      gen_refuse_theory(t, why);
+    }
     if ((std::strcmp(method, "CISD") == 0 || std::strcmp(method, "CISDT") == 0 ||
          std::strcmp(method, "CISDI") == 0) &&
         (nstates < 1 || state < 0 || state >= nstates)) {
@@ -247,6 +288,24 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(roots));
       gen_refuse_theory(t, why);
     }
+    // CIS(DT) corrects singlet root k - 1 for state k; CIS2 and CIS3 store
+    // root k of the reference and the singles.
+    if (std::strcmp(method, "CIS2DT") == 0 && (state < 1 || state > roots)) {
+      std::snprintf(why, sizeof why,
+                    "state=%d selects no excited state: state k (1 to %lld) corrects CIS root k - 1 (\"state\" "
+                    "of \"$control\")",
+                    state, static_cast<long long>(roots));
+      gen_refuse_theory(t, why);
+    }
+    const bool second_order = std::strcmp(method, "CIS2") == 0 || std::strcmp(method, "CIS3") == 0 ||
+                              std::strcmp(method, "CIS3_N8") == 0;
+    if (second_order && (state < 0 || state > roots)) {
+      std::snprintf(why, sizeof why,
+                    "state %d is not a root: the closed-shell %s has %lld roots (the reference and the singlet "
+                    "singles), state 0 to %lld (\"state\" of \"$control\")",
+                    state, method, static_cast<long long>(roots + 1), static_cast<long long>(roots));
+      gen_refuse_theory(t, why);
+    }
     if (std::strcmp(method, "CISDT") == 0 && (nstates < 1 || nstates > roots + 1 || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
                     "%d states with state %d selected: the closed-shell CISDT takes 1 to %lld states (the "
@@ -277,6 +336,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "%d states asked for, but the closed-shell CCSDSDI lists the one-hole states of the %lld "
                     "correlated occupied orbitals, so it takes at most %lld (\"state\" of \"$control\")",
                     nstates, static_cast<long long>(holes), static_cast<long long>(holes + 1));
+      gen_refuse_theory(t, why);
+    }
+    if (std::strcmp(method, "CISDSD_T") == 0 && (nstates < 1 || nstates > roots + 1 || state < 0 ||
+                                                 state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the closed-shell CISDSD_T takes 1 to %lld states (the "
+                    "reference and singlet CIS roots start it) and a selected state from 0 below their number "
+                    "(\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(roots + 1));
       gen_refuse_theory(t, why);
     }
     if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSDI") == 0) &&

@@ -5,7 +5,10 @@
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/ccsdsdi.h"
+#include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
+#include "generated/higher_drivers/cis3.h"
+#include "generated/higher_drivers/cisdsd_closed.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisdi.h"
 #include "generated/higher_drivers/cisdt.h"
@@ -198,6 +201,41 @@ void run_cis2dt(const GenRestrictedArgs& a) {
   gen_r_cis2dt(blocks, a.energy, a.no, a.nv, a.istate - 1);
 }
 
+// "state=k" stores root k of the reference and the singles (0: the ground
+// state); the blocks come with Rvovo before Rvvoo.
+void run_cis2(const GenRestrictedArgs& a) {
+  const char* const blocks[7] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],  a.rec[kRRvooo],
+                                 a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRRvvvo]};
+  const char* const densities[7] = {a.rec[kRDoo],   a.rec[kRDvo],   a.rec[kRDvv],  a.rec[kRPvooo],
+                                    a.rec[kRPvovo], a.rec[kRPvvoo], a.rec[kRPvvvo]};
+  gen_r_cis2(blocks, densities, a.energy, a.no, a.nv, a.istate);
+}
+
+// The nine blocks with Rvovo before Rvvoo, and the densities alike.
+struct Blocks9r {
+  const char* name[9];
+  const char* density[9];
+  explicit Blocks9r(const GenRestrictedArgs& a)
+      : name{a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+             a.rec[kRRvovo], a.rec[kRRvvoo], a.rec[kRRvvvo], a.rec[kRRvvvv]},
+        density{a.rec[kRDoo],   a.rec[kRDvo],   a.rec[kRDvv],   a.rec[kRPoooo], a.rec[kRPvooo],
+                a.rec[kRPvovo], a.rec[kRPvvoo], a.rec[kRPvvvo], a.rec[kRPvvvv]} {}
+};
+
+void run_cis3(const GenRestrictedArgs& a,
+              void (*driver)(const char* const*, const char* const*, double*, int32_t, int32_t, int32_t)) {
+  const Blocks9r b(a);
+  driver(b.name, b.density, a.energy, a.no, a.nv, a.istate);
+}
+
+// "state=k" stores state k of the NE states.
+void run_cisdsd_t(const GenRestrictedArgs& a) {
+  const Blocks9r b(a);
+  gen_r_cisdsd_t(b.name, b.density, a.energy, a.no, a.nv, a.istate, a.nstates);
+}
+void run_cis3_full(const GenRestrictedArgs& a) { run_cis3(a, gen_r_cis3); }
+void run_cis3_n8(const GenRestrictedArgs& a) { run_cis3(a, gen_r_cis3_n8); }
+
 constexpr GenRowKind kE = GenRowKind::kStoresEnergy;
 constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
@@ -216,9 +254,9 @@ constexpr GenRestrictedRow kRows[] = {
     {"MMP2(CCD)", kAny, kE, run_mmp2_ccd},
     {"MMP2C(CCD)", kAny, kE, nullptr},
     {"CIS", kAny, kE, run_cis},
-    {"CIS2", kAny, kE, nullptr},
-    {"CIS3", kAny, kE, nullptr},
-    {"CIS3_N8", kAny, kE, nullptr},
+    {"CIS2", kAny, kE, run_cis2},
+    {"CIS3", kAny, kE, run_cis3_full},
+    {"CIS3_N8", kAny, kE, run_cis3_n8},
     {"CIS2DT", kAny, kE, run_cis2dt},
     {"CC2", kAny, kE, run_cc2},
     {"MP3", kAny, kE, run_mp3},
@@ -235,7 +273,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"CISD", kAny, kE, run_cisd},
     {"CISDT", kAny, kE, run_cisdt},
     {"CISDI", kAny, kE, run_cisdi},
-    {"CISDSD_T", kAny, kA, nullptr},
+    {"CISDSD_T", kAny, kE, run_cisdsd_t},
     {"MP4", kAny, kE, run_mp4},
     {"QCISD", kAny, kE, run_qcisd},
     {"VQCISD", kAny, kE, run_singles_doubles<gen_r_vqcisd>},

@@ -9,7 +9,13 @@
 #include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/ccsdt.h"
+#include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
+#include "generated/higher_drivers/cids.h"
+#include "generated/higher_drivers/cis3.h"
+#include "generated/higher_drivers/cisdsd.h"
+#include "generated/higher_drivers/ciss.h"
+#include "generated/higher_drivers/cissd.h"
 #include "generated/higher_drivers/cisd.h"
 #include "generated/higher_drivers/cisd_states.h"
 #include "generated/higher_drivers/cisdt.h"
@@ -43,6 +49,31 @@ void run_nine_blocks(const GenSpinOrbitalArgs& a) {
   const char* const* r = a.rec;
   driver(r[kSFoo], r[kSFvo], r[kSFvv], r[kSRoooo], r[kSRvooo], r[kSRvvoo], r[kSRvovo], r[kSRvvvo], r[kSRvvvv],
          a.energy, a.no, a.nv);
+}
+
+void run_cis2(const GenSpinOrbitalArgs& a) {
+  const char* const blocks[7] = {a.rec[kSFoo],   a.rec[kSFvo],   a.rec[kSFvv],  a.rec[kSRvooo],
+                                 a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvo]};
+  gen_s_cis2(blocks, a.no, a.nv, a.ne);
+}
+
+void run_cis3(const GenSpinOrbitalArgs& a) { gen_s_cis3(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ie); }
+
+// The excited states less the ground state.
+void run_ciss(const GenSpinOrbitalArgs& a) { gen_s_ciss(&a.rec[kSFoo], a.no, a.nv, a.ne - 1); }
+
+// Root IE of the NE states is the energy.
+void run_cissd(const GenSpinOrbitalArgs& a) { gen_s_cissd(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cissd_n8(const GenSpinOrbitalArgs& a) { gen_s_cissd_n8(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+void run_cissd1(const GenSpinOrbitalArgs& a) { gen_s_cissd1(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ne, a.ie); }
+
+void run_cids(const GenSpinOrbitalArgs& a) { gen_s_cids(&a.rec[kSFoo], a.no, a.nv, a.ne); }
+
+// Without the quadruple-excitation terms; root IE of the NE states.
+void run_cisdsd_t(const GenSpinOrbitalArgs& a) { gen_s_cisdsd(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie); }
+void run_cisdsd_t_p(const GenSpinOrbitalArgs& a) { gen_s_cisdsd_p(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie); }
+void run_cisdsd_t_n10(const GenSpinOrbitalArgs& a) {
+  gen_s_cisdsd_n10(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie);
 }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
@@ -148,9 +179,9 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CCSD", kAny, kE, run_ccsd},
     {"CC2", kAny, kE, run_cc2},
     {"CCSD_N8", kAny, kE, run_ccsd_n8},
-    {"CIS2", kAny, kA, nullptr},
+    {"CIS2", kAny, kA, run_cis2},
     {"CIS2I", kAny, kA, nullptr},
-    {"CIS3", kAny, kE, nullptr},
+    {"CIS3", kAny, kE, run_cis3},
     {"CIS2DT", kAny, kA, run_cis2dt},
     {"CISDT1", kAny, kE, run_cisdt1},
     {"CISDT", kAny, kE, run_cisdt},
@@ -160,14 +191,14 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CIDD", kAny, kE, run_cidd},
     {"CCSDT", kAny, kE, run_ccsdt},
     {"CCSDT_N9", kAny, kE, run_ccsdt_n9},
-    {"CISS", kAny, kA, nullptr},
-    {"CISSD_N8", kAny, kA, nullptr},
-    {"CISSD", kAny, kA, nullptr},
-    {"CISSD1", kAny, kA, nullptr},
-    {"CIDS", kAny, kA, nullptr},
-    {"CISDSD_T", kAny, kA, nullptr},
-    {"CISDSD_T_N10", kAny, kA, nullptr},
-    {"CISDSD_T_P", kAny, kA, nullptr},
+    {"CISS", kAny, kA, run_ciss},
+    {"CISSD_N8", kAny, kE, run_cissd_n8},
+    {"CISSD", kAny, kE, run_cissd},
+    {"CISSD1", kAny, kE, run_cissd1},
+    {"CIDS", kAny, kA, run_cids},
+    {"CISDSD_T", kAny, kE, run_cisdsd_t},
+    {"CISDSD_T_N10", kAny, kE, run_cisdsd_t_n10},
+    {"CISDSD_T_P", kAny, kE, run_cisdsd_t_p},
     {"CISDSD_N10", kAny, kA, nullptr},
     {"CISDSD", kAny, kA, nullptr},
     {"CISDSD_P", kAny, kA, nullptr},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,24 @@ inline double last_value(const std::string& out, const std::string& key) {
   return at == std::string::npos ? NAN : std::strtod(out.c_str() + at + key.size(), nullptr);
 }
 
+// The `count` values printed after the line `title` (from `from` on).
+inline Vec list_after(const std::string& out, const std::string& title, int64_t count, size_t from = 0) {
+  const size_t at = out.find(title + "\n", from);
+  Vec v;
+  if (at == std::string::npos) return v;
+  std::istringstream in(out.substr(at + title.size()));
+  for (double x; int64_t(v.size()) < count && in >> x;) v.push_back(x);
+  return v;
+}
+
+// The number after every `key` in the printed text, in order.
+inline Vec numbers_after(const std::string& out, const std::string& key) {
+  Vec v;
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+    v.push_back(std::strtod(out.c_str() + at + key.size(), nullptr));
+  return v;
+}
+
 // The system with its two-electron integrals scaled by `factor` and the same
 // Fock matrix (h recomputed from it): weaker correlation, so that the
 // drivers' plain Jacobi iterations converge within their caps.
@@ -192,6 +211,32 @@ inline Vec singlet_roots(const bf::SpinOrbitalSystem& sys, int level) {
     if (oracle::excitation_level(det, sys.no) <= level) basis.push_back(oracle::SparseState{{det, 1.0}});
   const int na = sys.no / 2;
   return roots_not_in(sector_roots(sys, basis, na), sector_roots(sys, basis, na + 1));
+}
+
+// The oracle's lowest root over the determinants whose excitation level
+// `keep` accepts, as a state over its reference coefficient (intermediate
+// normalisation).
+template <class Keep>
+oracle::SparseState oracle_ground_state(const bf::SpinOrbitalSystem& sys, Keep&& keep) {
+  const int no = sys.no;
+  std::vector<oracle::SparseState> basis;
+  for (uint64_t det : oracle::strings(sys.n(), no))
+    if (keep(oracle::excitation_level(det, no))) basis.push_back(oracle::SparseState{{det, 1.0}});
+  const int m = static_cast<int>(basis.size());
+  const Vec Hm = oracle::normal_hamiltonian_matrix(sys.ints, no, basis);
+  Vec packed, V(int64_t{m} * m), e(m);
+  for (int r = 0; r < m; ++r)
+    for (int c = 0; c <= r; ++c) packed.push_back(Hm[r + int64_t{m} * c]);
+  la_eigen_symmetric(packed.data(), V.data(), e.data(), m);
+  oracle::SparseState g;
+  double c0 = 0.0;
+  for (int k = 0; k < m; ++k) {
+    const uint64_t det = basis[k].begin()->first;
+    g[det] = V[k];
+    if (det == oracle::reference_mask(no)) c0 = V[k];
+  }
+  for (auto& [det, x] : g) x /= c0;
+  return g;
 }
 
 }  // namespace kelvane::higher_test

@@ -1,0 +1,191 @@
+// CISDSD without quadruples against the determinant oracle: the states
+// (1 + T1 + T2) x truncated at triples over the reference, singles and
+// doubles x, with T the CISD amplitudes in intermediate normalisation; with
+// one state the subspace starts at the CISD energy and never rises; with
+// two electrons three states are the lowest full-CI roots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "generated/higher_drivers/canonical_orthogonalisation.h"
+#include "generated/higher_drivers/cisdsd.h"
+#include "generated/higher_drivers/cisdsd_closed.h"
+#include "generated/higher_drivers/tests/higher_driver_support.h"
+
+namespace kelvane::higher_test {
+namespace {
+
+std::string run(const MoBlockSet& b, int ne, int ie, double* energy) {
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out = testing_support::printed([&] { gen_s_cisdsd(kBlockNames, energy, b.no, b.nv, 0, ne, ie); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  return out;
+}
+
+class CisdSd : public StoreTest {};
+
+TEST_F(CisdSd, StatesAgainstTheOracle) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 1, 2, 2}, 59), 0.7);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  const int no = b.no, nv = b.nv, ne = 3;
+  double energy = NAN;
+  const std::string out = run(b, ne, 1, &energy);
+  const Vec got = numbers_after(out, ": E=");
+  ASSERT_EQ(got.size(), size_t(ne)) << out;
+  EXPECT_NEAR(energy, got[1], 1e-8);
+
+  const oracle::SparseState ground = oracle_ground_state(sys, [](int level) { return level <= 2; });
+  const Vec T1 = oracle::amplitudes(ground, 1, no, nv), T2 = oracle::amplitudes(ground, 2, no, nv);
+  // Basis x: the reference, each single, each canonical double.
+  std::vector<oracle::SparseState> x;
+  for (uint64_t det : oracle::strings(sys.n(), no))
+    if (oracle::excitation_level(det, no) <= 2) x.push_back(oracle::SparseState{{det, 1.0}});
+  const int K = static_cast<int>(x.size());
+  std::vector<oracle::SparseState> psi(K), hpsi(K);
+  for (int k = 0; k < K; ++k) {
+    oracle::SparseState full = x[k];
+    oracle::add_to(full, oracle::excite(T1.data(), 1, no, nv, x[k]));
+    oracle::add_to(full, oracle::excite(T2.data(), 2, no, nv, x[k]));
+    for (int level = 0; level <= 3; ++level) oracle::add_to(psi[k], oracle::project(full, no, level));
+    hpsi[k] = oracle::apply_normal_hamiltonian(sys.ints, no, psi[k]);
+  }
+  Vec S, H;
+  for (int r = 0; r < K; ++r)
+    for (int c = 0; c <= r; ++c) S.push_back(oracle::dot(psi[r], psi[c])), H.push_back(oracle::dot(psi[r], hpsi[c]));
+  Vec V(int64_t{K} * K), e(K), work(2 * int64_t{K} * K);
+  ASSERT_GE(gen_canonical_orthogonalise(S.data(), H.data(), V.data(), e.data(), K, work.data()), ne);
+  for (int k = 0; k < ne; ++k) EXPECT_NEAR(got[k], e[k], 1e-8) << k;
+}
+
+// The explicit triples give the same states as the pair kernels.
+TEST_F(CisdSd, ExplicitTriplesAgree) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 1, 2, 2}, 59), 0.7);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  double e1 = NAN, e2 = NAN;
+  const Vec pairs = numbers_after(run(b, 3, 2, &e1), ": E=");
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out =
+      testing_support::printed([&] { gen_s_cisdsd_n10(kBlockNames, &e2, b.no, b.nv, 0, 3, 2); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  const Vec whole = numbers_after(out, ": E=");
+  ASSERT_EQ(whole.size(), size_t(3)) << out;
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(whole[k], pairs[k], 1e-8) << k;
+  EXPECT_NEAR(e1, e2, 1e-9);
+  EXPECT_NE(out.find("X4=0.000000"), std::string::npos);
+}
+
+TEST_F(CisdSd, OneStateStartsAtCisdAndNeverRises) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 1, 2, 2}, 61), 0.7);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  double energy = NAN;
+  const std::string out = run(b, 1, 0, &energy);
+  const double cisd = last_value(out, " E =");
+  EXPECT_NEAR(cisd, oracle_roots(sys, 2)[0], 1e-8);
+  Vec lines;
+  for (size_t at = out.find(" E:\n"); at != std::string::npos; at = out.find(" E:\n", at + 1))
+    lines.push_back(list_after(out, " E:", 1, at)[0]);
+  ASSERT_GE(lines.size(), size_t(2));
+  EXPECT_NEAR(lines[0], cisd, 1e-8);
+  for (size_t k = 1; k < lines.size(); ++k) EXPECT_LE(lines[k], lines[k - 1] + 1e-8) << k;
+  EXPECT_LE(energy, cisd + 1e-8);
+}
+
+TEST_F(CisdSd, TwoElectronsGiveTheLowestFullCiRoots) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({1, 1, 2, 2}, 13), 0.7);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  double energy = NAN;
+  const Vec got = numbers_after(run(b, 3, 0, &energy), ": E=");
+  const Vec fci = oracle_roots(sys, 2);
+  ASSERT_EQ(got.size(), size_t(3));
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], fci[k], 1e-8) << k;
+}
+
+// Canonical closed shell: the closed-shell ground state is the CISD root
+// and every closed-shell state is a state of the spin-orbital driver.
+TEST_F(CisdSd, ClosedShellStatesAreSpinOrbitalStates) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 3, 3}, 67, true, true), 0.7);
+  const MoBlockSet s = bf::s_blocks(sys), r = bf::r_blocks(sys);
+  write_blocks(s);
+  double es = NAN, er = NAN;
+  const Vec all = numbers_after(run(s, 16, 0, &es), ": E=");
+  ASSERT_EQ(all.size(), size_t(16));
+  fresh_store();
+  write_blocks(r);
+  const char* const nine[9] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv",   "ci_Roooo", "ci_Rvooo",
+                               "ci_Rvovo", "ci_Rvvoo", "ci_Rvvvo", "ci_Rvvvv"};
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out =
+      testing_support::printed([&] { gen_r_cisdsd_t(nine, kDensityNames, &er, r.no, r.nv, 1, 3); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  const Vec closed = numbers_after(out, ": E=");
+  ASSERT_EQ(closed.size(), size_t(3)) << out;
+  // The last ground-state line before the amplitudes' norms.
+  const std::string ground = out.substr(0, out.find(" C="));
+  EXPECT_NEAR(last_value(ground, " E="), oracle_roots(sys, 2)[0], 1e-8);
+  EXPECT_NEAR(closed[0], all[0], 1e-8);
+  for (double x : closed) {
+    double nearest = INFINITY;
+    for (double y : all) nearest = std::min(nearest, std::fabs(x - y));
+    EXPECT_LT(nearest, 1e-7) << x;
+  }
+  EXPECT_NEAR(er, closed[1], 1e-8);
+}
+
+// State by state with two electrons the triples vanish and (1 + T) X spans
+// the singles and doubles: a converged state is a root of H over the
+// singles and doubles without the reference (the lowest excited state here;
+// higher ones, never orthogonalised to it, drift slowly towards it). With
+// one state none is solved.
+TEST_F(CisdSd, StateByStateWithTwoElectrons) {
+  // Weak couplings and well separated states, so that the plain Jacobi
+  // steps of each state converge.
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 0, 4, 0}, 13, false, true), 0.5);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  std::vector<oracle::SparseState> basis;
+  for (uint64_t det : oracle::strings(sys.n(), sys.no)) {
+    const int level = oracle::excitation_level(det, sys.no);
+    if (level == 1 || level == 2) basis.push_back(oracle::SparseState{{det, 1.0}});
+  }
+  const Vec roots = eigenvalues(oracle::normal_hamiltonian_matrix(sys.ints, sys.no, basis), int(basis.size()));
+  double energy = NAN;
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out =
+      testing_support::printed([&] { gen_s_cisdsd_p(kBlockNames, &energy, b.no, b.nv, 0, 2, 1); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  const Vec states = state_energies(out);
+  ASSERT_EQ(states.size(), size_t(1)) << out;
+  for (double x : states) {
+    double nearest = INFINITY;
+    for (double y : roots) nearest = std::min(nearest, std::fabs(x - y));
+    EXPECT_LT(nearest, 1e-7) << x;
+  }
+  EXPECT_NEAR(energy, states[0], 1e-8);
+  const std::string one =
+      testing_support::printed([&] { gen_s_cisdsd_p(kBlockNames, &energy, b.no, b.nv, 0, 1, 0); });
+  EXPECT_EQ(one.find("State"), std::string::npos) << one;
+  EXPECT_NE(one.find(" T1:"), std::string::npos);
+}
+
+TEST_F(CisdSd, RequestsThatStop) {
+  double energy = NAN;
+  const std::string quad =
+      testing_support::fatal_output([&] { gen_s_cisdsd(kBlockNames, &energy, 2, 2, 1, 1, 0); });
+  EXPECT_NE(quad.find("not available in this build"), std::string::npos) << quad;
+  for (int ne : {0, 6}) {
+    const std::string many =
+        testing_support::fatal_output([&] { gen_s_cisdsd(kBlockNames, &energy, 2, 2, 0, ne, 0); });
+    EXPECT_NE(many.find("CISDSD: " + std::to_string(ne) + " states"), std::string::npos) << many;
+  }
+  EXPECT_TRUE(std::isnan(energy));
+}
+
+}  // namespace
+}  // namespace kelvane::higher_test
