@@ -206,16 +206,11 @@ void release_shell_blocks(ShellBlocks& w) {
   mem_release(w.order);
 }
 
-// rho (h = 1) or rho and its gradient (h = 4) of one point from its K basis
-// values (h each) and the products q = D phi at its functions.
-void block_point_record(double* record, const double* values, const double* q, double* rows, int32_t h,
-                        int32_t K) {
-  if (h == 1) {
-    record[0] = vec_dot(values, q, K);
-    return;
-  }
+// rho and its gradient of one point from its K basis values (value and the
+// three derivatives each) and the products q = D phi at its functions.
+void block_point_record(double* record, const double* values, const double* q, double* rows, int32_t K) {
   for (int32_t c = 0; c < 4; ++c)
-    for (int32_t i = 0; i < K; ++i) rows[int64_t{c} * K + i] = values[int64_t{i} * h + c];
+    for (int32_t i = 0; i < K; ++i) rows[int64_t{c} * K + i] = values[int64_t{i} * 4 + c];
   record[0] = vec_dot(rows, q, K);
   for (int32_t c = 1; c < 4; ++c) record[c] = 2.0 * vec_dot(rows + int64_t{c} * K, q, K);
 }
@@ -320,10 +315,17 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
             }
             grid_basis_values_block(t == 0 ? 0 : 1, basis, blocks.points, np, list, blocks.values, blocks.index,
                                     blocks.atom_offsets, blocks.point_offsets);
-            for (int32_t s2 = 0; s2 < (closed_shell ? 1 : 2); ++s2)
-              grid_block_products(blocks.prod + s2 * blocks.cap, s2 ? Db : Da, basis, list, np, blocks.values,
-                                  blocks.index, blocks.point_offsets, K, 1, blocks.position, blocks.functions,
-                                  blocks.at, blocks.dsub, blocks.q);
+            for (int32_t s2 = 0; s2 < (closed_shell ? 1 : 2); ++s2) {
+              // A local functional needs the densities alone.
+              if (t == 0)
+                grid_block_local_densities(blocks.prod + s2 * blocks.cap, s2 ? Db : Da, basis, list, np,
+                                           blocks.values, blocks.index, blocks.point_offsets, K, blocks.position,
+                                           blocks.functions, blocks.at, blocks.dsub, blocks.q);
+              else
+                grid_block_products(blocks.prod + s2 * blocks.cap, s2 ? Db : Da, basis, list, np, blocks.values,
+                                    blocks.index, blocks.point_offsets, K, 1, blocks.position, blocks.functions,
+                                    blocks.at, blocks.dsub, blocks.q);
+            }
             for (int32_t q = 0; q < np; ++q) {
               const int32_t first = blocks.point_offsets[q], n = blocks.point_offsets[q + 1] - first;
               const double* v = blocks.values + int64_t{first} * K;
@@ -332,8 +334,13 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
                                 sphere_weights[blocks.chosen[q]], v, blocks.atom_offsets + int64_t{q} * (sh.n + 1),
                                 blocks.index + first, K, scales, nullptr, 0);
               double ra[8] = {}, rb[8] = {};
-              block_point_record(ra, v, blocks.prod + first, blocks.rows, K, n);
-              if (!closed_shell) block_point_record(rb, v, blocks.prod + blocks.cap + first, blocks.rows, K, n);
+              if (t == 0) {
+                ra[0] = blocks.prod[q];
+                if (!closed_shell) rb[0] = blocks.prod[blocks.cap + q];
+              } else {
+                block_point_record(ra, v, blocks.prod + first, blocks.rows, n);
+                if (!closed_shell) block_point_record(rb, v, blocks.prod + blocks.cap + first, blocks.rows, n);
+              }
               double ex, ec, fa[4], fb[4];
               xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                           reinterpret_cast<const XcPointDensity*>(ra),
