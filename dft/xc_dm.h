@@ -38,6 +38,12 @@ void grid_expand_points(double* weights, double* coordinates, int32_t* atom_of_p
 void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const double* Db,
                              FunctionalDescriptor* functional, int32_t closed_shell,
                              int32_t selector);
+// The shells' values are summed from blocks of sphere points (basis values,
+// gathered D and dense products per block); on = 1 makes the construction
+// evaluate them point by point with the point kernels instead, the
+// reference the blocked evaluation is tested against. Returns the previous
+// setting.
+int32_t grid_construct_adaptive_pointwise(int32_t on);
 
 // Ex, Ec and the potential matrices Va = dE/dDa, Vb = dE/dDb (packed), with
 // the point weights of the selected grid.

@@ -139,18 +139,7 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
     double* Dsub = b.dsub;
     double* Q = b.q + s * plane;
     if (h == 1) {
-      for (int32_t j = 0; j < Kb; ++j) {
-        const double* row = D[s] + packed_row(b.functions[j]);
-        double* t = Dsub + int64_t{j} * Kp;
-        for (int32_t k = 0; k < j; ++k) t[k] = 2.0 * row[b.functions[k]];
-        t[j] = row[b.functions[j]];
-        for (int32_t k = j + 1; k < Kp; ++k) t[k] = 0.0;
-      }
-      constexpr int32_t kStrip = 12;
-      for (int32_t j0 = 0; j0 < Kb; j0 += kStrip) {
-        const int32_t j1 = j0 + kStrip < Kb ? j0 + kStrip : Kb;
-        grid_dense_dots(Dsub + int64_t{j0} * Kp, Kp, b.phi, Kp, Q + j0, Kb, j1 - j0, np, (j1 + 3) & ~3, false);
-      }
+      grid_block_local_products(Q, Dsub, D[s], b.functions, Kb, Kp, b.phi, np);
     } else {
       grid_gather_block_density(Dsub, D[s], b.functions, Kb, Kp);
       grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp, false);
@@ -372,10 +361,30 @@ int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np
   return n;
 }
 
-int32_t grid_block_products(double* products, const double* D, const Basis* basis, const int32_t* list,
-                            int32_t np, const double* values, const int32_t* index,
-                            const int32_t* point_offsets, int32_t h, int32_t C, int32_t* position,
-                            int32_t* functions, int32_t* at, double* dsub, double* q) {
+void grid_block_local_products(double* Q, double* T, const double* D, const int32_t* functions, int32_t Kb,
+                               int32_t Kp, const double* phi, int32_t np) {
+  for (int32_t j = 0; j < Kb; ++j) {
+    const double* row = D + packed_row(functions[j]);
+    double* t = T + int64_t{j} * Kp;
+    for (int32_t k = 0; k < j; ++k) t[k] = 2.0 * row[functions[k]];
+    t[j] = row[functions[j]];
+    for (int32_t k = j + 1; k < Kp; ++k) t[k] = 0.0;
+  }
+  constexpr int32_t kStrip = 12;
+  for (int32_t j0 = 0; j0 < Kb; j0 += kStrip) {
+    const int32_t j1 = j0 + kStrip < Kb ? j0 + kStrip : Kb;
+    grid_dense_dots(T + int64_t{j0} * Kp, Kp, phi, Kp, Q + j0, Kb, j1 - j0, np, (j1 + 3) & ~3, false);
+  }
+}
+
+namespace {
+
+// The union of the functions stored at the np points of a block (in the
+// order of the listed atoms' functions), each stored function's place in it
+// (at), and the dense value rows of component c (np x Kp, zero where a
+// function is not stored). Returns Kb.
+int32_t block_union(const Basis* basis, const int32_t* list, int32_t np, const int32_t* index,
+                    const int32_t* point_offsets, int32_t* position, int32_t* functions, int32_t* at) {
   const int32_t total = point_offsets[np];
   for (int32_t k = 0; k < total; ++k) position[index[k]] = -2;
   int32_t Kb = 0;
@@ -386,6 +395,24 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
         functions[Kb++] = mu;
       }
   for (int32_t k = 0; k < total; ++k) at[k] = position[index[k]];
+  return Kb;
+}
+
+void dense_value_rows(double* phi, const double* values, const int32_t* point_offsets, const int32_t* at,
+                      int32_t np, int32_t Kp, int32_t h, int32_t c) {
+  vec_fill(phi, 0.0, int64_t{np} * Kp);
+  for (int32_t p = 0; p < np; ++p)
+    for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
+      phi[int64_t{p} * Kp + at[k]] = values[int64_t{k} * h + c];
+}
+
+}  // namespace
+
+int32_t grid_block_products(double* products, const double* D, const Basis* basis, const int32_t* list,
+                            int32_t np, const double* values, const int32_t* index,
+                            const int32_t* point_offsets, int32_t h, int32_t C, int32_t* position,
+                            int32_t* functions, int32_t* at, double* dsub, double* q) {
+  const int32_t Kb = block_union(basis, list, np, index, point_offsets, position, functions, at);
   // D_sub with rows padded to Kp; per component the dense value rows of the
   // points (np x Kp) and their products with D_sub (np x Kb) in one call.
   const int32_t Kp = (Kb + 3) & ~3;
@@ -393,10 +420,7 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
   double* phi = q;
   double* Q = q + int64_t{np} * Kp;
   for (int32_t c = 0; c < C; ++c) {
-    vec_fill(phi, 0.0, int64_t{np} * Kp);
-    for (int32_t p = 0; p < np; ++p)
-      for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
-        phi[int64_t{p} * Kp + at[k]] = values[int64_t{k} * h + c];
+    dense_value_rows(phi, values, point_offsets, at, np, Kp, h, c);
     vec_fill(Q, 0.0, int64_t{np} * Kb);
     la_multiply_micro_kernel(dsub, phi, Q, Kb, Kp, np);
     for (int32_t p = 0; p < np; ++p)
@@ -405,6 +429,25 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
   }
   for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
   return Kb;
+}
+
+void grid_block_local_densities(double* rho, const double* D, const Basis* basis, const int32_t* list, int32_t np,
+                                const double* values, const int32_t* index, const int32_t* point_offsets,
+                                int32_t h, int32_t* position, int32_t* functions, int32_t* at, double* dsub,
+                                double* q) {
+  const int32_t Kb = block_union(basis, list, np, index, point_offsets, position, functions, at);
+  const int32_t Kp = (Kb + 3) & ~3;
+  double* phi = q;
+  double* Q = q + int64_t{np} * Kp;
+  dense_value_rows(phi, values, point_offsets, at, np, Kp, h, 0);
+  grid_block_local_products(Q, dsub, D, functions, Kb, Kp, phi, np);
+  for (int32_t p = 0; p < np; ++p) {
+    double r = 0.0;
+    for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
+      r += values[int64_t{k} * h] * Q[int64_t{p} * Kb + at[k]];
+    rho[p] = r;
+  }
+  for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
 }
 
 

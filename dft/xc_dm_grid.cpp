@@ -165,7 +165,63 @@ namespace {
 constexpr int32_t kLadder[22] = {26,   50,   110,  194,  302,  434,  590,  770,  974,  1202, 1454,
                                  1730, 2030, 2354, 2702, 3074, 3470, 3890, 4334, 4802, 5294, 5810};
 
+int32_t adaptive_pointwise = 0;
+
+// Scratch of the blocked shell values: blocks of up to kGridBlockPoints
+// sphere points of this node in a space-filling order of directions.
+struct ShellBlocks {
+  int32_t *order, *keys, *index, *at, *atom_offsets, *point_offsets, *position, *functions, *chosen;
+  double *points, *values, *prod, *dsub, *q, *rows, *energy;
+  int64_t cap;
+};
+
+ShellBlocks take_shell_blocks(int64_t nbf, int32_t N, int32_t h, int32_t spins) {
+  constexpr int32_t B = kGridBlockPoints;
+  ShellBlocks w;
+  w.cap = int64_t{B} * nbf;
+  w.order = mem_take<int32_t>(3 * int64_t{kLebedevMaxPoints} + 513 + 2 * w.cap + int64_t{B} * (N + 1) + B + 1 +
+                              2 * nbf + B);
+  w.keys = w.order + kLebedevMaxPoints;
+  w.index = w.keys + 2 * kLebedevMaxPoints + 513;
+  w.at = w.index + w.cap;
+  w.atom_offsets = w.at + w.cap;
+  w.point_offsets = w.atom_offsets + int64_t{B} * (N + 1);
+  w.position = w.point_offsets + B + 1;
+  w.functions = w.position + nbf;
+  w.chosen = w.functions + nbf;
+  for (int64_t k = 0; k < nbf; ++k) w.position[k] = -1;
+  w.points = mem_take<double>(3 * int64_t{B} + w.cap * h + spins * w.cap + (nbf + 4) * (nbf + 4) +
+                              2 * int64_t{B} * (nbf + 4) + 4 * nbf + kLebedevMaxPoints + 1);
+  w.values = w.points + 3 * B;
+  w.prod = w.values + w.cap * h;
+  w.dsub = w.prod + spins * w.cap;
+  w.q = w.dsub + (nbf + 4) * (nbf + 4);
+  w.rows = w.q + 2 * int64_t{B} * (nbf + 4);
+  w.energy = w.rows + 4 * nbf;
+  return w;
+}
+
+void release_shell_blocks(ShellBlocks& w) {
+  mem_release(w.points);
+  mem_release(w.order);
+}
+
+// rho and its gradient of one point from its K basis values (value and the
+// three derivatives each) and the products q = D phi at its functions.
+void block_point_record(double* record, const double* values, const double* q, double* rows, int32_t K) {
+  for (int32_t c = 0; c < 4; ++c)
+    for (int32_t i = 0; i < K; ++i) rows[int64_t{c} * K + i] = values[int64_t{i} * 4 + c];
+  record[0] = vec_dot(rows, q, K);
+  for (int32_t c = 1; c < 4; ++c) record[c] = 2.0 * vec_dot(rows + int64_t{c} * K, q, K);
+}
+
 }  // namespace
+
+int32_t grid_construct_adaptive_pointwise(int32_t on) {
+  const int32_t was = adaptive_pointwise;
+  adaptive_pointwise = on;
+  return was;
+}
 
 void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const double* Db,
                              FunctionalDescriptor* functional, int32_t closed_shell,
@@ -222,6 +278,8 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
   vec_fill(current, 0.0, grid->nshells);
   int32_t node, nodes;
   grid_point_share(&node, &nodes);
+  ShellBlocks blocks{};
+  if (!adaptive_pointwise && N > 0) blocks = take_shell_blocks(nbf, N, K, closed_shell ? 1 : 2);
   for (int32_t p = 1; p <= 21; ++p) {
     if (N == 0) {
       if (run_state.master) {
@@ -245,7 +303,54 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
                           kLadder[p]);
         previous[open] = current[open];
         double sum = 0.0;
-        for (int32_t i = node; i < kLadder[p]; i += nodes) {
+        if (blocks.order) {
+          // Per point (ex + ec) w from blocks, then the sum in point order.
+          const int32_t mine = grid_order_sphere_points(blocks.order, blocks.keys, sphere, basis->xyz + 3 * a,
+                                                        kLadder[p], node, nodes);
+          for (int32_t start = 0; start < mine; start += kGridBlockPoints) {
+            const int32_t np = mine - start < kGridBlockPoints ? mine - start : kGridBlockPoints;
+            for (int32_t q = 0; q < np; ++q) {
+              blocks.chosen[q] = blocks.order[start + q];
+              vec_copy(blocks.points + 3 * q, sphere + 3 * int64_t{blocks.chosen[q]}, 3);
+            }
+            grid_basis_values_block(t == 0 ? 0 : 1, basis, blocks.points, np, list, blocks.values, blocks.index,
+                                    blocks.atom_offsets, blocks.point_offsets);
+            for (int32_t s2 = 0; s2 < (closed_shell ? 1 : 2); ++s2) {
+              // A local functional needs the densities alone.
+              if (t == 0)
+                grid_block_local_densities(blocks.prod + s2 * blocks.cap, s2 ? Db : Da, basis, list, np,
+                                           blocks.values, blocks.index, blocks.point_offsets, K, blocks.position,
+                                           blocks.functions, blocks.at, blocks.dsub, blocks.q);
+              else
+                grid_block_products(blocks.prod + s2 * blocks.cap, s2 ? Db : Da, basis, list, np, blocks.values,
+                                    blocks.index, blocks.point_offsets, K, 1, blocks.position, blocks.functions,
+                                    blocks.at, blocks.dsub, blocks.q);
+            }
+            for (int32_t q = 0; q < np; ++q) {
+              const int32_t first = blocks.point_offsets[q], n = blocks.point_offsets[q + 1] - first;
+              const double* v = blocks.values + int64_t{first} * K;
+              double w;
+              grid_point_weight(&w, nullptr, nullptr, basis, grid, sh, blocks.points + 3 * q,
+                                sphere_weights[blocks.chosen[q]], v, blocks.atom_offsets + int64_t{q} * (sh.n + 1),
+                                blocks.index + first, K, scales, nullptr, 0);
+              double ra[8] = {}, rb[8] = {};
+              if (t == 0) {
+                ra[0] = blocks.prod[q];
+                if (!closed_shell) rb[0] = blocks.prod[blocks.cap + q];
+              } else {
+                block_point_record(ra, v, blocks.prod + first, blocks.rows, n);
+                if (!closed_shell) block_point_record(rb, v, blocks.prod + blocks.cap + first, blocks.rows, n);
+              }
+              double ex, ec, fa[4], fb[4];
+              xc_evaluate(&ex, &ec, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          reinterpret_cast<const XcPointDensity*>(ra),
+                          reinterpret_cast<const XcPointDensity*>(closed_shell ? ra : rb), functional, 1);
+              blocks.energy[blocks.chosen[q]] = (ex + ec) * w;
+            }
+          }
+          for (int32_t i = node; i < kLadder[p]; i += nodes) sum += blocks.energy[i];
+        }
+        for (int32_t i = node; !blocks.order && i < kLadder[p]; i += nodes) {
           const double* point = sphere + 3 * int64_t{i};
           const int32_t n = t == 0 ? grid_basis_values(basis, point, list, values, index, offsets)
                                    : grid_basis_values_d1(basis, point, list, values, index, offsets);
@@ -312,6 +417,7 @@ void grid_construct_adaptive(Basis* basis, Grid* grid, const double* Da, const d
     grid->npoints[0] += grid->atom_points[2 * a];
     grid->npoints[1] += grid->atom_points[2 * a + 1];
   }
+  if (blocks.order) release_shell_blocks(blocks);
   mem_release(current);
   mem_release(work);
   mem_release(ints);

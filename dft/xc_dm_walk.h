@@ -202,6 +202,23 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
                             const int32_t* point_offsets, int32_t h, int32_t C, int32_t* position,
                             int32_t* functions, int32_t* at, double* dsub, double* q);
 
+// Q (np x Kb) = T phi^T for the np dense value rows phi (np x Kp) of a
+// block's Kb functions, T the lower triangle of the block of the packed D
+// with the off-diagonal elements doubled (formed in T, Kb rows of Kp), so
+// that phi_p . Q_p is the density at point p: half the work of D phi for a
+// density alone.
+void grid_block_local_products(double* Q, double* T, const double* D, const int32_t* functions, int32_t Kb,
+                               int32_t Kp, const double* phi, int32_t np);
+
+// The density alone at the np points of a block (values as for
+// grid_block_products, h per function, value first), through
+// grid_block_local_products; rho[p] sums over the point's functions in
+// order. Scratch as for grid_block_products.
+void grid_block_local_densities(double* rho, const double* D, const Basis* basis, const int32_t* list, int32_t np,
+                                const double* values, const int32_t* index, const int32_t* point_offsets,
+                                int32_t h, int32_t* position, int32_t* functions, int32_t* at, double* dsub,
+                                double* q);
+
 // The response of the potential to n perturbed density matrices per spin:
 // order 2 the kernel, order 3 the third derivatives contracted twice with
 // the same perturbation. clear: the master's matrices are cleared first

@@ -4,7 +4,8 @@
 // accuracy 1e-8, 40 / 30 radial shells): the blocked energy and matrix
 // driver for Slater exchange ("S") and PBE, the same point loop done point
 // by point with the point kernels (the unblocked form, for comparison), and
-// the PBE nuclear gradient. Reports grid points per second as "points/s".
+// the PBE nuclear gradient, and the adaptive construction of the grid.
+// Reports grid points per second as "points/s".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -228,6 +229,36 @@ void BM_XcGradient_PBE(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The adaptive construction of the setup's grid (Slater exchange of D, the
+// default accuracies) with the shells' values from blocks of sphere points
+// (/0) and point by point with the point kernels (/1).
+void BM_AdaptiveGrid(benchmark::State& state) {
+  Setup& s = setup();
+  const int32_t was = grid_construct_adaptive_pointwise(static_cast<int32_t>(state.range(0)));
+  Grid* g = grid_allocate(s.grid->natoms, s.grid->nshells);
+  std::FILE* saved = stdout;
+  stdout = std::fopen("/dev/null", "w");
+  for (auto _ : state) {
+    std::memcpy(g->accuracy, s.grid->accuracy, sizeof g->accuracy);
+    std::memcpy(g->cutoff, s.grid->cutoff, sizeof g->cutoff);
+    g->partition = s.grid->partition;
+    g->use43 = 1;
+    for (int32_t a = 0; a < g->natoms; ++a) {
+      g->shell_count[a] = s.grid->shell_count[a];
+      g->radial_scale[a] = s.grid->radial_scale[a];
+    }
+    grid_set_atom_codes(g);
+    FunctionalDescriptor f = descriptor("S");
+    grid_construct_adaptive(s.basis, g, s.D.data(), nullptr, &f, 1, 1);
+    benchmark::DoNotOptimize(g->npoints[0]);
+  }
+  std::fclose(stdout);
+  stdout = saved;
+  grid_construct_adaptive_pointwise(was);
+  state.counters["points"] = static_cast<double>(g->npoints[0]);
+}
+
+BENCHMARK(BM_AdaptiveGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_XcBasisValuesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlockedOverPointwise_S)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_BlockedOverPointwise_PBE)->Unit(benchmark::kMillisecond)->Iterations(7);

@@ -291,6 +291,40 @@ TEST_F(XcDmTest, AdaptiveConstruction) {
   EXPECT_NE(out.find("use43"), std::string::npos) << out;
 }
 
+// The shells' values from blocks of sphere points against the point
+// kernels: the same codes and the same progress lines (the largest change
+// of each pass to twelve digits) for every partition, local and gradient
+// functionals, closed and open shells.
+TEST_F(XcDmTest, AdaptiveConstructionBlockedAgreesWithThePointKernels) {
+  const std::vector<double> Da = density(n, 4, 31), Db = density(n, 3, 37);
+  struct Case {
+    int32_t partition;
+    const char* functional;
+    int32_t use43, closed;
+  };
+  const Case cases[] = {{kNew, "PBE", 1, 1}, {kNew, "PBE", 0, 0}, {kOld, "S", 0, 1},
+                        {kOld, "B3LYP", 0, 0}, {kB4, "PBE", 0, 1}, {kB4, "S", 1, 0}};
+  for (const Case& c : cases) {
+    std::vector<int32_t> codes[2];
+    std::string text[2];
+    for (int32_t pointwise : {0, 1}) {
+      Grid* g = make_grid(c.partition, 10, 26, 1e-10);
+      g->accuracy[0] = 1e-7;
+      g->accuracy[1] = 1e-5;
+      g->use43 = c.use43;
+      FunctionalDescriptor f = descriptor(c.functional);
+      const int32_t was = grid_construct_adaptive_pointwise(pointwise);
+      text[pointwise] = printed([&] { grid_construct_adaptive(sys.bas, g, Da.data(), c.closed ? nullptr : Db.data(), &f, c.closed, 1); });
+      grid_construct_adaptive_pointwise(was);
+      codes[pointwise].assign(g->codes, g->codes + 2 * g->nshells);
+    }
+    const std::string label = std::string(c.functional) + " partition " + std::to_string(c.partition);
+    EXPECT_EQ(codes[0], codes[1]) << label;
+    EXPECT_EQ(text[0], text[1]) << label;
+    EXPECT_GE(progress(text[0]).ns.size(), 2u) << label << text[0];
+  }
+}
+
 TEST_F(XcDmTest, AdaptiveProgressLinesOfOneAndNoAtoms) {
   // No atoms: one line with zeros, no points.
   Grid* empty = grid_allocate(0, 0);
