@@ -87,6 +87,27 @@ void BM_SpinorCisdDoubles(benchmark::State& state) {
   state.counters["madds"] = benchmark::Counter(double(nd) * per, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// One CISD iteration's residual: the four term kernels (the driver's
+// vector updates and dot products are negligible beside them).
+void BM_SpinorCisdIteration(benchmark::State& state) {
+  const int64_t nd = int64_t{kNv} * kNv * kNo * kNo, ov = int64_t{kNo} * kNv;
+  const std::vector<double> T1 = random_array(2 * ov, 12), T2 = random_array(2 * nd, 4),
+                            Fov = random_array(2 * ov, 13), Foo = random_array(2 * kNo * kNo, 5),
+                            Fvv = random_array(2 * kNv * kNv, 6), Woooo = random_array(2 * kNo * kNo * kNo * kNo, 7),
+                            Wvovo = random_array(2 * nd, 8), Wvvvv = random_array(2 * int64_t{kNv} * kNv * kNv * kNv, 9),
+                            Wvooo = random_array(2 * ov * kNo * kNo, 14), Wvvvo = random_array(2 * ov * kNv * kNv, 15);
+  std::vector<double> R1(2 * ov, 0.0), R2(2 * nd, 0.0);
+  kelvane::mem_hook(nullptr, int64_t{64} << 20, 0);
+  for (auto _ : state) {
+    kelvane::oo_cisd_singles_from_singles(R1.data(), T1.data(), Foo.data(), Fvv.data(), Wvovo.data(), kNo, kNv);
+    kelvane::oo_cisd_singles_from_doubles(R1.data(), T2.data(), Fov.data(), Wvooo.data(), Wvvvo.data(), kNo, kNv);
+    kelvane::oo_cisd_doubles_from_singles(R2.data(), T1.data(), Fov.data(), Wvooo.data(), Wvvvo.data(), kNo, kNv);
+    kelvane::oo_cisd_doubles_from_doubles(R2.data(), T2.data(), Foo.data(), Fvv.data(), Woooo.data(), Wvovo.data(),
+                                          Wvvvv.data(), kNo, kNv);
+    benchmark::DoNotOptimize(R2.data());
+  }
+}
+
 // n x n complex times n x n, complex multiply-adds per second.
 void BM_MultiplyComplexRate(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
@@ -108,4 +129,5 @@ BENCHMARK(BM_SpinorBlock<false>)->Name("BM_SpinorBlockProducts")->Args({kNv, kNo
 BENCHMARK(BM_SpinorBlock<true>)->Name("BM_SpinorBlockLoops")->Args({kNv, kNo})->Args({kNv, kNv})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpinorCisdDoubles<false>)->Name("BM_SpinorCisdDoublesProducts")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpinorCisdDoubles<true>)->Name("BM_SpinorCisdDoublesLoops")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpinorCisdIteration)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyComplexRate)->Arg(512)->Unit(benchmark::kMillisecond);
