@@ -65,6 +65,11 @@ void icci_ri_scf_solve(const double* S, const double* H, const double* Vinv, con
                        int32_t nfit, double threshold = kIcciScfThreshold);
 void icci_build_jk_ri_restricted(double* J, double* K, const double* C, const double* B, const double* Vinv,
                                  int32_t n, int32_t nocc, int32_t nfit);
+// The same J = 2 J(D) and K = -K(D) of the first nocc rows of C, packed,
+// without the printout; a null J or K is not formed. Pool scratch
+// (nocc + 1) n nfit + nfit doubles.
+void icci_fit_jk_ri_restricted(double* J, double* K, const double* C, const double* B, const double* Vinv,
+                               int32_t n, int32_t nocc, int32_t nfit);
 void icci_build_jk_ri_unrestricted(double* J, double* Ka, double* Kb, const double* Ca, const double* Cb,
                                    const double* B, const double* Vinv, int32_t n, int32_t Na, int32_t Nb,
                                    int32_t nfit);

@@ -295,32 +295,38 @@ void icci_transform_three_index_occupied(double* T, const double* B, const doubl
 namespace {
 
 // Exchange of one spin into K (added) and its fitted density into d (added),
-// from the transformed block T of its nocc orbitals.
+// from the transformed block T of its nocc orbitals; a null K or d is not
+// formed.
 void ri_exchange_spin(double* K, double* d, const double* T, double* Q, const double* C, const double* Vinv,
                       int32_t n, int32_t nocc, int32_t nfit) {
   const int64_t block = static_cast<int64_t>(n) * nfit;
   for (int32_t i = 0; i < nocc; ++i) {
     const double* Ti = T + i * block;
     la_multiply_blocked(Ti, Vinv, Q, n, nfit, nfit, -1, 0, -1, 1.0, 0.0);
-    la_multiply_blocked(Ti, Q, K, n, nfit, n, -1, 1, 0, -1.0, 1.0);
-    la_multiply_blocked(C + static_cast<int64_t>(i) * n, Q, d, 1, n, nfit, -1, -1, -1, 1.0, 1.0);
+    if (K) la_multiply_blocked(Ti, Q, K, n, nfit, n, -1, 1, 0, -1.0, 1.0);
+    if (d) la_multiply_blocked(C + static_cast<int64_t>(i) * n, Q, d, 1, n, nfit, -1, -1, -1, 1.0, 1.0);
   }
 }
 
 }  // namespace
 
-void icci_build_jk_ri_restricted(double* J, double* K, const double* C, const double* B, const double* Vinv,
-                                 int32_t n, int32_t nocc, int32_t nfit) {
+void icci_fit_jk_ri_restricted(double* J, double* K, const double* C, const double* B, const double* Vinv,
+                               int32_t n, int32_t nocc, int32_t nfit) {
   const int64_t m = tri(n), block = static_cast<int64_t>(n) * nfit;
   double* T = mem_take(nocc * block + block + nfit);
   double* Q = T + nocc * block;
-  double* d = Q + block;
-  vec_fill(d, 0.0, nfit);
-  vec_fill(K, 0.0, m);
+  double* d = J ? Q + block : nullptr;
+  if (d) vec_fill(d, 0.0, nfit);
+  if (K) vec_fill(K, 0.0, m);
   icci_transform_three_index_occupied(T, B, C, n, nocc, nfit);
   ri_exchange_spin(K, d, T, Q, C, Vinv, n, nocc, nfit);
-  la_multiply_blocked(B, d, J, static_cast<int32_t>(m), nfit, 1, -1, -1, -1, 2.0, 0.0);
+  if (J) la_multiply_blocked(B, d, J, static_cast<int32_t>(m), nfit, 1, -1, -1, -1, 2.0, 0.0);
   mem_release(T);
+}
+
+void icci_build_jk_ri_restricted(double* J, double* K, const double* C, const double* B, const double* Vinv,
+                                 int32_t n, int32_t nocc, int32_t nfit) {
+  icci_fit_jk_ri_restricted(J, K, C, B, Vinv, n, nocc, nfit);
   std::printf("FK:\n");
   vec_print_matrix(K, n, 0, 0);
 }

@@ -17,10 +17,12 @@
 namespace kelvane {
 
 // F += J of the density sum_{k < nocc} C_k C_k^T (occupation 1 per orbital).
-// Scratch N^2 + 2 M doubles.
+// Both Fock terms are formed by the in-core closed-shell fitted J and K
+// build (correlation/incore/incore.h) on packed copies of R and A: scratch
+// P M + M (M + 1) / 2 + P doubles, P = N (N + 1) / 2, then that build's own.
 void oo_ri_r_add_coulomb(double* F, const double* C, const double* R, const double* A, int32_t M, int32_t N,
                          int32_t nocc);
-// F(p,q) -= sum_{i < nocc} (ip|iq). Scratch 2 N M doubles.
+// F(p,q) -= sum_{i < nocc} (ip|iq).
 void oo_ri_r_subtract_exchange(double* F, const double* C, const double* R, const double* A, int32_t M,
                                int32_t N, int32_t nocc);
 

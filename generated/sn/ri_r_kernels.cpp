@@ -4,6 +4,7 @@
 // a raw and a metric-contracted three-index array, formed by dense products.
 #include <cmath>
 
+#include "correlation/incore/incore.h"
 #include "generated/sn/ri_r.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -66,30 +67,41 @@ void two_minus_transpose(double* X, int32_t n) {
 
 }  // namespace
 
+namespace {
+
+// Adds scale times the fitted J (coulomb) or K of the first nocc rows of C
+// to F, through the in-core closed-shell build: R and A are packed the way it
+// takes them (pair rows of M, the metric inverse as a triangle) and its packed
+// result goes to both triangles of F.
+void add_fitted_jk(double* F, const double* C, const double* R, const double* A, int32_t M, int32_t N,
+                   int32_t nocc, bool coulomb, double scale) {
+  const int64_t pairs = int64_t{N} * (N + 1) / 2, m = M;
+  double* B = mem_take(pairs * m + m * (m + 1) / 2 + pairs);
+  double* Vinv = B + pairs * m;
+  double* P = Vinv + m * (m + 1) / 2;
+  for (int64_t p = 0, k = 0; p < N; ++p)
+    for (int64_t q = 0; q <= p; ++q, ++k) vec_copy(B + k * m, R + (p * N + q) * m, m);
+  for (int64_t a = 0, k = 0; a < m; ++a)
+    for (int64_t b = 0; b <= a; ++b, ++k) Vinv[k] = A[a * m + b];
+  icci_fit_jk_ri_restricted(coulomb ? P : nullptr, coulomb ? nullptr : P, C, B, Vinv, N, nocc, M);
+  for (int64_t p = 0, k = 0; p < N; ++p)
+    for (int64_t q = 0; q <= p; ++q, ++k) {
+      F[p * N + q] += scale * P[k];
+      if (q != p) F[q * N + p] += scale * P[k];
+    }
+  mem_release(B);
+}
+
+}  // namespace
+
 void oo_ri_r_add_coulomb(double* F, const double* C, const double* R, const double* A, int32_t M, int32_t N,
                          int32_t nocc) {
-  const int64_t nn = int64_t{N} * N;
-  double* D = mem_take(nn + 2 * int64_t{M});
-  double* g = D + nn;
-  double* c = g + M;
-  gemm(true, false, N, N, nocc, 1.0, C, C, 0.0, D);
-  gemm(false, false, 1, M, nn, 1.0, D, R, 0.0, g);
-  gemm(false, false, 1, M, M, 1.0, g, A, 0.0, c);
-  gemm(false, false, nn, 1, M, 1.0, R, c, 1.0, F);
-  mem_release(D);
+  add_fitted_jk(F, C, R, A, M, N, nocc, true, 0.5);  // the build's J is 2 J(D)
 }
 
 void oo_ri_r_subtract_exchange(double* F, const double* C, const double* R, const double* A, int32_t M,
                                int32_t N, int32_t nocc) {
-  const int64_t nm = int64_t{N} * M;
-  double* E = mem_take(2 * nm);
-  double* EA = E + nm;
-  for (int32_t i = 0; i < nocc; ++i) {
-    gemm(false, false, 1, nm, N, 1.0, C + int64_t{i} * N, R, 0.0, E);
-    gemm(false, false, N, M, M, 1.0, E, A, 0.0, EA);
-    gemm(false, true, N, N, M, -1.0, EA, E, 1.0, F);
-  }
-  mem_release(E);
+  add_fitted_jk(F, C, R, A, M, N, nocc, false, 1.0);  // the build's K is -K(D)
 }
 
 int64_t oo_ri_r_cis_sigma_scratch(int32_t M, int32_t N, int32_t No, int32_t Nv) {

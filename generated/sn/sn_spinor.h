@@ -26,11 +26,18 @@ void oo_transform_two_index_complex(double* out, const double* F, const double* 
 // transformation above).
 void oo_backtransform_two_index_complex(const double* X, double* F, const double* C1, const double* C2, int32_t N,
                                         int32_t m1, int32_t m2);
-// out(p,q,r,s) = <pq||rs> with p and q conjugated; N^3 + N^2 + N complex
-// numbers of pool scratch.
+// out(p,q,r,s) = <pq||rs> with p and q conjugated, by complex matrix
+// products over batches of at most kSpinorBatch values of s; one pool block
+// of b (N^3 + N^2 m3) + m2 N complex numbers, b = min(m4, kSpinorBatch).
+constexpr int32_t kSpinorBatch = 8;
 void oo_transform_four_index_antisym_complex(double* out, const double* V, const double* C1, const double* C2,
                                              const double* C3, const double* C4, int32_t N, int32_t m1,
                                              int32_t m2, int32_t m3, int32_t m4);
+// The same by plain loops (the reference form); N^3 + N^2 + N complex
+// numbers of pool scratch.
+void oo_transform_four_index_antisym_complex_loops(double* out, const double* V, const double* C1,
+                                                   const double* C2, const double* C3, const double* C4,
+                                                   int32_t N, int32_t m1, int32_t m2, int32_t m3, int32_t m4);
 // Makes F diagonal inside the span of the m rows Cs; e receives the levels.
 void oo_canonicalize_block_complex(const double* F, double* Cs, double* e, int32_t N, int32_t m);
 // The pair rotations (i, a) in order, each by the exact unitary of X[i][a].
@@ -48,9 +55,15 @@ void oo_cisd_singles_from_doubles(double* R1, const double* T2, const double* Fo
                                   const double* Wvvvo, int32_t no, int32_t nv);
 void oo_cisd_doubles_from_singles(double* R2, const double* T1, const double* Fov, const double* Wvooo,
                                   const double* Wvvvo, int32_t no, int32_t nv);
+// Ladders, rings and Fock terms as complex matrix products; one pool block
+// of 3 (no nv)^2 + nv^2 complex numbers.
 void oo_cisd_doubles_from_doubles(double* R2, const double* T2, const double* Foo, const double* Fvv,
                                   const double* Woooo, const double* Wvovo, const double* Wvvvv, int32_t no,
                                   int32_t nv);
+// The same by plain loops (the reference form); no scratch.
+void oo_cisd_doubles_from_doubles_loops(double* R2, const double* T2, const double* Foo, const double* Fvv,
+                                        const double* Woooo, const double* Wvovo, const double* Wvvvv,
+                                        int32_t no, int32_t nv);
 
 // The steps on the records "ci_Snn", "ci_Hnn", "ci_Vnnnn" and the orbital
 // record; `energy` holds E_nuc on entry and the reference energy after. A

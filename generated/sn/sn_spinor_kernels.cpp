@@ -2,7 +2,10 @@
 // complete integral array, two- and four-index transformations,
 // canonicalisation, pair rotations, diagonal updates and the CISD residual
 // terms. Plain loop nests with the innermost loop on the index contiguous in
-// the arrays; every product is a full complex product.
+// the arrays; every product is a full complex product. The four-index
+// transformation and the doubles-from-doubles terms also have forms built on
+// matrix products (sn_spinor_products.cpp); the loop forms here are their
+// reference.
 #include <cmath>
 #include <complex>
 
@@ -94,9 +97,9 @@ void oo_backtransform_two_index_complex(const double* Xd, double* Fd, const doub
     }
 }
 
-void oo_transform_four_index_antisym_complex(double* outd, const double* Vd, const double* C1d, const double* C2d,
-                                             const double* C3d, const double* C4d, int32_t N, int32_t m1,
-                                             int32_t m2, int32_t m3, int32_t m4) {
+void oo_transform_four_index_antisym_complex_loops(double* outd, const double* Vd, const double* C1d,
+                                                   const double* C2d, const double* C3d, const double* C4d,
+                                                   int32_t N, int32_t m1, int32_t m2, int32_t m3, int32_t m4) {
   cd* out = Z(outd);
   const cd* V = Z(Vd);
   const cd *C1 = Z(C1d), *C2 = Z(C2d), *C3 = Z(C3d), *C4 = Z(C4d);
@@ -274,9 +277,9 @@ void oo_cisd_doubles_from_singles(double* R2d, const double* T1d, const double* 
         }
 }
 
-void oo_cisd_doubles_from_doubles(double* R2d, const double* T2d, const double* Food, const double* Fvvd,
-                                  const double* Wooood, const double* Wvovod, const double* Wvvvvd, int32_t no,
-                                  int32_t nv) {
+void oo_cisd_doubles_from_doubles_loops(double* R2d, const double* T2d, const double* Food, const double* Fvvd,
+                                        const double* Wooood, const double* Wvovod, const double* Wvvvvd, int32_t no,
+                                        int32_t nv) {
   cd* R2 = Z(R2d);
   const cd *T2 = Z(T2d), *Fvv = Z(Fvvd), *Woooo = Z(Wooood), *Wvovo = Z(Wvovod), *Wvvvv = Z(Wvvvvd);
   const cd* Foo = Food ? Z(Food) : nullptr;

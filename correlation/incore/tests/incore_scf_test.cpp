@@ -87,6 +87,18 @@ TEST(InCoreScf, FittedBuildersEqualDenseFittedContractions) {
     EXPECT_NEAR(J[i], Jr[i], kFitRounding);
     EXPECT_NEAR(K[i], Kr[i], kFitRounding);
   }
+  // The silent form, whole or one half at a time: the same numbers bit for
+  // bit, nothing printed, and a missing half left alone.
+  std::vector<double> Js(tri(n), 9.0), Ks(tri(n), 9.0);
+  EXPECT_EQ(printed([&] {
+              icci_fit_jk_ri_restricted(Js.data(), nullptr, Ca.data(), sys.B.data(), sys.Vinv.data(), n, na,
+                                        sys.nfit);
+              icci_fit_jk_ri_restricted(nullptr, Ks.data(), Ca.data(), sys.B.data(), sys.Vinv.data(), n, na,
+                                        sys.nfit);
+            }),
+            "");
+  EXPECT_EQ(Js, J);
+  EXPECT_EQ(Ks, K);
   icci_build_jk_ri_unrestricted(J.data(), K.data(), Kb.data(), Ca.data(), Cb.data(), sys.B.data(), sys.Vinv.data(),
                                 n, na, nb, sys.nfit);
   dense_jk(fitted, Dt, n, 1.0, &Jr, &unused);

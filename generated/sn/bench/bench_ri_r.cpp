@@ -1,6 +1,8 @@
 // Speed of the fitted-integral test path's column products at water
 // cc-pVDZ sizes (M 116, N 24, No 5, Nv 19) on random arrays: seconds per CIS
 // column and per CIS2 column, beside the matrix-multiply rate of the same run.
+// The counters are the multiply-adds of the products each column makes
+// (small Fock and orbital-level terms left out), per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,6 +32,27 @@ struct Arrays {
   const double* Cv() const { return C.data() + int64_t{No} * N; }
 };
 
+// The CIS product: fitted Coulomb term, then per occupied orbital the
+// exchange half transforms and the metric contraction.
+double cis_madds(const Arrays& a) {
+  const double M = a.M, N = a.N, o = a.No, v = a.Nv;
+  const double coulomb = 2 * N * N * M + M * M + o * N * v + N * N * o;
+  const double exchange = o * (2 * N * N * M + 2 * o * N * M + o * M * M);
+  return coulomb + exchange + 2 * o * v * (o + v) + o * N * v;
+}
+
+// The two second-order kernels: transforms, the metric contraction of the
+// (ia|m) block, and per pair of occupied orbitals the Nv x Nv x M products.
+double cis2_madds(const Arrays& a) {
+  const double M = a.M, N = a.N, o = a.No, v = a.Nv, vm = v * M;
+  const double ov = o * v, pairs = o * o;
+  const double transforms = o * N * N * M + ov * N * M, metric = ov * M * M;
+  const double second = transforms + metric + pairs * (7 * v * v * M + o * vm) + 2 * ov * M + o * (o * vm + o * vm);
+  const double coupling = transforms + o * o * N * M + v * N * N * M + v * v * N * M + metric +
+                          o * (v * vm + v * M * o) + pairs * (3 * v * v * M + vm + v * vm + o * vm);
+  return cis_madds(a) + second + coupling;
+}
+
 void BM_CisColumn(benchmark::State& state) {
   Arrays a;
   for (auto _ : state) {
@@ -37,6 +60,7 @@ void BM_CisColumn(benchmark::State& state) {
                                a.N, a.No, a.Nv);
     benchmark::DoNotOptimize(a.sigma.data());
   }
+  state.counters["madds"] = benchmark::Counter(cis_madds(a), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Cis2Column(benchmark::State& state) {
@@ -51,6 +75,7 @@ void BM_Cis2Column(benchmark::State& state) {
                                        a.A.data(), a.M, a.N, a.No, a.Nv);
     benchmark::DoNotOptimize(a.sigma.data());
   }
+  state.counters["madds"] = benchmark::Counter(cis2_madds(a), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

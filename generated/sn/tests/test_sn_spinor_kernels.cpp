@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generated/sn/sn_spinor.h"
+#include "generated/term_kernels/tests/test_generated_support.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -243,6 +244,83 @@ TEST(SpinorKernels, CisdResidualFollowsOrbitalPhases) {
         }
   EXPECT_GT(scale, 0.1);
   EXPECT_LT(worst, 1e-12 * scale);
+}
+
+
+// The matrix-product forms against the loop forms on random complex data:
+// unequal block sizes, more values of s than one batch holds, the
+// conjugated hole-ladder and ring integrals, and the Fock terms on and off.
+// Both must also leave the pool where they found it and touch nothing when
+// a block is empty.
+double worst_relative(const CVec& a, const CVec& b) {
+  double worst = 0.0, scale = 0.0;
+  for (size_t x = 0; x < a.size(); ++x) {
+    worst = std::max(worst, std::abs(a[x] - b[x]));
+    scale = std::max(scale, std::abs(b[x]));
+  }
+  return scale > 0.0 ? worst / scale : worst;
+}
+
+TEST(SpinorKernels, ProductFormsEqualTheLoopForms) {
+  struct Case {
+    int n, m1, m2, m3, m4;
+  };
+  for (const Case& c : {Case{5, 3, 4, 2, 5}, Case{11, 4, 7, 11, kSpinorBatch + 1}, Case{6, 6, 1, 3, 2}}) {
+    SCOPED_TRACE(c.n * 1000 + c.m4);
+    const CVec V = random_complex(static_cast<size_t>(c.n) * c.n * c.n * c.n, 31);
+    const CVec C1 = random_complex(static_cast<size_t>(c.m1) * c.n, 32), C2 = random_complex(static_cast<size_t>(c.m2) * c.n, 33),
+               C3 = random_complex(static_cast<size_t>(c.m3) * c.n, 34), C4 = random_complex(static_cast<size_t>(c.m4) * c.n, 35);
+    const size_t size = static_cast<size_t>(c.m1) * c.m2 * c.m3 * c.m4;
+    CVec fast(size, cd(7.0, 7.0)), slow(size, cd(-7.0, 3.0));
+    const int64_t batch = std::min(c.m4, kSpinorBatch), n2 = int64_t{c.n} * c.n;
+    gen_test::expect_pool_use(
+        [&] {
+          oo_transform_four_index_antisym_complex(D(fast), D(V), D(C1), D(C2), D(C3), D(C4), c.n, c.m1, c.m2, c.m3,
+                                                  c.m4);
+        },
+        2 * (batch * (n2 * c.n + n2 * c.m3) + int64_t{c.m2} * c.n));
+    oo_transform_four_index_antisym_complex_loops(D(slow), D(V), D(C1), D(C2), D(C3), D(C4), c.n, c.m1, c.m2, c.m3,
+                                                  c.m4);
+    EXPECT_LT(worst_relative(fast, slow), 1e-12);
+  }
+  struct Sizes {
+    int no, nv;
+    bool fock;
+  };
+  for (const Sizes& z : {Sizes{3, 4, true}, Sizes{2, 5, false}, Sizes{4, 3, true}, Sizes{1, 6, true}}) {
+    SCOPED_TRACE(z.no * 100 + z.nv * 10 + z.fock);
+    const size_t nd = static_cast<size_t>(z.no) * z.no * z.nv * z.nv;
+    const CVec T = random_complex(nd, 41), Foo = random_complex(static_cast<size_t>(z.no) * z.no, 42),
+               Fvv = random_complex(static_cast<size_t>(z.nv) * z.nv, 43),
+               Woooo = random_complex(static_cast<size_t>(z.no) * z.no * z.no * z.no, 44),
+               Wvovo = random_complex(nd, 45), Wvvvv = random_complex(static_cast<size_t>(z.nv) * z.nv * z.nv * z.nv, 46);
+    const CVec start = random_complex(nd, 47);
+    CVec fast = start, slow = start;
+    const double* foo = z.fock ? D(Foo) : nullptr;
+    const int64_t ov = int64_t{z.no} * z.nv;
+    gen_test::expect_pool_use(
+        [&] { oo_cisd_doubles_from_doubles(D(fast), D(T), foo, D(Fvv), D(Woooo), D(Wvovo), D(Wvvvv), z.no, z.nv); },
+        2 * (3 * ov * ov + int64_t{z.nv} * z.nv));
+    oo_cisd_doubles_from_doubles_loops(D(slow), D(T), foo, D(Fvv), D(Woooo), D(Wvovo), D(Wvvvv), z.no, z.nv);
+    CVec df(nd), ds(nd);
+    for (size_t x = 0; x < nd; ++x) {
+      df[x] = fast[x] - start[x];
+      ds[x] = slow[x] - start[x];
+    }
+    EXPECT_GT(worst_relative(ds, CVec(nd, 0.0)), 0.1);
+    EXPECT_LT(worst_relative(df, ds), 1e-12);
+  }
+  // Empty blocks: nothing is written and no scratch is taken.
+  CVec sentinel(4, cd(5.0, -5.0));
+  const CVec V = random_complex(16, 51), C = random_complex(4, 52);
+  gen_test::expect_pool_use(
+      [&] {
+        oo_transform_four_index_antisym_complex(D(sentinel), D(V), D(C), D(C), D(C), D(C), 2, 2, 0, 1, 1);
+        oo_cisd_doubles_from_doubles(D(sentinel), D(C), D(C), D(C), D(C), D(C), D(C), 0, 2);
+        oo_cisd_doubles_from_doubles(D(sentinel), D(C), D(C), D(C), D(C), D(C), D(C), 2, 0);
+      },
+      0);
+  for (const cd& z : sentinel) EXPECT_EQ(z, cd(5.0, -5.0));
 }
 
 }  // namespace
