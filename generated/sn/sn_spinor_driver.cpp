@@ -189,7 +189,9 @@ void oo_spinor_mp2(const char* S, const char* H, const char* V, const char* orbi
   correlation_blocks(a, Foo, nullptr, Fvv, Nc, No, N);
   const double* Co = a.C + 2 * int64_t{Nc} * N;
   const double* Cv = Co + 2 * int64_t{No} * N;
-  oo_transform_four_index_antisym_complex(W, a.V, Cv, Cv, Co, Co, N, Nv, Nv, No, No);
+  // The transformations run as loops: the complex products of the other
+  // form are slower at these sizes (vvvv at N = 48: 1.74 against 1.09 s).
+  oo_transform_four_index_antisym_complex_loops(W, a.V, Cv, Cv, Co, Co, N, Nv, Nv, No, No);
   check_denominators(Foo, Fvv, No, Nv, true, "MP2");
   vec_fill(T, 0.0, 2 * nd);
   oo_update_doubles_complex(T, W, Foo, Fvv, No, Nv);
@@ -224,12 +226,13 @@ void oo_spinor_cisd(const char* S, const char* H, const char* V, const char* orb
   correlation_blocks(a, Foo, Fov, Fvv, Nc, No, N);
   const double* Co = a.C + 2 * int64_t{Nc} * N;
   const double* Cv = Co + 2 * int64_t{No} * N;
-  oo_transform_four_index_antisym_complex(Wvvoo, a.V, Cv, Cv, Co, Co, N, Nv, Nv, No, No);
-  oo_transform_four_index_antisym_complex(Woooo, a.V, Co, Co, Co, Co, N, No, No, No, No);
-  oo_transform_four_index_antisym_complex(Wvovo, a.V, Cv, Co, Cv, Co, N, Nv, No, Nv, No);
-  oo_transform_four_index_antisym_complex(Wvvvv, a.V, Cv, Cv, Cv, Cv, N, Nv, Nv, Nv, Nv);
-  oo_transform_four_index_antisym_complex(Wvooo, a.V, Cv, Co, Co, Co, N, Nv, No, No, No);
-  oo_transform_four_index_antisym_complex(Wvvvo, a.V, Cv, Cv, Cv, Co, N, Nv, Nv, Nv, No);
+  // Loops, as for MP2 above.
+  oo_transform_four_index_antisym_complex_loops(Wvvoo, a.V, Cv, Cv, Co, Co, N, Nv, Nv, No, No);
+  oo_transform_four_index_antisym_complex_loops(Woooo, a.V, Co, Co, Co, Co, N, No, No, No, No);
+  oo_transform_four_index_antisym_complex_loops(Wvovo, a.V, Cv, Co, Cv, Co, N, Nv, No, Nv, No);
+  oo_transform_four_index_antisym_complex_loops(Wvvvv, a.V, Cv, Cv, Cv, Cv, N, Nv, Nv, Nv, Nv);
+  oo_transform_four_index_antisym_complex_loops(Wvooo, a.V, Cv, Co, Co, Co, N, Nv, No, No, No);
+  oo_transform_four_index_antisym_complex_loops(Wvvvo, a.V, Cv, Cv, Cv, Co, N, Nv, Nv, Nv, No);
   check_denominators(Foo, Fvv, No, Nv, true, "CISD");
   vec_fill(T2, 0.0, 2 * nd);
   oo_update_doubles_complex(T2, Wvvoo, Foo, Fvv, No, Nv);
