@@ -37,6 +37,10 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
 void gk_s_ip_t1_dressed_blocks(double* Foo_d, double* Fov_d, double* Fvv_d, double* Fvo_d, double* Rooo_x, double* Rvooo_x, double* Roooo_d, double* Rvovo_d, double* Rvvvo_d, const double* T1, const double* Foo, const double* Fvo, const double* Fvv, const double* Roooo, const double* Rvooo, const double* Rvvoo, const double* Rvovo, const double* Rvvvo, int32_t No, int32_t Nv);
 void gk_s_ip_s2_x1t2_fov(double* s2, const double* X2, const double* x1, const double* Fvo, double s, int32_t No, int32_t Nv);
 
+// ip_dressing_r
+void gk_r_ip_t1_dressed_blocks(double* Foo_d, double* Fov_d, double* Fvv_d, double* Fvo_d, double* Rooo_x, double* Rvooo_x, double* Roooo_d, double* Rvovo_d, double* Rvvoo_x, double* Rvvvo_d, const double* T1, const double* Foo, const double* Fvo, const double* Fvv, const double* Roooo, const double* Rvooo, const double* Rvvoo, const double* Rvovo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_r_ip_s2_x1t2_fov(double* s2, const double* X2, const double* x1, const double* Fvo, double s, int32_t No, int32_t Nv);
+
 // ip_sigma
 void gk_s_ip_s1_x1(double* s1, const double* x1, const double* Foo, int32_t No);
 void gk_u_ip_s1_x1(double* s1a, double* s1b, const double* x1a, const double* x1b, const double* Fooa, const double* Foob, int32_t Noa, int32_t Nob);
