@@ -3,7 +3,7 @@
 // the ground-state amplitudes) in the spin-orbital flavour at No 20, Nv 100
 // and the closed-shell flavour at No 10, Nv 50 (the same molecule), the
 // exact (singles-dressed) coupled-cluster sigma and its dressing in both
-// flavours (the closed-shell one also at No 20, Nv 100), the
+// flavours at No 10, Nv 50 and No 20, Nv 100, the
 // three-hole-two-particle and four-hole-three-particle diagonal blocks at
 // No 8, Nv 16, next to the matrix-multiply rate of the same run. Counters:
 // canonical sigma elements per second.
@@ -242,8 +242,8 @@ void BM_S4X4(benchmark::State& state) {
 BENCHMARK(BM_MultiplyBlocked)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCisdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCcsdsdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressBlocksS)->Args({20, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SigmaDressedCcsdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressBlocksS)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaDressedCcsdIS)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressBlocksR)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaDressedCcsdIR)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCisdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
