@@ -26,99 +26,6 @@ double ip_dot(const double* x, const double* y, int64_t m1, int64_t m2) {
   return vec_dot(x, y, m1) + 0.5 * vec_dot(x + m1, y + m1, m2);
 }
 
-// Spin orbitals of a closed shell: occupied i alpha is i, i beta No + i;
-// virtual a alpha is a, a beta Nv + a.
-struct SpinImage {
-  int32_t no, nv;  // spatial counts
-  int64_t so() const { return 2 * int64_t{no}; }
-  int64_t sv() const { return 2 * int64_t{nv}; }
-};
-
-// S(p,q,r,s) = [p~r][q~s] A(p,q,r,s) - [p~s][q~r] B(p,q,s,r) over spin
-// orbitals of the index classes `cls` ("oooo", "vvvo", ...; o or v per
-// index), with A and B spatial accessors taking the spatial indices of the
-// four positions and ~ equal spin.
-template <class A, class B>
-void antisymmetrised_image(double* S, const char* cls, const SpinImage& m, A&& a, B&& b) {
-  int64_t ext[4], spatial[4];
-  for (int k = 0; k < 4; ++k) ext[k] = cls[k] == 'o' ? m.so() : m.sv(), spatial[k] = cls[k] == 'o' ? m.no : m.nv;
-  int64_t pos = 0;
-  for (int64_t l = 0; l < ext[3]; ++l)
-    for (int64_t k = 0; k < ext[2]; ++k)
-      for (int64_t j = 0; j < ext[1]; ++j)
-        for (int64_t i = 0; i < ext[0]; ++i, ++pos) {
-          const int64_t idx[4] = {i, j, k, l};
-          int64_t x[4], spin[4];
-          for (int q = 0; q < 4; ++q) x[q] = idx[q] % spatial[q], spin[q] = idx[q] / spatial[q];
-          double v = 0.0;
-          if (spin[0] == spin[2] && spin[1] == spin[3]) v += a(x[0], x[1], x[2], x[3]);
-          if (spin[0] == spin[3] && spin[1] == spin[2]) v -= b(x[0], x[1], x[3], x[2]);
-          S[pos] = v;
-        }
-}
-
-// A spin-diagonal image of a two-index spatial block of n1 x n2.
-void two_index_image(double* S, const double* F, int64_t n1, int64_t n2) {
-  for (int64_t j = 0; j < 2 * n2; ++j)
-    for (int64_t i = 0; i < 2 * n1; ++i)
-      S[i + 2 * n1 * j] = (i / n1 == j / n2) ? F[i % n1 + n1 * (j % n2)] : 0.0;
-}
-
-// The spin-orbital blocks (Rvvvv left out) of the plain spatial blocks,
-// <pq||rs> = <pq|rs> - <pq|sr> with <pq|rs> = (pr|qs).
-void spin_orbital_blocks(const SpinImage& m, double* const* R, double* const* S) {
-  const int64_t o = m.no, v = m.nv;
-  auto at = [](const double* X, int64_t n0, int64_t n1, int64_t n2) {
-    return [=](int64_t p, int64_t q, int64_t r, int64_t s) { return X[p + n0 * (q + n1 * (r + n2 * s))]; };
-  };
-  two_index_image(S[kG9oo], R[kG9oo], o, o);
-  two_index_image(S[kG9vo], R[kG9vo], v, o);
-  two_index_image(S[kG9vv], R[kG9vv], v, v);
-  const auto oooo = at(R[kG9oooo], o, o, o), vooo = at(R[kG9vooo], v, o, o), vvoo = at(R[kG9vvoo], v, v, o),
-             vovo = at(R[kG9vovo], v, o, v), vvvo = at(R[kG9vvvo], v, v, v);
-  antisymmetrised_image(S[kG9oooo], "oooo", m, oooo, oooo);
-  antisymmetrised_image(S[kG9vooo], "vooo", m, vooo, vooo);
-  antisymmetrised_image(S[kG9vvoo], "vvoo", m, vvoo, vvoo);
-  // <ai|jb> = <ab|ji>; <ab|ic> = <ba|ci>.
-  antisymmetrised_image(S[kG9vovo], "vovo", m, vovo,
-                        [&](int64_t a, int64_t i, int64_t j, int64_t b) { return vvoo(a, b, j, i); });
-  antisymmetrised_image(S[kG9vvvo], "vvvo", m, vvvo,
-                        [&](int64_t a, int64_t b, int64_t i, int64_t c) { return vvvo(b, a, c, i); });
-}
-
-// Spin-orbital images of closed-shell amplitudes: T1 on both spins, T2 the
-// mixed-spin amplitude T2(a,b,i,j) (a, i alpha; b, j beta) antisymmetrised.
-void spin_orbital_amplitudes(const SpinImage& m, const double* T1, const double* T2, double* S1, double* S2) {
-  const int64_t o = m.no, v = m.nv;
-  two_index_image(S1, T1, v, o);
-  auto t2 = [=](int64_t a, int64_t b, int64_t i, int64_t j) { return T2[a + v * (b + v * (i + o * j))]; };
-  antisymmetrised_image(S2, "vvoo", m, t2, t2);
-}
-
-// The closed-shell vector as its alpha-hole spin-orbital image and back.
-void spin_orbital_vector(const SpinImage& m, const double* x1, const double* x2, double* y1, double* y2) {
-  const int64_t o = m.no, v = m.nv, so = m.so(), sv = m.sv();
-  vec_fill(y1, 0.0, so);
-  vec_copy(y1, x1, o);
-  vec_fill(y2, 0.0, sv * so * so);
-  for (int64_t j = 0; j < o; ++j)
-    for (int64_t i = 0; i < o; ++i)
-      for (int64_t a = 0; a < v; ++a) {
-        const double x = x2[a + v * (i + o * j)];
-        y2[a + sv * (i + so * j)] = x - x2[a + v * (j + o * i)];      // all alpha
-        y2[(v + a) + sv * ((o + i) + so * j)] = x;                    // beta particle and hole i, hole j alpha
-        y2[(v + a) + sv * (j + so * (o + i))] = -x;
-      }
-}
-
-void closed_shell_sigma(const SpinImage& m, const double* y1, const double* y2, double* s1, double* s2) {
-  const int64_t o = m.no, v = m.nv, so = m.so(), sv = m.sv();
-  vec_copy(s1, y1, o);
-  for (int64_t j = 0; j < o; ++j)
-    for (int64_t i = 0; i < o; ++i)
-      for (int64_t a = 0; a < v; ++a) s2[a + v * (i + o * j)] = y2[(v + a) + sv * ((o + i) + so * j)];
-}
-
 // The history of one state's DIIS: up to `cap` pairs of a vector and its
 // residual (length n each) in cyclic slots, the packed matrix of residual
 // products and the weights, in one pool block.
@@ -499,26 +406,18 @@ void gen_r_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
   const char* const label = "CCSDSDI";
   constexpr int32_t kPasses = 128, kPairs = 16;
   gen_frame_header(label);
-  const SpinImage m{no, nv};
-  const int32_t so = 2 * no, sv = 2 * nv;
   const int64_t o = no, v = nv, m1 = o, m2 = v * o * o, L = m1 + m2;
-  const int64_t n1 = o * v, n2 = n1 * n1, sm1 = so, sm2 = int64_t{sv} * so * so;
+  const int64_t n1 = o * v, n2 = n1 * n1;
 
-  // First block: the nine spatial blocks (Rvvvv left out), T1, T2, their
-  // spin-orbital images, the dressed blocks, X, S, and the spin-orbital
-  // vector and sigma.
-  int64_t size9[kG9Count], ssize9[kG9Count];
+  // First block: the nine spatial blocks (Rvvvv left out), T1, T2, the
+  // closed-shell dressed blocks, X and S.
+  int64_t size9[kG9Count];
   gen_block9_sizes(no, nv, size9);
-  gen_block9_sizes(so, sv, ssize9);
-  size9[kG9vvvv] = ssize9[kG9vvvv] = 0;
-  int64_t bare = 0, sbare = 0;
-  for (int k = 0; k < kG9Count; ++k) bare += size9[k], sbare += ssize9[k];
-  const int64_t st1 = int64_t{sv} * so, st2 = st1 * st1;
-  GenPoolCarver pool = gen_frame_take(bare + n1 + n2 + sbare + st1 + st2 + s_ip_dressed_size(so, sv) + 2 * L +
-                                          2 * (sm1 + sm2),
-                                      label);
+  size9[kG9vvvv] = 0;
+  int64_t bare = 0;
+  for (int k = 0; k < kG9Count; ++k) bare += size9[k];
+  GenPoolCarver pool = gen_frame_take(bare + n1 + n2 + r_ip_dressed_size(no, nv) + 2 * L, label);
   double* R9[kG9Count];
-  double* S9[kG9Count];
   gen_carve(pool.take(bare), size9, kG9Count, R9);
   for (int k = 0; k < kG9Count; ++k)
     if (size9[k] > 0) gen_read_array(blocks[k], R9[k], size9[k]);
@@ -526,18 +425,11 @@ void gen_r_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
   double* T2 = pool.take(n2);
   gen_read_array(tvo, T1, n1);
   gen_read_array(tvvoo, T2, n2);
-  gen_carve(pool.take(sbare), ssize9, kG9Count, S9);
-  double* ST1 = pool.take(st1);
-  double* ST2 = pool.take(st2);
-  spin_orbital_blocks(m, R9, S9);
-  spin_orbital_amplitudes(m, T1, T2, ST1, ST2);
-  double* store = pool.take(s_ip_dressed_size(so, sv));
-  const SIpDressed d = s_ip_dress(store, ST1, S9[kG9oo], S9[kG9vo], S9[kG9vv], S9[kG9oooo], S9[kG9vooo],
-                                  S9[kG9vvoo], S9[kG9vovo], S9[kG9vvvo], so, sv);
+  double* store = pool.take(r_ip_dressed_size(no, nv));
+  const RIpDressed d = r_ip_dress(store, T1, R9[kG9oo], R9[kG9vo], R9[kG9vv], R9[kG9oooo], R9[kG9vooo],
+                                  R9[kG9vvoo], R9[kG9vovo], R9[kG9vvvo], no, nv);
   double* X = pool.take(L);
   double* S = pool.take(L);
-  double* Y = pool.take(sm1 + sm2);
-  double* G = pool.take(sm1 + sm2);
   const double *Foo = R9[kG9oo], *Fvv = R9[kG9vv];
   auto dot = [&](const double* x, const double* y) {
     double a = 0.0, b = 0.0;
@@ -563,9 +455,7 @@ void gen_r_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
   double E = 0.0;
   bool converged = false;
   for (int32_t pass = 0; pass < kPasses; ++pass) {
-    spin_orbital_vector(m, X, X + m1, Y, Y + sm1);
-    s_ip_ccsd_sigma(G, G + sm1, Y, Y + sm1, d, ST2, S9[kG9vvoo], so, sv);
-    closed_shell_sigma(m, G, G + sm1, S, S + m1);
+    r_ip_ccsd_sigma(S, S + m1, X, X + m1, d, T2, R9[kG9vvoo], no, nv);
     if (residual_step(X, S, L, dot, pass, &E) <= threshold) {
       converged = true;
       break;

@@ -29,4 +29,23 @@ SIpDressed s_ip_dress(double* store, const double* T1, const double* Foo, const 
 void s_ip_ccsd_sigma(double* s1, double* s2, const double* x1, const double* x2, const SIpDressed& d,
                      const double* T2, const double* Rvvoo, int32_t No, int32_t Nv);
 
+// The closed-shell form for the alpha-hole doublet: spatial dressed blocks
+// (with the exchange partner of the vovo block, which the dressing no longer
+// ties to it), x1(i) and x2(a,i,j) as in the other closed-shell ionised
+// kernels, T2 the mixed-spin doubles. Its sigma equals the spin-orbital
+// sigma on the closed-shell images of its arrays.
+struct RIpDressed {
+  double *foo, *fov, *fvv, *fvo, *rooo_x, *rvooo_x, *roooo, *rvovo, *rvvvo, *rvvoo_x;
+  double e_singles = 0.0;
+};
+
+int64_t r_ip_dressed_size(int32_t No, int32_t Nv);
+
+RIpDressed r_ip_dress(double* store, const double* T1, const double* Foo, const double* Fvo, const double* Fvv,
+                      const double* Roooo, const double* Rvooo, const double* Rvvoo, const double* Rvovo,
+                      const double* Rvvvo, int32_t No, int32_t Nv);
+
+void r_ip_ccsd_sigma(double* s1, double* s2, const double* x1, const double* x2, const RIpDressed& d,
+                     const double* T2, const double* Rvvoo, int32_t No, int32_t Nv);
+
 }  // namespace kelvane

@@ -18,20 +18,6 @@ struct Dims {
   int64_t vvvo(int64_t a, int64_t b, int64_t c, int64_t i) const { return a + v * (b + v * (c + v * i)); }
 };
 
-// Same-spin image of a closed-shell four-index array: X(p,q,r,t) minus the
-// element with the first two indices exchanged (dims n0 x n0 x n2 x n3), or,
-// with `last`, with the last two exchanged (n2 = n3).
-void antisymmetrised(double* out, const double* X, int64_t n0, int64_t n1, int64_t n2, int64_t n3, bool last) {
-  for (int64_t t = 0; t < n3; ++t)
-    for (int64_t r = 0; r < n2; ++r)
-      for (int64_t q = 0; q < n1; ++q)
-        for (int64_t p = 0; p < n0; ++p) {
-          const int64_t at = p + n0 * (q + n1 * (r + n2 * t));
-          const int64_t ex = last ? p + n0 * (q + n1 * (t + n2 * r)) : q + n0 * (p + n1 * (r + n2 * t));
-          out[at] = X[at] - X[ex];
-        }
-}
-
 void print_labelled(const char* label, const double* M, int64_t rows, int64_t cols) {
   std::printf("%s\n", label);
   vec_print_matrix(M, static_cast<int32_t>(rows), static_cast<int32_t>(cols), 0);
@@ -180,45 +166,6 @@ void gk_r_ip_s2_x2t1(double* s2, const double* T1, const double* x2, const doubl
         out[a] += s * t;
       }
     }
-  mem_hook(block, 0, -1);
-}
-
-void gk_r_ip_s2_x2t2(double* s2, const double* X2, const double* y2, const double* Rvvoo, double s, int32_t No,
-                     int32_t Nv) {
-  const int64_t o = No, v = Nv, n2 = v * v * o * o, n1 = v * o * o;
-  double* const block = static_cast<double*>(mem_hook(nullptr, 8 * (2 * n2 + 5 * n1), 1));
-  double* const x2aa = block;      // X2 - X2~
-  double* const vaa = x2aa + n2;   // Rvvoo antisymmetrised
-  double* const y2aa = vaa + n2;   // y2 minus y2 with its holes exchanged
-  double* const zero = y2aa + n1;  // the beta-hole sector
-  double* const waste = zero + n1;  // s2aa, s2bb, s2ab
-  antisymmetrised(x2aa, X2, v, v, o, o, false);
-  antisymmetrised(vaa, Rvvoo, v, v, o, o, false);
-  for (int64_t j = 0; j < o; ++j)
-    for (int64_t i = 0; i < o; ++i)
-      for (int64_t a = 0; a < v; ++a) y2aa[a + v * (i + o * j)] = y2[a + v * (i + o * j)] - y2[a + v * (j + o * i)];
-  for (int64_t p = 0; p < 4 * n1; ++p) zero[p] = 0.0;
-  gk_u_ip_s2_x2t2(waste, waste + n1, waste + 2 * n1, s2, x2aa, x2aa, X2, y2aa, zero, zero, y2, vaa, vaa, Rvvoo, s, No,
-                  No, Nv, Nv);
-  mem_hook(block, 0, -1);
-}
-
-void gk_r_ip_s2_x1t2(double* s2, const double* X2, const double* x1, const double* Fvo, const double* Rvooo,
-                     const double* Rvvvo, double s, int32_t No, int32_t Nv) {
-  const int64_t o = No, v = Nv, n2 = v * v * o * o, n1 = v * o * o;
-  double* const block =
-      static_cast<double*>(mem_hook(nullptr, 8 * (n2 + v * o * o * o + v * v * v * o + o + 3 * n1), 1));
-  double* const x2aa = block;              // X2 - X2~
-  double* const ooo = x2aa + n2;           // Rvooo antisymmetrised in its last pair
-  double* const vvo = ooo + v * o * o * o;  // Rvvvo antisymmetrised in its first pair
-  double* const x1b = vvo + v * v * v * o;  // the beta-hole sector
-  double* const waste = x1b + o;           // s2aa, s2bb, s2ab
-  antisymmetrised(x2aa, X2, v, v, o, o, false);
-  antisymmetrised(ooo, Rvooo, v, o, o, o, true);
-  antisymmetrised(vvo, Rvvvo, v, v, v, o, false);
-  for (int64_t i = 0; i < o; ++i) x1b[i] = 0.0;
-  gk_u_ip_s2_x1t2(waste, waste + n1, waste + 2 * n1, s2, x2aa, x2aa, X2, x1, x1b, Fvo, Fvo, ooo, ooo, Rvooo, Rvooo,
-                  vvo, vvo, Rvvvo, Rvvvo, s, No, No, Nv, Nv);
   mem_hook(block, 0, -1);
 }
 

@@ -21,6 +21,10 @@ void gk_r_ip_s1_x1t2(double* s1, const double* X2, const double* x1, const doubl
 void gk_s_ip_s2_x1t2(double* s2, const double* X2, const double* x1, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 void gk_u_ip_s2_x1t2(double* s2aa, double* s2bb, double* s2ab, double* s2ba, const double* X2aa, const double* X2bb, const double* X2ab, const double* x1a, const double* x1b, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, double s, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 
+// ip_ccsd_r
+void gk_r_ip_s2_x2t2(double* s2, const double* X2, const double* y2, const double* Rvvoo, double s, int32_t No, int32_t Nv);
+void gk_r_ip_s2_x1t2(double* s2, const double* X2, const double* x1, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+
 // ip_couplings
 void gk_s_ip_s1_x3(double* s1, const double* x3, const double* Rvvoo, int32_t No, int32_t Nv);
 void gk_s_ip_s2_x3(double* s2, const double* x3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
@@ -36,6 +40,10 @@ void gk_s_ip_s4_x4(double* s4, const double* x4, const double* Foo, const double
 // ip_dressing
 void gk_s_ip_t1_dressed_blocks(double* Foo_d, double* Fov_d, double* Fvv_d, double* Fvo_d, double* Rooo_x, double* Rvooo_x, double* Roooo_d, double* Rvovo_d, double* Rvvvo_d, const double* T1, const double* Foo, const double* Fvo, const double* Fvv, const double* Roooo, const double* Rvooo, const double* Rvvoo, const double* Rvovo, const double* Rvvvo, int32_t No, int32_t Nv);
 void gk_s_ip_s2_x1t2_fov(double* s2, const double* X2, const double* x1, const double* Fvo, double s, int32_t No, int32_t Nv);
+
+// ip_dressing_r
+void gk_r_ip_t1_dressed_blocks(double* Foo_d, double* Fov_d, double* Fvv_d, double* Fvo_d, double* Rooo_x, double* Rvooo_x, double* Roooo_d, double* Rvovo_d, double* Rvvoo_x, double* Rvvvo_d, const double* T1, const double* Foo, const double* Fvo, const double* Fvv, const double* Roooo, const double* Rvooo, const double* Rvvoo, const double* Rvovo, const double* Rvvvo, int32_t No, int32_t Nv);
+void gk_r_ip_s2_x1t2_fov(double* s2, const double* X2, const double* x1, const double* Fvo, double s, int32_t No, int32_t Nv);
 
 // ip_sigma
 void gk_s_ip_s1_x1(double* s1, const double* x1, const double* Foo, int32_t No);

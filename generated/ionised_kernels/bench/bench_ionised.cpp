@@ -2,6 +2,8 @@
 // CCSDSD(I) sigma (the configuration-interaction terms plus the terms with
 // the ground-state amplitudes) in the spin-orbital flavour at No 20, Nv 100
 // and the closed-shell flavour at No 10, Nv 50 (the same molecule), the
+// exact (singles-dressed) coupled-cluster sigma and its dressing in both
+// flavours at No 10, Nv 50 and No 20, Nv 100, the
 // three-hole-two-particle and four-hole-three-particle diagonal blocks at
 // No 8, Nv 16, next to the matrix-multiply rate of the same run. Counters:
 // canonical sigma elements per second.
@@ -132,41 +134,64 @@ void r_sigma(benchmark::State& state, bool cc) {
       benchmark::Counter(double(o) + double(v) * o * o, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The exact spin-orbital coupled-cluster sigma: the dressing of the blocks
-// (once per ground state) and one sigma on the dressed blocks.
-void BM_DressBlocksS(benchmark::State& state) {
+// The exact coupled-cluster sigma: the dressing of the blocks (once per
+// ground state) and one sigma on the dressed blocks, spin-orbital or
+// closed-shell (`closed`).
+template <bool closed>
+auto dress(double* store, const Vec& t1, const Blocks& b, int32_t no, int32_t nv) {
+  if constexpr (closed)
+    return kelvane::r_ip_dress(store, t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
+                               b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
+  else
+    return kelvane::s_ip_dress(store, t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
+                               b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
+}
+
+template <bool closed>
+int64_t dressed_size(int32_t no, int32_t nv) {
+  return closed ? kelvane::r_ip_dressed_size(no, nv) : kelvane::s_ip_dressed_size(no, nv);
+}
+
+template <bool closed>
+void dress_blocks(benchmark::State& state) {
   ensure_pool();
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
   const int64_t o = no, v = nv;
   const Blocks b = random_blocks(o, v, false);
   const Vec t1 = random_array(v * o, 13);
-  Vec store(kelvane::s_ip_dressed_size(no, nv));
+  Vec store(dressed_size<closed>(no, nv));
   for (auto _ : state) {
-    kelvane::s_ip_dress(store.data(), t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
-                        b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
+    dress<closed>(store.data(), t1, b, no, nv);
     benchmark::DoNotOptimize(store.data());
   }
 }
 
-void BM_SigmaDressedCcsdIS(benchmark::State& state) {
+template <bool closed>
+void dressed_sigma(benchmark::State& state) {
   ensure_pool();
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
   const int64_t o = no, v = nv;
   const Blocks b = random_blocks(o, v, false);
   const Vec x1 = random_array(o, 11), x2 = random_array(v * o * o, 12), t1 = random_array(v * o, 13),
             t2 = random_array(v * v * o * o, 14);
-  Vec store(kelvane::s_ip_dressed_size(no, nv)), s1(o), s2(v * o * o);
-  const kelvane::SIpDressed d =
-      kelvane::s_ip_dress(store.data(), t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
-                          b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
+  Vec store(dressed_size<closed>(no, nv)), s1(o), s2(v * o * o);
+  const auto d = dress<closed>(store.data(), t1, b, no, nv);
   for (auto _ : state) {
-    kelvane::s_ip_ccsd_sigma(s1.data(), s2.data(), x1.data(), x2.data(), d, t2.data(), b.rvvoo.data(), no, nv);
+    if constexpr (closed)
+      kelvane::r_ip_ccsd_sigma(s1.data(), s2.data(), x1.data(), x2.data(), d, t2.data(), b.rvvoo.data(), no, nv);
+    else
+      kelvane::s_ip_ccsd_sigma(s1.data(), s2.data(), x1.data(), x2.data(), d, t2.data(), b.rvvoo.data(), no, nv);
     benchmark::DoNotOptimize(s1.data());
     benchmark::DoNotOptimize(s2.data());
   }
-  state.counters["elements"] =
-      benchmark::Counter(double(o) + double(v) * o * (o - 1) / 2, benchmark::Counter::kIsIterationInvariantRate);
+  const double canonical = closed ? double(v) * o * o : double(v) * o * (o - 1) / 2;
+  state.counters["elements"] = benchmark::Counter(double(o) + canonical, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_DressBlocksS(benchmark::State& state) { dress_blocks<false>(state); }
+void BM_DressBlocksR(benchmark::State& state) { dress_blocks<true>(state); }
+void BM_SigmaDressedCcsdIS(benchmark::State& state) { dressed_sigma<false>(state); }
+void BM_SigmaDressedCcsdIR(benchmark::State& state) { dressed_sigma<true>(state); }
 
 void BM_SigmaCisdIS(benchmark::State& state) { s_sigma(state, false); }
 void BM_SigmaCcsdsdIS(benchmark::State& state) { s_sigma(state, true); }
@@ -217,8 +242,10 @@ void BM_S4X4(benchmark::State& state) {
 BENCHMARK(BM_MultiplyBlocked)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCisdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCcsdsdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressBlocksS)->Args({20, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SigmaDressedCcsdIS)->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressBlocksS)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaDressedCcsdIS)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressBlocksR)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaDressedCcsdIR)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCisdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCcsdsdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_S3X3)->Args({8, 16})->Unit(benchmark::kMillisecond);

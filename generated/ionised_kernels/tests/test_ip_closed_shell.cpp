@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "generated/ionised_kernels/ccsd_ionised_row.h"
 #include "generated/ionised_kernels/closed_shell_ionised.h"
 #include "generated/ionised_kernels/tests/ip_test_support.h"
 #include "generated/term_kernels/tests/test_generated_support.h"
@@ -119,6 +120,59 @@ TEST(IonisedClosedShell, PrintsEightLabelledMatrices) {
       for (double e : r2) EXPECT_EQ(e, 0.0);
     }
   }
+}
+
+// The closed-shell coupled-cluster sigma on the closed-shell dressing equals
+// the spin-orbital sigma on the spin-orbital dressing of the images, for
+// singles and doubles that solve nothing (the singles energy included).
+TEST(IonisedClosedShell, DressedCcsdSigmaEqualsSpinOrbital) {
+  for (const auto& [no, nv] : {std::pair{3, 4}, std::pair{2, 3}, std::pair{1, 2}, std::pair{4, 2}}) {
+    ClosedCase c = closed_case(no, nv, 191);
+    const Vec T2 = pair_symmetrized(random_values(int64_t{nv} * nv * no * no, 7), no, nv);
+    const Vec x1 = random_values(no, 8);
+    const int so = c.sys.no, sv = c.sys.nv;
+    const Vec ts = s_singles(u_from_r_singles(c.t1), c.sh), Ts = s_doubles(u_from_r_doubles(T2, no, nv), c.sh);
+    const auto xs = s_ionised(u_from_r_ionised(x1, c.x2, no, nv), c.sh);
+    Vec sstore(s_ip_dressed_size(so, sv)), rstore(r_ip_dressed_size(no, nv));
+    const MoBlockSet &bs = c.bs, &br = c.br;
+    const SIpDressed ds = s_ip_dress(sstore.data(), ts.data(), bs.foo.data(), bs.fvo.data(), bs.fvv.data(),
+                                     bs.roooo.data(), bs.rvooo.data(), bs.rvvoo.data(), bs.rvovo.data(),
+                                     bs.rvvvo.data(), so, sv);
+    const RIpDressed dr = r_ip_dress(rstore.data(), c.t1.data(), br.foo.data(), br.fvo.data(), br.fvv.data(),
+                                     br.roooo.data(), br.rvooo.data(), br.rvvoo.data(), br.rvovo.data(),
+                                     br.rvvvo.data(), no, nv);
+    EXPECT_NEAR(dr.e_singles, ds.e_singles, 1e-12);
+    Vec s1(so), s2(xs.second.size()), r1(no), r2(c.x2.size());
+    s_ip_ccsd_sigma(s1.data(), s2.data(), xs.first.data(), xs.second.data(), ds, Ts.data(), bs.rvvoo.data(), so, sv);
+    const int64_t free_before = gen_test::pool_query('m');
+    r_ip_ccsd_sigma(r1.data(), r2.data(), x1.data(), c.x2.data(), dr, T2.data(), br.rvvoo.data(), no, nv);
+    EXPECT_EQ(gen_test::pool_query('m'), free_before);
+    const auto want = s_ionised(u_from_r_ionised(r1, r2, no, nv), c.sh);
+    EXPECT_LT(max_gap(s1, want.first), 1e-10) << "no " << no << " nv " << nv;
+    EXPECT_LT(max_gap(s2, want.second), 1e-10) << "no " << no << " nv " << nv;
+  }
+}
+
+// The closed-shell dressing and Fock half take one pool block each, sized
+// as stated, and give it back; with no occupied or no virtual orbitals
+// they write nothing past their (empty) outputs.
+TEST(IonisedClosedShell, DressingPoolUse) {
+  const int no = 3, nv = 4;
+  const ClosedCase c = closed_case(no, nv, 193);
+  const int64_t vo = int64_t{nv} * no;
+  Vec store(r_ip_dressed_size(no, nv)), s2(vo * no, 0.0);
+  const Vec T2 = random_values(vo * vo, 9), x1 = random_values(no, 10);
+  const MoBlockSet& b = c.br;
+  gen_test::expect_pool_use(
+      [&] {
+        r_ip_dress(store.data(), c.t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
+                   b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
+      },
+      no * no + nv * nv + 2 * vo * vo);
+  gen_test::expect_pool_use(
+      [&] { gk_r_ip_s2_x1t2_fov(s2.data(), T2.data(), x1.data(), b.fvo.data(), 1.0, no, nv); }, nv);
+  EXPECT_EQ(r_ip_dressed_size(0, 5), 25);
+  EXPECT_EQ(r_ip_dressed_size(4, 0), 16 + 256);
 }
 
 }  // namespace
