@@ -16,6 +16,9 @@
 #include "generated/higher_drivers/cisdsd.h"
 #include "generated/higher_drivers/cisdsd_closed.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
+#include "generated/quad_kernels/quad_kernels.h"
+#include "generated/quad_kernels/quad_products.h"
+#include "generated/variant_kernels/variant_kernels.h"
 
 namespace kelvane::higher_test {
 namespace {
@@ -58,6 +61,37 @@ Vec oracle_states(const bf::SpinOrbitalSystem& sys, int top, int ne) {
 }
 
 class CisdSd : public StoreTest {};
+
+// The doubles of H acting on a triples array X3 up to quadruples, de-excited
+// by a doubles array X2, as the factorised form adds them, equal the
+// explicit route of the quadruples form: the quadruples of H X3, then their
+// contraction with X2 (an antisymmetric R2 on entry, a factor s; without
+// quadruples, No or Nv below 4, neither adds anything).
+TEST_F(CisdSd, TriplesProductEqualsTheExplicitQuadruples) {
+  const int shapes[][2] = {{4, 4}, {4, 5}, {5, 4}, {3, 5}, {5, 3}};
+  for (const auto& c : shapes) {
+    const int no = c[0], nv = c[1];
+    SCOPED_TRACE(testing::Message() << "No " << no << " Nv " << nv);
+    const bf::SpinOrbitalSystem sys = bf::make_system(bf::Shape{no, 0, nv, 0}, 19);
+    const MoBlockSet b = bf::s_blocks(sys);
+    const Vec x2 = bf::antisymmetric_amplitudes(2, no, nv, 23), x3 = bf::antisymmetric_amplitudes(3, no, nv, 29);
+    const Vec start = bf::antisymmetric_amplitudes(2, no, nv, 31);
+    const double s = 0.7;
+    Vec factorised = start, explicit_route = start, r4(x2.size() * x2.size(), 0.0);
+    gk_s_quad_r2_x2x3_h(factorised.data(), x2.data(), x3.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), s,
+                        no, nv);
+    gk_s_quad_r4_t3(r4.data(), x3.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), no, nv);
+    gk_s_quad_r2_t4_scaled(explicit_route.data(), x2.data(), r4.data(), s, no, nv);
+    double change = 0.0;
+    for (size_t k = 0; k < start.size(); ++k) change = std::fmax(change, std::fabs(factorised[k] - start[k]));
+    if (no < 4 || nv < 4) {
+      EXPECT_LT(change, 1e-12);
+    } else {
+      EXPECT_GT(change, 1e-4);
+    }
+    EXPECT_LT(bf::relative_difference(factorised, explicit_route), 1e-12);
+  }
+}
 
 TEST_F(CisdSd, StatesAgainstTheOracle) {
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 1, 2, 2}, 59), 0.7);
