@@ -12,6 +12,8 @@
 #include "generated/higher_drivers/canonical_orthogonalisation.h"
 #include "generated/higher_drivers/cis2_common.h"
 #include "generated/higher_drivers/frame.h"
+#include "generated/quad_kernels/quad_kernels.h"
+#include "generated/quad_kernels/quad_products.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
@@ -39,32 +41,49 @@ enum class Form { kPairs, kExplicit, kStateByState };
 
 void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t flag, int32_t ne, int32_t ie,
            Form form) {
-  const bool explicit_triples = form != Form::kPairs;
-  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, n3 = n2 * n1, len = 1 + n1 + n2;
-  if (flag != 0)
-    run_fatal_stop_printf("CISDSD: the quadruple-excitation terms are not available in this build; CISDSD_T "
-                          "leaves them out\n");
+  const bool explicit_triples = form != Form::kPairs, quads = flag != 0;
+  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, n3 = n2 * n1, n4 = quads ? n2 * n2 : 0, len = 1 + n1 + n2;
   if (ne < 1 || ne > n1 + 1 || ie < 0 || ie >= ne)
     run_fatal_stop_printf("CISDSD: %d states with state %d selected: the guess has the reference and %lld singles "
                           "(1 to %lld states) and the selected state lies below their number\n",
                           ne, ie, static_cast<long long>(n1), static_cast<long long>(n1 + 1));
   gen_frame_header("CISDSD");
   std::printf(" N1=%2lld, N2=%4lld, N3=%6lld, N4=%8lld\n", static_cast<long long>(n1), static_cast<long long>(n2),
-              static_cast<long long>(n3), 0LL);
+              static_cast<long long>(n3), static_cast<long long>(n4));
 
   int64_t size[kG9Count], blocks_total = 0;
   gen_block9_sizes(no, nv, size);
   for (int64_t z : size) blocks_total += z;
-  const int64_t n3_held = explicit_triples ? n3 : 0;  // state by state: Q3 only (P3 unused)
-  const int64_t p3_held = form == Form::kExplicit ? n3 : 0;
-  GenPoolCarver pool = gen_frame_take(blocks_total + n1 + n2 + 5 * len + n3_held + p3_held, "CISDSD");
+  // Triples Q3 and P3 (state by state: Q3 only; the pair kernels need them
+  // only for the quadruple terms); quadruples Q4 and P4 in the explicit
+  // form, Q4 state by state, none in the pair form.
+  const int64_t n3_held = explicit_triples || quads ? n3 : 0;
+  const int64_t p3_held = form == Form::kStateByState ? 0 : n3_held;
+  const int64_t q4_held = form == Form::kPairs ? 0 : n4, p4_held = form == Form::kExplicit ? n4 : 0;
+  GenPoolCarver pool =
+      gen_frame_take(blocks_total + n1 + n2 + 5 * len + n3_held + p3_held + q4_held + p4_held, "CISDSD");
   double* F[kG9Count];
   pool.next = gen_carve(pool.next, size, kG9Count, F);
   gen_read_consecutive(blocks, size, kG9Count, F[0]);
   double *T1 = pool.take(n1), *T2 = pool.take(n2), *x = pool.take(len), *g = pool.take(len), *h = pool.take(len),
-         *p = pool.take(len), *q = pool.take(len), *P3 = pool.take(p3_held), *Q3 = pool.take(n3_held);
+         *p = pool.take(len), *q = pool.take(len), *P3 = pool.take(p3_held), *Q3 = pool.take(n3_held),
+         *P4 = pool.take(p4_held), *Q4 = pool.take(q4_held);
   const double *Foo = F[kG9oo], *Fvo = F[kG9vo], *Fvv = F[kG9vv], *Roooo = F[kG9oooo], *Rvooo = F[kG9vooo],
                *Rvvoo = F[kG9vvoo], *Rvovo = F[kG9vovo], *Rvvvo = F[kG9vvvo], *Rvvvv = F[kG9vvvv];
+  // The triples of (1 + T) x, T1 X2 + X1 T2 into Q3.
+  auto product_triples = [&](const double* X1, const double* X2) {
+    vec_fill(Q3, 0.0, n3);
+    gk_s_trip_x3_t1t2(Q3, T1, X2, 1.0, no, nv);
+    gk_s_trip_x3_t1t2(Q3, X1, T2, 1.0, no, nv);
+  };
+  // Its quadruples T2 X2 into Q4 and their weighted squared norm (0 without
+  // the quadruple terms).
+  auto product_quadruples = [&](const double* X2) -> double {
+    if (!quads) return 0.0;
+    vec_fill(Q4, 0.0, n4);
+    gk_s_quad_x4_t2t2(Q4, T2, X2, 1.0, no, nv);
+    return vec_dot(Q4, Q4, n4) / 576;
+  };
   auto dot = [&](const double* a, const double* b) {
     return a[0] * b[0] + vec_dot(a + 1, b + 1, n1) + 0.25 * vec_dot(a + 1 + n1, b + 1 + n1, n2);
   };
@@ -125,13 +144,12 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
         vec_copy(Q1, X1, n1);
         vec_copy(Q2, X2, n2);
         gk_s_cc_tau_t1t1(Q2, T1, X1, 1.0, no, nv);
-        vec_fill(Q3, 0.0, n3);
-        gk_s_trip_x3_t1t2(Q3, T1, X2, 1.0, no, nv);
-        gk_s_trip_x3_t1t2(Q3, X1, T2, 1.0, no, nv);
+        product_triples(X1, X2);
+        const double q4 = product_quadruples(X2);
         const double q1 = vec_dot(Q1, Q1, n1), q2 = 0.25 * vec_dot(Q2, Q2, n2), q3 = vec_dot(Q3, Q3, n3) / 36;
         std::printf("n=%2d: X1=%8.6lf,X2=%8.6lf,X3=%8.6lf,X4=%8.6lf\n", st, std::sqrt(q1), std::sqrt(q2),
-                    std::sqrt(q3), 0.0);
-        std::printf("x=%10.8lf\n", std::sqrt(q1 + q2 + q3));
+                    std::sqrt(q3), std::sqrt(q4));
+        std::printf("x=%10.8lf\n", std::sqrt(q1 + q2 + q3 + q4));
         vec_fill(P1, 0.0, n1);
         gk_s_ci_r1_t1(P1, Q1, Foo, Fvv, Rvovo, no, nv);
         gk_s_ci_r1_t2(P1, Q2, Fvo, Rvooo, Rvvvo, no, nv);
@@ -140,6 +158,7 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
         gk_s_ci_r2_t1(P2, Q1, Fvo, Rvooo, Rvvvo, no, nv);
         gk_s_ci_r2_t2(P2, Q2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
         gk_s_trip_r2_t3(P2, Q3, Fvo, Rvooo, Rvvvo, no, nv);
+        if (quads) gk_s_quad_r2_t4(P2, Q4, Rvvoo, no, nv);
         e = (vec_dot(Q1, P1, n1) + 0.25 * vec_dot(Q2, P2, n2)) / (q1 + q2);
         vec_axpy(P1, Q1, -e, n1);
         vec_axpy(P2, Q2, -e, n2);
@@ -224,12 +243,17 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
     double *Q1 = q + 1, *Q2 = q + 1 + n1, *G1 = g + 1, *G2 = g + 1 + n1;
     double *P1 = p + 1, *P2 = p + 1 + n1, *H1 = h + 1, *H2 = h + 1 + n1;
     product(xv);
+    if (quads) product_triples(X1, X2);
     g[0] = q[0] + vec_dot(T1, Q1, n1) + 0.25 * vec_dot(T2, Q2, n2);
     vec_copy(G1, Q1, n1);
     vec_copy(G2, Q2, n2);
     gk_s_cc_r1_x2t1(G1, T1, Q2, 1.0, no, nv);
     gk_s_ci_r12_bilinear(G1, G2, T1, T2, X1, T2, no, nv);
     gk_s_ci_r12_bilinear(G1, G2, T1, T2, T1, X2, no, nv);
+    if (quads) {  // T2^+ acting on the quadruples T2 X2
+      gk_s_quad_r2_x2y2z2(G2, T2, T2, X2, 0.5, no, nv);
+      gk_s_quad_r2_x2y2z2(G2, T2, X2, T2, 0.5, no, nv);
+    }
     std::printf("TA=%10.8lf\n", std::sqrt(dot(xv, g)));
     hamiltonian_singles();
     gk_s_cc_r1_t1x2(P1, X1, T2, Rvvoo, 1.0, no, nv);
@@ -237,14 +261,32 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
     hamiltonian_doubles();
     gk_s_cc_r2_t1x2(P2, T1, X2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
     gk_s_cc_r2_t1x2(P2, X1, T2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
+    if (quads) {  // doubles of H on the quadruples T2 X2
+      gk_s_cc_r2_x2y2(P2, T2, X2, Rvvoo, 1.0, no, nv);
+      gk_s_cc_r2_x2y2(P2, X2, T2, Rvvoo, 1.0, no, nv);
+    }
     h[0] = p[0] + vec_dot(T1, P1, n1) + 0.25 * vec_dot(T2, P2, n2);
     vec_copy(H1, P1, n1);
     vec_copy(H2, P2, n2);
     gk_s_cc_r1_x2t1(H1, T1, P2, 1.0, no, nv);
     gk_s_cc_r12_t1t2x1(H1, H2, T1, T2, Q1, Rvvoo, 1.0, no, nv);
+    if (quads) {  // triples of H on the quadruples, de-excited by T
+      vec_fill(P3, 0.0, n3);
+      gk_s_trip_r3_x2y2(P3, T2, X2, Fvo, Rvooo, Rvvvo, 0.5, no, nv);
+      gk_s_trip_r3_x2y2(P3, X2, T2, Fvo, Rvooo, Rvvvo, 0.5, no, nv);
+      gk_s_trip_r1_t3_scaled(H1, T2, P3, 1.0, no, nv);
+      gk_s_trip_r2_x3t1(H2, T1, P3, 1.0, no, nv);
+    }
     gk_s_cc_r12_t1t2x2(H1, H2, T1, T2, Q2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
     gk_s_ci_r12_bilinear_h(H1, H2, T1, T2, T1, X2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
     gk_s_ci_r12_bilinear_h(H1, H2, T1, T2, X1, T2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    if (quads) {  // the quadruples of H q, de-excited by T2
+      gk_s_cc_r2_x2y2(H2, Rvvoo, Q2, T2, 1.0, no, nv);
+      gk_s_cc_r2_x2y2(H2, Q2, Rvvoo, T2, 1.0, no, nv);
+      gk_s_quad_r2_x2y2_h(H2, T2, T2, X2, Foo, Fvv, Roooo, Rvovo, Rvvvv, 0.5, no, nv);
+      gk_s_quad_r2_x2y2_h(H2, T2, X2, T2, Foo, Fvv, Roooo, Rvovo, Rvvvv, 0.5, no, nv);
+      gk_s_quad_r2_x2x3_h(H2, T2, Q3, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
+    }
     std::printf("TG=%11.8lf\n", dot(xv, h));
   };
 
@@ -255,36 +297,45 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
     double *Q1 = q + 1, *Q2 = q + 1 + n1, *G1 = g + 1, *G2 = g + 1 + n1;
     double *P1 = p + 1, *P2 = p + 1 + n1, *H1 = h + 1, *H2 = h + 1 + n1;
     product(xv);
-    vec_fill(Q3, 0.0, n3);
-    gk_s_trip_x3_t1t2(Q3, T1, X2, 1.0, no, nv);
-    gk_s_trip_x3_t1t2(Q3, X1, T2, 1.0, no, nv);
+    product_triples(X1, X2);
+    const double q4 = product_quadruples(X2);
     const double q1 = vec_dot(Q1, Q1, n1), q2 = 0.25 * vec_dot(Q2, Q2, n2), q3 = vec_dot(Q3, Q3, n3) / 36;
     std::printf("n=%2d: X0=%8.6lf,X1=%8.6lf,X2=%8.6lf,X3=%8.6lf,X4=%8.6lf\n", static_cast<int>((xv - B) / len),
-                std::fabs(q[0]), std::sqrt(q1), std::sqrt(q2), std::sqrt(q3), 0.0);
-    std::printf("xx=%10.8lf\n", std::sqrt(q[0] * q[0] + q1 + q2 + q3));
+                std::fabs(q[0]), std::sqrt(q1), std::sqrt(q2), std::sqrt(q3), std::sqrt(q4));
+    std::printf("xx=%10.8lf\n", std::sqrt(q[0] * q[0] + q1 + q2 + q3 + q4));
     g[0] = q[0] + vec_dot(T1, Q1, n1) + 0.25 * vec_dot(T2, Q2, n2);
     vec_copy(G1, Q1, n1);
     gk_s_cc_r1_x2t1(G1, T1, Q2, 1.0, no, nv);
     gk_s_trip_r1_t3_scaled(G1, T2, Q3, 1.0, no, nv);
     vec_copy(G2, Q2, n2);
     gk_s_trip_r2_x3t1(G2, T1, Q3, 1.0, no, nv);
+    if (quads) gk_s_quad_r2_t4_scaled(G2, T2, Q4, 1.0, no, nv);
     std::printf("TA=%10.8lf\n", std::sqrt(dot(xv, g)));
     hamiltonian_singles();
     gk_s_trip_r1_t3(P1, Q3, Rvvoo, no, nv);
     hamiltonian_doubles();
     gk_s_trip_r2_t3(P2, Q3, Fvo, Rvooo, Rvvvo, no, nv);
+    if (quads) gk_s_quad_r2_t4(P2, Q4, Rvvoo, no, nv);
     vec_fill(P3, 0.0, n3);
     gk_s_trip_r3_t1(P3, Q1, Rvvoo, no, nv);
     gk_s_trip_r3_t2(P3, Q2, Fvo, Rvooo, Rvvvo, no, nv);
     gk_s_trip_r3_t3(P3, Q3, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    if (quads) {
+      gk_s_quad_r3_t4(P3, Q4, Fvo, Rvooo, Rvvvo, no, nv);
+      vec_fill(P4, 0.0, n4);
+      gk_s_quad_r4_t2(P4, Q2, Rvvoo, no, nv);
+      gk_s_quad_r4_t3(P4, Q3, Fvo, Rvooo, Rvvvo, no, nv);
+      gk_s_quad_r4_t4(P4, Q4, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    }
     std::printf("XY=%11.8lf\n", q[0] * p[0] + vec_dot(Q1, P1, n1) + 0.25 * vec_dot(Q2, P2, n2) +
-                                     vec_dot(Q3, P3, n3) / 36);
+                                     vec_dot(Q3, P3, n3) / 36 + vec_dot(Q4, P4, p4_held) / 576);
     h[0] = p[0] + vec_dot(T1, P1, n1) + 0.25 * vec_dot(T2, P2, n2);
     vec_copy(H1, P1, n1);
     gk_s_cc_r1_x2t1(H1, T1, P2, 1.0, no, nv);
     gk_s_trip_r1_t3_scaled(H1, T2, P3, 1.0, no, nv);
     vec_copy(H2, P2, n2);
     gk_s_trip_r2_x3t1(H2, T1, P3, 1.0, no, nv);
+    if (quads) gk_s_quad_r2_t4_scaled(H2, T2, P4, 1.0, no, nv);
     std::printf("TG=%11.8lf\n", dot(xv, h));
   };
 

@@ -157,7 +157,9 @@ void gen_check_engine_request(const GenEngineRequest& q) {
     // CIS+SD starts from the reference and the NE - 1 lowest CIS states.
     if ((std::strcmp(method, "CISSD") == 0 || std::strcmp(method, "CISSD_N8") == 0 ||
          std::strcmp(method, "CISSD1") == 0 || std::strcmp(method, "CISDSD_T") == 0 ||
-         std::strcmp(method, "CISDSD_T_N10") == 0 || std::strcmp(method, "CISDSD_T_P") == 0) &&
+         std::strcmp(method, "CISDSD_T_N10") == 0 || std::strcmp(method, "CISDSD_T_P") == 0 ||
+         std::strcmp(method, "CISDSD") == 0 || std::strcmp(method, "CISDSD_N10") == 0 ||
+         std::strcmp(method, "CISDSD_P") == 0) &&
         (nstates < 1 || nstates - 1 > no * nv || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
                     "%d states with state %d selected: %s takes 1 to %lld states (the reference and CIS roots "

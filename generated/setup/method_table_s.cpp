@@ -69,11 +69,11 @@ void run_cissd1(const GenSpinOrbitalArgs& a) { gen_s_cissd1(&a.rec[kSFoo], a.ene
 
 void run_cids(const GenSpinOrbitalArgs& a) { gen_s_cids(&a.rec[kSFoo], a.no, a.nv, a.ne); }
 
-// Without the quadruple-excitation terms; root IE of the NE states.
-void run_cisdsd_t(const GenSpinOrbitalArgs& a) { gen_s_cisdsd(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie); }
-void run_cisdsd_t_p(const GenSpinOrbitalArgs& a) { gen_s_cisdsd_p(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie); }
-void run_cisdsd_t_n10(const GenSpinOrbitalArgs& a) {
-  gen_s_cisdsd_n10(&a.rec[kSFoo], a.energy, a.no, a.nv, 0, a.ne, a.ie);
+// Without (flag 0) or with (flag 1) the quadruple-excitation terms; root IE
+// of the NE states.
+template <void (*driver)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t, int32_t), int32_t flag>
+void run_cisdsd(const GenSpinOrbitalArgs& a) {
+  driver(&a.rec[kSFoo], a.energy, a.no, a.nv, flag, a.ne, a.ie);
 }
 
 void run_cid(const GenSpinOrbitalArgs& a) {
@@ -196,12 +196,12 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISSD", kAny, kE, run_cissd},
     {"CISSD1", kAny, kE, run_cissd1},
     {"CIDS", kAny, kA, run_cids},
-    {"CISDSD_T", kAny, kE, run_cisdsd_t},
-    {"CISDSD_T_N10", kAny, kE, run_cisdsd_t_n10},
-    {"CISDSD_T_P", kAny, kE, run_cisdsd_t_p},
-    {"CISDSD_N10", kAny, kA, nullptr},
-    {"CISDSD", kAny, kA, nullptr},
-    {"CISDSD_P", kAny, kA, nullptr},
+    {"CISDSD_T", kAny, kE, run_cisdsd<gen_s_cisdsd, 0>},
+    {"CISDSD_T_N10", kAny, kE, run_cisdsd<gen_s_cisdsd_n10, 0>},
+    {"CISDSD_T_P", kAny, kE, run_cisdsd<gen_s_cisdsd_p, 0>},
+    {"CISDSD_N10", kAny, kE, run_cisdsd<gen_s_cisdsd_n10, 1>},
+    {"CISDSD", kAny, kE, run_cisdsd<gen_s_cisdsd, 1>},
+    {"CISDSD_P", kAny, kE, run_cisdsd<gen_s_cisdsd_p, 1>},
     {"CCSDSD_N8", kAny, kA, nullptr},
     {"CCSDSD", kAny, kA, nullptr},
     // The ground-state CCSD_2 stage stores its energy; the excited-state

@@ -11,7 +11,8 @@
 // "ms/pass" and "outside" beside the passes' sigma vectors; closed-shell
 // CIS3 in both forms per vector of a pass. Read beside BM_multiply_blocked
 // of the same run. CIS+SD through pair kernels and through explicit
-// triples, four states: "ms/iteration" per subspace solution.
+// triples, four states: "ms/iteration" per subspace solution; CISDSD the
+// same, without and with the quadruple terms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "generated/higher_drivers/cis2_common.h"
 #include "generated/higher_drivers/cis2dt.h"
 #include "generated/higher_drivers/cis3.h"
+#include "generated/higher_drivers/cisdsd.h"
 #include "generated/higher_drivers/cissd.h"
 #include "generated/setup/amplitude_solvers.h"
 #include "generated/term_kernels/cis2_matrix.h"
@@ -241,8 +243,11 @@ double counted_ms(Call&& call, const char* line, int* count) {
   return ms;
 }
 
-template <void (*Driver)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t)>
-void BM_s_cissd(benchmark::State& state) {
+// A spin-orbital multi-state driver on the canonical (No, Nv) = (6, 8)
+// fixture: milliseconds per iteration, iterations counted by the lines
+// `key` the driver prints once per iteration.
+template <class Run>
+void counted_driver(benchmark::State& state, const char* key, Run&& run) {
   mem_hook(nullptr, int64_t{512} << 20, 0);
   rec_open_store("", -512);
   MoBlockSet b = block_fixture::s_blocks(block_fixture::make_system({3, 3, 4, 4}, 19, false, true));
@@ -250,15 +255,37 @@ void BM_s_cissd(benchmark::State& state) {
                                 "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv"};
   std::vector<double>* v[9] = {&b.foo, &b.fvo, &b.fvv, &b.roooo, &b.rvooo, &b.rvvoo, &b.rvovo, &b.rvvvo, &b.rvvvv};
   for (int k = 0; k < 9; ++k) rec_write(names[k], 0, v[k]->data(), static_cast<int64_t>(8 * v[k]->size()));
-  double energy = 0.0, ms = 0.0;
+  double ms = 0.0;
   int iterations = 0, count = 0;
-  for (auto _ : state) ms += counted_ms([&] { Driver(names, &energy, b.no, b.nv, 4, 0); }, " E:", &count), iterations += count;
+  for (auto _ : state) ms += counted_ms([&] { run(names, b.no, b.nv); }, key, &count), iterations += count;
   state.counters["ms/iteration"] = iterations > 0 ? ms / iterations : 0.0;
   state.counters["iterations"] = static_cast<double>(count);
   rec_close_store();
 }
+
+template <void (*Driver)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t)>
+void BM_s_cissd(benchmark::State& state) {
+  double energy = 0.0;
+  counted_driver(state, " E:", [&](const char* const* names, int32_t no, int32_t nv) {
+    Driver(names, &energy, no, nv, 4, 0);
+  });
+}
 BENCHMARK(BM_s_cissd<gen_s_cissd>)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_s_cissd<gen_s_cissd_n8>)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// CISDSD, four states, without (argument 0) and with (1) the quadruple
+// terms: the factorised form (doubles-sized contractions) and the explicit
+// triples and quadruples arrays.
+template <void (*Driver)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t, int32_t)>
+void BM_s_cisdsd(benchmark::State& state) {
+  double energy = 0.0;
+  const int32_t flag = static_cast<int32_t>(state.range(0));
+  counted_driver(state, " g:", [&](const char* const* names, int32_t no, int32_t nv) {
+    Driver(names, &energy, no, nv, flag, 4, 0);
+  });
+}
+BENCHMARK(BM_s_cisdsd<gen_s_cisdsd>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_s_cisdsd<gen_s_cisdsd_n10>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_multiply_blocked_1024(benchmark::State& state) { bench_support::multiply_blocked(state); }
 BENCHMARK(BM_multiply_blocked_1024)->Arg(1024)->Unit(benchmark::kMillisecond);
