@@ -8,6 +8,7 @@
 #include "generated/ionised_kernels/ccsd_ionised_row.h"
 #include "generated/ionised_kernels/ionised_updates.h"
 #include "generated/setup/amplitude_kernels.h"
+#include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/diis.h"
 #include "linalg/eigen.h"
 #include "linalg/print.h"
@@ -199,6 +200,10 @@ void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
   double* T2 = pool.take(n2);
   gen_read_array(tvo, T1, n1);
   gen_read_array(tvvoo, T2, n2);
+  // The CCSD stage stores the doubles coefficients of exp(T), T2 + T1 T1
+  // (the form its energy expression reads); the sigma takes the cluster
+  // doubles.
+  gk_s_cc_tau_t1t1(T2, T1, T1, -0.5, no, nv);
   double* store = pool.take(s_ip_dressed_size(no, nv));
   double* X = pool.take(L);
   double* S = pool.take(L);
@@ -284,6 +289,8 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
   double* T[5];
   gen_carve(pool.take(tall), tsize, 5, T);
   gen_read_consecutive(amplitudes, tsize, 5, T[0]);
+  // The cluster doubles from the stored coefficients, as above.
+  gk_u_cc_tau_t1t1(T[2], T[3], T[4], T[0], T[1], T[0], T[1], -0.5, noa, nob, nva, nvb);
   double* S9[kG9Count];
   gen_carve(pool.take(sbare), ssize9, kG9Count, S9);
   u_two_index_image(S9[kG9oo], U[kU27ooa], U[kU27oob], oa, ob, oa, ob);
@@ -425,6 +432,8 @@ void gen_r_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
   double* T2 = pool.take(n2);
   gen_read_array(tvo, T1, n1);
   gen_read_array(tvvoo, T2, n2);
+  // The cluster doubles from the stored coefficients T2 + T1 T1, as above.
+  gk_r_cc_tau_t1t1(T2, T1, T1, -0.5, no, nv);
   double* store = pool.take(r_ip_dressed_size(no, nv));
   const RIpDressed d = r_ip_dress(store, T1, R9[kG9oo], R9[kG9vo], R9[kG9vv], R9[kG9oooo], R9[kG9vooo],
                                   R9[kG9vvoo], R9[kG9vovo], R9[kG9vvvo], no, nv);
