@@ -44,20 +44,16 @@ std::vector<double> gather_replicated(const char* name, int64_t n) {
   return x;
 }
 
-// The closed-shell ground state in spin orbitals: the T1-dressed Fock
-// matrix and antisymmetrised integrals, the doubles, and the ionised
-// vector of an alpha hole.  Spin orbital p of a space of n spatial
-// orbitals is spatial p mod n with spin p div n (0 alpha).
+// The closed-shell ground state seen in spin orbitals: the T1-dressed
+// integrals, the doubles t2 and the ionised vector of an alpha hole.
+// Occupied spin orbital i is spatial i mod No with spin i div No (0 alpha),
+// virtual a is spatial a mod Nv with spin a div Nv.
 struct IonisedFrame {
   int32_t No, Nv, N;
-  std::vector<double> g, f, T2, xo, xvoo;  // g: dressed (pq|rs), f: dressed Fock, spatial
+  std::vector<double> g, T2, xo, xvoo;  // g: dressed (pq|rs) over all spatial orbitals
   double gs(int32_t p, int32_t q, int32_t r, int32_t s) const {
     return g[p + int64_t{N} * (q + int64_t{N} * (r + int64_t{N} * s))];
   }
-  // Occupied spin orbital i and virtual spin orbital a as full spatial
-  // indices and spins.
-  int32_t os(int32_t i) const { return i % No; }
-  int32_t vs(int32_t a) const { return No + a % Nv; }
   static int32_t so(int32_t p, int32_t n) { return p / n; }
   // <pq||rs> on full spatial indices with spins.
   double v(int32_t p, int32_t sp, int32_t q, int32_t sq, int32_t r, int32_t sr, int32_t s, int32_t ss) const {
@@ -122,15 +118,18 @@ void cc_residual_ccsdi(const char* eo, const char* ev, const char* Fvo, const ch
   (void)Qo;
   (void)Qoo;
   (void)Qvo;
-  // The (vv|vo) integrals dressed by T1 and with the voo part, printed.
+  // The printed intermediates: the (vv|vo) integrals dressed by T1 and the
+  // two contractions of them with the voo part.
   ten_contract_vvvo_acbi_ci(Rvvvo, T1, Qvv, No, Nv);
   ten_print_record_blocks(Qvv, Nv, 1, Nv, 1);
-  ten_contract_vvvoo_cabj_cij(Rvvvo, Xvoo, Qvvoo, No, Nv, 0);
-  ten_print_record_blocks(Qvvoo, Nv, 1, Nv, No);
+  for (const int32_t mode : {0, 2}) {
+    ten_contract_vvvoo_cabj_cij(Rvvvo, Xvoo, Qvvoo, No, Nv, mode);
+    ten_print_record_blocks(Qvvoo, Nv, 1, Nv, No);
+  }
 
   const int32_t N = No + Nv, o2 = 2 * No, v2 = 2 * Nv;
   const int64_t n = N;
-  IonisedFrame w{No, Nv, N, {}, {}, {}, {}, {}};
+  IonisedFrame w{No, Nv, N, {}, {}, {}, {}};
   const std::vector<double> e_o = gather_replicated(eo, No), e_v = gather_replicated(ev, Nv);
   const std::vector<double> F = gather_replicated(Fvo, int64_t{Nv} * No), t1 = gather_replicated(T1, int64_t{Nv} * No);
   w.xo = gather_replicated(Xo, No);
