@@ -278,11 +278,16 @@ void cc_residual_cisdi(const char* eo, const char* ev, const char* Fvo, const ch
                        const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Xo,
                        const char* Xvoo, const char* Go, const char* Gvoo, int32_t No,
                        int32_t Nv);
-// The coupled-cluster variant at converged CCSD amplitudes (T1, T2): the
-// CISDI sigma and the terms that couple the vector to T1 and T2.  Scratch
-// Avvoo, Qo, Qoo, Qvv (also a v vector), Qvo, Qvvoo (as a vvo record); Qv
-// is accepted and not used.  Prints the dressed (vv|vo) intermediate Qvv
-// and the two vvo intermediates of the vector on every call.
+// The coupled-cluster variant at CCSD amplitudes (T1, and T2 holding
+// tau = t2 + t1 t1 as the CCSD iteration leaves it): the one-hole and
+// two-hole-one-particle projection of exp(-T) (H - E_ref) exp(T) applied to
+// the vector, on the integrals dressed by T1 and with every doubles term
+// (for any amplitudes the singles residual times the one-hole part is kept
+// too).  Every node gathers the records and forms the sigma in memory, so
+// memory grows as (No + Nv)^4.  Scratch Qvv and Qvvoo (as a vvo record)
+// hold the printed intermediates; Avvoo, Qo, Qv, Qoo and Qvo are accepted
+// and not used.  Prints the dressed (vv|vo) intermediate Qvv and the two
+// vvo intermediates of the vector on every call.
 void cc_residual_ccsdi(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
                        const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
                        const char* T1, const char* T2, const char* Xo, const char* Xvoo,

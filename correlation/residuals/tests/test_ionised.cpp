@@ -1,8 +1,11 @@
 // The ionised-state sigma builders and density pieces on the small
 // random-integral model (2 occupied, 3 virtual orbitals): the CISDI block is
 // symmetric, the one-hole limit has its closed form, CCSDI reduces to CISDI
-// at T = 0, and the density pieces are derivatives of the state energy.
+// at T = 0 and is the projection of the similarity-transformed Hamiltonian
+// of a determinant expansion, and the density pieces are derivatives of the
+// state energy.
 #include "correlation/residuals/tests/synthetic_support.h"
+#include "correlation/ci/tests/determinant_oracle.h"
 #include <string>
 
 #include "correlation/residuals/residuals.h"
@@ -13,6 +16,7 @@ namespace kelvane {
 namespace {
 
 using namespace residual_test;
+namespace oracle = ci_oracle;
 
 class Ionised : public ::testing::Test {
  protected:
@@ -134,67 +138,9 @@ TEST_F(Ionised, CcsdiReducesToCisdiAndRepeats) {
   EXPECT_NE(out.find("ci.Qvvoo(2,1):"), std::string::npos);
 }
 
-// With a zero Fvo block (canonical orbitals) the Fock-dressed terms of the
-// coupled-cluster sigma add nothing: their intermediates stay zero and the
-// sigma is that of the model without them.
-TEST_F(Ionised, CanonicalOrbitalsDropTheFockTerms) {
-  put("ci.Fvo", std::vector<double>(s().vo(), 0.0));
-  put("ci.Tvo", random_singles(s(), 0.1, 21));
-  put("ci.Tvvoo", random_doubles(s(), 0.1, 22));
-  const State x = random_state(23);
-  const State g = ccsdi(x);
-  EXPECT_EQ(max_difference(get("ci.Qo", s().No), std::vector<double>(s().No, 0.0)), 0.0);
-  EXPECT_EQ(max_difference(get("ci.Qoo", int64_t{s().No} * s().No), std::vector<double>(int64_t{s().No} * s().No, 0.0)),
-            0.0);
-  // The CISDI part with F = 0 and the T-dependent one-hole terms, by hand.
-  const State ci = cisdi(x);
-  const int64_t No = s().No, Nv = s().Nv;
-  const std::vector<double> T1 = get("ci.Tvo", s().vo()), T2 = get("ci.Tvvoo", s().vvoo());
-  const std::vector<double> K = get("ci.Rvvoo", s().vvoo());
-  auto Kv = [&](int64_t a, int64_t b, int64_t i, int64_t j) { return K[a + Nv * (b + Nv * (i + No * j))]; };
-  std::vector<double> A(T2);
-  for (int64_t j = 0; j < No; ++j)
-    for (int64_t i = 0; i < No; ++i)
-      for (int64_t b = 0; b < Nv; ++b)
-        for (int64_t a = 0; a < Nv; ++a) A[a + Nv * (b + Nv * (i + No * j))] -= 2 * T1[a + Nv * i] * T1[b + Nv * j];
-  const double e = dot_sa(A, K, s());
-  for (int64_t i = 0; i < No; ++i) {
-    double want = ci.o[i] + e * x.o[i];
-    for (int64_t a = 0; a < Nv; ++a)
-      for (int64_t j = 0; j < No; ++j)
-        for (int64_t k = 0; k < No; ++k)
-          for (int64_t b = 0; b < Nv; ++b) {
-            // T1(a,i) q(a) and X~ . (K~ T1).
-            const double xv = x.voo[b + Nv * (k + No * j)];
-            want -= T1[a + Nv * i] * (2 * Kv(b, a, k, j) - Kv(a, b, k, j)) * xv;
-          }
-    for (int64_t a = 0; a < Nv; ++a)
-      for (int64_t j = 0; j < No; ++j) {
-        double q = 0;
-        for (int64_t b = 0; b < Nv; ++b)
-          for (int64_t l = 0; l < No; ++l) q += (2 * Kv(a, b, j, l) - Kv(b, a, j, l)) * T1[b + Nv * l];
-        want += (2 * x.voo[a + Nv * (j + No * i)] - x.voo[a + Nv * (i + No * j)]) * q;
-      }
-    // sum_abk A(a,b,k,i) [2Q(a,b,k) - Q(b,a,k)], Q(a,b,k) = -sum_l K(a,b,k,l) x(l).
-    for (int64_t k = 0; k < No; ++k)
-      for (int64_t b = 0; b < Nv; ++b)
-        for (int64_t a = 0; a < Nv; ++a) {
-          double qab = 0, qba = 0;
-          for (int64_t l = 0; l < No; ++l) {
-            qab -= Kv(a, b, k, l) * x.o[l];
-            qba -= Kv(b, a, k, l) * x.o[l];
-          }
-          want += A[a + Nv * (b + Nv * (k + No * i))] * (2 * qab - qba);
-        }
-    EXPECT_NEAR(g.o[i], want, 1e-12) << i;
-  }
-}
-
-// The (vv|vo) integrals enter the voo block only, as the particle-hole
-// couplings of the configuration-interaction block with the occupied
-// orbital annihilated in them dressed by T1 (j -> j + sum_b t(b,j) b), and
-// as the T1 part of the dressed virtual Fock block.
-TEST_F(Ionised, CcsdiDressesTheParticleHoleCouplingsWithT1) {
+// The (vv|vo) integrals enter the voo block only: the one-hole part of the
+// sigma is the same without them, the voo part is not.
+TEST_F(Ionised, CcsdiVvvoIntegralsReachOnlyTheVooBlock) {
   put("ci.Tvo", random_singles(s(), 0.1, 51));
   put("ci.Tvvoo", random_doubles(s(), 0.1, 52));
   const State x = random_state(53);
@@ -202,37 +148,7 @@ TEST_F(Ionised, CcsdiDressesTheParticleHoleCouplingsWithT1) {
   put("ci.Rvvvo", std::vector<double>(int64_t{s().Nv} * s().Nv * s().Nv * s().No, 0.0));
   const State bare = ccsdi(x);
   EXPECT_LT(max_difference(full.o, bare.o), 1e-15);
-  const int32_t No = s().No, Nv = s().Nv;
-  const std::vector<double> T1 = get("ci.Tvo", s().vo());
-  auto t = [&](int b, int j) { return T1[b + Nv * j]; };
-  auto X = [&](int a, int j, int i) { return x.voo[a + Nv * (j + No * i)]; };
-  // (pq|rs) with virtual indices counted from 0: v(a) = No + a.
-  auto R = [&](int p, int q, int r, int u) { return m.eri(p, q, r, u); };
-  const int v = No;
-  double largest = 0.0;
-  for (int i = 0; i < No; ++i)
-    for (int j = 0; j < No; ++j)
-      for (int a = 0; a < Nv; ++a) {
-        double want = 0.0;
-        for (int c = 0; c < Nv; ++c) {
-          double f = 0.0;  // the (vv|vo) part of the dressed Fock element (a, c)
-          for (int d = 0; d < Nv; ++d)
-            for (int k = 0; k < No; ++k) f += t(d, k) * (2 * R(v + a, v + c, k, v + d) - R(v + a, v + d, k, v + c));
-          want += f * X(c, j, i);
-        }
-        for (int b = 0; b < Nv; ++b)
-          for (int c = 0; c < Nv; ++c)
-            for (int k = 0; k < No; ++k) {
-              // (aj|ck) [2X(c,k,i) - X(c,i,k)], -(ac|ki) X(c,j,k), -(ac|kj) X(c,k,i), dressed.
-              want += t(b, j) * R(v + a, v + b, v + c, k) * (2 * X(c, k, i) - X(c, i, k));
-              want -= t(b, i) * R(v + a, v + c, v + b, k) * X(c, j, k);
-              want -= t(b, j) * R(v + a, v + c, v + b, k) * X(c, k, i);
-            }
-        const int64_t at = a + Nv * (j + No * i);
-        largest = std::max(largest, std::fabs(full.voo[at] - bare.voo[at] - want));
-        EXPECT_NEAR(full.voo[at] - bare.voo[at], want, 1e-13) << a << " " << j << " " << i;
-      }
-  EXPECT_LT(largest, 1e-13);
+  EXPECT_GT(max_difference(full.voo, bare.voo), 1e-3);
 }
 
 TEST_F(Ionised, DensityOccupiedBlock) {
@@ -301,6 +217,126 @@ TEST_F(Ionised, DensityPiecesAreDerivativesOfTheStateEnergy) {
     double gd = 0;
     for (int64_t k = 0; k < c.n; ++k) gd += P[c.diag ? k * (c.n + 1) : k] * d[k];
     EXPECT_NEAR((w[0] - w[1]) / 2e-4, gd, 1e-7 * (1 + std::fabs(gd))) << c.rec;
+  }
+}
+
+
+// The coupled-cluster sigma against the determinant reference: the model's
+// spatial integrals on spin orbitals (alpha orbitals first in each class),
+// closed-shell singles and doubles, and a vector of one alpha hole; the
+// sigma is the one-hole and two-hole-one-particle projection of
+// e^-T (H - E_ref) e^T R |ref>, for any amplitudes, with and without the
+// non-canonical Fock block.
+TEST(IonisedOracle, CcsdiSigmaIsTheSimilarityTransformedHamiltonian) {
+  // Fock block scale, then which of T1, T2, the one-hole and the voo part are kept.
+  const struct {
+    double fock;
+    bool t1, t2, hole, voo;
+  } cases[] = {{0.0, true, true, true, true},   {0.05, true, true, true, true},  {0.05, false, true, true, true},
+               {0.05, true, false, true, true}, {0.05, true, true, false, true}, {0.05, true, true, true, false},
+               {0.0, false, true, true, false}};
+  for (const auto& c : cases) {
+    const double fock = c.fock;
+    Model m = load_model(2, 3, 31, fock);
+    const int32_t No = m.s.No, Nv = m.s.Nv, N = m.N;
+    for (const char* r : {"ci.Xo", "ci.Go", "ci.Qo"}) ten_size_record(r, No, 1, 0, 0, 1);
+    for (const char* r : {"ci.Xvoo", "ci.Gvoo"}) ten_size_record(r, Nv, No, 1, No, 1);
+    ten_size_record("ci.Qv", Nv, 1, 0, 0, 1);
+    const std::vector<double> eo = get("ci.eo", No), ev = get("ci.ev", Nv), F = get("ci.Fvo", m.s.vo());
+    std::vector<double> T1 = random_singles(m.s, 0.1, 41), T2 = random_doubles(m.s, 0.1, 42);
+    std::mt19937 gen(43);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<double> xo(No), xvoo(int64_t{Nv} * No * No);
+    for (double& x : xo) x = u(gen);
+    for (double& x : xvoo) x = u(gen);
+    if (!c.t1) std::fill(T1.begin(), T1.end(), 0.0);
+    if (!c.t2) std::fill(T2.begin(), T2.end(), 0.0);
+    if (!c.hole) std::fill(xo.begin(), xo.end(), 0.0);
+    if (!c.voo) std::fill(xvoo.begin(), xvoo.end(), 0.0);
+    // The doubles record of the ground state holds t2 + t1 t1.
+    std::vector<double> tau = T2;
+    for (int64_t j = 0; j < No; ++j)
+      for (int64_t i = 0; i < No; ++i)
+        for (int64_t b = 0; b < Nv; ++b)
+          for (int64_t a = 0; a < Nv; ++a) tau[a + Nv * (b + Nv * (i + No * j))] += T1[a + Nv * i] * T1[b + Nv * j];
+    put("ci.Tvo", T1);
+    put("ci.Tvvoo", tau);
+    put("ci.Xo", xo);
+    put("ci.Xvoo", xvoo);
+    printed([&] {
+      cc_residual_ccsdi("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                        "ci.Tvo", "ci.Tvvoo", "ci.Xo", "ci.Xvoo", "ci.Go", "ci.Gvoo", "ci.Avvoo", "ci.Qo", "ci.Qv",
+                        "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qvvoo", No, Nv);
+    });
+    const std::vector<double> go = get("ci.Go", No), gvoo = get("ci.Gvoo", int64_t{Nv} * No * No);
+    // Spin orbitals: occupied k -> (k mod No, spin k div No), virtual c -> (c mod Nv, spin c div Nv).
+    const int no = 2 * No, nv = 2 * Nv, n = no + nv;
+    auto spatial = [&](int p) { return p < no ? p % No : No + (p - no) % Nv; };
+    auto spin = [&](int p) { return p < no ? p / No : (p - no) / Nv; };
+    std::vector<double> f(int64_t{N} * N, 0.0);
+    for (int i = 0; i < No; ++i) f[i + N * i] = eo[i];
+    for (int a = 0; a < Nv; ++a) f[No + a + N * (No + a)] = ev[a];
+    for (int i = 0; i < No; ++i)
+      for (int a = 0; a < Nv; ++a) f[No + a + N * i] = f[i + N * (No + a)] = F[a + Nv * i];
+    oracle::Integrals ints;
+    ints.n = n;
+    const int64_t l = int64_t{n} * (n + 1) / 2;
+    ints.h.assign(l, 0.0);
+    ints.v.assign(l * (l + 1) / 2, 0.0);
+    for (int p = 0; p < n; ++p)
+      for (int q = 0; q <= p; ++q) {
+        if (spin(p) != spin(q)) continue;
+        const int sp = spatial(p), sq = spatial(q);
+        double h = f[sp + N * sq];
+        for (int k = 0; k < No; ++k) h -= 2 * m.eri(sp, sq, k, k) - m.eri(sp, k, k, sq);
+        ints.h[oracle::packed(p, q)] = h;
+        for (int r = 0; r < n; ++r)
+          for (int s = 0; s <= r; ++s)
+            if (spin(r) == spin(s))
+              ints.v[oracle::packed(oracle::packed(p, q), oracle::packed(r, s))] =
+                  m.eri(sp, sq, spatial(r), spatial(s));
+      }
+    // Amplitudes and the vector on spin orbitals.
+    std::vector<double> t1(int64_t{nv} * no, 0.0), t2(int64_t{nv} * nv * no * no, 0.0);
+    std::vector<double> x1(no, 0.0), x2(int64_t{nv} * no * no, 0.0);
+    auto sv = [&](int c) { return spin(no + c); };
+    for (int i = 0; i < no; ++i)
+      for (int a = 0; a < nv; ++a)
+        if (sv(a) == spin(i)) t1[a + nv * i] = T1[a % Nv + Nv * (i % No)];
+    auto T = [&](int a, int b, int i, int j) { return T2[a + Nv * (b + Nv * (i + int64_t{No} * j))]; };
+    for (int j = 0; j < no; ++j)
+      for (int i = 0; i < no; ++i)
+        for (int b = 0; b < nv; ++b)
+          for (int a = 0; a < nv; ++a) {
+            double t = 0.0;
+            if (sv(a) == spin(i) && sv(b) == spin(j)) t += T(a % Nv, b % Nv, i % No, j % No);
+            if (sv(a) == spin(j) && sv(b) == spin(i)) t -= T(b % Nv, a % Nv, i % No, j % No);
+            t2[a + nv * (b + nv * (i + int64_t{no} * j))] = t;
+          }
+    for (int i = 0; i < No; ++i) x1[i] = xo[i];
+    // x(a, j, i) holds r_ij^a, the state a+ j i |ref>.
+    auto X = [&](int a, int j, int i) { return xvoo[a + Nv * (j + No * i)]; };
+    for (int i = 0; i < no; ++i)
+      for (int j = 0; j < no; ++j)
+        for (int a = 0; a < nv; ++a) {
+          double r = 0.0;
+          if (spin(i) == 0 && spin(j) == sv(a)) r += X(a % Nv, j % No, i % No);
+          if (spin(j) == 0 && spin(i) == sv(a)) r -= X(a % Nv, i % No, j % No);
+          x2[a + nv * (j + no * i)] = r;
+        }
+    oracle::SparseState r = oracle::ionise(x1.data(), 1, no, nv);
+    oracle::add_to(r, oracle::ionise(x2.data(), 2, no, nv));
+    const oracle::SparseState e = oracle::exp_excite(t1.data(), t2.data(), no, nv, r);
+    const oracle::SparseState h =
+        oracle::exp_excite(t1.data(), t2.data(), no, nv, oracle::apply_normal_hamiltonian(ints, no, e), -1.0);
+    const std::vector<double> s1 = oracle::ionised_amplitudes(oracle::project(h, no, 0), 1, no, nv);
+    const std::vector<double> s2 = oracle::ionised_amplitudes(oracle::project(h, no, 1), 2, no, nv);
+    for (int i = 0; i < No; ++i) EXPECT_NEAR(go[i], s1[i], 1e-12) << "case " << (&c - cases) << " hole " << i;
+    for (int i = 0; i < No; ++i)
+      for (int j = 0; j < No; ++j)
+        for (int a = 0; a < Nv; ++a)
+          EXPECT_NEAR(gvoo[a + Nv * (j + No * i)], s2[(Nv + a) + nv * ((No + j) + no * i)], 1e-12)
+              << "case " << (&c - cases) << " " << a << " " << j << " " << i;
   }
 }
 
