@@ -109,5 +109,18 @@ TEST_F(Cis2i, RootsAreThoseOfTheOracleOperator) {
   }
 }
 
+// No virtual orbitals: nothing couples, so the second-order roots are the
+// orbital ionisation energies themselves and the pool is back.
+TEST_F(Cis2i, WithoutVirtualsTheRootsAreTheZerothOrder) {
+  const MoBlockSet b = bf::s_blocks(bf::make_system({2, 1, 0, 0}, 305, false, false));
+  write_blocks(b);
+  const int64_t free_before = gen_test::pool_query('m');
+  const std::string out = testing_support::printed([&] { gen_s_cis2i(kSeven, b.no, 0, 1); });
+  EXPECT_EQ(gen_test::pool_query('m'), free_before);
+  const Vec e0 = list_after(out, "E0:", b.no), e = list_after(out, "E:", b.no);
+  ASSERT_EQ(e.size(), size_t(b.no)) << out;
+  for (int k = 0; k < b.no; ++k) EXPECT_EQ(e[k], e0[k]) << k;
+}
+
 }  // namespace
 }  // namespace kelvane::higher_test
