@@ -11,6 +11,7 @@
 #include "generated/higher_drivers/ccsdt.h"
 #include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
+#include "generated/higher_drivers/cis2i.h"
 #include "generated/higher_drivers/cids.h"
 #include "generated/higher_drivers/cis3.h"
 #include "generated/higher_drivers/cisdsd.h"
@@ -36,10 +37,12 @@ void run_cis(const GenSpinOrbitalArgs& a) {
   gen_s_cis(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvovo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
 
-void run_cis2dt(const GenSpinOrbitalArgs& a) {
+// The Fock blocks and the vooo, vvoo, vovo and vvvo integrals; NE passed on.
+template <void (*driver)(const char* const[7], int32_t, int32_t, int32_t)>
+void run_seven_blocks(const GenSpinOrbitalArgs& a) {
   const char* const blocks[7] = {a.rec[kSFoo],   a.rec[kSFvo],   a.rec[kSFvv],  a.rec[kSRvooo],
                                  a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvo]};
-  gen_s_cis2dt(blocks, a.no, a.nv, a.ne);
+  driver(blocks, a.no, a.nv, a.ne);
 }
 
 // The nine Fock and integral records in the drivers' order.
@@ -49,12 +52,6 @@ void run_nine_blocks(const GenSpinOrbitalArgs& a) {
   const char* const* r = a.rec;
   driver(r[kSFoo], r[kSFvo], r[kSFvv], r[kSRoooo], r[kSRvooo], r[kSRvvoo], r[kSRvovo], r[kSRvvvo], r[kSRvvvv],
          a.energy, a.no, a.nv);
-}
-
-void run_cis2(const GenSpinOrbitalArgs& a) {
-  const char* const blocks[7] = {a.rec[kSFoo],   a.rec[kSFvo],   a.rec[kSFvv],  a.rec[kSRvooo],
-                                 a.rec[kSRvvoo], a.rec[kSRvovo], a.rec[kSRvvvo]};
-  gen_s_cis2(blocks, a.no, a.nv, a.ne);
 }
 
 void run_cis3(const GenSpinOrbitalArgs& a) { gen_s_cis3(&a.rec[kSFoo], a.energy, a.no, a.nv, a.ie); }
@@ -179,10 +176,10 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CCSD", kAny, kE, run_ccsd},
     {"CC2", kAny, kE, run_cc2},
     {"CCSD_N8", kAny, kE, run_ccsd_n8},
-    {"CIS2", kAny, kA, run_cis2},
-    {"CIS2I", kAny, kA, nullptr},
+    {"CIS2", kAny, kA, run_seven_blocks<gen_s_cis2>},
+    {"CIS2I", kAny, kA, run_seven_blocks<gen_s_cis2i>},
     {"CIS3", kAny, kE, run_cis3},
-    {"CIS2DT", kAny, kA, run_cis2dt},
+    {"CIS2DT", kAny, kA, run_seven_blocks<gen_s_cis2dt>},
     {"CISDT1", kAny, kE, run_cisdt1},
     {"CISDT", kAny, kE, run_cisdt},
     {"CISDTQ", kAny, kE, run_cisdtq},
