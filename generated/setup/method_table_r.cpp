@@ -2,6 +2,7 @@
 #include "generated/drivers/cis.h"
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/drivers_cc2.h"
+#include "generated/drivers/hcis.h"
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/mp2_analysis.h"
 #include "generated/drivers/perturbation.h"
@@ -34,6 +35,10 @@ void run_olmp2(const GenRestrictedArgs& a) {
 
 void run_mp2_diag(const GenRestrictedArgs& a) {
   gen_r_mp2_diag(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvvoo], a.energy, a.no, a.nv);
+}
+
+void run_hcis(const GenRestrictedArgs& a) {
+  gen_r_hcis(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvovo], a.rec[kRRvvoo], a.no, a.nv);
 }
 
 void run_poooo(const GenRestrictedArgs& a) { gen_r_poooo(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvvoo], a.no, a.nv); }
@@ -255,7 +260,7 @@ constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 
 constexpr GenRestrictedRow kRows[] = {
-    {"HCIS", kAny, kA, nullptr},
+    {"HCIS", kAny, kA, run_hcis},
     {"MP2", kAny, kE, run_mp2},
     {"LMP2", kAny, kA, nullptr},
     {"OLMP2", kAny, kE, run_olmp2},
