@@ -3,6 +3,7 @@
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/hcis.h"
+#include "generated/drivers/lmp2.h"
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/mp2_analysis.h"
 #include "generated/drivers/perturbation.h"
@@ -35,6 +36,11 @@ void run_olmp2(const GenRestrictedArgs& a) {
 
 void run_mp2_diag(const GenRestrictedArgs& a) {
   gen_r_mp2_diag(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvvoo], a.energy, a.no, a.nv);
+}
+
+// The virtual space is one function per basis function, grouped by atom.
+void run_lmp2(const GenRestrictedArgs& a) {
+  gen_r_lmp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRSvv], a.rec[kRRvvoo], "n_basis", a.energy, a.natoms, a.no, a.nv);
 }
 
 void run_hcis(const GenRestrictedArgs& a) {
@@ -262,7 +268,7 @@ constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 constexpr GenRestrictedRow kRows[] = {
     {"HCIS", kAny, kA, run_hcis},
     {"MP2", kAny, kE, run_mp2},
-    {"LMP2", kAny, kA, nullptr},
+    {"LMP2", kAny, kE, run_lmp2},
     {"OLMP2", kAny, kE, run_olmp2},
     {"POOOO", kAny, kA, run_poooo},
     {"POOOO_L", kAny, kA, run_poooo},
