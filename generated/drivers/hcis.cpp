@@ -50,11 +50,11 @@ void gen_r_hcis_normal_equations(double* g, double* M, const double* Rvovo, cons
 
 void gen_r_hcis(const char* foo, const char* fvv, const char* rvovo, const char* rvvoo, int32_t no, int32_t nv) {
   const int64_t o = no, v = nv, m = o * v, oo = o * (o + 1) / 2, n = oo + v * (v + 1) / 2;
-  double* Foo = mem_take(o * o + v * v + m * (m + 1) / 2 + 3 * m * m + m + 3 * n + n * (n + 1) / 2 + n * n);
+  double* Foo = mem_take(o * o + v * v + 2 * m * m + 3 * n + n * (n + 1) / 2 + n * n);
   double* Fvv = Foo + o * o;
   double* Rvovo = Fvv + v * v;
   double* Rvvoo = Rvovo + m * m;
-  double* y = Rvvoo + m * m + m * (m + 1) / 2 + m * m + m;
+  double* y = Rvvoo + m * m;
   double* g = y + n;
   double* e = g + n;
   double* M = e + n;
