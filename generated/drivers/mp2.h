@@ -23,4 +23,10 @@ void gen_u_mp2(const char* fooa, const char* foob, const char* fvva, const char*
 void gen_r_mp2(const char* foo, const char* fvv, const char* rvvoo, const char* doo, const char* dvv,
                const char* pvvoo, double* energy, int32_t no, int32_t nv);
 
+// The closed-shell MP2 density pieces of the doubles T: Doo, Dvv (No^2, Nv^2)
+// and P = 2 (2 T(ab,ij) - T(ba,ij)) (Nv^2 No^2) formed in the given arrays
+// and written to their records at offset 0.
+void gen_r_mp2_write_densities(const double* T, double* Doo, double* Dvv, double* P, const char* doo,
+                               const char* dvv, const char* pvvoo, int32_t no, int32_t nv);
+
 }  // namespace kelvane

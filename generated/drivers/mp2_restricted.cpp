@@ -31,14 +31,21 @@ void gen_r_mp2(const char* foo, const char* fvv, const char* rvvoo, const char* 
   std::printf(" E2=%12.8lf\n", e2);
   std::fflush(stdout);
 
-  vec_fill(Doo, 0.0, o * o + v * v);
+  gen_r_mp2_write_densities(T, Doo, Dvv, P, doo, dvv, pvvoo, no, nv);
+  mem_release(Foo);
+}
+
+void gen_r_mp2_write_densities(const double* T, double* Doo, double* Dvv, double* P, const char* doo,
+                               const char* dvv, const char* pvvoo, int32_t no, int32_t nv) {
+  const int64_t o = no, v = nv, n = v * v * o * o;
+  vec_fill(Doo, 0.0, o * o);
+  vec_fill(Dvv, 0.0, v * v);
   vec_fill(P, 0.0, n);
   gk_r_amp_t2_spin_adapt(T, P, 2.0, no, nv);
   gk_r_dens_d_z2t2_scaled(T, T, Doo, Dvv, 1.0, no, nv);
   rec_write(doo, 0, Doo, 8 * o * o);
   rec_write(dvv, 0, Dvv, 8 * v * v);
   rec_write(pvvoo, 0, P, 8 * n);
-  mem_release(Foo);
 }
 
 }  // namespace kelvane

@@ -2,7 +2,10 @@
 #include "generated/drivers/cis.h"
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/drivers_cc2.h"
+#include "generated/drivers/hcis.h"
+#include "generated/drivers/lmp2.h"
 #include "generated/drivers/mp2.h"
+#include "generated/drivers/mp2_analysis.h"
 #include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/higher_drivers/cis2.h"
@@ -23,6 +26,28 @@ void run_mp2(const GenRestrictedArgs& a) {
   gen_r_mp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvvoo], a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPvvoo], a.energy,
             a.no, a.nv);
 }
+
+// The orbital-specific virtual analysis follows the MP2 it replaces.
+void run_olmp2(const GenRestrictedArgs& a) {
+  run_mp2(a);
+  gen_r_olmp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvvoo], a.rec[kRDoo], a.rec[kRDvv], a.rec[kRPvvoo], a.energy,
+              a.no, a.nv);
+}
+
+void run_mp2_diag(const GenRestrictedArgs& a) {
+  gen_r_mp2_diag(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvvoo], a.energy, a.no, a.nv);
+}
+
+// The virtual space is one function per basis function, grouped by atom.
+void run_lmp2(const GenRestrictedArgs& a) {
+  gen_r_lmp2(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRSvv], a.rec[kRRvvoo], "n_basis", a.energy, a.natoms, a.no, a.nv);
+}
+
+void run_hcis(const GenRestrictedArgs& a) {
+  gen_r_hcis(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvovo], a.rec[kRRvvoo], a.no, a.nv);
+}
+
+void run_poooo(const GenRestrictedArgs& a) { gen_r_poooo(a.rec[kRFoo], a.rec[kRFvv], a.rec[kRRvvoo], a.no, a.nv); }
 
 // "state=k" selects root k - 1 (the front end refuses k = 0).
 void run_cis(const GenRestrictedArgs& a) {
@@ -241,14 +266,14 @@ constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 
 constexpr GenRestrictedRow kRows[] = {
-    {"HCIS", kAny, kA, nullptr},
+    {"HCIS", kAny, kA, run_hcis},
     {"MP2", kAny, kE, run_mp2},
-    {"LMP2", kAny, kA, nullptr},
-    {"OLMP2", kAny, kE, nullptr},
-    {"POOOO", kAny, kA, nullptr},
-    {"POOOO_L", kAny, kA, nullptr},
-    {"MP2_DIAG", kAny, kE, nullptr},
-    {"MP2_DIAG_L", kAny, kE, nullptr},
+    {"LMP2", kAny, kE, run_lmp2},
+    {"OLMP2", kAny, kE, run_olmp2},
+    {"POOOO", kAny, kA, run_poooo},
+    {"POOOO_L", kAny, kA, run_poooo},
+    {"MP2_DIAG", kAny, kE, run_mp2_diag},
+    {"MP2_DIAG_L", kAny, kE, run_mp2_diag},
     {"MMP2", kAny, kE, run_mmp2},
     {"MMP2J", kAny, kE, nullptr},
     {"MMP2(CCD)", kAny, kE, run_mmp2_ccd},

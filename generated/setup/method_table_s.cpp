@@ -5,6 +5,7 @@
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/drivers/mp2.h"
+#include "generated/drivers/mp4t.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/drivers/perturbation.h"
@@ -31,6 +32,11 @@ namespace {
 
 void run_mp2(const GenSpinOrbitalArgs& a) {
   gen_s_mp2(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRvvoo], a.no, a.nv);
+}
+
+void run_mp4t(const GenSpinOrbitalArgs& a) {
+  gen_s_mp4t(a.rec[kSFoo], a.rec[kSFvv], a.rec[kSRoooo], a.rec[kSRvooo], a.rec[kSRvovo], a.rec[kSRvvoo],
+             a.rec[kSRvvvo], a.rec[kSRvvvv], a.energy, a.no, a.nv);
 }
 
 void run_cis(const GenSpinOrbitalArgs& a) {
@@ -169,7 +175,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISD", GenRowCondition::kSeveralStates, kE, run_cisd_states},
     {"MP4_N8", kAny, kE, run_nine_blocks<gen_s_mp4_n8>},
     {"MP4", kAny, kE, run_nine_blocks<gen_s_mp4>},
-    {"MP4T", kAny, kA, nullptr},
+    {"MP4T", kAny, kA, run_mp4t},
     {"CCD", kAny, kE, run_ccd},
     {"CCD_N8", kAny, kE, run_ccd_n8},
     {"CCSD_2", kAny, kE, run_ccsd_2},

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "generated/drivers/bench/bench_values.h"
 #include "generated/drivers/drivers_cc2.h"
 #include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/setup/amplitude_kernels.h"
@@ -18,19 +19,8 @@
 
 namespace {
 
-std::vector<double> values(int64_t n, uint64_t seed, double scale = 0.05) {
-  std::vector<double> x(n);
-  for (int64_t k = 0; k < n; ++k) {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    x[k] = scale * (static_cast<double>(seed >> 11) * (2.0 / 9007199254740992.0) - 1.0);
-  }
-  return x;
-}
-
-void ensure_pool() {
-  static bool made = (kelvane::mem_hook(nullptr, int64_t{1} << 30, 0), true);
-  (void)made;
-}
+using bench_values::ensure_pool;
+using bench_values::values;
 
 // Blocks and amplitudes of one size, with a gapped Fock diagonal.
 struct Problem {

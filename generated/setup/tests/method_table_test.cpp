@@ -59,8 +59,8 @@ TEST(MethodTable, NamesMatchExactlyAndMarksFollowTheDrivers) {
       {'U', "CISM", 1, true, E},       {'U', "ccsd", 1, false, E},     {'U', "CCSD_1", 1, false, E},
       {'R', "MP2", 1, true, E},        {'R', "CIS", 1, true, E},       {'R', "HCIS", 1, true, A},
       // The closed-shell CISDSD_T stores its selected state, as the
-      // spin-orbital excited-state rows do.
-      {'R', "LMP2", 1, true, A},       {'R', "POOOO_L", 1, true, A},   {'R', "CISDSD_T", 1, true, E},
+      // spin-orbital excited-state rows do; LMP2 stores its final energy.
+      {'R', "LMP2", 1, true, E},       {'R', "POOOO_L", 1, true, A},   {'R', "CISDSD_T", 1, true, E},
       {'R', "MP2_DIAG_L", 1, true, E}, {'R', "MMP2(CCD)", 1, true, E}, {'R', "PT4SDQ", 1, false, E},
       {'R', "CCSDT", 1, false, E},
   };
