@@ -17,9 +17,11 @@ the same structures:
 Mean and largest |error| against RHF/STO-3G per method, and the time of one
 energy and gradient per method on the held-out molecules (summed), on a
 500-atom and a 5,000-atom alkane chain (the wall time of the whole run,
-start-up included, one thread each, the runs of one structure side by side
-in the same process). A run over TIMEOUT seconds is given as such. Every run
-happens in a temporary folder. Not run in CI (several minutes).
+start-up included, one thread each, the programs one after the other in the
+same run; every run gets an unlimited stack, which xtb needs). A run over
+TIMEOUT seconds is given as such, one that fails with its last lines.
+Every run happens in a temporary folder. Not run in CI (errors a minute or
+two, timings about ten minutes, most of it the 5,000-atom chain).
 """
 import itertools
 import math
