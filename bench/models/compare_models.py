@@ -268,7 +268,8 @@ def errors(program):
         for left, right in reactions:
             values = {k: sum(c * e[m][k] for m, c in right.items()) - sum(c * e[m][k] for m, c in left.items())
                       for k in methods}
-            print("%-34s " % (" + ".join(left) + " -> " + " + ".join(right))
+            print("%-38s " % " -> ".join(" + ".join(("%d %s" % (c, m)) if c > 1 else m for m, c in side.items())
+                                          for side in (left, right))
                   + " ".join("%s %7.1f" % (k, v) for k, v in values.items()))
             for k in methods[1:]:
                 table.setdefault((k, label, "reaction"), []).append(values[k] - values["RHF/STO-3G"])
