@@ -14,7 +14,7 @@ namespace kelvane {
 int32_t gen_canonical_orthogonalise(const double* S, const double* H, double* V, double* e, int32_t n, double* work,
                                     double* overlap) {
   if (n < 1) return 0;
-  const int64_t nn = int64_t{n} * n, packed = nn / 2 + n;
+  const int64_t nn = int64_t{n} * n, packed = int64_t{n} * (n + 1) / 2;
   double* A = work;
   double* Q = work + nn;
   vec_copy(A, S, packed);
