@@ -65,6 +65,12 @@ void pair_transfer(Radial* dq, Radial* c, double r, const double* aj, const doub
 
 }  // namespace
 
+bool mm0_pair_transfers_vanish(const Mm0Data* model) {
+  for (const auto& row : model->bond)
+    if (row[kBondHq0r] != 0.0 || row[kBondQ0r] != 0.0 || row[kBondQb] != 0.0) return false;
+  return true;
+}
+
 void mm0_bond_charge_increments(double* gradient, double* hessian, double* coupling, double* charges, double* chi,
                                 double* kappa, double* charge_jacobian, double* chi_jacobian,
                                 double* hardness_products, const double* hardness_rhs, int32_t nx,

@@ -94,6 +94,11 @@ void mm0_bond_charge_increments(double* gradient, double* hessian, double* coupl
                                 const int32_t* bond_values, const double* bond_sums, const Mm0Data* model,
                                 int32_t bond_slots, int32_t n);
 
+// True when no bond row has a pair transfer ("q0r"), a transfer response
+// ("hq0r") or a variant-bond charge ("qb"): the pair transfers and the
+// coupling matrix of any molecule are then zero.
+bool mm0_pair_transfers_vanish(const Mm0Data* model);
+
 // The full model (model kind 2); arguments as mm0_evaluate (the total charge
 // and pair values are not used: the charges follow from the reference
 // charges and the coupling).
@@ -104,6 +109,10 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
                              const double* coordinates, const int32_t* atomic_numbers, const char* type_names,
                              const int32_t* bond_partners, const int32_t* bond_values, const Mm0Data* model,
                              int32_t bond_slots, int32_t atom_count, int32_t esp_count, int32_t print_flag);
+// Energies and gradients of a set without coupling or reference charges skip
+// the charge solve, whose terms are all zero there; on: always solve (tests
+// compare the two courses).
+void mm0_full_model_force_charge_solve(bool on);
 
 // ------------------------------------------------ node-parallel path (MM0_N2)
 // The bond list (compressed rows of the bonded partners with non-zero bond

@@ -92,7 +92,17 @@ void pseudo_inverse(double* Ap, const double* A, int64_t n) {
   }
 }
 
+bool all_zero(const double* v, int64_t n) {
+  for (int64_t i = 0; i < n; ++i)
+    if (v[i] != 0.0) return false;
+  return true;
+}
+
+bool full_charge_solve = false;
+
 }  // namespace
+
+void mm0_full_model_force_charge_solve(bool on) { full_charge_solve = on; }
 
 void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gradient_out,
                              double* polarizability_out, double* dipole_derivatives_out, double* hessian_out,
@@ -133,8 +143,45 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
   mm0_add_angle_terms(&E, gradient_out, hessian_out, coordinates, T, nb.data(), nbv.data(), model, w, n);
   mm0_add_torsion_terms(&E, gradient_out, hessian_out, coordinates, T, nb.data(), nbv.data(), model, w, n);
 
+  // First-order outputs from the effective charges k and the induced
+  // components (ind_y: their coordinate and field derivatives, mu: values).
+  Vec axes(n3);
+  mm0_coordinates_by_axis(axes.data(), coordinates, n);
+  auto first_order = [&](const double* k, const double* ind_y) {
+    vec_axpy(gradient_out, ind_y, 1.0, n3);
+    if (field) mm0_add_field_gradient(gradient_out, k, field, n);
+    if (dipole_out)
+      for (int c = 0; c < 3; ++c) dipole_out[c] = vec_dot(k, axes.data() + c * N, N) + ind_y[n3 + c];
+    if (c6_sum_out) mm0_sum_type_c6(c6_sum_out, T, model, n);
+  };
+  auto multipole_outputs = [&](const double* k, const double* mu) {
+    if (multipoles_out) mm0_collect_multipoles(multipoles_out, k, mu, orders.data(), n);
+    if (print_flag) {
+      std::printf(" E=%13.10lf\n", E);
+      mm0_print_multipoles(k, mu, T, orders.data(), model, n);
+    }
+  };
+  if (!full_charge_solve && !charge_second && P == 0 && components == 0 && mm0_pair_transfers_vanish(model) &&
+      all_zero(&model->qc[0][0], sizeof model->qc / sizeof(double))) {
+    // Without pair transfers, "qc" transfers or coupling the charges are the
+    // reference charges at every geometry. When those are zero too, the
+    // charge energy, the adjoint and every charge-weighted derivative vanish
+    // (each would add a signed zero to a non-zero sum): what remains is the
+    // self-energy at zero charge.
+    Vec q(N), gq(N, 0.0), ind_y(m, 0.0);
+    mm0_fill_charge_parameters(q.data(), gq.data(), nullptr, T, formal.data(), model, n);
+    if (all_zero(q.data(), N)) {
+      vec_fill(gq.data(), 0.0, N);
+      mm0_add_charge_anharmonic_energy(&E, gq.data(), nullptr, q.data(), T, model, n);
+      *energy_out = E;
+      first_order(q.data(), ind_y.data());
+      multipole_outputs(q.data(), nullptr);
+      return;
+    }
+  }
+
   // Charge-model inputs.
-  Vec q0(N), chi(N), kappa(N), Gp(packed), Jp(packed), axes(n3);
+  Vec q0(N), chi(N), kappa(N), Gp(packed), Jp(packed);
   mm0_fill_charge_parameters(q0.data(), chi.data(), kappa.data(), T, formal.data(), model, n);
   mm0_bond_charge_increments(nullptr, nullptr, Gp.data(), q0.data(), chi.data(), kappa.data(), nullptr, nullptr,
                              nullptr, nullptr, 0, nullptr, nullptr, 0, coordinates, T, bond_partners, bond_values,
@@ -150,7 +197,6 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
   mm0_angle_flux(nullptr, nullptr, nullptr, kappa.data(), nullptr, nullptr, coordinates, T, nb.data(), nbv.data(),
                  model, w, n, 0, 1);
   for (int64_t i = 0; i < N; ++i) Jp[i * (i + 1) / 2 + i] += kappa[i];
-  mm0_coordinates_by_axis(axes.data(), coordinates, n);
   if (field)
     for (int64_t i = 0; i < N; ++i)
       for (int c = 0; c < 3; ++c) chi[i] += axes[c * N + i] * field[c];
@@ -234,11 +280,7 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
                             bond_values, model, K, n, 0);
   mm0_angle_flux(gradient_out, hessian_out, wk.data(), nullptr, nullptr, nullptr, coordinates, T, nb.data(),
                  nbv.data(), model, w, n, 0, 1);
-  vec_axpy(gradient_out, ind_y.data(), 1.0, n3);
-  if (field) mm0_add_field_gradient(gradient_out, k.data(), field, n);
-  if (dipole_out)
-    for (int c = 0; c < 3; ++c) dipole_out[c] = vec_dot(k.data(), axes.data() + c * N, N) + ind_y[n3 + c];
-  if (c6_sum_out) mm0_sum_type_c6(c6_sum_out, T, model, n);
+  first_order(k.data(), ind_y.data());
   for (int64_t p = 0; p < P; ++p) esp_values_out[p] = vec_dot(AP.data() + p * N, k.data(), N) + espS[p];
   if (probe_response) {
     // Charge response to a unit probe charge: Gp = G a_p, Ep = -A+ Gp,
@@ -267,11 +309,7 @@ void mm0_evaluate_full_model(double* energy_out, double* dipole_out, double* gra
                                                 vec_dot(hp, cr, N) + vec_dot(cp, hr, N);
       }
   }
-  if (multipoles_out) mm0_collect_multipoles(multipoles_out, k.data(), mu.data(), orders.data(), n);
-  if (print_flag) {
-    std::printf(" E=%13.10lf\n", E);
-    mm0_print_multipoles(k.data(), mu.data(), T, orders.data(), model, n);
-  }
+  multipole_outputs(k.data(), mu.data());
   if (!second || N == 0) {
     if (polarizability_out) vec_fill(polarizability_out, 0.0, 6);
     if (dipole_derivatives_out) vec_fill(dipole_derivatives_out, 0.0, 3 * n3);

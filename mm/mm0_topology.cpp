@@ -134,15 +134,16 @@ int32_t mm0_build_neighbour_table(int32_t* neighbours, int32_t* values, const in
       return false;
     };
     const double r0b = d->atom[b][kCol_r0];
+    // The distance test first: the scan of the marks is the dearer one.
     for (int32_t l = 0; l < n; ++l) {
-      if (l == i || (k >= 1 && marked(l))) continue;
+      if (l == i) continue;
       const double dist = 0.5 * (d->atom[types[l]][kCol_r0] + r0b);
       double r2 = 0.0;
       for (int c = 0; c < 3; ++c) {
         const double x = xyz[3 * l + c] - xyz[3 * i + c];
         r2 += x * x;
       }
-      if (dist <= 0.0 || !(r2 > dist * dist)) append(l, 0);
+      if ((dist <= 0.0 || !(r2 > dist * dist)) && !(k >= 1 && marked(l))) append(l, 0);
     }
     if (length > longest) longest = length;
   }

@@ -786,6 +786,37 @@ TEST(Mm0FullModel, GeometryOnlyRowsGiveReferenceEnergiesPlusTheTermFamilies) {
   for (int k = 0; k < 12; ++k) EXPECT_NEAR(o.gradient[k], g[k], 1e-12) << k;
 }
 
+TEST(Mm0FullModel, SetsWithoutChargesSkipTheSolveBitForBit) {
+  // Without coupling and reference charges the charges stay zero, and the
+  // evaluation without the charge solve must give the same bits as the one
+  // with it: energy, gradient, dipole and multipoles, with potentials,
+  // hardnesses, self-energies, pair and flux increments still in the set,
+  // with and without a field.
+  auto with_increments = full_model(false, false);
+  for (int t = 0; t < 3; ++t) with_increments->atom[t][kQ0] = 0.0;
+  std::memset(with_increments->qc, 0, sizeof with_increments->qc);
+  for (auto& b : with_increments->bond) b[8] = 0.0;
+  auto geometry_only = std::make_unique<Mm0Data>(model());
+  geometry_only->eq = kMm0FullModel;
+  std::memset(geometry_only->qc, 0, sizeof geometry_only->qc);
+  const double F[3] = {0.01, -0.015, 0.02};
+  auto bits_equal = [](const double* a, const double* b, size_t n) { return std::memcmp(a, b, n * sizeof(double)) == 0; };
+  for (const Mm0Data* d : {with_increments.get(), geometry_only.get()})
+    for (int32_t n : {5, 9})
+      for (const double* field : {static_cast<const double*>(nullptr), F}) {
+        const Cluster c = make_cluster(n, 11 + n);
+        const FullOutputs fast = evaluate_full(c, d, field);
+        mm0_full_model_force_charge_solve(true);
+        const FullOutputs full = evaluate_full(c, d, field);
+        mm0_full_model_force_charge_solve(false);
+        EXPECT_TRUE(bits_equal(&fast.energy, &full.energy, 1)) << n << " " << fast.energy - full.energy;
+        EXPECT_TRUE(bits_equal(fast.gradient.data(), full.gradient.data(), fast.gradient.size())) << n;
+        EXPECT_TRUE(bits_equal(fast.dipole, full.dipole, 3)) << n;
+        EXPECT_TRUE(bits_equal(fast.multipoles.data(), full.multipoles.data(), fast.multipoles.size())) << n;
+        EXPECT_GT(std::fabs(fast.gradient[0]) + std::fabs(fast.gradient[1]), 0.0);
+      }
+}
+
 TEST(Mm0FullModel, ChargeFluxWithoutTurnMovesVToTheCentre) {
   // One "qc" angle H-C-H with dqs = 0: the centre gains V, each arm loses V/2.
   auto d = std::make_unique<Mm0Data>(model());
