@@ -162,13 +162,7 @@ void nddo_read_data_file(const char* file_name, const char* record, const int32_
 // The text of the file (standard input when the name is empty, also a pipe)
 // as a seekable scratch stream, read once; the caller closes it.
 std::FILE* nddo_open_data_file(const char* file_name);
-// The image of record `record` for reading: in place when the record store
-// is held in memory (*copy = nullptr), otherwise read into a block of the
-// memory pool (*copy, which the caller releases).
-const NddoData* nddo_view_data_record(const char* record, NddoData** copy);
-// Reads the file into `data`; the stream must be seekable. The species
-// blocks are cleared first, the pair and triple blocks of the kept species
-// as their groups are read; those of the slots past them stay as they were.
+// Reads the file into `data` (cleared first); the stream must be seekable.
 void nddo_parse_data_file(std::FILE* file, NddoData* data, const int32_t* in_use);
 
 // Group readers on a seekable stream. 0 read, -1 group absent, 1 malformed

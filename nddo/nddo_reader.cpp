@@ -7,7 +7,6 @@
 // parsed from there. Every malformed or inconsistent entry, and every entry
 // that would not fit the fixed capacities of the image, stops the run with a
 // message that names the group and the entry.
-#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
@@ -467,39 +466,17 @@ void clear_entries_past_counts(NddoData* d) {
       }
 }
 
-// The record of the image holds its full layout, but only the species
-// block, the pairs and the triples of the kept species are written: pair
-// indices of nspecies species run over 0 .. nspecies (nspecies + 1) / 2 - 1
-// and their triples follow one another from the first, so the used bytes are
-// two spans. In a store held in memory the rest stays as the store gives it
-// (never written, never faulted in); in a store of files it is written as
-// zeros, so that every byte of the record is readable.
-void write_used_blocks(const char* record, const NddoData* d) {
-  const int64_t pairs = static_cast<int64_t>(d->nspecies) * (d->nspecies + 1) / 2;
-  const int64_t pair_at = static_cast<int64_t>(offsetof(NddoData, pair));
-  const int64_t triple_at = static_cast<int64_t>(offsetof(NddoData, triple));
-  const int64_t spans[2][2] = {{0, pair_at + pairs * static_cast<int64_t>(sizeof(NddoPair))},
-                               {triple_at, triple_at + pairs * d->nspecies * static_cast<int64_t>(sizeof(NddoTriple))}};
-  rec_allocate(record, kNddoDataBytes);
-  const char* bytes = reinterpret_cast<const char*>(d);
-  for (const auto& span : spans) rec_write(record, span[0], bytes + span[0], span[1] - span[0]);
-  if (rec_view(record, 0, 0)) return;
-  static const char zeros[1 << 16] = {};
-  constexpr int64_t kChunk = sizeof zeros;
-  const int64_t gaps[2][2] = {{spans[0][1], spans[1][0]}, {spans[1][1], kNddoDataBytes}};
-  for (const auto& gap : gaps)
-    for (int64_t at = gap[0]; at < gap[1]; at += kChunk) rec_write(record, at, zeros, std::min(kChunk, gap[1] - at));
-}
-
 }  // namespace
 
 void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
   // The per-species blocks are cleared; the pair and triple blocks are
-  // addressed through their counts only, which the group readers set for the
-  // kept species. The blocks of the slots past them are left untouched: the
-  // image is 123 MB, a molecule of two elements uses a tenth of it, and
-  // clearing a count faults in the memory around it.
+  // addressed through their counts only, which the group readers set.
   std::memset(static_cast<void*>(d), 0, offsetof(NddoData, pair));
+  for (int32_t p = 0; p < kNddoPairs; ++p) {
+    std::memset(d->pair[p].count, 0, sizeof d->pair[p].count);
+    d->pair[p].eij = NddoFunction2{};
+  }
+  for (int32_t t = 0; t < kNddoTriples; ++t) std::memset(d->triple[t].count, 0, sizeof d->triple[t].count);
   for (int32_t z = 0; z <= kNddoMaxAtomicNumber; ++z) d->species_index[z] = -1;
   for (int32_t s = 0; s < kNddoMaxSpecies; ++s) {
     d->species[s].header = NddoHeader{-1, -1, -1, -1, {-1, -1}, -1, 0};
@@ -558,16 +535,8 @@ void nddo_read_data_file(const char* file_name, const char* record, const int32_
   auto* image = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
   nddo_parse_data_file(f, image, in_use);
   std::fclose(f);
-  write_used_blocks(record, image);
+  rec_write(record, 0, image, kNddoDataBytes);
   mem_release(image);
-}
-
-const NddoData* nddo_view_data_record(const char* record, NddoData** copy) {
-  *copy = nullptr;
-  if (const void* in_place = rec_view(record, 0, kNddoDataBytes)) return static_cast<const NddoData*>(in_place);
-  *copy = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
-  rec_read(record, 0, *copy, kNddoDataBytes);
-  return *copy;
 }
 
 }  // namespace kelvane

@@ -392,17 +392,9 @@ void nddo_check_task(const char* task, const char* theory) {
 void nddo_energy_gradient(int32_t) {
   Molecule* mol = mol_read(1, "Molecule");
   const int32_t N = mol->natom;
-  // One node reads the record in place where it can; several receive a copy.
-  NddoData* copy = nullptr;
-  const NddoData* data = nullptr;
-  if (run_state.nodes == 1) {
-    data = nddo_view_data_record("nddo_data", &copy);
-  } else {
-    copy = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
-    if (run_state.master) rec_read("nddo_data", 0, copy, kNddoDataBytes);
-    msg_transfer(copy, static_cast<int32_t>(kNddoDataBytes), 0, 0, 'b');
-    data = copy;
-  }
+  NddoData* data = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
+  if (run_state.master) rec_read("nddo_data", 0, data, kNddoDataBytes);
+  if (run_state.nodes > 1) msg_transfer(data, static_cast<int32_t>(kNddoDataBytes), 0, 0, 'b');
   nddo_relocate_data(data);
   double energy = 0.0, moments[9] = {};
   double* gradient = nullptr;
@@ -426,7 +418,7 @@ void nddo_energy_gradient(int32_t) {
     rec_write("Gradient", 0, gradient, 24 * static_cast<int64_t>(N));
     mem_release(gradient);
   }
-  if (copy) mem_release(copy);
+  mem_release(data);
   mem_release(mol);
 }
 
