@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "generated/setup/method_table.h"
 
@@ -22,6 +24,17 @@ void gen_apply_energy_rule(const char* theory, int32_t nstates, double escf, dou
 // two-index name ends in one spin letter, a four-index name in two: the spin
 // of positions 1 and 3, then of 2 and 4).
 int64_t gen_unrestricted_record_doubles(const char* name, int32_t noa, int32_t nob, int32_t nva, int32_t nvb);
+
+// The 21 integral or two-particle names of the alpha/beta tables, "ci_" +
+// quantity + class + spins: oooo (aa, bb, ab), vooo (aa, bb, ab, ba), vvoo
+// (aa, bb, ab), vovo, vvvo (aa, bb, ab, ba), vvvv (aa, bb, ab).
+std::vector<std::string> gen_unrestricted_names21(char quantity);
+
+// The orbital-block names of gen_prepare_blocks_unrestricted: the six Fock
+// records, then for each class the spin pairs aa, ba, bb, ab (its outputs'
+// order) or, with creation_order, aa, ba, ab, bb (the order it declares
+// them in, so the order to free them newest first).
+std::vector<std::string> gen_unrestricted_block_names(bool creation_order);
 
 // Declares the records in order (sizes in doubles) and frees them newest
 // first.

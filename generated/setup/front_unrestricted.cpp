@@ -19,21 +19,6 @@ namespace kelvane {
 
 namespace {
 
-// The 21 integral or two-particle names of the tables: oooo (aa, bb, ab),
-// vooo (aa, bb, ab, ba), vvoo (aa, bb, ab), vovo, vvvo (aa, bb, ab, ba),
-// vvvv (aa, bb, ab).
-std::vector<std::string> list21(char quantity) {
-  std::vector<std::string> out;
-  for (int32_t c = 0; c < 6; ++c) {
-    const bool four = c == kVooo || c == kVovo || c == kVvvo;
-    for (const char* spins : {"aa", "bb", "ab", "ba"}) {
-      if (!four && std::strcmp(spins, "ba") == 0) continue;
-      out.push_back(std::string("ci_") + quantity + kMoClassNames[c] + spins);
-    }
-  }
-  return out;
-}
-
 std::vector<const char*> pointers(const std::vector<std::string>& names) {
   std::vector<const char*> p;
   for (const std::string& s : names) p.push_back(s.c_str());
@@ -54,6 +39,27 @@ int64_t gen_unrestricted_record_doubles(const char* name, int32_t noa, int32_t n
   return doubles;
 }
 
+std::vector<std::string> gen_unrestricted_names21(char quantity) {
+  std::vector<std::string> out;
+  for (int32_t c = 0; c < 6; ++c) {
+    const bool four = c == kVooo || c == kVovo || c == kVvvo;
+    for (const char* spins : {"aa", "bb", "ab", "ba"}) {
+      if (!four && std::strcmp(spins, "ba") == 0) continue;
+      out.push_back(std::string("ci_") + quantity + kMoClassNames[c] + spins);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> gen_unrestricted_block_names(bool creation_order) {
+  std::vector<std::string> blocks(kMoFockRecordsU, kMoFockRecordsU + 6);
+  const char* const creation[4] = {"aa", "ba", "ab", "bb"};
+  for (int32_t c = 0; c < 6; ++c)
+    for (int32_t p = 0; p < 4; ++p)
+      blocks.push_back(std::string("ci_R") + kMoClassNames[c] + (creation_order ? creation[p] : kMoSpinPairNames[p]));
+  return blocks;
+}
+
 void gen_run_unrestricted(const char* calpha, const char* cbeta, const char* falpha, const char* fbeta,
                           const char* integrals, const char* method, int32_t N, int32_t Nf, int32_t Noa,
                           int32_t Nob, int32_t nstates, int32_t state, double* energy) {
@@ -62,11 +68,8 @@ void gen_run_unrestricted(const char* calpha, const char* cbeta, const char* fal
 
   // The molecular-orbital blocks, created by the preparation in the order
   // Fooa .. Fvvb, then for each class aa, ba, ab, bb.
-  std::vector<std::string> blocks(kMoFockRecordsU, kMoFockRecordsU + 6), created(blocks);
-  for (int32_t c = 0; c < 6; ++c) {
-    for (int32_t p = 0; p < 4; ++p) blocks.push_back(std::string("ci_R") + kMoClassNames[c] + kMoSpinPairNames[p]);
-    for (const char* spins : {"aa", "ba", "ab", "bb"}) created.push_back(std::string("ci_R") + kMoClassNames[c] + spins);
-  }
+  const std::vector<std::string> blocks = gen_unrestricted_block_names(false),
+                                 created = gen_unrestricted_block_names(true);
   const std::vector<const char*> block_names = pointers(blocks);
   gen_prepare_blocks_unrestricted(block_names.data(), calpha, cbeta, falpha, fbeta, integrals, N, Nf, Noa, Nob);
 
@@ -77,7 +80,7 @@ void gen_run_unrestricted(const char* calpha, const char* cbeta, const char* fal
             Noa, Nob, Nva, Nvb, nstates);
 
   GenUnrestrictedArgs args{};
-  const std::vector<std::string> r21 = list21('R'), p21 = list21('P');
+  const std::vector<std::string> r21 = gen_unrestricted_names21('R'), p21 = gen_unrestricted_names21('P');
   const char* t5[5] = {"ci_Tvoa", "ci_Tvob", "ci_Tvvooaa", "ci_Tvvoobb", "ci_Tvvooab"};
   const char* d6[6] = {"ci_Dooa", "ci_Doob", "ci_Dvoa", "ci_Dvob", "ci_Dvva", "ci_Dvvb"};
   for (int32_t k = 0; k < 6; ++k) args.f6[k] = kMoFockRecordsU[k];

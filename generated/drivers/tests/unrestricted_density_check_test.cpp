@@ -62,20 +62,10 @@ TEST(UnrestrictedDensityCheck, CoefficientGroupObeysEulerAndRestoresTheBlocks) {
   s.load({{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}, 1, "sto-3g.bas");
   s.scf(5, 4, 0);
   const int32_t N = s.n, Nf = 1, Noa = 4, Nob = 3, Nva = N - Nf - Noa, Nvb = N - Nf - Nob;
-  std::vector<std::string> blocks(kMoFockRecordsU, kMoFockRecordsU + 6);
-  for (int32_t c = 0; c < 6; ++c)
-    for (int32_t p = 0; p < 4; ++p) blocks.push_back(std::string("ci_R") + kMoClassNames[c] + kMoSpinPairNames[p]);
+  const std::vector<std::string> blocks = gen_unrestricted_block_names(false);
   std::vector<const char*> block_names;
   for (const std::string& b : blocks) block_names.push_back(b.c_str());
-  std::vector<std::string> r21, p21;
-  for (int32_t c = 0; c < 6; ++c) {
-    const bool four = c == 1 || c == 3 || c == 4;
-    for (const char* spins : {"aa", "bb", "ab", "ba"}) {
-      if (!four && std::string(spins) == "ba") continue;
-      r21.push_back(std::string("ci_R") + kMoClassNames[c] + spins);
-      p21.push_back(std::string("ci_P") + kMoClassNames[c] + spins);
-    }
-  }
+  const std::vector<std::string> r21 = gen_unrestricted_names21('R'), p21 = gen_unrestricted_names21('P');
   ASSERT_EQ(r21.size(), 21u);
   gen_prepare_blocks_unrestricted(block_names.data(), "Ca", "Cb", "Fa", "Fb", "VNNNN", N, Nf, Noa, Nob);
   GenUnrestrictedArgs args{};
@@ -124,10 +114,8 @@ TEST(UnrestrictedDensityCheck, CoefficientGroupObeysEulerAndRestoresTheBlocks) {
     EXPECT_EQ(after, before[k]) << args.r21[k];
   }
   for (int32_t k = 20; k >= 0; --k) rec_free(args.p21[k]);
-  // Freed newest first: the Fock records, then per class aa, ba, ab, bb.
-  std::vector<std::string> created(kMoFockRecordsU, kMoFockRecordsU + 6);
-  for (int32_t c = 0; c < 6; ++c)
-    for (const char* spins : {"aa", "ba", "ab", "bb"}) created.push_back(std::string("ci_R") + kMoClassNames[c] + spins);
+  // Freed newest first, in the order the preparation declared them.
+  const std::vector<std::string> created = gen_unrestricted_block_names(true);
   for (int32_t k = static_cast<int32_t>(created.size()) - 1; k >= 0; --k) rec_free(created[k].c_str());
 }
 
