@@ -51,8 +51,7 @@ void nddo_energy_gradient_nddo1(int32_t mode) {
     run_fatal_stop_printf("\n theory NDDO1 runs on one node; start the job on a single node\n");
   Molecule* mol = mol_read(1, "Molecule");
   const int32_t N = mol->natom;
-  NddoData* data = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
-  rec_read("nddo_data", 0, data, kNddoDataBytes);
+  NddoData* data = nddo_read_data_record("nddo_data");
   nddo_relocate_data(data);
   double* gradient = mem_take<double>(3 * static_cast<int64_t>(N));
   int32_t* order = mem_take<int32_t>(16 * static_cast<int64_t>(N));

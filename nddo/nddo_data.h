@@ -162,7 +162,13 @@ void nddo_read_data_file(const char* file_name, const char* record, const int32_
 // The text of the file (standard input when the name is empty, also a pipe)
 // as a seekable scratch stream, read once; the caller closes it.
 std::FILE* nddo_open_data_file(const char* file_name);
-// Reads the file into `data` (cleared first); the stream must be seekable.
+// The image of record `record` in a block of the memory pool, which the
+// caller releases: the species block and the pairs and triples of the kept
+// species are read, the rest of the block is left as the pool gives it.
+NddoData* nddo_read_data_record(const char* record);
+// Reads the file into `data`; the stream must be seekable. The species
+// blocks are cleared first, the pair and triple blocks of the kept species
+// as their groups are read; those of the slots past them stay as they were.
 void nddo_parse_data_file(std::FILE* file, NddoData* data, const int32_t* in_use);
 
 // Group readers on a seekable stream. 0 read, -1 group absent, 1 malformed

@@ -7,6 +7,7 @@
 // parsed from there. Every malformed or inconsistent entry, and every entry
 // that would not fit the fixed capacities of the image, stops the run with a
 // message that names the group and the entry.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
@@ -466,17 +467,56 @@ void clear_entries_past_counts(NddoData* d) {
       }
 }
 
+// The two spans of the image that the kept species use: the species block
+// with the pairs up to the last kept pair, and the triples of those pairs.
+struct UsedSpans {
+  int64_t head_end, triple_at, triple_end;
+};
+UsedSpans used_spans(int32_t nspecies) {
+  const int64_t pairs = static_cast<int64_t>(nspecies) * (nspecies + 1) / 2;
+  const int64_t triple_at = static_cast<int64_t>(offsetof(NddoData, triple));
+  return {static_cast<int64_t>(offsetof(NddoData, pair)) + pairs * static_cast<int64_t>(sizeof(NddoPair)), triple_at,
+          triple_at + pairs * nspecies * static_cast<int64_t>(sizeof(NddoTriple))};
+}
+
+void clear_used_blocks(NddoData* d) {
+  const UsedSpans u = used_spans(d->nspecies);
+  char* bytes = reinterpret_cast<char*>(d);
+  const int64_t pair_at = static_cast<int64_t>(offsetof(NddoData, pair));
+  std::memset(bytes + pair_at, 0, static_cast<size_t>(u.head_end - pair_at));
+  std::memset(bytes + u.triple_at, 0, static_cast<size_t>(u.triple_end - u.triple_at));
+}
+
+// The record of the image holds its full layout, but only the species
+// block, the pairs and the triples of the kept species are written: pair
+// indices of nspecies species run over 0 .. nspecies (nspecies + 1) / 2 - 1
+// and their triples follow one another from the first, so the used bytes are
+// two spans. In a store held in memory the rest stays as the store gives it
+// (never written, never faulted in); in a store of files it is written as
+// zeros, so that every byte of the record is readable.
+void write_used_blocks(const char* record, const NddoData* d) {
+  const UsedSpans u = used_spans(d->nspecies);
+  const int64_t spans[2][2] = {{0, u.head_end}, {u.triple_at, u.triple_end}};
+  rec_allocate(record, kNddoDataBytes);
+  const char* bytes = reinterpret_cast<const char*>(d);
+  for (const auto& span : spans) rec_write(record, span[0], bytes + span[0], span[1] - span[0]);
+  if (rec_view(record, 0, 0)) return;
+  static const char zeros[1 << 16] = {};
+  constexpr int64_t kChunk = sizeof zeros;
+  const int64_t gaps[2][2] = {{spans[0][1], spans[1][0]}, {spans[1][1], kNddoDataBytes}};
+  for (const auto& gap : gaps)
+    for (int64_t at = gap[0]; at < gap[1]; at += kChunk) rec_write(record, at, zeros, std::min(kChunk, gap[1] - at));
+}
+
 }  // namespace
 
 void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
   // The per-species blocks are cleared; the pair and triple blocks are
-  // addressed through their counts only, which the group readers set.
+  // addressed through their counts only, which the group readers set for the
+  // kept species. The blocks of the slots past them are left untouched: the
+  // image is 123 MB, a molecule of two elements uses a tenth of it, and
+  // clearing a count faults in the memory around it.
   std::memset(static_cast<void*>(d), 0, offsetof(NddoData, pair));
-  for (int32_t p = 0; p < kNddoPairs; ++p) {
-    std::memset(d->pair[p].count, 0, sizeof d->pair[p].count);
-    d->pair[p].eij = NddoFunction2{};
-  }
-  for (int32_t t = 0; t < kNddoTriples; ++t) std::memset(d->triple[t].count, 0, sizeof d->triple[t].count);
   for (int32_t z = 0; z <= kNddoMaxAtomicNumber; ++z) d->species_index[z] = -1;
   for (int32_t s = 0; s < kNddoMaxSpecies; ++s) {
     d->species[s].header = NddoHeader{-1, -1, -1, -1, {-1, -1}, -1, 0};
@@ -484,6 +524,9 @@ void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
   }
   std::rewind(f);
   read_species_group(f, d, in_use);
+  // Every byte of the spans the record receives is set here, before the
+  // group readers fill their entries.
+  clear_used_blocks(d);
   const int32_t basis = nddo_read_basis_group(f, d);
   if (basis < 0) stop("basis", 0, 0, "the group $basis is missing");
   if (basis > 0) run_fatal_stop();
@@ -535,8 +578,21 @@ void nddo_read_data_file(const char* file_name, const char* record, const int32_
   auto* image = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
   nddo_parse_data_file(f, image, in_use);
   std::fclose(f);
-  rec_write(record, 0, image, kNddoDataBytes);
+  write_used_blocks(record, image);
   mem_release(image);
+}
+
+NddoData* nddo_read_data_record(const char* record) {
+  // The used spans only, into a block of the pool; the pages of the rest of
+  // the block are never touched.
+  auto* data = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
+  char* bytes = reinterpret_cast<char*>(data);
+  const int64_t pair_at = static_cast<int64_t>(offsetof(NddoData, pair));
+  rec_read(record, 0, bytes, pair_at);
+  const UsedSpans u = used_spans(data->nspecies);
+  rec_read(record, pair_at, bytes + pair_at, u.head_end - pair_at);
+  rec_read(record, u.triple_at, bytes + u.triple_at, u.triple_end - u.triple_at);
+  return data;
 }
 
 }  // namespace kelvane

@@ -392,9 +392,15 @@ void nddo_check_task(const char* task, const char* theory) {
 void nddo_energy_gradient(int32_t) {
   Molecule* mol = mol_read(1, "Molecule");
   const int32_t N = mol->natom;
-  NddoData* data = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
-  if (run_state.master) rec_read("nddo_data", 0, data, kNddoDataBytes);
-  if (run_state.nodes > 1) msg_transfer(data, static_cast<int32_t>(kNddoDataBytes), 0, 0, 'b');
+  // One node reads the spans of the kept species; several receive a copy.
+  NddoData* data = nullptr;
+  if (run_state.nodes == 1) {
+    data = nddo_read_data_record("nddo_data");
+  } else {
+    data = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
+    if (run_state.master) rec_read("nddo_data", 0, data, kNddoDataBytes);
+    msg_transfer(data, static_cast<int32_t>(kNddoDataBytes), 0, 0, 'b');
+  }
   nddo_relocate_data(data);
   double energy = 0.0, moments[9] = {};
   double* gradient = nullptr;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -429,6 +432,66 @@ TEST(NddoDataFile, EntriesPastTheCountsAreCleared) {
   EXPECT_EQ(d->triple[0].list[0][0].c[0], 0.5);
   EXPECT_EQ(d->triple[0].list[0][1].n[0], 0);
   EXPECT_EQ(d->triple[0].list[3][0].n[2], 0);
+}
+
+// The record written from the data file holds the parsed image in the spans
+// of the kept species, in a store held in memory and in a store of files
+// (there also zeros in the slots past them), and reads back into the same
+// spans; a second write over the record changes nothing.
+TEST(NddoRecord, WrittenFromTheFileInMemoryAndInFiles) {
+  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
+  (void)pool;
+  Image parsed = new_image();
+  parse(kThreeSpecies, parsed.get(), {1, 6, 14});
+  ASSERT_EQ(parsed->nspecies, 3);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/nddo_record_XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  struct Remove {
+    std::string dir;
+    ~Remove() {
+      rec_close_store();
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  } remove{dir};
+  const std::string file = dir + "/three.dat";
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(kThreeSpecies.c_str(), f);
+    std::fclose(f);
+  }
+  int32_t in_use[55] = {};
+  in_use[1] = in_use[6] = in_use[14] = 1;
+  const size_t head = offsetof(NddoData, pair) + 6 * sizeof(NddoPair);
+  const size_t triples = 18 * sizeof(NddoTriple);
+  for (const int32_t disk : {-300, 1}) {
+    SCOPED_TRACE(disk);
+    rec_open_store(dir.c_str(), disk);
+    for (int32_t pass = 0; pass < 2; ++pass) printed([&] { nddo_read_data_file(file.c_str(), "nddo_data", in_use); });
+    NddoData* d = nddo_read_data_record("nddo_data");
+    EXPECT_EQ(std::memcmp(d, parsed.get(), head), 0);
+    EXPECT_EQ(std::memcmp(&d->triple[0], &parsed->triple[0], triples), 0);
+    // The bytes past the spans, as the record holds them (the image read
+    // back holds the spans only).
+    size_t nonzero = 0;
+    std::string chunk(1 << 20, '\0');
+    auto count_nonzero = [&](size_t from, size_t to) {
+      for (size_t at = from; at < to; at += chunk.size()) {
+        const size_t n = std::min(chunk.size(), to - at);
+        rec_read("nddo_data", static_cast<int64_t>(at), chunk.data(), static_cast<int64_t>(n));
+        for (size_t k = 0; k < n; ++k) nonzero += chunk[k] != 0;
+      }
+    };
+    if (disk > 0) {
+      count_nonzero(head, offsetof(NddoData, triple));
+      count_nonzero(offsetof(NddoData, triple) + triples, sizeof(NddoData));
+      EXPECT_EQ(nonzero, 0u);
+    }
+    mem_release(d);
+    rec_close_store();
+  }
 }
 
 // An empty file name reads standard input, also a pipe (which cannot be
