@@ -61,6 +61,10 @@ struct AnalysisRun {
   const char* eb() const { return restricted ? "ea" : "eb"; }
   const char* db() const { return closed ? "Da" : "Db"; }
   bool on(const char* key) const { return out_find_print_option(options, key) == 1; }
+  // Orbitals of a real and an imaginary block: a four-component level,
+  // except for the fitted Kohn-Sham SCF of RIDFT, whose orbitals are real
+  // (one N x N set) at every level.
+  bool complex_orbitals() const { return four >= 2 && std::strcmp(theory, "RIDFT") != 0; }
 };
 
 double read_double(const char* name) {
@@ -269,9 +273,9 @@ void print_orbital_set(const AnalysisRun& run, double* C, double* e, const char*
                        const char* title) {
   const int64_t n2 = static_cast<int64_t>(run.N) * run.N;
   std::printf("\n Eigenvectors %s\n\n", title);
-  rec_read(orbitals, 0, C, 8 * (run.four >= 2 ? 2 : 1) * n2);
+  rec_read(orbitals, 0, C, 8 * (run.complex_orbitals() ? 2 : 1) * n2);
   rec_read(energies, 0, e, 8 * static_cast<int64_t>(run.N));
-  if (run.four >= 2)
+  if (run.complex_orbitals())
     out_print_complex_matrix_columns(C, C + n2, e, run.N, run.N);
   else
     out_print_matrix_columns(C, e, run.N, run.N);
@@ -280,8 +284,9 @@ void print_orbital_set(const AnalysisRun& run, double* C, double* e, const char*
 void run_vectors(const AnalysisRun& run) {
   if (run_state.master) {
     const int64_t n2 = static_cast<int64_t>(run.N) * run.N;
-    double* C = mem_take<double>((run.four >= 2 ? 2 : 1) * n2 + run.N + 1);
-    double* e = C + (run.four >= 2 ? 2 : 1) * n2;
+    const int64_t blocks = run.complex_orbitals() ? 2 : 1;
+    double* C = mem_take<double>(blocks * n2 + run.N + 1);
+    double* e = C + blocks * n2;
     print_orbital_set(run, C, e, "Ca", "ea", "(alpha)");
     if (!run.restricted) print_orbital_set(run, C, e, "Cb", "eb", "(beta)");
     mem_release(C);

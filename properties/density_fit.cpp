@@ -67,9 +67,10 @@ void prop_fit_function_moments(double* out, const Basis* fit) { intd_basis_funct
 void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_basis, const char* density,
                       const char* metric, const char* projection, const char* moments, const char* charges,
                       const char* shell_moments, const char* labels, double* coulomb_energy, int32_t four) {
-  // Four-component densities are complex spinor matrices, not the one
-  // packed matrix of record "D" that the fit below projects.
-  if (four >= 2) stop_with("the density fit of four-component densities is not available in this build");
+  // Every relativistic level hands the one packed density of record "D"
+  // over the kinetically balanced functions: the fit projects it with the
+  // small components (one-matrix mode).
+  const int32_t hamiltonian = four != 0 ? 1 : 0;
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   Basis* fit = bas_read(1, fit_basis, mol);
@@ -84,7 +85,7 @@ void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_b
   msg_transfer(D, static_cast<int32_t>(np), 2, 0, 'b');
   intd_overlap(V + mp, fit, 1e-16);
   if (run_state.master) rec_write(metric, 0, V, 16 * mp);
-  if (four == 0)
+  if (hamiltonian == 0)
     intd_fit_project_density(D, gamma, bas, fit, 1, 0.0, 1e-16);
   else
     intd_fit_project_density_dirac(D, gamma, bas, fit, 1, 1, 1e-16);
@@ -99,10 +100,10 @@ void prop_fit_prepare(const char* molecule, const char* basis, const char* fit_b
     if (run_state.master) vec_fill(J, 0.0, np);
     // the scalar-relativistic self-energy needs the small-component
     // integrals, which only the stored list has
-    if (four == 0)
+    if (hamiltonian == 0)
       prop_coulomb_matrix(J, D, molecule, basis, 1, 1e-16);
     else
-      prop_coulomb_matrix_stored(J, D, molecule, basis, four, 1e-16);
+      prop_coulomb_matrix_stored(J, D, molecule, basis, hamiltonian, 1e-16);
     if (run_state.master) *coulomb_energy = 0.5 * vec_trace_product(J, D, static_cast<int32_t>(n), 0, 0);
   }
   if (run_state.master) {

@@ -147,14 +147,6 @@ void prop_print_transition_dipoles(const char* prefix, const double* mu, const d
 
 void prop_excitation_one_electron_estimate(const char* molecule, const char* basis, const char* orbitals,
                                            const char* energies, int32_t nocc, int32_t four, double threshold) {
-  // Four-component orbitals are complex; their transition dipoles are too,
-  // and the real table below cannot hold them.
-  if (four >= 2) {
-    if (run_state.master)
-      std::printf(
-          "\n print DIPOLE: transition dipoles of four-component (complex) orbitals are not available in this build\n");
-    run_fatal_stop();
-  }
   Molecule* mol = mol_read(1, molecule);
   Basis* bas = bas_read(1, basis, mol);
   const int32_t N = bas->nfunc, nvirt = N - nocc;

@@ -21,6 +21,7 @@
 #include "dft/response/polarizability.h"
 #include "dft/response/tddft.h"
 #include "input/options.h"
+#include "integrals/drivers/one_electron_records.h"
 #include "input/theory_class.h"
 #include "molecule/group_writers.h"
 #include "molecule/mbf/construction.h"
@@ -158,6 +159,33 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   dft_fractional_occupation_gradient(ecp, e.data, e.functional, occupied, four);
 }
 
+// The molecular-basis-function step of the open-shell singlet: its one
+// orbital set with the singlet's occupations (core 1, the two open orbitals
+// 1/2 each per spin: the total density of the model, no spin density), the
+// dipole integrals and, for the pair interactions, the fitted density per
+// spin (the mean of the two spins of the mixed determinant) and the
+// factorised metric of its SCF.
+void open_shell_singlet_mbf(const DftEntry& e, int32_t level) {
+  const ScfData& s = e.data;
+  double repulsion = 0;
+  intd_stv_records("Molecule", nullptr, "Basis", nullptr, nullptr, nullptr, "mbf_Sx", nullptr, nullptr, nullptr,
+                   nullptr, &repulsion, nullptr, nullptr, 0, s.cutoff[0]);
+  if (run_state.master) {
+    std::vector<double> occupations(s.nbasis, 0.0);
+    for (int32_t i = 0; i < s.na + 1; ++i) occupations[i] = i < s.na - 1 ? 1.0 : 0.5;
+    scf_write_doubles("mbf_o", 0, occupations.data(), s.nbasis);
+    std::vector<double> a(s.nfit), b(s.nfit);
+    scf_read_doubles("da", 0, a.data(), s.nfit);
+    scf_read_doubles("db", 0, b.data(), s.nfit);
+    for (int32_t k = 0; k < s.nfit; ++k) a[k] = 0.5 * (a[k] + b[k]);
+    scf_write_doubles("mbf_d", 0, a.data(), s.nfit);
+  }
+  const MbfOrbitalSet set{"mbf_o", s.na + 1, "mbf_Sx", "mbf_d"};
+  dft_molecular_basis_step(s, e.functional, 0, nullptr, 0, level, {"invA", 0, 0.0}, &set);
+  if (run_state.master)
+    for (const char* name : {"mbf_d", "mbf_o", "mbf_Sx"}) rec_free(name);
+}
+
 // Theory "OSDFT": the open-shell singlet by the sum method, its records,
 // the analysis and, at level 1, its gradient.
 void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* options, int32_t four,
@@ -185,7 +213,6 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
                   " (functional=blyp, pbe, ...)\n", theory);
     run_fatal_stop();
   }
-  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
   if (level >= 2) job_stop_unavailable("theory", theory, "the analytic Hessian of the open-shell singlet model");
   OsSingletTerms terms{};
   const char* ecp = e.necp != 0 ? "ECP" : nullptr;
@@ -201,6 +228,7 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
     std::fflush(stdout);
   }
   ks_print_analysis(theory, options);
+  if (level < 0) return open_shell_singlet_mbf(e, level);
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
   dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0]);
@@ -239,7 +267,13 @@ void four_component_path(const DftEntry& e, const char* theory, int32_t four, in
   if (four == 4 && level >= 1)
     stop_with("\n theory %s: the four-component test SCF (four=4) gives no gradient; use four=2 for gradients\n",
               theory);
-  if (level < 0) job_stop_unavailable("theory", theory, "molecular basis functions of relativistic runs");
+  // The MBF are built from one real orbital set over the basis functions
+  // with its overlap; these orbitals have large and small components (four
+  // 2 and 4) or are complex spinors (four 3).
+  if (level < 0)
+    stop_with("\n theory %s: the molecular-basis-function step needs one real orbital set over the basis; the"
+              " four-component Kohn-Sham orbitals (large and small components at four=2 and 4, complex spinors at"
+              " four=3) are not one (theory RIDFT runs the step at every level)\n", theory);
   if (level >= 2) job_stop_unavailable("theory", theory, "second derivatives of four-component Kohn-Sham DFT");
   ks_four_component(e.data, e.functional, four, level);
 }
@@ -256,13 +290,18 @@ void four_component_path(const DftEntry& e, const char* theory, int32_t four, in
 // with: the plain Kohn-Sham SCF leaves the factor of the metric in "invA",
 // the fractional one and RI-DFT its inverse.
 void dft_molecular_basis_step(const ScfData& d, const FunctionalDescriptor& functional, int32_t occupied,
-                              const int32_t* classes, int32_t four, int32_t level, const MbfFitMetric& metric) {
+                              const int32_t* classes, int32_t four, int32_t level, const MbfFitMetric& metric,
+                              const MbfOrbitalSet* set) {
   const bool localized = d.ttype == -4;
   int32_t first = 0, count = 0, extra = 0;
   if (localized) {
     first = classes[0], count = classes[1], extra = classes[2];
     scf_transform_to_mo("mbf_Fa", nullptr, "Fa", "Ca", d.nbasis, d.nbasis);
     count += extra;
+  } else if (set != nullptr) {
+    mbf_build_molecular_basis("mbf_Ca", "mbf_Cb", "mbf_Fa", "mbf_Fb", nullptr, "S", set->multipoles, "Ca", "Ca", "ea",
+                              "ea", set->occupations, set->occupations, "Molecule", "Basis", &first, &count, 0.0,
+                              set->count, set->count, 1, 1, 1, 0);
   } else {
     const bool fractional = occupied > 0 && d.ttype != 0;
     const bool single = fractional || d.restricted != 0;
@@ -273,11 +312,11 @@ void dft_molecular_basis_step(const ScfData& d, const FunctionalDescriptor& func
                               &count, fractional ? 0.001 : 0.0, fractional ? occupied : d.na,
                               fractional ? occupied : d.nb, single ? 1 : 0, 1, 1, 0);
   }
-  const bool beta = !localized && d.restricted == 0 && d.ttype == 0;
+  const bool beta = !localized && set == nullptr && d.restricted == 0 && d.ttype == 0;
   const bool pairs = level != -1, exchange = functional.exchange_scale != 0.0;
   if (pairs) {
     OrbitalPairRecords r{"Molecule", "Basis",  "Basis2",  "Grid",    "grid_W",  "mbf_R2",
-                         "mbf_Z2",   localized ? "Ca" : "mbf_Ca", "tmp_D1", metric.name, "da",
+                         "mbf_Z2",   localized ? "Ca" : "mbf_Ca", "tmp_D1", metric.name, set ? set->ground : "da",
                          "tmp_da1",  "tmp_db1", "tmp_u1", "tmp_va1", "tmp_vb1"};
     r.factor_mode = metric.factor_mode;
     r.shift = metric.shift;

@@ -94,7 +94,17 @@ struct MbfFitMetric {
   int32_t factor_mode;
   double shift;
 };
+// A set of orbitals for both spins that the step takes in place of those
+// the SCF data describe: the occupation record over the first `count`
+// orbitals, the multipole record and the fitted ground density per spin.
+struct MbfOrbitalSet {
+  const char* occupations;
+  int32_t count;
+  const char* multipoles;
+  const char* ground;
+};
 void dft_molecular_basis_step(const ScfData& d, const FunctionalDescriptor& functional, int32_t occupied,
-                              const int32_t* classes, int32_t four, int32_t level, const MbfFitMetric& metric);
+                              const int32_t* classes, int32_t four, int32_t level, const MbfFitMetric& metric,
+                              const MbfOrbitalSet* set = nullptr);
 
 }  // namespace kelvane

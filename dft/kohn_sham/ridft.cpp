@@ -15,6 +15,10 @@
 #include "integrals/drivers/fit_records.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "input/theory_class.h"
+#include "integrals/drivers/dirac_one_electron.h"
+#include "linalg/packed.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
 #include "ri/ri_gradient.h"
 #include "runtime/runtime.h"
 #include "scf/hf_scf.h"
@@ -42,6 +46,10 @@ struct RidftRun {
   double omega2 = 0;  // 1/R^2 of the attenuation length R
   bool closed() const { return data->restricted != 0 && data->na == data->nb; }
   bool stored() const { return direct == 0; }
+  // The Hamiltonian of the integrals, the SCF and the gradient: every
+  // relativistic level takes the spin-free kinetically balanced one (the
+  // orbitals stay real, one set over the basis).
+  int32_t hamiltonian() const { return four != 0 ? 1 : 0; }
   // Scale of the exchange metric U = b V^-1 - s V^-1 W V^-1.
   double s() const { return functional->exchange_scale; }
   double b() const { return mode == 1 ? 1.0 : 0.0; }
@@ -71,12 +79,6 @@ void classify(RidftRun& r, int32_t grid_adapt) {
 
 // Every stop the evaluation would meet, before any integral.
 void check_available(const RidftRun& r) {
-  // The scalar-relativistic level (four 1) runs here; the four-component
-  // levels need the Dirac one-electron records, which the integrals lack.
-  if (r.four >= 2)
-    job_stop_unavailable("theory", kTheory,
-                         "four-component fitted Kohn-Sham DFT (four >= 2; four=1 runs, and theory DFT runs the"
-                         " four-component Kohn-Sham codes)");
   if (r.level >= 2) job_stop_unavailable("theory", kTheory, "the analytic Hessian of RI-DFT");
   if (r.data->procedure != kScfProcedureBfgs)
     refuse("the RI-DFT SCF takes quasi-Newton steps only (procedure=bfgs in group '$scf')");
@@ -104,7 +106,7 @@ void prepare(const RidftRun& r, double* constant, double* nuclear_moments, const
   }
   const double cut = d.cutoff[0];
   intd_stv_records("Molecule", r.ecp, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr, constant,
-                   field, nuclear_moments, r.four, cut);
+                   field, nuclear_moments, r.hamiltonian(), cut);
   intd_fit_metric_record("VMM", nullptr, nullptr, "Molecule", "Basis2", 0.0);
   intd_invert_fit_metric("VMM", "VMM", d.nfit, d.vcut[0], d.invert);
   if (range) {
@@ -112,8 +114,8 @@ void prepare(const RidftRun& r, double* constant, double* nuclear_moments, const
     intd_combine_attenuated_metric("UMM", "VMM", -r.s(), r.b(), d.nfit);
   }
   intd_coulomb_fit_setup("Molecule", "Basis", "Basis2", "QNN", "Kpr", "Krr", "mm_b", nullptr, nullptr, nullptr,
-                         r.stored() ? "IMNN" : nullptr, r.stored() ? "VMNN" : nullptr, nullptr, nullptr, r.four,
-                         r.v_alg, cut, d.vcut[0]);
+                         r.stored() ? "IMNN" : nullptr, r.stored() ? "VMNN" : nullptr, nullptr, nullptr,
+                         r.hamiltonian(), r.v_alg, cut, d.vcut[0]);
 }
 
 bool run_scf(const RidftRun& r, const double* constant, KsEnergies* e) {
@@ -128,7 +130,7 @@ bool run_scf(const RidftRun& r, const double* constant, KsEnergies* e) {
                "Da", "Db", "Fa", "Fb", "D", "W", "DJ", "FJ", "FKa", "FKb", "FKna", "FKnb", "dJ", "scfG", "scfX",
                "scfH", "VmnoA", "VmnoB", "VmooA", "VmooB", "PmooA", "PmooB", "VMM", range ? "UMM" : "VMM", "PMM",
                range ? "WMM" : "PMM", "da", "db", "d", "fa", "fb", "atomic_d", f, constant, e, d.restricted, d.na,
-               d.nb, d.nbasis, d.nfit, r.four, d.cutoff[0], d.convergence[0], d.xmax, r.grid_flag, limit,
+               d.nb, d.nbasis, d.nfit, r.hamiltonian(), d.cutoff[0], d.convergence[0], d.xmax, r.grid_flag, limit,
                gradient) != 0;
   }
   // The exchange metrics and the gradient weights of each mode.
@@ -143,8 +145,27 @@ bool run_scf(const RidftRun& r, const double* constant, KsEnergies* e) {
                               d.nfit, d.convergence[0], d.xmax, r.grid_flag, limit, gradient) != 0;
 }
 
+// "Q1": the charge of the small components, tr(D S_small), which the report
+// of a four-component level prints.
+void write_small_component_charge(const RidftRun& r) {
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* bas = bas_read(1, "Basis", mol);
+  const int64_t np = static_cast<int64_t>(bas->nfunc) * (bas->nfunc + 1) / 2;
+  double* S = run_state.master ? mem_take<double>(3 * np + 1) : nullptr;
+  intd_overlap_dirac(S, bas, 2, r.data->cutoff[0]);
+  if (run_state.master) {
+    double* D = S + 2 * np;
+    rec_read("D", 0, D, 8 * np);
+    const double q = vec_trace_product(D, S + np, bas->nfunc, 0, 0);
+    rec_write("Q1", 0, &q, 8);
+    mem_release(S);
+  }
+  mem_release(mol);
+}
+
 void report(const RidftRun& r, const KsEnergies& e, const double* nuclear_moments, const char* orbital_file) {
   dft_fitted_scf_report(*r.data, e.e, nuclear_moments, orbital_file);
+  if (r.four >= 2) write_small_component_charge(r);
 }
 
 // The stored three-centre integrals of this geometry (or the gradient
@@ -164,7 +185,7 @@ void gradient(const RidftRun& r, const double* field) {
   // The weights of "PMM" hold for the plain inverse of the metric; the
   // corrected shifted inverse in "VMM" has a derivative of its own.
   intd_fit_metric_weights_of_inverse("PMM", "Molecule", "Basis2", d.vcut[0], d.invert);
-  const RiGradientRecords g{"Molecule", "Basis", "Basis2", r.ecp, "D", "W", "Gradient", "PMM", field, r.four,
+  const RiGradientRecords g{"Molecule", "Basis", "Basis2", r.ecp, "D", "W", "Gradient", "PMM", field, r.hamiltonian(),
                             d.cutoff[0]};
   if (r.stored()) {
     ri_gradient_stored(g, "QNN", "Kpr", "Krr", "IMNN", "VMNN", r.v_alg, d.vcut[0]);
@@ -217,6 +238,9 @@ void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& 
   RidftRun r{&data, &functional, ecp, four, level};
   classify(r, grid_adapt);
   check_available(r);
+  if (four >= 2 && run_state.master)
+    std::printf("\n theory %s at four=%d: the fitted Kohn-Sham SCF runs the spin-free kinetically balanced"
+                " Hamiltonian (that of four=1)\n", kTheory, four);
   double constant = 0, nuclear_moments[9] = {};
   prepare(r, &constant, nuclear_moments, field);
   KsEnergies e{};
@@ -228,7 +252,8 @@ void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& 
   ks_print_analysis(kTheory, options);
   if (level == 1) gradient(r, field);
   // the pair densities are fitted with the inverted metric of the SCF
-  if (level < 0) dft_molecular_basis_step(data, functional, 0, nullptr, four, level, {"VMM", -1, 0.0});
+  if (level < 0)
+    dft_molecular_basis_step(data, functional, 0, nullptr, r.hamiltonian(), level, {"VMM", -1, 0.0});
 }
 
 }  // namespace kelvane
