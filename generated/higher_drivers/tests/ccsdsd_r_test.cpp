@@ -290,3 +290,54 @@ TEST_F(CcsdSdR, StateOutsideTheSinglesStops) {
 
 }  // namespace
 }  // namespace kelvane::higher_test
+
+namespace kelvane::higher_test {
+namespace {
+
+// The excited-state energy of the whole chain (CCSD, the state, the
+// response adding its densities) on the blocks in the store; densities in
+// the density records.
+double state_chain(const MoBlockSet& b, int ie, bool response) {
+  write_blocks(b);
+  double e[2] = {NAN, NAN};
+  e[0] = ccsd_stage(b.no, b.nv);
+  excited_state(b.no, b.nv, 2, ie, e[0], &e[1]);
+  if (response) {
+    const char* const* n = kBlockNames;
+    const char* const* d = kDensityNames;
+    printed([&] {
+      gen_r_ccsd_lambda(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], d[0], d[1], d[2], d[3], d[4], d[5],
+                        d[6], d[7], d[8], kT[0], kT[1], "ci_Yvo", "ci_Yvvoo", e, b.no, b.nv, 1, 1e-10);
+    });
+  }
+  return e[1];
+}
+
+// With the response stage the density records are the derivatives of the
+// excited-state energy with respect to every block, the amplitudes relaxing
+// (central differences along a perturbation of one block that keeps its
+// symmetries: the same block of another system).
+TEST_F(CcsdSdR, ChainDensitiesAreStateEnergyDerivatives) {
+  const int no = 2, nv = 3;
+  const MoBlockSet b = bf::r_blocks(scaled_system(bf::make_system(bf::Shape{no, no, nv, nv}, 471, true), 0.6));
+  const MoBlockSet other = bf::r_blocks(bf::make_system(bf::Shape{no, no, nv, nv}, 472, true));
+  state_chain(b, 1, true);
+  Vec dens[9];
+  for (int k = 0; k < 9; ++k) dens[k] = read_record(kDensityNames[k], blocks_of(const_cast<MoBlockSet&>(b), k)->size());
+  const double h = 1e-3;
+  for (int k = 0; k < 9; ++k) {
+    const Vec& dir = *blocks_of(const_cast<MoBlockSet&>(other), k);
+    double analytic = 0.0, ep[2];
+    for (size_t q = 0; q < dir.size(); ++q) analytic += dir[q] * dens[k][q];
+    for (int side = 0; side < 2; ++side) {
+      MoBlockSet x = b;
+      Vec& block = *blocks_of(x, k);
+      for (size_t q = 0; q < dir.size(); ++q) block[q] += (side ? -h : h) * dir[q];
+      ep[side] = state_chain(x, 1, false);
+    }
+    EXPECT_NEAR((ep[0] - ep[1]) / (2 * h), analytic, 2e-6 * (std::fabs(analytic) + 1.0)) << kBlockNames[k];
+  }
+}
+
+}  // namespace
+}  // namespace kelvane::higher_test
