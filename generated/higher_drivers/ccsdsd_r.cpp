@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/cc_kernels/cc_r2_x2y2_mm.h"
 #include "generated/higher_drivers/frame.h"
 #include "generated/higher_drivers/state_diis.h"
 #include "generated/setup/amplitude_kernels.h"
+#include "generated/term_kernels/closed_shell_matrix_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/eigen.h"
@@ -33,13 +35,14 @@ double r_dot(const RExcitedBlocks& b, const double* x, const double* y) {
   return gen_r_dot1(x, y, b.no, b.nv) + gen_r_dot2(x + n1, y + n1, b.no, b.nv);
 }
 
-// The four configuration-interaction terms of (X1, X2), added to (S1, S2).
+// The four configuration-interaction terms of (X1, X2), added to (S1, S2);
+// X2 pair-symmetric (the doubles-doubles term by matrix products).
 void ci_terms(const RExcitedBlocks& b, const double* X1, const double* X2, double* S1, double* S2) {
   const int32_t no = b.no, nv = b.nv;
   gk_r_ci_r1_t1(S1, X1, b.Foo, b.Fvv, b.Rvovo, b.Rvvoo, no, nv);
   gk_r_ci_r1_t2(S1, X2, b.Fvo, b.Rvooo, b.Rvvvo, no, nv);
   gk_r_ci_r2_t1(S2, X1, b.Fvo, b.Rvooo, b.Rvvvo, no, nv);
-  gk_r_ci_r2_t2(S2, X2, b.Foo, b.Fvv, b.Roooo, b.Rvovo, b.Rvvoo, b.Rvvvv, no, nv);
+  gk_r_ci_r2_t2_mm(S2, X2, b.Foo, b.Fvv, b.Roooo, b.Rvovo, b.Rvvoo, b.Rvvvv, no, nv);
 }
 
 // W2 = C2 + 2 s T1 T1.
@@ -74,8 +77,8 @@ void r_ee_projected_sigma(const RExcitedBlocks& b, const double* X, double* S, d
   gk_r_cc_r1_t1x2(S1, b.T1, X2, b.Rvvoo, 1.0, no, nv);
   gk_r_cc_r2_t1x2(S2, X1, W2, b.Fvo, b.Rvooo, b.Rvvvo, 1.0, no, nv);
   gk_r_cc_r2_t1x2(S2, b.T1, X2, b.Fvo, b.Rvooo, b.Rvvvo, 1.0, no, nv);
-  gk_r_cc_r2_x2y2(S2, b.C2, X2, b.Rvvoo, 1.0, no, nv);
-  gk_r_cc_r2_x2y2(S2, X2, b.C2, b.Rvvoo, 1.0, no, nv);
+  gk_r_cc_r2_x2y2_mm(S2, b.C2, X2, b.Rvvoo, 1.0, no, nv);
+  gk_r_cc_r2_x2y2_mm(S2, X2, b.C2, b.Rvvoo, 1.0, no, nv);
   gk_r_cc_r2_t1pow(S2, b.T1, X1, b.Rvvoo, -1.0 / 3.0, no, nv);
   gk_r_amp_t2_symmetrize(S2, no, nv);
 }
@@ -102,8 +105,8 @@ void r_ee_left_sigma(const RExcitedBlocks& b, const double* L, double* S, double
   dressed_doubles(b, W2, -1.0);
   gk_r_cc_r12_t1t2x1(S1, S2, b.T1, W2, L1, b.Rvvoo, 1.0, no, nv);
   gk_r_cc_r12_t1t2x2(S1, S2, b.T1, W2, L2, b.Fvo, b.Rvooo, b.Rvvvo, 1.0, no, nv);
-  gk_r_cc_r2_x2y2(S2, b.Rvvoo, L2, b.C2, 1.0, no, nv);
-  gk_r_cc_r2_x2y2(S2, L2, b.Rvvoo, b.C2, 1.0, no, nv);
+  gk_r_cc_r2_x2y2_mm(S2, b.Rvvoo, L2, b.C2, 1.0, no, nv);
+  gk_r_cc_r2_x2y2_mm(S2, L2, b.Rvvoo, b.C2, 1.0, no, nv);
   gk_r_cc_r1_t1t1x2y2(S1, b.T1, b.T1, L2, b.Rvvoo, -1.0 / 3.0, no, nv);
   gk_r_cc_r1_t1t1x2y2(S1, b.T1, b.T1, b.Rvvoo, L2, -1.0 / 3.0, no, nv);
   gk_r_amp_t2_symmetrize(S2, no, nv);
@@ -217,6 +220,7 @@ void gen_r_ccsdsd(const char* const blocks[9], const char* tvo, const char* tvvo
   // First doubles from the singles, then unit length.
   vec_fill(R, 0.0, K);
   gk_r_ci_r2_t1(R + n1, X, b.Fvo, b.Rvooo, b.Rvvvo, no, nv);
+  gk_r_amp_t2_symmetrize(R + n1, no, nv);
   gk_r_amp_t2_update(X + n1, R + n1, Foo, Fvv, 0.0, no, nv);
   vec_scale(X, std::sqrt(1.0 / dot(X, X)), K);
 

@@ -3,6 +3,7 @@
 // converged closed-shell CCSD ground state, the densities of the state and
 // the right-hand side of the ground-state response equations it needs.
 //
+// Doubles of every vector, and C2, are pair-symmetric (X(ab,ij) = X(ba,ji)).
 // Vectors are in the coordinates of the stored amplitudes: the CCSD stage
 // keeps the coefficients of exp(T)|ref>, T1 and C2 = T2 + T1 T1, and a right
 // vector (X1, X2) is a direction in (T1, C2). The sigma of a right vector is
