@@ -119,7 +119,8 @@ TEST_F(CcsdSdR, RightSigmaIsTheSimilarityTransformedHamiltonian) {
   }
 }
 
-// <L, sigma(X)> = <left sigma(L), X> in the closed-shell metric.
+// <L, sigma(X)> = <left sigma(L), X> in the closed-shell metric; the sigmas
+// give back the pool they take.
 TEST_F(CcsdSdR, LeftSigmaIsTheTranspose) {
   for (const auto& [no, nv] : {std::pair{2, 3}, std::pair{3, 2}}) {
     SCOPED_TRACE(testing::Message() << "No " << no << " Nv " << nv);
@@ -129,8 +130,10 @@ TEST_F(CcsdSdR, LeftSigmaIsTheTranspose) {
     Vec x = bf::random_values(K, 11), l = bf::random_values(K, 12), sx(K), sl(K), w(n2);
     gk_r_amp_t2_symmetrize(x.data() + n1, no, nv);
     gk_r_amp_t2_symmetrize(l.data() + n1, no, nv);
+    const int64_t free_before = gen_test::pool_query('m');
     r_ee_right_sigma(b, x.data(), sx.data(), w.data());
     r_ee_left_sigma(b, l.data(), sl.data(), w.data());
+    EXPECT_EQ(gen_test::pool_query('m'), free_before);
     auto dot = [&](const Vec& u, const Vec& v) {
       return gen_r_dot1(u.data(), v.data(), no, nv) + gen_r_dot2(u.data() + n1, v.data() + n1, no, nv);
     };
@@ -245,7 +248,8 @@ std::string excited_state(int no, int nv, int ne, int ie, double e0, double* ene
 
 // Two electrons: CCSD is full CI, and every excited state of the singlet
 // singles and doubles is a singlet full-CI root; the lowest CIS root leads
-// to the lowest excited singlet. E - E0 is printed beside E.
+// to the lowest excited singlet. E - E0 is printed beside E; the driver
+// gives back its pool.
 TEST_F(CcsdSdR, TwoElectronStatesAreSingletFullCiRoots) {
   for (const auto& [nv, seed] : {std::pair{3, 451}, std::pair{4, 452}}) {
     SCOPED_TRACE(testing::Message() << "Nv " << nv);
@@ -257,7 +261,9 @@ TEST_F(CcsdSdR, TwoElectronStatesAreSingletFullCiRoots) {
     EXPECT_NEAR(e0, want[0], 1e-9);
     for (int ie = 1; ie <= nv; ++ie) {
       double e = NAN;
+      const int64_t free_before = gen_test::pool_query('m');
       const std::string out = excited_state(1, nv, nv + 1, ie, e0, &e);
+      EXPECT_EQ(gen_test::pool_query('m'), free_before);
       EXPECT_EQ(out.find("warning"), std::string::npos) << out;
       double gap = INFINITY;
       for (size_t k = 1; k < want.size(); ++k) gap = std::fmin(gap, std::fabs(e - want[k]));
