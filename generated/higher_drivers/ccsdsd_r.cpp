@@ -51,13 +51,14 @@ void dressed_doubles(const RExcitedBlocks& b, double* W2, double s) {
   gk_r_cc_tau_t1t1(W2, b.T1, b.T1, s, b.no, b.nv);
 }
 
-// The reference projection <ref|H|X> of a direction of the coefficients.
+// The element count of block k.
 int64_t block_size(const RExcitedBlocks& b, int k) {
   int64_t size9[kG9Count];
   gen_block9_sizes(b.no, b.nv, size9);
   return size9[k];
 }
 
+// The reference projection <ref|H|X> of a direction of the coefficients.
 double reference_projection(const RExcitedBlocks& b, const double* X) {
   const int64_t n1 = Counts(b).n1;
   return gen_r_dot1(b.Fvo, X, b.no, b.nv) + gen_r_dot2(b.Rvvoo, X + n1, b.no, b.nv);
@@ -117,8 +118,6 @@ void r_ee_densities(const RExcitedBlocks& b, const double* X, const double* L, d
   const int32_t no = b.no, nv = b.nv;
   const Counts c(b);
   const int64_t n1 = c.n1;
-  // Densities of <L| sigma |X>: the derivative of the state energy with
-  // respect to each block at fixed amplitudes.
   const double *X1 = X, *X2 = X + n1, *L1 = L, *L2 = L + n1, *T1 = b.T1, *C2 = b.C2;
   double *Doo = D[kG9oo], *Dvo = D[kG9vo], *Dvv = D[kG9vv], *Poooo = D[kG9oooo], *Pvooo = D[kG9vooo],
          *Pvvoo = D[kG9vvoo], *Pvovo = D[kG9vovo], *Pvvvo = D[kG9vvvo], *Pvvvv = D[kG9vvvv];
@@ -141,17 +140,13 @@ void r_ee_densities(const RExcitedBlocks& b, const double* X, const double* L, d
   const double zt = gen_r_dot1(L1, T1, no, nv) + gen_r_dot2(L2, C2, no, nv);
   gk_r_dens_dvo_t1(X1, Dvo, -zt, no, nv);
   gk_r_amp_t2_spin_adapt(X2, Pvvoo, -zt, no, nv);
-
 }
 
 void r_ee_response_rhs(const RExcitedBlocks& b, const double* X, const double* L, double* Y) {
   const int32_t no = b.no, nv = b.nv;
   const Counts c(b);
   const int64_t n1 = c.n1, K = c.n1 + c.n2;
-  const double *X1 = X, *X2 = X + n1, *L2 = L + n1, *T1 = b.T1;
-  const double* L1 = L;
-  // Right-hand side of the ground-state response: the derivative of
-  // <L| sigma |X> with respect to the coefficients (T1, C2).
+  const double *X1 = X, *X2 = X + n1, *L1 = L, *L2 = L + n1, *T1 = b.T1;
   double *Y1 = Y, *Y2 = Y + n1;
   vec_fill(Y, 0.0, K);
   gk_r_cc_r12_t1t2x1(Y1, Y2, X1, X2, L1, b.Rvvoo, 1.0, no, nv);
@@ -162,7 +157,6 @@ void r_ee_response_rhs(const RExcitedBlocks& b, const double* X, const double* L
   gk_r_cc_r1_t1t1x2y2(Y1, T1, X1, L2, b.Rvvoo, -1.0, no, nv);
   gk_r_cc_r1_t1t1x2y2(Y1, T1, X1, b.Rvvoo, L2, -1.0, no, nv);
   vec_axpy(Y, L, -reference_projection(b, X), K);
-
 }
 
 void gen_r_ccsdsd(const char* const blocks[9], const char* tvo, const char* tvvoo, const char* const densities[9],
