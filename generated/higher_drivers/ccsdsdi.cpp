@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "generated/higher_drivers/frame.h"
+#include "generated/higher_drivers/state_diis.h"
 #include "generated/ionised_kernels/ccsd_ionised_row.h"
 #include "generated/ionised_kernels/ionised_updates.h"
 #include "generated/setup/amplitude_kernels.h"
@@ -25,55 +26,6 @@ constexpr double kThreshold = 1e-6;
 // The ionised inner product: x1 weighs 1, the antisymmetric x2 one half.
 double ip_dot(const double* x, const double* y, int64_t m1, int64_t m2) {
   return vec_dot(x, y, m1) + 0.5 * vec_dot(x + m1, y + m1, m2);
-}
-
-// The history of one state's DIIS: up to `cap` pairs of a vector and its
-// residual (length n each) in cyclic slots, the packed matrix of residual
-// products and the weights, in one pool block.
-struct StateDiis {
-  double *xh, *sh, *b, *w;
-  int32_t cap, stored = 0, slot = 0;
-  int64_t n;
-
-  static int64_t doubles(int32_t cap, int64_t n) { return 2 * cap * n + int64_t{cap} * cap + cap; }
-  StateDiis(GenPoolCarver& block, int32_t pairs, int64_t length) : cap(pairs), n(length) {
-    xh = block.take(cap * n);
-    sh = block.take(cap * n);
-    b = block.take(int64_t{cap} * cap);
-    w = block.take(cap);
-  }
-  // Stores (X, S), prints `prefix` and the weights, and replaces X and S by
-  // their combinations over the stored pairs.
-  template <class Dot>
-  void step(double* X, double* S, Dot&& dot, const char* prefix) {
-    vec_copy(xh + slot * n, X, n);
-    vec_copy(sh + slot * n, S, n);
-    if (stored < cap) ++stored;
-    slot = (slot + 1) % cap;
-    for (int32_t j = 0; j < stored; ++j)
-      for (int32_t k = 0; k <= j; ++k) b[j * (j + 1) / 2 + k] = dot(sh + k * n, sh + j * n);
-    la_diis_coefficients(b, w, stored);
-    std::fputs(prefix, stdout);
-    vec_print_matrix(w, 1, stored, 0);
-    vec_fill(X, 0.0, n);
-    vec_fill(S, 0.0, n);
-    for (int32_t j = 0; j < stored; ++j) {
-      vec_axpy(X, xh + j * n, w[j], n);
-      vec_axpy(S, sh + j * n, w[j], n);
-    }
-  }
-};
-
-// E = <C,S> / <C,C>, S -= E C, and the iteration line with the norm of the
-// residual, which is returned.
-template <class Dot>
-double residual_step(const double* C, double* S, int64_t n, Dot&& dot, int32_t pass, double* E) {
-  *E = dot(C, S) / dot(C, C);
-  vec_axpy(S, C, -*E, n);
-  const double g = std::sqrt(dot(S, S));
-  std::printf(" iter=%2d: E=%12.9lf, g=%10.8lf\n", pass, *E, g);
-  std::fflush(stdout);
-  return g;
 }
 
 // The one-hole states of minus Foo (from the packed matrix P): eigenvectors

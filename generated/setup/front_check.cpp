@@ -325,21 +325,31 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, state, static_cast<long long>(holes));
       gen_refuse_theory(t, why);
     }
-    // The closed-shell ionised states start from one-hole state IE - 1.
-    if (std::strcmp(method, "CCSDSDI") == 0 && (state < 1 || state > holes)) {
-      std::snprintf(why, sizeof why,
-                    "state=%d selects no ionised state: state k (1 to %lld) starts from one-hole state k of the "
-                    "correlated occupied orbitals (\"state\" of \"$control\")",
-                    state, static_cast<long long>(holes));
-      gen_refuse_theory(t, why);
-    }
-    if (std::strcmp(method, "CCSDSDI") == 0 && nstates - 1 > holes) {
-      std::snprintf(why, sizeof why,
-                    "%d states asked for, but the closed-shell CCSDSDI lists the one-hole states of the %lld "
-                    "correlated occupied orbitals, so it takes at most %lld (\"state\" of \"$control\")",
-                    nstates, static_cast<long long>(holes), static_cast<long long>(holes + 1));
-      gen_refuse_theory(t, why);
-    }
+    // The closed-shell coupled-cluster states: state k starts from guess k
+    // of `count` (one-hole states, or singlet CIS roots), and NE - 1 of the
+    // guesses are listed.
+    auto cc_states = [&](const char* name, const char* kind, int64_t count, const char* start, const char* listed) {
+      if (std::strcmp(method, name) != 0) return;
+      if (state < 1 || state > count) {
+        std::snprintf(why, sizeof why,
+                      "state=%d selects no %s state: state k (1 to %lld) starts from %s (\"state\" of \"$control\")",
+                      state, kind, static_cast<long long>(count), start);
+        gen_refuse_theory(t, why);
+      }
+      if (nstates - 1 > count) {
+        std::snprintf(why, sizeof why,
+                      "%d states asked for, but the closed-shell %s lists %s, so it takes at most %lld (\"state\" of "
+                      "\"$control\")",
+                      nstates, name, listed, static_cast<long long>(count + 1));
+        gen_refuse_theory(t, why);
+      }
+    };
+    char listed[96];
+    std::snprintf(listed, sizeof listed, "the one-hole states of the %lld correlated occupied orbitals",
+                  static_cast<long long>(holes));
+    cc_states("CCSDSDI", "ionised", holes, "one-hole state k of the correlated occupied orbitals", listed);
+    std::snprintf(listed, sizeof listed, "the %lld singlet CIS roots", static_cast<long long>(roots));
+    cc_states("CCSDSD", "excited", roots, "singlet CIS root k - 1", listed);
     if (std::strcmp(method, "CISDSD_T") == 0 && (nstates < 1 || nstates > roots + 1 || state < 0 ||
                                                  state >= nstates)) {
       std::snprintf(why, sizeof why,

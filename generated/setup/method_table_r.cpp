@@ -7,6 +7,7 @@
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/mp2_analysis.h"
 #include "generated/drivers/perturbation.h"
+#include "generated/higher_drivers/ccsdsd_r.h"
 #include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/higher_drivers/cis2.h"
 #include "generated/higher_drivers/cis2dt.h"
@@ -190,6 +191,25 @@ void run_ccsdsdi(const GenRestrictedArgs& a) {
   a.energy[0] = a.energy[a.istate];
 }
 
+// The closed-shell CCSD ground state (its correlation energy in element 0),
+// excited state IE into element IE with its densities and the right-hand
+// side of the ground-state response, the response adding its densities,
+// then element IE copied to element 0.
+void run_ccsdsd(const GenRestrictedArgs& a) {
+  run_singles_doubles<gen_r_ccsd>(a);
+  const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
+                                 a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
+  const char* const densities[9] = {a.rec[kRDoo],   a.rec[kRDvo],   a.rec[kRDvv],   a.rec[kRPoooo], a.rec[kRPvooo],
+                                    a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv]};
+  gen_r_ccsdsd(blocks, a.rec[kRTvo], a.rec[kRTvvoo], densities, a.rec[kRYvo], a.rec[kRYvvoo], a.energy + a.istate,
+               a.energy[0], a.no, a.nv, a.nstates, a.istate, 1e-10);
+  gen_r_ccsd_lambda(a.rec[kRFoo], a.rec[kRFvo], a.rec[kRFvv], a.rec[kRRoooo], a.rec[kRRvooo], a.rec[kRRvvoo],
+                    a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv], a.rec[kRDoo], a.rec[kRDvo], a.rec[kRDvv],
+                    a.rec[kRPoooo], a.rec[kRPvooo], a.rec[kRPvvoo], a.rec[kRPvovo], a.rec[kRPvvvo], a.rec[kRPvvvv],
+                    a.rec[kRTvo], a.rec[kRTvvoo], a.rec[kRYvo], a.rec[kRYvvoo], a.energy, a.no, a.nv, 1, 1e-10);
+  a.energy[0] = a.energy[a.istate];
+}
+
 void run_cc2(const GenRestrictedArgs& a) {
   const char* const blocks[9] = {a.rec[kRFoo],   a.rec[kRFvo],   a.rec[kRFvv],   a.rec[kRRoooo], a.rec[kRRvooo],
                                  a.rec[kRRvvoo], a.rec[kRRvovo], a.rec[kRRvvvo], a.rec[kRRvvvv]};
@@ -304,7 +324,7 @@ constexpr GenRestrictedRow kRows[] = {
     {"VQCISD", kAny, kE, run_singles_doubles<gen_r_vqcisd>},
     {"CCSD", kAny, kE, run_ccsd},
     {"CCSD_1", kAny, kE, run_ccsd_1},
-    {"CCSDSD", kAny, kE, nullptr},
+    {"CCSDSD", kAny, kE, run_ccsdsd},
     {"CCSDSDI", kAny, kE, run_ccsdsdi},
     {"VCCSD", kAny, kE, run_singles_doubles<gen_r_vccsd>},
     {"SCCSD", kAny, kE, run_singles_doubles<gen_r_sccsd>},

@@ -254,7 +254,8 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
                  "stored, so it runs with task ENERGY only (the task is not set)\n"},
       {"RN_CCD", "\n theory RN_CCD: the full-space driver has no method \"CCD\" (methods HF, MP2, CIS, 01CIS, CC02, "
                  "CC0D and the analyses PRINT, S12, RLOCAL, ATLOC; names are compared exactly, upper case)\n"},
-      {"R_CCSDSD", "\n theory R_CCSDSD: the generated method \"CCSDSD\" is not available in this build\n"},
+      {"R_MMP2J", "\n theory R_MMP2J: its start operator needs a second virtual block in the record \"ci_Vvv\", which "
+                  "nothing in this program supplies (R_MMP2 starts from the Fock blocks)\n"},
   };
   int32_t previous = -1;
   for (const Case& c : cases) {

@@ -92,8 +92,8 @@ TEST(MethodTable, ARowWithoutDriversStopsWithAMessageAndAnUnknownNameRunsNothing
   GenRestrictedArgs a{};
   double e = 1.5;
   a.energy = &e;
-  const std::string out = testing_support::fatal_output([&] { gen_dispatch_restricted(a, "CCSDSD"); });
-  EXPECT_NE(out.find("theory R_CCSDSD: the generated method \"CCSDSD\" is not available in this build"),
+  const std::string out = testing_support::fatal_output([&] { gen_dispatch_restricted(a, "MMP2J"); });
+  EXPECT_NE(out.find("theory R_MMP2J: the generated method \"MMP2J\" is not available in this build"),
             std::string::npos)
       << out;
   const std::string none = testing_support::printed([&] { gen_dispatch_restricted(a, "NOSUCH"); });
