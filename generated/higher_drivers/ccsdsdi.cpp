@@ -86,94 +86,6 @@ void hole_guess(double* P, double* V, double* e, int32_t no, int32_t ne) {
   vec_print_matrix(V, no, ne - 1, 0);
 }
 
-// Spin orbitals of an unrestricted reference: alpha orbitals of a class
-// first, then beta ones.
-struct UnrestrictedImage {
-  int32_t noa, nob, nva, nvb;
-  int64_t count(char cls) const { return cls == 'o' ? int64_t{noa} + nob : int64_t{nva} + nvb; }
-  int64_t extent(char cls, int spin) const { return cls == 'o' ? (spin ? nob : noa) : (spin ? nvb : nva); }
-};
-
-// The unrestricted two-electron blocks of one class: same-spin blocks aa,
-// bb (antisymmetrised) and the mixed ones ab and ba (plain; positions 1 and
-// 3 of the first spin); ba is null for the classes stored without it.
-struct UClassBlocks {
-  const char* cls;
-  const double *aa, *bb, *ab, *ba;
-};
-
-// Element x of a block of class cls whose positions 1, 3 have spin s13 and
-// 2, 4 spin s24.
-double u_element(const UnrestrictedImage& m, const char* cls, const double* X, int s13, int s24, const int64_t x[4]) {
-  int64_t pos = 0, stride = 1;
-  for (int k = 0; k < 4; ++k) pos += x[k] * stride, stride *= m.extent(cls[k], k % 2 ? s24 : s13);
-  return X[pos];
-}
-
-// <pq||rs> with spins s and spatial indices x, for the direct spin pattern
-// (s0 = s2, s1 = s3) of a class; a mixed pattern absent from the blocks is
-// read through the exchange of both pairs, <pq|rs> = <qp|sr>.
-double u_direct(const UnrestrictedImage& m, const UClassBlocks& b, const int s[4], const int64_t x[4]) {
-  if (s[0] == s[1]) return u_element(m, b.cls, s[0] ? b.bb : b.aa, s[0], s[0], x);
-  if (s[0] == 0) return u_element(m, b.cls, b.ab, 0, 1, x);
-  if (b.ba != nullptr) return u_element(m, b.cls, b.ba, 1, 0, x);
-  const int64_t y[4] = {x[1], x[0], x[3], x[2]};
-  return u_element(m, b.cls, b.ab, 0, 1, y);
-}
-
-// The spin-orbital block of one class from the unrestricted blocks: the
-// direct pattern from u_direct, the exchange pattern (s0 = s3, s1 = s2, the
-// pairs of opposite spin) by antisymmetry within the pair of one index
-// class (for vovo through the mixed vvoo block: <ai||bj> = -<ab|ji>).
-void u_spin_orbital_block(double* S, const UnrestrictedImage& m, const UClassBlocks& b, const UClassBlocks& vvoo) {
-  const char* cls = b.cls;
-  const int64_t n[4] = {m.count(cls[0]), m.count(cls[1]), m.count(cls[2]), m.count(cls[3])};
-  int64_t pos = 0;
-  for (int64_t l = 0; l < n[3]; ++l)
-    for (int64_t k = 0; k < n[2]; ++k)
-      for (int64_t j = 0; j < n[1]; ++j)
-        for (int64_t i = 0; i < n[0]; ++i, ++pos) {
-          const int64_t idx[4] = {i, j, k, l};
-          int s[4];
-          int64_t x[4];
-          for (int q = 0; q < 4; ++q) {
-            const int64_t na = cls[q] == 'o' ? m.noa : m.nva;
-            s[q] = idx[q] >= na, x[q] = idx[q] >= na ? idx[q] - na : idx[q];
-          }
-          double v = 0.0;
-          if (s[0] == s[2] && s[1] == s[3]) {
-            v = u_direct(m, b, s, x);
-          } else if (s[0] == s[3] && s[1] == s[2]) {
-            if (cls[2] == cls[3]) {
-              const int t[4] = {s[0], s[1], s[3], s[2]};
-              const int64_t y[4] = {x[0], x[1], x[3], x[2]};
-              v = -u_direct(m, b, t, y);
-            } else if (cls[0] == cls[1]) {
-              const int t[4] = {s[1], s[0], s[2], s[3]};
-              const int64_t y[4] = {x[1], x[0], x[2], x[3]};
-              v = -u_direct(m, b, t, y);
-            } else {
-              const int t[4] = {s[0], s[2], s[3], s[1]};
-              const int64_t y[4] = {x[0], x[2], x[3], x[1]};
-              v = -u_direct(m, vvoo, t, y);
-            }
-          }
-          S[pos] = v;
-        }
-}
-
-// A spin-diagonal image of the two spin blocks of a two-index array.
-void u_two_index_image(double* S, const double* A, const double* B, int64_t ra, int64_t rb, int64_t ca, int64_t cb) {
-  const int64_t rows = ra + rb;
-  for (int64_t q = 0; q < ca + cb; ++q)
-    for (int64_t p = 0; p < rows; ++p) {
-      double v = 0.0;
-      if (p < ra && q < ca) v = A[p + ra * q];
-      if (p >= ra && q >= ca) v = B[(p - ra) + rb * (q - ca)];
-      S[p + rows * q] = v;
-    }
-}
-
 }  // namespace
 
 void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
@@ -261,28 +173,21 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
   const char* const label = "CCSDSD(I)";
   constexpr int32_t kPasses = 64, kPairs = 8;
   gen_frame_header(label);
-  const UnrestrictedImage m{noa, nob, nva, nvb};
-  const int32_t so = noa + nob, sv = nva + nvb;
+  const int32_t so = noa + nob;
   const int64_t oa = noa, ob = nob, va = nva, vb = nvb;
   // The vector: x1a, x1b, x2aa, x2bb, x2ab, x2ba.
   const int64_t n[6] = {oa, ob, va * oa * oa, vb * ob * ob, va * oa * ob, vb * ob * oa};
   int64_t off[6], L = 0;
   for (int k = 0; k < 6; ++k) off[k] = L, L += n[k];
-  const int64_t sm1 = so, sm2 = int64_t{sv} * so * so;
 
-  int64_t size27[kU27Count], ssize9[kG9Count];
+  int64_t size27[kU27Count];
   gen_block27_sizes(noa, nob, nva, nvb, size27);
-  gen_block9_sizes(so, sv, ssize9);
-  ssize9[kG9vvvv] = 0;
-  int64_t bare = 0, sbare = 0;
+  int64_t bare = 0;
   for (int k = 0; k < 24; ++k) bare += size27[k];
-  for (int k = 0; k < kG9Count; ++k) sbare += ssize9[k];
   const int64_t tsize[5] = {va * oa, vb * ob, va * va * oa * oa, vb * vb * ob * ob, va * vb * oa * ob};
   int64_t tall = 0;
   for (int64_t t : tsize) tall += t;
-  const int64_t st1 = int64_t{sv} * so, st2 = st1 * st1;
-  GenPoolCarver pool = gen_frame_take(
-      bare + tall + sbare + st1 + st2 + s_ip_dressed_size(so, sv) + 3 * L + 2 * (sm1 + sm2), label);
+  GenPoolCarver pool = gen_frame_take(bare + tall + u_ip_dressed_size(noa, nob, nva, nvb) + 3 * L, label);
   double* U[kU27Count] = {};
   gen_carve(pool.take(bare), size27, 24, U);
   gen_read_consecutive(blocks, size27, 24, U[0]);
@@ -291,76 +196,19 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
   gen_read_consecutive(amplitudes, tsize, 5, T[0]);
   // The cluster doubles from the stored coefficients, as above.
   gk_u_cc_tau_t1t1(T[2], T[3], T[4], T[0], T[1], T[0], T[1], -0.5, noa, nob, nva, nvb);
-  double* S9[kG9Count];
-  gen_carve(pool.take(sbare), ssize9, kG9Count, S9);
-  u_two_index_image(S9[kG9oo], U[kU27ooa], U[kU27oob], oa, ob, oa, ob);
-  u_two_index_image(S9[kG9vo], U[kU27voa], U[kU27vob], va, vb, oa, ob);
-  u_two_index_image(S9[kG9vv], U[kU27vva], U[kU27vvb], va, vb, va, vb);
-  const UClassBlocks vvoo{"vvoo", U[kU27vvooaa], U[kU27vvoobb], U[kU27vvooab], nullptr};
-  const UClassBlocks classes[5] = {
-      {"oooo", U[kU27ooooaa], U[kU27oooobb], U[kU27ooooab], nullptr},
-      {"vooo", U[kU27voooaa], U[kU27vooobb], U[kU27voooab], U[kU27voooba]},
-      vvoo,
-      {"vovo", U[kU27vovoaa], U[kU27vovobb], U[kU27vovoab], U[kU27vovoba]},
-      {"vvvo", U[kU27vvvoaa], U[kU27vvvobb], U[kU27vvvoab], U[kU27vvvoba]}};
-  const int target[5] = {kG9oooo, kG9vooo, kG9vvoo, kG9vovo, kG9vvvo};
-  for (int k = 0; k < 5; ++k) u_spin_orbital_block(S9[target[k]], m, classes[k], vvoo);
-  double* ST1 = pool.take(st1);
-  double* ST2 = pool.take(st2);
-  u_two_index_image(ST1, T[0], T[1], va, vb, oa, ob);
-  const UClassBlocks t2{"vvoo", T[2], T[3], T[4], nullptr};
-  u_spin_orbital_block(ST2, m, t2, t2);
-  double* store = pool.take(s_ip_dressed_size(so, sv));
-  const SIpDressed d = s_ip_dress(store, ST1, S9[kG9oo], S9[kG9vo], S9[kG9vv], S9[kG9oooo], S9[kG9vooo],
-                                  S9[kG9vvoo], S9[kG9vovo], S9[kG9vvvo], so, sv);
+  double* store = pool.take(u_ip_dressed_size(noa, nob, nva, nvb));
+  const double* T1[2] = {T[0], T[1]};
+  const double* T2[3] = {T[2], T[3], T[4]};
+  const double* Rvvoo[3] = {U[kU27vvooaa], U[kU27vvoobb], U[kU27vvooab]};
+  const UIpDressed d = u_ip_dress(store, T1, const_cast<const double* const*>(U), noa, nob, nva, nvb);
   double* X = pool.take(L);
   double* S = pool.take(L);
   double* C = pool.take(L);
-  double* Y = pool.take(sm1 + sm2);
-  double* G = pool.take(sm1 + sm2);
   const double kW[6] = {1.0, 1.0, 0.5, 0.5, 1.0, 1.0};
   auto dot = [&](const double* x, const double* y) {
     double sum = 0.0;
     for (int k = 0; k < 6; ++k) sum += kW[k] * vec_dot(x + off[k], y + off[k], n[k]);
     return sum;
-  };
-  // The spin-orbital image of a vector and the blocks of a spin-orbital
-  // sigma (elements of other spin patterns are zero).
-  auto to_spin_orbitals = [&](const double* x, double* y) {
-    vec_copy(y, x, so);
-    double* y2 = y + sm1;
-    vec_fill(y2, 0.0, sm2);
-    for (int64_t j = 0; j < so; ++j)
-      for (int64_t i = 0; i < so; ++i)
-        for (int64_t a = 0; a < sv; ++a) {
-          const int sa = a >= va, si = i >= oa, sj = j >= oa;
-          const int64_t pa = a - sa * va, pi = i - si * oa, pj = j - sj * oa;
-          double v = 0.0;
-          if (sa == 0 && si == 0 && sj == 0) v = x[off[2] + pa + va * (pi + oa * pj)];
-          if (sa == 1 && si == 1 && sj == 1) v = x[off[3] + pa + vb * (pi + ob * pj)];
-          if (sa == 0 && si == 0 && sj == 1) v = x[off[4] + pa + va * (pi + oa * pj)];
-          if (sa == 0 && si == 1 && sj == 0) v = -x[off[4] + pa + va * (pj + oa * pi)];
-          if (sa == 1 && si == 1 && sj == 0) v = x[off[5] + pa + vb * (pi + ob * pj)];
-          if (sa == 1 && si == 0 && sj == 1) v = -x[off[5] + pa + vb * (pj + ob * pi)];
-          y2[a + sv * (i + so * j)] = v;
-        }
-  };
-  auto from_spin_orbitals = [&](const double* g, double* s) {
-    vec_copy(s, g, so);
-    const double* g2 = g + sm1;
-    auto at = [&](int64_t a, int64_t i, int64_t j) { return g2[a + sv * (i + so * j)]; };
-    for (int64_t j = 0; j < oa; ++j)
-      for (int64_t i = 0; i < oa; ++i)
-        for (int64_t a = 0; a < va; ++a) s[off[2] + a + va * (i + oa * j)] = at(a, i, j);
-    for (int64_t j = 0; j < ob; ++j)
-      for (int64_t i = 0; i < ob; ++i)
-        for (int64_t a = 0; a < vb; ++a) s[off[3] + a + vb * (i + ob * j)] = at(va + a, oa + i, oa + j);
-    for (int64_t j = 0; j < ob; ++j)
-      for (int64_t i = 0; i < oa; ++i)
-        for (int64_t a = 0; a < va; ++a) s[off[4] + a + va * (i + oa * j)] = at(a, i, oa + j);
-    for (int64_t j = 0; j < oa; ++j)
-      for (int64_t i = 0; i < ob; ++i)
-        for (int64_t a = 0; a < vb; ++a) s[off[5] + a + vb * (i + ob * j)] = at(va + a, oa + i, j);
   };
 
   const int64_t o = so;
@@ -383,9 +231,7 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
     bool converged = false;
     for (int32_t pass = 0; pass < kPasses; ++pass) {
       vec_copy(C, X, L);
-      to_spin_orbitals(C, Y);
-      s_ip_ccsd_sigma(G, G + sm1, Y, Y + sm1, d, ST2, S9[kG9vvoo], so, sv);
-      from_spin_orbitals(G, S);
+      u_ip_ccsd_sigma(S, C, d, T2, Rvvoo, noa, nob, nva, nvb);
       if (residual_step(C, S, L, dot, pass, &E) <= kThreshold) {
         converged = true;
         break;

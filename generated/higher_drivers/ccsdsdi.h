@@ -23,8 +23,9 @@ void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
 // Tvvoobb, Tvvooab of the CCSD stage. Vector x1a, x1b, x2aa, x2bb, x2ab,
 // x2ba (the same-spin two-hole blocks weigh 1/2 in the metric). States
 // 1 .. NE - 1, at most 64 passes each with a history of eight; the energy
-// of state IE is stored as in the spin-orbital driver. The sigma is that of
-// the spin-orbital states on the spin-orbital images (alpha orbitals first).
+// of state IE is stored as in the spin-orbital driver. The sigma is formed
+// on the alpha/beta blocks dressed by the singles, block by block equal to
+// the spin-orbital sigma on the spin images.
 // The caller has checked 1 <= NE <= Noa + Nob + 1 and 0 <= IE < NE.
 void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5], double* energy, int32_t noa,
                    int32_t nob, int32_t nva, int32_t nvb, int32_t ne, int32_t ie);
