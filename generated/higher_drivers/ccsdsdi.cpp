@@ -6,6 +6,7 @@
 
 #include "generated/higher_drivers/frame.h"
 #include "generated/ionised_kernels/ccsd_ionised_row.h"
+#include "generated/ionised_kernels/ionised_kernels.h"
 #include "generated/ionised_kernels/ionised_updates.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -44,8 +45,9 @@ struct StateDiis {
   }
   // Stores (X, S), prints `prefix` and the weights, and replaces X and S by
   // their combinations over the stored pairs.
+  // (`show_b`: the packed matrix is printed first, after "A:".)
   template <class Dot>
-  void step(double* X, double* S, Dot&& dot, const char* prefix) {
+  void step(double* X, double* S, Dot&& dot, const char* prefix, bool show_b = false) {
     vec_copy(xh + slot * n, X, n);
     vec_copy(sh + slot * n, S, n);
     if (stored < cap) ++stored;
@@ -53,6 +55,10 @@ struct StateDiis {
     for (int32_t j = 0; j < stored; ++j)
       for (int32_t k = 0; k <= j; ++k) b[j * (j + 1) / 2 + k] = dot(sh + k * n, sh + j * n);
     la_diis_coefficients(b, w, stored);
+    if (show_b) {
+      std::puts("A:");
+      vec_print_matrix(b, stored, 0, 0);
+    }
     std::fputs(prefix, stdout);
     vec_print_matrix(w, 1, stored, 0);
     vec_fill(X, 0.0, n);
@@ -86,46 +92,44 @@ void hole_guess(double* P, double* V, double* e, int32_t no, int32_t ne) {
   vec_print_matrix(V, no, ne - 1, 0);
 }
 
-}  // namespace
+// The first pool block of the spin-orbital drivers: the nine blocks (Rvvvv
+// left out), T1 and T2 read whole, then `extra` doubles for the caller.
+struct SpinOrbitalFrame {
+  GenPoolCarver pool;
+  double* B9[kG9Count];
+  double *T1, *T2;
+};
 
-void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
-                   int32_t nv, int32_t ne, int32_t ie) {
-  const char* const label = "CCSDSD(I)";
-  gen_frame_header("CCSDSD(I)");
-  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, m1 = no, m2 = int64_t{nv} * no * no, L = m1 + m2;
-  std::printf(" N1=%2d, N2=%4d\n", static_cast<int>(n1), static_cast<int>(n2));
-  std::printf(" M1=%2d, M2=%4d\n", static_cast<int>(m1), static_cast<int>(m2));
-
-  // First block: the nine blocks (Rvvvv left out), T1, T2, the dressed
-  // blocks, X, S and C.
+SpinOrbitalFrame read_spin_orbital_frame(const char* const blocks[9], const char* tvo, const char* tvvoo, int32_t no,
+                                         int32_t nv, int64_t extra, const char* label) {
+  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1;
   int64_t size9[kG9Count];
   gen_block9_sizes(no, nv, size9);
   size9[kG9vvvv] = 0;
   int64_t bare = 0;
   for (int k = 0; k < kG9Count; ++k) bare += size9[k];
-  GenPoolCarver pool = gen_frame_take(bare + n1 + n2 + s_ip_dressed_size(no, nv) + 3 * L, label);
-  double* B9[kG9Count];
-  gen_carve(pool.take(bare), size9, kG9Count, B9);
+  SpinOrbitalFrame f;
+  f.pool = gen_frame_take(bare + n1 + n2 + extra, label);
+  gen_carve(f.pool.take(bare), size9, kG9Count, f.B9);
   for (int k = 0; k < kG9Count; ++k)
-    if (size9[k] > 0) gen_read_array(blocks[k], B9[k], size9[k]);
-  double* T1 = pool.take(n1);
-  double* T2 = pool.take(n2);
-  gen_read_array(tvo, T1, n1);
-  gen_read_array(tvvoo, T2, n2);
-  // The CCSD stage stores the doubles coefficients of exp(T), T2 + T1 T1
-  // (the form its energy expression reads); the sigma takes the cluster
-  // doubles.
-  gk_s_cc_tau_t1t1(T2, T1, T1, -0.5, no, nv);
-  double* store = pool.take(s_ip_dressed_size(no, nv));
-  double* X = pool.take(L);
-  double* S = pool.take(L);
-  double* C = pool.take(L);
-  const SIpDressed d = s_ip_dress(store, T1, B9[kG9oo], B9[kG9vo], B9[kG9vv], B9[kG9oooo], B9[kG9vooo],
-                                  B9[kG9vvoo], B9[kG9vovo], B9[kG9vvvo], no, nv);
-  const double *Foo = B9[kG9oo], *Fvv = B9[kG9vv];
+    if (size9[k] > 0) gen_read_array(blocks[k], f.B9[k], size9[k]);
+  f.T1 = f.pool.take(n1);
+  f.T2 = f.pool.take(n2);
+  gen_read_array(tvo, f.T1, n1);
+  gen_read_array(tvvoo, f.T2, n2);
+  return f;
+}
 
-  // Guess: the one-hole states of minus Foo.
-  const int64_t o = no;
+// The states 1 .. NE - 1 of the spin-orbital drivers, each from one-hole
+// state s of minus Foo: per pass sigma(s) forms C and S from X, then the
+// energy and residual on C and S, the DIIS step on (X, S) (`show_b`: with
+// its matrix printed) and the Jacobi step. Takes and releases the guess and
+// subspace blocks; the energy of state IE goes to *energy.
+template <class Sigma>
+void spin_orbital_states(const char* label, double* X, double* S, const double* C, const double* Foo,
+                         const double* Fvv, int32_t no, int32_t nv, int32_t ne, int32_t ie, double* energy,
+                         bool show_b, Sigma&& sigma) {
+  const int64_t o = no, m1 = o, m2 = int64_t{nv} * o * o, L = m1 + m2;
   GenPoolCarver guess = gen_frame_take(o * (o + 1) / 2 + o * o + o, label);
   double* P = guess.take(o * (o + 1) / 2);
   double* V = guess.take(o * o);
@@ -136,7 +140,6 @@ void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
 
   GenPoolCarver sub = gen_frame_take(StateDiis::doubles(kHistory, L), label);
   auto dot = [&](const double* x, const double* y) { return ip_dot(x, y, m1, m2); };
-
   for (int32_t s = 1; s < ne; ++s) {
     std::printf(" State %2d:\n", s);
     vec_fill(X, 0.0, L);
@@ -146,14 +149,13 @@ void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
     double E = 0.0;
     bool converged = false;
     for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
-      vec_copy(C, X, L);
-      s_ip_ccsd_sigma(S, S + m1, C, C + m1, d, T2, B9[kG9vvoo], no, nv);
+      sigma(s);
       if (residual_step(C, S, L, dot, pass, &E) <= kThreshold) {
         converged = true;
         break;
       }
       // DIIS on the pairs (X, S), then the Jacobi step.
-      diis.step(X, S, dot, "w:\n");
+      diis.step(X, S, dot, "w:\n", show_b);
       gk_s_ip_x1_update(X, S, Foo, 0.0, no);
       gk_s_ip_x2_update(X + m1, S + m1, Foo, Fvv, 0.0, no, nv);
     }
@@ -165,7 +167,103 @@ void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
   }
   gen_frame_release(sub);
   gen_frame_release(guess);
-  gen_frame_release(pool);
+}
+
+}  // namespace
+
+void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
+                   int32_t nv, int32_t ne, int32_t ie) {
+  const char* const label = "CCSDSD(I)";
+  gen_frame_header("CCSDSD(I)");
+  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, m1 = no, m2 = int64_t{nv} * no * no, L = m1 + m2;
+  std::printf(" N1=%2d, N2=%4d\n", static_cast<int>(n1), static_cast<int>(n2));
+  std::printf(" M1=%2d, M2=%4d\n", static_cast<int>(m1), static_cast<int>(m2));
+
+  // First block: the nine blocks, T1, T2, the dressed blocks, X, S and C.
+  SpinOrbitalFrame f = read_spin_orbital_frame(blocks, tvo, tvvoo, no, nv, s_ip_dressed_size(no, nv) + 3 * L, label);
+  double *T1 = f.T1, *T2 = f.T2, *const *B9 = f.B9;
+  // The CCSD stage stores the doubles coefficients of exp(T), T2 + T1 T1
+  // (the form its energy expression reads); the sigma takes the cluster
+  // doubles.
+  gk_s_cc_tau_t1t1(T2, T1, T1, -0.5, no, nv);
+  double* store = f.pool.take(s_ip_dressed_size(no, nv));
+  double* X = f.pool.take(L);
+  double* S = f.pool.take(L);
+  double* C = f.pool.take(L);
+  const SIpDressed d = s_ip_dress(store, T1, B9[kG9oo], B9[kG9vo], B9[kG9vv], B9[kG9oooo], B9[kG9vooo],
+                                  B9[kG9vvoo], B9[kG9vovo], B9[kG9vvvo], no, nv);
+  spin_orbital_states(label, X, S, C, B9[kG9oo], B9[kG9vv], no, nv, ne, ie, energy, false, [&](int32_t) {
+    vec_copy(C, X, L);
+    s_ip_ccsd_sigma(S, S + m1, C, C + m1, d, T2, B9[kG9vvoo], no, nv);
+  });
+  gen_frame_release(f.pool);
+}
+
+void s_ip_explicit_coefficients(double* C, double* c3, double* c4, double* Q2, double* P2, const double* X,
+                                const double* T1, const double* T2, int32_t no, int32_t nv) {
+  const int64_t o = no, v = nv, m2 = v * o * o, m3 = v * v * o * o * o, m4 = v * v * v * o * o * o * o;
+  const double *x1 = X, *x2 = X + o;
+  double* c2 = C + o;
+  vec_copy(C, X, o + m2);
+  gk_s_ip_x2_x1t1(c2, T1, x1, 1.0, no, nv);
+  vec_fill(c3, 0.0, m3);
+  gk_s_ip_x3_x2t1(c3, T1, x2, 1.0, no, nv);
+  gk_s_ip_x3_x1t2(c3, x1, T2, 1.0, no, nv);
+  vec_fill(c4, 0.0, m4);
+  gk_s_ip_x4_x2t2(c4, T2, c2, 1.0, no, nv);
+  // The three-singles part: T2 c2 counts T1 T1 (T1 x1) half, exp(T) a sixth.
+  vec_fill(Q2, 0.0, v * v * o * o);
+  gk_s_cc_tau_t1t1(Q2, T1, T1, 1.0, no, nv);
+  vec_fill(P2, 0.0, m2);
+  gk_s_ip_x2_x1t1(P2, T1, x1, 1.0, no, nv);
+  gk_s_ip_x4_x2t2(c4, Q2, P2, -1.0 / 3.0, no, nv);
+}
+
+void s_ip_explicit_sigma(double* S, const double* C, const double* c3, const double* c4, const double* const B9[9],
+                         int32_t no, int32_t nv) {
+  const double *c1 = C, *c2 = C + no;
+  double *s1 = S, *s2 = S + no;
+  vec_fill(S, 0.0, no + int64_t{nv} * no * no);
+  gk_s_ip_s1_x1(s1, c1, B9[kG9oo], no);
+  gk_s_ip_s1_x2(s1, c2, B9[kG9vo], B9[kG9vooo], no, nv);
+  gk_s_ip_s1_x3(s1, c3, B9[kG9vvoo], no, nv);
+  gk_s_ip_s2_x1(s2, c1, B9[kG9vo], B9[kG9vooo], no, nv);
+  gk_s_ip_s2_x2(s2, c2, B9[kG9oo], B9[kG9vv], B9[kG9oooo], B9[kG9vovo], no, nv);
+  gk_s_ip_s2_x3(s2, c3, B9[kG9vo], B9[kG9vooo], B9[kG9vvvo], no, nv);
+  gk_s_ip_s2_x4(s2, c4, B9[kG9vvoo], no, nv);
+}
+
+void gen_s_ccsdsdi_n7(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
+                      int32_t nv, int32_t ne, int32_t ie) {
+  const char* const label = "CCSDSD(I)";
+  gen_frame_header(label);
+  const int64_t o = no, v = nv, n1 = o * v, n2 = n1 * n1, m1 = o, m2 = v * o * o, m3 = v * m2 * o,
+                m4 = v * m3 * o, L = m1 + m2;
+  std::printf(" N1=%2d, N2=%4d\n", static_cast<int>(n1), static_cast<int>(n2));
+  std::printf(" M1=%2d, M2=%4d, M3=%6lld, M4=%8lld\n", static_cast<int>(m1), static_cast<int>(m2),
+              static_cast<long long>(m3), static_cast<long long>(m4));
+
+  // First block: the nine blocks, T1, T2, X, S, C, c3, c4, Q2 and P2. The
+  // doubles coefficients of exp(T) as stored, T2 + T1 T1, are what the
+  // products of exp(T) R take: T2 is not converted.
+  SpinOrbitalFrame f = read_spin_orbital_frame(blocks, tvo, tvvoo, no, nv, 3 * L + m3 + m4 + n2 + m2, label);
+  double* X = f.pool.take(L);
+  double* S = f.pool.take(L);
+  double* C = f.pool.take(L);
+  double* c3 = f.pool.take(m3);
+  double* c4 = f.pool.take(m4);
+  double* Q2 = f.pool.take(n2);
+  double* P2 = f.pool.take(m2);
+  spin_orbital_states(label, X, S, C, f.B9[kG9oo], f.B9[kG9vv], no, nv, ne, ie, energy, true, [&](int32_t s) {
+    s_ip_explicit_coefficients(C, c3, c4, Q2, P2, X, f.T1, f.T2, no, nv);
+    const double q[4] = {vec_dot(C, C, m1), 0.5 * vec_dot(C + m1, C + m1, m2), vec_dot(c3, c3, m3) / 12.0,
+                         vec_dot(c4, c4, m4) / 144.0};
+    std::printf("n=%2d: X1=%8.6lf,X2=%8.6lf,X3=%8.6lf,X4=%8.6lf\n", s, std::sqrt(q[0]), std::sqrt(q[1]),
+                std::sqrt(q[2]), std::sqrt(q[3]));
+    std::printf("x=%10.8lf\n", std::sqrt(q[0] + q[1] + q[2] + q[3]));
+    s_ip_explicit_sigma(S, C, c3, c4, f.B9, no, nv);
+  });
+  gen_frame_release(f.pool);
 }
 
 void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5], double* energy, int32_t noa,
