@@ -44,6 +44,9 @@ done
 "$py" mm/tools/gen_coulomb_tensor.py > "$scratch/coulomb_tensor_unrolled.cpp"
 compare mm/coulomb_tensor_unrolled.cpp "$scratch/coulomb_tensor_unrolled.cpp"
 
+# Term files written from other term files (the alpha/beta forms).
+"$py" generated/tools/spin_blocks.py --check || status=1
+
 # Term kernels and the signed fill: the generator writes into a scratch tree
 # and names every file it wrote.
 mkdir -p "$scratch/kernels"

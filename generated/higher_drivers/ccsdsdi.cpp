@@ -7,6 +7,7 @@
 #include "generated/higher_drivers/frame.h"
 #include "generated/higher_drivers/state_diis.h"
 #include "generated/ionised_kernels/ccsd_ionised_row.h"
+#include "generated/ionised_kernels/ionised_kernels.h"
 #include "generated/ionised_kernels/ionised_updates.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -38,92 +39,81 @@ void hole_guess(double* P, double* V, double* e, int32_t no, int32_t ne) {
   vec_print_matrix(V, no, ne - 1, 0);
 }
 
-// Spin orbitals of an unrestricted reference: alpha orbitals of a class
-// first, then beta ones.
-struct UnrestrictedImage {
-  int32_t noa, nob, nva, nvb;
-  int64_t count(char cls) const { return cls == 'o' ? int64_t{noa} + nob : int64_t{nva} + nvb; }
-  int64_t extent(char cls, int spin) const { return cls == 'o' ? (spin ? nob : noa) : (spin ? nvb : nva); }
+// The first pool block of the spin-orbital drivers: the nine blocks (Rvvvv
+// left out), T1 and T2 read whole, then `extra` doubles for the caller.
+struct SpinOrbitalFrame {
+  GenPoolCarver pool;
+  double* B9[kG9Count];
+  double *T1, *T2;
 };
 
-// The unrestricted two-electron blocks of one class: same-spin blocks aa,
-// bb (antisymmetrised) and the mixed ones ab and ba (plain; positions 1 and
-// 3 of the first spin); ba is null for the classes stored without it.
-struct UClassBlocks {
-  const char* cls;
-  const double *aa, *bb, *ab, *ba;
-};
-
-// Element x of a block of class cls whose positions 1, 3 have spin s13 and
-// 2, 4 spin s24.
-double u_element(const UnrestrictedImage& m, const char* cls, const double* X, int s13, int s24, const int64_t x[4]) {
-  int64_t pos = 0, stride = 1;
-  for (int k = 0; k < 4; ++k) pos += x[k] * stride, stride *= m.extent(cls[k], k % 2 ? s24 : s13);
-  return X[pos];
+SpinOrbitalFrame read_spin_orbital_frame(const char* const blocks[9], const char* tvo, const char* tvvoo, int32_t no,
+                                         int32_t nv, int64_t extra, const char* label) {
+  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1;
+  int64_t size9[kG9Count];
+  gen_block9_sizes(no, nv, size9);
+  size9[kG9vvvv] = 0;
+  int64_t bare = 0;
+  for (int k = 0; k < kG9Count; ++k) bare += size9[k];
+  SpinOrbitalFrame f;
+  f.pool = gen_frame_take(bare + n1 + n2 + extra, label);
+  gen_carve(f.pool.take(bare), size9, kG9Count, f.B9);
+  for (int k = 0; k < kG9Count; ++k)
+    if (size9[k] > 0) gen_read_array(blocks[k], f.B9[k], size9[k]);
+  f.T1 = f.pool.take(n1);
+  f.T2 = f.pool.take(n2);
+  gen_read_array(tvo, f.T1, n1);
+  gen_read_array(tvvoo, f.T2, n2);
+  return f;
 }
 
-// <pq||rs> with spins s and spatial indices x, for the direct spin pattern
-// (s0 = s2, s1 = s3) of a class; a mixed pattern absent from the blocks is
-// read through the exchange of both pairs, <pq|rs> = <qp|sr>.
-double u_direct(const UnrestrictedImage& m, const UClassBlocks& b, const int s[4], const int64_t x[4]) {
-  if (s[0] == s[1]) return u_element(m, b.cls, s[0] ? b.bb : b.aa, s[0], s[0], x);
-  if (s[0] == 0) return u_element(m, b.cls, b.ab, 0, 1, x);
-  if (b.ba != nullptr) return u_element(m, b.cls, b.ba, 1, 0, x);
-  const int64_t y[4] = {x[1], x[0], x[3], x[2]};
-  return u_element(m, b.cls, b.ab, 0, 1, y);
-}
+// The states 1 .. NE - 1 of the spin-orbital drivers, each from one-hole
+// state s of minus Foo: per pass sigma(s) forms C and S from X, then the
+// energy and residual on C and S, the DIIS step on (X, S) (`show_b`: with
+// its matrix printed) and the Jacobi step. Takes and releases the guess and
+// subspace blocks; the energy of state IE goes to *energy.
+template <class Sigma>
+void spin_orbital_states(const char* label, double* X, double* S, const double* C, const double* Foo,
+                         const double* Fvv, int32_t no, int32_t nv, int32_t ne, int32_t ie, double* energy,
+                         bool show_b, Sigma&& sigma) {
+  const int64_t o = no, m1 = o, m2 = int64_t{nv} * o * o, L = m1 + m2;
+  GenPoolCarver guess = gen_frame_take(o * (o + 1) / 2 + o * o + o, label);
+  double* P = guess.take(o * (o + 1) / 2);
+  double* V = guess.take(o * o);
+  double* e = guess.take(o);
+  gk_s_ip_h11_pack(P, Foo, no);
+  hole_guess(P, V, e, no, ne);
+  std::fflush(stdout);
 
-// The spin-orbital block of one class from the unrestricted blocks: the
-// direct pattern from u_direct, the exchange pattern (s0 = s3, s1 = s2, the
-// pairs of opposite spin) by antisymmetry within the pair of one index
-// class (for vovo through the mixed vvoo block: <ai||bj> = -<ab|ji>).
-void u_spin_orbital_block(double* S, const UnrestrictedImage& m, const UClassBlocks& b, const UClassBlocks& vvoo) {
-  const char* cls = b.cls;
-  const int64_t n[4] = {m.count(cls[0]), m.count(cls[1]), m.count(cls[2]), m.count(cls[3])};
-  int64_t pos = 0;
-  for (int64_t l = 0; l < n[3]; ++l)
-    for (int64_t k = 0; k < n[2]; ++k)
-      for (int64_t j = 0; j < n[1]; ++j)
-        for (int64_t i = 0; i < n[0]; ++i, ++pos) {
-          const int64_t idx[4] = {i, j, k, l};
-          int s[4];
-          int64_t x[4];
-          for (int q = 0; q < 4; ++q) {
-            const int64_t na = cls[q] == 'o' ? m.noa : m.nva;
-            s[q] = idx[q] >= na, x[q] = idx[q] >= na ? idx[q] - na : idx[q];
-          }
-          double v = 0.0;
-          if (s[0] == s[2] && s[1] == s[3]) {
-            v = u_direct(m, b, s, x);
-          } else if (s[0] == s[3] && s[1] == s[2]) {
-            if (cls[2] == cls[3]) {
-              const int t[4] = {s[0], s[1], s[3], s[2]};
-              const int64_t y[4] = {x[0], x[1], x[3], x[2]};
-              v = -u_direct(m, b, t, y);
-            } else if (cls[0] == cls[1]) {
-              const int t[4] = {s[1], s[0], s[2], s[3]};
-              const int64_t y[4] = {x[1], x[0], x[2], x[3]};
-              v = -u_direct(m, b, t, y);
-            } else {
-              const int t[4] = {s[0], s[2], s[3], s[1]};
-              const int64_t y[4] = {x[0], x[2], x[3], x[1]};
-              v = -u_direct(m, vvoo, t, y);
-            }
-          }
-          S[pos] = v;
-        }
-}
-
-// A spin-diagonal image of the two spin blocks of a two-index array.
-void u_two_index_image(double* S, const double* A, const double* B, int64_t ra, int64_t rb, int64_t ca, int64_t cb) {
-  const int64_t rows = ra + rb;
-  for (int64_t q = 0; q < ca + cb; ++q)
-    for (int64_t p = 0; p < rows; ++p) {
-      double v = 0.0;
-      if (p < ra && q < ca) v = A[p + ra * q];
-      if (p >= ra && q >= ca) v = B[(p - ra) + rb * (q - ca)];
-      S[p + rows * q] = v;
+  GenPoolCarver sub = gen_frame_take(StateDiis::doubles(kHistory, L), label);
+  auto dot = [&](const double* x, const double* y) { return ip_dot(x, y, m1, m2); };
+  for (int32_t s = 1; s < ne; ++s) {
+    std::printf(" State %2d:\n", s);
+    vec_fill(X, 0.0, L);
+    vec_copy(X, V + o * (s - 1), o);
+    sub.next = sub.base;
+    StateDiis diis(sub, kHistory, L);
+    double E = 0.0;
+    bool converged = false;
+    for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
+      sigma(s);
+      if (residual_step(C, S, L, dot, pass, &E) <= kThreshold) {
+        converged = true;
+        break;
+      }
+      // DIIS on the pairs (X, S), then the Jacobi step.
+      diis.step(X, S, dot, "w:\n", show_b);
+      gk_s_ip_x1_update(X, S, Foo, 0.0, no);
+      gk_s_ip_x2_update(X + m1, S + m1, Foo, Fvv, 0.0, no, nv);
     }
+    if (!converged) gen_frame_cap_warning(label, kMaxPasses);
+    std::printf(" St. %2d: E=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", s, E, std::sqrt(vec_dot(X, X, m1)),
+                std::sqrt(0.5 * vec_dot(X + m1, X + m1, m2)));
+    std::fflush(stdout);
+    if (s == ie) *energy = E;
+  }
+  gen_frame_release(sub);
+  gen_frame_release(guess);
 }
 
 }  // namespace
@@ -136,76 +126,91 @@ void gen_s_ccsdsdi(const char* const blocks[9], const char* tvo, const char* tvv
   std::printf(" N1=%2d, N2=%4d\n", static_cast<int>(n1), static_cast<int>(n2));
   std::printf(" M1=%2d, M2=%4d\n", static_cast<int>(m1), static_cast<int>(m2));
 
-  // First block: the nine blocks (Rvvvv left out), T1, T2, the dressed
-  // blocks, X, S and C.
-  int64_t size9[kG9Count];
-  gen_block9_sizes(no, nv, size9);
-  size9[kG9vvvv] = 0;
-  int64_t bare = 0;
-  for (int k = 0; k < kG9Count; ++k) bare += size9[k];
-  GenPoolCarver pool = gen_frame_take(bare + n1 + n2 + s_ip_dressed_size(no, nv) + 3 * L, label);
-  double* B9[kG9Count];
-  gen_carve(pool.take(bare), size9, kG9Count, B9);
-  for (int k = 0; k < kG9Count; ++k)
-    if (size9[k] > 0) gen_read_array(blocks[k], B9[k], size9[k]);
-  double* T1 = pool.take(n1);
-  double* T2 = pool.take(n2);
-  gen_read_array(tvo, T1, n1);
-  gen_read_array(tvvoo, T2, n2);
+  // First block: the nine blocks, T1, T2, the dressed blocks, X, S and C.
+  SpinOrbitalFrame f = read_spin_orbital_frame(blocks, tvo, tvvoo, no, nv, s_ip_dressed_size(no, nv) + 3 * L, label);
+  double *T1 = f.T1, *T2 = f.T2, *const *B9 = f.B9;
   // The CCSD stage stores the doubles coefficients of exp(T), T2 + T1 T1
   // (the form its energy expression reads); the sigma takes the cluster
   // doubles.
   gk_s_cc_tau_t1t1(T2, T1, T1, -0.5, no, nv);
-  double* store = pool.take(s_ip_dressed_size(no, nv));
-  double* X = pool.take(L);
-  double* S = pool.take(L);
-  double* C = pool.take(L);
+  double* store = f.pool.take(s_ip_dressed_size(no, nv));
+  double* X = f.pool.take(L);
+  double* S = f.pool.take(L);
+  double* C = f.pool.take(L);
   const SIpDressed d = s_ip_dress(store, T1, B9[kG9oo], B9[kG9vo], B9[kG9vv], B9[kG9oooo], B9[kG9vooo],
                                   B9[kG9vvoo], B9[kG9vovo], B9[kG9vvvo], no, nv);
-  const double *Foo = B9[kG9oo], *Fvv = B9[kG9vv];
+  spin_orbital_states(label, X, S, C, B9[kG9oo], B9[kG9vv], no, nv, ne, ie, energy, false, [&](int32_t) {
+    vec_copy(C, X, L);
+    s_ip_ccsd_sigma(S, S + m1, C, C + m1, d, T2, B9[kG9vvoo], no, nv);
+  });
+  gen_frame_release(f.pool);
+}
 
-  // Guess: the one-hole states of minus Foo.
-  const int64_t o = no;
-  GenPoolCarver guess = gen_frame_take(o * (o + 1) / 2 + o * o + o, label);
-  double* P = guess.take(o * (o + 1) / 2);
-  double* V = guess.take(o * o);
-  double* e = guess.take(o);
-  gk_s_ip_h11_pack(P, Foo, no);
-  hole_guess(P, V, e, no, ne);
-  std::fflush(stdout);
+void s_ip_explicit_coefficients(double* C, double* c3, double* c4, double* Q2, double* P2, const double* X,
+                                const double* T1, const double* T2, int32_t no, int32_t nv) {
+  const int64_t o = no, v = nv, m2 = v * o * o, m3 = v * v * o * o * o, m4 = v * v * v * o * o * o * o;
+  const double *x1 = X, *x2 = X + o;
+  double* c2 = C + o;
+  vec_copy(C, X, o + m2);
+  gk_s_ip_x2_x1t1(c2, T1, x1, 1.0, no, nv);
+  vec_fill(c3, 0.0, m3);
+  gk_s_ip_x3_x2t1(c3, T1, x2, 1.0, no, nv);
+  gk_s_ip_x3_x1t2(c3, x1, T2, 1.0, no, nv);
+  vec_fill(c4, 0.0, m4);
+  gk_s_ip_x4_x2t2(c4, T2, c2, 1.0, no, nv);
+  // The three-singles part: T2 c2 counts T1 T1 (T1 x1) half, exp(T) a sixth.
+  vec_fill(Q2, 0.0, v * v * o * o);
+  gk_s_cc_tau_t1t1(Q2, T1, T1, 1.0, no, nv);
+  vec_fill(P2, 0.0, m2);
+  gk_s_ip_x2_x1t1(P2, T1, x1, 1.0, no, nv);
+  gk_s_ip_x4_x2t2(c4, Q2, P2, -1.0 / 3.0, no, nv);
+}
 
-  GenPoolCarver sub = gen_frame_take(StateDiis::doubles(kHistory, L), label);
-  auto dot = [&](const double* x, const double* y) { return ip_dot(x, y, m1, m2); };
+void s_ip_explicit_sigma(double* S, const double* C, const double* c3, const double* c4, const double* const B9[9],
+                         int32_t no, int32_t nv) {
+  const double *c1 = C, *c2 = C + no;
+  double *s1 = S, *s2 = S + no;
+  vec_fill(S, 0.0, no + int64_t{nv} * no * no);
+  gk_s_ip_s1_x1(s1, c1, B9[kG9oo], no);
+  gk_s_ip_s1_x2(s1, c2, B9[kG9vo], B9[kG9vooo], no, nv);
+  gk_s_ip_s1_x3(s1, c3, B9[kG9vvoo], no, nv);
+  gk_s_ip_s2_x1(s2, c1, B9[kG9vo], B9[kG9vooo], no, nv);
+  gk_s_ip_s2_x2(s2, c2, B9[kG9oo], B9[kG9vv], B9[kG9oooo], B9[kG9vovo], no, nv);
+  gk_s_ip_s2_x3(s2, c3, B9[kG9vo], B9[kG9vooo], B9[kG9vvvo], no, nv);
+  gk_s_ip_s2_x4(s2, c4, B9[kG9vvoo], no, nv);
+}
 
-  for (int32_t s = 1; s < ne; ++s) {
-    std::printf(" State %2d:\n", s);
-    vec_fill(X, 0.0, L);
-    vec_copy(X, V + o * (s - 1), o);
-    sub.next = sub.base;
-    StateDiis diis(sub, kHistory, L);
-    double E = 0.0;
-    bool converged = false;
-    for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
-      vec_copy(C, X, L);
-      s_ip_ccsd_sigma(S, S + m1, C, C + m1, d, T2, B9[kG9vvoo], no, nv);
-      if (residual_step(C, S, L, dot, pass, &E) <= kThreshold) {
-        converged = true;
-        break;
-      }
-      // DIIS on the pairs (X, S), then the Jacobi step.
-      diis.step(X, S, dot, "w:\n");
-      gk_s_ip_x1_update(X, S, Foo, 0.0, no);
-      gk_s_ip_x2_update(X + m1, S + m1, Foo, Fvv, 0.0, no, nv);
-    }
-    if (!converged) gen_frame_cap_warning(label, kMaxPasses);
-    std::printf(" St. %2d: E=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", s, E, std::sqrt(vec_dot(X, X, m1)),
-                std::sqrt(0.5 * vec_dot(X + m1, X + m1, m2)));
-    std::fflush(stdout);
-    if (s == ie) *energy = E;
-  }
-  gen_frame_release(sub);
-  gen_frame_release(guess);
-  gen_frame_release(pool);
+void gen_s_ccsdsdi_n7(const char* const blocks[9], const char* tvo, const char* tvvoo, double* energy, int32_t no,
+                      int32_t nv, int32_t ne, int32_t ie) {
+  const char* const label = "CCSDSD(I)";
+  gen_frame_header(label);
+  const int64_t o = no, v = nv, n1 = o * v, n2 = n1 * n1, m1 = o, m2 = v * o * o, m3 = v * m2 * o,
+                m4 = v * m3 * o, L = m1 + m2;
+  std::printf(" N1=%2d, N2=%4d\n", static_cast<int>(n1), static_cast<int>(n2));
+  std::printf(" M1=%2d, M2=%4d, M3=%6lld, M4=%8lld\n", static_cast<int>(m1), static_cast<int>(m2),
+              static_cast<long long>(m3), static_cast<long long>(m4));
+
+  // First block: the nine blocks, T1, T2, X, S, C, c3, c4, Q2 and P2. The
+  // doubles coefficients of exp(T) as stored, T2 + T1 T1, are what the
+  // products of exp(T) R take: T2 is not converted.
+  SpinOrbitalFrame f = read_spin_orbital_frame(blocks, tvo, tvvoo, no, nv, 3 * L + m3 + m4 + n2 + m2, label);
+  double* X = f.pool.take(L);
+  double* S = f.pool.take(L);
+  double* C = f.pool.take(L);
+  double* c3 = f.pool.take(m3);
+  double* c4 = f.pool.take(m4);
+  double* Q2 = f.pool.take(n2);
+  double* P2 = f.pool.take(m2);
+  spin_orbital_states(label, X, S, C, f.B9[kG9oo], f.B9[kG9vv], no, nv, ne, ie, energy, true, [&](int32_t s) {
+    s_ip_explicit_coefficients(C, c3, c4, Q2, P2, X, f.T1, f.T2, no, nv);
+    const double q[4] = {vec_dot(C, C, m1), 0.5 * vec_dot(C + m1, C + m1, m2), vec_dot(c3, c3, m3) / 12.0,
+                         vec_dot(c4, c4, m4) / 144.0};
+    std::printf("n=%2d: X1=%8.6lf,X2=%8.6lf,X3=%8.6lf,X4=%8.6lf\n", s, std::sqrt(q[0]), std::sqrt(q[1]),
+                std::sqrt(q[2]), std::sqrt(q[3]));
+    std::printf("x=%10.8lf\n", std::sqrt(q[0] + q[1] + q[2] + q[3]));
+    s_ip_explicit_sigma(S, C, c3, c4, f.B9, no, nv);
+  });
+  gen_frame_release(f.pool);
 }
 
 void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5], double* energy, int32_t noa,
@@ -213,28 +218,21 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
   const char* const label = "CCSDSD(I)";
   constexpr int32_t kPasses = 64, kPairs = 8;
   gen_frame_header(label);
-  const UnrestrictedImage m{noa, nob, nva, nvb};
-  const int32_t so = noa + nob, sv = nva + nvb;
+  const int32_t so = noa + nob;
   const int64_t oa = noa, ob = nob, va = nva, vb = nvb;
   // The vector: x1a, x1b, x2aa, x2bb, x2ab, x2ba.
   const int64_t n[6] = {oa, ob, va * oa * oa, vb * ob * ob, va * oa * ob, vb * ob * oa};
   int64_t off[6], L = 0;
   for (int k = 0; k < 6; ++k) off[k] = L, L += n[k];
-  const int64_t sm1 = so, sm2 = int64_t{sv} * so * so;
 
-  int64_t size27[kU27Count], ssize9[kG9Count];
+  int64_t size27[kU27Count];
   gen_block27_sizes(noa, nob, nva, nvb, size27);
-  gen_block9_sizes(so, sv, ssize9);
-  ssize9[kG9vvvv] = 0;
-  int64_t bare = 0, sbare = 0;
+  int64_t bare = 0;
   for (int k = 0; k < 24; ++k) bare += size27[k];
-  for (int k = 0; k < kG9Count; ++k) sbare += ssize9[k];
   const int64_t tsize[5] = {va * oa, vb * ob, va * va * oa * oa, vb * vb * ob * ob, va * vb * oa * ob};
   int64_t tall = 0;
   for (int64_t t : tsize) tall += t;
-  const int64_t st1 = int64_t{sv} * so, st2 = st1 * st1;
-  GenPoolCarver pool = gen_frame_take(
-      bare + tall + sbare + st1 + st2 + s_ip_dressed_size(so, sv) + 3 * L + 2 * (sm1 + sm2), label);
+  GenPoolCarver pool = gen_frame_take(bare + tall + u_ip_dressed_size(noa, nob, nva, nvb) + 3 * L, label);
   double* U[kU27Count] = {};
   gen_carve(pool.take(bare), size27, 24, U);
   gen_read_consecutive(blocks, size27, 24, U[0]);
@@ -243,76 +241,19 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
   gen_read_consecutive(amplitudes, tsize, 5, T[0]);
   // The cluster doubles from the stored coefficients, as above.
   gk_u_cc_tau_t1t1(T[2], T[3], T[4], T[0], T[1], T[0], T[1], -0.5, noa, nob, nva, nvb);
-  double* S9[kG9Count];
-  gen_carve(pool.take(sbare), ssize9, kG9Count, S9);
-  u_two_index_image(S9[kG9oo], U[kU27ooa], U[kU27oob], oa, ob, oa, ob);
-  u_two_index_image(S9[kG9vo], U[kU27voa], U[kU27vob], va, vb, oa, ob);
-  u_two_index_image(S9[kG9vv], U[kU27vva], U[kU27vvb], va, vb, va, vb);
-  const UClassBlocks vvoo{"vvoo", U[kU27vvooaa], U[kU27vvoobb], U[kU27vvooab], nullptr};
-  const UClassBlocks classes[5] = {
-      {"oooo", U[kU27ooooaa], U[kU27oooobb], U[kU27ooooab], nullptr},
-      {"vooo", U[kU27voooaa], U[kU27vooobb], U[kU27voooab], U[kU27voooba]},
-      vvoo,
-      {"vovo", U[kU27vovoaa], U[kU27vovobb], U[kU27vovoab], U[kU27vovoba]},
-      {"vvvo", U[kU27vvvoaa], U[kU27vvvobb], U[kU27vvvoab], U[kU27vvvoba]}};
-  const int target[5] = {kG9oooo, kG9vooo, kG9vvoo, kG9vovo, kG9vvvo};
-  for (int k = 0; k < 5; ++k) u_spin_orbital_block(S9[target[k]], m, classes[k], vvoo);
-  double* ST1 = pool.take(st1);
-  double* ST2 = pool.take(st2);
-  u_two_index_image(ST1, T[0], T[1], va, vb, oa, ob);
-  const UClassBlocks t2{"vvoo", T[2], T[3], T[4], nullptr};
-  u_spin_orbital_block(ST2, m, t2, t2);
-  double* store = pool.take(s_ip_dressed_size(so, sv));
-  const SIpDressed d = s_ip_dress(store, ST1, S9[kG9oo], S9[kG9vo], S9[kG9vv], S9[kG9oooo], S9[kG9vooo],
-                                  S9[kG9vvoo], S9[kG9vovo], S9[kG9vvvo], so, sv);
+  double* store = pool.take(u_ip_dressed_size(noa, nob, nva, nvb));
+  const double* T1[2] = {T[0], T[1]};
+  const double* T2[3] = {T[2], T[3], T[4]};
+  const double* Rvvoo[3] = {U[kU27vvooaa], U[kU27vvoobb], U[kU27vvooab]};
+  const UIpDressed d = u_ip_dress(store, T1, const_cast<const double* const*>(U), noa, nob, nva, nvb);
   double* X = pool.take(L);
   double* S = pool.take(L);
   double* C = pool.take(L);
-  double* Y = pool.take(sm1 + sm2);
-  double* G = pool.take(sm1 + sm2);
   const double kW[6] = {1.0, 1.0, 0.5, 0.5, 1.0, 1.0};
   auto dot = [&](const double* x, const double* y) {
     double sum = 0.0;
     for (int k = 0; k < 6; ++k) sum += kW[k] * vec_dot(x + off[k], y + off[k], n[k]);
     return sum;
-  };
-  // The spin-orbital image of a vector and the blocks of a spin-orbital
-  // sigma (elements of other spin patterns are zero).
-  auto to_spin_orbitals = [&](const double* x, double* y) {
-    vec_copy(y, x, so);
-    double* y2 = y + sm1;
-    vec_fill(y2, 0.0, sm2);
-    for (int64_t j = 0; j < so; ++j)
-      for (int64_t i = 0; i < so; ++i)
-        for (int64_t a = 0; a < sv; ++a) {
-          const int sa = a >= va, si = i >= oa, sj = j >= oa;
-          const int64_t pa = a - sa * va, pi = i - si * oa, pj = j - sj * oa;
-          double v = 0.0;
-          if (sa == 0 && si == 0 && sj == 0) v = x[off[2] + pa + va * (pi + oa * pj)];
-          if (sa == 1 && si == 1 && sj == 1) v = x[off[3] + pa + vb * (pi + ob * pj)];
-          if (sa == 0 && si == 0 && sj == 1) v = x[off[4] + pa + va * (pi + oa * pj)];
-          if (sa == 0 && si == 1 && sj == 0) v = -x[off[4] + pa + va * (pj + oa * pi)];
-          if (sa == 1 && si == 1 && sj == 0) v = x[off[5] + pa + vb * (pi + ob * pj)];
-          if (sa == 1 && si == 0 && sj == 1) v = -x[off[5] + pa + vb * (pj + ob * pi)];
-          y2[a + sv * (i + so * j)] = v;
-        }
-  };
-  auto from_spin_orbitals = [&](const double* g, double* s) {
-    vec_copy(s, g, so);
-    const double* g2 = g + sm1;
-    auto at = [&](int64_t a, int64_t i, int64_t j) { return g2[a + sv * (i + so * j)]; };
-    for (int64_t j = 0; j < oa; ++j)
-      for (int64_t i = 0; i < oa; ++i)
-        for (int64_t a = 0; a < va; ++a) s[off[2] + a + va * (i + oa * j)] = at(a, i, j);
-    for (int64_t j = 0; j < ob; ++j)
-      for (int64_t i = 0; i < ob; ++i)
-        for (int64_t a = 0; a < vb; ++a) s[off[3] + a + vb * (i + ob * j)] = at(va + a, oa + i, oa + j);
-    for (int64_t j = 0; j < ob; ++j)
-      for (int64_t i = 0; i < oa; ++i)
-        for (int64_t a = 0; a < va; ++a) s[off[4] + a + va * (i + oa * j)] = at(a, i, oa + j);
-    for (int64_t j = 0; j < oa; ++j)
-      for (int64_t i = 0; i < ob; ++i)
-        for (int64_t a = 0; a < vb; ++a) s[off[5] + a + vb * (i + ob * j)] = at(va + a, oa + i, j);
   };
 
   const int64_t o = so;
@@ -335,9 +276,7 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
     bool converged = false;
     for (int32_t pass = 0; pass < kPasses; ++pass) {
       vec_copy(C, X, L);
-      to_spin_orbitals(C, Y);
-      s_ip_ccsd_sigma(G, G + sm1, Y, Y + sm1, d, ST2, S9[kG9vvoo], so, sv);
-      from_spin_orbitals(G, S);
+      u_ip_ccsd_sigma(S, C, d, T2, Rvvoo, noa, nob, nva, nvb);
       if (residual_step(C, S, L, dot, pass, &E) <= kThreshold) {
         converged = true;
         break;

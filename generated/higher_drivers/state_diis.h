@@ -32,8 +32,9 @@ struct StateDiis {
   }
   // Stores (X, S), prints `prefix` and the weights, and replaces X and S by
   // their combinations over the stored pairs.
+  // (`show_b`: the packed matrix is printed first, after "A:".)
   template <class Dot>
-  void step(double* X, double* S, Dot&& dot, const char* prefix) {
+  void step(double* X, double* S, Dot&& dot, const char* prefix, bool show_b = false) {
     const int32_t s = slot;
     vec_copy(xh + s * n, X, n);
     vec_copy(sh + s * n, S, n);
@@ -47,6 +48,10 @@ struct StateDiis {
     for (int32_t j = 0; j < stored; ++j)
       for (int32_t k = 0; k <= j; ++k) b[j * (j + 1) / 2 + k] = gram[j * cap + k];
     la_diis_coefficients(b, w, stored);
+    if (show_b) {
+      std::puts("A:");
+      vec_print_matrix(b, stored, 0, 0);
+    }
     std::fputs(prefix, stdout);
     vec_print_matrix(w, 1, stored, 0);
     vec_fill(X, 0.0, n);

@@ -126,4 +126,91 @@ void r_ip_ccsd_sigma(double* s1, double* s2, const double* x1, const double* x2,
   gk_r_ip_s2_x2t2(s2, T2, x2, Rvvoo, 1.0, No, Nv);
 }
 
+namespace {
+
+// The sizes of the alpha/beta dressed blocks, in the order of UIpDressed.
+constexpr int kUDressedCount = 2 + 2 + 2 + 2 + 4 + 4 + 3 + 6 + 4;
+
+void u_dressed_sizes(int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb, int64_t n[kUDressedCount]) {
+  const int64_t oa = Noa, ob = Nob, va = Nva, vb = Nvb;
+  const int64_t vooo[4] = {va * oa * oa * oa, vb * ob * ob * ob, va * ob * oa * ob, vb * oa * ob * oa};
+  const int64_t all[kUDressedCount] = {oa * oa, ob * ob, va * oa, vb * ob, va * va, vb * vb, va * oa, vb * ob,
+                                       vooo[0], vooo[1], vooo[2], vooo[3], vooo[0], vooo[1], vooo[2], vooo[3],
+                                       oa * oa * oa * oa, ob * ob * ob * ob, oa * ob * oa * ob,
+                                       va * oa * va * oa, vb * ob * vb * ob, va * ob * va * ob, vb * oa * vb * oa,
+                                       va * ob * vb * oa, vb * oa * va * ob,
+                                       va * va * va * oa, vb * vb * vb * ob, va * vb * va * ob, vb * va * vb * oa};
+  for (int k = 0; k < kUDressedCount; ++k) n[k] = all[k];
+}
+
+// The block pointers of UIpDressed in their declared order.
+void u_dressed_slots(UIpDressed& d, double** slot[kUDressedCount]) {
+  double** groups[] = {d.foo, d.fov, d.fvv, d.fvo, d.rooo_x, d.rvooo_x, d.roooo, d.rvovo, d.rvvvo};
+  const int widths[] = {2, 2, 2, 2, 4, 4, 3, 6, 4};
+  int k = 0;
+  for (int g = 0; g < 9; ++g)
+    for (int w = 0; w < widths[g]; ++w) slot[k++] = &groups[g][w];
+}
+
+}  // namespace
+
+int64_t u_ip_dressed_size(int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb) {
+  int64_t n[kUDressedCount], total = 0;
+  u_dressed_sizes(Noa, Nob, Nva, Nvb, n);
+  for (int64_t v : n) total += v;
+  return total;
+}
+
+UIpDressed u_ip_dress(double* store, const double* const T1[2], const double* const b[24], int32_t Noa,
+                      int32_t Nob, int32_t Nva, int32_t Nvb) {
+  int64_t n[kUDressedCount];
+  u_dressed_sizes(Noa, Nob, Nva, Nvb, n);
+  UIpDressed d;
+  double** slot[kUDressedCount];
+  u_dressed_slots(d, slot);
+  Carver c{store};
+  for (int k = 0; k < kUDressedCount; ++k) *slot[k] = c.take(n[k]);
+  gk_u_ip_t1_dressed_blocks(d.foo[0], d.foo[1], d.fov[0], d.fov[1], d.fvv[0], d.fvv[1], d.fvo[0], d.fvo[1],
+                            d.rooo_x[0], d.rooo_x[1], d.rooo_x[2], d.rooo_x[3], d.rvooo_x[0], d.rvooo_x[1],
+                            d.rvooo_x[2], d.rvooo_x[3], d.roooo[0], d.roooo[1], d.roooo[2], d.rvovo[0], d.rvovo[1],
+                            d.rvovo[2], d.rvovo[3], d.rvovo[4], d.rvovo[5], d.rvvvo[0], d.rvvvo[1], d.rvvvo[2],
+                            d.rvvvo[3], T1[0], T1[1], b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9],
+                            b[10], b[11], b[12], b[13], b[14], b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22],
+                            b[23], Noa, Nob, Nva, Nvb);
+  d.e_singles = singles_energy(T1[0], b[2], d.fov[0], int64_t{Nva} * Noa) +
+                singles_energy(T1[1], b[3], d.fov[1], int64_t{Nvb} * Nob);
+  return d;
+}
+
+void u_ip_ccsd_sigma(double* s, const double* x, const UIpDressed& d, const double* const T2[3],
+                     const double* const Rvvoo[3], int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb) {
+  const int64_t oa = Noa, ob = Nob, va = Nva, vb = Nvb;
+  const int64_t n[6] = {oa, ob, va * oa * oa, vb * ob * ob, va * oa * ob, vb * ob * oa};
+  const double* xb[6];
+  double* sb[6];
+  int64_t at = 0;
+  for (int k = 0; k < 6; ++k) {
+    xb[k] = x + at, sb[k] = s + at;
+    for (int64_t p = 0; p < n[k]; ++p) sb[k][p] = d.e_singles * xb[k][p];
+    at += n[k];
+  }
+  const double *const *r3 = d.rooo_x, *const *r4 = d.rvooo_x, *const *v4 = d.rvvvo;
+  gk_u_ip_s1_x1_dressed(sb[0], sb[1], xb[0], xb[1], d.foo[0], d.foo[1], Noa, Nob);
+  gk_u_ip_s1_x2(sb[0], sb[1], xb[2], xb[3], xb[4], xb[5], d.fov[0], d.fov[1], r3[0], r3[1], r3[2], r3[3], Noa, Nob,
+                Nva, Nvb);
+  gk_u_ip_s2_x1(sb[2], sb[3], sb[4], sb[5], xb[0], xb[1], d.fvo[0], d.fvo[1], r4[0], r4[1], r4[2], r4[3], Noa, Nob,
+                Nva, Nvb);
+  gk_u_ip_s2_x2_dressed(sb[2], sb[3], sb[4], sb[5], xb[2], xb[3], xb[4], xb[5], d.foo[0], d.foo[1], d.fvv[0],
+                        d.fvv[1], d.roooo[0], d.roooo[1], d.roooo[2], d.rvovo[0], d.rvovo[1], d.rvovo[2], d.rvovo[3],
+                        d.rvovo[4], d.rvovo[5], Noa, Nob, Nva, Nvb);
+  gk_u_ip_s1_x1t2(sb[0], sb[1], T2[0], T2[1], T2[2], xb[0], xb[1], Rvvoo[0], Rvvoo[1], Rvvoo[2], 1.0, Noa, Nob, Nva,
+                  Nvb);
+  gk_u_ip_s2_x1t2(sb[2], sb[3], sb[4], sb[5], T2[0], T2[1], T2[2], xb[0], xb[1], d.fov[0], d.fov[1], r3[0], r3[1],
+                  r3[2], r3[3], v4[0], v4[1], v4[2], v4[3], 1.0, Noa, Nob, Nva, Nvb);
+  gk_u_ip_s2_x1t2_fov(sb[2], sb[3], sb[4], sb[5], T2[0], T2[1], T2[2], xb[0], xb[1], d.fov[0], d.fov[1], 1.0, Noa,
+                      Nob, Nva, Nvb);
+  gk_u_ip_s2_x2t2(sb[2], sb[3], sb[4], sb[5], T2[0], T2[1], T2[2], xb[2], xb[3], xb[4], xb[5], Rvvoo[0], Rvvoo[1],
+                  Rvvoo[2], 1.0, Noa, Nob, Nva, Nvb);
+}
+
 }  // namespace kelvane

@@ -48,4 +48,27 @@ RIpDressed r_ip_dress(double* store, const double* T1, const double* Foo, const 
 void r_ip_ccsd_sigma(double* s1, double* s2, const double* x1, const double* x2, const RIpDressed& d,
                      const double* T2, const double* Rvvoo, int32_t No, int32_t Nv);
 
+// The alpha/beta form. The two-index blocks hold alpha then beta; the
+// four-index blocks the spin patterns of the unrestricted records (aa, bb,
+// ab and, but for oooo, ba), the dressed vovo block also its two exchange
+// patterns xab (c alpha, j beta, a beta, l alpha) and xba, which the
+// dressing no longer ties to the vvoo block.
+struct UIpDressed {
+  double *foo[2], *fov[2], *fvv[2], *fvo[2], *rooo_x[4], *rvooo_x[4], *roooo[3], *rvovo[6], *rvvvo[4];
+  double e_singles = 0.0;
+};
+
+int64_t u_ip_dressed_size(int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+
+// T1: alpha and beta singles; blocks: the 24 unrestricted blocks Fooa ..
+// Rvvvoba in the order of their records.
+UIpDressed u_ip_dress(double* store, const double* const T1[2], const double* const blocks[24], int32_t Noa,
+                      int32_t Nob, int32_t Nva, int32_t Nvb);
+
+// s = the sigma of x, both in the unrestricted ionised layout (x1a, x1b,
+// x2aa, x2bb, x2ab, x2ba one after another); s is overwritten. T2 and
+// Rvvoo: the aa, bb, ab doubles and bare vvoo blocks.
+void u_ip_ccsd_sigma(double* s, const double* x, const UIpDressed& d, const double* const T2[3],
+                     const double* const Rvvoo[3], int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
+
 }  // namespace kelvane

@@ -194,12 +194,13 @@ void gen_check_engine_request(const GenEngineRequest& q) {
       gen_refuse_theory(t, why);
     }
     // The coupled-cluster ionised states 1 .. NE - 1 start from one-hole states.
-    if (std::strcmp(method, "CCSDSDI") == 0 && (nstates < 1 || nstates - 1 > no || state < 0 || state >= nstates)) {
+    const bool cc_ionised = std::strcmp(method, "CCSDSDI") == 0 || std::strcmp(method, "CCSDSDI_N7") == 0;
+    if (cc_ionised && (nstates < 1 || nstates - 1 > no || state < 0 || state >= nstates)) {
       std::snprintf(why, sizeof why,
-                    "%d states with state %d selected: the spin-orbital CCSDSDI computes ionised states 1 to "
+                    "%d states with state %d selected: the spin-orbital %s computes ionised states 1 to "
                     "NE - 1 from the %lld one-hole states, so it takes 1 to %lld states and a selected state "
                     "from 0 (the CCSD ground state) below their number (\"state\" of \"$control\")",
-                    nstates, state, static_cast<long long>(no), static_cast<long long>(no + 1));
+                    nstates, state, method, static_cast<long long>(no), static_cast<long long>(no + 1));
       gen_refuse_theory(t, why);
     }
     if (std::strcmp(method, "CCSD_N8") == 0) {

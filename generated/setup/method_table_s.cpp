@@ -128,6 +128,12 @@ void run_ccsdsdi(const GenSpinOrbitalArgs& a) {
   gen_s_ccsdsdi(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.no, a.nv, a.ne, a.ie);
 }
 
+// The same ionised states through the coefficients of exp(T) R written out.
+void run_ccsdsdi_n7(const GenSpinOrbitalArgs& a) {
+  run_ccsd_2(a);
+  gen_s_ccsdsdi_n7(a.rec + kSFoo, a.rec[kSTvo], a.rec[kSTvvoo], a.energy, a.no, a.nv, a.ne, a.ie);
+}
+
 // One pass through explicit quadruples; the front end has checked that the
 // pool holds them.
 void run_ccsd_n8(const GenSpinOrbitalArgs& a) {
@@ -207,9 +213,9 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISDSD_P", kAny, kE, run_cisdsd<gen_s_cisdsd_p, 1>},
     {"CCSDSD_N8", kAny, kA, nullptr},
     {"CCSDSD", kAny, kA, nullptr},
-    // The ground-state CCSD_2 stage stores its energy; the excited-state
-    // stage that follows prints only.
-    {"CCSDSDI_N7", kAny, kE, nullptr},
+    // The CCSD_2 ground state stores its energy; a selected ionised state
+    // above 0 replaces it with its own.
+    {"CCSDSDI_N7", kAny, kE, run_ccsdsdi_n7},
     {"CCSDSDI", kAny, kE, run_ccsdsdi},
     {"CISDI", kAny, kE, run_cisdi},
     {"CISDTI", kAny, kE, run_cisdti},

@@ -5,7 +5,9 @@
 // exact (singles-dressed) coupled-cluster sigma and its dressing in both
 // flavours at No 10, Nv 50 and No 20, Nv 100, the
 // three-hole-two-particle and four-hole-three-particle diagonal blocks at
-// No 8, Nv 16, next to the matrix-multiply rate of the same run. Counters:
+// No 8, Nv 16, the alpha/beta dressing and dressed sigma of an open-shell
+// system at two sizes beside the spin-orbital ones of the same systems,
+// next to the matrix-multiply rate of the same run. Counters:
 // canonical sigma elements per second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -188,6 +190,59 @@ void dressed_sigma(benchmark::State& state) {
   state.counters["elements"] = benchmark::Counter(double(o) + canonical, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The alpha/beta dressing and dressed sigma of an open-shell system
+// (Noa, Nob, Nva, Nvb), beside the spin-orbital ones of the same system
+// (No = Noa + Nob, Nv = Nva + Nvb), which the unrestricted driver ran on
+// spin images before.
+struct UBlocks {
+  std::vector<Vec> b;  // the 24 blocks in record order
+  std::vector<const double*> p;
+};
+
+UBlocks random_u_blocks(int64_t oa, int64_t ob, int64_t va, int64_t vb) {
+  const int64_t n[24] = {oa * oa,           ob * ob,           va * oa,           vb * ob,
+                         va * va,           vb * vb,           oa * oa * oa * oa, ob * ob * ob * ob,
+                         oa * ob * oa * ob, va * oa * oa * oa, vb * ob * ob * ob, va * ob * oa * ob,
+                         vb * oa * ob * oa, va * va * oa * oa, vb * vb * ob * ob, va * vb * oa * ob,
+                         va * oa * va * oa, vb * ob * vb * ob, va * ob * va * ob, vb * oa * vb * oa,
+                         va * va * va * oa, vb * vb * vb * ob, va * vb * va * ob, vb * va * vb * oa};
+  UBlocks u;
+  for (int k = 0; k < 24; ++k) u.b.push_back(random_array(n[k], 30 + k));
+  for (const Vec& v : u.b) u.p.push_back(v.data());
+  return u;
+}
+
+void u_dressing(benchmark::State& state, bool sigma) {
+  ensure_pool();
+  const int32_t c[4] = {static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)),
+                        static_cast<int32_t>(state.range(2)), static_cast<int32_t>(state.range(3))};
+  const int64_t oa = c[0], ob = c[1], va = c[2], vb = c[3];
+  const UBlocks u = random_u_blocks(oa, ob, va, vb);
+  const Vec t1a = random_array(va * oa, 13), t1b = random_array(vb * ob, 14);
+  const Vec t2[3] = {random_array(va * va * oa * oa, 15), random_array(vb * vb * ob * ob, 16),
+                     random_array(va * vb * oa * ob, 17)};
+  const int64_t L = oa + ob + va * oa * oa + vb * ob * ob + va * oa * ob + vb * ob * oa;
+  const Vec x = random_array(L, 18);
+  Vec store(kelvane::u_ip_dressed_size(c[0], c[1], c[2], c[3])), s(L);
+  const double* T1[2] = {t1a.data(), t1b.data()};
+  const double* T2[3] = {t2[0].data(), t2[1].data(), t2[2].data()};
+  const double* V[3] = {u.p[13], u.p[14], u.p[15]};
+  const kelvane::UIpDressed d = kelvane::u_ip_dress(store.data(), T1, u.p.data(), c[0], c[1], c[2], c[3]);
+  for (auto _ : state) {
+    if (sigma)
+      kelvane::u_ip_ccsd_sigma(s.data(), x.data(), d, T2, V, c[0], c[1], c[2], c[3]);
+    else
+      kelvane::u_ip_dress(store.data(), T1, u.p.data(), c[0], c[1], c[2], c[3]);
+    benchmark::DoNotOptimize(s.data());
+    benchmark::DoNotOptimize(store.data());
+  }
+  const double canonical = double(oa) + ob + va * oa * (oa - 1) / 2.0 + vb * ob * (ob - 1) / 2.0 + 2.0 * va * oa * ob;
+  state.counters["elements"] = benchmark::Counter(canonical, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_DressBlocksU(benchmark::State& state) { u_dressing(state, false); }
+void BM_SigmaDressedCcsdIU(benchmark::State& state) { u_dressing(state, true); }
+
 void BM_DressBlocksS(benchmark::State& state) { dress_blocks<false>(state); }
 void BM_DressBlocksR(benchmark::State& state) { dress_blocks<true>(state); }
 void BM_SigmaDressedCcsdIS(benchmark::State& state) { dressed_sigma<false>(state); }
@@ -246,6 +301,10 @@ BENCHMARK(BM_DressBlocksS)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMi
 BENCHMARK(BM_SigmaDressedCcsdIS)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressBlocksR)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaDressedCcsdIR)->Args({10, 50})->Args({20, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressBlocksU)->Args({5, 4, 20, 21})->Args({10, 9, 45, 46})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaDressedCcsdIU)->Args({5, 4, 20, 21})->Args({10, 9, 45, 46})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressBlocksS)->Args({9, 41})->Args({19, 91})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SigmaDressedCcsdIS)->Args({9, 41})->Args({19, 91})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCisdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SigmaCcsdsdIR)->Args({10, 50})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_S3X3)->Args({8, 16})->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "generated/ionised_kernels/ccsd_ionised_row.h"
 #include "generated/ionised_kernels/ionised_kernels.h"
 #include "generated/ionised_kernels/ionised_updates.h"
 #include "generated/term_kernels/tests/block_fixture.h"
@@ -69,6 +70,21 @@ inline UIonised u_sigma(const MoBlockSetU& b, const UIonised& x, int terms = kAl
                   x.x2ab.data(), x.x2ba.data(), b.foo[0].data(), b.foo[1].data(), b.fvv[0].data(), b.fvv[1].data(),
                   R(oooo, kAa), R(oooo, kBb), R(oooo, kAb), R(vovo, kAa), R(vovo, kBb), R(vovo, kAb), R(vovo, kBa),
                   R(vvoo, kAb), sh.noa, sh.nob, sh.nva, sh.nvb);
+  return s;
+}
+
+// The spin-orbital coupled-cluster sigma with the singles: the blocks
+// dressed by t1, then the doubles row; *e_singles (when given) receives the
+// singles part of the ground-state energy.
+inline Pair s_dressed_sigma(const MoBlockSet& b, const Vec& t1, const Vec& t2, const Pair& x,
+                            double* e_singles = nullptr) {
+  const int no = b.no, nv = b.nv;
+  Vec store(s_ip_dressed_size(no, nv));
+  const SIpDressed d = s_ip_dress(store.data(), t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
+                                  b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
+  Pair s{Vec(no), Vec(int64_t{nv} * no * no)};
+  s_ip_ccsd_sigma(s.x1.data(), s.x2.data(), x.x1.data(), x.x2.data(), d, t2.data(), b.rvvoo.data(), no, nv);
+  if (e_singles != nullptr) *e_singles = d.e_singles;
   return s;
 }
 

@@ -45,13 +45,7 @@ namespace {
 
 // The whole sigma with the singles: dressed blocks, then the doubles row.
 Pair dressed_sigma(const MoBlockSet& b, const Vec& t1, const Vec& t2, const Pair& x) {
-  const int no = b.no, nv = b.nv;
-  Vec store(s_ip_dressed_size(no, nv));
-  const SIpDressed d = s_ip_dress(store.data(), t1.data(), b.foo.data(), b.fvo.data(), b.fvv.data(), b.roooo.data(),
-                                  b.rvooo.data(), b.rvvoo.data(), b.rvovo.data(), b.rvvvo.data(), no, nv);
-  Pair s{Vec(no), Vec(int64_t{nv} * no * no)};
-  s_ip_ccsd_sigma(s.x1.data(), s.x2.data(), x.x1.data(), x.x2.data(), d, t2.data(), b.rvvoo.data(), no, nv);
-  return s;
+  return s_dressed_sigma(b, t1, t2, x);
 }
 
 // The projection of exp(-T) (H - E_ref) exp(T) (X1 + X2) |ref>.
