@@ -268,7 +268,9 @@ TEST_F(CcsdSdR, TwoElectronStatesAreSingletFullCiRoots) {
       double gap = INFINITY;
       for (size_t k = 1; k < want.size(); ++k) gap = std::fmin(gap, std::fabs(e - want[k]));
       EXPECT_LT(gap, 1e-9) << "state " << ie << " E " << e;
-      if (ie == 1) EXPECT_NEAR(e, want[1], 1e-9);
+      if (ie == 1) {
+        EXPECT_NEAR(e, want[1], 1e-9);
+      }
       EXPECT_NEAR(last_value(out, "E-E0="), e - e0, 1e-8);
       const Vec printed_e = state_energies(out);
       ASSERT_EQ(printed_e.size(), 1u) << out;
