@@ -1,6 +1,7 @@
 // The method table of the unrestricted engine ("U_" theories).
 #include <algorithm>
 
+#include "generated/drivers/cis.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/higher_drivers/ccsdsdi.h"
@@ -18,6 +19,13 @@
 namespace kelvane {
 
 namespace {
+
+// "CISM": spin-flip CIS over the alpha occupied and beta virtual blocks;
+// stores the excitation energy of the selected root.
+void run_cism(const GenUnrestrictedArgs& a) {
+  gen_u_cism("ci_Fooa", "ci_Fvvb", "ci_Rvovoba", "ci_Dooa", "ci_Dvvb", "ci_Pvovoba", a.energy, a.noa, a.nvb,
+             a.nstates, a.state);
+}
 
 // "MP2": the MP2 energy and CIS excitations that the front end prints
 // before every method are the whole result.
@@ -126,7 +134,7 @@ constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 
 constexpr GenUnrestrictedRow kRows[] = {
-    {"CISM", kAny, kE, nullptr},
+    {"CISM", kAny, kE, run_cism},
     {"CIS2", kAny, kE, run_cis2},
     {"CID", kAny, kE, run_cid},
     {"CIDAB", kAny, kE, run_cidab},
