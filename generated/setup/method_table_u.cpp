@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "generated/drivers/cis.h"
+#include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/higher_drivers/ccsdsdi.h"
@@ -25,6 +26,12 @@ namespace {
 void run_cism(const GenUnrestrictedArgs& a) {
   gen_u_cism("ci_Fooa", "ci_Fvvb", "ci_Rvovoba", "ci_Dooa", "ci_Dvvb", "ci_Pvovoba", a.energy, a.noa, a.nvb,
              a.nstates, a.state);
+}
+
+// "MP2_DIAG": the spin-block MP2 energies and the spectrum of the alpha
+// same-spin amplitudes.
+void run_mp2_diag(const GenUnrestrictedArgs& a) {
+  gen_u_mp2_diag(a.f6[0], a.f6[1], a.f6[4], a.f6[5], a.r21[7], a.r21[8], a.r21[9], a.noa, a.nob, a.nva, a.nvb);
 }
 
 // "MP2": the MP2 energy and CIS excitations that the front end prints
@@ -153,7 +160,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     // energy and CIS excitations, "MP2_DIAG" runs its analysis before the
     // amplitude records exist.
     {"MP2", kAny, kA, run_preamble_only},
-    {"MP2_DIAG", kAny, kA, nullptr},
+    {"MP2_DIAG", kAny, kA, run_mp2_diag},
 };
 constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
 
