@@ -107,6 +107,25 @@ void BM_r_mp4_triples_energy(benchmark::State& state) {
 BENCHMARK(BM_r_mp4_triples_energy<gk_r_mp4_t3_energy>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_r_mp4_triples_energy<gk_r_mp4_t3_energy_mm>)->Unit(benchmark::kMillisecond);
 
+// The spin-orbital flavour (the open-shell S_MP4): element-wise and through
+// matrix products, 6 occupied and 30 virtual spin orbitals.
+template <void (*kernel)(const double*, const double*, const double*, const double*, const double*, const double*,
+                         const double*, const double*, double*, int32_t, int32_t)>
+void BM_s_mp4_triples_energy(benchmark::State& state) {
+  ensure_pool();
+  constexpr int32_t kNoS = 6, kNvS = 30;
+  static Blocks b(kNoS, kNvS, 400);
+  double e = 0.0;
+  for (auto _ : state)
+    kernel(b.T1.data(), b.T2.data(), b.Fvo.data(), b.Foo.data(), b.Fvv.data(), b.Rvvoo.data(), b.Rvooo.data(),
+           b.Rvvvo.data(), &e, kNoS, kNvS);
+  benchmark::DoNotOptimize(e);
+  const double o = kNoS, v = kNvS;
+  set_rate(state, o * o * o * v * v * v * (o + v));
+}
+BENCHMARK(BM_s_mp4_triples_energy<gk_s_mp4_t3_energy>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_mp4_triples_energy<gk_s_mp4_t3_energy_mm>)->Unit(benchmark::kMillisecond);
+
 void BM_r_mp4_quadruples(benchmark::State& state) {
   ensure_pool();
   Blocks& b = closed();
