@@ -76,6 +76,26 @@ void gen_u_cis(const char* fooa, const char* foob, const char* fvva, const char*
   mem_release(base);
 }
 
+void gen_u_cism(const char* fooa, const char* fvvb, const char* rvovoba, const char* dooa, const char* dvvb,
+                const char* pvovoba, double* energy, int32_t noa, int32_t nvb, int32_t ne, int32_t k) {
+  (void)dooa, (void)dvvb, (void)pvovoba;
+  const int64_t o = noa, v = nvb, m = o * v;
+  double* Fooa = mem_take(o * o + v * v + v * v * o * o + packed_size(m) + m * m + m);
+  double* Fvvb = Fooa + o * o;
+  double* Rvovoba = Fvvb + v * v;
+  double* A = Rvovoba + v * v * o * o;
+  double* V = A + packed_size(m);
+  double* e = V + m * m;
+  rec_read(fooa, 0, Fooa, 8 * o * o);
+  rec_read(fvvb, 0, Fvvb, 8 * v * v);
+  rec_read(rvovoba, 0, Rvovoba, 8 * v * v * o * o);
+  gk_u_cis_flip_matrix(A, Fooa, Fvvb, Rvovoba, noa, nvb);
+  diagonalise_and_print(A, V, e, static_cast<int32_t>(m), ne);
+  *energy = e[k];
+  std::fflush(stdout);
+  mem_release(Fooa);
+}
+
 void gen_r_cis(const char* foo, const char* fvv, const char* rvovo, const char* rvvoo, const char* doo,
                const char* dvv, const char* pvovo, const char* pvvoo, double* energy, int32_t no, int32_t nv,
                int32_t k) {

@@ -20,6 +20,13 @@ void gen_u_cis(const char* fooa, const char* foob, const char* fvva, const char*
                const char* rvovobb, const char* unused, const char* rvvooab, int32_t noa, int32_t nob,
                int32_t nva, int32_t nvb, int32_t ne);
 
+// Spin flip: excitations from alpha occupied i to beta virtual b (compound
+// index b + Nvb i); prints " E(CIS):" and the ne lowest excitation
+// energies and stores root k (from 0) in *energy. The three density names
+// are not read. The caller guarantees 0 <= k < Noa Nvb and ne <= Noa Nvb.
+void gen_u_cism(const char* fooa, const char* fvvb, const char* rvovoba, const char* dooa, const char* dvvb,
+                const char* pvovoba, double* energy, int32_t noa, int32_t nvb, int32_t ne, int32_t k);
+
 // Closed-shell singlets: prints " E(CIS):" and all No Nv excitation
 // energies, stores root k in *energy and writes root k's density pieces
 // Doo, Dvv, Pvovo and Pvvoo. The caller guarantees 0 <= k < No Nv.

@@ -167,7 +167,7 @@ struct OneSetMp4 {
   double triples() const {
     double e = 0.0;
     if (closed) gk_r_mp4_t3_energy_mm(T1, T2, Fvo, Foo, Fvv, Rvvoo, Rvooo, Rvvvo, &e, no, nv);
-    else gk_s_mp4_t3_energy(T1, T2, Fvo, Foo, Fvv, Rvvoo, Rvooo, Rvvvo, &e, no, nv);
+    else gk_s_mp4_t3_energy_mm(T1, T2, Fvo, Foo, Fvv, Rvvoo, Rvooo, Rvvvo, &e, no, nv);
     return e;
   }
   double quadruples() {
@@ -280,9 +280,9 @@ struct AlphaBetaMp4 {
   }
   double triples() const {
     double e = 0.0;
-    gk_u_mp4_t3_energy(T1.a, T1.b, T2.aa, T2.bb, T2.ab, B[kFvoa], B[kFvob], B[kFooa], B[kFoob], B[kFvva], B[kFvvb],
-                       B[kVVOOaa], B[kVVOObb], B[kVVOOab], B[kVOaa], B[kVObb], B[kVOab], B[kVOba], B[kVVVOaa],
-                       B[kVVVObb], B[kVVVOab], B[kVVVOba], &e, noa, nob, nva, nvb);
+    gk_u_mp4_t3_energy_mm(T1.a, T1.b, T2.aa, T2.bb, T2.ab, B[kFvoa], B[kFvob], B[kFooa], B[kFoob], B[kFvva],
+                          B[kFvvb], B[kVVOOaa], B[kVVOObb], B[kVVOOab], B[kVOaa], B[kVObb], B[kVOab], B[kVOba],
+                          B[kVVVOaa], B[kVVVObb], B[kVVVOab], B[kVVVOba], &e, noa, nob, nva, nvb);
     return e;
   }
   double quadruples() {

@@ -3,9 +3,12 @@
 // solves them with the null direction (a common diagonal shift) removed.
 #include "generated/drivers/hcis.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "linalg/eigen.h"
+#include "linalg/matrix.h"
+#include "linalg/ortho.h"
 #include "linalg/packed.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
@@ -23,7 +26,57 @@ double two_electron_part(const double* Rvovo, const double* Rvvoo, int64_t o, in
   return 2.0 * Rvvoo[b + v * (a + v * (j + o * i))] - Rvovo[b + v * (i + o * (a + v * j))];
 }
 
+// U = the identity with the plane rotations of the n (n - 1)/2 angles
+// applied to its rows; `pairs` takes n (n - 1) doubles.
+void rotation_matrix(double* U, double* pairs, const double* angles, int32_t n) {
+  vec_fill(U, 0.0, int64_t{n} * n);
+  vec_shift_diagonal(U, 1.0, n, 1);
+  const int64_t count = int64_t{n} * (n - 1) / 2;
+  for (int64_t k = 0; k < count; ++k) {
+    pairs[2 * k] = std::sin(angles[k]);
+    pairs[2 * k + 1] = std::cos(angles[k]);
+  }
+  if (count > 0) vec_apply_pair_rotations(U, U, pairs, n, n, n);
+}
+
+// Transforms the indices of X, slowest first, one per pass: the slowest
+// index (extent n, matrix U) is contracted, X'(p, rest) = sum_q U(p,q)
+// X(rest, q), and becomes the fastest, so after as many passes as X has
+// indices their order is restored.
+void transform_indices(double* X, double* scratch, int64_t size, const double* const* U, const int64_t* n,
+                       int32_t passes) {
+  if (size == 0) return;
+  for (int32_t k = 0; k < passes; ++k) {
+    const int64_t rest = size / n[k];
+    la_multiply_blocked(U[k], X, scratch, static_cast<int32_t>(n[k]), static_cast<int32_t>(n[k]),
+                        static_cast<int32_t>(rest), -1, -1, 1, 1.0, 0.0);
+    vec_copy(X, scratch, size);
+  }
+}
+
 }  // namespace
+
+void gen_r_hcis_rotate_blocks(double* Foo, double* Fvv, double* Xvovo, double* Xvvoo, const double* angles_o,
+                              const double* angles_v, int32_t no, int32_t nv) {
+  const int64_t o = no, v = nv, n = v * v * o * o;
+  double* scratch = mem_take(n + o * o + v * v + o * (o - 1) + v * (v - 1));
+  double* Uo = scratch + n;
+  double* Uv = Uo + o * o;
+  double* pairs_o = Uv + v * v;
+  double* pairs_v = pairs_o + o * (o - 1);
+  rotation_matrix(Uo, pairs_o, angles_o, no);
+  rotation_matrix(Uv, pairs_v, angles_v, nv);
+  const double* const oo[2] = {Uo, Uo};
+  const double* const vv[2] = {Uv, Uv};
+  const double* const vovo[4] = {Uo, Uv, Uo, Uv};  // slowest index first
+  const double* const vvoo[4] = {Uo, Uo, Uv, Uv};
+  const int64_t n_oo[2] = {o, o}, n_vv[2] = {v, v}, n_vovo[4] = {o, v, o, v}, n_vvoo[4] = {o, o, v, v};
+  transform_indices(Foo, scratch, o * o, oo, n_oo, 2);
+  transform_indices(Fvv, scratch, v * v, vv, n_vv, 2);
+  transform_indices(Xvovo, scratch, n, vovo, n_vovo, 4);
+  transform_indices(Xvvoo, scratch, n, vvoo, n_vvoo, 4);
+  mem_release(scratch);
+}
 
 void gen_r_hcis_normal_equations(double* g, double* M, const double* Rvovo, const double* Rvvoo, int32_t no,
                                  int32_t nv) {

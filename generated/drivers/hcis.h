@@ -29,4 +29,16 @@ void gen_r_hcis_normal_equations(double* g, double* M, const double* Rvovo, cons
 void gen_r_hcis_offdiagonal_norm(double* out, const double* Foo, const double* Fvv, const double* Rvovo,
                                  const double* Rvvoo, int32_t no, int32_t nv);
 
+// Rotates the orbitals of the blocks in place: Uo is the identity with the
+// plane rotations of the No (No - 1)/2 occupied angles applied to its rows
+// (pair i < j at j (j - 1)/2 + i; rows x, y become cos x + sin y and
+// cos y - sin x), Uv likewise from the Nv (Nv - 1)/2 virtual angles, and
+// every index p of every block becomes the orbital sum_q U(p,q) phi_q (U
+// with row p the rotated row p): Foo' = Uo Foo Uo^T, Fvv' = Uv Fvv Uv^T and
+// each of the four indices of Xvovo (v, o, v, o) and Xvvoo (v, v, o, o)
+// alike. One pool block of Nv^2 No^2 + No^2 + Nv^2 + No (No - 1) +
+// Nv (Nv - 1) doubles.
+void gen_r_hcis_rotate_blocks(double* Foo, double* Fvv, double* Xvovo, double* Xvvoo, const double* angles_o,
+                              const double* angles_v, int32_t no, int32_t nv);
+
 }  // namespace kelvane

@@ -5,6 +5,8 @@
 
 #include "generated/drivers/u_blocks.h"
 #include "generated/setup/amplitude_kernels.h"
+#include "linalg/eigen.h"
+#include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -30,20 +32,74 @@ void gen_s_mp2(const char* foo, const char* fvv, const char* rvvoo, int32_t no, 
   mem_release(Foo);
 }
 
+namespace {
+
+// The alpha/beta input blocks and, after them, the first-order doubles Taa,
+// Tbb, Tab of one Jacobi step from zero, in one pool block from `base`
+// (the caller releases it).
+struct UFirstOrder {
+  double* base;
+  GenUBlocks b;
+  double *Taa, *Tbb, *Tab;
+};
+
+UFirstOrder u_first_order_doubles(const char* fooa, const char* foob, const char* fvva, const char* fvvb,
+                                  const char* rvvooaa, const char* rvvoobb, const char* rvvooab, int32_t noa,
+                                  int32_t nob, int32_t nva, int32_t nvb) {
+  UFirstOrder f;
+  f.base = mem_take(gen_u_blocks_doubles(noa, nob, nva, nvb) + gen_u_amplitude_doubles(noa, nob, nva, nvb));
+  const char* const names[7] = {fooa, foob, fvva, fvvb, rvvooaa, rvvoobb, rvvooab};
+  f.b = gen_read_u_blocks(f.base, names, noa, nob, nva, nvb);
+  f.Taa = f.b.end;
+  f.Tbb = f.Taa + f.b.naa;
+  f.Tab = f.Tbb + f.b.nbb;
+  vec_fill(f.Taa, 0.0, f.b.naa + f.b.nbb + f.b.nab);
+  gk_u_amp_t2_update(f.Taa, f.Tbb, f.Tab, f.b.raa, f.b.rbb, f.b.rab, f.b.fooa, f.b.foob, f.b.fvva, f.b.fvvb, 0.0, noa,
+                     nob, nva, nvb);
+  return f;
+}
+
+}  // namespace
+
 void gen_u_mp2(const char* fooa, const char* foob, const char* fvva, const char* fvvb, const char* rvvooaa,
                const char* rvvoobb, const char* rvvooab, int32_t noa, int32_t nob, int32_t nva, int32_t nvb) {
-  double* base = mem_take(gen_u_blocks_doubles(noa, nob, nva, nvb) + gen_u_amplitude_doubles(noa, nob, nva, nvb));
-  const char* const names[7] = {fooa, foob, fvva, fvvb, rvvooaa, rvvoobb, rvvooab};
-  const GenUBlocks b = gen_read_u_blocks(base, names, noa, nob, nva, nvb);
-  double* Taa = b.end;
-  double* Tbb = Taa + b.naa;
-  double* Tab = Tbb + b.nbb;
-  vec_fill(Taa, 0.0, b.naa + b.nbb + b.nab);
-  gk_u_amp_t2_update(Taa, Tbb, Tab, b.raa, b.rbb, b.rab, b.fooa, b.foob, b.fvva, b.fvvb, 0.0, noa, nob, nva, nvb);
-  const double e2 = vec_dot(Taa, b.raa, b.naa) / 4 + vec_dot(Tbb, b.rbb, b.nbb) / 4 + vec_dot(Tab, b.rab, b.nab);
+  const UFirstOrder f = u_first_order_doubles(fooa, foob, fvva, fvvb, rvvooaa, rvvoobb, rvvooab, noa, nob, nva, nvb);
+  const GenUBlocks& b = f.b;
+  const double e2 =
+      vec_dot(f.Taa, b.raa, b.naa) / 4 + vec_dot(f.Tbb, b.rbb, b.nbb) / 4 + vec_dot(f.Tab, b.rab, b.nab);
   std::printf("\n E2=%12.8lf\n\n", e2);
   std::fflush(stdout);
-  mem_release(base);
+  mem_release(f.base);
+}
+
+void gen_u_mp2_diag(const char* fooa, const char* foob, const char* fvva, const char* fvvb, const char* rvvooaa,
+                    const char* rvvoobb, const char* rvvooab, int32_t noa, int32_t nob, int32_t nva, int32_t nvb) {
+  const UFirstOrder f = u_first_order_doubles(fooa, foob, fvva, fvvb, rvvooaa, rvvoobb, rvvooab, noa, nob, nva, nvb);
+  const GenUBlocks& b = f.b;
+  std::printf(" Eaa=%22.15e\n", vec_dot(f.Taa, b.raa, b.naa) / 4);
+  std::printf(" Ebb=%22.15e\n", vec_dot(f.Tbb, b.rbb, b.nbb) / 4);
+  std::printf(" Eab=%22.15e\n", vec_dot(f.Tab, b.rab, b.nab));
+  std::fflush(stdout);
+
+  // The same-spin alpha amplitudes as a symmetric matrix over (a, i) pairs,
+  // its eigenpairs by decreasing magnitude.
+  const int64_t N = int64_t{noa} * nva;
+  const int32_t order = static_cast<int32_t>(N);
+  double* V = mem_take(2 * N * N + N);
+  double* M = V + N * N;
+  double* t = M + N * N;
+  gk_r_amp_t2_pack(M, f.Taa, noa, nva);
+  la_eigen_symmetric(M, V, t, order);
+  la_sort_eigenpairs(V, t, order, order, -2);
+  std::puts("t:");
+  vec_print_matrix(t, order, 1, 0);
+  std::puts("t:");
+  vec_print_matrix(t, 1, order, 0);
+  std::puts("X:");
+  vec_print_matrix(V, order, order, 0);
+  std::fflush(stdout);
+  mem_release(V);
+  mem_release(f.base);
 }
 
 }  // namespace kelvane

@@ -17,6 +17,14 @@ void gen_s_mp2(const char* foo, const char* fvv, const char* rvvoo, int32_t no, 
 void gen_u_mp2(const char* fooa, const char* foob, const char* fvva, const char* fvvb, const char* rvvooaa,
                const char* rvvoobb, const char* rvvooab, int32_t noa, int32_t nob, int32_t nva, int32_t nvb);
 
+// The same first-order doubles as gen_u_mp2, analysed: prints " Eaa=",
+// " Ebb=" and " Eab=" (%22.15e) of the three spin blocks, then the
+// eigenvalues of Taa as a symmetric matrix over (virtual, occupied) alpha
+// pairs by decreasing magnitude ("t:" one a line, "t:" on one line) and its
+// eigenvectors one a column ("X:"); stores nothing.
+void gen_u_mp2_diag(const char* fooa, const char* foob, const char* fvva, const char* fvvb, const char* rvvooaa,
+                    const char* rvvoobb, const char* rvvooab, int32_t noa, int32_t nob, int32_t nva, int32_t nvb);
+
 // Closed shell: solves the first-order doubles with the whole Fock blocks
 // (off-diagonal elements included), stores E2 in *energy, prints
 // " E2=%12.8lf" and writes the density pieces Doo, Dvv and Pvvoo.

@@ -254,6 +254,17 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     state, static_cast<long long>(dim + 1), static_cast<long long>(dim));
       gen_refuse_theory(t, why);
     }
+    // Spin-flip CIS prints its nstates lowest roots and stores one of them.
+    const int64_t flips = int64_t{q.na - Nf} * (N - q.nb);
+    if (std::strcmp(method, "CISM") == 0 && (state < 0 || state >= flips || nstates > flips)) {
+      std::snprintf(why, sizeof why,
+                    "state %d of %d is not valid: the spin-flip CIS has %lld roots (alpha occupied to beta "
+                    "virtual), so it takes at most %lld states and a state from 0 to %lld (\"state\" of "
+                    "\"$control\")",
+                    state, nstates, static_cast<long long>(flips), static_cast<long long>(flips),
+                    static_cast<long long>(flips - 1));
+      gen_refuse_theory(t, why);
+    }
     if ((std::strcmp(method, "CISD") == 0 || std::strcmp(method, "CISDT") == 0 ||
          std::strcmp(method, "CISDI") == 0) &&
         (nstates < 1 || state < 0 || state >= nstates)) {

@@ -11,6 +11,7 @@
 #include "generated/setup/front_ends.h"
 #include "generated/setup/front_internal.h"
 #include "generated/setup/method_table.h"
+#include "generated/setup/method_table_run.h"
 #include "generated/setup/mo_block_set.h"
 #include "generated/setup/mo_block_prepare.h"
 #include "runtime/runtime.h"
@@ -101,8 +102,7 @@ void gen_run_unrestricted(const char* calpha, const char* cbeta, const char* fal
 
   if (std::strcmp(method, "MP2_DIAG") == 0) {
     // Its analysis runs on the blocks alone, before the amplitude records.
-    const GenUnrestrictedRow* row = gen_find_unrestricted_row(method);
-    if (row != nullptr && row->run != nullptr) row->run(args);
+    gen_run_table_row(gen_find_unrestricted_row(method), args, "U_", method);
   } else {
     // The amplitude and density records, the singles amplitudes first (the
     // drivers that name them find them declared).

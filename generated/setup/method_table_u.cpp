@@ -1,6 +1,8 @@
 // The method table of the unrestricted engine ("U_" theories).
 #include <algorithm>
 
+#include "generated/drivers/cis.h"
+#include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
 #include "generated/higher_drivers/ccsdsdi.h"
@@ -18,6 +20,19 @@
 namespace kelvane {
 
 namespace {
+
+// "CISM": spin-flip CIS over the alpha occupied and beta virtual blocks;
+// stores the excitation energy of the selected root.
+void run_cism(const GenUnrestrictedArgs& a) {
+  gen_u_cism("ci_Fooa", "ci_Fvvb", "ci_Rvovoba", "ci_Dooa", "ci_Dvvb", "ci_Pvovoba", a.energy, a.noa, a.nvb,
+             a.nstates, a.state);
+}
+
+// "MP2_DIAG": the spin-block MP2 energies and the spectrum of the alpha
+// same-spin amplitudes.
+void run_mp2_diag(const GenUnrestrictedArgs& a) {
+  gen_u_mp2_diag(a.f6[0], a.f6[1], a.f6[4], a.f6[5], a.r21[7], a.r21[8], a.r21[9], a.noa, a.nob, a.nva, a.nvb);
+}
 
 // "MP2": the MP2 energy and CIS excitations that the front end prints
 // before every method are the whole result.
@@ -126,7 +141,7 @@ constexpr GenRowKind kA = GenRowKind::kAnalysis;
 constexpr GenRowCondition kAny = GenRowCondition::kAlways;
 
 constexpr GenUnrestrictedRow kRows[] = {
-    {"CISM", kAny, kE, nullptr},
+    {"CISM", kAny, kE, run_cism},
     {"CIS2", kAny, kE, run_cis2},
     {"CID", kAny, kE, run_cid},
     {"CIDAB", kAny, kE, run_cidab},
@@ -145,7 +160,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     // energy and CIS excitations, "MP2_DIAG" runs its analysis before the
     // amplitude records exist.
     {"MP2", kAny, kA, run_preamble_only},
-    {"MP2_DIAG", kAny, kA, nullptr},
+    {"MP2_DIAG", kAny, kA, run_mp2_diag},
 };
 constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
 

@@ -107,6 +107,25 @@ void BM_r_mp4_triples_energy(benchmark::State& state) {
 BENCHMARK(BM_r_mp4_triples_energy<gk_r_mp4_t3_energy>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_r_mp4_triples_energy<gk_r_mp4_t3_energy_mm>)->Unit(benchmark::kMillisecond);
 
+// The spin-orbital flavour (the open-shell S_MP4): element-wise and through
+// matrix products, 6 occupied and 30 virtual spin orbitals.
+template <void (*kernel)(const double*, const double*, const double*, const double*, const double*, const double*,
+                         const double*, const double*, double*, int32_t, int32_t)>
+void BM_s_mp4_triples_energy(benchmark::State& state) {
+  ensure_pool();
+  constexpr int32_t kNoS = 6, kNvS = 30;
+  static Blocks b(kNoS, kNvS, 400);
+  double e = 0.0;
+  for (auto _ : state)
+    kernel(b.T1.data(), b.T2.data(), b.Fvo.data(), b.Foo.data(), b.Fvv.data(), b.Rvvoo.data(), b.Rvooo.data(),
+           b.Rvvvo.data(), &e, kNoS, kNvS);
+  benchmark::DoNotOptimize(e);
+  const double o = kNoS, v = kNvS;
+  set_rate(state, o * o * o * v * v * v * (o + v));
+}
+BENCHMARK(BM_s_mp4_triples_energy<gk_s_mp4_t3_energy>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_mp4_triples_energy<gk_s_mp4_t3_energy_mm>)->Unit(benchmark::kMillisecond);
+
 void BM_r_mp4_quadruples(benchmark::State& state) {
   ensure_pool();
   Blocks& b = closed();
@@ -134,21 +153,38 @@ void BM_u_mp4_linear_terms(benchmark::State& state) {
 }
 BENCHMARK(BM_u_mp4_linear_terms)->Unit(benchmark::kMillisecond);
 
+// The element-wise kernel and the one through matrix products (the form
+// the alpha/beta driver calls).
+using UTriples = void (*)(const double*, const double*, const double*, const double*, const double*, const double*,
+                          const double*, const double*, const double*, const double*, const double*, const double*,
+                          const double*, const double*, const double*, const double*, const double*, const double*,
+                          const double*, const double*, const double*, const double*, double*, int32_t, int32_t,
+                          int32_t, int32_t);
+template <UTriples kernel>
 void BM_u_mp4_triples_energy(benchmark::State& state) {
   ensure_pool();
   UBlocks& u = open();
   Blocks &a = u.a, &b = u.b, &x = u.ab;
   double e = 0.0;
   for (auto _ : state)
-    gk_u_mp4_t3_energy(a.T1.data(), b.T1.data(), a.T2.data(), b.T2.data(), x.T2.data(), a.Fvo.data(), b.Fvo.data(),
-                       a.Foo.data(), b.Foo.data(), a.Fvv.data(), b.Fvv.data(), a.Rvvoo.data(), b.Rvvoo.data(),
-                       x.Rvvoo.data(), a.Rvooo.data(), b.Rvooo.data(), x.Rvooo.data(), x.Rvooo.data(),
-                       a.Rvvvo.data(), b.Rvvvo.data(), x.Rvvvo.data(), x.Rvvvo.data(), &e, kNoU, kNoU, kNvU, kNvU);
+    kernel(a.T1.data(), b.T1.data(), a.T2.data(), b.T2.data(), x.T2.data(), a.Fvo.data(), b.Fvo.data(),
+           a.Foo.data(), b.Foo.data(), a.Fvv.data(), b.Fvv.data(), a.Rvvoo.data(), b.Rvvoo.data(),
+           x.Rvvoo.data(), a.Rvooo.data(), b.Rvooo.data(), x.Rvooo.data(), x.Rvooo.data(), a.Rvvvo.data(),
+           b.Rvvvo.data(), x.Rvvvo.data(), x.Rvvvo.data(), &e, kNoU, kNoU, kNvU, kNvU);
   benchmark::DoNotOptimize(e);
   const double o = 2 * kNoU, v = 2 * kNvU;  // spin orbitals
   set_rate(state, o * o * o * v * v * v * (o + v));
+  // The matrix-product form: six products per ordered occupied triple of
+  // one spin (three Nv^2 x Nv x Nv, three Nv^2 x No x Nv) and ten per triple
+  // of each mixed case (five of each shape).
+  const double n = kNoU, w = kNvU;
+  state.counters["products Mmadd/s"] =
+      benchmark::Counter((2 * 3 + 2 * 5) * n * n * n * (w * w * w * w + w * w * w * n) * 1e-6 *
+                             static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_u_mp4_triples_energy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_u_mp4_triples_energy<gk_u_mp4_t3_energy>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_u_mp4_triples_energy<gk_u_mp4_t3_energy_mm>)->Unit(benchmark::kMillisecond);
 
 void BM_u_mp4_quadruples(benchmark::State& state) {
   ensure_pool();

@@ -2,7 +2,10 @@
 // one-particle form is recovered, a general one is fitted with zero
 // gradient of the least-squares objective and no part along the common
 // diagonal shift (trace hoo + trace hvv = 0), and the off-diagonal norm of
-// the excitation matrix counts what it should.
+// the excitation matrix counts what it should. The orbital rotation of the
+// blocks: one plane rotation gives the written two-orbital formulas, and
+// random rotations leave the spectrum of the singlet excitation matrix and
+// the traces of the Fock blocks unchanged.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +15,9 @@
 #include <vector>
 
 #include "generated/drivers/hcis.h"
+#include "generated/term_kernels/term_kernels.h"
+#include "generated/term_kernels/tests/block_fixture.h"
+#include "linalg/eigen.h"
 #include "generated/term_kernels/tests/test_generated_support.h"
 #include "scf/tests/gradient_test_support.h"
 
@@ -181,6 +187,81 @@ TEST(HcisFit, OffDiagonalNormOfTheExcitationMatrix) {
   double again = -1;
   gen_r_hcis_offdiagonal_norm(&again, in.foo.data(), in.fvv.data(), in.rvovo.data(), in.rvvoo.data(), no, nv);
   EXPECT_EQ(again, out);
+}
+
+TEST(HcisRotation, OnePlaneRotationMixesTwoOrbitals) {
+  basis_test::ensure_runtime();
+  constexpr int no = 2, nv = 3;
+  std::mt19937 gen(17);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  Integrals in = zero_integrals(no, nv);
+  for (auto* x : {&in.rvovo, &in.rvvoo})
+    for (double& y : *x) y = u(gen);
+  for (int r = 0; r < no; ++r)
+    for (int c = 0; c <= r; ++c) in.foo[r * no + c] = in.foo[c * no + r] = u(gen);
+  for (int r = 0; r < nv; ++r)
+    for (int c = 0; c <= r; ++c) in.fvv[r * nv + c] = in.fvv[c * nv + r] = u(gen);
+  const Integrals before = in;
+  const double theta = 0.4, c = std::cos(theta), s = std::sin(theta);
+  const double angles_o[1] = {theta}, angles_v[3] = {0.0, 0.0, 0.0};
+  gen_r_hcis_rotate_blocks(in.foo.data(), in.fvv.data(), in.rvovo.data(), in.rvvoo.data(), angles_o, angles_v, no,
+                           nv);
+  // Occupied 0 becomes c phi_0 + s phi_1, occupied 1 becomes c phi_1 - s phi_0.
+  const double U[2][2] = {{c, s}, {-s, c}};
+  for (int p = 0; p < no; ++p)
+    for (int q = 0; q < no; ++q) {
+      double want = 0.0;
+      for (int k = 0; k < no; ++k)
+        for (int l = 0; l < no; ++l) want += U[p][k] * U[q][l] * before.foo[k * no + l];
+      EXPECT_NEAR(in.foo[p * no + q], want, 1e-15);
+    }
+  for (size_t k = 0; k < in.fvv.size(); ++k) EXPECT_NEAR(in.fvv[k], before.fvv[k], 1e-15);
+  for (int j = 0; j < no; ++j)
+    for (int i = 0; i < no; ++i)
+      for (int b = 0; b < nv; ++b)
+        for (int a = 0; a < nv; ++a) {
+          double vvoo = 0.0, vovo = 0.0;
+          for (int k = 0; k < no; ++k)
+            for (int l = 0; l < no; ++l) {
+              vvoo += U[i][k] * U[j][l] * before.rvvoo[a + nv * (b + nv * (k + no * l))];
+              vovo += U[i][k] * U[j][l] * before.rvovo[a + nv * (k + no * (b + nv * l))];
+            }
+          EXPECT_NEAR(in.rvvoo[a + nv * (b + nv * (i + no * j))], vvoo, 1e-14);
+          EXPECT_NEAR(in.rvovo[a + nv * (i + no * (b + nv * j))], vovo, 1e-14);
+        }
+}
+
+TEST(HcisRotation, RandomRotationsKeepTheExcitationSpectrum) {
+  namespace bf = kelvane::block_fixture;
+  bf::ensure_pool();
+  const bf::SpinOrbitalSystem sys = bf::make_system(bf::Shape{3, 3, 4, 4}, 19, true, false);
+  MoBlockSet b = bf::r_blocks(sys);
+  const int no = b.no, nv = b.nv, m = no * nv;
+  auto spectrum = [&](const MoBlockSet& x) {
+    std::vector<double> A(static_cast<size_t>(m) * (m + 1) / 2), V(static_cast<size_t>(m) * m), e(m);
+    gk_r_cis_matrix(A.data(), x.foo.data(), x.fvv.data(), x.rvovo.data(), x.rvvoo.data(), no, nv, 0);
+    la_eigen_symmetric(A.data(), V.data(), e.data(), m);
+    return e;
+  };
+  auto trace = [](const std::vector<double>& f, int n) {
+    double t = 0.0;
+    for (int k = 0; k < n; ++k) t += f[k * (n + 1)];
+    return t;
+  };
+  const std::vector<double> want = spectrum(b);
+  const double to = trace(b.foo, no), tv = trace(b.fvv, nv);
+  std::mt19937 gen(23);
+  std::uniform_real_distribution<double> u(-1.5, 1.5);
+  std::vector<double> ao(no * (no - 1) / 2), av(nv * (nv - 1) / 2);
+  for (double& x : ao) x = u(gen);
+  for (double& x : av) x = u(gen);
+  const MoBlockSet before = b;
+  gen_r_hcis_rotate_blocks(b.foo.data(), b.fvv.data(), b.rvovo.data(), b.rvvoo.data(), ao.data(), av.data(), no, nv);
+  EXPECT_GT(std::fabs(b.foo[1] - before.foo[1]), 1e-3);  // the blocks did change
+  const std::vector<double> got = spectrum(b);
+  for (int k = 0; k < m; ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << k;
+  EXPECT_NEAR(trace(b.foo, no), to, 1e-13);
+  EXPECT_NEAR(trace(b.fvv, nv), tv, 1e-13);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // domain), the pair preconditioner (exact for a diagonal occupied block on
 // the whole space, nothing on an empty domain) and the steepest-descent
 // solver (non-increasing energies, stops at once on an exact guess, warns
-// when its 8 steps run out).
+// when its 8 steps run out); integrals outside a pair domain never reach the
+// amplitudes, and a metric eigenvalue of exactly 1e-8 stays in the domain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -178,6 +180,50 @@ TEST(LocalMp2Pairs, SolverStepsDownhillAndWarnsWhenItsStepsRunOut) {
   EXPECT_EQ(iteration_energies(once).size(), 1u) << once;
   EXPECT_EQ(once.find("warning"), std::string::npos);
   EXPECT_LT(residual_norm(exact, t), 1e-12);
+}
+
+TEST(LocalMp2Pairs, DomainsBoundTheAmplitudesAndTheMetricThresholdKeepsItsValue) {
+  basis_test::ensure_runtime();
+  // Every pair confined to functions 0 .. 2 of 5, K non-zero everywhere: the
+  // solution vanishes outside the domain.
+  PairSystem p = make_pairs(2, 5, 0.3, 47);
+  const int nv = p.nv, blocks = p.no * p.no;
+  for (int ij = 0; ij < blocks; ++ij)
+    for (int b = 0; b < nv; ++b)
+      for (int a = 0; a < nv; ++a) p.mask[a + nv * (b + nv * ij)] = a < 3 && b < 3 ? 1.0 : 0.0;
+  std::vector<double> t(p.k.size(), 0.0);
+  printed([&] {
+    gk_r_lmp2_solve(t.data(), p.k.data(), p.foo.data(), p.f.data(), p.s.data(), p.mask.data(), p.no, p.nv);
+  });
+  double inside = 0.0;
+  for (size_t k = 0; k < t.size(); ++k) {
+    if (p.mask[k] == 0.0) {
+      ASSERT_EQ(t[k], 0.0) << k;
+    }
+    inside = std::max(inside, std::fabs(t[k]));
+  }
+  EXPECT_GT(inside, 1e-3);
+
+  // A diagonal metric with one element at the threshold keeps that function
+  // (its amplitudes are non-zero); just below it the function is dropped.
+  for (const double sii : {1e-8, 0.99e-8}) {
+    SCOPED_TRACE(sii);
+    PairSystem d = make_pairs(2, 3, 0.0, 53);
+    for (int r = 0; r < d.nv; ++r)
+      for (int c = 0; c < d.nv; ++c) d.s[r + d.nv * c] = d.f[r + d.nv * c] = r == c ? 1.0 + r : 0.0;
+    d.s[1 + d.nv * 1] = sii;
+    std::vector<double> x(d.k.size(), 0.0);
+    gk_r_lmp2_precondition(x.data(), d.k.data(), d.mask.data(), d.foo.data(), d.f.data(), d.s.data(), d.no, d.nv);
+    double along = 0.0;  // elements with function 1 in either position
+    for (int ij = 0; ij < d.no * d.no; ++ij)
+      for (int c = 0; c < d.nv; ++c)
+        along = std::max({along, std::fabs(x[1 + d.nv * (c + d.nv * ij)]), std::fabs(x[c + d.nv * (1 + d.nv * ij)])});
+    if (sii == 1e-8) {
+      EXPECT_GT(along, 0.0);
+    } else {
+      EXPECT_EQ(along, 0.0);
+    }
+  }
 }
 
 }  // namespace

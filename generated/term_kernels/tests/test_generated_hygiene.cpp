@@ -5,6 +5,7 @@
 #include <string>
 
 #include "generated/quad_kernels/quad_kernels.h"
+#include "generated/term_kernels/mp4_t3_energy_mm.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/term_kernels/tests/test_generated_support.h"
 #include "runtime/tests/test_support.h"
@@ -59,6 +60,11 @@ TEST(GeneratedHygiene, EmptySpacesTouchNothing) {
                             p(), p(), e, no, no, nv, nv); }, 0},
       {"gk_r_mp4_t3_energy", [](auto p, double* e, int no, int nv) {
          gk_r_mp4_t3_energy(p(), p(), p(), p(), p(), p(), p(), p(), e, no, nv); }, 1},
+      {"gk_s_mp4_t3_energy_mm", [](auto p, double* e, int no, int nv) {
+         gk_s_mp4_t3_energy_mm(p(), p(), p(), p(), p(), p(), p(), p(), e, no, nv); }, 2},
+      {"gk_u_mp4_t3_energy_mm", [](auto p, double* e, int no, int nv) {
+         gk_u_mp4_t3_energy_mm(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(),
+                               p(), p(), p(), p(), e, no, no, nv, nv); }, 4},
       {"gk_s_quad_energy", [](auto p, double* e, int no, int nv) { gk_s_quad_energy(p(), p(), p(), p(), e, no, nv); }, 0},
   };
   for (const Call& call : calls) {
