@@ -741,9 +741,10 @@ void corr_cism(const char* list, const char* Ca, const char* Cb, const char* ea,
   std::vector<double> w(nr, 0.0), g(nr, 0.0);
   if (run_state.master) {
     // One block with the alpha occupied rows followed by the beta virtual
-    // rows, so the transition densities are those of a singles block.
-    C2 = mem_take(NN);
-    e2 = mem_take(n);
+    // rows, so the transition densities are those of a singles block
+    // (na + nvb rows: more than n when alpha electrons are in excess).
+    C2 = mem_take((na + nvb) * n);
+    e2 = mem_take(na + nvb);
     std::vector<double> tmp(n);
     rec_read(Ca, 0, C2, 8 * int64_t{na} * n);
     rec_read(Cb, 8 * int64_t{nb} * n, C2 + int64_t{na} * n, 8 * nvb * n);
