@@ -1,0 +1,26 @@
+// Coupled-cluster singles-and-doubles excited states: the CCSD ground state
+// by Jacobi steps on the determinant coefficients, the CIS roots as guesses,
+// then for each state the eigenvector of the similarity-transformed
+// Hamiltonian among singles and doubles by a per-state DIIS iteration.
+// Every printed state energy E is relative to the reference; E - E0 is the
+// excitation energy.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+// Spin orbitals. blocks: Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo,
+// Rvvvv. States 1 .. NE - 1; prints only (IE is not read). The caller has
+// checked 1 <= NE <= No Nv + 1.
+void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, int32_t ie);
+
+// Alpha and beta: the 27 unrestricted blocks Fooa .. Rvvvvab. The ground
+// state runs on the alpha/beta blocks; the excited-state sigma is that of
+// the spin-orbital states on the spin-orbital images. *energy receives E of
+// state IE for IE in 1 .. NE - 1, the CCSD correlation energy for IE = 0.
+// The caller has checked 1 <= NE <= Nva Noa + Nvb Nob + 1 and 0 <= IE < NE.
+void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int32_t nob, int32_t nva, int32_t nvb,
+                  int32_t ne, int32_t ie);
+
+}  // namespace kelvane

@@ -1,0 +1,172 @@
+// Coupled-cluster excited states: the sigma against the determinant
+// oracle's projection of exp(-T) (H - E_ref) exp(T) R |ref>; with two
+// electrons the singles and doubles are the whole space, so the drivers'
+// excitation energies are the full-CI ones; the alpha/beta driver agrees
+// with the spin-orbital one and stores the energy its state selects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "generated/higher_drivers/ccsd_excited_row.h"
+#include "generated/higher_drivers/ccsdsd.h"
+#include "generated/higher_drivers/tests/higher_driver_support.h"
+
+namespace kelvane::higher_test {
+namespace {
+
+struct Pair {
+  Vec x1, x2;
+};
+
+// The oracle's projection onto singles and doubles of
+// exp(-T) (H - E_ref) exp(T) (x1 + x2) |ref>.
+Pair oracle_sigma(const bf::SpinOrbitalSystem& sys, const Vec& t1, const Vec& t2, const Pair& x) {
+  const int no = sys.no, nv = sys.nv;
+  const oracle::SparseState ref = oracle::reference_state(no);
+  oracle::SparseState r = oracle::excite(x.x1.data(), 1, no, nv, ref);
+  oracle::add_to(r, oracle::excite(x.x2.data(), 2, no, nv, ref));
+  const oracle::SparseState e = oracle::exp_excite(t1.data(), t2.data(), no, nv, r);
+  const oracle::SparseState h =
+      oracle::exp_excite(t1.data(), t2.data(), no, nv, oracle::apply_normal_hamiltonian(sys.ints, no, e), -1.0);
+  return {oracle::amplitudes(oracle::project(h, no, 1), 1, no, nv),
+          oracle::amplitudes(oracle::project(h, no, 2), 2, no, nv)};
+}
+
+double max_gap(const Vec& x, const Vec& y) {
+  if (x.size() != y.size()) return INFINITY;
+  double d = 0.0;
+  for (size_t k = 0; k < x.size(); ++k) d = std::fmax(d, std::fabs(x[k] - y[k]));
+  return d;
+}
+
+// The correlation energy <ref| exp(-T) (H - E_ref) exp(T) |ref>.
+double oracle_correlation(const bf::SpinOrbitalSystem& sys, const Vec& t1, const Vec& t2) {
+  const int no = sys.no, nv = sys.nv;
+  const oracle::SparseState ref = oracle::reference_state(no);
+  const oracle::SparseState e = oracle::exp_excite(t1.data(), t2.data(), no, nv, ref);
+  return oracle::dot(ref, oracle::apply_normal_hamiltonian(sys.ints, no, e));
+}
+
+class CcsdExcited : public StoreTest {};
+
+// Singles alone, doubles alone and both, on converged CCSD amplitudes.
+TEST_F(CcsdExcited, SigmaIsSimilarityTransformedHamiltonian) {
+  for (const bf::Shape sh : {bf::Shape{4, 0, 4, 0}, bf::Shape{2, 1, 2, 2}, bf::Shape{2, 0, 4, 0}}) {
+    const bf::SpinOrbitalSystem sys = bf::make_system(sh, 181);
+    MoBlockSet b = bf::s_blocks(sys);
+    const int no = sys.no, nv = sys.nv;
+    Vec t1, t2;
+    ASSERT_TRUE(oracle::solve_ccsd(sys.ints, no, nv, t1, t2));
+    const double e = oracle_correlation(sys, t1, t2);
+    const double* blk[9];
+    for (int k = 0; k < 9; ++k) blk[k] = blocks_of(b, k)->data();
+    for (int part = 1; part <= 3; ++part) {
+      Pair x{bf::random_values(int64_t{no} * nv, 5), bf::antisymmetric_amplitudes(2, no, nv, 4)};
+      if (!(part & 1)) std::fill(x.x1.begin(), x.x1.end(), 0.0);
+      if (!(part & 2)) std::fill(x.x2.begin(), x.x2.end(), 0.0);
+      Pair s{Vec(x.x1.size()), Vec(x.x2.size())};
+      s_ee_ccsd_sigma(s.x1.data(), s.x2.data(), x.x1.data(), x.x2.data(), t1.data(), t2.data(), e, blk, no, nv);
+      const Pair o = oracle_sigma(sys, t1, t2, x);
+      EXPECT_LT(max_gap(s.x1, o.x1), 1e-10) << no << " part " << part;
+      EXPECT_LT(max_gap(s.x2, o.x2), 1e-10) << no << " part " << part;
+    }
+  }
+}
+
+std::string run_s(const MoBlockSet& b, int ne) {
+  write_blocks(b);
+  return testing_support::printed([&] { gen_s_ccsdsd(kBlockNames, b.no, b.nv, ne, 0); });
+}
+
+// E - E0 of every state line.
+Vec excitations(const std::string& out) { return numbers_after(out, "E-E0="); }
+
+// Two electrons: the ground state is the full-CI one and every printed
+// excitation energy is a full-CI excitation energy (the states the plain
+// Jacobi steps converge within their cap: the lowest ones here).
+TEST_F(CcsdExcited, TwoElectronExcitationsAreFullCi) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(bf::Shape{2, 0, 4, 0}, 233), 0.3);
+  const Vec roots = oracle_roots(sys, 2);
+  const std::string out = run_s(bf::s_blocks(sys), 2);
+  EXPECT_NEAR(last_value(out, " E ="), roots[0], 1e-8) << out;
+  const Vec x = excitations(out);
+  ASSERT_EQ(x.size(), 1u) << out;
+  for (double w : x) {
+    double best = INFINITY;
+    for (double r : roots) best = std::fmin(best, std::fabs(r - roots[0] - w));
+    EXPECT_LT(best, 1e-6) << w << "\n" << out;
+  }
+  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace kelvane::higher_test
+
+namespace kelvane::higher_test {
+namespace {
+
+const std::vector<std::string> kUBlocks = u_names('F', 'R');
+
+struct URun {
+  double energy = NAN;
+  std::string out;
+};
+
+URun run_u(const MoBlockSetU& b, int ne, int ie) {
+  MoBlockSetU m = b;
+  write_u_blocks(m, kUBlocks);
+  const std::vector<const char*> names = pointers(kUBlocks);
+  URun r;
+  r.out = testing_support::printed(
+      [&] { gen_u_ccsdsd(names.data(), &r.energy, b.noa, b.nob, b.nva, b.nvb, ne, ie); });
+  return r;
+}
+
+class UCcsdExcited : public StoreTest {};
+
+// One alpha and one beta electron: the ground state and the excitations
+// are full-CI ones of the reference's M_s sector; state 0 stores the CCSD
+// energy, state k the energy of its state line.
+TEST_F(UCcsdExcited, TwoElectronExcitationsAreFullCi) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(bf::Shape{1, 1, 3, 3}, 57), 0.3);
+  const Vec roots = oracle_roots(sys, 2, true);
+  for (int ie : {0, 2}) {
+    fresh_store();
+    const URun r = run_u(bf::u_blocks(sys), 3, ie);
+    EXPECT_NEAR(last_value(r.out, " E ="), roots[0], 1e-8) << r.out;
+    const Vec x = numbers_after(r.out, "E-E0="), e = state_energies(r.out);
+    ASSERT_EQ(x.size(), 2u) << r.out;
+    for (double w : x) {
+      double best = INFINITY;
+      for (double root : roots) best = std::fmin(best, std::fabs(root - roots[0] - w));
+      EXPECT_LT(best, 1e-6) << w << "\n" << r.out;
+    }
+    EXPECT_NEAR(r.energy, ie == 0 ? last_value(r.out, " E =") : e[ie - 1], 1e-8);
+    EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+  }
+}
+
+// An open shell: the alpha/beta ground state and states equal the
+// spin-orbital driver's on the spin-orbital image of the same system when
+// both start from the same CIS roots (the S_ singles also hold spin-flip
+// roots, so the states are matched by energy).
+TEST_F(UCcsdExcited, OpenShellAgreesWithSpinOrbitalDriver) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(bf::Shape{3, 2, 4, 5}, 91), 0.4);
+  const URun u = run_u(bf::u_blocks(sys), 3, 1);
+  fresh_store();
+  write_blocks(bf::s_blocks(sys));
+  const std::string s = testing_support::printed([&] { gen_s_ccsdsd(kBlockNames, sys.no, sys.nv, 12, 0); });
+  EXPECT_NEAR(last_value(u.out, " E ="), last_value(s, " E ="), 1e-10);
+  const Vec ue = state_energies(u.out), se = state_energies(s);
+  ASSERT_EQ(ue.size(), 2u);
+  for (double x : ue) {
+    double best = INFINITY;
+    for (double y : se) best = std::fmin(best, std::fabs(x - y));
+    EXPECT_LT(best, 1e-6) << x << "\n" << u.out << "\n" << s;
+  }
+}
+
+}  // namespace
+}  // namespace kelvane::higher_test
