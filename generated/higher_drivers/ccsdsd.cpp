@@ -64,17 +64,19 @@ struct History {
 };
 
 // One excited state from the singles guess already in X (doubles zero):
-// sigma, E = <X,R>/<X,X>, R -= E X, the iteration line, then DIIS, the
-// Jacobi step and the normalisation. Returns the last E.
-template <class Sigma, class Dot, class Jacobi>
-double solve_state(double* X, double* R, int64_t K, double* subspace, Sigma&& sigma, Dot&& dot, Jacobi&& jacobi) {
+// the row R and coefficients C of X, E = <C,R>/<C,C>, R -= E C, the
+// iteration line, then DIIS, the Jacobi step and the normalisation.
+// Returns the last E.
+template <class Row, class Dot, class Jacobi>
+double solve_state(double* X, double* R, double* C, int64_t K, double* subspace, Row&& row, Dot&& dot,
+                   Jacobi&& jacobi) {
   History h(subspace, K);
   double E = 0.0;
   bool converged = false;
   for (int32_t pass = 0; pass < kStatePasses; ++pass) {
-    sigma(X, R);
-    E = dot(X, R) / dot(X, X);
-    vec_axpy(R, X, -E, K);
+    row(X, R, C);
+    E = dot(C, R) / dot(C, C);
+    vec_axpy(R, C, -E, K);
     const double g = std::sqrt(dot(R, R));
     std::printf(" iter=%2d: E=%12.9lf, g=%10.8lf\n", pass, E, g);
     std::fflush(stdout);
@@ -114,12 +116,12 @@ void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t n
   const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, K = n1 + n2;
   std::printf(" N1=%2d, N2=%4d\n", static_cast<int>(n1), static_cast<int>(n2));
 
-  // First block: the nine blocks, T1, T2, X, C, R and the cluster doubles.
+  // First block: the nine blocks, T1, T2, X, C and R.
   int64_t size9[kG9Count];
   gen_block9_sizes(no, nv, size9);
   int64_t bare = 0;
   for (int64_t s : size9) bare += s;
-  GenPoolCarver pool = gen_frame_take(bare + 2 * n1 + 2 * n2 + 3 * K, kLabel);
+  GenPoolCarver pool = gen_frame_take(bare + n1 + n2 + 3 * K, kLabel);
   double* B[kG9Count];
   gen_carve(pool.take(bare), size9, kG9Count, B);
   gen_read_consecutive(blocks, size9, kG9Count, B[0]);
@@ -130,7 +132,6 @@ void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t n
   double* X = pool.take(K);
   double* C = pool.take(K);
   double* R = pool.take(K);
-  double* U2 = pool.take(n2);
   double *C2 = C + n1, *R1 = R, *R2 = R + n1;
   auto dot = [&](const double* x, const double* y) { return s_dot(x, y, n1, n2); };
 
@@ -176,9 +177,6 @@ void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t n
     gk_s_amp_t2_update(T2, R2, Foo, Fvv, 0.0, no, nv);
   }
   if (!converged) gen_frame_cap_warning(kLabel, kGroundPasses);
-  // The cluster doubles the excited-state sigma reads.
-  vec_copy(U2, T2, n2);
-  gk_s_cc_tau_t1t1(U2, T1, T1, -0.5, no, nv);
 
   GenPoolCarver guess = gen_frame_take(n1 * n1 + n1 + n1 * (n1 + 1) / 2, kLabel);
   double* V = guess.take(n1 * n1);
@@ -189,7 +187,9 @@ void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t n
   GenPoolCarver sub = gen_frame_take(History::doubles(K), kLabel);
 
   const double* const blk[kG9Count] = {Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv};
-  auto sigma = [&](const double* x, double* s) { s_ee_ccsd_sigma(s, s + n1, x, x + n1, T1, U2, E0, blk, no, nv); };
+  auto row = [&](const double* x, double* r, double* c) {
+    s_ccsd_excited_row(r, r + n1, c, c + n1, x, x + n1, T1, T2, blk, no, nv);
+  };
   auto jacobi = [&](double* x, const double* r) {
     gk_s_amp_t1_update(x, r, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t2_update(x + n1, r + n1, Foo, Fvv, 0.0, no, nv);
@@ -198,7 +198,7 @@ void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t n
     std::printf(" State %2d:\n", s);
     vec_fill(X, 0.0, K);
     vec_copy(X, V + n1 * (s - 1), n1);
-    const double E = solve_state(X, R, K, sub.base, sigma, dot, jacobi);
+    const double E = solve_state(X, R, C, K, sub.base, row, dot, jacobi);
     std::printf(" St. %2d: E=%11.8lf,E-E0=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", s, E, E - E0,
                 std::sqrt(vec_dot(X, X, n1)), std::sqrt(0.25 * vec_dot(X + n1, X + n1, n2)));
     std::fflush(stdout);
@@ -221,20 +221,13 @@ void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int
     for (int k = 0; k < 5; ++k) sum += kW[k] * vec_dot(x, y, n[k]), x += n[k], y += n[k];
     return sum;
   };
-  // Spin orbitals of the images.
-  const UnrestrictedSpinImage m{noa, nob, nva, nvb};
-  const int32_t so = noa + nob, sv = nva + nvb;
-  const int64_t s1 = int64_t{so} * sv, s2 = s1 * s1, sK = s1 + s2;
-  int64_t size27[kU27Count], size9[kG9Count];
+  int64_t size27[kU27Count];
   gen_block27_sizes(noa, nob, nva, nvb, size27);
-  gen_block9_sizes(so, sv, size9);
-  int64_t bare = 0, images = 0;
+  int64_t bare = 0;
   for (int64_t s : size27) bare += s;
-  for (int64_t s : size9) images += s;
 
-  // First block: the 27 blocks, T, X, C, R, a doubles work array, then the spin-orbital
-  // blocks, singles, cluster doubles and a vector and sigma pair.
-  GenPoolCarver pool = gen_frame_take(bare + 4 * K + nd + images + s1 + s2 + 2 * sK, kLabel);
+  // First block: the 27 blocks, T, X, C, R and two doubles work arrays.
+  GenPoolCarver pool = gen_frame_take(bare + 4 * K + 2 * nd, kLabel);
   double* U[kU27Count];
   gen_carve(pool.take(bare), size27, kU27Count, U);
   gen_read_consecutive(blocks, size27, kU27Count, U[0]);
@@ -243,6 +236,7 @@ void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int
   double* C = pool.take(K);
   double* R = pool.take(K);
   double* Q = pool.take(nd);
+  double* P = pool.take(nd);
   // The blocks of a vector v: 1a, 1b, 2aa, 2bb, 2ab.
   auto at = [&](double* v, int blk) {
     for (int k = 0; k < blk; ++k) v += n[k];
@@ -339,28 +333,6 @@ void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int
   if (!converged) gen_frame_cap_warning(kLabel, kGroundPasses);
   if (ie == 0) *energy = E0;
 
-  // The spin-orbital images: blocks, singles and cluster doubles.
-  double* S9[kG9Count];
-  gen_carve(pool.take(images), size9, kG9Count, S9);
-  u_image_two_index(S9[kG9oo], Fooa, Foob, oa, ob, oa, ob);
-  u_image_two_index(S9[kG9vo], Fvoa, Fvob, va, vb, oa, ob);
-  u_image_two_index(S9[kG9vv], Fvva, Fvvb, va, vb, va, vb);
-  const double* vvoo_ab = Rvvoo3[2];
-  u_image_four_index(S9[kG9oooo], m, "oooo", Roooo3[0], Roooo3[1], Roooo3[2], nullptr, vvoo_ab);
-  u_image_four_index(S9[kG9vooo], m, "vooo", Rv4[0], Rv4[1], Rv4[2], Rv4[3], vvoo_ab);
-  u_image_four_index(S9[kG9vvoo], m, "vvoo", Rvvoo3[0], Rvvoo3[1], Rvvoo3[2], nullptr, vvoo_ab);
-  u_image_four_index(S9[kG9vovo], m, "vovo", Rvovo4[0], Rvovo4[1], Rvovo4[2], Rvovo4[3], vvoo_ab);
-  u_image_four_index(S9[kG9vvvo], m, "vvvo", Rvvvo4[0], Rvvvo4[1], Rvvvo4[2], Rvvvo4[3], vvoo_ab);
-  u_image_four_index(S9[kG9vvvv], m, "vvvv", Rvvvv3[0], Rvvvv3[1], Rvvvv3[2], nullptr, vvoo_ab);
-  double* ST = pool.take(s1 + s2);
-  double* SX = pool.take(sK);
-  double* SS = pool.take(sK);
-  // Cluster doubles from the determinant coefficients.
-  vec_copy(C, T, K);
-  tau(C, T, T, -0.5);
-  u_sd_to_spin_orbitals(ST, C, m);
-  const double* const blk[kG9Count] = {S9[0], S9[1], S9[2], S9[3], S9[4], S9[5], S9[6], S9[7], S9[8]};
-
   GenPoolCarver guess = gen_frame_take(ns * ns + ns + ns * (ns + 1) / 2, kLabel);
   double* V = guess.take(ns * ns);
   double* e = guess.take(ns);
@@ -369,16 +341,32 @@ void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int
   cis_guess(A, V, e, static_cast<int32_t>(ns), ne);
   GenPoolCarver sub = gen_frame_take(History::doubles(K), kLabel);
 
-  auto sigma = [&](const double* x, double* s) {
-    u_sd_to_spin_orbitals(SX, x, m);
-    s_ee_ccsd_sigma(SS, SS + s1, SX, SX + s1, ST, ST + s1, E0, blk, so, sv);
-    u_sd_from_spin_orbitals(s, SS, m);
+  // The excited-state row of the spin-orbital driver on the alpha/beta
+  // blocks; the quartic singles term as two products of singles pairs.
+  auto row = [&](double* x, double* r, double* c) {
+    vec_fill(r, 0.0, K);
+    vec_copy(c, x, K);
+    tau(c, T, x, 1.0);
+    ci_terms(r, c);
+    r1_t1x2(r, T, x, 1.0);
+    r1_t1x2(r, x, T, 1.0);
+    r2_t1x2(r, T, x, 1.0);
+    r2_t1x2(r, x, T, 1.0);
+    r2_x2y2(r, T, c, 1.0);
+    r2_x2y2(r, c, T, 1.0);
+    vec_fill(Q, 0.0, nd);
+    tau(d2(Q), T, T, 1.0);
+    vec_fill(P, 0.0, nd);
+    tau(d2(P), T, x, 1.0);
+    r2_x2y2(r, d2(Q), d2(P), -1.0 / 3);
+    r2_x2y2(r, d2(P), d2(Q), -1.0 / 3);
+    vec_axpy(r, T, -linear_energy(c), K);
   };
   for (int32_t s = 1; s < ne; ++s) {
     std::printf(" State %2d:\n", s);
     vec_fill(X, 0.0, K);
     vec_copy(X, V + ns * (s - 1), ns);
-    const double E = solve_state(X, R, K, sub.base, sigma, dot, jacobi);
+    const double E = solve_state(X, R, C, K, sub.base, row, dot, jacobi);
     if (s == ie) *energy = E;
     const double t1 = vec_dot(X, X, ns);
     const double t2 = 0.25 * vec_dot(at(X, 2), at(X, 2), n[2] + n[3]) + vec_dot(at(X, 4), at(X, 4), n[4]);

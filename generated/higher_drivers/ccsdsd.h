@@ -15,9 +15,9 @@ namespace kelvane {
 // checked 1 <= NE <= No Nv + 1.
 void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, int32_t ie);
 
-// Alpha and beta: the 27 unrestricted blocks Fooa .. Rvvvvab. The ground
-// state runs on the alpha/beta blocks; the excited-state sigma is that of
-// the spin-orbital states on the spin-orbital images. *energy receives E of
+// Alpha and beta: the 27 unrestricted blocks Fooa .. Rvvvvab, the same
+// iterations on the alpha/beta blocks (vectors 1a, 1b, 2aa, 2bb, 2ab, the
+// same-spin doubles weighing 1/4 in the product). *energy receives E of
 // state IE for IE in 1 .. NE - 1, the CCSD correlation energy for IE = 0.
 // The caller has checked 1 <= NE <= Nva Noa + Nvb Nob + 1 and 0 <= IE < NE.
 void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int32_t nob, int32_t nva, int32_t nvb,

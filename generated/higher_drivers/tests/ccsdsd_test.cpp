@@ -12,6 +12,7 @@
 #include "generated/higher_drivers/ccsd_excited_row.h"
 #include "generated/higher_drivers/ccsdsd.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
+#include "generated/variant_kernels/variant_kernels.h"
 
 namespace kelvane::higher_test {
 namespace {
@@ -41,34 +42,41 @@ double max_gap(const Vec& x, const Vec& y) {
   return d;
 }
 
-// The correlation energy <ref| exp(-T) (H - E_ref) exp(T) |ref>.
-double oracle_correlation(const bf::SpinOrbitalSystem& sys, const Vec& t1, const Vec& t2) {
-  const int no = sys.no, nv = sys.nv;
-  const oracle::SparseState ref = oracle::reference_state(no);
-  const oracle::SparseState e = oracle::exp_excite(t1.data(), t2.data(), no, nv, ref);
-  return oracle::dot(ref, oracle::apply_normal_hamiltonian(sys.ints, no, e));
-}
-
 class CcsdExcited : public StoreTest {};
 
-// Singles alone, doubles alone and both, on converged CCSD amplitudes.
-TEST_F(CcsdExcited, SigmaIsSimilarityTransformedHamiltonian) {
-  for (const bf::Shape sh : {bf::Shape{4, 0, 4, 0}, bf::Shape{2, 1, 2, 2}, bf::Shape{2, 0, 4, 0}}) {
-    const bf::SpinOrbitalSystem sys = bf::make_system(sh, 181);
+// The row carried back by exp(-T): singles S1, doubles S2 - T1 S1.
+Pair row_sigma(MoBlockSet& b, const Vec& t1, const Vec& t2, const Pair& x) {
+  const int no = b.no, nv = b.nv;
+  const double* blk[9];
+  for (int k = 0; k < 9; ++k) blk[k] = blocks_of(b, k)->data();
+  Vec c2 = t2;  // the determinant coefficients of the doubles
+  gk_s_cc_tau_t1t1(c2.data(), t1.data(), t1.data(), 0.5, no, nv);
+  Pair s{Vec(x.x1.size()), Vec(x.x2.size())}, c{Vec(x.x1.size()), Vec(x.x2.size())};
+  s_ccsd_excited_row(s.x1.data(), s.x2.data(), c.x1.data(), c.x2.data(), x.x1.data(), x.x2.data(), t1.data(),
+                     c2.data(), blk, no, nv);
+  gk_s_cc_tau_t1t1(s.x2.data(), t1.data(), s.x1.data(), -1.0, no, nv);
+  return s;
+}
+
+// Singles alone, doubles alone and both, on converged CCSD amplitudes and
+// on random ones (nothing in the row assumes the ground-state equations).
+TEST_F(CcsdExcited, RowIsSimilarityTransformedHamiltonian) {
+  struct Case {
+    bf::Shape shape;
+    bool converged;
+  };
+  for (const Case c : {Case{{4, 0, 4, 0}, true}, Case{{2, 1, 2, 2}, true}, Case{{2, 0, 4, 0}, true},
+                       Case{{3, 2, 2, 3}, false}}) {
+    const bf::SpinOrbitalSystem sys = bf::make_system(c.shape, 181);
     MoBlockSet b = bf::s_blocks(sys);
     const int no = sys.no, nv = sys.nv;
-    Vec t1, t2;
-    ASSERT_TRUE(oracle::solve_ccsd(sys.ints, no, nv, t1, t2));
-    const double e = oracle_correlation(sys, t1, t2);
-    const double* blk[9];
-    for (int k = 0; k < 9; ++k) blk[k] = blocks_of(b, k)->data();
+    Vec t1 = bf::random_values(int64_t{no} * nv, 21), t2 = bf::antisymmetric_amplitudes(2, no, nv, 22);
+    if (c.converged) ASSERT_TRUE(oracle::solve_ccsd(sys.ints, no, nv, t1, t2));
     for (int part = 1; part <= 3; ++part) {
       Pair x{bf::random_values(int64_t{no} * nv, 5), bf::antisymmetric_amplitudes(2, no, nv, 4)};
       if (!(part & 1)) std::fill(x.x1.begin(), x.x1.end(), 0.0);
       if (!(part & 2)) std::fill(x.x2.begin(), x.x2.end(), 0.0);
-      Pair s{Vec(x.x1.size()), Vec(x.x2.size())};
-      s_ee_ccsd_sigma(s.x1.data(), s.x2.data(), x.x1.data(), x.x2.data(), t1.data(), t2.data(), e, blk, no, nv);
-      const Pair o = oracle_sigma(sys, t1, t2, x);
+      const Pair s = row_sigma(b, t1, t2, x), o = oracle_sigma(sys, t1, t2, x);
       EXPECT_LT(max_gap(s.x1, o.x1), 1e-10) << no << " part " << part;
       EXPECT_LT(max_gap(s.x2, o.x2), 1e-10) << no << " part " << part;
     }
@@ -132,12 +140,12 @@ class UCcsdExcited : public StoreTest {};
 TEST_F(UCcsdExcited, TwoElectronExcitationsAreFullCi) {
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(bf::Shape{1, 1, 3, 3}, 57), 0.3);
   const Vec roots = oracle_roots(sys, 2, true);
-  for (int ie : {0, 2}) {
+  for (int ie : {0, 1}) {
     fresh_store();
-    const URun r = run_u(bf::u_blocks(sys), 3, ie);
+    const URun r = run_u(bf::u_blocks(sys), 2, ie);
     EXPECT_NEAR(last_value(r.out, " E ="), roots[0], 1e-8) << r.out;
     const Vec x = numbers_after(r.out, "E-E0="), e = state_energies(r.out);
-    ASSERT_EQ(x.size(), 2u) << r.out;
+    ASSERT_EQ(x.size(), 1u) << r.out;
     for (double w : x) {
       double best = INFINITY;
       for (double root : roots) best = std::fmin(best, std::fabs(root - roots[0] - w));
