@@ -8,6 +8,7 @@
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/higher_drivers/ccsd_excited_row.h"
 #include "generated/higher_drivers/frame.h"
+#include "generated/quad_kernels/quad_kernels.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -41,10 +42,10 @@ struct History {
     b = rh + kHistory * n;
     w = b + kHistory * kHistory;
   }
-  // Stores (X, R), prints the weights and replaces X and R by their
-  // combinations over the stored pairs.
+  // Stores (X, R), prints the weights (after the matrix when show_matrix)
+  // and replaces X and R by their combinations over the stored pairs.
   template <class Dot>
-  void step(double* X, double* R, Dot&& dot) {
+  void step(double* X, double* R, Dot&& dot, bool show_matrix) {
     vec_copy(xh + slot * n, X, n);
     vec_copy(rh + slot * n, R, n);
     if (stored < kHistory) ++stored;
@@ -52,6 +53,10 @@ struct History {
     for (int32_t j = 0; j < stored; ++j)
       for (int32_t k = 0; k <= j; ++k) b[j * (j + 1) / 2 + k] = dot(rh + k * n, rh + j * n);
     la_diis_coefficients(b, w, stored);
+    if (show_matrix) {
+      std::puts("A:");
+      vec_print_matrix(b, stored, 0, 0);
+    }
     std::puts("w:");
     vec_print_matrix(w, 1, stored, 0);
     vec_fill(X, 0.0, n);
@@ -65,11 +70,12 @@ struct History {
 
 // One excited state from the singles guess already in X (doubles zero):
 // the row R and coefficients C of X, E = <C,R>/<C,C>, R -= E C, the
-// iteration line, then DIIS, the Jacobi step and the normalisation.
-// Returns the last E.
+// iteration line, then DIIS, the Jacobi step and (unless explicit) the
+// normalisation. Returns the last E. The explicit form also prints the
+// subspace matrix and leaves the vector unnormalised.
 template <class Row, class Dot, class Jacobi>
 double solve_state(double* X, double* R, double* C, int64_t K, double* subspace, Row&& row, Dot&& dot,
-                   Jacobi&& jacobi) {
+                   Jacobi&& jacobi, bool explicit_form = false) {
   History h(subspace, K);
   double E = 0.0;
   bool converged = false;
@@ -84,9 +90,9 @@ double solve_state(double* X, double* R, double* C, int64_t K, double* subspace,
       converged = true;
       break;
     }
-    h.step(X, R, dot);
+    h.step(X, R, dot, explicit_form);
     jacobi(X, R);
-    vec_scale(X, std::sqrt(1.0 / dot(X, X)), K);
+    if (!explicit_form) vec_scale(X, std::sqrt(1.0 / dot(X, X)), K);
   }
   if (!converged) gen_frame_cap_warning(kLabel, kStatePasses);
   return E;
@@ -110,18 +116,26 @@ double s_dot(const double* x, const double* y, int64_t n1, int64_t n2) {
 
 }  // namespace
 
-void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, int32_t ie) {
-  (void)ie;
-  gen_frame_header(kLabel);
-  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, K = n1 + n2;
-  std::printf(" N1=%2d, N2=%4d\n", static_cast<int>(n1), static_cast<int>(n2));
+namespace {
 
-  // First block: the nine blocks, T1, T2, X, C and R.
+// The spin-orbital drivers; explicit: the products of the amplitudes and
+// of the excitation with them held as full triples and quadruples arrays.
+void s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, bool explicit_form) {
+  gen_frame_header(kLabel);
+  const int64_t n1 = int64_t{no} * nv, n2 = n1 * n1, n3 = n2 * n1, n4 = n2 * n2, K = n1 + n2;
+  if (explicit_form)
+    std::printf(" N1=%2d, N2=%4d, N3=%6d, N4=%8d\n", static_cast<int>(n1), static_cast<int>(n2), static_cast<int>(n3),
+                static_cast<int>(n4));
+  else
+    std::printf(" N1=%2d, N2=%4d\n", static_cast<int>(n1), static_cast<int>(n2));
+
+  // First block: the nine blocks, T1, T2, X, C and R; explicitly also a
+  // doubles work array and the triples and quadruples coefficients.
   int64_t size9[kG9Count];
   gen_block9_sizes(no, nv, size9);
   int64_t bare = 0;
   for (int64_t s : size9) bare += s;
-  GenPoolCarver pool = gen_frame_take(bare + n1 + n2 + 3 * K, kLabel);
+  GenPoolCarver pool = gen_frame_take(bare + n1 + n2 + 3 * K + (explicit_form ? n2 + n3 + n4 : 0), kLabel);
   double* B[kG9Count];
   gen_carve(pool.take(bare), size9, kG9Count, B);
   gen_read_consecutive(blocks, size9, kG9Count, B[0]);
@@ -132,8 +146,25 @@ void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t n
   double* X = pool.take(K);
   double* C = pool.take(K);
   double* R = pool.take(K);
-  double *C2 = C + n1, *R1 = R, *R2 = R + n1;
+  double* Q2 = explicit_form ? pool.take(n2) : nullptr;
+  double* C3 = explicit_form ? pool.take(n3) : nullptr;
+  double* C4 = explicit_form ? pool.take(n4) : nullptr;
+  double *C1 = C, *C2 = C + n1, *R1 = R, *R2 = R + n1;
   auto dot = [&](const double* x, const double* y) { return s_dot(x, y, n1, n2); };
+
+  // The configuration-interaction rows of (C1, C2) and, explicitly, of C3
+  // and C4, added to (R1, R2).
+  auto ci_rows = [&]() {
+    gk_s_ci_r1_t1(R1, C1, Foo, Fvv, Rvovo, no, nv);
+    gk_s_ci_r1_t2(R1, C2, Fvo, Rvooo, Rvvvo, no, nv);
+    gk_s_ci_r2_t1(R2, C1, Fvo, Rvooo, Rvvvo, no, nv);
+    if (explicit_form) gk_s_trip_r1_t3(R1, C3, Rvvoo, no, nv);
+    gk_s_ci_r2_t2(R2, C2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
+    if (explicit_form) {
+      gk_s_trip_r2_t3(R2, C3, Fvo, Rvooo, Rvvvo, no, nv);
+      gk_s_quad_r2_t4(R2, C4, Rvvoo, no, nv);
+    }
+  };
 
   // First-order guess.
   vec_fill(T1, 0.0, n1 + n2);
@@ -150,18 +181,32 @@ void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t n
   for (int32_t pass = 0; pass < kGroundPasses; ++pass) {
     vec_copy(R1, Fvo, n1);
     vec_copy(R2, Rvvoo, n2);
-    gk_s_ci_r1_t1(R1, T1, Foo, Fvv, Rvovo, no, nv);
-    gk_s_ci_r1_t2(R1, T2, Fvo, Rvooo, Rvvvo, no, nv);
-    gk_s_ci_r2_t1(R2, T1, Fvo, Rvooo, Rvvvo, no, nv);
-    gk_s_ci_r2_t2(R2, T2, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
-    vec_fill(C2, 0.0, n2);
-    gk_s_cc_tau_t1t1(C2, T1, T1, 1.0, no, nv);
-    gk_s_cc_r1_t1x2(R1, T1, T2, Rvvoo, 1.0, no, nv);
-    gk_s_cc_r1_t1x2(R1, T1, C2, Rvvoo, -1.0 / 3, no, nv);
-    gk_s_cc_r2_t1x2(R2, T1, T2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
-    gk_s_cc_r2_t1x2(R2, T1, C2, Fvo, Rvooo, Rvvvo, -1.0 / 3, no, nv);
-    gk_s_cc_r2_x2y2(R2, T2, T2, Rvvoo, 1.0, no, nv);
-    gk_s_cc_r2_x2y2(R2, C2, C2, Rvvoo, -1.0 / 6, no, nv);
+    if (explicit_form) {
+      // The triples and quadruples coefficients of exp(T).
+      vec_copy(C1, T1, n1);
+      vec_fill(C2, 0.0, n2);
+      gk_s_cc_tau_t1t1(C2, T1, T1, 0.5, no, nv);
+      vec_fill(C3, 0.0, n3);
+      gk_s_trip_x3_t1t2(C3, T1, T2, 1.0, no, nv);
+      gk_s_trip_x3_t1t2(C3, T1, C2, -2.0 / 3, no, nv);
+      vec_fill(C4, 0.0, n4);
+      gk_s_quad_x4_t2t2(C4, T2, T2, 0.5, no, nv);
+      gk_s_quad_x4_t2t2(C4, C2, C2, -1.0 / 3, no, nv);
+      vec_copy(C2, T2, n2);
+      ci_rows();
+    } else {
+      vec_copy(C1, T1, n1);
+      vec_copy(C2, T2, n2);
+      ci_rows();
+      vec_fill(C2, 0.0, n2);
+      gk_s_cc_tau_t1t1(C2, T1, T1, 1.0, no, nv);
+      gk_s_cc_r1_t1x2(R1, T1, T2, Rvvoo, 1.0, no, nv);
+      gk_s_cc_r1_t1x2(R1, T1, C2, Rvvoo, -1.0 / 3, no, nv);
+      gk_s_cc_r2_t1x2(R2, T1, T2, Fvo, Rvooo, Rvvvo, 1.0, no, nv);
+      gk_s_cc_r2_t1x2(R2, T1, C2, Fvo, Rvooo, Rvvvo, -1.0 / 3, no, nv);
+      gk_s_cc_r2_x2y2(R2, T2, T2, Rvvoo, 1.0, no, nv);
+      gk_s_cc_r2_x2y2(R2, C2, C2, Rvvoo, -1.0 / 6, no, nv);
+    }
     const double tt = dot(T1, T1);
     E0 = (vec_dot(Fvo, T1, n1) + 0.25 * vec_dot(Rvvoo, T2, n2) + dot(R, T1)) / (1.0 + tt);
     vec_axpy(R1, T1, -E0, n1);
@@ -187,25 +232,81 @@ void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t n
   GenPoolCarver sub = gen_frame_take(History::doubles(K), kLabel);
 
   const double* const blk[kG9Count] = {Foo, Fvo, Fvv, Roooo, Rvooo, Rvvoo, Rvovo, Rvvvo, Rvvvv};
+  int32_t state = 0;
+  // The explicit row: the coefficients of exp(T) X up to quadruples, their
+  // norms, the configuration-interaction rows and the reference part.
+  auto explicit_row = [&](const double* x, double* r, double* c) {
+    const double *X1 = x, *X2 = x + n1;
+    vec_copy(c, x, K);
+    gk_s_cc_tau_t1t1(C2, T1, X1, 1.0, no, nv);
+    vec_fill(C3, 0.0, n3);
+    gk_s_trip_x3_t1t2(C3, T1, X2, 1.0, no, nv);
+    gk_s_trip_x3_t1t2(C3, X1, T2, 1.0, no, nv);
+    vec_fill(C4, 0.0, n4);
+    gk_s_quad_x4_t2t2(C4, T2, C2, 1.0, no, nv);
+    vec_fill(R2, 0.0, n2);  // work array until the rows are formed
+    gk_s_cc_tau_t1t1(R2, T1, T1, 1.0, no, nv);
+    vec_fill(Q2, 0.0, n2);
+    gk_s_cc_tau_t1t1(Q2, T1, X1, 1.0, no, nv);
+    gk_s_quad_x4_t2t2(C4, R2, Q2, -1.0 / 3, no, nv);
+    const double x1 = std::sqrt(vec_dot(C1, C1, n1)), x2 = std::sqrt(vec_dot(C2, C2, n2) / 4),
+                 x3 = std::sqrt(vec_dot(C3, C3, n3) / 36), x4 = std::sqrt(vec_dot(C4, C4, n4) / 576);
+    std::printf("n=%2d: X1=%8.6lf,X2=%8.6lf,X3=%8.6lf,X4=%8.6lf\n", state, x1, x2, x3, x4);
+    std::printf("x=%10.8lf\n", std::sqrt(x1 * x1 + x2 * x2 + x3 * x3 + x4 * x4));
+    vec_fill(r, 0.0, K);
+    ci_rows();
+    const double g0 = vec_dot(Fvo, C1, n1) + 0.25 * vec_dot(Rvvoo, C2, n2);
+    vec_axpy(r, T1, -g0, K);
+  };
   auto row = [&](const double* x, double* r, double* c) {
-    s_ccsd_excited_row(r, r + n1, c, c + n1, x, x + n1, T1, T2, blk, no, nv);
+    if (explicit_form)
+      explicit_row(x, r, c);
+    else
+      s_ccsd_excited_row(r, r + n1, c, c + n1, x, x + n1, T1, T2, blk, no, nv);
   };
   auto jacobi = [&](double* x, const double* r) {
     gk_s_amp_t1_update(x, r, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t2_update(x + n1, r + n1, Foo, Fvv, 0.0, no, nv);
   };
-  for (int32_t s = 1; s < ne; ++s) {
-    std::printf(" State %2d:\n", s);
+  for (state = 1; state < ne; ++state) {
+    std::printf(" State %2d:\n", state);
     vec_fill(X, 0.0, K);
-    vec_copy(X, V + n1 * (s - 1), n1);
-    const double E = solve_state(X, R, C, K, sub.base, row, dot, jacobi);
-    std::printf(" St. %2d: E=%11.8lf,E-E0=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", s, E, E - E0,
-                std::sqrt(vec_dot(X, X, n1)), std::sqrt(0.25 * vec_dot(X + n1, X + n1, n2)));
+    vec_copy(X, V + n1 * (state - 1), n1);
+    const double E = solve_state(X, R, C, K, sub.base, row, dot, jacobi, explicit_form);
+    const double t1 = std::sqrt(vec_dot(X, X, n1)), t2 = std::sqrt(0.25 * vec_dot(X + n1, X + n1, n2));
+    if (explicit_form)
+      std::printf(" St. %2d: E=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", state, E, t1, t2);
+    else
+      std::printf(" St. %2d: E=%11.8lf,E-E0=%11.8lf, T1=%10.8lf, T2=%10.8lf\n", state, E, E - E0, t1, t2);
     std::fflush(stdout);
   }
   gen_frame_release(sub);
   gen_frame_release(guess);
   gen_frame_release(pool);
+}
+
+}  // namespace
+
+void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, int32_t ie) {
+  (void)ie;
+  s_ccsdsd(blocks, no, nv, ne, false);
+}
+
+void gen_s_ccsdsd_n8(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, int32_t ie) {
+  (void)ie;
+  s_ccsdsd(blocks, no, nv, ne, true);
+}
+
+double gen_s_ccsdsd_n8_doubles(int64_t no, int64_t nv) {
+  const double m = static_cast<double>(no) * static_cast<double>(nv);
+  int64_t size9[kG9Count];
+  gen_block9_sizes(static_cast<int32_t>(no), static_cast<int32_t>(nv), size9);
+  double bare = 0.0;
+  for (int64_t s : size9) bare += static_cast<double>(s);
+  // The first block (nine blocks, T, X, C, R, a doubles array, triples and
+  // quadruples), the guess and the subspace.
+  return bare + 4 * (m + m * m) + m * m + m * m * m + m * m * m * m + 2 * m * m + m +
+         static_cast<double>(History::doubles(static_cast<int64_t>(m + m * m)));
 }
 
 void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int32_t nob, int32_t nva, int32_t nvb,

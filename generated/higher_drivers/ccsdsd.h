@@ -15,6 +15,15 @@ namespace kelvane {
 // checked 1 <= NE <= No Nv + 1.
 void gen_s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, int32_t ie);
 
+// The same states with the products held as full triples and quadruples
+// coefficient arrays ((No Nv)^4 doubles); the vector is not normalised and
+// the state line has no E - E0.
+void gen_s_ccsdsd_n8(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, int32_t ie);
+
+// Doubles that gen_s_ccsdsd_n8 takes from the pool, as a double so that no
+// count overflows.
+double gen_s_ccsdsd_n8_doubles(int64_t no, int64_t nv);
+
 // Alpha and beta: the 27 unrestricted blocks Fooa .. Rvvvvab, the same
 // iterations on the alpha/beta blocks (vectors 1a, 1b, 2aa, 2bb, 2ab, the
 // same-spin doubles weighing 1/4 in the product). *energy receives E of

@@ -5,6 +5,7 @@
 
 #include "generated/setup/front_refusal.h"
 #include "generated/drivers/drivers_s_ccsd.h"
+#include "generated/higher_drivers/ccsdsd.h"
 #include "generated/setup/front_ends.h"
 #include "generated/setup/front_internal.h"
 #include "generated/setup/method_table.h"
@@ -211,10 +212,11 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, method, static_cast<long long>(no * nv), static_cast<long long>(no * nv + 1));
       gen_refuse_theory(t, why);
     }
-    if (std::strcmp(method, "CCSD_N8") == 0) {
+    if (std::strcmp(method, "CCSD_N8") == 0 || std::strcmp(method, "CCSDSD_N8") == 0) {
       int64_t free_bytes = 0;
       mem_hook(&free_bytes, 0, 'm');
-      const double need = 8 * gen_s_ccsd_n8_doubles(no, nv);
+      const double need =
+          8 * (std::strcmp(method, "CCSD_N8") == 0 ? gen_s_ccsd_n8_doubles(no, nv) : gen_s_ccsdsd_n8_doubles(no, nv));
       if (need > static_cast<double>(free_bytes)) {
         std::snprintf(why, sizeof why,
                       "the explicit quadruples of %lld spin-orbital excitations need %.0f MB of the memory pool, "

@@ -124,6 +124,8 @@ void run_ccsd_2(const GenSpinOrbitalArgs& a) {
 
 // The excited states solve their own ground state and only print.
 void run_ccsdsd(const GenSpinOrbitalArgs& a) { gen_s_ccsdsd(a.rec + kSFoo, a.no, a.nv, a.ne, a.ie); }
+// The front end has checked that the pool holds the explicit quadruples.
+void run_ccsdsd_n8(const GenSpinOrbitalArgs& a) { gen_s_ccsdsd_n8(a.rec + kSFoo, a.no, a.nv, a.ne, a.ie); }
 
 // The CCSD_2 ground state, whose amplitude records the ionised states read;
 // state IE above 0 stores the energy of ionised state IE.
@@ -209,7 +211,7 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISDSD_N10", kAny, kE, run_cisdsd<gen_s_cisdsd_n10, 1>},
     {"CISDSD", kAny, kE, run_cisdsd<gen_s_cisdsd, 1>},
     {"CISDSD_P", kAny, kE, run_cisdsd<gen_s_cisdsd_p, 1>},
-    {"CCSDSD_N8", kAny, kA, nullptr},
+    {"CCSDSD_N8", kAny, kA, run_ccsdsd_n8},
     {"CCSDSD", kAny, kA, run_ccsdsd},
     // The ground-state CCSD_2 stage stores its energy; the excited-state
     // stage that follows prints only.

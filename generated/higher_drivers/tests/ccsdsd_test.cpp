@@ -178,3 +178,56 @@ TEST_F(UCcsdExcited, OpenShellAgreesWithSpinOrbitalDriver) {
 
 }  // namespace
 }  // namespace kelvane::higher_test
+
+namespace kelvane::higher_test {
+namespace {
+
+class CcsdExcitedExplicit : public StoreTest {};
+
+// The explicit triples and quadruples give the factorised driver's ground
+// state and states (the unnormalised vector converges to the same energy);
+// with two electrons its states are full-CI ones.
+TEST_F(CcsdExcitedExplicit, EqualsFactorisedDriver) {
+  for (const bf::Shape sh : {bf::Shape{2, 0, 4, 0}, bf::Shape{2, 2, 2, 2}}) {
+    const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(sh, 233), 0.3);
+    fresh_store();
+    write_blocks(bf::s_blocks(sys));
+    const std::string f = testing_support::printed([&] { gen_s_ccsdsd(kBlockNames, sys.no, sys.nv, 2, 0); });
+    const std::string x = testing_support::printed([&] { gen_s_ccsdsd_n8(kBlockNames, sys.no, sys.nv, 2, 0); });
+    EXPECT_NEAR(last_value(x, " E ="), last_value(f, " E ="), 1e-10);
+    const Vec ef = state_energies(f), ex = state_energies(x);
+    ASSERT_EQ(ex.size(), 1u) << x;
+    ASSERT_EQ(ef.size(), 1u) << f;
+    EXPECT_NEAR(ex[0], ef[0], 1e-6) << x << f;
+    EXPECT_NE(x.find(" N3="), std::string::npos);
+    EXPECT_NE(x.find("A:\n"), std::string::npos);
+  }
+}
+
+// Every driver gives its pool blocks back; the explicit one refuses
+// nothing it can hold and states its need.
+TEST_F(CcsdExcitedExplicit, PoolIsReturned) {
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(bf::Shape{2, 1, 2, 2}, 17), 0.3);
+  write_blocks(bf::s_blocks(sys));
+  auto free_bytes = [] {
+    int64_t f = 0;
+    mem_hook(&f, 0, 'm');
+    return f;
+  };
+  const int64_t before = free_bytes();
+  testing_support::printed([&] { gen_s_ccsdsd(kBlockNames, sys.no, sys.nv, 3, 0); });
+  EXPECT_EQ(free_bytes(), before);
+  testing_support::printed([&] { gen_s_ccsdsd_n8(kBlockNames, sys.no, sys.nv, 3, 0); });
+  EXPECT_EQ(free_bytes(), before);
+  const double m = double{sys.no} * sys.nv;
+  EXPECT_GT(gen_s_ccsdsd_n8_doubles(sys.no, sys.nv), m * m * m * m);
+  MoBlockSetU u = bf::u_blocks(sys);
+  write_u_blocks(u, kUBlocks);
+  const std::vector<const char*> names = pointers(kUBlocks);
+  double e = NAN;
+  testing_support::printed([&] { gen_u_ccsdsd(names.data(), &e, u.noa, u.nob, u.nva, u.nvb, 3, 0); });
+  EXPECT_EQ(free_bytes(), before);
+}
+
+}  // namespace
+}  // namespace kelvane::higher_test
