@@ -1,8 +1,10 @@
-// Coupled-cluster excited states: the sigma against the determinant
-// oracle's projection of exp(-T) (H - E_ref) exp(T) R |ref>; with two
-// electrons the singles and doubles are the whole space, so the drivers'
-// excitation energies are the full-CI ones; the alpha/beta driver agrees
-// with the spin-orbital one and stores the energy its state selects.
+// Coupled-cluster excited states: the excited-state row, carried back by
+// exp(-T), against the determinant oracle's projection of
+// exp(-T) (H - E_ref) exp(T) R |ref>; with two electrons the singles and
+// doubles are the whole space, so the drivers' excitation energies are the
+// full-CI ones; the alpha/beta driver agrees with the spin-orbital one and
+// stores the energy its state selects; the explicit-products driver equals
+// the factorised one; every driver returns its pool.
 #include <gtest/gtest.h>
 
 #include <cmath>
