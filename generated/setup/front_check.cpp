@@ -5,6 +5,7 @@
 
 #include "generated/setup/front_refusal.h"
 #include "generated/drivers/drivers_s_ccsd.h"
+#include "generated/higher_drivers/ccsdsd.h"
 #include "generated/setup/front_ends.h"
 #include "generated/setup/front_internal.h"
 #include "generated/setup/method_table.h"
@@ -203,10 +204,20 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     nstates, state, method, static_cast<long long>(no), static_cast<long long>(no + 1));
       gen_refuse_theory(t, why);
     }
-    if (std::strcmp(method, "CCSD_N8") == 0) {
+    // The coupled-cluster excited states 1 .. NE - 1 start from CIS roots.
+    if ((std::strcmp(method, "CCSDSD") == 0 || std::strcmp(method, "CCSDSD_N8") == 0) &&
+        (nstates < 1 || nstates - 1 > no * nv)) {
+      std::snprintf(why, sizeof why,
+                    "%d states asked for: the spin-orbital %s computes excited states 1 to NE - 1 from the %lld "
+                    "CIS roots, so it takes 1 to %lld states (\"state\" of \"$control\")",
+                    nstates, method, static_cast<long long>(no * nv), static_cast<long long>(no * nv + 1));
+      gen_refuse_theory(t, why);
+    }
+    if (std::strcmp(method, "CCSD_N8") == 0 || std::strcmp(method, "CCSDSD_N8") == 0) {
       int64_t free_bytes = 0;
       mem_hook(&free_bytes, 0, 'm');
-      const double need = 8 * gen_s_ccsd_n8_doubles(no, nv);
+      const double need =
+          8 * (std::strcmp(method, "CCSD_N8") == 0 ? gen_s_ccsd_n8_doubles(no, nv) : gen_s_ccsdsd_n8_doubles(no, nv));
       if (need > static_cast<double>(free_bytes)) {
         std::snprintf(why, sizeof why,
                       "the explicit quadruples of %lld spin-orbital excitations need %.0f MB of the memory pool, "
@@ -281,6 +292,14 @@ void gen_check_engine_request(const GenEngineRequest& q) {
                     "NE - 1 from the %lld one-hole states, so it takes 1 to %lld states and a selected state "
                     "from 0 (the CCSD ground state) below their number (\"state\" of \"$control\")",
                     nstates, state, static_cast<long long>(holes), static_cast<long long>(holes + 1));
+      gen_refuse_theory(t, why);
+    }
+    if (std::strcmp(method, "CCSDSD") == 0 && (nstates < 1 || nstates - 1 > dim || state < 0 || state >= nstates)) {
+      std::snprintf(why, sizeof why,
+                    "%d states with state %d selected: the unrestricted CCSDSD computes excited states 1 to NE - 1 "
+                    "from the %lld CIS roots, so it takes 1 to %lld states and a selected state from 0 (the CCSD "
+                    "ground state) below their number (\"state\" of \"$control\")",
+                    nstates, state, static_cast<long long>(dim), static_cast<long long>(dim + 1));
       gen_refuse_theory(t, why);
     }
     if (std::strcmp(method, "CISDI") == 0 && nstates > holes) {

@@ -7,6 +7,7 @@
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/mp4t.h"
 #include "generated/drivers/open_shell_doubles.h"
+#include "generated/higher_drivers/ccsdsd.h"
 #include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/ccsdt.h"
@@ -121,6 +122,11 @@ void run_ccsd_2(const GenSpinOrbitalArgs& a) {
   gen_s_ccsd_2_lambda(r + kSFoo, r[kSTvo], r[kSTvvoo], r[kSZvo], r[kSZvvoo], r + kSDoo, a.no, a.nv);
 }
 
+// The excited states solve their own ground state and only print.
+void run_ccsdsd(const GenSpinOrbitalArgs& a) { gen_s_ccsdsd(a.rec + kSFoo, a.no, a.nv, a.ne, a.ie); }
+// The front end has checked that the pool holds the explicit quadruples.
+void run_ccsdsd_n8(const GenSpinOrbitalArgs& a) { gen_s_ccsdsd_n8(a.rec + kSFoo, a.no, a.nv, a.ne, a.ie); }
+
 // The CCSD_2 ground state, whose amplitude records the ionised states read;
 // state IE above 0 stores the energy of ionised state IE.
 void run_ccsdsdi(const GenSpinOrbitalArgs& a) {
@@ -211,8 +217,8 @@ constexpr GenSpinOrbitalRow kRows[] = {
     {"CISDSD_N10", kAny, kE, run_cisdsd<gen_s_cisdsd_n10, 1>},
     {"CISDSD", kAny, kE, run_cisdsd<gen_s_cisdsd, 1>},
     {"CISDSD_P", kAny, kE, run_cisdsd<gen_s_cisdsd_p, 1>},
-    {"CCSDSD_N8", kAny, kA, nullptr},
-    {"CCSDSD", kAny, kA, nullptr},
+    {"CCSDSD_N8", kAny, kA, run_ccsdsd_n8},
+    {"CCSDSD", kAny, kA, run_ccsdsd},
     // The CCSD_2 ground state stores its energy; a selected ionised state
     // above 0 replaces it with its own.
     {"CCSDSDI_N7", kAny, kE, run_ccsdsdi_n7},

@@ -5,6 +5,7 @@
 #include "generated/drivers/mp2.h"
 #include "generated/drivers/open_shell_doubles.h"
 #include "generated/drivers/drivers_u_ccsd.h"
+#include "generated/higher_drivers/ccsdsd.h"
 #include "generated/higher_drivers/ccsdsdi.h"
 #include "generated/drivers/perturbation.h"
 #include "generated/higher_drivers/cis2.h"
@@ -84,6 +85,12 @@ void run_ccsd(const GenUnrestrictedArgs& a) {
   gen_u_ccsd(Blocks27(a).name, a.t5, a.energy, a.noa, a.nob, a.nva, a.nvb);
 }
 
+// The excited states solve their own ground state; state IE above 0 stores
+// the energy of excited state IE, state 0 the CCSD energy.
+void run_ccsdsd(const GenUnrestrictedArgs& a) {
+  gen_u_ccsdsd(Blocks27(a).name, a.energy, a.noa, a.nob, a.nva, a.nvb, a.nstates, a.state);
+}
+
 // The CCSD ground state, then the ionised states on its amplitudes; state
 // IE above 0 stores the energy of ionised state IE.
 void run_ccsdsdi(const GenUnrestrictedArgs& a) {
@@ -152,7 +159,7 @@ constexpr GenUnrestrictedRow kRows[] = {
     {"CISDT", kAny, kE, run_cisdt},
     {"MP4", kAny, kE, run_mp4},
     {"CCSD", kAny, kE, run_ccsd},
-    {"CCSDSD", kAny, kE, nullptr},
+    {"CCSDSD", kAny, kE, run_ccsdsd},
     {"CIS2DT", kAny, kA, run_cis2dt},
     {"CISDI", kAny, kE, run_cisdi},
     {"CCSDSDI", kAny, kE, run_ccsdsdi},

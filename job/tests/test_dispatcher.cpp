@@ -211,7 +211,7 @@ TEST_F(Dispatcher, NamesWithoutRoutineStopInsteadOfReportingHartreeFock) {
       {"TCSCF", 1, 5, 5, 1, "the two-configuration SCF with integral-direct integrals is not available"},
       {"CASSCF", 1, 5, 5, 1, "CAS-SCF with integral-direct integrals is not available"},
       {"GSCI", 1, 5, 5, 1, "theory GSCI: CAS-SCF with integral-direct integrals is not available"},
-      {"S_CCSDSD", 1, 5, 5, 0, "the generated method \"CCSDSD\" is not available"},
+      {"S_CCSDSDI_N7", 1, 5, 5, 0, nullptr},
       // The generated closed-shell MP2 runs on stored integrals of a closed
       // shell only.
       {"R_MP2", 1, 5, 5, 0, nullptr},
@@ -244,8 +244,10 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
   };
   const Case cases[] = {
       {"CI(2)", nullptr},
-      {"S_CCSDSD", "\n theory S_CCSDSD: the generated method \"CCSDSD\" is not available in this build\n"},
-      {"U_CCSDSD", "\n theory U_CCSDSD: the generated method \"CCSDSD\" is not available in this build\n"},
+      {"S_CCSDT_N8", "\n theory S_CCSDT_N8: the generated spin-orbital engine has no method \"CCSDT_N8\" (method "
+                     "names are compared exactly, upper case)\n"},
+      {"U_CCSDT", "\n theory U_CCSDT: the generated unrestricted engine has no method \"CCSDT\" (method names are "
+                  "compared exactly, upper case)\n"},
       {"SN_CCD", "\n theory SN_CCD: the spin-orbital full-space driver has no method \"CCD\" (methods CCD&MP2, "
                  "CCSD&MP2, CC02 and CC02C; names are compared exactly, upper case)\n"},
       {"UN_CCD", "\n theory UN_CCD: the unrestricted orbital-optimised driver runs CC02C only: write \"UN_\" or "
@@ -268,7 +270,7 @@ TEST_F(Dispatcher, GeneratedEngineRowsFollowTheCorrelatedRows) {
     }
     job_classify_method(c.theory, 0, &r);
     EXPECT_GT(r.correlation_row, previous) << c.theory;
-    if (previous >= 0 && c.message != nullptr && std::strcmp(c.theory, "S_CCSDSD") != 0) {
+    if (previous >= 0 && c.message != nullptr && std::strcmp(c.theory, "S_CCSDT_N8") != 0) {
       EXPECT_EQ(r.correlation_row, previous + 1) << c.theory;
     }
     previous = r.correlation_row;

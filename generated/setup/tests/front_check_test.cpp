@@ -51,8 +51,8 @@ TEST(FrontCheck, RefusalsBeforeTheScf) {
       {"no row", water("R_CCSDT"), "ENERGY", "theory R_CCSDT: the generated closed-shell engine has no method \"CCSDT\""},
       {"silent stop of the series", water("R_PT4SDQ"), "ENERGY", "has no method \"PT4SDQ\""},
       {"lower case", water("S_mp2"), "ENERGY", "spin-orbital engine has no method \"mp2\""},
-      {"not built", water("U_CCSDSD"), "ENERGY",
-       "theory U_CCSDSD: the generated method \"CCSDSD\" is not available in this build"},
+      {"no unrestricted row", water("U_CCSDT"), "ENERGY",
+       "theory U_CCSDT: the generated unrestricted engine has no method \"CCSDT\""},
       {"analysis under GRADIENT", water("S_MP2"), "GRADIENT",
        "theory S_MP2: this method prints its results only and stores no energy, so it runs with task ENERGY only "
        "(the task is GRADIENT)"},

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Whole jobs of Kelvane beside psi4 and nwchem, one thread each.
+
+    compare_jobs.py KELVANE [JOB ...]        (default: every job; list: -l)
+
+Each job runs as a user runs it: Kelvane from its input with the shipped
+basis file copied next to it, psi4 (`psi4 -n 1 input.dat`) and nwchem
+(`nwchem input.nw`, one process) when they are on the PATH. The other
+programs are meant to be linked with Debian's serial OpenBLAS
+(`libopenblas0-serial`), and every program gets OMP_NUM_THREADS=1,
+OPENBLAS_NUM_THREADS=1 and MKL_NUM_THREADS=1. Jobs run one after the other
+in temporary folders; for each program the script prints the wall time, the
+peak resident memory of the run (its own process tree's largest member) and
+the energy it printed, so that equal energies can be checked beside the
+times. Run it on an otherwise quiet machine, or pin it
+(`taskset -c N python3 compare_jobs.py ...`): the figures of
+docs/benchmarks.md say how they were taken. Not run in CI (the whole set
+takes about a quarter of an hour, most of it the CCSD(T) job).
+
+The jobs are those of the performance table in the README: benzene CCSD(T)
+with a frozen core, N2 CAS-SCF(6,6), benzene B3LYP with exact integrals and
+fitted, caffeine integral-direct RHF, benzene MP2 energy, plus the jobs where
+Kelvane leads (stored-integral RHF, the naphthalene MP2 gradient), so that
+nothing regresses unseen. All use cc-pVDZ. DFT energies differ between the
+programs by their grids and fits (micro-hartree level), the others agree to
+about 1e-8 Eh.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TIMEOUT = 3600.0
+
+BENZENE = """C  0.000000  1.395000  0.000000
+C  1.208105  0.697500  0.000000
+C  1.208105 -0.697500  0.000000
+C  0.000000 -1.395000  0.000000
+C -1.208105 -0.697500  0.000000
+C -1.208105  0.697500  0.000000
+H  0.000000  2.485000  0.000000
+H  2.152073  1.242500  0.000000
+H  2.152073 -1.242500  0.000000
+H  0.000000 -2.485000  0.000000
+H -2.152073 -1.242500  0.000000
+H -2.152073  1.242500  0.000000"""
+
+NUMBER = {"H": 1, "C": 6, "N": 7, "O": 8}
+
+
+def structure_file(path):
+    """The atoms of a Kelvane input (atomic number, x, y, z in angstrom) as
+    symbol lines."""
+    symbol = {v: k for k, v in NUMBER.items()}
+    lines, inside = [], False
+    with open(path, encoding="ascii") as f:
+        for line in f:
+            if line.startswith("$molecule"):
+                inside = True
+            elif inside and line.startswith("$end"):
+                break
+            elif inside:
+                w = line.split()
+                lines.append("%s %s %s %s" % (symbol[int(w[0])], w[1], w[2], w[3]))
+    return "\n".join(lines)
+
+
+CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
+NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
+N2 = "N 0.0 0.0 0.0\nN 0.0 0.0 1.0975768"  # 2.074 bohr
+
+
+def kelvane_input(control, structure, groups="", system=""):
+    atoms = "\n".join("%d %s" % (NUMBER[l.split()[0]], " ".join(l.split()[1:])) for l in structure.split("\n"))
+    return "%s$control %s $end\n%s$molecule units=a cartesian\n%s\n$end\n" % (system, control, groups, atoms)
+
+
+# psi4 prints many energies; the job's own is printed again at the end.
+PSI4_PRINT = "print_out('\\n compare: E = %.12f\\n' % variable('CURRENT ENERGY'))\n"
+
+
+def psi4_input(structure, options, call, charge_line="0 1"):
+    return ("memory 4 gb\nmolecule {\n%s\n%s\nunits angstrom\nsymmetry c1\nno_reorient\nno_com\n}\n"
+            "set basis cc-pvdz\nset puream true\n%s\n%s\n%s" % (charge_line, structure, options, call, PSI4_PRINT))
+
+
+def nwchem_input(structure, tasks):
+    return ("memory total 4000 mb\ngeometry units angstrom noautosym nocenter noautoz\n%s\nend\n"
+            "basis spherical\n * library cc-pvdz\nend\n%s\n" % (structure, tasks))
+
+
+# name: (Kelvane input, psi4 input, nwchem input); a None skips that program.
+JOBS = {
+    "benzene-ccsd(t)": (
+        kelvane_input("task=energy theory=ccsd4t basis=cc-pvdz.bas", BENZENE, "$scf convergence=1e-8 $end\n",
+                      system="$system disk=-2500 $end\n"),
+        psi4_input(BENZENE, "set scf_type pk\nset cc_type conv\nset freeze_core true\nset e_convergence 1e-8",
+                   "energy('ccsd(t)')"),
+        nwchem_input(BENZENE, "scf\n thresh 1e-8\nend\nccsd\n freeze core atomic\nend\ntask ccsd(t) energy")),
+    "n2-casscf(6,6)": (
+        kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2, "$mcscf core=2 occupied=3 virtual=3 $end\n"),
+        # with symmetry: the active orbitals by irreducible representation
+        ("memory 2 gb\nmolecule {\n0 1\n%s\nunits angstrom\n}\nset basis cc-pvdz\nset puream true\n"
+         "set scf_type pk\nset mcscf_type conv\nset restricted_docc [2,0,0,0,0,2,0,0]\n"
+         "set active [1,0,1,1,0,1,1,1]\nenergy('casscf')\n%s" % (N2, PSI4_PRINT)),
+        None),
+    "benzene-b3lyp-exact": (
+        kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
+        psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
+        nwchem_input(BENZENE, "dft\n xc b3lyp\nend\ntask dft energy")),
+    "benzene-b3lyp-fitted": (
+        kelvane_input("task=energy theory=ridft basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
+        psi4_input(BENZENE, "set scf_type df", "energy('b3lyp')"),
+        None),
+    "caffeine-rhf-direct": (
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", CAFFEINE, "$integral direct=1 $end\n"),
+        psi4_input(CAFFEINE, "set scf_type direct", "energy('scf')"),
+        nwchem_input(CAFFEINE, "scf\n direct\nend\ntask scf energy")),
+    "benzene-rhf-stored": (
+        kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", BENZENE),
+        psi4_input(BENZENE, "set scf_type pk", "energy('scf')"),
+        nwchem_input(BENZENE, "scf\n semidirect memsize 400000000 filesize 0\nend\ntask scf energy")),
+    "benzene-mp2-energy": (
+        kelvane_input("task=energy theory=mp2 basis=cc-pvdz.bas", BENZENE),
+        psi4_input(BENZENE, "set scf_type pk\nset mp2_type conv\nset freeze_core true", "energy('mp2')"),
+        nwchem_input(BENZENE, "mp2\n freeze atomic\nend\ntask mp2 energy")),
+    "naphthalene-mp2-gradient": (
+        kelvane_input("task=gradient theory=mp2 basis=cc-pvdz.bas", NAPHTHALENE,
+                      system="$system memory=1000 disk=-1500 $end\n"),
+        psi4_input(NAPHTHALENE, "set scf_type pk\nset mp2_type conv\nset freeze_core true", "gradient('mp2')"),
+        nwchem_input(NAPHTHALENE, "mp2\n freeze atomic\nend\ntask mp2 gradient")),
+}
+
+ENERGY = {
+    "kelvane": lambda out: re.findall(r"eng> E=\s*(\S+)", out)[-1],
+    "psi4": lambda out: re.findall(r"compare: E = (\S+)", out)[-1],
+    "nwchem": lambda out: re.findall(r"[Tt]otal (?:\S+ )*energy\s*[=:]?\s*(-\d+\.\d+)", out)[-1],
+}
+
+
+def run(command, work):
+    """Wall seconds, peak resident KB of the run's largest process, the
+    output; None in place of the seconds for a run that failed or went over
+    TIMEOUT."""
+    env = dict(os.environ, OMP_NUM_THREADS="1", OPENBLAS_NUM_THREADS="1", MKL_NUM_THREADS="1")
+    start = time.perf_counter()
+    with open(os.path.join(work, "out.txt"), "w", encoding="ascii") as out:
+        child = subprocess.Popen(command, cwd=work, stdout=out, stderr=subprocess.STDOUT, env=env)
+        while True:
+            pid, status, usage = os.wait4(child.pid, os.WNOHANG)
+            if pid == child.pid:
+                break
+            if time.perf_counter() - start > TIMEOUT:
+                child.kill()
+                os.wait4(child.pid, 0)
+                return None, None, "over %d s" % TIMEOUT
+            time.sleep(0.02)
+    seconds = time.perf_counter() - start
+    with open(os.path.join(work, "out.txt"), encoding="ascii", errors="replace") as f:
+        text = f.read()
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        return None, None, "failed (status %d): %s" % (code, " | ".join(text.strip().split("\n")[-3:]))
+    return seconds, usage.ru_maxrss, text
+
+
+def one(program, name, kind, text):
+    with tempfile.TemporaryDirectory() as work:
+        if kind == "kelvane":
+            shutil.copy(os.path.join(TOP, "basis", "cc-pvdz.bas"), work)
+            path, command = "job.inp", [program, "job.inp"]
+        elif kind == "psi4":
+            path, command = "input.dat", ["psi4", "-n", "1", "input.dat", "output.dat"]
+        else:
+            path, command = "input.nw", ["nwchem", "input.nw"]
+        with open(os.path.join(work, path), "w", encoding="ascii") as f:
+            f.write(text)
+        seconds, peak, out = run(command, work)
+        if seconds is not None and kind == "psi4" and os.path.exists(os.path.join(work, "output.dat")):
+            with open(os.path.join(work, "output.dat"), encoding="ascii", errors="replace") as f:
+                out = f.read()
+    if seconds is None:
+        return "%-26s %-8s %s" % (name, kind, out)
+    try:
+        energy = ENERGY[kind](out)
+    except IndexError:
+        energy = "(no energy found)"
+    return "%-26s %-8s %9.2f s %9.1f MB  E = %s" % (name, kind, seconds, peak / 1024.0, energy)
+
+
+def main():
+    if len(sys.argv) >= 2 and sys.argv[1] == "-l":
+        print("\n".join(JOBS))
+        return
+    if len(sys.argv) < 2:
+        sys.exit("usage: compare_jobs.py KELVANE [JOB ...]   (compare_jobs.py -l lists the jobs)")
+    program = os.path.abspath(sys.argv[1])
+    names = sys.argv[2:] or list(JOBS)
+    unknown = [n for n in names if n not in JOBS]
+    if unknown:
+        sys.exit("compare_jobs.py: no job %s (compare_jobs.py -l lists them)" % ", ".join(unknown))
+    others = [k for k in ("psi4", "nwchem") if shutil.which(k)]
+    print("programs: kelvane %s; %s" % (program, ", ".join(others) if others else "no other program on the PATH"))
+    for name in names:
+        texts = dict(zip(("kelvane", "psi4", "nwchem"), JOBS[name]))
+        for kind in ["kelvane"] + others:
+            if texts[kind] is not None:
+                print(one(program, name, kind, texts[kind]))
+                sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
