@@ -243,14 +243,15 @@ double counted_ms(Call&& call, const char* line, int* count) {
   return ms;
 }
 
-// A spin-orbital multi-state driver on the canonical (No, Nv) = (6, 8)
-// fixture: milliseconds per iteration, iterations counted by the lines
-// `key` the driver prints once per iteration.
+// A spin-orbital multi-state driver on a canonical fixture, (No, Nv) =
+// (6, 8), or (10, 16) with `larger`: milliseconds per iteration, iterations
+// counted by the lines `key` the driver prints once per iteration.
 template <class Run>
-void counted_driver(benchmark::State& state, const char* key, Run&& run) {
-  mem_hook(nullptr, int64_t{512} << 20, 0);
+void counted_driver(benchmark::State& state, const char* key, Run&& run, bool larger = false) {
+  mem_hook(nullptr, int64_t{1536} << 20, 0);
   rec_open_store("", -512);
-  MoBlockSet b = block_fixture::s_blocks(block_fixture::make_system({3, 3, 4, 4}, 19, false, true));
+  const block_fixture::Shape shape = larger ? block_fixture::Shape{5, 5, 8, 8} : block_fixture::Shape{3, 3, 4, 4};
+  MoBlockSet b = block_fixture::s_blocks(block_fixture::make_system(shape, 19, false, true));
   const char* const names[9] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv",   "ci_Roooo", "ci_Rvooo",
                                 "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv"};
   std::vector<double>* v[9] = {&b.foo, &b.fvo, &b.fvv, &b.roooo, &b.rvooo, &b.rvvoo, &b.rvovo, &b.rvvvo, &b.rvvvv};
@@ -266,12 +267,13 @@ void counted_driver(benchmark::State& state, const char* key, Run&& run) {
 template <void (*Driver)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t)>
 void BM_s_cissd(benchmark::State& state) {
   double energy = 0.0;
-  counted_driver(state, " E:", [&](const char* const* names, int32_t no, int32_t nv) {
-    Driver(names, &energy, no, nv, 4, 0);
-  });
+  counted_driver(
+      state, " E:",
+      [&](const char* const* names, int32_t no, int32_t nv) { Driver(names, &energy, no, nv, 4, 0); },
+      state.range(0) != 0);
 }
-BENCHMARK(BM_s_cissd<gen_s_cissd>)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_s_cissd<gen_s_cissd_n8>)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_s_cissd<gen_s_cissd>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_s_cissd<gen_s_cissd_n8>)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // CISDSD, four states, without (argument 0) and with (1) the quadruple
 // terms: the factorised form (doubles-sized contractions) and the explicit
