@@ -4,8 +4,10 @@
     compare_models.py KELVANE [errors|timings [CASE]|all]
 
 Held-out set: 23 molecules, none of them in a training set (NDDO1 is made
-from atoms alone, MM0 from data/mm0/), 12 of them saturated (the ones MM0
-takes). Reference: RHF/STO-3G, the target of both sets. Every method runs at
+from atoms alone, MM0 from data/mm0/; the QM set from data/qm/ and
+data/mm0/, which hold H2 too, so that the QM rows of the unsaturated
+hydrogenations are not wholly held out), 12 of them saturated (the ones MM0
+takes). Reference: RHF/STO-3G, the target of all three sets. Every method runs at
 the same structures:
 
 - reaction and conformer energies (kcal/mol): total energies of all four
@@ -141,7 +143,8 @@ UNSATURATED_OPTIMISED = ["HCN", "H2CO", "C2H4", "C2H2", "HCOOH", "HCONH2", "CH3C
 
 NDDO1 = "theory=nddo1 basis=%s" % me.DATA
 MM0 = "theory=mm0 print=energy basis=%s" % os.path.join(me.ROOT, "data", "mm0-sto3g.dat")
-me.METHODS.update({"RHF/STO-3G": me.REFERENCE[1], "NDDO1": NDDO1, "MM0": MM0})
+QM = "theory=qm basis=%s" % os.path.join(me.ROOT, "data", "qm-sto3g.dat")
+me.METHODS.update({"RHF/STO-3G": me.REFERENCE[1], "NDDO1": NDDO1, "MM0": MM0, "QM": QM})
 
 
 def atoms_of(structure):
@@ -257,9 +260,10 @@ def errors(program):
     against RHF/STO-3G; prints the rows and returns the summary table."""
     table = {}
     for label, molecules, reactions, optimised, model in (
-            ("saturated", dict(SATURATED, **PARTNERS), SATURATED_REACTIONS, SATURATED_OPTIMISED, ["NDDO1", "MM0"]),
+            ("saturated", dict(SATURATED, **PARTNERS), SATURATED_REACTIONS, SATURATED_OPTIMISED,
+             ["NDDO1", "MM0", "QM"]),
             ("unsaturated", dict(UNSATURATED, **PARTNERS, C2H5OH=SATURATED["C2H5OH"]), UNSATURATED_REACTIONS,
-             UNSATURATED_OPTIMISED, ["NDDO1"])):
+             UNSATURATED_OPTIMISED, ["NDDO1", "QM"])):
         methods = ["RHF/STO-3G"] + model + list(EXTERNAL)
         e = {}
         for m, s in molecules.items():
@@ -314,10 +318,12 @@ def timings(program, only=None):
     names hold this text."""
     methods = {"NDDO1": lambda s, t: kelvane(program, "NDDO1", "gradient", s, t)[2],
                "MM0": lambda s, t: kelvane(program, "MM0", "gradient", s, t)[2],
+               "QM": lambda s, t: kelvane(program, "QM", "gradient", s, t)[2],
                "GFN2 (xtb)": lambda s, t: xtb("gradient", s, t)[2],
                "PM7 (mopac)": lambda s, t: mopac("gradient", s, t)[2]}
     cases = [("held-out saturated (12, summed)", list(SATURATED.values()), list(methods)),
-             ("held-out unsaturated (11, summed)", list(UNSATURATED.values()), ["NDDO1", "GFN2 (xtb)", "PM7 (mopac)"]),
+             ("held-out unsaturated (11, summed)", list(UNSATURATED.values()),
+              ["NDDO1", "QM", "GFN2 (xtb)", "PM7 (mopac)"]),
              ("C166H334 (500 atoms)", [alkane(166)], list(methods)),
              ("C1666H3334 (5000 atoms)", [alkane(1666)], ["MM0", "GFN2 (xtb)", "PM7 (mopac)"])]
     print("\nseconds per energy and gradient (one thread; - over %d s)" % TIMEOUT)
