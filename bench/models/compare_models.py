@@ -278,19 +278,30 @@ def errors(program):
             for k in methods[1:]:
                 table.setdefault((k, label, "reaction"), []).append(values[k] - values["RHF/STO-3G"])
         for m in optimised:
-            final = {k: kelvane(program, k, "optimize", molecules[m])[1] for k in ["RHF/STO-3G"] + model}
+            final = {"RHF/STO-3G": kelvane(program, "RHF/STO-3G", "optimize", molecules[m])[1]}
+            for k in model:
+                # A model optimisation that does not converge is counted, not
+                # taken as the end of the comparison.
+                try:
+                    final[k] = kelvane(program, k, "optimize", molecules[m])[1]
+                except Failed:
+                    print("%-12s %s optimisation failed" % (m, k))
+                    table.setdefault((k, label, "failed optimisation"), []).append(0.0)
             final.update({k: f("optimize", molecules[m])[1] for k, (f, _) in EXTERNAL.items()})
             ref = final["RHF/STO-3G"]
             for i, j in itertools.combinations(range(len(ref)), 2):
                 r = math.dist(ref[i][1], ref[j][1])
                 if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
-                    d = {k: math.dist(final[k][i][1], final[k][j][1]) for k in methods[1:]}
+                    d = {k: math.dist(final[k][i][1], final[k][j][1]) for k in methods[1:] if k in final}
                     print("%-12s bond %d-%d RHF/STO-3G %.3f " % (m, i + 1, j + 1, r)
                           + " ".join("%s %.3f" % kv for kv in d.items()))
-                    for k in methods[1:]:
+                    for k in d:
                         table.setdefault((k, label, "bond"), []).append(d[k] - r)
     print("\nmean / largest |error| against RHF/STO-3G (count)")
     for key, errs in sorted(table.items(), key=lambda kv: (kv[0][1], kv[0][2], kv[0][0])):
+        if key[2] == "failed optimisation":
+            print("%-12s %-12s %d optimisations failed" % (key[0], key[1], len(errs)))
+            continue
         digits = 3 if key[2] == "bond" else 1
         print("%-12s %-12s %-9s %.*f / %.*f (%d)" % (key[0], key[1], key[2], digits,
                                                      sum(map(abs, errs)) / len(errs), digits,
