@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Errors of a shipped model set against its reference method, RHF/STO-3G.
 
-    model_errors.py KELVANE [nddo1|mm0]
+    model_errors.py KELVANE [nddo1|mm0|qm]
 
 NDDO1 (data/nddo1-sto3g.dat, the default): twelve small molecules, none of
 them used to make the set. MM0 (data/mm0-sto3g.dat): the six training
 molecules and nine held-out saturated molecules; every reaction holds at
 least one held-out molecule (one is the torsion barrier of ethane), and the
-optimised structures are all held out.
+optimised structures are all held out. QM (data/qm-sto3g.dat): the molecules
+of both lists (the NDDO1 ones at their structures) and six more; the seven of
+its training set (data/qm/, data/mm0/) are partners in reactions only, so 22
+are held out, and every reaction and optimised structure holds one.
 
 At the same structures for both methods: atomisation energies (from the
 UHF/STO-3G ground-state atoms, which both sets reproduce exactly), reaction
@@ -88,12 +91,33 @@ MM0_REACTIONS = [
 ]
 MM0_OPTIMISED = ["C3H8", "CH3OCH3", "C2H5OH", "CH3NHCH3"]
 MM0_TRAINING = {"H2O", "NH3", "CH4", "C2H6", "CH3OH", "CH3NH2"}
+# The QM set on both lists and six more held-out molecules (the structures of
+# bench/models/compare_models.py, which holds them too).
+QM_MOLECULES = dict(MM0_MOLECULES, **MOLECULES, **{
+    "C2H2": "6 0 0 0.6010\n6 0 0 -0.6010\n1 0 0 1.6630\n1 0 0 -1.6630",
+    "HCOOH": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.20200\n8 0.31650 -1.05501 -0.76839\n1 -0.26102 0.87007 -0.61502\n1 0.53417 -1.78058 -0.15933",
+    "CH3CHO": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.21000\n6 0.35799 -1.19331 -0.83718\n1 -0.27722 0.92407 -0.55700\n1 0.61106 -2.03687 -0.19495\n1 -0.48480 -1.47098 -1.47018\n1 1.21446 -0.96120 -1.47018",
+    "C4H10_ANTI": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n6 -0.40763 1.35876 2.10315\n6 -0.40763 1.35876 3.63315\n1 0.29337 -0.97791 -0.38173\n1 0.70021 0.74303 -0.38173\n1 -0.99359 0.23489 -0.38173\n1 -0.70100 2.33668 4.01487\n1 0.58596 1.12388 4.01487\n1 -1.10784 0.61574 4.01487\n1 -0.68486 -0.76595 1.89385\n1 0.99339 -0.26248 1.89385\n1 -1.40102 1.62124 1.73930\n1 0.27723 2.12472 1.73930",
+    "C4H10_GAUCHE": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n6 -0.40763 1.35876 2.10315\n6 -1.85632 1.71344 1.76199\n1 0.29337 -0.97791 -0.38173\n1 0.70021 0.74303 -0.38173\n1 -0.99359 0.23489 -0.38173\n1 -2.12056 2.68422 2.18135\n1 -2.53802 0.96588 2.16762\n1 -1.99471 1.75569 0.68163\n1 -0.68486 -0.76595 1.89385\n1 0.99339 -0.26248 1.89385\n1 0.25716 2.12963 1.71338\n1 -0.28116 1.34707 3.18572",
+    "ISOC4H10": "6 0.00000 0.00000 0.00000\n1 0.00000 0.00000 1.10000\n6 0.41812 -1.39375 -0.47280\n6 -1.41608 0.33477 -0.47280\n6 0.99796 1.05898 -0.47280\n1 0.43179 -1.43929 -1.56176\n1 -0.27913 -2.14665 -0.10525\n1 1.41467 -1.63851 -0.10525\n1 -1.46235 0.34571 -1.56176\n1 -1.71949 1.31505 -0.10525\n1 -2.12633 -0.40589 -0.10525\n1 1.03057 1.09358 -1.56176\n1 1.99861 0.83159 -0.10525\n1 0.71165 2.04440 -0.10525",
+})
+QM_REACTIONS = REACTIONS + MM0_REACTIONS + [
+    ({"C2H2": 1, "H2": 1}, {"C2H4": 1}),
+    ({"H2CO": 1, "H2O": 1}, {"HCOOH": 1, "H2": 1}),
+    ({"CH3CHO": 1, "H2": 1}, {"C2H5OH": 1}),
+    ({"C4H10_ANTI": 1}, {"C4H10_GAUCHE": 1}),
+    ({"ISOC4H10": 1}, {"C4H10_ANTI": 1}),
+]
+QM_OPTIMISED = ["HCONH2", "H2CO", "C2H4", "HCN", "C3H8", "CH3OCH3", "N2H4"]
+QM_TRAINING = MM0_TRAINING | {"H2"}
 
 REFERENCE = ("RHF/STO-3G", "theory=hf basis=sto-3g.bas")
 MODELS = {
-    "nddo1": (("NDDO1", "theory=nddo1 basis=%s" % DATA), MOLECULES, REACTIONS, OPTIMISED),
+    "nddo1": (("NDDO1", "theory=nddo1 basis=%s" % DATA), MOLECULES, REACTIONS, OPTIMISED, set()),
     "mm0": (("MM0", "theory=mm0 print=energy basis=%s" % os.path.join(ROOT, "data", "mm0-sto3g.dat")),
-            MM0_MOLECULES, MM0_REACTIONS, MM0_OPTIMISED),
+            MM0_MOLECULES, MM0_REACTIONS, MM0_OPTIMISED, MM0_TRAINING),
+    "qm": (("QM", "theory=qm basis=%s" % os.path.join(ROOT, "data", "qm-sto3g.dat")),
+           QM_MOLECULES, QM_REACTIONS, QM_OPTIMISED, QM_TRAINING),
 }
 METHODS = {}
 
@@ -128,7 +152,7 @@ def main():
         sys.exit("usage: model_errors.py KELVANE [%s]" % "|".join(MODELS))
     kelvane = os.path.abspath(sys.argv[1])
     os.environ["basis"] = os.path.join(ROOT, "basis")
-    model, molecules, reactions, optimised = MODELS[sys.argv[2] if len(sys.argv) == 3 else "nddo1"]
+    model, molecules, reactions, optimised, training = MODELS[sys.argv[2] if len(sys.argv) == 3 else "nddo1"]
     METHODS.update((REFERENCE, model))
     label = model[0]
     energies = {m: {k: energy(run(kelvane, "energy", k, s)) for k in METHODS} for m, s in molecules.items()}
@@ -137,7 +161,7 @@ def main():
         atoms = sum(ATOM_ENERGY[int(line.split()[0])] for line in structure.split("\n"))
         ref, model = ((atoms - energies[m][k]) * KCAL for k in METHODS)
         atomisation.append(model - ref)
-        if sys.argv[2:] != ["mm0"] or m not in MM0_TRAINING:
+        if m not in training:
             held_out.append(model - ref)
         print("%-8s atomisation energy RHF/STO-3G %7.1f %s %7.1f kcal/mol" % (m, ref, label, model))
     reaction_errors = []

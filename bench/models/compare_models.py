@@ -4,8 +4,10 @@
     compare_models.py KELVANE [errors|timings [CASE]|all]
 
 Held-out set: 23 molecules, none of them in a training set (NDDO1 is made
-from atoms alone, MM0 from data/mm0/), 12 of them saturated (the ones MM0
-takes). Reference: RHF/STO-3G, the target of both sets. Every method runs at
+from atoms alone, MM0 from data/mm0/; the QM set from data/qm/ and
+data/mm0/, which hold H2 too, so that the QM rows of the unsaturated
+hydrogenations are not wholly held out), 12 of them saturated (the ones MM0
+takes). Reference: RHF/STO-3G, the target of all three sets. Every method runs at
 the same structures:
 
 - reaction and conformer energies (kcal/mol): total energies of all four
@@ -141,7 +143,8 @@ UNSATURATED_OPTIMISED = ["HCN", "H2CO", "C2H4", "C2H2", "HCOOH", "HCONH2", "CH3C
 
 NDDO1 = "theory=nddo1 basis=%s" % me.DATA
 MM0 = "theory=mm0 print=energy basis=%s" % os.path.join(me.ROOT, "data", "mm0-sto3g.dat")
-me.METHODS.update({"RHF/STO-3G": me.REFERENCE[1], "NDDO1": NDDO1, "MM0": MM0})
+QM = "theory=qm basis=%s" % os.path.join(me.ROOT, "data", "qm-sto3g.dat")
+me.METHODS.update({"RHF/STO-3G": me.REFERENCE[1], "NDDO1": NDDO1, "MM0": MM0, "QM": QM})
 
 
 def atoms_of(structure):
@@ -257,9 +260,10 @@ def errors(program):
     against RHF/STO-3G; prints the rows and returns the summary table."""
     table = {}
     for label, molecules, reactions, optimised, model in (
-            ("saturated", dict(SATURATED, **PARTNERS), SATURATED_REACTIONS, SATURATED_OPTIMISED, ["NDDO1", "MM0"]),
+            ("saturated", dict(SATURATED, **PARTNERS), SATURATED_REACTIONS, SATURATED_OPTIMISED,
+             ["NDDO1", "MM0", "QM"]),
             ("unsaturated", dict(UNSATURATED, **PARTNERS, C2H5OH=SATURATED["C2H5OH"]), UNSATURATED_REACTIONS,
-             UNSATURATED_OPTIMISED, ["NDDO1"])):
+             UNSATURATED_OPTIMISED, ["NDDO1", "QM"])):
         methods = ["RHF/STO-3G"] + model + list(EXTERNAL)
         e = {}
         for m, s in molecules.items():
@@ -274,19 +278,30 @@ def errors(program):
             for k in methods[1:]:
                 table.setdefault((k, label, "reaction"), []).append(values[k] - values["RHF/STO-3G"])
         for m in optimised:
-            final = {k: kelvane(program, k, "optimize", molecules[m])[1] for k in ["RHF/STO-3G"] + model}
+            final = {"RHF/STO-3G": kelvane(program, "RHF/STO-3G", "optimize", molecules[m])[1]}
+            for k in model:
+                # A model optimisation that does not converge is counted, not
+                # taken as the end of the comparison.
+                try:
+                    final[k] = kelvane(program, k, "optimize", molecules[m])[1]
+                except Failed:
+                    print("%-12s %s optimisation failed" % (m, k))
+                    table.setdefault((k, label, "failed optimisation"), []).append(0.0)
             final.update({k: f("optimize", molecules[m])[1] for k, (f, _) in EXTERNAL.items()})
             ref = final["RHF/STO-3G"]
             for i, j in itertools.combinations(range(len(ref)), 2):
                 r = math.dist(ref[i][1], ref[j][1])
                 if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
-                    d = {k: math.dist(final[k][i][1], final[k][j][1]) for k in methods[1:]}
+                    d = {k: math.dist(final[k][i][1], final[k][j][1]) for k in methods[1:] if k in final}
                     print("%-12s bond %d-%d RHF/STO-3G %.3f " % (m, i + 1, j + 1, r)
                           + " ".join("%s %.3f" % kv for kv in d.items()))
-                    for k in methods[1:]:
+                    for k in d:
                         table.setdefault((k, label, "bond"), []).append(d[k] - r)
     print("\nmean / largest |error| against RHF/STO-3G (count)")
     for key, errs in sorted(table.items(), key=lambda kv: (kv[0][1], kv[0][2], kv[0][0])):
+        if key[2] == "failed optimisation":
+            print("%-12s %-12s %d optimisations failed" % (key[0], key[1], len(errs)))
+            continue
         digits = 3 if key[2] == "bond" else 1
         print("%-12s %-12s %-9s %.*f / %.*f (%d)" % (key[0], key[1], key[2], digits,
                                                      sum(map(abs, errs)) / len(errs), digits,
@@ -314,10 +329,12 @@ def timings(program, only=None):
     names hold this text."""
     methods = {"NDDO1": lambda s, t: kelvane(program, "NDDO1", "gradient", s, t)[2],
                "MM0": lambda s, t: kelvane(program, "MM0", "gradient", s, t)[2],
+               "QM": lambda s, t: kelvane(program, "QM", "gradient", s, t)[2],
                "GFN2 (xtb)": lambda s, t: xtb("gradient", s, t)[2],
                "PM7 (mopac)": lambda s, t: mopac("gradient", s, t)[2]}
     cases = [("held-out saturated (12, summed)", list(SATURATED.values()), list(methods)),
-             ("held-out unsaturated (11, summed)", list(UNSATURATED.values()), ["NDDO1", "GFN2 (xtb)", "PM7 (mopac)"]),
+             ("held-out unsaturated (11, summed)", list(UNSATURATED.values()),
+              ["NDDO1", "QM", "GFN2 (xtb)", "PM7 (mopac)"]),
              ("C166H334 (500 atoms)", [alkane(166)], list(methods)),
              ("C1666H3334 (5000 atoms)", [alkane(1666)], ["MM0", "GFN2 (xtb)", "PM7 (mopac)"])]
     print("\nseconds per energy and gradient (one thread; - over %d s)" % TIMEOUT)

@@ -19,6 +19,14 @@ For the MM0 set (data/mm0-sto3g.dat):
   molecules, nine parameters, reference energies recomputed) gives the
   H-H, C-H and O-H rows of the shipped file to 1e-8.
 
+For the QM set (data/qm-sto3g.dat):
+- the example examples/qm_acetaldehyde.inp (not a training molecule) gives
+  the recorded energy, and three gradient components match central
+  differences;
+- the first of the rebuild's five fits (scripts/make_qm.py --stage 1: H2,
+  H2O and CH4, 11 parameters, reference energies and gradients recomputed)
+  gives the H-H, C-H and O-H pair functions of the shipped file to 1e-8.
+
 Everything runs in a temporary folder, removed at the end.
 """
 import os
@@ -30,6 +38,7 @@ import tempfile
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
 ETHANOL_ENERGY = -152.1450049899
+ACETALDEHYDE_ENERGY = -150.8860068773
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
@@ -42,8 +51,10 @@ GRADIENT_TOLERANCE = 1e-6
 EXAMPLES = [
     ("nddo1_formamide.inp", FORMAMIDE_ENERGY, 2e-4, [(3, 0), (2, 1), (6, 1)]),
     ("mm0_ethanol.inp", ETHANOL_ENERGY, 5e-5, [(3, 0), (1, 2), (4, 1)]),
+    ("qm_acetaldehyde.inp", ACETALDEHYDE_ENERGY, 2e-4, [(2, 2), (3, 0), (5, 1)]),
 ]
 MM0_STAGE1_ROWS = [("H", "H"), ("H", "C"), ("H", "O")]
+QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
 TABLE_TOLERANCE = 1e-8
 
 
@@ -133,20 +144,33 @@ def bond_rows(text):
     return found
 
 
-def check_mm0_fit(tree, kelvane, work, shipped, failed):
-    proc = subprocess.run([sys.executable, os.path.join(tree, "scripts", "make_mm0.py"), kelvane, "--stage", "1",
+def pair_rows(text):
+    """The pair-function rows of a "$qmdata" group ("eb", "fb"), keyed by the
+    two atomic numbers: {(a, b): [values of all their rows]}."""
+    found = {}
+    for line in text.split("\n"):
+        words = line.split()
+        if len(words) > 3 and words[0] in ("eb", "fb"):
+            found.setdefault((words[1], words[2]), []).extend(numbers(" ".join(words[3:])))
+    return found
+
+
+def check_stage1_fit(tree, kelvane, work, script, label, rows, keys, shipped, failed):
+    """The first fit of a rebuild script gives the shipped rows of its keys."""
+    proc = subprocess.run([sys.executable, os.path.join(tree, "scripts", script), kelvane, "--stage", "1",
                            work], capture_output=True, text=True, timeout=300)
     if proc.returncode != 0:
-        sys.exit("the MM0 fit ended with status %d:\n%s\n%s" % (proc.returncode, proc.stdout[-3000:], proc.stderr))
-    want, got = bond_rows(shipped), bond_rows(proc.stdout)
-    for key in MM0_STAGE1_ROWS:
+        sys.exit("the %s fit ended with status %d:\n%s\n%s" % (label, proc.returncode, proc.stdout[-3000:],
+                                                               proc.stderr))
+    want, got = rows(shipped), rows(proc.stdout)
+    for key in keys:
         if key not in want or key not in got or len(want[key]) != len(got[key]):
-            failed.append("MM0 bond row %s-%s: missing or of another length in the fitted or shipped set" % key)
+            failed.append("%s rows %s-%s: missing or of another length in the fitted or shipped set" % ((label,) + key))
             continue
         worst = max(abs(x - y) for x, y in zip(want[key], got[key]))
-        print("MM0 bond row %s-%s: largest difference %.2e" % (key + (worst,)))
+        print("%s rows %s-%s: largest difference %.2e" % ((label,) + key + (worst,)))
         if worst > TABLE_TOLERANCE:
-            failed.append("MM0 bond row %s-%s: fitted %s, shipped %s" % (key + (got[key], want[key])))
+            failed.append("%s rows %s-%s: fitted %s, shipped %s" % ((label,) + key + (got[key], want[key])))
 
 
 def check_tables(shipped, derived, failed):
@@ -169,14 +193,19 @@ def main():
         shipped = f.read()
     with open(os.path.join(tree, "data", "mm0-sto3g.dat"), encoding="ascii") as f:
         shipped_mm0 = f.read()
+    with open(os.path.join(tree, "data", "qm-sto3g.dat"), encoding="ascii") as f:
+        shipped_qm = f.read()
     failed = []
     with tempfile.TemporaryDirectory() as work:
         os.symlink(os.path.join(tree, "data"), os.path.join(work, "data"))
         for name, recorded, step, components in EXAMPLES:
             check_example(kelvane, tree, work, name, recorded, step, components, failed)
-        fit = os.path.join(work, "fit")
-        os.mkdir(fit)
-        check_mm0_fit(tree, kelvane, fit, shipped_mm0, failed)
+        for script, label, rows, keys, text in (
+                ("make_mm0.py", "MM0 bond", bond_rows, MM0_STAGE1_ROWS, shipped_mm0),
+                ("make_qm.py", "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm)):
+            fit = os.path.join(work, "fit-" + label.split()[0])
+            os.mkdir(fit)
+            check_stage1_fit(tree, kelvane, fit, script, label, rows, keys, text, failed)
         derive = os.path.join(work, "derive")
         os.mkdir(derive)
         derived = run(kelvane, derive, "derive.inp",

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Rebuilds the shipped QM-model set data/qm-sto3g.dat from scratch.
+
+    make_qm.py KELVANE [OUTPUT_FOLDER]
+    make_qm.py KELVANE --stage 1 WORK_FOLDER      (the first fit alone)
+
+Reference method RHF/STO-3G, as for the NDDO1 and MM0 sets. In four steps:
+
+0. Atoms: KELVANE runs UHF/STO-3G on each ground-state atom
+   (data/nddo1/atom-*.inp); fa of each shell of the start set
+   data/qm/start.dat becomes the alpha orbital level of that shell (the p
+   levels averaged), and ea is set so that the model atom (ea plus its
+   occupied levels) has the atom's UHF/STO-3G energy. The fits keep both.
+1. Structures: every training molecule (data/mm0/*.xyz and data/qm/*.xyz,
+   Angstrom) at its listed structure, scaled about its centre by 0.94 and
+   1.08, and at three distorted structures (make_mm0.py's pattern): six
+   structures per molecule.
+2. Reference energies and gradients: KELVANE runs RHF/STO-3G on every
+   structure.
+3. Fits by task QM from the start set, to energies and gradients (weights 1
+   for the energy and for the gradient), each keeping what the ones before
+   it fitted: data/qm/stage1.inp fits the H-H, C-H and O-H pair functions
+   on H2, H2O and CH4; stage2.inp N-H on NH3; stage3.inp C-C on C2H6 and
+   propene; stage4.inp C-N and C-O on CH3OH, CH3NH2, CH2NH, acetone and
+   CH3CN; stage5.inp N-N, N-O and O-O on N2H2, HNO and CH3OOH. Each stage
+   changes the amplitude and exponent of the pair energy (eb) and the
+   amplitudes of the couplings (fb) of its element pairs.
+
+Every run happens in a temporary folder; the output folder receives the data
+file only. The reference data are written with fixed formats and the fitted
+set by the program's own writer, so a rebuild on the same machine gives the
+same bytes.
+"""
+import os
+import re
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+from make_models import energy, fail, orbital_levels, run  # noqa: E402
+from make_mm0 import molecule_group, structures  # noqa: E402
+TRAINING = os.path.join(ROOT, "data", "qm")
+SYMBOL = {1: "H", 6: "C", 7: "N", 8: "O"}
+ELECTRONS = {1: [1], 6: [2, 2], 7: [2, 3], 8: [2, 4]}
+STAGES = [("stage1.inp", ["H2", "H2O", "CH4"]), ("stage2.inp", ["NH3"]), ("stage3.inp", ["C2H6", "C3H6"]),
+          ("stage4.inp", ["CH3OH", "CH3NH2", "CH2NH", "C3H6O", "CH3CN"]),
+          ("stage5.inp", ["N2H2", "HNO", "CH3OOH"])]
+WEIGHTS = "& w = 1 * e\n& w = 1 * g\n"
+HEADER = ("# QM model set (model 0) for H, C, N and O, fitted by task QM to RHF/STO-3G\n"
+          "# energies and gradients of 14 small molecules at six structures each\n"
+          "# (scripts/make_qm.py; inputs in data/qm/).\n")
+
+
+def read_structure(name):
+    for folder in (TRAINING, os.path.join(ROOT, "data", "mm0")):
+        path = os.path.join(folder, name + ".xyz")
+        if os.path.isfile(path):
+            with open(path, encoding="ascii") as f:
+                return [(int(z), [float(x), float(y), float(w)]) for z, x, y, w in (l.split() for l in f if l.strip())]
+    fail("no structure file %s.xyz" % name)
+
+
+def gradient(out, name):
+    m = re.search(r"eng> G=(.*?)eng>\$end", out, re.S)
+    if not m:
+        fail("no gradient in the output of " + name)
+    return [float(v) for v in m.group(1).replace("eng>", " ").split()]
+
+
+def write_training(kelvane, work, molecules):
+    """Reference energies and gradients of every structure as training files
+    in work; returns their names."""
+    names = []
+    for m in molecules:
+        for k, atoms in enumerate(structures(read_structure(m))):
+            group = molecule_group(atoms)
+            out = run(kelvane, work, "ref.inp", "$control task=gradient theory=hf basis=sto-3g.bas $end\n" + group)
+            g = gradient(out, m)
+            name = "%s_%d" % (m, k)
+            with open(os.path.join(work, name), "w", encoding="ascii") as f:
+                f.write(group + "$energy\n e = %.10f\n g =" % energy(out, m)
+                        + "".join(" %.10f" % v for v in g) + "\n$end\n")
+            names.append(name)
+    return names
+
+
+def fitted_group(out, name):
+    at = out.rfind("\n$qmdata\n")
+    end = out.find("\n$end\n", at)
+    if at < 0 or end < 0:
+        fail("no fitted $qmdata group in the output of " + name)
+    return out[at + 1:end + 6]
+
+
+def fit(kelvane, work, stage, molecules, model):
+    names = write_training(kelvane, work, molecules)
+    with open(os.path.join(TRAINING, stage), encoding="ascii") as f:
+        control = f.read()
+    text = control + "$file\n& path = .\n" + WEIGHTS + " ".join(names) + "\n$end\n" + model
+    return fitted_group(run(kelvane, work, "fit.inp", text), stage)
+
+
+def start_model(kelvane, work):
+    """The start set with the atom levels and energies of UHF/STO-3G."""
+    with open(os.path.join(TRAINING, "start.dat"), encoding="ascii") as f:
+        text = f.read()
+    text = text[text.index("$qmdata"):]
+    for z, symbol in SYMBOL.items():
+        with open(os.path.join(ROOT, "data", "nddo1", "atom-%s.inp" % symbol), encoding="ascii") as f:
+            out = run(kelvane, work, "atom.inp", f.read())
+        e = energy(out, "atom " + symbol)
+        alpha = orbital_levels(out, "atom " + symbol)[1]
+        levels = [alpha[0]] if z == 1 else [alpha[1], sum(alpha[2:5]) / 3.0]
+        e0 = e - sum(n * v for n, v in zip(ELECTRONS[z], levels))
+        rows = [("ea %d " % z, e0)] + [("fa %d %d " % (z, l), v) for l, v in enumerate(levels)]
+        for head, value in rows:
+            text, count = re.subn(r"(?m)^%s0\.0$" % head, "%s%.10f" % (head, value), text)
+            if count != 1:
+                fail("no line '%s0.0' in start.dat" % head)
+    return text
+
+
+def main():
+    args = sys.argv[1:]
+    os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
+    if len(args) == 4 and args[1] == "--stage":
+        kelvane, stage, work = os.path.abspath(args[0]), int(args[2]), args[3]
+        if not 1 <= stage <= len(STAGES) or not os.path.isdir(work):
+            sys.exit(__doc__)
+        name, molecules = STAGES[stage - 1]
+        print(fit(kelvane, work, name, molecules, start_model(kelvane, work)), end="")
+        return
+    if len(args) not in (1, 2):
+        sys.exit(__doc__)
+    kelvane = os.path.abspath(args[0])
+    output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
+    with tempfile.TemporaryDirectory() as work:
+        model = start_model(kelvane, work)
+        for name, molecules in STAGES:
+            model = fit(kelvane, work, name, molecules, model)
+    with open(os.path.join(output, "qm-sto3g.dat"), "w", encoding="ascii") as f:
+        f.write(HEADER + model)
+
+
+if __name__ == "__main__":
+    main()
