@@ -35,6 +35,9 @@ ClosedDoublesIntegrals corr_doubles_closed_integrals(const char* nono, const cha
 
 // Same-spin and opposite-spin parts of the dot of two amplitude arrays.
 void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv, double* same, double* opposite);
+// The raw sums of the dots over `matrices` nv x nv matrices, added to *s
+// (sum X (Y - Y^T)) and *o (sum X Y).
+void corr_doubles_dot_sums(const double* X, const double* Y, int64_t matrices, int32_t nv, double* s, double* o);
 
 // The connected coupled-cluster doubles residual G(t) = (ia|jb) + D t +
 // ladders + rings + quadratic terms, D = e_a + e_b - e_i - e_j (canonical
@@ -171,6 +174,8 @@ void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int3
 // The second-order block "E2aa = ... T2 = ..." from the energy parts and
 // squared norms of the blocks aa, bb, ab (master prints).
 void corr_doubles_print_second_order(const double* E, const double* N);
+// The master's " Iteration %2d:" line of each pass.
+void corr_doubles_print_iteration_heading(int32_t iteration);
 // One iteration block "Eaa = ... G   = ..." from the energy parts, squared
 // amplitude and residual norms of the blocks aa, bb, ab and the estimate.
 void corr_doubles_print_iteration(const double* E, const double* N, const double* Z, double estimate);
