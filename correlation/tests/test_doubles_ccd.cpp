@@ -556,10 +556,34 @@ TEST(DoublesRecords, LayoutOverNodes) {
     EXPECT_EQ(total, c.outer);
     if (c.nodes == 1) EXPECT_EQ(corr_doubles_local_blocks(c.outer, 1, 0), c.outer);
   }
+  // The record shapes each node would declare, seen from every node in
+  // turn: the blocks fill the node's record once each, and the largest
+  // record of a node shrinks with every node added.
   const int32_t no = 12, nv = 57;  // the water trimer in cc-pVDZ with a frozen core
+  const int32_t nodes0 = run_state.nodes, node0 = run_state.node;
+  struct Restore {
+    int32_t nodes, node;
+    ~Restore() {
+      run_state.nodes = nodes;
+      run_state.node = node;
+    }
+  } restore{nodes0, node0};
   int64_t previous = -1;
   for (int32_t nodes = 1; nodes <= 4; ++nodes) {
-    const int64_t largest = corr_doubles_local_blocks(no, nodes, 0) * no * nv * nv * 8;
+    int64_t largest = 0, total = 0;
+    for (int32_t node = 0; node < nodes; ++node) {
+      run_state.nodes = nodes;
+      run_state.node = node;
+      const DoublesRecord r = corr_doubles_record(no, no, nv, 4);
+      largest = std::max(largest, 8 * r.doubles());
+      total += r.doubles();
+      std::vector<int64_t> starts;
+      for (int32_t i = node; i < no; i += nodes)
+        for (int32_t slot = 0; slot < 4; ++slot) starts.push_back(r.byte(i, slot));
+      std::sort(starts.begin(), starts.end());
+      for (size_t k = 0; k < starts.size(); ++k) EXPECT_EQ(starts[k], int64_t(k) * 8 * r.block()) << nodes;
+    }
+    EXPECT_EQ(total, int64_t{4} * no * no * nv * nv);
     if (previous > 0) EXPECT_LT(largest, previous) << nodes;
     previous = largest;
   }
