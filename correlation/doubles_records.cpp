@@ -239,13 +239,13 @@ void corr_doubles_integral_blocks(const char* Rvovo, const char* Rvvoo, const ch
   const int64_t NN = int64_t{n} * n, d = int64_t{n} * (n + 1) / 2, vv = int64_t{Nv} * Nv, oo = int64_t{No} * No;
   const DoublesRecord rv = corr_doubles_record(No, No, Nv), ro = corr_doubles_record(No, No, No);
   const int64_t mx = std::max(No, Nv);
-  Work w(int64_t{n} * (No + Nv) + 2 * NN + d + n * mx + No * std::max(vv, oo));
+  Work w(int64_t{n} * (No + Nv) + NN + d + n * mx + No * vv + No * oo);
   double* C = w.take(int64_t{n} * (No + Nv));
   double* W = w.take(NN);
-  double* F = w.take(NN);
   double* tri = w.take(d);
   double* half = w.take(n * mx);
-  double* out = w.take(No * std::max(vv, oo));
+  double* out = w.take(No * vv);
+  double* F = w.take(No * oo);
   read_broadcast(orbitals, int64_t{n} * Nc, C, int64_t{n} * (No + Nv));
   const double* Co = C;
   const double* Cv = C + int64_t{n} * No;
