@@ -151,8 +151,9 @@ void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDou
 // (`pairs`, corr_doubles_write_pair_matrices) over the stored list.
 void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const double* t,
                                        double c0sq, const double* C, int32_t nc, int32_t no, int32_t n);
-// Collective, after a converged closed-shell CID: writes one spin's
-// correlation density into out.Da, forms the orbital Lagrangian (the
+// Collective, after a converged closed-shell CID, with one spin's
+// correlation density already in out.Da (corr_doubles_density_blocks):
+// forms the orbital Lagrangian (the
 // (nn|no) record `nnno` is overwritten with the three-index density), runs
 // the orbital response (relaxed out.Da, out.D, out.W) and, with `gradient`,
 // turns the stored list into the two-particle density over basis functions.

@@ -249,17 +249,6 @@ void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, c
   }
   ClosedDoublesDensities dens;
   corr_cid_closed_densities(&dens, t, c0sq, no, nv);
-  // one spin's correlation density over the orbitals (occupied and virtual
-  // blocks; the response adds the rest)
-  if (run_state.master) {
-    Vec P(d, 0.0);
-    auto put = [&](int64_t p, int64_t q, double v) { P[p * (p + 1) / 2 + q] = v; };
-    for (int32_t i = 0; i < no; ++i)
-      for (int32_t k = 0; k <= i; ++k) put(nc + i, nc + k, dens.Poo[int64_t{i} * no + k]);
-    for (int32_t a = 0; a < nv; ++a)
-      for (int32_t c = 0; c <= a; ++c) put(nc + no + a, nc + no + c, dens.Pvv[int64_t{a} * nv + c]);
-    rec_write(out.Da, 0, P.data(), 8 * d);
-  }
   // Lagrangian of the total energy: the classes with an occupied index,
   // then the rows of the occupied index itself, then the ladder; halved to
   // one spin's.

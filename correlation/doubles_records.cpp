@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "correlation/doubles.h"
 #include "correlation/list_kernels.h"
@@ -527,6 +528,42 @@ void corr_ccd_add_q_vovo(const char* G, const char* T, const char* Qvovopp, cons
     }
     finish_block(G, r, i, acc);
   }
+}
+
+void corr_doubles_density_blocks(const char* S, const char* T, const char* density, int32_t nc, int32_t no,
+                                 int32_t nv) {
+  const DoublesRecord r = corr_doubles_record(no, no, nv);
+  const int64_t B = r.block(), vv = int64_t{nv} * nv, oo = int64_t{no} * no;
+  Work w(2 * B + oo + vv);
+  double* s = w.take(B);
+  double* t = w.take(B);
+  double* Doo = w.take(oo);
+  double* Dvv = w.take(vv);
+  vec_fill(Doo, 0.0, oo);
+  vec_fill(Dvv, 0.0, vv);
+  for (int32_t i = first_mine(); i < no; i += step()) {
+    rec_read(S, r.byte(i), s, 8 * B);
+    combine_transposed(s, no, 2.0, -1.0, nv);
+    rec_read(T, r.byte(i), t, 8 * B);
+    // rows j of nv^2 columns (b a) for Doo, rows (j b) of nv columns a for Dvv
+    corr_multiply(s, t, Doo, no, vv, no, -1, 1, -0.5, 1.0);
+    corr_multiply(t, s, Doo, no, vv, no, -1, 1, -0.5, 1.0);
+    corr_multiply(s, t, Dvv, nv, int64_t{no} * nv, nv, 1, -1, 0.5, 1.0);
+    corr_multiply(t, s, Dvv, nv, int64_t{no} * nv, nv, 1, -1, 0.5, 1.0);
+  }
+  sum_onto(Doo, oo, 0);
+  sum_onto(Dvv, vv, 0);
+  if (!run_state.master) return;
+  const int64_t n = int64_t{nc} + no + nv;
+  std::vector<double> P(n * (n + 1) / 2, 0.0);
+  for (int64_t j = 0; j < no; ++j)
+    for (int64_t k = 0; k <= j; ++k) P[(nc + j) * (nc + j + 1) / 2 + nc + k] = Doo[j * no + k];
+  for (int64_t a = 0; a < nv; ++a)
+    for (int64_t c = 0; c <= a; ++c) {
+      const int64_t p = nc + no + a;
+      P[p * (p + 1) / 2 + nc + no + c] = Dvv[a * nv + c];
+    }
+  rec_write(density, 0, P.data(), 8 * static_cast<int64_t>(P.size()));
 }
 
 void corr_doubles_gather(double* out, const char* X, int32_t No, int32_t Nv) {

@@ -113,6 +113,16 @@ void corr_ccd_add_q_oooo(const char* G, const char* T, const char* Qoooo, int32_
 void corr_ccd_add_q_vovo(const char* G, const char* T, const char* Qvovopp, const char* Qvovop, const char* Qoo,
                          const char* Qvv, int32_t No, int32_t Nv);
 
+// One-particle density blocks of a closed-shell doubles wave function from
+// the scaled amplitudes S and the amplitudes T, with S' = 2S - S^T:
+//   Doo(j, k) = -1/2 sum_iab [S'(a j, b i) T(a k, b i) + T(a j, b i) S'(a k, b i)]
+//   Dvv(a, c) = +1/2 sum_ijb [S'(a j, b i) T(c j, b i) + T(a j, b i) S'(c j, b i)]
+// The master writes a packed triangle of order nc + no + nv over the
+// orbitals (core rows and the occupied-virtual block zero) at offset 0 of
+// `density`.
+void corr_doubles_density_blocks(const char* S, const char* T, const char* density, int32_t nc, int32_t no,
+                                 int32_t nv);
+
 // Every node's copy of the whole record (No^2 Nv^2 doubles, the block of
 // outer i at i No Nv^2): for the steps after convergence that work on whole
 // arrays.

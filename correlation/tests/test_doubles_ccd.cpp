@@ -536,6 +536,47 @@ TEST(DoublesRecords, BlockArithmetic) {
         }
 }
 
+// The one-particle density blocks from S = c0^2 T and T against the
+// in-memory CI doubles densities (with frozen core rows), and a single
+// amplitude: Dvv(a, a) = 2 t^2, Doo(j, j) = -2 t^2, nothing else.
+TEST(DoublesRecords, DensityBlocks) {
+  const int32_t no = 3, nv = 4, nc = 2, n = nc + no + nv;
+  const int64_t nt = int64_t{no} * no * nv * nv, d = int64_t{n} * (n + 1) / 2;
+  const double c0sq = 0.9;
+  const Model m = random_model(no, nv, 51);
+  const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 53);
+  const RecordModel r(m, t, false);
+  scf_test::declare("Dtest", d + 3);
+  struct Free {
+    ~Free() { rec_free("Dtest"); }
+  } free_density;
+  scf_test::put("Dtest", std::vector<double>(d + 3, 7.0));
+  corr_doubles_record_axpby("Xtest", "Ttest", 0.0, c0sq, 0, 0, no, nv, 0);
+  corr_doubles_density_blocks("Xtest", "Ttest", "Dtest", nc, no, nv);
+  ClosedDoublesDensities dens;
+  corr_cid_closed_densities(&dens, t.data(), c0sq, no, nv);
+  const std::vector<double> P = scf_test::get("Dtest", d + 3);
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      double want = 0;
+      if (p >= nc && p < nc + no && q >= nc) want = dens.Poo[(p - nc) * no + q - nc];
+      if (p >= nc + no && q >= nc + no) want = dens.Pvv[(p - nc - no) * nv + q - nc - no];
+      EXPECT_NEAR(P[p * (p + 1) / 2 + q], want, 1e-13) << p << " " << q;
+    }
+  for (int64_t k = d; k < d + 3; ++k) EXPECT_EQ(P[k], 7.0);
+  // one amplitude T(a j, b i) = S = 0.3 with a = 1, b = 2, j = 0, i = 2
+  std::vector<double> one(nt, 0.0);
+  one[((int64_t{2} * no + 0) * nv + 2) * nv + 1] = 0.3;
+  scf_test::put("Ttest", one);
+  corr_doubles_density_blocks("Ttest", "Ttest", "Dtest", nc, no, nv);
+  const std::vector<double> Q = scf_test::get("Dtest", d);
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      const double want = p != q ? 0.0 : p == nc + 0 ? -2 * 0.09 : p == nc + no + 1 ? 2 * 0.09 : 0.0;
+      EXPECT_NEAR(Q[p * (p + 1) / 2 + q], want, 1e-15) << p << " " << q;
+    }
+}
+
 // The layout over the nodes: every outer index on exactly one node, the
 // counts of the nodes adding up, nodes beyond the outer range holding no
 // block, and the largest per-node record falling as nodes are added.
