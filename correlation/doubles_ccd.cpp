@@ -579,16 +579,14 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   rec_free("GpqK");
   rec_free("TpqK");
   if (densities != nullptr) {
-    // one spin's correlation density from S = c0^2 T and T; the remaining
-    // density steps work on the whole amplitude array
+    // one spin's correlation density from S = c0^2 T and T, then the
+    // Lagrangian, the response and the two-particle density
     const double c0sq = 1.0 / (1.0 + Nlast);
     corr_doubles_size_record("Svovopq", no, nv, 1);
     corr_doubles_record_axpby("Svovopq", "Tvovopq", 0.0, c0sq, 0, 0, no, nv, 0);
     corr_doubles_density_blocks("Svovopq", "Tvovopq", densities->Da, nc, no, nv);
     rec_free("Svovopq");
-    Vec T(nt);
-    corr_doubles_gather(T.data(), "Tvovopq", no, nv);
-    corr_cid_closed_relaxed(list, Ca, ea, "Rnnnop", T.data(), c0sq, C.data(), nc, no, n, threshold,
+    corr_cid_closed_relaxed(list, Ca, ea, "Rnnnop", "Tvovopq", c0sq, C.data(), nc, no, n, threshold,
                             *densities, gradient);
     rec_free("Rnnnop");
   }

@@ -566,13 +566,65 @@ void corr_doubles_density_blocks(const char* S, const char* T, const char* densi
   rec_write(density, 0, P.data(), 8 * static_cast<int64_t>(P.size()));
 }
 
-void corr_doubles_gather(double* out, const char* X, int32_t No, int32_t Nv) {
-  const DoublesRecord r = corr_doubles_record(No, No, Nv);
-  const int64_t B = r.block();
-  vec_fill(out, 0.0, int64_t{No} * B);
-  for (int32_t i = first_mine(); i < No; i += step()) rec_read(X, r.byte(i), out + i * B, 8 * B);
-  sum_onto(out, No * B, 0);
-  broadcast(out, No * B, 0);
+void corr_cid_density_records(const char* PK, const char* PJ, const char* PO, const char* T, double c0sq,
+                              int32_t no, int32_t nv) {
+  const DoublesRecord rv = corr_doubles_record(no, no, nv), ro = corr_doubles_record(no, no, no);
+  const int64_t B = rv.block(), vv = int64_t{nv} * nv, oo = int64_t{no} * no;
+  corr_doubles_size_record(PK, no, nv, 1);
+  corr_doubles_size_record(PJ, no, nv, 1);
+  corr_doubles_size_record(PO, no, no, 1);
+  Work w(5 * B + 2 * vv + oo);
+  double* accK = w.take(B);
+  double* accJ = w.take(B);
+  double* tb = w.take(B);
+  double* tm = w.take(B);
+  double* Sj = w.take(B);
+  double* Sp = w.take(vv);
+  double* U = w.take(vv);
+  double* M = w.take(oo);
+  // S'_ij = c0^2 (2 T_ij - T_ij^T) from block j: T_ij = T_ji^T
+  auto pair_from_outer = [&](const double* tj, int32_t i, double* out) {
+    std::memcpy(out, tj + i * vv, sizeof(double) * vv);
+    vec_add_transposed(out, tj + i * vv, -c0sq, 2 * c0sq, nv);
+  };
+  // dK[(i a),(j b)] = 2 S'_ij + 2 sum_k (U_ki^T S'_kj), U = 2T - T^T;
+  // dJ[(m e),(j b)] = -2 sum_k (T_km^T S'_kj + T_km S'_kj^T)
+  for (int32_t j = 0; j < no; ++j) {
+    vec_fill(accK, 0.0, B);
+    vec_fill(accJ, 0.0, B);
+    if (mine(j)) {
+      rec_read(T, rv.byte(j), tb, 8 * B);
+      for (int32_t i = 0; i < no; ++i) {
+        pair_from_outer(tb, i, Sp);
+        for (int64_t p = 0; p < vv; ++p) accK[i * vv + p] += 2 * Sp[p];
+      }
+    }
+    for (int32_t k = first_mine(); k < no; k += step()) {
+      const double* tk = block_view(T, rv.byte(k), B, tb);
+      std::memcpy(Sp, tk + j * vv, sizeof(double) * vv);
+      vec_add_transposed(Sp, tk + j * vv, 2 * c0sq, -c0sq, nv);
+      for (int32_t i = 0; i < no; ++i) {
+        std::memcpy(U, tk + i * vv, sizeof(double) * vv);
+        vec_add_transposed(U, tk + i * vv, 2.0, -1.0, nv);
+        corr_multiply(U, Sp, accK + i * vv, nv, nv, nv, 1, -1, 2.0, 1.0);
+        corr_multiply(tk + i * vv, Sp, accJ + i * vv, nv, nv, nv, 1, -1, -2.0, 1.0);
+        corr_multiply(tk + i * vv, Sp, accJ + i * vv, nv, nv, nv, -1, 1, -2.0, 1.0);
+      }
+    }
+    finish_block(PK, rv, j, accK);
+    finish_block(PJ, rv, j, accJ);
+  }
+  // dO(m, i, n, j) = <S'_ij, T_mn>: block m broadcast from its owner
+  for (int32_t m = 0; m < no; ++m) {
+    if (mine(m)) rec_read(T, rv.byte(m), tm, 8 * B);
+    broadcast(tm, B, owner(m));
+    for (int32_t j = first_mine(); j < no; j += step()) {
+      const double* tj = block_view(T, rv.byte(j), B, tb);
+      for (int32_t i = 0; i < no; ++i) pair_from_outer(tj, i, Sj + i * vv);
+      corr_multiply(Sj, tm, M, no, vv, no, -1, 1, 1.0, 0.0);
+      rec_write(PO, ro.byte(j) + 8 * m * oo, M, 8 * oo);
+    }
+  }
 }
 
 }  // namespace kelvane

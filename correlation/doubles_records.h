@@ -123,9 +123,12 @@ void corr_ccd_add_q_vovo(const char* G, const char* T, const char* Qvovopp, cons
 void corr_doubles_density_blocks(const char* S, const char* T, const char* density, int32_t nc, int32_t no,
                                  int32_t nv);
 
-// Every node's copy of the whole record (No^2 Nv^2 doubles, the block of
-// outer i at i No Nv^2): for the steps after convergence that work on whole
-// arrays.
-void corr_doubles_gather(double* out, const char* X, int32_t No, int32_t Nv);
+// The four-index densities of the closed-shell CI doubles energy at the
+// amplitudes T and c0^2 (ClosedDoublesDensities' dK, dJ, dO of doubles.h),
+// distributed by their last occupied index j: block j of PK holds
+// dK[(i a),(j b)] at [i][a][b], of PJ dJ[(m e),(j b)] at [m][e][b], of PO
+// dO(m, i, n, j) at [m][i][n]. Declares the three records in this order.
+void corr_cid_density_records(const char* PK, const char* PJ, const char* PO, const char* T, double c0sq,
+                              int32_t no, int32_t nv);
 
 }  // namespace kelvane

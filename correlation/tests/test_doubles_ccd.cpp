@@ -536,9 +536,10 @@ TEST(DoublesRecords, BlockArithmetic) {
         }
 }
 
-// The one-particle density blocks from S = c0^2 T and T against the
-// in-memory CI doubles densities (with frozen core rows), and a single
-// amplitude: Dvv(a, a) = 2 t^2, Doo(j, j) = -2 t^2, nothing else.
+// The one-particle density blocks from S = c0^2 T and T and the four-index
+// densities by last occupied index against the in-memory CI doubles
+// densities (with frozen core rows), and a single amplitude: Dvv(a, a) =
+// 2 t^2, Doo(j, j) = -2 t^2, nothing else.
 TEST(DoublesRecords, DensityBlocks) {
   const int32_t no = 3, nv = 4, nc = 2, n = nc + no + nv;
   const int64_t nt = int64_t{no} * no * nv * nv, d = int64_t{n} * (n + 1) / 2;
@@ -564,6 +565,23 @@ TEST(DoublesRecords, DensityBlocks) {
       EXPECT_NEAR(P[p * (p + 1) / 2 + q], want, 1e-13) << p << " " << q;
     }
   for (int64_t k = d; k < d + 3; ++k) EXPECT_EQ(P[k], 7.0);
+  // the four-index densities by their last occupied index
+  corr_cid_density_records("PKtest", "PJtest", "POtest", "Ttest", c0sq, no, nv);
+  const int64_t ov = no * nv;
+  const std::vector<double> PK = scf_test::get("PKtest", nt), PJ = scf_test::get("PJtest", nt),
+                            PO = scf_test::get("POtest", int64_t{no} * no * no * no);
+  for (const char* name : {"POtest", "PJtest", "PKtest"}) rec_free(name);
+  double size = 0;
+  for (int j = 0; j < no; ++j)
+    for (int64_t r = 0; r < ov; ++r)
+      for (int b = 0; b < nv; ++b) {
+        EXPECT_NEAR(PK[(j * ov + r) * nv + b], dens.dK[r * ov + j * nv + b], 1e-13);
+        EXPECT_NEAR(PJ[(j * ov + r) * nv + b], dens.dJ[r * ov + j * nv + b], 1e-13);
+        size += std::fabs(dens.dK[r * ov + j * nv + b]) + std::fabs(dens.dJ[r * ov + j * nv + b]);
+      }
+  for (int j = 0; j < no; ++j)
+    for (int64_t r = 0; r < int64_t{no} * no * no; ++r) EXPECT_NEAR(PO[j * no * no * no + r], dens.dO[r * no + j], 1e-13);
+  EXPECT_GT(size, 1e-2);
   // one amplitude T(a j, b i) = S = 0.3 with a = 1, b = 2, j = 0, i = 2
   std::vector<double> one(nt, 0.0);
   one[((int64_t{2} * no + 0) * nv + 2) * nv + 1] = 0.3;
