@@ -4,6 +4,9 @@
 // integrals (no (vv|vv) block is stored); closed shells with DIIS over four
 // iterations, and for closed-shell CID_OLD the relaxed densities of its
 // analytic gradient; unrestricted references in spin orbitals (below).
+// The closed-shell programs run on the distributed doubles records of
+// doubles_records.h; the whole-array forms here serve OCID, OMP2, the
+// unrestricted path and the checks.
 //
 // Amplitudes t(i,j,a,b) pair virtual a with occupied i and virtual b with
 // occupied j (both spatial, counted from the start of their class); arrays

@@ -573,14 +573,15 @@ void corr_cid_density_records(const char* PK, const char* PJ, const char* PO, co
   corr_doubles_size_record(PK, no, nv, 1);
   corr_doubles_size_record(PJ, no, nv, 1);
   corr_doubles_size_record(PO, no, no, 1);
-  Work w(5 * B + 2 * vv + oo);
+  Work w(7 * B + vv + oo);
   double* accK = w.take(B);
   double* accJ = w.take(B);
   double* tb = w.take(B);
   double* tm = w.take(B);
   double* Sj = w.take(B);
+  double* Ut = w.take(B);
+  double* Tt = w.take(B);
   double* Sp = w.take(vv);
-  double* U = w.take(vv);
   double* M = w.take(oo);
   // S'_ij = c0^2 (2 T_ij - T_ij^T) from block j: T_ij = T_ji^T
   auto pair_from_outer = [&](const double* tj, int32_t i, double* out) {
@@ -603,13 +604,17 @@ void corr_cid_density_records(const char* PK, const char* PJ, const char* PO, co
       const double* tk = block_view(T, rv.byte(k), B, tb);
       std::memcpy(Sp, tk + j * vv, sizeof(double) * vv);
       vec_add_transposed(Sp, tk + j * vv, 2 * c0sq, -c0sq, nv);
+      // all i at once: rows (i a) of U_ki^T and of T_ki^T, then T_k itself
       for (int32_t i = 0; i < no; ++i) {
-        std::memcpy(U, tk + i * vv, sizeof(double) * vv);
-        vec_add_transposed(U, tk + i * vv, 2.0, -1.0, nv);
-        corr_multiply(U, Sp, accK + i * vv, nv, nv, nv, 1, -1, 2.0, 1.0);
-        corr_multiply(tk + i * vv, Sp, accJ + i * vv, nv, nv, nv, 1, -1, -2.0, 1.0);
-        corr_multiply(tk + i * vv, Sp, accJ + i * vv, nv, nv, nv, -1, 1, -2.0, 1.0);
+        double* u = Ut + i * vv;
+        double* x = Tt + i * vv;
+        std::memcpy(u, tk + i * vv, sizeof(double) * vv);
+        vec_add_transposed(u, tk + i * vv, -1.0, 2.0, nv);
+        vec_add_transposed(x, tk + i * vv, 0.0, 1.0, nv);
       }
+      corr_multiply(Ut, Sp, accK, int64_t{no} * nv, nv, nv, -1, -1, 2.0, 1.0);
+      corr_multiply(Tt, Sp, accJ, int64_t{no} * nv, nv, nv, -1, -1, -2.0, 1.0);
+      corr_multiply(tk, Sp, accJ, int64_t{no} * nv, nv, nv, -1, 1, -2.0, 1.0);
     }
     finish_block(PK, rv, j, accK);
     finish_block(PJ, rv, j, accJ);

@@ -184,6 +184,23 @@ void BM_CidOldDensities(benchmark::State& state) {
 }
 BENCHMARK(BM_CidOldDensities)->Unit(benchmark::kMillisecond);
 
+// The same densities on the records: the one-particle blocks and the
+// four-index densities by last occupied index.
+void BM_CidRecordDensities(benchmark::State& state) {
+  const Trimer& T = trimer();
+  corr_doubles_size_record("Tbench", T.no, T.nv, 1);
+  rec_write("Tbench", 0, T.t.data(), 8 * int64_t(T.t.size()));
+  rec_allocate("Dbench", 8 * int64_t{T.n} * (T.n + 1) / 2);
+  for (auto _ : state) {
+    corr_doubles_density_blocks("Tbench", "Tbench", "Dbench", T.nc, T.no, T.nv);
+    corr_cid_density_records("PKbench", "PJbench", "PObench", "Tbench", 0.95, T.no, T.nv);
+    for (const char* name : {"PObench", "PJbench", "PKbench"}) rec_free(name);
+  }
+  rec_free("Dbench");
+  rec_free("Tbench");
+}
+BENCHMARK(BM_CidRecordDensities)->Unit(benchmark::kMillisecond);
+
 // The (nn|no) record is rewritten with the three-index density each pass
 // (the work does not depend on the values).
 void BM_CidOldLagrangian(benchmark::State& state) {
