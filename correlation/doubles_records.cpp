@@ -17,6 +17,7 @@
 #include "correlation/doubles_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -86,10 +87,12 @@ class Work {
   int64_t used_ = 0;
 };
 
-// Block i of a record: read in place where the store is held in memory,
-// otherwise copied into `buffer`.
+// Block i of a record: read in place where the store is held in memory and
+// the block starts on a double boundary (records follow one another at any
+// byte offset), otherwise copied into `buffer`.
 const double* block_view(const char* name, int64_t byte, int64_t doubles, double* buffer) {
-  if (const void* p = rec_view(name, byte, 8 * doubles)) return static_cast<const double*>(p);
+  const void* p = rec_view(name, byte, 8 * doubles);
+  if (p != nullptr && reinterpret_cast<uintptr_t>(p) % alignof(double) == 0) return static_cast<const double*>(p);
   rec_read(name, byte, buffer, 8 * doubles);
   return buffer;
 }
