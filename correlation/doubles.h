@@ -4,6 +4,9 @@
 // integrals (no (vv|vv) block is stored); closed shells with DIIS over four
 // iterations, and for closed-shell CID_OLD the relaxed densities of its
 // analytic gradient; unrestricted references in spin orbitals (below).
+// The closed-shell programs run on the distributed doubles records of
+// doubles_records.h; the whole-array forms here serve OCID, OMP2, the
+// unrestricted path and the checks.
 //
 // Amplitudes t(i,j,a,b) pair virtual a with occupied i and virtual b with
 // occupied j (both spatial, counted from the start of their class); arrays
@@ -35,6 +38,9 @@ ClosedDoublesIntegrals corr_doubles_closed_integrals(const char* nono, const cha
 
 // Same-spin and opposite-spin parts of the dot of two amplitude arrays.
 void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv, double* same, double* opposite);
+// The raw sums of the dots over `matrices` nv x nv matrices, added to *s
+// (sum X (Y - Y^T)) and *o (sum X Y).
+void corr_doubles_dot_sums(const double* X, const double* Y, int64_t matrices, int32_t nv, double* s, double* o);
 
 // The connected coupled-cluster doubles residual G(t) = (ia|jb) + D t +
 // ladders + rings + quadratic terms, D = e_a + e_b - e_i - e_j (canonical
@@ -135,6 +141,9 @@ void corr_cid_closed_densities(ClosedDoublesDensities* out, const double* t, dou
 // writes A_ij = Cv^T t_ij Cv, Cv the nv virtual orbitals (rows of n).
 void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const double* Cv, int32_t no, int32_t nv,
                                       int32_t n);
+// The same from the local blocks of the amplitude record T (doubles_records.h).
+void corr_doubles_write_pair_matrices(const char* pairs, const char* T, const double* Cv, int32_t no, int32_t nv,
+                                      int32_t n);
 // Collective. The master's Lagrangian record Y (n x n, row = orbital,
 // column = basis function) := the derivative of the densities' energy with
 // respect to the orbitals through the (nn|no) record `nnno` of the
@@ -143,17 +152,25 @@ void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const 
 // contraction with it gives that energy. C: all n orbitals.
 void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDoublesDensities& d, const double* C,
                                 int32_t nc, int32_t no, int32_t n);
+// The same from the densities' records by last occupied index
+// (corr_cid_density_records, doubles_records.h).
+void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const char* PK, const char* PJ, const char* PO,
+                                const double* C, int32_t nc, int32_t no, int32_t n);
 // Collective. Adds to the virtual rows of the master's Y the orbital
 // derivative of the ladder energy c0^2 <t|V(t)> from the pair matrices of t
 // (`pairs`, corr_doubles_write_pair_matrices) over the stored list.
 void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const double* t,
                                        double c0sq, const double* C, int32_t nc, int32_t no, int32_t n);
-// Collective, after a converged closed-shell CID: writes one spin's
-// correlation density into out.Da, forms the orbital Lagrangian (the
+// The same with t read from the local blocks of the amplitude record T.
+void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const char* T,
+                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n);
+// Collective, after a converged closed-shell CID with the amplitudes in
+// the doubles record T and one spin's correlation density already in
+// out.Da (corr_doubles_density_blocks): forms the orbital Lagrangian (the
 // (nn|no) record `nnno` is overwritten with the three-index density), runs
 // the orbital response (relaxed out.Da, out.D, out.W) and, with `gradient`,
 // turns the stored list into the two-particle density over basis functions.
-void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const double* t,
+void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* T,
                              double c0sq, const double* C, int32_t nc, int32_t no, int32_t n, double threshold,
                              const CidDensityRecords& out, int32_t gradient);
 
@@ -171,6 +188,8 @@ void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int3
 // The second-order block "E2aa = ... T2 = ..." from the energy parts and
 // squared norms of the blocks aa, bb, ab (master prints).
 void corr_doubles_print_second_order(const double* E, const double* N);
+// The master's " Iteration %2d:" line of each pass.
+void corr_doubles_print_iteration_heading(int32_t iteration);
 // One iteration block "Eaa = ... G   = ..." from the energy parts, squared
 // amplitude and residual norms of the blocks aa, bb, ab and the estimate.
 void corr_doubles_print_iteration(const double* E, const double* N, const double* Z, double estimate);

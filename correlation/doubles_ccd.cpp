@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "correlation/doubles.h"
+#include "correlation/doubles_records.h"
 #include "correlation/list_kernels.h"
 #include "correlation/transform.h"
 #include "linalg/diis.h"
@@ -86,19 +87,29 @@ void corr_doubles_print_iteration(const double* E, const double* N, const double
   std::fflush(stdout);
 }
 
-void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv, double* same, double* opposite) {
-  double s = 0, o = 0;
-  for (int32_t ij = 0; ij < no * no; ++ij) {
-    const double* x = X + int64_t{ij} * nv * nv;
-    const double* y = Y + int64_t{ij} * nv * nv;
+void corr_doubles_dot_sums(const double* X, const double* Y, int64_t matrices, int32_t nv, double* s, double* o) {
+  for (int64_t ij = 0; ij < matrices; ++ij) {
+    const double* x = X + ij * nv * nv;
+    const double* y = Y + ij * nv * nv;
     for (int32_t a = 0; a < nv; ++a)
       for (int32_t b = 0; b < nv; ++b) {
-        o += x[a * nv + b] * y[a * nv + b];
-        s += x[a * nv + b] * (y[a * nv + b] - y[b * nv + a]);
+        *o += x[a * nv + b] * y[a * nv + b];
+        *s += x[a * nv + b] * (y[a * nv + b] - y[b * nv + a]);
       }
   }
+}
+
+void corr_doubles_dots(const double* X, const double* Y, int32_t no, int32_t nv, double* same, double* opposite) {
+  double s = 0, o = 0;
+  corr_doubles_dot_sums(X, Y, int64_t{no} * no, nv, &s, &o);
   *same = 0.5 * s;
   *opposite = o;
+}
+
+void corr_doubles_print_iteration_heading(int32_t iteration) {
+  if (!run_state.master) return;
+  std::printf(" Iteration %2d:\n", iteration);
+  std::fflush(stdout);
 }
 
 void corr_ccd_closed_qoo(double* Qoo, const double* t, const ClosedDoublesIntegrals& I) {
@@ -412,7 +423,12 @@ DoublesSolve corr_doubles_closed_solve(double* T, const double* R, const double*
 
 namespace {
 
-// The closed-shell doubles iteration of CCD_OLD (coupled) and CID_OLD (not).
+// The closed-shell doubles iteration of CCD_OLD (coupled) and CID_OLD (not)
+// on distributed doubles records: every four-index quantity is held by
+// outer occupied index over the nodes, the residual is built term by term
+// from the record kernels, the DIIS histories are records of four slots.
+// The master alone prints, forms the estimate and the DIIS weights; the
+// scalars the kernels need are broadcast.
 void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, double* energy, double* correlation,
                             int32_t nc, int32_t no, int32_t n, int32_t max_iterations, double threshold,
                             bool coupled, const CidDensityRecords* densities = nullptr, int32_t gradient = 0) {
@@ -450,47 +466,143 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
       run_fatal_stop_printf("%s: vanishing orbital-energy denominator (occupied %d, first virtual)\n", method,
                             nc + i + 1);
 
+  if (coupled && run_state.master) {
+    rec_allocate("Qoopp", 8 * int64_t{no} * no);
+    rec_allocate("Qvvpp", 8 * int64_t{nv} * nv);
+  }
+  corr_doubles_size_record("Roooopq", no, no, 1);
+  corr_doubles_size_record("Rvovopq", no, nv, 1);
+  corr_doubles_size_record("Rvvoopq", no, nv, 1);
+  corr_doubles_size_record("Tvovopq", no, nv, 1);
+  if (coupled) {
+    corr_doubles_size_record("Qoooopq", no, no, 1);
+    corr_doubles_size_record("Qvovopp", no, nv, 1);
+    corr_doubles_size_record("Qvovop", no, nv, 1);
+  }
+  corr_doubles_size_record("Gvovopq", no, nv, 1);
   corr_transform_first_index("Rnnnop", list, Ca, n, nc, no);
   corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", Ca, n, nc, no);
-  const ClosedDoublesIntegrals I = corr_doubles_closed_integrals("Rnonopq", "Rnnoopq", C.data(), nc, no, n);
+  corr_doubles_integral_blocks("Rvovopq", "Rvvoopq", "Roooopq", "Rnonopq", "Rnnoopq", Ca, n, nc, no, nv);
   rec_free("Rnnoopq");
   rec_free("Rnonopq");
   // the relaxed densities need the (nn|no) integrals once more
   if (densities == nullptr) rec_free("Rnnnop");
 
-  auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * no + j) * nv + a) * nv + b; };
-  Vec R(nt), D(nt), T(nt);
-  for (int32_t i = 0; i < no; ++i)
-    for (int32_t j = 0; j < no; ++j)
-      for (int32_t a = 0; a < nv; ++a)
-        for (int32_t b = 0; b < nv; ++b) {
-          const int64_t p = at(i, j, a, b);
-          R[p] = I.K[int64_t{i * nv + a} * no * nv + j * nv + b];
-          D[p] = ev[a] + ev[b] - eo[i] - eo[j];
-          T[p] = -R[p] / D[p];
-        }
-  double s = 0, o = 0, ns = 0, nso = 0;
-  corr_doubles_dots(R.data(), T.data(), no, nv, &s, &o);
-  corr_doubles_dots(T.data(), T.data(), no, nv, &ns, &nso);
+  // first-order amplitudes T = -R / D
+  corr_doubles_apply_denominator("Tvovopq", "Rvovopq", ea, 0.0, -1.0, nc, no, nv, -1);
   {
+    double s = 0, o = 0, ns = 0, nso = 0;
+    corr_doubles_record_dots("Rvovopq", "Tvovopq", &s, &o, 0, 0, no, nv);
+    corr_doubles_record_dots("Tvovopq", "Tvovopq", &ns, &nso, 0, 0, no, nv);
     const double Eb[3] = {s, s, o}, Nb[3] = {ns, ns, nso};
     corr_doubles_print_second_order(Eb, Nb);
   }
+  corr_doubles_size_record("TpqK", no, nv, 4);
+  corr_doubles_size_record("GpqK", no, nv, 4);
+  double B[10] = {0}, w[4] = {0};
+  int32_t slot = 0, m = 0;
 
-  const double* Cv = C.data() + int64_t{nc + no} * n;
-  const DoublesSolve r = corr_doubles_closed_solve(
-      T.data(), R.data(), D.data(), I, eo, ev,
-      [&](double* V, const double* t) { corr_doubles_ladder_virtual_direct(V, t, list, Cv, no, nv, n); }, coupled,
-      method, " Iteration", max_iterations, threshold);
-  const double E_it = r.energy, Nlast = r.norm;
-  const int32_t converged = r.converged;
+  double E_it = 0, Nlast = 0;
+  int32_t converged = 0;
+  for (int32_t it = 0; it < max_iterations; ++it) {
+    corr_doubles_print_iteration_heading(it);
+    tim_section(kResidualTimer, '-');
+    corr_doubles_record_axpby("Gvovopq", "Rvovopq", 0.0, 1.0, 0, 0, no, nv, 0);
+    corr_doubles_apply_denominator("Gvovopq", "Tvovopq", ea, 1.0, 1.0, nc, no, nv, 1);
+    corr_doubles_ladder_occupied("Gvovopq", "Tvovopq", "Roooopq", no, nv);
+    corr_doubles_ring("Gvovopq", "Tvovopq", "Rvvoopq", "Rvovopq", no, nv);
+    tim_section(kResidualTimer, '+');
+    tim_section(kLadderTimer, '-');
+    corr_doubles_ladder_virtual_direct("Gvovopq", "Tvovopq", list, Ca, "Anonopq", "Fnn", nc, no, nv, n);
+    tim_section(kLadderTimer, '+');
+    tim_section(kResidualTimer, '-');
+    corr_doubles_complete_pairs("Gvovopq", no, nv);
+    if (coupled) {
+      // the quadratic terms, with the unlinked product E(T) T of the
+      // unnormalised equations
+      corr_ccd_build_q_oooo("Qoooopq", "Rvovopq", "Tvovopq", no, nv);
+      corr_ccd_build_q_vovo("Rvovopq", "Tvovopq", "Qvovopp", "Qvovop", "Qoopp", "Qvvpp", no, nv);
+      corr_ccd_add_q_oooo("Gvovopq", "Tvovopq", "Qoooopq", no, nv);
+      corr_ccd_add_q_vovo("Gvovopq", "Tvovopq", "Qvovopp", "Qvovop", "Qoopp", "Qvvpp", no, nv);
+    }
+    double Es = 0, Eo = 0, Ns = 0, No_ = 0, Hs = 0, Ho = 0, Zs = 0, Zo = 0;
+    corr_doubles_record_dots("Tvovopq", "Tvovopq", &Ns, &No_, 0, 0, no, nv);
+    corr_doubles_record_dots("Rvovopq", "Tvovopq", &Es, &Eo, 0, 0, no, nv);
+    corr_doubles_record_dots("Gvovopq", "Tvovopq", &Hs, &Ho, 0, 0, no, nv);
+    const double Nt = 2 * Ns + No_;
+    Nlast = Nt;
+    E_it = (2 * Es + Eo + 2 * Hs + Ho) / (1 + Nt);
+    corr_doubles_record_axpby("Gvovopq", "Tvovopq", 1.0, -E_it, 0, 0, no, nv, 0);
+    corr_doubles_record_dots("Gvovopq", "Gvovopq", &Zs, &Zo, 0, 0, no, nv);
+    double g[3] = {std::sqrt(2 * Zs + Zo), E_it, Nlast};
+    {
+      const double Eb[3] = {Es, Es, Eo}, Nb[3] = {Ns, Ns, No_}, Zb[3] = {Zs, Zs, Zo};
+      corr_doubles_print_iteration(Eb, Nb, Zb, E_it);
+    }
+    if (run_state.nodes > 1) msg_transfer(g, 3, 2, 0, 'b');
+    E_it = g[1];
+    Nlast = g[2];
+    tim_section(kResidualTimer, '+');
+    converged = corr_doubles_converged(g[0], E_it, threshold, method, it);
+    if (converged || it == max_iterations - 1) break;
+    // DIIS over at most four stored iterations: one new row of the residual
+    // overlaps, older elements stay.
+    corr_doubles_record_axpby("TpqK", "Tvovopq", 0.0, 1.0, slot, 0, no, nv, 0);
+    corr_doubles_record_axpby("GpqK", "Gvovopq", 0.0, 1.0, slot, 0, no, nv, 0);
+    m = std::min(m + 1, 4);
+    for (int32_t j = 0; j < m; ++j) {
+      double bs = 0, bo = 0;
+      corr_doubles_record_dots("GpqK", "GpqK", &bs, &bo, j, slot, no, nv);
+      const int32_t r = std::max(j, slot), c = std::min(j, slot);
+      B[r * (r + 1) / 2 + c] = 2 * bs + bo;
+    }
+    const int32_t written = slot;
+    slot = (slot + 1) % 4;
+    if (run_state.master) la_diis_coefficients(B, w, m);
+    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
+    if (!coupled && run_state.master) {
+      // newest first: the slot just written, then back round the ring
+      std::printf(" diis:");
+      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((written - k) % m + m) % m]);
+      std::printf("\n");
+    }
+    for (int32_t j = 0; j < m; ++j) {
+      const double c = j == 0 ? 0.0 : 1.0;
+      corr_doubles_record_axpby("Tvovopq", "TpqK", c, w[j], 0, j, no, nv, 0);
+      corr_doubles_record_axpby("Gvovopq", "GpqK", c, w[j], 0, j, no, nv, 0);
+    }
+    corr_doubles_apply_denominator("Tvovopq", "Gvovopq", ea, 1.0, -1.0, nc, no, nv, -1);
+  }
   corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(kLadderTimer, 'r');
   tim_section(kResidualTimer, 'r');
+  rec_free("GpqK");
+  rec_free("TpqK");
   if (densities != nullptr) {
-    corr_cid_closed_relaxed(list, Ca, ea, "Rnnnop", T.data(), 1.0 / (1.0 + Nlast), C.data(), nc, no, n, threshold,
+    // one spin's correlation density from S = c0^2 T and T, then the
+    // Lagrangian, the response and the two-particle density
+    const double c0sq = 1.0 / (1.0 + Nlast);
+    corr_doubles_size_record("Svovopq", no, nv, 1);
+    corr_doubles_record_axpby("Svovopq", "Tvovopq", 0.0, c0sq, 0, 0, no, nv, 0);
+    corr_doubles_density_blocks("Svovopq", "Tvovopq", densities->Da, nc, no, nv);
+    rec_free("Svovopq");
+    corr_cid_closed_relaxed(list, Ca, ea, "Rnnnop", "Tvovopq", c0sq, C.data(), nc, no, n, threshold,
                             *densities, gradient);
     rec_free("Rnnnop");
+  }
+  rec_free("Gvovopq");
+  if (coupled) {
+    rec_free("Qvovop");
+    rec_free("Qvovopp");
+    rec_free("Qoooopq");
+  }
+  rec_free("Tvovopq");
+  rec_free("Rvvoopq");
+  rec_free("Rvovopq");
+  rec_free("Roooopq");
+  if (coupled && run_state.master) {
+    rec_free("Qvvpp");
+    rec_free("Qoopp");
   }
   tim_section(timer, '+');
   tim_section(timer, 'r');

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "correlation/doubles.h"
+#include "correlation/doubles_records.h"
 #include "correlation/list_kernels.h"
 #include "correlation/mp2.h"
 #include "correlation/products.h"
@@ -96,17 +97,36 @@ void corr_cid_closed_densities(ClosedDoublesDensities* out, const double* t, dou
   }
 }
 
-void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const double* Cv, int32_t no, int32_t nv,
-                                      int32_t n) {
+namespace {
+
+// The local amplitude matrices t_ij (nv x nv, row a) of the outer i of
+// this node: from a whole array, or read from block i of a doubles record.
+struct ArrayPairs {
+  const double* t;
+  int32_t no, nv;
+  const double* get(int32_t i, int32_t j, double*) const { return t + (int64_t{i} * no + j) * nv * nv; }
+};
+struct RecordPairs {
+  const char* T;
+  int32_t no, nv;
+  const double* get(int32_t i, int32_t j, double* buffer) const {
+    const int64_t vv = int64_t{nv} * nv;
+    rec_read(T, 8 * ((i / run_state.nodes) * int64_t{no} + j) * vv, buffer, 8 * vv);
+    return buffer;
+  }
+};
+
+template <class Pairs>
+void write_pair_matrices(const char* pairs, const Pairs& t, const double* Cv, int32_t no, int32_t nv, int32_t n) {
   const int64_t NN = int64_t{n} * n;
   rec_allocate(pairs, 8 * corr_local_count(no) * no * NN);
-  Vec X(NN), half(int64_t{nv} * n);
+  Vec X(NN), half(int64_t{nv} * n), tb(int64_t{nv} * nv);
   int64_t local = 0;
   for (int32_t i = 0; i < no; ++i) {
     if (i % run_state.nodes != run_state.node) continue;
     for (int32_t j = 0; j < no; ++j) {
       // X_ij(mu, sig) = sum_ef Cv(e, mu) t(i,j,e,f) Cv(f, sig)
-      const double* tij = t + (int64_t{i} * no + j) * nv * nv;
+      const double* tij = t.get(i, j, tb.data());
       mul(tij, Cv, half.data(), nv, nv, n, -1, -1, 1.0, 0.0);
       mul(Cv, half.data(), X.data(), n, nv, n, 1, -1, 1.0, 0.0);
       rec_write(pairs, 8 * (local * no + j) * NN, X.data(), 8 * NN);
@@ -115,19 +135,33 @@ void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const 
   }
 }
 
+}  // namespace
+
+void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const double* Cv, int32_t no, int32_t nv,
+                                      int32_t n) {
+  write_pair_matrices(pairs, ArrayPairs{t, no, nv}, Cv, no, nv, n);
+}
+
+void corr_doubles_write_pair_matrices(const char* pairs, const char* T, const double* Cv, int32_t no, int32_t nv,
+                                      int32_t n) {
+  write_pair_matrices(pairs, RecordPairs{T, no, nv}, Cv, no, nv, n);
+}
+
 namespace {
 
 // Gamma_j(p,q,r) over the correlated orbitals (occupied first, then
-// virtual; na = no + nv), symmetric in p and q, for occupied j.
-void fill_gamma(double* G, const ClosedDoublesDensities& d, int32_t j, int32_t no, int32_t nv) {
-  const int32_t na = no + nv, ov = no * nv;
+// virtual; na = no + nv), symmetric in p and q, for occupied j, from the
+// densities' blocks of last index j: K[(i a) b] = dK[(i a),(j b)],
+// J[(m e) b] = dJ[(m e),(j b)], O[(m i) n] = dO(m, i, n, j).
+void fill_gamma(double* G, const double* K, const double* J, const double* O, int32_t no, int32_t nv) {
+  const int32_t na = no + nv;
   auto g = [&](int32_t p, int32_t q, int32_t r) -> double& { return G[(int64_t{p} * na + q) * na + r]; };
   for (int64_t x = 0; x < int64_t{na} * na * na; ++x) G[x] = 0.0;
   // (ia|jb) = (ai|bj)
   for (int32_t i = 0; i < no; ++i)
     for (int32_t a = 0; a < nv; ++a)
       for (int32_t b = 0; b < nv; ++b) {
-        const double v = 0.5 * d.dK[int64_t{i * nv + a} * ov + j * nv + b];
+        const double v = 0.5 * K[int64_t{i * nv + a} * nv + b];
         g(no + a, i, no + b) += v;
         g(i, no + a, no + b) += v;
       }
@@ -135,7 +169,7 @@ void fill_gamma(double* G, const ClosedDoublesDensities& d, int32_t j, int32_t n
   for (int32_t m = 0; m < no; ++m)
     for (int32_t e = 0; e < nv; ++e)
       for (int32_t b = 0; b < nv; ++b) {
-        const double v = 0.5 * d.dJ[int64_t{m * nv + e} * ov + j * nv + b];
+        const double v = 0.5 * J[int64_t{m * nv + e} * nv + b];
         g(no + b, no + e, m) += v;
         g(no + e, no + b, m) += v;
       }
@@ -143,27 +177,29 @@ void fill_gamma(double* G, const ClosedDoublesDensities& d, int32_t j, int32_t n
   for (int32_t m = 0; m < no; ++m)
     for (int32_t i = 0; i < no; ++i)
       for (int32_t n = 0; n < no; ++n) {
-        const double v = 0.5 * d.dO[((int64_t{m} * no + i) * no + n) * no + j];
+        const double v = 0.5 * O[(int64_t{m} * no + i) * no + n];
         g(m, i, n) += v;
         g(i, m, n) += v;
       }
 }
 
-}  // namespace
-
-void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDoublesDensities& d, const double* C,
-                                int32_t nc, int32_t no, int32_t n) {
+// The Lagrangian of the classes with an occupied index through the (nn|no)
+// record, the blocks of the local occupied j given by `blocks(j, K, J, O)`.
+template <class Blocks>
+void lagrangian_through_nnno(const char* nnno, const char* Y, const Blocks& blocks, const double* C, int32_t nc,
+                             int32_t no, int32_t n) {
   const int32_t nv = n - nc - no, na = no + nv;
   const int64_t N = n, NN = N * N, d3 = N * (N + 1) / 2, a3 = int64_t{na} * na * na;
   const double* Ca = C + int64_t{nc} * n;  // correlated orbitals, rows of n
   Vec Yt(NN, 0.0);
   double* Ya = Yt.data() + int64_t{nc} * n;
   Vec G(a3), Gt(a3), X(int64_t{na} * na * n), H(int64_t{na} * NN), K(int64_t{na} * NN), Rg(NN * N), Rh(NN * N),
-      G3(NN * N), blk(N * d3);
+      G3(NN * N), blk(N * d3), Kj(int64_t{no} * nv * nv), Jj(int64_t{no} * nv * nv), Oj(int64_t{no} * no * no);
   int64_t local = 0;
   for (int32_t j = 0; j < no; ++j) {
     if (j % run_state.nodes != run_state.node) continue;
-    fill_gamma(G.data(), d, j, no, nv);
+    blocks(j, Kj.data(), Jj.data(), Oj.data());
+    fill_gamma(G.data(), Kj.data(), Jj.data(), Oj.data(), no, nv);
     rec_read(nnno, 8 * local * N * d3, blk.data(), 8 * N * d3);
     // Rh[(mu nu)][lam] = Rg[(nu lam)][mu] = (mu nu|lam j)
     for (int64_t lam = 0; lam < N; ++lam) {
@@ -204,14 +240,50 @@ void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDou
   if (run_state.master) rec_write(Y, 0, Yt.data(), 8 * NN);
 }
 
-void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const double* t,
-                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n) {
+}  // namespace
+
+void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDoublesDensities& d, const double* C,
+                                int32_t nc, int32_t no, int32_t n) {
+  const int32_t nv = n - nc - no, ov = no * nv;
+  lagrangian_through_nnno(
+      nnno, Y,
+      [&](int32_t j, double* K, double* J, double* O) {
+        for (int64_t r = 0; r < ov; ++r)
+          for (int32_t b = 0; b < nv; ++b) {
+            K[r * nv + b] = d.dK[r * ov + j * nv + b];
+            J[r * nv + b] = d.dJ[r * ov + j * nv + b];
+          }
+        for (int64_t r = 0; r < int64_t{no} * no * no; ++r) O[r] = d.dO[r * no + j];
+      },
+      C, nc, no, n);
+}
+
+void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const char* PK, const char* PJ, const char* PO,
+                                const double* C, int32_t nc, int32_t no, int32_t n) {
+  const int32_t nv = n - nc - no;
+  const int64_t kv = int64_t{no} * nv * nv, ko = int64_t{no} * no * no;
+  lagrangian_through_nnno(
+      nnno, Y,
+      [&](int32_t j, double* K, double* J, double* O) {
+        const int64_t local = j / run_state.nodes;
+        rec_read(PK, 8 * local * kv, K, 8 * kv);
+        rec_read(PJ, 8 * local * kv, J, 8 * kv);
+        rec_read(PO, 8 * local * ko, O, 8 * ko);
+      },
+      C, nc, no, n);
+}
+
+namespace {
+
+template <class Pairs>
+void ladder_lagrangian(const char* pairs, const char* list, const char* Y, const Pairs& t, double c0sq,
+                       const double* C, int32_t nc, int32_t no, int32_t n) {
   const int32_t nv = n - nc - no;
   const int64_t N = n, NN = N * N, vv = int64_t{nv} * nv;
   const double* Cv = C + int64_t{nc + no} * n;
   rec_allocate("Fnn", 8 * corr_local_count(no) * no * NN);
   ten_ao_pair_exchange_contract("Fnn", pairs, list, no, no, 1);
-  Vec Yv(int64_t{nv} * N, 0.0), F(NN), FC(N * nv), S(vv);
+  Vec Yv(int64_t{nv} * N, 0.0), F(NN), FC(N * nv), S(vv), tb(vv);
   int64_t local = 0;
   for (int32_t i = 0; i < no; ++i) {
     if (i % run_state.nodes != run_state.node) continue;
@@ -219,7 +291,7 @@ void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, cons
       // Y(a, mu) += 4 sum_b S~_ij(a,b) (F_ij Cv^T)(mu, b): the outer and the
       // inner orbitals of the ladder and the pairs (i,j), (j,i) alike.
       rec_read("Fnn", 8 * (local * no + j) * NN, F.data(), 8 * NN);
-      const double* tij = t + (int64_t{i} * no + j) * vv;
+      const double* tij = t.get(i, j, tb.data());
       for (int32_t a = 0; a < nv; ++a)
         for (int32_t b = 0; b < nv; ++b) S[a * nv + b] = c0sq * (2 * tij[a * nv + b] - tij[b * nv + a]);
       mul(F.data(), Cv, FC.data(), N, N, nv, -1, 1, 1.0, 0.0);
@@ -237,7 +309,19 @@ void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, cons
   }
 }
 
-void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const double* t,
+}  // namespace
+
+void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const double* t,
+                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n) {
+  ladder_lagrangian(pairs, list, Y, ArrayPairs{t, no, n - nc - no}, c0sq, C, nc, no, n);
+}
+
+void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const char* T,
+                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n) {
+  ladder_lagrangian(pairs, list, Y, RecordPairs{T, no, n - nc - no}, c0sq, C, nc, no, n);
+}
+
+void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* T,
                              double c0sq, const double* C, int32_t nc, int32_t no, int32_t n, double threshold,
                              const CidDensityRecords& out, int32_t gradient) {
   const int32_t nv = n - nc - no;
@@ -247,26 +331,17 @@ void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, c
     rec_allocate("Woop", 8 * d);
     rec_allocate("D0p", 8 * d);
   }
-  ClosedDoublesDensities dens;
-  corr_cid_closed_densities(&dens, t, c0sq, no, nv);
-  // one spin's correlation density over the orbitals (occupied and virtual
-  // blocks; the response adds the rest)
-  if (run_state.master) {
-    Vec P(d, 0.0);
-    auto put = [&](int64_t p, int64_t q, double v) { P[p * (p + 1) / 2 + q] = v; };
-    for (int32_t i = 0; i < no; ++i)
-      for (int32_t k = 0; k <= i; ++k) put(nc + i, nc + k, dens.Poo[int64_t{i} * no + k]);
-    for (int32_t a = 0; a < nv; ++a)
-      for (int32_t c = 0; c <= a; ++c) put(nc + no + a, nc + no + c, dens.Pvv[int64_t{a} * nv + c]);
-    rec_write(out.Da, 0, P.data(), 8 * d);
-  }
   // Lagrangian of the total energy: the classes with an occupied index,
   // then the rows of the occupied index itself, then the ladder; halved to
   // one spin's.
-  corr_cid_closed_lagrangian(nnno, "Ynop", dens, C, nc, no, n);
+  corr_cid_density_records("cid.PK", "cid.PJ", "cid.PO", T, c0sq, no, nv);
+  corr_cid_closed_lagrangian(nnno, "Ynop", "cid.PK", "cid.PJ", "cid.PO", C, nc, no, n);
+  rec_free("cid.PO");
+  rec_free("cid.PJ");
+  rec_free("cid.PK");
   ten_ao_contract_nnno(nnno, list, "Ynop", n, nc, no);
-  corr_doubles_write_pair_matrices("Anonopq", t, C + int64_t{nc + no} * n, no, nv, n);
-  corr_cid_closed_ladder_lagrangian("Anonopq", list, "Ynop", t, c0sq, C, nc, no, n);
+  corr_doubles_write_pair_matrices("Anonopq", T, C + int64_t{nc + no} * n, no, nv, n);
+  corr_cid_closed_ladder_lagrangian("Anonopq", list, "Ynop", T, c0sq, C, nc, no, n);
   if (run_state.master) {
     Vec Yt(NN);
     rec_read("Ynop", 0, Yt.data(), 8 * NN);

@@ -359,10 +359,7 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
   double E_it = 0, Nlast = 0;
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
-    if (run_state.master) {
-      std::printf(" Iteration %2d:\n", it);
-      std::fflush(stdout);
-    }
+    corr_doubles_print_iteration_heading(it);
     tim_section(ladder_timer, '-');
     ladder_virtual_direct_spin(L.data(), T.data(), list, I, Cva, Cvb, nva, n);
     tim_section(ladder_timer, '+');

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "correlation/doubles.h"
+#include "correlation/doubles_records.h"
 #include "correlation/ocid.h"
 #include "correlation/omp2.h"
 #include "correlation/transform.h"
@@ -56,6 +57,8 @@ const Trimer& trimer() {
   static bool done = false;
   if (done) return T;
   done = true;
+  // room for the doubles records of the record benchmarks beside the list
+  basis_test::store_megabytes() = 256;
   static gradient_test::System s;
   s.load(water_trimer(), 1, "cc-pvdz.bas");
   s.scf(15, 15, 1);
@@ -110,6 +113,67 @@ void BM_DoublesOldResidual(benchmark::State& state) {
 }
 BENCHMARK(BM_DoublesOldResidual)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The same residual on the distributed doubles records (one node): the
+// integral blocks taken from the in-memory arrays, then per pass G = R + D T,
+// the occupied ladder, the rings and (1) the quadratic terms.
+void BM_DoublesRecordResidual(benchmark::State& state) {
+  const Trimer& T = trimer();
+  const int32_t no = T.no, nv = T.nv, ov = no * nv;
+  const bool coupled = state.range(0) != 0;
+  std::vector<double> vovo, vvoo, oooo;
+  for (int32_t i = 0; i < no; ++i)
+    for (int32_t j = 0; j < no; ++j) {
+      for (int32_t b = 0; b < nv; ++b)
+        for (int32_t a = 0; a < nv; ++a) {
+          vovo.push_back(T.I.K[int64_t{j * nv + a} * ov + i * nv + b]);
+          vvoo.push_back(T.I.J[int64_t{j * nv + b} * ov + i * nv + a]);
+        }
+      for (int32_t l = 0; l < no; ++l)
+        for (int32_t k = 0; k < no; ++k) oooo.push_back(T.I.O[((int64_t{k} * no + j) * no + l) * no + i]);
+    }
+  rec_allocate("Qoobench", 8 * int64_t{no} * no);
+  rec_allocate("Qvvbench", 8 * int64_t{nv} * nv);
+  const char* vovo_names[] = {"Rvovobench", "Rvvoobench", "Tbench", "Gbench", "Qvovoppbench", "Qvovopbench"};
+  for (const char* name : vovo_names) corr_doubles_size_record(name, no, nv, 1);
+  corr_doubles_size_record("Roooobench", no, no, 1);
+  corr_doubles_size_record("Qoooobench", no, no, 1);
+  rec_write("Rvovobench", 0, vovo.data(), 8 * int64_t(vovo.size()));
+  rec_write("Rvvoobench", 0, vvoo.data(), 8 * int64_t(vvoo.size()));
+  rec_write("Roooobench", 0, oooo.data(), 8 * int64_t(oooo.size()));
+  rec_write("Tbench", 0, T.t.data(), 8 * int64_t(T.t.size()));
+  for (auto _ : state) {
+    corr_doubles_record_axpby("Gbench", "Rvovobench", 0.0, 1.0, 0, 0, no, nv, 0);
+    corr_doubles_apply_denominator("Gbench", "Tbench", "ea", 1.0, 1.0, T.nc, no, nv, 1);
+    corr_doubles_ladder_occupied("Gbench", "Tbench", "Roooobench", no, nv);
+    corr_doubles_ring("Gbench", "Tbench", "Rvvoobench", "Rvovobench", no, nv);
+    if (!coupled) continue;
+    corr_ccd_build_q_oooo("Qoooobench", "Rvovobench", "Tbench", no, nv);
+    corr_ccd_build_q_vovo("Rvovobench", "Tbench", "Qvovoppbench", "Qvovopbench", "Qoobench", "Qvvbench", no, nv);
+    corr_ccd_add_q_oooo("Gbench", "Tbench", "Qoooobench", no, nv);
+    corr_ccd_add_q_vovo("Gbench", "Tbench", "Qvovoppbench", "Qvovopbench", "Qoobench", "Qvvbench", no, nv);
+  }
+  rec_free("Qoooobench");
+  rec_free("Roooobench");
+  for (int k = 5; k >= 0; --k) rec_free(vovo_names[k]);
+  rec_free("Qvvbench");
+  rec_free("Qoobench");
+}
+BENCHMARK(BM_DoublesRecordResidual)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The particle-particle ladder on the records (pair matrices j <= i,
+// contraction over the stored list, projection back).
+void BM_DoublesRecordLadder(benchmark::State& state) {
+  const Trimer& T = trimer();
+  corr_doubles_size_record("Tbench", T.no, T.nv, 1);
+  corr_doubles_size_record("Gbench", T.no, T.nv, 1);
+  rec_write("Tbench", 0, T.t.data(), 8 * int64_t(T.t.size()));
+  for (auto _ : state)
+    corr_doubles_ladder_virtual_direct("Gbench", "Tbench", "VNNNN", "Ca", "Abench", "Fbench", T.nc, T.no, T.nv, T.n);
+  rec_free("Gbench");
+  rec_free("Tbench");
+}
+BENCHMARK(BM_DoublesRecordLadder)->Unit(benchmark::kMillisecond);
+
 void BM_CidOldDensities(benchmark::State& state) {
   const Trimer& T = trimer();
   ClosedDoublesDensities d;
@@ -119,6 +183,23 @@ void BM_CidOldDensities(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CidOldDensities)->Unit(benchmark::kMillisecond);
+
+// The same densities on the records: the one-particle blocks and the
+// four-index densities by last occupied index.
+void BM_CidRecordDensities(benchmark::State& state) {
+  const Trimer& T = trimer();
+  corr_doubles_size_record("Tbench", T.no, T.nv, 1);
+  rec_write("Tbench", 0, T.t.data(), 8 * int64_t(T.t.size()));
+  rec_allocate("Dbench", 8 * int64_t{T.n} * (T.n + 1) / 2);
+  for (auto _ : state) {
+    corr_doubles_density_blocks("Tbench", "Tbench", "Dbench", T.nc, T.no, T.nv);
+    corr_cid_density_records("PKbench", "PJbench", "PObench", "Tbench", 0.95, T.no, T.nv);
+    for (const char* name : {"PObench", "PJbench", "PKbench"}) rec_free(name);
+  }
+  rec_free("Dbench");
+  rec_free("Tbench");
+}
+BENCHMARK(BM_CidRecordDensities)->Unit(benchmark::kMillisecond);
 
 // The (nn|no) record is rewritten with the three-index density each pass
 // (the work does not depend on the values).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "correlation/doubles.h"
+#include "correlation/doubles_records.h"
 #include "correlation/tests/doubles_test_support.h"
 #include "scf/tests/scf_test_support.h"
 
@@ -355,6 +356,296 @@ TEST(DoublesCcd, DiisFirstStepIsPlainAndSlotsCycle) {
   }
   EXPECT_EQ(slots, (std::vector<int32_t>{0, 1, 2, 3, 0, 1}));
   EXPECT_EQ(d.m, 4);
+}
+
+// ------------------------------------------------------------ doubles records
+// The record kernels run here on one node, where every block is local; the
+// runs on two and three processes (also with nodes that hold no block) are
+// whole-program checks of the MPI build.
+
+// The model's integral blocks and amplitudes as doubles records; freed in
+// reverse order on leaving, also when a check fails.
+struct RecordModel {
+  const Model& m;
+  RecordModel(const Model& model, const std::vector<double>& t, bool coupled) : m(model) {
+    scf_test::fresh_store();
+    const int no = m.no, nv = m.nv;
+    std::vector<double> vovo, vvoo, oooo;
+    for (int i = 0; i < no; ++i)
+      for (int j = 0; j < no; ++j) {
+        for (int b = 0; b < nv; ++b)
+          for (int a = 0; a < nv; ++a) {
+            vovo.push_back(m.g(no + a, j, no + b, i));
+            vvoo.push_back(m.g(no + a, no + b, j, i));
+          }
+        for (int l = 0; l < no; ++l)
+          for (int k = 0; k < no; ++k) oooo.push_back(m.g(k, j, l, i));
+      }
+    scf_test::declare("etest", m.n);
+    scf_test::put("etest", m.e);
+    for (const char* name : {"Rvovotest", "Rvvootest", "Ttest", "Gtest", "Xtest"}) {
+      corr_doubles_size_record(name, no, nv, 1);
+      names.push_back(name);
+    }
+    corr_doubles_size_record("Roooootest", no, no, 1);
+    names.push_back("Roooootest");
+    scf_test::put("Rvovotest", vovo);
+    scf_test::put("Rvvootest", vvoo);
+    scf_test::put("Roooootest", oooo);
+    scf_test::put("Ttest", t);
+    if (!coupled) return;
+    if (run_state.master) {
+      scf_test::declare("Qootest", no * no);
+      scf_test::declare("Qvvtest", nv * nv);
+      names.push_back("Qootest");
+      names.push_back("Qvvtest");
+    }
+    corr_doubles_size_record("Qootesto", no, no, 1);
+    corr_doubles_size_record("Qvovopptest", no, nv, 1);
+    corr_doubles_size_record("Qvovoptest", no, nv, 1);
+    for (const char* name : {"Qootesto", "Qvovopptest", "Qvovoptest"}) names.push_back(name);
+  }
+  ~RecordModel() {
+    for (auto it = names.rbegin(); it != names.rend(); ++it) rec_free(*it);
+    rec_free("etest");
+  }
+  // G := R + D T + the linear terms but the particle-particle ladder, and
+  // with `coupled` the quadratic terms.
+  void residual(bool coupled) const {
+    const int no = m.no, nv = m.nv;
+    corr_doubles_record_axpby("Gtest", "Rvovotest", 0.0, 1.0, 0, 0, no, nv, 0);
+    corr_doubles_apply_denominator("Gtest", "Ttest", "etest", 1.0, 1.0, 0, no, nv, 1);
+    corr_doubles_ladder_occupied("Gtest", "Ttest", "Roooootest", no, nv);
+    corr_doubles_ring("Gtest", "Ttest", "Rvvootest", "Rvovotest", no, nv);
+    if (!coupled) return;
+    corr_ccd_build_q_oooo("Qootesto", "Rvovotest", "Ttest", no, nv);
+    corr_ccd_build_q_vovo("Rvovotest", "Ttest", "Qvovopptest", "Qvovoptest", "Qootest", "Qvvtest", no, nv);
+    corr_ccd_add_q_oooo("Gtest", "Ttest", "Qootesto", no, nv);
+    corr_ccd_add_q_vovo("Gtest", "Ttest", "Qvovopptest", "Qvovoptest", "Qootest", "Qvvtest", no, nv);
+  }
+  std::vector<const char*> names;
+};
+
+// The record residual against the in-memory one: the CI residual, and the
+// coupled-cluster residual with the unlinked product E(T) T, 2 tr Qoo being
+// the correlation energy of T; the residual keeps the pair symmetry, and so
+// do the amplitudes after the update T - G / D. One occupied orbital is the
+// smallest case of the occupied ladder, (00|00) T.
+TEST(DoublesRecords, ResidualMatchesInMemoryResidual) {
+  struct Case {
+    int32_t no, nv;
+    bool coupled;
+  };
+  for (const Case c : {Case{3, 4, false}, Case{3, 4, true}, Case{1, 3, false}, Case{1, 3, true}, Case{2, 5, true}}) {
+    SCOPED_TRACE(testing::Message() << "no=" << c.no << " nv=" << c.nv << " coupled=" << c.coupled);
+    const int32_t no = c.no, nv = c.nv;
+    const int64_t nt = int64_t{no} * no * nv * nv;
+    const Model m = random_model(no, nv, 23 + no);
+    const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 29 + nv), zero(nt, 0.0);
+    const RecordModel r(m, t, c.coupled);
+    r.residual(c.coupled);
+    const ClosedDoublesIntegrals I = closed_integrals(m);
+    std::vector<double> G(nt), R = scf_test::get("Rvovotest", nt);
+    corr_ccd_closed_residual(G.data(), t.data(), zero.data(), I, m.e.data(), m.e.data() + no, c.coupled ? 1 : 0);
+    const double Ec = closed_dot(R, t, no, nv);
+    const std::vector<double> Gr = scf_test::get("Gtest", nt);
+    double norm = 0;
+    for (int64_t p = 0; p < nt; ++p) {
+      EXPECT_NEAR(Gr[p], G[p] + (c.coupled ? Ec * t[p] : 0.0), 1e-12) << p;
+      norm += G[p] * G[p];
+    }
+    EXPECT_GT(norm, 1e-4);
+    if (c.coupled) {
+      const std::vector<double> Qoo = scf_test::get("Qootest", int64_t{no} * no);
+      double trace = 0;
+      for (int32_t i = 0; i < no; ++i) trace += Qoo[i * no + i];
+      EXPECT_NEAR(2 * trace, Ec, 1e-12);
+    }
+    corr_doubles_apply_denominator("Ttest", "Gtest", "etest", 1.0, -1.0, 0, no, nv, -1);
+    const std::vector<double> Tn = scf_test::get("Ttest", nt);
+    auto at = [&](int i, int j, int b, int a) { return ((int64_t{i} * no + j) * nv + b) * nv + a; };
+    for (int i = 0; i < no; ++i)
+      for (int j = 0; j < no; ++j)
+        for (int b = 0; b < nv; ++b)
+          for (int a = 0; a < nv; ++a) {
+            EXPECT_NEAR(Gr[at(i, j, b, a)], Gr[at(j, i, a, b)], 1e-13);
+            EXPECT_NEAR(Tn[at(i, j, b, a)], Tn[at(j, i, a, b)], 1e-13);
+            const double D = m.e[no + a] + m.e[no + b] - m.e[i] - m.e[j];
+            EXPECT_NEAR(Tn[at(i, j, b, a)], t[at(i, j, b, a)] - Gr[at(i, j, b, a)] / D, 1e-13);
+          }
+  }
+}
+
+// The block arithmetic: dots against the in-memory dots, the exchange
+// combination 2Y - Y^T, zeroing with alpha = beta = 0 on one record, the
+// denominator divided in and multiplied out again, slots of a history, and
+// pair completion (the upper blocks become transposes of the lower ones,
+// the blocks of equal indices stay).
+TEST(DoublesRecords, BlockArithmetic) {
+  const int32_t no = 3, nv = 4;
+  const int64_t nt = int64_t{no} * no * nv * nv, vv = nv * nv;
+  const Model m = random_model(no, nv, 41);
+  const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 43);
+  const RecordModel r(m, t, false);
+  const std::vector<double> R = scf_test::get("Rvovotest", nt);
+  {
+    double s = 0, o = 0, sr = 0, orr = 0;
+    corr_doubles_dots(R.data(), t.data(), no, nv, &s, &o);
+    corr_doubles_record_dots("Rvovotest", "Ttest", &sr, &orr, 0, 0, no, nv);
+    EXPECT_NEAR(sr, s, 1e-14);
+    EXPECT_NEAR(orr, o, 1e-14);
+    corr_doubles_record_dots("Ttest", "Ttest", &sr, &orr, 0, 0, no, nv);
+    EXPECT_GE(sr, 0.0);
+    EXPECT_GT(orr, 0.0);
+  }
+  corr_doubles_record_axpby("Xtest", "Ttest", 0.0, 3.0, 0, 0, no, nv, 1);
+  const std::vector<double> X = scf_test::get("Xtest", nt);
+  for (int64_t ij = 0; ij < no * no; ++ij)
+    for (int b = 0; b < nv; ++b)
+      for (int a = 0; a < nv; ++a)
+        EXPECT_NEAR(X[ij * vv + b * nv + a], 3.0 * (2 * t[ij * vv + b * nv + a] - t[ij * vv + a * nv + b]), 1e-14);
+  corr_doubles_record_axpby("Xtest", "Xtest", 0.0, 0.0, 0, 0, no, nv, 0);
+  for (double x : scf_test::get("Xtest", nt)) EXPECT_EQ(x, 0.0);
+  corr_doubles_apply_denominator("Xtest", "Rvovotest", "etest", 0.0, 1.0, 0, no, nv, -1);
+  corr_doubles_apply_denominator("Gtest", "Xtest", "etest", 0.0, 1.0, 0, no, nv, 1);
+  const std::vector<double> back = scf_test::get("Gtest", nt);
+  for (int64_t p = 0; p < nt; ++p) EXPECT_NEAR(back[p], R[p], 1e-14);
+  // a history of two slots: slot 1 := T, then X := 0.5 R + 2 H[1]
+  corr_doubles_size_record("Htest", no, nv, 2);
+  corr_doubles_record_axpby("Htest", "Ttest", 0.0, 1.0, 1, 0, no, nv, 0);
+  corr_doubles_record_axpby("Xtest", "Rvovotest", 0.0, 0.5, 0, 0, no, nv, 0);
+  corr_doubles_record_axpby("Xtest", "Htest", 1.0, 2.0, 0, 1, no, nv, 0);
+  const std::vector<double> H = scf_test::get("Htest", nt, nt), Y = scf_test::get("Xtest", nt);
+  rec_free("Htest");
+  for (int64_t p = 0; p < nt; ++p) {
+    EXPECT_EQ(H[p], t[p]);
+    EXPECT_NEAR(Y[p], 0.5 * R[p] + 2 * t[p], 1e-14);
+  }
+  // pair completion of an unsymmetric record
+  const std::vector<double> u = scf_test::random_values(nt, 47);
+  scf_test::put("Xtest", u);
+  corr_doubles_complete_pairs("Xtest", no, nv);
+  const std::vector<double> c = scf_test::get("Xtest", nt);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int b = 0; b < nv; ++b)
+        for (int a = 0; a < nv; ++a) {
+          const int64_t p = (int64_t{i} * no + j) * vv + b * nv + a;
+          const double want = j <= i ? u[p] : u[(int64_t{j} * no + i) * vv + a * nv + b];
+          EXPECT_EQ(c[p], want) << i << " " << j;
+        }
+}
+
+// The one-particle density blocks from S = c0^2 T and T and the four-index
+// densities by last occupied index against the in-memory CI doubles
+// densities (with frozen core rows), and a single amplitude: Dvv(a, a) =
+// 2 t^2, Doo(j, j) = -2 t^2, nothing else.
+TEST(DoublesRecords, DensityBlocks) {
+  const int32_t no = 3, nv = 4, nc = 2, n = nc + no + nv;
+  const int64_t nt = int64_t{no} * no * nv * nv, d = int64_t{n} * (n + 1) / 2;
+  const double c0sq = 0.9;
+  const Model m = random_model(no, nv, 51);
+  const std::vector<double> t = pair_symmetric_amplitudes(no, nv, 53);
+  const RecordModel r(m, t, false);
+  scf_test::declare("Dtest", d + 3);
+  struct Free {
+    ~Free() { rec_free("Dtest"); }
+  } free_density;
+  scf_test::put("Dtest", std::vector<double>(d + 3, 7.0));
+  corr_doubles_record_axpby("Xtest", "Ttest", 0.0, c0sq, 0, 0, no, nv, 0);
+  corr_doubles_density_blocks("Xtest", "Ttest", "Dtest", nc, no, nv);
+  ClosedDoublesDensities dens;
+  corr_cid_closed_densities(&dens, t.data(), c0sq, no, nv);
+  const std::vector<double> P = scf_test::get("Dtest", d + 3);
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      double want = 0;
+      if (p >= nc && p < nc + no && q >= nc) want = dens.Poo[(p - nc) * no + q - nc];
+      if (p >= nc + no && q >= nc + no) want = dens.Pvv[(p - nc - no) * nv + q - nc - no];
+      EXPECT_NEAR(P[p * (p + 1) / 2 + q], want, 1e-13) << p << " " << q;
+    }
+  for (int64_t k = d; k < d + 3; ++k) EXPECT_EQ(P[k], 7.0);
+  // the four-index densities by their last occupied index
+  corr_cid_density_records("PKtest", "PJtest", "POtest", "Ttest", c0sq, no, nv);
+  const int64_t ov = no * nv;
+  const std::vector<double> PK = scf_test::get("PKtest", nt), PJ = scf_test::get("PJtest", nt),
+                            PO = scf_test::get("POtest", int64_t{no} * no * no * no);
+  for (const char* name : {"POtest", "PJtest", "PKtest"}) rec_free(name);
+  double size = 0;
+  for (int j = 0; j < no; ++j)
+    for (int64_t r = 0; r < ov; ++r)
+      for (int b = 0; b < nv; ++b) {
+        EXPECT_NEAR(PK[(j * ov + r) * nv + b], dens.dK[r * ov + j * nv + b], 1e-13);
+        EXPECT_NEAR(PJ[(j * ov + r) * nv + b], dens.dJ[r * ov + j * nv + b], 1e-13);
+        size += std::fabs(dens.dK[r * ov + j * nv + b]) + std::fabs(dens.dJ[r * ov + j * nv + b]);
+      }
+  for (int j = 0; j < no; ++j)
+    for (int64_t r = 0; r < int64_t{no} * no * no; ++r) EXPECT_NEAR(PO[j * no * no * no + r], dens.dO[r * no + j], 1e-13);
+  EXPECT_GT(size, 1e-2);
+  // one amplitude T(a j, b i) = S = 0.3 with a = 1, b = 2, j = 0, i = 2
+  std::vector<double> one(nt, 0.0);
+  one[((int64_t{2} * no + 0) * nv + 2) * nv + 1] = 0.3;
+  scf_test::put("Ttest", one);
+  corr_doubles_density_blocks("Ttest", "Ttest", "Dtest", nc, no, nv);
+  const std::vector<double> Q = scf_test::get("Dtest", d);
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      const double want = p != q ? 0.0 : p == nc + 0 ? -2 * 0.09 : p == nc + no + 1 ? 2 * 0.09 : 0.0;
+      EXPECT_NEAR(Q[p * (p + 1) / 2 + q], want, 1e-15) << p << " " << q;
+    }
+}
+
+// The layout over the nodes: every outer index on exactly one node, the
+// counts of the nodes adding up, nodes beyond the outer range holding no
+// block, and the largest per-node record falling as nodes are added.
+TEST(DoublesRecords, LayoutOverNodes) {
+  struct Case {
+    int32_t outer, nodes;
+  };
+  for (const Case c : {Case{5, 1}, Case{5, 2}, Case{5, 3}, Case{2, 3}, Case{1, 3}, Case{12, 4}}) {
+    SCOPED_TRACE(testing::Message() << "outer=" << c.outer << " nodes=" << c.nodes);
+    int64_t total = 0;
+    for (int32_t node = 0; node < c.nodes; ++node) {
+      int64_t held = 0;
+      for (int32_t i = 0; i < c.outer; ++i) held += corr_doubles_owner(i, c.nodes) == node ? 1 : 0;
+      EXPECT_EQ(corr_doubles_local_blocks(c.outer, c.nodes, node), held);
+      if (node >= c.outer) EXPECT_EQ(held, 0);
+      total += held;
+    }
+    EXPECT_EQ(total, c.outer);
+    if (c.nodes == 1) EXPECT_EQ(corr_doubles_local_blocks(c.outer, 1, 0), c.outer);
+  }
+  // The record shapes each node would declare, seen from every node in
+  // turn: the blocks fill the node's record once each, and the largest
+  // record of a node shrinks with every node added.
+  const int32_t no = 12, nv = 57;  // the water trimer in cc-pVDZ with a frozen core
+  const int32_t nodes0 = run_state.nodes, node0 = run_state.node;
+  struct Restore {
+    int32_t nodes, node;
+    ~Restore() {
+      run_state.nodes = nodes;
+      run_state.node = node;
+    }
+  } restore{nodes0, node0};
+  int64_t previous = -1;
+  for (int32_t nodes = 1; nodes <= 4; ++nodes) {
+    int64_t largest = 0, total = 0;
+    for (int32_t node = 0; node < nodes; ++node) {
+      run_state.nodes = nodes;
+      run_state.node = node;
+      const DoublesRecord r = corr_doubles_record(no, no, nv, 4);
+      largest = std::max(largest, 8 * r.doubles());
+      total += r.doubles();
+      std::vector<int64_t> starts;
+      for (int32_t i = node; i < no; i += nodes)
+        for (int32_t slot = 0; slot < 4; ++slot) starts.push_back(r.byte(i, slot));
+      std::sort(starts.begin(), starts.end());
+      for (size_t k = 0; k < starts.size(); ++k) EXPECT_EQ(starts[k], int64_t(k) * 8 * r.block()) << nodes;
+    }
+    EXPECT_EQ(total, int64_t{4} * no * no * nv * nv);
+    if (previous > 0) EXPECT_LT(largest, previous) << nodes;
+    previous = largest;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ Newton steps may differ by one between process counts; the converged pass
 may not.
 
 Other case names may follow CASES_DIR (the older doubles programs are
-checked this way: their " Total Energy" and stored results).
+checked this way: their second-order block, every iteration block, " T0",
+" Total Energy" and stored results).
 
 usage: check_hf2_local_potential.py --mpiexec M [--np-flag=-n] [--flags=...] --program P CASES_DIR [NAME...]
 """
@@ -27,7 +28,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_mbf_fits import run  # noqa: E402
 
 CASES = ("hf2_oh_restricted_gradient", "vc_water_mp2_target", "vxc_water_mp2_six_passes")
-LINE = re.compile(r"^(?: E0 =| Eq =| Eh =| EJ =| EK =| E2o =| E2s =| E2 =| E  =|[ *]it=| w=| It=| c=| Total Energy =|eng> [EG]=|eng> {2,}-?\d).*$",
+LINE = re.compile(r"^(?: E0 =| Eq =| Eh =| EJ =| EK =| E2o =| E2s =| E2 =| E  =|[ *]it=| w=| It=| c=| Total Energy =|eng> [EG]=|eng> {2,}-?\d"
+                  r"| E2(?:aa|bb|ab| {2}) =| E(?:aa|bb|ab) =| E {3}=| T0 {2}=).*$",
                   re.M)
 NUMBER = re.compile(r"[-+]?\d+\.(\d+)(?:[eE]([-+]?\d+))?")
 
