@@ -91,8 +91,7 @@ class Work {
 // the block starts on a double boundary (records follow one another at any
 // byte offset), otherwise copied into `buffer`.
 const double* block_view(const char* name, int64_t byte, int64_t doubles, double* buffer) {
-  const void* p = rec_view(name, byte, 8 * doubles);
-  if (p != nullptr && reinterpret_cast<uintptr_t>(p) % alignof(double) == 0) return static_cast<const double*>(p);
+  if (const double* p = rec_view_doubles(name, byte, 8 * doubles)) return p;
   rec_read(name, byte, buffer, 8 * doubles);
   return buffer;
 }

@@ -424,17 +424,41 @@ void rec_read(const char* name, int64_t offset, void* buffer, int64_t length) {
   access(r, name, offset, buffer, length, false);
 }
 
-const void* rec_view(const char* name, int64_t offset, int64_t length) {
-  int32_t r = find(name);
-  if (r < 0) stop_missing_record(name);
-  if (offset < 0) offset = store.positions[r];
-  int64_t end = store.starts[r + 1];
-  if (offset < 0 || length < 0 || offset > end - store.starts[r] - length)
+namespace {
+
+// The bytes of record `name` from `offset` (negative: its position) in a
+// store held in memory, range-checked like a read; nullptr in a file store.
+// *r and *start receive the record and the resolved offset.
+const char* view_at(const char* name, int64_t offset, int64_t length, int32_t* r, int64_t* start) {
+  *r = find(name);
+  if (*r < 0) stop_missing_record(name);
+  if (offset < 0) offset = store.positions[*r];
+  int64_t end = store.starts[*r + 1];
+  if (offset < 0 || length < 0 || offset > end - store.starts[*r] - length)
     fail_range("\n%d: read  %s(%lld:%lld)\n", name, offset, length);
-  if (!store.in_memory) return nullptr;
+  *start = offset;
+  return store.in_memory ? store.memory + store.starts[*r] + offset : nullptr;
+}
+
+const char* counted_view(const char* at, int32_t r, int64_t offset, int64_t length) {
   store.positions[r] = offset + length;
   store.bytes_read += length;
-  return store.memory + store.starts[r] + offset;
+  return at;
+}
+
+}  // namespace
+
+const void* rec_view(const char* name, int64_t offset, int64_t length) {
+  int32_t r = 0;
+  const char* at = view_at(name, offset, length, &r, &offset);
+  return at ? counted_view(at, r, offset, length) : nullptr;
+}
+
+const double* rec_view_doubles(const char* name, int64_t offset, int64_t length) {
+  int32_t r = 0;
+  const char* at = view_at(name, offset, length, &r, &offset);
+  if (at == nullptr || reinterpret_cast<uintptr_t>(at) % alignof(double) != 0) return nullptr;
+  return reinterpret_cast<const double*>(counted_view(at, r, offset, length));
 }
 
 void rec_allocate(const char* name, int64_t bytes) {

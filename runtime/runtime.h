@@ -82,6 +82,10 @@ void rec_read(const char* name, int64_t offset, void* buffer, int64_t length);
 // store is a set of files (read a copy then).  Checked like rec_read and
 // counted as read; valid until the store is closed.
 const void* rec_view(const char* name, int64_t offset, int64_t length);
+// The same for a run of doubles: the view only when it also starts on a
+// double boundary (records follow one another at any byte offset), else
+// nullptr, checked but not counted (read a copy then).
+const double* rec_view_doubles(const char* name, int64_t offset, int64_t length);
 void rec_allocate(const char* name, int64_t bytes);
 void rec_free(const char* name);
 int32_t rec_exists(const char* name);

@@ -609,11 +609,15 @@ TEST(DoublesRecords, LayoutOverNodes) {
       int64_t held = 0;
       for (int32_t i = 0; i < c.outer; ++i) held += corr_doubles_owner(i, c.nodes) == node ? 1 : 0;
       EXPECT_EQ(corr_doubles_local_blocks(c.outer, c.nodes, node), held);
-      if (node >= c.outer) EXPECT_EQ(held, 0);
+      if (node >= c.outer) {
+        EXPECT_EQ(held, 0);
+      }
       total += held;
     }
     EXPECT_EQ(total, c.outer);
-    if (c.nodes == 1) EXPECT_EQ(corr_doubles_local_blocks(c.outer, 1, 0), c.outer);
+    if (c.nodes == 1) {
+      EXPECT_EQ(corr_doubles_local_blocks(c.outer, 1, 0), c.outer);
+    }
   }
   // The record shapes each node would declare, seen from every node in
   // turn: the blocks fill the node's record once each, and the largest
@@ -643,7 +647,9 @@ TEST(DoublesRecords, LayoutOverNodes) {
       for (size_t k = 0; k < starts.size(); ++k) EXPECT_EQ(starts[k], int64_t(k) * 8 * r.block()) << nodes;
     }
     EXPECT_EQ(total, int64_t{4} * no * no * nv * nv);
-    if (previous > 0) EXPECT_LT(largest, previous) << nodes;
+    if (previous > 0) {
+      EXPECT_LT(largest, previous) << nodes;
+    }
     previous = largest;
   }
 }

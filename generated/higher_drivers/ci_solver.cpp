@@ -22,11 +22,10 @@ int64_t subspace_doubles(int32_t ne) {
   return c * (c + 1) / 2 + c * c + 2 * c;
 }
 
-// Slot k of a record, read in place when the store is in memory, else
-// copied into buf.
+// Slot k of a record, read in place when the store is in memory and the
+// slot starts on a double boundary, else copied into buf.
 const double* slot(const char* record, int32_t k, int64_t h, double* buf) {
-  const void* p = rec_view(record, 8 * h * k, 8 * h);
-  if (p != nullptr) return static_cast<const double*>(p);
+  if (const double* p = rec_view_doubles(record, 8 * h * k, 8 * h)) return p;
   rec_read(record, 8 * h * k, buf, 8 * h);
   return buf;
 }

@@ -157,8 +157,8 @@ void gen_transform_slices(const char* record, const double* Cp, const double* Cq
   for (int64_t t = 0; t < slices; ++t) {
     // In place when the store is in memory and the slice lies on a double
     // boundary (records start at any byte), else through a copy.
-    const double* X = static_cast<const double*>(rec_view(record, 8 * nn * t, 8 * nn));
-    if (X == nullptr || reinterpret_cast<uintptr_t>(X) % alignof(double) != 0) {
+    const double* X = rec_view_doubles(record, 8 * nn * t, 8 * nn);
+    if (X == nullptr) {
       rec_read(record, 8 * nn * t, slice, 8 * nn);
       X = slice;
     }

@@ -138,6 +138,31 @@ TEST_P(RecordStoreTest, ViewShowsTheBytesInPlaceInMemoryOnly) {
   EXPECT_EQ(fatal_output([&] { rec_view("zz", 0, 1); }), "\n0: read 'zz'\n");
 }
 
+// A view of doubles is given only where the bytes start on a double
+// boundary (records follow one another at any byte offset); elsewhere, and
+// in a file store, the caller reads a copy.
+TEST_P(RecordStoreTest, ViewOfDoublesOnlyOnADoubleBoundary) {
+  std::vector<char> data = pattern(48, 5);
+  rec_write("pad", 0, "abc", 3);
+  rec_write("a", 0, data.data(), 48);
+  int32_t given = 0, refused = 0;
+  for (int64_t offset = 0; offset < 8; ++offset) {
+    const char* bytes = static_cast<const char*>(rec_view("a", offset, 8));
+    const double* v = rec_view_doubles("a", offset, 8);
+    const bool aligned = bytes != nullptr && reinterpret_cast<uintptr_t>(bytes) % alignof(double) == 0;
+    EXPECT_EQ(v != nullptr, aligned) << offset;
+    if (v) {
+      EXPECT_EQ(static_cast<const void*>(v), static_cast<const void*>(bytes));
+      EXPECT_EQ(std::memcmp(v, data.data() + offset, 8), 0);
+    }
+    (v ? given : refused) += 1;
+  }
+  EXPECT_EQ(given, files() ? 0 : 1);
+  EXPECT_EQ(refused, files() ? 8 : 7);
+  EXPECT_EQ(fatal_output([&] { rec_view_doubles("a", 8, 41); }), "\n0: read  a(8:49)\n");
+  EXPECT_EQ(fatal_output([&] { rec_view_doubles("zz", 0, 1); }), "\n0: read 'zz'\n");
+}
+
 TEST_P(RecordStoreTest, OnlyTheNewestRecordChangesSizeOrIsFreed) {
   char buf[100] = {};
   rec_write("old", 0, buf, 100);

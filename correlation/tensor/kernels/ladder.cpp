@@ -57,11 +57,8 @@ void ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n
   // pool left after the batch takes the gathered Y columns of the slices
   // one product contracts (c and several d).
   const int32_t h = local_count(n_2);
-  const void* view = rec_view(X, 0, 8 * h * SX);
-  // Records follow one another at any byte offset in the store: a record
-  // that does not start on a double boundary is copied instead.
-  const double* x_in_place =
-      reinterpret_cast<uintptr_t>(view) % alignof(double) == 0 ? static_cast<const double*>(view) : nullptr;
+  // A record that does not start on a double boundary is copied instead.
+  const double* x_in_place = rec_view_doubles(X, 0, 8 * h * SX);
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
   const int64_t x_room = x_in_place ? 0 : SX;
