@@ -130,6 +130,9 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   if (level == 1 && e.data.ttype >= 0)
     job_stop_unavailable("theory", theory, "the gradient of smeared occupations (fixed ones, ttype<0, have one)");
   if (level >= 2) job_stop_unavailable("theory", theory, "the Hessian of the fractional-occupation SCF");
+  // its fitted exchange and gradient know the scalar-relativistic level only
+  if (four >= 2)
+    job_stop_unavailable("theory", theory, "the fractional-occupation Kohn-Sham SCF at four >= 2 (four=1 runs)");
   const double electrons = (e.data.na + e.data.nb - e.data.fraction) / 2;
   if (!(electrons > 0) || electrons > e.data.nbasis) {
     if (run_state.master)
