@@ -116,10 +116,11 @@ void run_in_core(ElectronicSettings& s) {
   s.dipole = s.level == 1 ? icci_run_methods_with_gradient() : icci_run_methods();
 }
 
-// The fitted Kohn-Sham SCFs of theories RIDFT, LEDFT and LE1DFT run the
-// spin-free kinetically balanced Hamiltonian at every relativistic level:
-// their start (atomic solutions, real orbitals over the basis) is that of
-// level 1, whatever level "four" names; the record is restored for the run.
+// The fitted Kohn-Sham SCFs of theories RIDFT, LEDFT, LE1DFT and TDDFT run
+// the spin-free kinetically balanced Hamiltonian at every relativistic
+// level: their start (atomic solutions, real orbitals over the basis) is
+// that of level 1, whatever level "four" names; the record is restored for
+// the run.
 void spin_free_initial_guess(int32_t four) {
   const int32_t spin_free = 1;
   if (run_state.master) rec_write("four", 0, &spin_free, 4);
@@ -128,7 +129,7 @@ void spin_free_initial_guess(int32_t four) {
 }
 
 bool runs_spin_free(const char* theory) {
-  for (const char* name : {"RIDFT", "LEDFT", "LE1DFT"})
+  for (const char* name : {"RIDFT", "LEDFT", "LE1DFT", "TDDFT"})
     if (std::strcmp(theory, name) == 0) return true;
   return false;
 }

@@ -31,9 +31,9 @@ void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& 
 // not built yet, or grid_adapt asks for a grid adapted to the molecule.
 int32_t dft_grid_build_flag(int32_t grid_adapt);
 
-// The fitted Kohn-Sham codes (RIDFT, le-DFT) run the spin-free kinetically
-// balanced Hamiltonian of four=1 at every relativistic level: the level of
-// their integrals, SCF and gradient.
+// The fitted Kohn-Sham codes (RIDFT, le-DFT, TDDFT) run the spin-free
+// kinetically balanced Hamiltonian of four=1 at every relativistic level:
+// the level of their integrals, SCF and gradient.
 inline int32_t dft_spin_free_level(int32_t four) { return four != 0 ? 1 : 0; }
 
 // At four >= 2 the master prints the one line that says the spin-free
