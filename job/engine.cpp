@@ -116,15 +116,22 @@ void run_in_core(ElectronicSettings& s) {
   s.dipole = s.level == 1 ? icci_run_methods_with_gradient() : icci_run_methods();
 }
 
-// The fitted Kohn-Sham SCF of theory RIDFT runs the spin-free kinetically
-// balanced Hamiltonian at every relativistic level: its start (atomic
-// solutions, real orbitals over the basis) is that of level 1, whatever
-// level "four" names; the record is restored for the run.
+// The fitted Kohn-Sham SCFs of theories RIDFT, LEDFT, LE1DFT and TDDFT run
+// the spin-free kinetically balanced Hamiltonian at every relativistic
+// level: their start (atomic solutions, real orbitals over the basis) is
+// that of level 1, whatever level "four" names; the record is restored for
+// the run.
 void spin_free_initial_guess(int32_t four) {
   const int32_t spin_free = 1;
   if (run_state.master) rec_write("four", 0, &spin_free, 4);
   guess_initial_orbitals();
   if (run_state.master) rec_write("four", 0, &four, 4);
+}
+
+bool runs_spin_free(const char* theory) {
+  for (const char* name : {"RIDFT", "LEDFT", "LE1DFT", "TDDFT"})
+    if (std::strcmp(theory, name) == 0) return true;
+  return false;
 }
 
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
@@ -176,7 +183,7 @@ bool evaluate_electronic(const char* theory, const char* options, int32_t level,
     // ("four" 2 and 4) starts from the non-relativistic guess; the fitted
     // spinor SCF ("four" 3) from the four-component guess's spinors.
     if (s.four >= 2 && s.four != 3 && std::strcmp(theory, "DFT") == 0) dc_ks_initial_guess();
-    else if (s.four >= 2 && std::strcmp(theory, "RIDFT") == 0) spin_free_initial_guess(s.four);
+    else if (s.four >= 2 && runs_spin_free(theory)) spin_free_initial_guess(s.four);
     else guess_initial_orbitals();
   }
   route.handler(s);

@@ -130,6 +130,9 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   if (level == 1 && e.data.ttype >= 0)
     job_stop_unavailable("theory", theory, "the gradient of smeared occupations (fixed ones, ttype<0, have one)");
   if (level >= 2) job_stop_unavailable("theory", theory, "the Hessian of the fractional-occupation SCF");
+  // its fitted exchange and gradient know the scalar-relativistic level only
+  if (four >= 2)
+    job_stop_unavailable("theory", theory, "the fractional-occupation Kohn-Sham SCF at four >= 2 (four=1 runs)");
   const double electrons = (e.data.na + e.data.nb - e.data.fraction) / 2;
   if (!(electrons > 0) || electrons > e.data.nbasis) {
     if (run_state.master)
@@ -370,22 +373,30 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
       stop_with("\n theory %s needs a closed shell or an unrestricted open shell (restrict=0 in group '$scf')\n",
                 theory);
     resp_check_tddft_request(e.data, e.functional, e.state[2], e.state[0], level);
-    // the excitation energies take the scalar-relativistic level (four=1);
-    // the state gradient does not
-    if (four >= 2) job_stop_unavailable("theory", theory, "four-component TDDFT (four >= 2; four=1 runs)");
-    if (four != 0 && level >= 1)
+    // the excitation energies take the scalar-relativistic level (four=1),
+    // which every relativistic level runs; the state gradient does not
+    if (four == 1 && level >= 1)
       job_stop_unavailable("theory", theory, "the gradient of scalar-relativistic TDDFT states (four=1)");
-    const double gmax = kohn_sham_path(e, four);
+    if (four >= 2 && level >= 1)
+      job_stop_unavailable("theory", theory,
+                           "the gradient of TDDFT states at four >= 2 (the states run the spin-free Hamiltonian of"
+                           " four=1, which has no state gradient)");
+    dft_note_spin_free_hamiltonian(theory, four);
+    const int32_t hamiltonian = dft_spin_free_level(four);
+    const double gmax = kohn_sham_path(e, hamiltonian);
+    if (four >= 2) dft_write_small_component_charge(e.data);
     if (level >= 1) refuse_unless_converged(gmax, 0.001);
     double escf = 0;
     if (run_state.master) rec_read("ESCF", 0, &escf, 8);
     std::vector<double> root;
-    const double omega = resp_tddft(e.data, e.functional, escf, e.state[2], e.state[0] - 1, &root, four);
+    const double omega = resp_tddft(e.data, e.functional, escf, e.state[2], e.state[0] - 1, &root, hamiltonian);
     if (run_state.master) write_double("Energy", escf + omega);
     if (level >= 1)
-      resp_tddft_gradient(e.data, e.functional, e.necp != 0 ? "ECP" : nullptr, four, e.state[0] - 1, omega, root);
+      resp_tddft_gradient(e.data, e.functional, e.necp != 0 ? "ECP" : nullptr, hamiltonian, e.state[0] - 1, omega,
+                          root);
     ks_print_analysis(theory, options);
-    if (level < 0) dft_molecular_basis_step(e.data, e.functional, 0, nullptr, four, level, factor_metric(e.data));
+    if (level < 0)
+      dft_molecular_basis_step(e.data, e.functional, 0, nullptr, hamiltonian, level, factor_metric(e.data));
     return;
   }
   if (is("DFCIS")) {

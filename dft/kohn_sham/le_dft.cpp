@@ -254,11 +254,14 @@ namespace {
 // Every stop the evaluation would meet, before any integral.
 void check_available(const char* theory, bool fitted_nuclei, const char* ecp, const ScfData& data,
                      const FunctionalDescriptor& f, const double* field, int32_t four, int32_t level) {
-  // the scalar-relativistic level (four=1) runs its energy; the pair-local
-  // fit has no relativistic derivatives and no four-component form
-  if (four >= 2) job_stop_unavailable("theory", theory, "four-component le-DFT (four >= 2; four=1 runs)");
-  if (four != 0 && level >= 1)
+  // every relativistic level runs the scalar-relativistic energy of four=1;
+  // the pair-local fit has no relativistic derivatives
+  if (four == 1 && level >= 1)
     job_stop_unavailable("theory", theory, "the gradient of scalar-relativistic le-DFT (four=1)");
+  if (four >= 2 && level >= 1)
+    job_stop_unavailable("theory", theory,
+                         "the gradient of le-DFT at four >= 2 (its energy runs the spin-free Hamiltonian of four=1,"
+                         " whose pair-local fit has no derivatives)");
   if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
   if (level >= 2) job_stop_unavailable("theory", theory, "the analytic Hessian of le-DFT");
   if (data.nfit <= 0) refuse(theory, "the le-DFT method needs a fitting basis for its pair-local fit (key fit in group '$control')");
@@ -332,9 +335,11 @@ void dft_le_dft_driver(const char* theory, const char* ecp, const char* orbital_
                        int32_t four, int32_t level, int32_t grid_adapt) {
   const bool fitted_nuclei = std::strcmp(theory, "LEDFT") == 0;
   check_available(theory, fitted_nuclei, ecp, data, functional, field, four, level);
+  dft_note_spin_free_hamiltonian(theory, four);
+  const int32_t hamiltonian = dft_spin_free_level(four);
   const int32_t grid_flag = dft_grid_build_flag(grid_adapt);
   double constant = 0, nuclear_moments[9] = {};
-  prepare(data, ecp, &constant, nuclear_moments, field, four);
+  prepare(data, ecp, &constant, nuclear_moments, field, hamiltonian);
   LeDftEnergies e{};
   const bool converged = ri_le_dft_scf(driver_records(fitted_nuclei), functional, &constant, &e, data.restricted,
                                        data.na, data.nb, data.nbasis, data.nfit, data.convergence[0], grid_flag,
@@ -342,8 +347,9 @@ void dft_le_dft_driver(const char* theory, const char* ecp, const char* orbital_
   if (!converged) release();
   scf_stop_unless_converged(converged, data.convergence[0], std::max(2, data.iterations[0]));
   dft_fitted_scf_report(data, e.e, nuclear_moments, orbital_file);
+  if (four >= 2) dft_write_small_component_charge(data);
   ks_print_analysis(theory, options);
-  if (level == 1) gradient(ecp, data, functional, field, four, fitted_nuclei);
+  if (level == 1) gradient(ecp, data, functional, field, hamiltonian, fitted_nuclei);
   release();
 }
 

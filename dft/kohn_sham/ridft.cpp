@@ -49,7 +49,7 @@ struct RidftRun {
   // The Hamiltonian of the integrals, the SCF and the gradient: every
   // relativistic level takes the spin-free kinetically balanced one (the
   // orbitals stay real, one set over the basis).
-  int32_t hamiltonian() const { return four != 0 ? 1 : 0; }
+  int32_t hamiltonian() const { return dft_spin_free_level(four); }
   // Scale of the exchange metric U = b V^-1 - s V^-1 W V^-1.
   double s() const { return functional->exchange_scale; }
   double b() const { return mode == 1 ? 1.0 : 0.0; }
@@ -145,27 +145,9 @@ bool run_scf(const RidftRun& r, const double* constant, KsEnergies* e) {
                               d.nfit, d.convergence[0], d.xmax, r.grid_flag, limit, gradient) != 0;
 }
 
-// "Q1": the charge of the small components, tr(D S_small), which the report
-// of a four-component level prints.
-void write_small_component_charge(const RidftRun& r) {
-  Molecule* mol = mol_read(1, "Molecule");
-  Basis* bas = bas_read(1, "Basis", mol);
-  const int64_t np = static_cast<int64_t>(bas->nfunc) * (bas->nfunc + 1) / 2;
-  double* S = run_state.master ? mem_take<double>(3 * np + 1) : nullptr;
-  intd_overlap_dirac(S, bas, 2, r.data->cutoff[0]);
-  if (run_state.master) {
-    double* D = S + 2 * np;
-    rec_read("D", 0, D, 8 * np);
-    const double q = vec_trace_product(D, S + np, bas->nfunc, 0, 0);
-    rec_write("Q1", 0, &q, 8);
-    mem_release(S);
-  }
-  mem_release(mol);
-}
-
 void report(const RidftRun& r, const KsEnergies& e, const double* nuclear_moments, const char* orbital_file) {
   dft_fitted_scf_report(*r.data, e.e, nuclear_moments, orbital_file);
-  if (r.four >= 2) write_small_component_charge(r);
+  if (r.four >= 2) dft_write_small_component_charge(*r.data);
 }
 
 // The stored three-centre integrals of this geometry (or the gradient
@@ -213,6 +195,28 @@ int32_t dft_grid_build_flag(int32_t grid_adapt) {
   return flag;
 }
 
+void dft_note_spin_free_hamiltonian(const char* theory, int32_t four) {
+  if (four >= 2 && run_state.master)
+    std::printf("\n theory %s at four=%d: the fitted Kohn-Sham SCF runs the spin-free kinetically balanced"
+                " Hamiltonian (that of four=1)\n", theory, four);
+}
+
+void dft_write_small_component_charge(const ScfData& d) {
+  Molecule* mol = mol_read(1, "Molecule");
+  Basis* bas = bas_read(1, "Basis", mol);
+  const int64_t np = static_cast<int64_t>(bas->nfunc) * (bas->nfunc + 1) / 2;
+  double* S = run_state.master ? mem_take<double>(3 * np + 1) : nullptr;
+  intd_overlap_dirac(S, bas, 2, d.cutoff[0]);
+  if (run_state.master) {
+    double* D = S + 2 * np;
+    rec_read("D", 0, D, 8 * np);
+    const double q = vec_trace_product(D, S + np, bas->nfunc, 0, 0);
+    rec_write("Q1", 0, &q, 8);
+    mem_release(S);
+  }
+  mem_release(mol);
+}
+
 void dft_fitted_scf_report(const ScfData& d, const double* e, const double* nuclear_moments,
                            const char* orbital_file) {
   if (d.restricted == 0) {
@@ -238,9 +242,7 @@ void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& 
   RidftRun r{&data, &functional, ecp, four, level};
   classify(r, grid_adapt);
   check_available(r);
-  if (four >= 2 && run_state.master)
-    std::printf("\n theory %s at four=%d: the fitted Kohn-Sham SCF runs the spin-free kinetically balanced"
-                " Hamiltonian (that of four=1)\n", kTheory, four);
+  dft_note_spin_free_hamiltonian(kTheory, four);
   double constant = 0, nuclear_moments[9] = {};
   prepare(r, &constant, nuclear_moments, field);
   KsEnergies e{};

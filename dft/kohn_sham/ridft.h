@@ -31,6 +31,19 @@ void dft_ridft_driver(const char* ecp, const char* orbital_file, const ScfData& 
 // not built yet, or grid_adapt asks for a grid adapted to the molecule.
 int32_t dft_grid_build_flag(int32_t grid_adapt);
 
+// The fitted Kohn-Sham codes (RIDFT, le-DFT, TDDFT) run the spin-free
+// kinetically balanced Hamiltonian of four=1 at every relativistic level:
+// the level of their integrals, SCF and gradient.
+inline int32_t dft_spin_free_level(int32_t four) { return four != 0 ? 1 : 0; }
+
+// At four >= 2 the master prints the one line that says the spin-free
+// Hamiltonian runs in place of the four-component one.
+void dft_note_spin_free_hamiltonian(const char* theory, int32_t four);
+
+// "Q1": the charge of the small components, tr(D S_small) with the density
+// "D" over "Basis", which the report of a four-component level prints.
+void dft_write_small_component_charge(const ScfData& data);
+
 // After a fitted Kohn-Sham SCF: the spin line of unrestricted orbitals, the
 // expectation values, the result records ("Energy", "ESCF", "ET", "Ev",
 // "EJ", "Ex", "Ec", "Dipole") and the orbital file. energies: total,

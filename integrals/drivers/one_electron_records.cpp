@@ -24,12 +24,6 @@ namespace {
 constexpr const char* kIntegrals = "One-Electron Integrals";
 constexpr int64_t kAtomPotentialBytes = 840;  // one entry of the "ECP" record
 
-// A branch whose integral code is not part of this build stops the run.
-[[noreturn]] void not_built(const char* what) {
-  if (run_state.master) std::printf("\n %s are not available in this build\n", what);
-  run_fatal_stop();
-}
-
 // The "ECP" record read on the master and broadcast; its kind is the first
 // int32 (1 effective core potentials, -2 kinetic-energy corrections).
 int32_t* read_ecp(const char* ecp, int32_t natom) {
@@ -74,7 +68,10 @@ void intd_stv_records(const char* molecule, const char* ecp, const char* basis, 
   Basis* bas = bas_read(1, basis, mol);
   const int32_t N = bas->natom;
   const int64_t n = bas->nfunc, np = n * (n + 1) / 2;
-  if (mode >= 2) not_built("one-electron records of the Dirac-Coulomb (four-component) Hamiltonian");
+  // Every relativistic level takes the spin-free kinetically balanced
+  // records (real matrices over the basis); the four-component codes build
+  // their own.
+  if (mode != 0) mode = 1;
   int32_t* ecp_data = ecp ? read_ecp(ecp, N) : nullptr;
   const int32_t kind = ecp_data ? ecp_data[0] : 0;
   if (kind != 0) oei_ecp_check_local_powers(reinterpret_cast<const AtomPotential*>(ecp_data), N);
@@ -225,8 +222,7 @@ void intd_mixed_overlap_records(const char* molecule, const char* basis_a, const
   const int64_t nA = A->nfunc, nB = B->nfunc;
   double* buffer = run_state.master ? mem_take<double>(nA * nB + nB * (nB + 1) / 2) : nullptr;
   tim_section(kIntegrals, '0');
-  if (mode >= 2) not_built("four-component mixed overlap records");
-  if (mode == 1) {
+  if (mode != 0) {
     intd_mixed_overlap_dirac(A, B, buffer, 1, threshold);
     intd_overlap_dirac(buffer ? buffer + nA * nB : nullptr, B, 1, threshold);
   } else {

@@ -25,7 +25,8 @@ namespace kelvane {
 // (magnetic_H then too) the field derivatives over London orbitals are written
 // as three antisymmetric matrices each: magnetic_S of the overlap, magnetic_H
 // of the kinetic energy plus the nuclear attraction. mode 0 is the
-// non-relativistic path.
+// non-relativistic path; any other mode (the record "four" of every
+// relativistic level) the spin-free kinetically balanced one of four=1.
 void intd_stv_records(const char* molecule, const char* ecp, const char* basis, const char* S, const char* H,
                       const char* T, const char* moments, const char* magnetic_S, const char* magnetic_H,
                       const char* atom_offsets, const char* shell_offsets, double* energy, const double* field,
@@ -44,7 +45,8 @@ void intd_atom_potential_records(const char* molecule, const char* basis, const 
                                  int32_t mode, double threshold);
 
 // Writes the dense nB x nA overlap of basis B (rows) with basis A (columns)
-// and the packed overlap of basis B.
+// and the packed overlap of basis B (kinetically balanced for any non-zero
+// mode, as intd_stv_records).
 void intd_mixed_overlap_records(const char* molecule, const char* basis_a, const char* basis_b, const char* mixed,
                                 const char* overlap_b, int32_t mode, double threshold);
 

@@ -1,6 +1,6 @@
 // Record operations of the one-electron integrals: what each call writes and
 // prints, the field terms, the per-nucleus potentials, the mixed overlaps,
-// the kinetic-energy correction, the branches that stop, and the two index
+// the kinetic-energy correction, the relativistic levels, and the two index
 // operations.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/ecp_drivers.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"
@@ -157,17 +158,43 @@ TEST_F(OneElectronRecords, MixedOverlapRecordsOfTwoBases) {
   mem_release(B);
 }
 
-// The four-component records belong to integral code outside this build: the
-// call stops and says so.
-TEST_F(OneElectronRecords, BranchesNotInThisBuildStopWithAMessage) {
-  load_h2();
-  std::string out = fatal_output([&] {
-    intd_stv_records("Molecule", nullptr, "Basis", "S", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, nullptr, 2, 0.0);
-  });
-  EXPECT_NE(out.find("one-electron records of the Dirac-Coulomb (four-component) Hamiltonian are not available"),
-            std::string::npos)
-      << out;
+// Every relativistic level writes the spin-free kinetically balanced
+// records of four=1: S and T of the drivers, H with the finite-nucleus
+// attraction, the same nine moment matrices; the mixed overlap of
+// a basis with itself is the same S unpacked.
+TEST_F(OneElectronRecords, EveryRelativisticLevelWritesTheSpinFreeRecords) {
+  sys_.load(distorted_water(), shipped_library("h2o-cc-pvdz-level1.bas"), 1);
+  const int64_t n = sys_.n, np = sys_.np;
+  std::vector<double> S(np), T(np), plain(np);
+  intd_overlap_dirac(S.data(), sys_.bas, 1, 0.0);
+  intd_kinetic_dirac(T.data(), sys_.bas, 1, 0.0);
+  intd_overlap(plain.data(), sys_.bas, 0.0);
+  double largest = 0;
+  for (int64_t k = 0; k < np; ++k) largest = std::fmax(largest, std::fabs(S[k] - plain[k]));
+  EXPECT_GT(largest, 1e-6);  // the small components enter
+  std::vector<double> H1, X1;
+  for (const int32_t mode : {1, 2, 3, 4}) {
+    double energy = 0;
+    printed([&] {
+      intd_stv_records("Molecule", nullptr, "Basis", "S", "H", "T", "Sxyz", nullptr, nullptr, nullptr, nullptr,
+                       &energy, nullptr, nullptr, mode, 0.0);
+      intd_mixed_overlap_records("Molecule", "Basis", "Basis", "mixed", "overlap", mode, 0.0);
+    });
+    EXPECT_EQ(read_doubles("S", np), S) << mode;
+    EXPECT_EQ(read_doubles("T", np), T) << mode;
+    EXPECT_EQ(read_doubles("overlap", np), S) << mode;
+    const std::vector<double> mixed = read_doubles("mixed", n * n);
+    for (int64_t r = 0; r < n; ++r)
+      for (int64_t c = 0; c < n; ++c) ASSERT_NEAR(mixed[r * n + c], packed(S, r, c), 1e-12) << mode;
+    const std::vector<double> H = read_doubles("H", np), X = read_doubles("Sxyz", 9 * np);
+    if (mode == 1) {
+      H1 = H, X1 = X;
+      EXPECT_LT(H[0], T[0]);  // the attraction is added
+    } else {
+      EXPECT_EQ(H, H1) << mode;
+      EXPECT_EQ(X, X1) << mode;
+    }
+  }
 }
 
 // A kinetic-energy correction record: the correction is part of "T" and "H".
