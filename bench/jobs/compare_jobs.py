@@ -129,10 +129,12 @@ JOBS = {
         psi4_input(BENZENE, "set scf_type pk\nset mp2_type conv\nset freeze_core true", "energy('mp2')"),
         nwchem_input(BENZENE, "mp2\n freeze atomic\nend\ntask mp2 energy")),
     "naphthalene-mp2-gradient": (
-        kelvane_input("task=gradient theory=mp2 basis=cc-pvdz.bas", NAPHTHALENE,
-                      system="$system memory=1000 disk=-1500 $end\n"),
-        psi4_input(NAPHTHALENE, "set scf_type pk\nset mp2_type conv\nset freeze_core true", "gradient('mp2')"),
-        nwchem_input(NAPHTHALENE, "mp2\n freeze atomic\nend\ntask mp2 gradient")),
+        # all electrons correlated (the conventional MP2 gradient of psi4 has
+        # no frozen core)
+        kelvane_input("task=gradient theory=mp2 basis=cc-pvdz.bas", NAPHTHALENE, "$scf core=0 $end\n",
+                      system="$system memory=1000 disk=-3000 $end\n"),
+        psi4_input(NAPHTHALENE, "set scf_type pk\nset mp2_type conv", "gradient('mp2')"),
+        nwchem_input(NAPHTHALENE, "task mp2 gradient")),
 }
 
 ENERGY = {
