@@ -539,6 +539,18 @@ void corr_cis(const char* list, const char* Sxyz, const char* Ca, const char* Cb
   if (run_state.master) {
     rhs.resize(static_cast<size_t>(L) * nr);
     for (int32_t k = 0; k < nr; ++k) read_vec(YCIS, k, L, rhs.data() + k * L);
+    // Right-hand sides that all vanish (one electron in one substitution,
+    // whose energy no orbital rotation changes) leave no basis vector and the
+    // iteration below does not run: the responses and their densities are
+    // zero.
+    if (nnew == 0) {
+      vec_fill(m.X, 0.0, static_cast<int64_t>(L) * nr);
+      vec_fill(c.P, 0.0, nn);
+      for (int32_t r = 0; r < nr; ++r) {
+        write_vec(XCIS, r, L, m.X + r * L);
+        for (int32_t sp = 0; sp < c.nspin; ++sp) rec_write(c.s[sp].DX, 8 * r * nn, c.P, 8 * nn);
+      }
+    }
   }
   while (nnew > 0) {
     new_products(c, TCISM, YCISM, nsub, nnew, m.d, m.Y, m.b, response_density_step, response_products, false, FaT,

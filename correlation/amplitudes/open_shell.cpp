@@ -562,10 +562,14 @@ void iterate_response(bool singles, bool vvvv, bool triples, const char* list, c
 }
 
 // Zeroes a record of the triples outputs (they add to what they are given).
+// The record's kind follows its declaration: replicated when both outer
+// dimensions are 0, distributed otherwise, and empty when only one of them is
+// (a spin with no correlated electron, e.g. a high-spin H2 or an H atom).
 void zero(const Shape& x) {
   const double c = 0.0;
-  if (x.c == 0) ten_combine_replicated_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.a, x.b);
-  else ten_combine_distributed_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.c, x.d, x.a, x.b);
+  if (x.c == 0 && x.d == 0) ten_combine_replicated_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.a, x.b);
+  else if (x.c > 0 && x.d > 0)
+    ten_combine_distributed_slots(x.name.c_str(), x.name.c_str(), &c, 0.0, 0, 0, 1, x.c, x.d, x.a, x.b);
 }
 
 // The UCCSD density pieces: after the triples (diagonal one-particle
