@@ -5,8 +5,10 @@
 #include "linalg/eigen.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
+#include "linalg/lanes.h"
 #include "linalg/matrix.h"
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
@@ -67,8 +69,45 @@ void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
   d[0] = A[0];
 }
 
-void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
-                       int32_t direction) {
+namespace {
+
+// x -= (u . x) u over b elements: vec_dot and vec_axpy in vector lanes, bit
+// for bit the two calls.
+[[gnu::always_inline]] inline void reflect_lanes(const double* u, double* x, int32_t b) {
+  vec_axpy_lanes(x, u, -vec_dot_lanes(u, x, b), b);
+}
+
+[[gnu::always_inline]] inline void back_transform_lanes(const double* A, double* V, int32_t n, int32_t count,
+                                                        int32_t direction) {
+  for (int32_t g0 = 0; g0 < count; g0 += 8) {
+    int32_t g1 = g0 + 8 < count ? g0 + 8 : count;
+    for (int32_t step = 0; step < n - 2; ++step) {
+      int32_t b = direction >= 0 ? 2 + step : n - 1 - step;
+      const double* u = A + tri(b);
+      for (int32_t v = g0; v < g1; ++v) reflect_lanes(u, V + static_cast<int64_t>(v) * n, b);
+    }
+  }
+}
+
+[[gnu::target("avx2")]] void back_transform_avx2(const double* A, double* V, int32_t n, int32_t count,
+                                                 int32_t direction) {
+  back_transform_lanes(A, V, n, count, direction);
+}
+
+void back_transform_generic(const double* A, double* V, int32_t n, int32_t count, int32_t direction) {
+  back_transform_lanes(A, V, n, count, direction);
+}
+
+}  // namespace
+
+void la_back_transform(const double* A, double* V, int32_t n, int32_t count, int32_t direction) {
+  if (n < 3 || count < 1) return;
+  __builtin_cpu_init();
+  (__builtin_cpu_supports("avx2") ? back_transform_avx2 : back_transform_generic)(A, V, n, count, direction);
+}
+
+void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,
+                                 int32_t direction) {
   if (n < 3 || count < 1) return;
   for (int32_t g0 = 0; g0 < count; g0 += 8) {
     int32_t g1 = g0 + 8 < count ? g0 + 8 : count;
@@ -126,7 +165,9 @@ double la_tridiagonal_residual(const double* d, const double* e, const double* v
     double t = (d[i] - lambda) * v[i];
     if (i > 0) t += e[i] * v[i - 1];
     if (i + 1 < n) t += e[i + 1] * v[i + 1];
-    worst = std::fmax(worst, std::fabs(t));
+    // std::fmax(worst, |t|) without the library call: a NaN t keeps worst.
+    const double a = std::fabs(t);
+    if (a > worst) worst = a;
   }
   return worst / (n * D);
 }
@@ -186,49 +227,73 @@ namespace {
 typedef double eig_v4d __attribute__((vector_size(32)));
 typedef int64_t eig_v4l __attribute__((vector_size(32)));
 
-// la_tridiagonal_eigenvalue for the four indices k0 .. k0+3 at once (k0 + 3 <
-// n): each lane runs the same bisection with the same bounds, the same Sturm
-// recurrence and the same stopping test as the one-index routine, so every
-// value is bit for bit the one it returns; the four recurrences together
-// hide the latency of the division. A lane that has stopped keeps its
-// midpoint.
-[[gnu::always_inline]] inline void bisect_four(const double* d, const double* e2, int32_t n,
-                                              double lo0, double hi0, int32_t k0, double* w) {
-  eig_v4d lo = {lo0, lo0, lo0, lo0}, hi = {hi0, hi0, hi0, hi0}, mid = lo;
-  const eig_v4d k = {double(k0), double(k0 + 1), double(k0 + 2), double(k0 + 3)};
-  eig_v4l active = {-1, -1, -1, -1};
+// la_tridiagonal_eigenvalue for the 4 V indices k0 .. k0 + 4 V - 1 at once
+// (k0 + 4 V - 1 < n): each lane runs the same bisection with the same
+// bounds, the same Sturm recurrence and the same stopping test as the
+// one-index routine, so every value is bit for bit the one it returns; the
+// V independent recurrences of four lanes together hide the latency of the
+// division. A lane that has stopped keeps its midpoint.
+template <int V>
+[[gnu::always_inline]] inline void bisect_lanes(const double* d, const double* e2, int32_t n, double lo0,
+                                               double hi0, int32_t k0, double* w) {
+  eig_v4d lo[V], hi[V], mid[V], k[V];
+  eig_v4l active[V];
+  for (int v = 0; v < V; ++v) {
+    lo[v] = eig_v4d{lo0, lo0, lo0, lo0};
+    hi[v] = eig_v4d{hi0, hi0, hi0, hi0};
+    mid[v] = lo[v];
+    const int32_t kv = k0 + 4 * v;
+    k[v] = eig_v4d{double(kv), double(kv + 1), double(kv + 2), double(kv + 3)};
+    active[v] = eig_v4l{-1, -1, -1, -1};
+  }
   const eig_v4d zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
   const eig_v4d huge = {-1e200, -1e200, -1e200, -1e200};
   const eig_v4d eps = {1e-15, 1e-15, 1e-15, 1e-15};
   for (int32_t it = 0; it < 128; ++it) {
-    const eig_v4d m = (lo + hi) * 0.5;
-    mid = active ? m : mid;
-    const eig_v4d alo = lo < zero ? -lo : lo, ahi = hi < zero ? -hi : hi;
-    const eig_v4d gap = hi - lo, agap = gap < zero ? -gap : gap;
-    active = active & ~((alo + ahi) * eps >= agap);
-    if (!(active[0] | active[1] | active[2] | active[3])) break;
-    eig_v4d q = d[0] - mid;
-    eig_v4d count = q < zero ? one : zero;
-    for (int32_t i = 1; i < n; ++i) {
-      const eig_v4d next = (d[i] - mid) - e2[i] / q;
-      q = q != zero ? next : huge;
-      count += q < zero ? one : zero;
+    int64_t any = 0;
+    for (int v = 0; v < V; ++v) {
+      const eig_v4d m = (lo[v] + hi[v]) * 0.5;
+      mid[v] = active[v] ? m : mid[v];
+      const eig_v4d alo = lo[v] < zero ? -lo[v] : lo[v], ahi = hi[v] < zero ? -hi[v] : hi[v];
+      const eig_v4d gap = hi[v] - lo[v], agap = gap < zero ? -gap : gap;
+      active[v] = active[v] & ~((alo + ahi) * eps >= agap);
+      any |= active[v][0] | active[v][1] | active[v][2] | active[v][3];
     }
-    const eig_v4l below = k < count;
-    hi = active & below ? mid : hi;
-    lo = active & ~below ? mid : lo;
+    if (!any) break;
+    eig_v4d q[V], count[V];
+    for (int v = 0; v < V; ++v) {
+      q[v] = d[0] - mid[v];
+      count[v] = q[v] < zero ? one : zero;
+    }
+    for (int32_t i = 1; i < n; ++i)
+      for (int v = 0; v < V; ++v) {
+        const eig_v4d next = (d[i] - mid[v]) - e2[i] / q[v];
+        q[v] = q[v] != zero ? next : huge;
+        count[v] += q[v] < zero ? one : zero;
+      }
+    for (int v = 0; v < V; ++v) {
+      const eig_v4l below = k[v] < count[v];
+      hi[v] = active[v] & below ? mid[v] : hi[v];
+      lo[v] = active[v] & ~below ? mid[v] : lo[v];
+    }
   }
-  for (int32_t l = 0; l < 4; ++l) w[l] = mid[l];
+  for (int v = 0; v < V; ++v)
+    for (int32_t l = 0; l < 4; ++l) w[4 * v + l] = mid[v][l];
 }
 
 [[gnu::target("avx2")]] void bisect_four_avx2(const double* d, const double* e2, int32_t n, double lo,
                                               double hi, int32_t k0, double* w) {
-  bisect_four(d, e2, n, lo, hi, k0, w);
+  bisect_lanes<1>(d, e2, n, lo, hi, k0, w);
+}
+
+[[gnu::target("avx2")]] void bisect_eight_avx2(const double* d, const double* e2, int32_t n, double lo,
+                                               double hi, int32_t k0, double* w) {
+  bisect_lanes<2>(d, e2, n, lo, hi, k0, w);
 }
 
 void bisect_four_generic(const double* d, const double* e2, int32_t n, double lo, double hi,
                          int32_t k0, double* w) {
-  bisect_four(d, e2, n, lo, hi, k0, w);
+  bisect_lanes<1>(d, e2, n, lo, hi, k0, w);
 }
 
 }  // namespace
@@ -244,6 +309,8 @@ void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, dou
   __builtin_cpu_init();
   const bool avx2 = __builtin_cpu_supports("avx2");
   int32_t k = 0;
+  if (avx2)
+    for (; k + 8 <= n; k += 8) bisect_eight_avx2(d, e2, n, lo, hi, k, w + k);
   for (; k + 4 <= n; k += 4) {
     (avx2 ? bisect_four_avx2 : bisect_four_generic)(d, e2, n, lo, hi, k, w + k);
   }

@@ -1,12 +1,12 @@
 #include "correlation/casscf/active_integrals.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "correlation/list_stream.h"
 #include "correlation/tensor/frame.h"
 #include "correlation/transform.h"
 #include "integrals/fock/shell_blocks.h"
+#include "linalg/lanes.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -142,29 +142,12 @@ void write_transform_sets(const ListPass& L, double* out, double* M, const char*
   }
 }
 
-// y += a x elementwise, four lanes at a time: every element is rounded as
-// in axpy.
-typedef double lanes4 __attribute__((vector_size(32)));
-[[gnu::always_inline]] inline void axpy_lanes(double* __restrict__ y, const double* __restrict__ x, double a,
-                                              int64_t n) {
-  const lanes4 av = {a, a, a, a};
-  int64_t k = 0;
-  for (; k + 4 <= n; k += 4) {
-    lanes4 xv, yv;
-    std::memcpy(&xv, x + k, sizeof xv);
-    std::memcpy(&yv, y + k, sizeof yv);
-    yv += av * xv;
-    std::memcpy(y + k, &yv, sizeof yv);
-  }
-  for (; k < n; ++k) y[k] += a * x[k];
-}
-
 struct ScalarAxpy {
   static void run(double* y, const double* x, double a, int64_t n) { axpy(y, x, a, n); }
 };
 struct LaneAxpy {
   [[gnu::always_inline]] static void run(double* y, const double* x, double a, int64_t n) {
-    axpy_lanes(y, x, a, n);
+    vec_axpy_lanes(y, x, a, n);
   }
 };
 

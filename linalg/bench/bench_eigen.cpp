@@ -1,6 +1,6 @@
 // Speed of the symmetric eigensolver's bisection stage: every eigenvalue of
 // a random 400 x 400 tridiagonal matrix (the size of a small CAS-SCF CI
-// matrix), one index at a time and four at a time.
+// matrix), one index at a time and all of them in vector lanes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -39,7 +39,7 @@ void BM_TridiagonalEigenvalueOneByOne(benchmark::State& state) {
   }
 }
 
-void BM_TridiagonalEigenvaluesFourAtATime(benchmark::State& state) {
+void BM_TridiagonalEigenvaluesInLanes(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   Tridiagonal t(n);
   for (auto _ : state) {
@@ -49,6 +49,6 @@ void BM_TridiagonalEigenvaluesFourAtATime(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TridiagonalEigenvalueOneByOne)->Arg(400)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TridiagonalEigenvaluesFourAtATime)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TridiagonalEigenvaluesInLanes)->Arg(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -357,7 +357,8 @@ TEST(EigenTridiagonal, SplittingAndZeroPivot) {
 
 // All eigenvalues at once equal the one-index bisection bit for bit: random
 // couplings, exact zero pivots (zero diagonal, midpoints landing on zero),
-// tight clusters, and sizes that leave one to three indices past the lanes.
+// tight clusters, and sizes that leave one to three indices past the lanes
+// (37: four groups of eight, one of four and one left).
 TEST(EigenTridiagonal, AllEigenvaluesEqualTheOneIndexBisection) {
   ensure_pool();
   Random r(5);
