@@ -5,10 +5,8 @@
 #include "linalg/eigen.h"
 
 #include <cmath>
-#include <cstring>
 #include <cstdio>
 
-#include "linalg/lanes.h"
 #include "linalg/matrix.h"
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
@@ -69,45 +67,8 @@ void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
   d[0] = A[0];
 }
 
-namespace {
-
-// x -= (u . x) u over b elements: vec_dot and vec_axpy in vector lanes, bit
-// for bit the two calls.
-[[gnu::always_inline]] inline void reflect_lanes(const double* u, double* x, int32_t b) {
-  vec_axpy_lanes(x, u, -vec_dot_lanes(u, x, b), b);
-}
-
-[[gnu::always_inline]] inline void back_transform_lanes(const double* A, double* V, int32_t n, int32_t count,
-                                                        int32_t direction) {
-  for (int32_t g0 = 0; g0 < count; g0 += 8) {
-    int32_t g1 = g0 + 8 < count ? g0 + 8 : count;
-    for (int32_t step = 0; step < n - 2; ++step) {
-      int32_t b = direction >= 0 ? 2 + step : n - 1 - step;
-      const double* u = A + tri(b);
-      for (int32_t v = g0; v < g1; ++v) reflect_lanes(u, V + static_cast<int64_t>(v) * n, b);
-    }
-  }
-}
-
-[[gnu::target("avx2")]] void back_transform_avx2(const double* A, double* V, int32_t n, int32_t count,
-                                                 int32_t direction) {
-  back_transform_lanes(A, V, n, count, direction);
-}
-
-void back_transform_generic(const double* A, double* V, int32_t n, int32_t count, int32_t direction) {
-  back_transform_lanes(A, V, n, count, direction);
-}
-
-}  // namespace
-
-void la_back_transform(const double* A, double* V, int32_t n, int32_t count, int32_t direction) {
-  if (n < 3 || count < 1) return;
-  __builtin_cpu_init();
-  (__builtin_cpu_supports("avx2") ? back_transform_avx2 : back_transform_generic)(A, V, n, count, direction);
-}
-
-void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,
-                                 int32_t direction) {
+void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
+                       int32_t direction) {
   if (n < 3 || count < 1) return;
   for (int32_t g0 = 0; g0 < count; g0 += 8) {
     int32_t g1 = g0 + 8 < count ? g0 + 8 : count;

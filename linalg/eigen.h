@@ -32,11 +32,6 @@ void la_tridiagonalize_hermitian(double* H, double* d, double* e, double* phases
 // rows of V (length n).
 void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
                        int32_t direction);
-// The same, bit for bit, through vec_dot and vec_axpy one reflector and one
-// vector at a time (the tested reference; la_back_transform holds the
-// partial sums of the dot product as the lanes of one vector).
-void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,
-                                 int32_t direction);
 void la_back_transform_hermitian(double* Z, const double* H, const double* phases, int32_t n);
 // All eigenpairs of T: values w, vectors as rows of V (n x n).
 void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n);

@@ -56,10 +56,8 @@ void BM_EigenStages(benchmark::State& state) {
       la_tridiagonal_eigen(d.data(), t.data(), w.data(), V.data(), n);
     } else if (stage == 2) {
       la_back_transform_blocked(R.data(), V.data(), n, n);
-    } else if (stage == 3) {
-      la_back_transform(R.data(), V.data(), n, n, 1);
     } else {
-      la_back_transform_reference(R.data(), V.data(), n, n, 1);
+      la_back_transform(R.data(), V.data(), n, n, 1);
     }
     benchmark::DoNotOptimize(V.data());
   }
@@ -70,6 +68,5 @@ void BM_EigenStages(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_EigenSymmetric, kelvane::la_eigen_symmetric)->Arg(400)->Arg(1200)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_EigenSymmetric, kelvane::la_eigen_symmetric_blocked)->Arg(400)->Arg(1200)->Unit(benchmark::kMillisecond);
 // Stages: 0 reduction, 1 bisection and inverse iteration, 2 blocked
-// back-transformation, 3 one vector at a time (dot-product sums in vector
-// lanes), 4 the same through vec_dot and vec_axpy.
-BENCHMARK(BM_EigenStages)->ArgsProduct({{400, 800, 1200}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+// back-transformation, 3 one vector at a time.
+BENCHMARK(BM_EigenStages)->ArgsProduct({{400, 800, 1200}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);

@@ -113,28 +113,5 @@ TEST(EigenBlocked, BackTransformMatchesTheVectorLoop) {
   }
 }
 
-// The back-transformation with the dot product's partial sums in vector
-// lanes gives the values of the vec_dot and vec_axpy loop bit for bit: every
-// reflector length mod 4 (n from 3 to 8 and larger), both directions,
-// groups of eight vectors and a last group of fewer, values of many
-// magnitudes.
-TEST(EigenBlocked, LaneBackTransformEqualsTheReferenceBitForBit) {
-  ensure_pool();
-  for (int32_t n : {3, 4, 5, 6, 7, 8, 50, 131})
-    for (int32_t direction : {1, -1})
-      for (int32_t count : {1, 7, 9, n}) {
-        std::vector<double> A = random_symmetric(n, 90 + n), d(n), t(n);
-        la_tridiagonalize(A.data(), d.data(), t.data(), n);
-        std::vector<double> X = random_symmetric(static_cast<int32_t>(std::sqrt(2.0 * count * n)) + 1, 11);
-        X.resize(static_cast<size_t>(count) * n);
-        for (size_t i = 0; i < X.size(); ++i) X[i] *= std::exp(static_cast<double>(i % 23) - 11.0);
-        std::vector<double> Y = X;
-        la_back_transform(A.data(), X.data(), n, count, direction);
-        la_back_transform_reference(A.data(), Y.data(), n, count, direction);
-        for (size_t i = 0; i < X.size(); ++i)
-          ASSERT_EQ(X[i], Y[i]) << n << " direction " << direction << " count " << count << " element " << i;
-      }
-}
-
 }  // namespace
 }  // namespace kelvane
