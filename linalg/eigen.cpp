@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "linalg/lanes.h"
 #include "linalg/matrix.h"
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
@@ -279,26 +281,115 @@ void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, dou
   for (; k < n; ++k) w[k] = la_tridiagonal_eigenvalue(d, e, n, k);
 }
 
-void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
-                                 int32_t n, int32_t m, int32_t stride) {
-  if (n < 1 || m < 1) return;
+namespace {
+
+// The starting vectors of inverse iteration on the m rows of V at the given
+// stride; false when nothing is left to iterate (no vectors, or n = 1, whose
+// vector is set).
+bool start_vectors(double* V, int32_t n, int32_t m, int32_t stride) {
+  if (n < 1 || m < 1) return false;
   if (n == 1) {
     V[0] = 1.0;
-    return;
+    return false;
   }
   const double pi = 3.14159265358979323846;
   for (int32_t i = 0; i < m; ++i) {
     double* v = V + static_cast<int64_t>(i) * stride;
     for (int32_t j = 0; j < n; ++j) v[j] = std::cos(((j * pi) * i) / (n - 1));
   }
-  double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
-  auto orthogonalise = [&](double* v, int32_t i) {
-    for (int32_t k = 0; k < i; ++k) {
-      const double* vk = V + static_cast<int64_t>(k) * stride;
-      vec_axpy(v, vk, -vec_dot(v, vk, n), n);
+  return true;
+}
+
+// x -= (x . y_k) y_k for k = 0 .. count-1 on two vectors at once, each with
+// the operations of vec_dot and vec_axpy in the order of its own loop: the
+// two dot products' chains of additions run side by side.
+[[gnu::always_inline]] inline void orthogonalise_two(double* a, double* b, const double* V, int32_t count,
+                                                     int32_t n, int32_t stride) {
+  const int64_t r = n % 4;
+  for (int32_t k = 0; k < count; ++k) {
+    const double* y = V + static_cast<int64_t>(k) * stride;
+    lanes_v4d sa = {0.0, 0.0, 0.0, 0.0}, sb = sa;
+    if (r > 0) sa[0] += a[0] * y[0], sb[0] += b[0] * y[0];
+    if (r > 1) sa[1] += a[1] * y[1], sb[1] += b[1] * y[1];
+    if (r > 2) sa[2] += a[2] * y[2], sb[2] += b[2] * y[2];
+    for (int64_t i = r; i < n; i += 4) {
+      lanes_v4d yv, av, bv;
+      std::memcpy(&yv, y + i, sizeof yv);
+      std::memcpy(&av, a + i, sizeof av);
+      std::memcpy(&bv, b + i, sizeof bv);
+      sa += av * yv;
+      sb += bv * yv;
     }
-  };
-  auto normalise = [&](double* v) { vec_scale(v, std::sqrt(1.0 / vec_dot(v, v, n)), n); };
+    vec_axpy_lanes(a, y, -((sa[2] + (sa[0] + sa[1])) + sa[3]), n);
+    vec_axpy_lanes(b, y, -((sb[2] + (sb[0] + sb[1])) + sb[3]), n);
+  }
+}
+
+// v -= (v . y_k) y_k for the rows k = from .. to-1 of V, one after another.
+void orthogonalise_rows(double* v, const double* V, int32_t from, int32_t to, int32_t n, int32_t stride) {
+  for (int32_t k = from; k < to; ++k) {
+    const double* vk = V + static_cast<int64_t>(k) * stride;
+    vec_axpy(v, vk, -vec_dot(v, vk, n), n);
+  }
+}
+
+void normalise(double* v, int32_t n) { vec_scale(v, std::sqrt(1.0 / vec_dot(v, v, n)), n); }
+
+[[gnu::target("avx2")]] void orthogonalise_two_avx2(double* a, double* b, const double* V, int32_t count, int32_t n,
+                                                    int32_t stride) {
+  orthogonalise_two(a, b, V, count, n, stride);
+}
+
+void orthogonalise_two_generic(double* a, double* b, const double* V, int32_t count, int32_t n, int32_t stride) {
+  orthogonalise_two(a, b, V, count, n, stride);
+}
+
+}  // namespace
+
+// Inverse iteration as in the reference below, with the vectors in a
+// pipeline: the second orthogonalisation of vector i against vectors 0 ..
+// i-1 runs beside the first one of vector i+1 against the same vectors
+// (which are final by then, and which vector i does not change); vector
+// i+1 then takes its term against vector i. Every vector receives the same
+// operations in the same order as in the reference, so the results are bit
+// for bit its own.
+void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
+                                 int32_t n, int32_t m, int32_t stride) {
+  if (!start_vectors(V, n, m, stride)) return;
+  __builtin_cpu_init();
+  const auto two = __builtin_cpu_supports("avx2") ? orthogonalise_two_avx2 : orthogonalise_two_generic;
+  double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
+  auto row = [&](int32_t i) { return V + static_cast<int64_t>(i) * stride; };
+  bool settled = false;
+  for (int32_t sweep = 0; sweep < 25; ++sweep) {
+    double worst = 0.0;
+    // Vector 0's first orthogonalisation is empty.
+    for (int32_t i = 0; i < m; ++i) {
+      double* v = row(i);
+      normalise(v, n);
+      la_tridiagonal_solve(d, e, v, -(w[i] - 2e-14 * b), n, 1);
+      if (i + 1 < m) {
+        // Second pass of vector i beside the first pass of vector i+1 over
+        // vectors 0 .. i-1; then vector i's normalisation and vector i+1's
+        // term against it.
+        two(v, row(i + 1), V, i, n, stride);
+        normalise(v, n);
+        orthogonalise_rows(row(i + 1), V, i, i + 1, n, stride);
+      } else {
+        orthogonalise_rows(v, V, 0, i, n, stride);
+        normalise(v, n);
+      }
+      worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
+    }
+    if (settled) break;
+    settled = worst <= 2e-14;
+  }
+}
+
+void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, const double* w, double* V,
+                                           int32_t n, int32_t m, int32_t stride) {
+  if (!start_vectors(V, n, m, stride)) return;
+  double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
   // One more sweep after the residuals are small: it removes what is left of
   // the neighbouring eigenvectors (by about the shift over the gap), which
   // the residual test alone leaves at up to (n x precision x scale / gap).
@@ -307,11 +398,11 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
     double worst = 0.0;
     for (int32_t i = 0; i < m; ++i) {
       double* v = V + static_cast<int64_t>(i) * stride;
-      orthogonalise(v, i);
-      normalise(v);
+      orthogonalise_rows(v, V, 0, i, n, stride);
+      normalise(v, n);
       la_tridiagonal_solve(d, e, v, -(w[i] - 2e-14 * b), n, 1);
-      orthogonalise(v, i);
-      normalise(v);
+      orthogonalise_rows(v, V, 0, i, n, stride);
+      normalise(v, n);
       worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
     }
     if (settled) break;

@@ -45,6 +45,11 @@ void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, dou
 // V at the given row stride.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
                                  int32_t n, int32_t m, int32_t stride);
+// The same vectors bit for bit, one vector after another (the tested
+// reference; the solver above runs two vectors' orthogonalisations side by
+// side).
+void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, const double* w, double* V,
+                                           int32_t n, int32_t m, int32_t stride);
 // Solves (T + shift) x = b in place for count rows of X (no pivoting).
 void la_tridiagonal_solve(const double* d, const double* e, double* X, double shift, int32_t n,
                           int32_t count);
