@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "linalg/lanes.h"
 #include "linalg/matrix.h"
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
@@ -126,7 +128,9 @@ double la_tridiagonal_residual(const double* d, const double* e, const double* v
     double t = (d[i] - lambda) * v[i];
     if (i > 0) t += e[i] * v[i - 1];
     if (i + 1 < n) t += e[i + 1] * v[i + 1];
-    worst = std::fmax(worst, std::fabs(t));
+    // std::fmax(worst, |t|) without the library call: a NaN t keeps worst.
+    const double a = std::fabs(t);
+    if (a > worst) worst = a;
   }
   return worst / (n * D);
 }
@@ -186,49 +190,73 @@ namespace {
 typedef double eig_v4d __attribute__((vector_size(32)));
 typedef int64_t eig_v4l __attribute__((vector_size(32)));
 
-// la_tridiagonal_eigenvalue for the four indices k0 .. k0+3 at once (k0 + 3 <
-// n): each lane runs the same bisection with the same bounds, the same Sturm
-// recurrence and the same stopping test as the one-index routine, so every
-// value is bit for bit the one it returns; the four recurrences together
-// hide the latency of the division. A lane that has stopped keeps its
-// midpoint.
-[[gnu::always_inline]] inline void bisect_four(const double* d, const double* e2, int32_t n,
-                                              double lo0, double hi0, int32_t k0, double* w) {
-  eig_v4d lo = {lo0, lo0, lo0, lo0}, hi = {hi0, hi0, hi0, hi0}, mid = lo;
-  const eig_v4d k = {double(k0), double(k0 + 1), double(k0 + 2), double(k0 + 3)};
-  eig_v4l active = {-1, -1, -1, -1};
+// la_tridiagonal_eigenvalue for the 4 V indices k0 .. k0 + 4 V - 1 at once
+// (k0 + 4 V - 1 < n): each lane runs the same bisection with the same
+// bounds, the same Sturm recurrence and the same stopping test as the
+// one-index routine, so every value is bit for bit the one it returns; the
+// V independent recurrences of four lanes together hide the latency of the
+// division. A lane that has stopped keeps its midpoint.
+template <int V>
+[[gnu::always_inline]] inline void bisect_lanes(const double* d, const double* e2, int32_t n, double lo0,
+                                               double hi0, int32_t k0, double* w) {
+  eig_v4d lo[V], hi[V], mid[V], k[V];
+  eig_v4l active[V];
+  for (int v = 0; v < V; ++v) {
+    lo[v] = eig_v4d{lo0, lo0, lo0, lo0};
+    hi[v] = eig_v4d{hi0, hi0, hi0, hi0};
+    mid[v] = lo[v];
+    const int32_t kv = k0 + 4 * v;
+    k[v] = eig_v4d{double(kv), double(kv + 1), double(kv + 2), double(kv + 3)};
+    active[v] = eig_v4l{-1, -1, -1, -1};
+  }
   const eig_v4d zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
   const eig_v4d huge = {-1e200, -1e200, -1e200, -1e200};
   const eig_v4d eps = {1e-15, 1e-15, 1e-15, 1e-15};
   for (int32_t it = 0; it < 128; ++it) {
-    const eig_v4d m = (lo + hi) * 0.5;
-    mid = active ? m : mid;
-    const eig_v4d alo = lo < zero ? -lo : lo, ahi = hi < zero ? -hi : hi;
-    const eig_v4d gap = hi - lo, agap = gap < zero ? -gap : gap;
-    active = active & ~((alo + ahi) * eps >= agap);
-    if (!(active[0] | active[1] | active[2] | active[3])) break;
-    eig_v4d q = d[0] - mid;
-    eig_v4d count = q < zero ? one : zero;
-    for (int32_t i = 1; i < n; ++i) {
-      const eig_v4d next = (d[i] - mid) - e2[i] / q;
-      q = q != zero ? next : huge;
-      count += q < zero ? one : zero;
+    int64_t any = 0;
+    for (int v = 0; v < V; ++v) {
+      const eig_v4d m = (lo[v] + hi[v]) * 0.5;
+      mid[v] = active[v] ? m : mid[v];
+      const eig_v4d alo = lo[v] < zero ? -lo[v] : lo[v], ahi = hi[v] < zero ? -hi[v] : hi[v];
+      const eig_v4d gap = hi[v] - lo[v], agap = gap < zero ? -gap : gap;
+      active[v] = active[v] & ~((alo + ahi) * eps >= agap);
+      any |= active[v][0] | active[v][1] | active[v][2] | active[v][3];
     }
-    const eig_v4l below = k < count;
-    hi = active & below ? mid : hi;
-    lo = active & ~below ? mid : lo;
+    if (!any) break;
+    eig_v4d q[V], count[V];
+    for (int v = 0; v < V; ++v) {
+      q[v] = d[0] - mid[v];
+      count[v] = q[v] < zero ? one : zero;
+    }
+    for (int32_t i = 1; i < n; ++i)
+      for (int v = 0; v < V; ++v) {
+        const eig_v4d next = (d[i] - mid[v]) - e2[i] / q[v];
+        q[v] = q[v] != zero ? next : huge;
+        count[v] += q[v] < zero ? one : zero;
+      }
+    for (int v = 0; v < V; ++v) {
+      const eig_v4l below = k[v] < count[v];
+      hi[v] = active[v] & below ? mid[v] : hi[v];
+      lo[v] = active[v] & ~below ? mid[v] : lo[v];
+    }
   }
-  for (int32_t l = 0; l < 4; ++l) w[l] = mid[l];
+  for (int v = 0; v < V; ++v)
+    for (int32_t l = 0; l < 4; ++l) w[4 * v + l] = mid[v][l];
 }
 
 [[gnu::target("avx2")]] void bisect_four_avx2(const double* d, const double* e2, int32_t n, double lo,
                                               double hi, int32_t k0, double* w) {
-  bisect_four(d, e2, n, lo, hi, k0, w);
+  bisect_lanes<1>(d, e2, n, lo, hi, k0, w);
+}
+
+[[gnu::target("avx2")]] void bisect_eight_avx2(const double* d, const double* e2, int32_t n, double lo,
+                                               double hi, int32_t k0, double* w) {
+  bisect_lanes<2>(d, e2, n, lo, hi, k0, w);
 }
 
 void bisect_four_generic(const double* d, const double* e2, int32_t n, double lo, double hi,
                          int32_t k0, double* w) {
-  bisect_four(d, e2, n, lo, hi, k0, w);
+  bisect_lanes<1>(d, e2, n, lo, hi, k0, w);
 }
 
 }  // namespace
@@ -244,6 +272,8 @@ void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, dou
   __builtin_cpu_init();
   const bool avx2 = __builtin_cpu_supports("avx2");
   int32_t k = 0;
+  if (avx2)
+    for (; k + 8 <= n; k += 8) bisect_eight_avx2(d, e2, n, lo, hi, k, w + k);
   for (; k + 4 <= n; k += 4) {
     (avx2 ? bisect_four_avx2 : bisect_four_generic)(d, e2, n, lo, hi, k, w + k);
   }
@@ -251,26 +281,115 @@ void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, dou
   for (; k < n; ++k) w[k] = la_tridiagonal_eigenvalue(d, e, n, k);
 }
 
-void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
-                                 int32_t n, int32_t m, int32_t stride) {
-  if (n < 1 || m < 1) return;
+namespace {
+
+// The starting vectors of inverse iteration on the m rows of V at the given
+// stride; false when nothing is left to iterate (no vectors, or n = 1, whose
+// vector is set).
+bool start_vectors(double* V, int32_t n, int32_t m, int32_t stride) {
+  if (n < 1 || m < 1) return false;
   if (n == 1) {
     V[0] = 1.0;
-    return;
+    return false;
   }
   const double pi = 3.14159265358979323846;
   for (int32_t i = 0; i < m; ++i) {
     double* v = V + static_cast<int64_t>(i) * stride;
     for (int32_t j = 0; j < n; ++j) v[j] = std::cos(((j * pi) * i) / (n - 1));
   }
-  double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
-  auto orthogonalise = [&](double* v, int32_t i) {
-    for (int32_t k = 0; k < i; ++k) {
-      const double* vk = V + static_cast<int64_t>(k) * stride;
-      vec_axpy(v, vk, -vec_dot(v, vk, n), n);
+  return true;
+}
+
+// x -= (x . y_k) y_k for k = 0 .. count-1 on two vectors at once, each with
+// the operations of vec_dot and vec_axpy in the order of its own loop: the
+// two dot products' chains of additions run side by side.
+[[gnu::always_inline]] inline void orthogonalise_two(double* a, double* b, const double* V, int32_t count,
+                                                     int32_t n, int32_t stride) {
+  const int64_t r = n % 4;
+  for (int32_t k = 0; k < count; ++k) {
+    const double* y = V + static_cast<int64_t>(k) * stride;
+    lanes_v4d sa = {0.0, 0.0, 0.0, 0.0}, sb = sa;
+    if (r > 0) sa[0] += a[0] * y[0], sb[0] += b[0] * y[0];
+    if (r > 1) sa[1] += a[1] * y[1], sb[1] += b[1] * y[1];
+    if (r > 2) sa[2] += a[2] * y[2], sb[2] += b[2] * y[2];
+    for (int64_t i = r; i < n; i += 4) {
+      lanes_v4d yv, av, bv;
+      std::memcpy(&yv, y + i, sizeof yv);
+      std::memcpy(&av, a + i, sizeof av);
+      std::memcpy(&bv, b + i, sizeof bv);
+      sa += av * yv;
+      sb += bv * yv;
     }
-  };
-  auto normalise = [&](double* v) { vec_scale(v, std::sqrt(1.0 / vec_dot(v, v, n)), n); };
+    vec_axpy_lanes(a, y, -((sa[2] + (sa[0] + sa[1])) + sa[3]), n);
+    vec_axpy_lanes(b, y, -((sb[2] + (sb[0] + sb[1])) + sb[3]), n);
+  }
+}
+
+// v -= (v . y_k) y_k for the rows k = from .. to-1 of V, one after another.
+void orthogonalise_rows(double* v, const double* V, int32_t from, int32_t to, int32_t n, int32_t stride) {
+  for (int32_t k = from; k < to; ++k) {
+    const double* vk = V + static_cast<int64_t>(k) * stride;
+    vec_axpy(v, vk, -vec_dot(v, vk, n), n);
+  }
+}
+
+void normalise(double* v, int32_t n) { vec_scale(v, std::sqrt(1.0 / vec_dot(v, v, n)), n); }
+
+[[gnu::target("avx2")]] void orthogonalise_two_avx2(double* a, double* b, const double* V, int32_t count, int32_t n,
+                                                    int32_t stride) {
+  orthogonalise_two(a, b, V, count, n, stride);
+}
+
+void orthogonalise_two_generic(double* a, double* b, const double* V, int32_t count, int32_t n, int32_t stride) {
+  orthogonalise_two(a, b, V, count, n, stride);
+}
+
+}  // namespace
+
+// Inverse iteration as in the reference below, with the vectors in a
+// pipeline: the second orthogonalisation of vector i against vectors 0 ..
+// i-1 runs beside the first one of vector i+1 against the same vectors
+// (which are final by then, and which vector i does not change); vector
+// i+1 then takes its term against vector i. Every vector receives the same
+// operations in the same order as in the reference, so the results are bit
+// for bit its own.
+void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
+                                 int32_t n, int32_t m, int32_t stride) {
+  if (!start_vectors(V, n, m, stride)) return;
+  __builtin_cpu_init();
+  const auto two = __builtin_cpu_supports("avx2") ? orthogonalise_two_avx2 : orthogonalise_two_generic;
+  double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
+  auto row = [&](int32_t i) { return V + static_cast<int64_t>(i) * stride; };
+  bool settled = false;
+  for (int32_t sweep = 0; sweep < 25; ++sweep) {
+    double worst = 0.0;
+    // Vector 0's first orthogonalisation is empty.
+    for (int32_t i = 0; i < m; ++i) {
+      double* v = row(i);
+      normalise(v, n);
+      la_tridiagonal_solve(d, e, v, -(w[i] - 2e-14 * b), n, 1);
+      if (i + 1 < m) {
+        // Second pass of vector i beside the first pass of vector i+1 over
+        // vectors 0 .. i-1; then vector i's normalisation and vector i+1's
+        // term against it.
+        two(v, row(i + 1), V, i, n, stride);
+        normalise(v, n);
+        orthogonalise_rows(row(i + 1), V, i, i + 1, n, stride);
+      } else {
+        orthogonalise_rows(v, V, 0, i, n, stride);
+        normalise(v, n);
+      }
+      worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
+    }
+    if (settled) break;
+    settled = worst <= 2e-14;
+  }
+}
+
+void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, const double* w, double* V,
+                                           int32_t n, int32_t m, int32_t stride) {
+  if (!start_vectors(V, n, m, stride)) return;
+  double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
   // One more sweep after the residuals are small: it removes what is left of
   // the neighbouring eigenvectors (by about the shift over the gap), which
   // the residual test alone leaves at up to (n x precision x scale / gap).
@@ -279,11 +398,11 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
     double worst = 0.0;
     for (int32_t i = 0; i < m; ++i) {
       double* v = V + static_cast<int64_t>(i) * stride;
-      orthogonalise(v, i);
-      normalise(v);
+      orthogonalise_rows(v, V, 0, i, n, stride);
+      normalise(v, n);
       la_tridiagonal_solve(d, e, v, -(w[i] - 2e-14 * b), n, 1);
-      orthogonalise(v, i);
-      normalise(v);
+      orthogonalise_rows(v, V, 0, i, n, stride);
+      normalise(v, n);
       worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
     }
     if (settled) break;

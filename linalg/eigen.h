@@ -38,12 +38,18 @@ void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V
 // The k-th smallest eigenvalue (k from 0) of an unreduced T, by bisection.
 double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, int32_t k);
 // All n eigenvalues of an unreduced T, ascending: w[k] is bit for bit
-// la_tridiagonal_eigenvalue(d, e, n, k), found four indices at a time.
+// la_tridiagonal_eigenvalue(d, e, n, k), found eight indices at a time (two
+// vectors of four lanes; four at a time without AVX2).
 void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, double* w);
 // Eigenvectors of a cluster of m eigenvalues w by inverse iteration; rows of
 // V at the given row stride.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
                                  int32_t n, int32_t m, int32_t stride);
+// The same vectors bit for bit, one vector after another (the tested
+// reference; the solver above runs two vectors' orthogonalisations side by
+// side).
+void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, const double* w, double* V,
+                                           int32_t n, int32_t m, int32_t stride);
 // Solves (T + shift) x = b in place for count rows of X (no pivoting).
 void la_tridiagonal_solve(const double* d, const double* e, double* X, double shift, int32_t n,
                           int32_t count);

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+
+#include "linalg/lanes.h"
 
 // The element-wise loops are the innermost loops of the program: let the
 // vectoriser add a scalar tail and alias checks (-O2 alone allows neither).
@@ -431,8 +434,38 @@ void vec_scale_complex_elementwise(double* w, const double* z, const double* r, 
   }
 }
 
+// ------------------------------------------------ lane forms of axpy and dot
+namespace {
+
+[[gnu::target("avx2")]] void axpy_avx2(double* y, const double* x, double a, int64_t n) {
+  vec_axpy_lanes(y, x, a, n);
+}
+[[gnu::target("avx2")]] double dot_avx2(const double* x, const double* y, int64_t n) {
+  return vec_dot_lanes(x, y, n);
+}
+
+bool machine_avx2() {
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return avx2;
+}
+
+}  // namespace
+
 // ------------------------------------------------ axpy family
 void vec_axpy(double* y, const double* x, double a, int64_t n) {
+  // Overlapping vectors (other than y == x) keep the element-by-element
+  // course, whose later elements read the updated ones.
+  const uintptr_t yb = reinterpret_cast<uintptr_t>(y), xb = reinterpret_cast<uintptr_t>(x);
+  const uintptr_t bytes = static_cast<uintptr_t>(n > 0 ? n : 0) * sizeof(double);
+  const bool apart = yb == xb || xb + bytes <= yb || yb + bytes <= xb;
+  if (n >= 8 && apart && machine_avx2()) return axpy_avx2(y, x, a, n);
+  vec_axpy_reference(y, x, a, n);
+}
+
+void vec_axpy_reference(double* y, const double* x, double a, int64_t n) {
   for (int64_t i = 0; i < n; ++i) y[i] += a * x[i];
 }
 
@@ -488,6 +521,11 @@ void vec_scatter_rows(int64_t* Y, const int64_t* X, const int32_t* index, int32_
 
 // ------------------------------------------------ reductions
 double vec_dot(const double* x, const double* y, int64_t n) {
+  if (n >= 8 && machine_avx2()) return dot_avx2(x, y, n);
+  return vec_dot_reference(x, y, n);
+}
+
+double vec_dot_reference(const double* x, const double* y, int64_t n) {
   if (n <= 0) return 0.0;
   double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
   const int64_t r = n % 4;

@@ -69,6 +69,11 @@ void vec_scale_complex_elementwise(double* w, const double* z, const double* r, 
 
 // ------------------------------------------------ axpy family
 void vec_axpy(double* y, const double* x, double a, int64_t n);
+// vec_axpy and vec_dot one element at a time (the tested references: the
+// two take four elements per vector operation where the machine has AVX2,
+// with the same values bit for bit).
+void vec_axpy_reference(double* y, const double* x, double a, int64_t n);
+double vec_dot_reference(const double* x, const double* y, int64_t n);
 void vec_axpy_scatter(double* y, const double* x, const int32_t* index, double a, int32_t n);
 void vec_axpy_complex(double* y, const double* x, const double* a, int32_t n);
 void vec_axpy_complex_real(double* y, const double* x, double a, int32_t n);

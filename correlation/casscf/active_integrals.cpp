@@ -6,6 +6,7 @@
 #include "correlation/tensor/frame.h"
 #include "correlation/transform.h"
 #include "integrals/fock/shell_blocks.h"
+#include "linalg/lanes.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -50,7 +51,8 @@ inline int64_t off(const int32_t* offsets, int32_t ns, int32_t P, int32_t Q) {
 
 // f(value index, Positions) for every value of the block.
 template <class F>
-void each_value(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, int64_t e, F f) {
+[[gnu::always_inline]] inline void each_value(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, int64_t e,
+                                              F f) {
   const int32_t I = q.b, J = q.a, K = q.d, L = q.c;
   const int64_t sI = q.nb, sJ = q.na, sK = q.nd, sL = q.nc;
   const int64_t bIJ = off(offsets, ns, I, J), bKL = off(offsets, ns, K, L), bLJ = off(offsets, ns, L, J),
@@ -94,6 +96,131 @@ void read_active_orbitals(const char* orbitals, double* C, int32_t N, int32_t Nc
   tensor::broadcast(C, count, 0);
 }
 
+// The density (set 0) and the orbital-pair products of the Coulomb (sets 1
+// .. np) and exchange (sets 1 + np .. 2 np) parts into `in`, all 2 np + 1
+// sets of an element side by side; M and C are scratch for the density and
+// the active orbitals.
+void fill_transform_sets(const ListPass& L, double* in, double* M, double* C, const char* density,
+                         const char* orbitals, int32_t N, int32_t Nc, int32_t na) {
+  const int32_t ns = L.head.nsh;
+  const int64_t np = int64_t{na} * (na + 1) / 2, e = 2 * np + 1, tri = int64_t{N} * (N + 1) / 2;
+  if (run_state.master) rec_read(density, 0, M, 8 * tri);
+  tensor::broadcast(M, tri, 0);
+  read_active_orbitals(orbitals, C, N, Nc, na);
+  jk_shell_block_copy(M, in, L.head.bounds, L.offsets, 0, static_cast<int32_t>(e), 0, 1, ns, kShellBlockPacked, 1);
+  ten_fill_orbital_pair_products(C, in, L.head.bounds, L.offsets, 1, ns, static_cast<int32_t>(e), na, 0);
+  ten_fill_orbital_pair_products(C, in, L.head.bounds, L.offsets, static_cast<int32_t>(1 + np), ns,
+                                 static_cast<int32_t>(e), na, 1);
+}
+
+// The accumulators (all sets of an element side by side): the Fock part
+// (set 0), the Coulomb-type triangles and the exchange-type squares, summed
+// onto the master and written there.
+void write_transform_sets(const ListPass& L, double* out, double* M, const char* fock, const char* coulomb,
+                          const char* exchange, int32_t na) {
+  const int32_t ns = L.head.nsh, N = L.N;
+  const int64_t np = int64_t{na} * (na + 1) / 2, nn = int64_t{N} * N, tri = int64_t{N} * (N + 1) / 2;
+  const int32_t sets = static_cast<int32_t>(2 * np + 1);
+  auto fold = [&](int64_t c, int32_t layout) {
+    jk_shell_block_copy(M, out, L.head.bounds, L.offsets, static_cast<int32_t>(c), sets, 0, 1, ns, layout, 0);
+  };
+  fold(0, kShellBlockPacked);
+  tensor::sum_onto(M, tri, 0);
+  if (run_state.master) rec_write(fock, 0, M, 8 * tri);
+  for (int64_t p = 0; p < np; ++p) {
+    fold(1 + p, kShellBlockPacked);
+    tensor::sum_onto(M, tri, 0);
+    if (run_state.master) {
+      vec_scale(M, 2.0, tri);
+      rec_write(coulomb, 8 * p * tri, M, 8 * tri);
+    }
+  }
+  for (int64_t p = 0; p < np; ++p) {
+    fold(1 + np + p, kShellBlockSquare);
+    tensor::sum_onto(M, nn, 0);
+    if (run_state.master) rec_write(exchange, 8 * p * nn, M, 8 * nn);
+  }
+}
+
+struct ScalarAxpy {
+  static void run(double* y, const double* x, double a, int64_t n) { axpy(y, x, a, n); }
+};
+struct LaneAxpy {
+  [[gnu::always_inline]] static void run(double* y, const double* x, double a, int64_t n) {
+    vec_axpy_lanes(y, x, a, n);
+  }
+};
+
+// The pass over the list: every value updates the Fock part (set 0), the
+// Coulomb-type sets of its (mu nu) and (lam sig) elements and the
+// exchange-type sets of the eight mixed elements, in stored order; `in` and
+// `out` hold the 2 np + 1 sets of an element side by side.
+template <class Axpy>
+[[gnu::always_inline]] inline void transform_values(const char* list, const ListPass& L, const double* in,
+                                                    double* out, int64_t np) {
+  const int64_t e = 2 * np + 1;
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, L.head, L.chunk, L.words, false);
+  IntegralBlockRef q;
+  while (corr_list_stream_next(&st, &q)) {
+    each_value(q, L.offsets, L.head.nsh, e, [&](int64_t k, const Positions& p) __attribute__((always_inline)) {
+      const double x = q.values[k];
+      const int64_t* o = p.o;
+      // (mu nu) 0, (lam sig) 1, (sig nu) 2, (nu sig) 3, (sig mu) 4, (mu sig) 5,
+      // (lam nu) 6, (nu lam) 7, (lam mu) 8, (mu lam) 9.
+      out[o[0]] += 4.0 * x * in[o[1]];
+      out[o[1]] += 4.0 * x * in[o[0]];
+      out[o[2]] -= x * in[o[8]];
+      out[o[4]] -= x * in[o[6]];
+      out[o[6]] -= x * in[o[4]];
+      out[o[8]] -= x * in[o[2]];
+      Axpy::run(out + o[0] + 1, in + o[1] + 1, x, np);
+      Axpy::run(out + o[1] + 1, in + o[0] + 1, x, np);
+      const int64_t y = 1 + np;
+      Axpy::run(out + o[2] + y, in + o[8] + y, x, np);
+      Axpy::run(out + o[3] + y, in + o[9] + y, x, np);
+      Axpy::run(out + o[4] + y, in + o[6] + y, x, np);
+      Axpy::run(out + o[5] + y, in + o[7] + y, x, np);
+      Axpy::run(out + o[6] + y, in + o[4] + y, x, np);
+      Axpy::run(out + o[7] + y, in + o[5] + y, x, np);
+      Axpy::run(out + o[8] + y, in + o[2] + y, x, np);
+      Axpy::run(out + o[9] + y, in + o[3] + y, x, np);
+    });
+  }
+}
+
+[[gnu::target("avx2")]] void transform_values_avx2(const char* list, const ListPass& L, const double* in,
+                                                   double* out, int64_t np) {
+  transform_values<LaneAxpy>(list, L, in, out, np);
+}
+
+void transform_values_lanes(const char* list, const ListPass& L, const double* in, double* out, int64_t np) {
+  transform_values<LaneAxpy>(list, L, in, out, np);
+}
+
+void transform_values_scalar(const char* list, const ListPass& L, const double* in, double* out, int64_t np) {
+  transform_values<ScalarAxpy>(list, L, in, out, np);
+}
+
+using TransformValues = void (*)(const char*, const ListPass&, const double*, double*, int64_t);
+
+// The whole transformation with the given pass over the values.
+void active_transform(TransformValues pass, const char* fock, const char* coulomb, const char* exchange,
+                      const char* density, const char* orbitals, const char* list, int32_t N, int32_t Nc,
+                      int32_t na) {
+  ListPass L = open_pass(list);
+  const int64_t np = int64_t{na} * (na + 1) / 2, e = 2 * np + 1, nn = int64_t{N} * N;
+  double* in = mem_take(e * nn + 1);
+  double* out = mem_take(e * nn + 1);
+  double* C = mem_take(int64_t{N} * na + 1);
+  double* M = mem_take(nn + 1);
+  fill_transform_sets(L, in, M, C, density, orbitals, N, Nc, na);
+  vec_fill(out, 0.0, e * nn);
+  pass(list, L, in, out, np);
+  write_transform_sets(L, out, M, fock, coulomb, exchange, na);
+  mem_release(L.head.bounds);
+}
+
 }  // namespace
 
 void ten_fill_orbital_pair_products(const double* C, double* blocked, const int32_t* bounds, const int32_t* offsets,
@@ -118,74 +245,17 @@ void ten_fill_orbital_pair_products(const double* C, double* blocked, const int3
     }
 }
 
+void ten_ao_active_transform_reference(const char* fock, const char* coulomb, const char* exchange,
+                                       const char* density, const char* orbitals, const char* list, int32_t N,
+                                       int32_t Nc, int32_t na) {
+  active_transform(transform_values_scalar, fock, coulomb, exchange, density, orbitals, list, N, Nc, na);
+}
+
 void ten_ao_active_transform(const char* fock, const char* coulomb, const char* exchange, const char* density,
                              const char* orbitals, const char* list, int32_t N, int32_t Nc, int32_t na) {
-  ListPass L = open_pass(list);
-  const int32_t ns = L.head.nsh;
-  const int64_t np = int64_t{na} * (na + 1) / 2, e = 2 * np + 1, nn = int64_t{N} * N;
-  const int64_t tri = int64_t{N} * (N + 1) / 2;
-  double* in = mem_take(e * nn + 1);
-  double* out = mem_take(e * nn + 1);
-  double* C = mem_take(int64_t{N} * na + 1);
-  double* M = mem_take(nn + 1);
-
-  if (run_state.master) rec_read(density, 0, M, 8 * tri);
-  tensor::broadcast(M, tri, 0);
-  read_active_orbitals(orbitals, C, N, Nc, na);
-  jk_shell_block_copy(M, in, L.head.bounds, L.offsets, 0, static_cast<int32_t>(e), 0, 1, ns, kShellBlockPacked, 1);
-  ten_fill_orbital_pair_products(C, in, L.head.bounds, L.offsets, 1, ns, static_cast<int32_t>(e), na, 0);
-  ten_fill_orbital_pair_products(C, in, L.head.bounds, L.offsets, static_cast<int32_t>(1 + np), ns,
-                                 static_cast<int32_t>(e), na, 1);
-  vec_fill(out, 0.0, e * nn);
-
-  IntegralListStream st;
-  corr_list_stream_open(&st, list, L.head, L.chunk, L.words, false);
-  IntegralBlockRef q;
-  while (corr_list_stream_next(&st, &q)) {
-    each_value(q, L.offsets, ns, e, [&](int64_t k, const Positions& p) {
-      const double x = q.values[k];
-      const int64_t* o = p.o;
-      // (mu nu) 0, (lam sig) 1, (sig nu) 2, (nu sig) 3, (sig mu) 4, (mu sig) 5,
-      // (lam nu) 6, (nu lam) 7, (lam mu) 8, (mu lam) 9.
-      out[o[0]] += 4.0 * x * in[o[1]];
-      out[o[1]] += 4.0 * x * in[o[0]];
-      out[o[2]] -= x * in[o[8]];
-      out[o[4]] -= x * in[o[6]];
-      out[o[6]] -= x * in[o[4]];
-      out[o[8]] -= x * in[o[2]];
-      axpy(out + o[0] + 1, in + o[1] + 1, x, np);
-      axpy(out + o[1] + 1, in + o[0] + 1, x, np);
-      const int64_t y = 1 + np;
-      axpy(out + o[2] + y, in + o[8] + y, x, np);
-      axpy(out + o[3] + y, in + o[9] + y, x, np);
-      axpy(out + o[4] + y, in + o[6] + y, x, np);
-      axpy(out + o[5] + y, in + o[7] + y, x, np);
-      axpy(out + o[6] + y, in + o[4] + y, x, np);
-      axpy(out + o[7] + y, in + o[5] + y, x, np);
-      axpy(out + o[8] + y, in + o[2] + y, x, np);
-      axpy(out + o[9] + y, in + o[3] + y, x, np);
-    });
-  }
-
-  jk_shell_block_copy(M, out, L.head.bounds, L.offsets, 0, static_cast<int32_t>(e), 0, 1, ns, kShellBlockPacked, 0);
-  tensor::sum_onto(M, tri, 0);
-  if (run_state.master) rec_write(fock, 0, M, 8 * tri);
-  for (int64_t p = 0; p < np; ++p) {
-    jk_shell_block_copy(M, out, L.head.bounds, L.offsets, static_cast<int32_t>(1 + p), static_cast<int32_t>(e), 0, 1,
-                        ns, kShellBlockPacked, 0);
-    tensor::sum_onto(M, tri, 0);
-    if (run_state.master) {
-      vec_scale(M, 2.0, tri);
-      rec_write(coulomb, 8 * p * tri, M, 8 * tri);
-    }
-  }
-  for (int64_t p = 0; p < np; ++p) {
-    jk_shell_block_copy(M, out, L.head.bounds, L.offsets, static_cast<int32_t>(1 + np + p), static_cast<int32_t>(e),
-                        0, 1, ns, kShellBlockSquare, 0);
-    tensor::sum_onto(M, nn, 0);
-    if (run_state.master) rec_write(exchange, 8 * p * nn, M, 8 * nn);
-  }
-  mem_release(L.head.bounds);
+  __builtin_cpu_init();
+  const TransformValues pass = __builtin_cpu_supports("avx2") ? transform_values_avx2 : transform_values_lanes;
+  active_transform(pass, fock, coulomb, exchange, density, orbitals, list, N, Nc, na);
 }
 
 void ten_ao_active_pair_density(const char* first, const char* second, const char* pairs, const char* orbitals,

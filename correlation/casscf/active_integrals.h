@@ -20,6 +20,13 @@ namespace kelvane {
 void ten_ao_active_transform(const char* fock, const char* coulomb, const char* exchange, const char* density,
                              const char* orbitals, const char* list, int32_t N, int32_t Nc, int32_t na);
 
+// The same results bit for bit with the updates of the sets one element at
+// a time (the tested reference; ten_ao_active_transform takes four sets
+// per vector operation).
+void ten_ao_active_transform_reference(const char* fock, const char* coulomb, const char* exchange,
+                                       const char* density, const char* orbitals, const char* list, int32_t N,
+                                       int32_t Nc, int32_t na);
+
 // Collective. Every node's list is overwritten with the two-particle density
 // built from the packed triangles A1, A2 (first record), B1, B2 (second
 // record) and the np packed active pair densities P_p (third record).

@@ -1182,6 +1182,55 @@ void fock_multi_rows(const double* values, const double* const* d, double* const
     }
 }
 
+// The value-by-value walk of jk_contract_block_fock_multi_reference for
+// blocks whose shell pairs coincide, with the element positions stepped
+// along each row instead of formed for every value, and the density
+// elements of a value read before its updates (the densities are never
+// written). Every accumulator element receives the same updates in the same
+// order as in the reference walk, so the results are bit for bit its own.
+// S sets, all of a value before the next (as the reference takes them).
+template <int S>
+void fock_multi_walk(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
+                     int32_t nL, int32_t nK) {
+  const double* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l) {
+      const int64_t kl = S * (int64_t{k} * nL + l);
+      const double* dkl = d[kKL] + kl;
+      double* akl = acc[kKL] + kl;
+      const double* dlj = d[kLJ] + S * int64_t{l} * nJ;
+      const double* dkj = d[kKJ] + S * int64_t{k} * nJ;
+      double* alj = acc[kLJ] + S * int64_t{l} * nJ;
+      double* akj = acc[kKJ] + S * int64_t{k} * nJ;
+      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+        const int64_t li = S * (int64_t{l} * nI + i), ki = S * (int64_t{k} * nI + i);
+        const double* dli = d[kLI] + li;
+        const double* dki = d[kKI] + ki;
+        double* ali = acc[kLI] + li;
+        double* aki = acc[kKI] + ki;
+        const double* dij = d[kIJ] + S * int64_t{i} * nJ;
+        double* aij = acc[kIJ] + S * int64_t{i} * nJ;
+        for (int32_t j = 0; j < nJ; ++j) {
+          const double V = v[j], V4 = 4.0 * V;
+          const int64_t js = S * int64_t{j};
+          double xkl[S], xij[S], xki[S], xkj[S], xli[S], xlj[S];
+          for (int c = 0; c < S; ++c) {
+            xkl[c] = dkl[c], xij[c] = dij[js + c], xki[c] = dki[c];
+            xkj[c] = dkj[js + c], xli[c] = dli[c], xlj[c] = dlj[js + c];
+          }
+          for (int c = 0; c < S; ++c) {
+            aij[js + c] += V4 * xkl[c];
+            akl[c] += V4 * xij[c];
+            alj[js + c] -= V * xki[c];
+            ali[c] -= V * xkj[c];
+            akj[js + c] -= V * xli[c];
+            aki[c] -= V * xlj[c];
+          }
+        }
+      }
+    }
+}
+
 bool six_blocks_differ(const double* const* acc) {
   for (int p = 0; p < 6; ++p)
     for (int q = p + 1; q < 6; ++q)
@@ -1197,7 +1246,13 @@ void jk_contract_block_fock_multi(const double* values, const double* const* d, 
     for (int64_t c = 0; c < count; ++c) fock_multi_rows<1>(values, d, acc, nJ, nI, nL, nK, count, c);
     return;
   }
-  jk_contract_block_fock_multi_reference(values, d, acc, nJ, nI, nL, nK, count);
+  switch (count) {
+    case 1: return fock_multi_walk<1>(values, d, acc, nJ, nI, nL, nK);
+    case 2: return fock_multi_walk<2>(values, d, acc, nJ, nI, nL, nK);
+    case 3: return fock_multi_walk<3>(values, d, acc, nJ, nI, nL, nK);
+    case 4: return fock_multi_walk<4>(values, d, acc, nJ, nI, nL, nK);
+    default: jk_contract_block_fock_multi_reference(values, d, acc, nJ, nI, nL, nK, count);
+  }
 }
 
 void jk_contract_block_fock_multi_reference(const double* values, const double* const* d, double* const* acc,

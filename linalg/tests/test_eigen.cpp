@@ -357,7 +357,36 @@ TEST(EigenTridiagonal, SplittingAndZeroPivot) {
 
 // All eigenvalues at once equal the one-index bisection bit for bit: random
 // couplings, exact zero pivots (zero diagonal, midpoints landing on zero),
-// tight clusters, and sizes that leave one to three indices past the lanes.
+// tight clusters, and sizes that leave one to three indices past the lanes
+// (37: four groups of eight, one of four and one left).
+// Inverse iteration with two vectors' orthogonalisations side by side
+// gives the vectors of the one-vector-at-a-time reference bit for bit:
+// clusters of one to all eigenvalues (a large first diagonal element makes
+// the rest one cluster), lengths of every residue mod 4, rows at a stride
+// longer than the vectors.
+TEST(EigenTridiagonal, PipelinedInverseIterationEqualsTheReferenceBitForBit) {
+  ensure_pool();
+  Random r(17);
+  for (const int32_t n : {2, 3, 5, 8, 13, 40, 131})
+    for (const int32_t kind : {0, 1}) {
+      std::vector<double> d(n), e(n, 0.0), w(n);
+      for (int32_t i = 0; i < n; ++i) {
+        d[i] = kind == 0 ? r.next() : 1e-3 * r.next();
+        if (i > 0) e[i] = kind == 0 ? r.next() : 1e-3 * r.next();
+      }
+      if (kind == 1) d[0] = 50.0;
+      la_tridiagonal_eigenvalues(d.data(), e.data(), n, w.data());
+      for (const int32_t m : {1, n / 2 + 1, n}) {
+        const int32_t stride = n + 3;
+        std::vector<double> A(static_cast<size_t>(m) * stride, 7.0), B = A;
+        la_tridiagonal_eigenvectors(d.data(), e.data(), w.data(), A.data(), n, m, stride);
+        la_tridiagonal_eigenvectors_reference(d.data(), e.data(), w.data(), B.data(), n, m, stride);
+        for (size_t k = 0; k < A.size(); ++k)
+          ASSERT_EQ(A[k], B[k]) << "n " << n << " kind " << kind << " m " << m << " element " << k;
+      }
+    }
+}
+
 TEST(EigenTridiagonal, AllEigenvaluesEqualTheOneIndexBisection) {
   ensure_pool();
   Random r(5);

@@ -245,6 +245,35 @@ TEST(VectorReductions, DotFollowsFourPartialSumsBitForBit) {
   EXPECT_EQ(vec_dot(a.data(), b.data(), -3), 0.0);
 }
 
+// The vector-lane forms of vec_dot and vec_axpy equal the one-element
+// references bit for bit: every length to 70 and a long one, every start
+// modulo four, y == x, and overlapping vectors (which keep the references'
+// course, the later elements reading the updated ones).
+TEST(VectorReductions, LaneDotAndAxpyEqualTheReferencesBitForBit) {
+  const Vec x = wide_random(1100, 6), y = wide_random(1100, 7);
+  std::vector<int64_t> lengths(71);
+  for (int64_t n = 0; n <= 70; ++n) lengths[n] = n;
+  lengths.push_back(1000);
+  for (int64_t start = 0; start < 4; ++start)
+    for (const int64_t n : lengths) {
+      expect_bits(vec_dot_reference(x.data() + start, y.data() + 1, n), vec_dot(x.data() + start, y.data() + 1, n));
+      Vec a = y, b = y;
+      vec_axpy(a.data() + 1, x.data() + start, -0.37, n);
+      vec_axpy_reference(b.data() + 1, x.data() + start, -0.37, n);
+      for (size_t i = 0; i < a.size(); ++i) expect_bits(b[i], a[i]);
+      Vec c = x, d = x;
+      vec_axpy(c.data() + start, c.data() + start, 3.0, n);
+      vec_axpy_reference(d.data() + start, d.data() + start, 3.0, n);
+      for (size_t i = 0; i < c.size(); ++i) expect_bits(d[i], c[i]);
+      for (const int64_t shift : {int64_t{1}, int64_t{-3}}) {
+        Vec e = x, f = x;
+        vec_axpy(e.data() + 8 + shift, e.data() + 8, 0.5, n);
+        vec_axpy_reference(f.data() + 8 + shift, f.data() + 8, 0.5, n);
+        for (size_t i = 0; i < e.size(); ++i) expect_bits(f[i], e[i]);
+      }
+    }
+}
+
 TEST(VectorReductions, GroupedSumsBitForBit) {
   const Vec x = wide_random(80, 3), y = wide_random(80, 4), z = wide_random(80, 5);
   for (int32_t n = 0; n <= 37; ++n) {

@@ -1,7 +1,8 @@
 // CAS-SCF of water in cc-pVDZ (N = 24) on the program's own stored
 // integrals: the one-pass active-space transformation (core Fock part,
 // Coulomb- and exchange-type integrals of all active pairs) for 8 active
-// orbitals, in stored values per second; a whole CAS(4,4) run; one CI step
+// orbitals, in stored values per second (four sets per vector operation
+// and the reference pass, one at a time); a whole CAS(4,4) run; one CI step
 // of a CAS(8,8) with the explicit CI (4900 determinants).
 #include <benchmark/benchmark.h>
 
@@ -69,12 +70,14 @@ void BM_ActiveTransform(benchmark::State& state) {
   declare("b.J", np * v);
   declare("b.K", int64_t{np} * N * N);
   scf_density_from_orbitals("D", nullptr, "Ca", N, Nc);
-  for (auto _ : state) ten_ao_active_transform("b.F", "b.J", "b.K", "D", "Ca", "VNNNN", N, Nc, na);
+  const auto transform = state.range(0) != 0 ? ten_ao_active_transform_reference : ten_ao_active_transform;
+  for (auto _ : state) transform("b.F", "b.J", "b.K", "D", "Ca", "VNNNN", N, Nc, na);
   state.counters["values/s"] = benchmark::Counter(static_cast<double>(stored_values) * state.iterations(),
                                                    benchmark::Counter::kIsRate);
   for (const char* r : {"b.K", "b.J", "b.F"}) rec_free(r);
 }
-BENCHMARK(BM_ActiveTransform)->Unit(benchmark::kMillisecond);
+// Argument 1: the reference pass (the sets one element at a time).
+BENCHMARK(BM_ActiveTransform)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CasscfRun44(benchmark::State& state) {
   setup();

@@ -99,6 +99,19 @@ void BM_ContractBlocks(benchmark::State& state) {
 BENCHMARK(BM_ContractBlocks<1>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContractBlocks<2>)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The six shell-pair pointers of quartet (K, L, I, J) into the density and
+// accumulator sets of the stream, `sets` per element.
+void multi_pointers(BlockStream& s, int32_t K, int32_t L, int32_t I, int32_t J, int32_t sets, const double** d,
+                    double** a) {
+  const int64_t ns = static_cast<int64_t>(s.sizes.size());
+  const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
+  for (int p = 0; p < 6; ++p) {
+    const int64_t at = s.offsets[pairs[p][0] * ns + pairs[p][1]];
+    d[p] = s.dens.data() + sets * at;
+    a[p] = s.acc.data() + sets * at;
+  }
+}
+
 // The multi-density kernels of the stored builds (response and CAS-SCF Fock
 // matrices) over every unique quartet: range(0) density sets (2 with
 // range(2) = 1: one open-shell alpha-beta pair), range(1) 1 for the
@@ -107,18 +120,12 @@ void BM_ContractBlocksMulti(benchmark::State& state) {
   BlockStream& s = stream(5);
   const int32_t sets = static_cast<int32_t>(state.range(0));
   const bool reference = state.range(1) != 0, open = state.range(2) != 0;
-  const int64_t ns = static_cast<int64_t>(s.sizes.size());
   const double* d[6];
   double* a[6];
   for (auto _ : state) {
     for (size_t q = 0; q < s.quartets.size(); q += 4) {
       const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
-      const int32_t pairs[6][2] = {{I, J}, {K, L}, {L, J}, {L, I}, {K, J}, {K, I}};
-      for (int p = 0; p < 6; ++p) {
-        const int64_t at = s.offsets[pairs[p][0] * ns + pairs[p][1]];
-        d[p] = s.dens.data() + sets * at;
-        a[p] = s.acc.data() + sets * at;
-      }
+      multi_pointers(s, K, L, I, J, sets, d, a);
       const auto kernel = open ? (reference ? jk_contract_block_fock_multi_uhf_reference : jk_contract_block_fock_multi_uhf)
                                : (reference ? jk_contract_block_fock_multi_reference : jk_contract_block_fock_multi);
       kernel(s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K], open ? sets / 2 : sets);
@@ -135,6 +142,43 @@ BENCHMARK(BM_ContractBlocksMulti)
     ->Args({2, 1, 0})
     ->Args({2, 0, 1})
     ->Args({2, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The multi-density closed-shell kernel over the blocks of that stream whose
+// shell pairs coincide (K = L, I = J, K = I or L = J), which walk value by
+// value: range(0) density sets, range(1) 1 for the reference walk, 0 for
+// the stepped walk the kernel takes for one to four sets.
+void BM_ContractBlocksMultiCoinciding(benchmark::State& state) {
+  BlockStream& s = stream(5);
+  const int32_t sets = static_cast<int32_t>(state.range(0));
+  const bool reference = state.range(1) != 0;
+  std::vector<int32_t> selected;
+  int64_t integrals = 0;
+  for (size_t q = 0; q < s.quartets.size(); q += 4) {
+    const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
+    if (K != L && I != J && K != I && L != J) continue;
+    selected.push_back(static_cast<int32_t>(q));
+    integrals += int64_t{s.sizes[K]} * s.sizes[L] * s.sizes[I] * s.sizes[J];
+  }
+  const double* d[6];
+  double* a[6];
+  for (auto _ : state) {
+    for (const int32_t q : selected) {
+      const int32_t K = s.quartets[q], L = s.quartets[q + 1], I = s.quartets[q + 2], J = s.quartets[q + 3];
+      multi_pointers(s, K, L, I, J, sets, d, a);
+      (reference ? jk_contract_block_fock_multi_reference : jk_contract_block_fock_multi)(
+          s.values.data(), d, a, s.sizes[J], s.sizes[I], s.sizes[L], s.sizes[K], sets);
+    }
+    benchmark::DoNotOptimize(s.acc.data());
+  }
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ContractBlocksMultiCoinciding)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
 // Contracts the quartets (K, L, I, J) of that stream (all shells up to d)

@@ -491,9 +491,10 @@ TEST(BlockKernels, ClosedShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_eq
 
 // The multi-density kernels hold accumulators in registers when the six
 // shell pairs are six blocks: bit for bit the value-by-value updates, for
-// one, three and four closed-shell densities and one open-shell pair (two
+// one, three, four and five closed-shell densities and one open-shell pair (two
 // sets), shapes of 1 to 6 functions, values of many magnitudes, and blocks
-// that coincide (where they take the reference walk).
+// that coincide (where they walk value by value, one to four sets on
+// stepped positions, more on the reference walk).
 TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
   enum { IJ, KL, LJ, LI, KJ, KI };
   struct Case {
@@ -508,8 +509,11 @@ TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
   cases.push_back({3, 3, 2, 4, {IJ, KL, KJ, KI, KJ, KI}});  // K = L
   cases.push_back({3, 1, 4, 4, {IJ, KL, LJ, LJ, KJ, KJ}});  // I = J
   cases.push_back({3, 3, 3, 3, {IJ, IJ, IJ, IJ, IJ, IJ}});  // one shell
+  cases.push_back({3, 4, 3, 4, {IJ, IJ, LJ, LI, IJ, KI}});  // K = I, L = J
+  cases.push_back({3, 2, 3, 4, {IJ, KL, LJ, LI, IJ, KI}});  // K = I
+  cases.push_back({2, 4, 3, 4, {IJ, KL, LJ, LI, KL, KI}});  // L = J
   for (const Case& c : cases)
-    for (const int32_t sets : {1, 2, 3, 4}) {
+    for (const int32_t sets : {1, 2, 3, 4, 5}) {
       std::vector<double> dens(sets * 6 * 36), acc(sets * 6 * 36), expect;
       for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
       for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k)) * std::exp(k % 7);
