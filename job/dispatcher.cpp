@@ -22,6 +22,8 @@
 #include "job/dispatch_rows.h"
 #include "job/job.h"
 #include "linalg/vector.h"
+#include "molecule/basis_record.h"
+#include "molecule/molecule.h"
 #include "molecule/output.h"
 #include "properties/esp.h"
 #include "properties/excitations.h"
@@ -473,6 +475,30 @@ void check_state_range(const MethodRun& r) {
   run_fatal_stop();
 }
 
+namespace {
+
+// The SCF report matches the first core= orbitals (of group '$scf', or of
+// '$mcscf' for the CAS-SCF and MCSCF stages) with the atoms' core orbitals;
+// more than the atoms have would stop only there, after the SCF and its
+// CAS-SCF or MCSCF iterations.
+void check_core_count(const MethodRun& r) {
+  if (r.nc <= 0 || r.s.four != 0) return;
+  int32_t cores = 0;
+  if (run_state.master) {
+    Molecule* mol = mol_read(0, "Molecule");
+    cores = bas_read(0, "Basis", mol)->atomic_sum8;  // the rows of "C_core"
+    mem_release(mol);
+  }
+  msg_transfer(&cores, 1, 1, 0, 'b');
+  if (r.nc <= cores) return;
+  if (run_state.master)
+    std::printf("\n theory %s: core= in group '$scf' (or '$mcscf') freezes more orbitals than the atoms have core"
+                " orbitals (%d asked, %d there): give a smaller core=\n", r.theory, r.nc, cores);
+  run_fatal_stop();
+}
+
+}  // namespace
+
 void job_check_method_available(const MethodRun& r) {
   // A name without a routine for this SCF would otherwise report the SCF
   // energy under its own name.
@@ -888,6 +914,7 @@ void job_run_methods(const char* theory, int32_t level) {
   job_check_method_available(r);
 
   job_allocate_method_records(r);
+  check_core_count(r);
   job_prepare_integrals(r);
   job_run_scf_stage(r);
   job_report_scf(r);
