@@ -1,8 +1,9 @@
 #!/bin/sh
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
-# NDDO1 set (make_models.py, about 8 minutes) and the MM0 set (make_mm0.py,
-# about 10 seconds):
+# NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py,
+# about 10 seconds) and the NDDO set (make_models.py --set=nddo, about
+# 50 minutes):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
@@ -15,5 +16,7 @@ output=${2:-$here/../data}
 start=$(date +%s)
 python3 "$here/make_models.py" "$kelvane" "$output"
 python3 "$here/make_mm0.py" "$kelvane" "$output"
+# The set of theory NDDO (data/nddo-631g.dat).
+python3 "$here/make_models.py" --set=nddo "$kelvane" "$output"
 end=$(date +%s)
 echo "make_models: rebuilt in $((end - start)) s"
