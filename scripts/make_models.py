@@ -20,7 +20,9 @@ steps:
    constant of the model; the derived tables do not depend on it).
 
 NDDO set (--set=nddo, data/nddo-631g.dat) for theory NDDO, the same
-elements, in three steps:
+elements, in three steps. It runs on its own, not from make_models.sh: its
+three-centre tables over the o and v functions of the C, N, O pairs take
+more than an hour on one core.
 
 1. Reference atoms: UHF/6-31G on each atom (the same inputs, basis
    6-31G), with the orbitals printed.

@@ -1,9 +1,8 @@
 #!/bin/sh
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
-# NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py,
-# about 10 seconds) and the NDDO set (make_models.py --set=nddo, about
-# 50 minutes):
+# NDDO1 set (make_models.py, about 8 minutes) and the MM0 set (make_mm0.py,
+# about 10 seconds):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
@@ -16,7 +15,5 @@ output=${2:-$here/../data}
 start=$(date +%s)
 python3 "$here/make_models.py" "$kelvane" "$output"
 python3 "$here/make_mm0.py" "$kelvane" "$output"
-# The set of theory NDDO (data/nddo-631g.dat).
-python3 "$here/make_models.py" --set=nddo "$kelvane" "$output"
 end=$(date +%s)
 echo "make_models: rebuilt in $((end - start)) s"
