@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Rebuilds the shipped model parameter sets in data/ from scratch.
 
-    make_models.py KELVANE [OUTPUT_FOLDER]
+    make_models.py [--set=nddo1|nddo] KELVANE [OUTPUT_FOLDER]
 
-NDDO1 set (data/nddo1-sto3g.dat) for H, C, N and O, in four steps:
+NDDO1 set (the default; data/nddo1-sto3g.dat) for H, C, N and O, in four
+steps:
 
 1. Reference atoms: KELVANE runs UHF/STO-3G on each atom in its ground
    state (the inputs data/nddo1/atom-*.inp). The 1s orbital energy of C, N
@@ -18,8 +19,25 @@ NDDO1 set (data/nddo1-sto3g.dat) for H, C, N and O, in four steps:
    gives each ground-state atom its UHF/STO-3G energy (E0 is an additive
    constant of the model; the derived tables do not depend on it).
 
+NDDO set (--set=nddo, data/nddo-631g.dat) for theory NDDO, the same
+elements, in three steps. It runs on its own, not from make_models.sh: its
+three-centre tables over the o and v functions of the C, N, O pairs take
+more than an hour on one core.
+
+1. Reference atoms: UHF/6-31G on each atom (the same inputs, basis
+   6-31G), with the orbitals printed.
+2. Species (header vo=1: o and v functions): per l, the 6-31G 1s of C, N
+   and O is a core shell; in the space of the inner and outer valence
+   shells orthogonal to it, the o function is the radial natural orbital of
+   the atom's occupied valence orbitals of that l (alpha and beta), the v
+   function the function orthogonal to it. The o and v functions of an atom
+   thus span its 6-31G valence space.
+3. Task NDDO_INTEGRAL derives the one-centre, two-centre one-electron and
+   overlap, and three-centre tables (term=Fii+Fij+Fijk), all that theory
+   NDDO reads; E0 is the UHF/6-31G atom energy.
+
 Every run happens in a temporary folder; the output folder (default data/
-of this tree) receives the data file only. The file is written with a
+of this tree) receives the data files only. The file is written with a
 fixed number format so that a rebuild on the same machine gives the same
 bytes.
 """
@@ -116,14 +134,23 @@ def atom_input(z):
         return f.read()
 
 
-def species_text(shells, levels, e0):
-    text = "$nddo\n" + HEADER + "\n"
+def species_group(header, with_v, e0):
+    """The group "$nddo" (the header line, one entry per element: o shells
+    up to p, v shells as far when with_v) and the line opening "$basis"."""
+    text = "$nddo\n" + header + "\n"
     for z in ELEMENTS:
+        L = "0" if z == 1 else "1"
+        if with_v:
+            L += "," + L
         if z == 1:
-            text += "atom=1 L=0 ne=1 E0=%.10f\n" % e0[z]
+            text += "atom=1 L=%s ne=1 E0=%.10f\n" % (L, e0[z])
         else:
-            text += "atom=%d L=1 ne=%s nc=1 E0=%.10f\n" % (z, ELECTRONS[z], e0[z])
-    text += "$end\n$basis\n"
+            text += "atom=%d L=%s ne=%s nc=1 E0=%.10f\n" % (z, L, ELECTRONS[z], e0[z])
+    return text + "$end\n$basis\n"
+
+
+def species_text(shells, levels, e0):
+    text = species_group(HEADER, False, e0)
     for z in ELEMENTS:
         e = levels[z]
         if z == 1:
@@ -211,9 +238,192 @@ def make_nddo1(kelvane, output):
     print(" wrote " + path)
 
 
+# ------------------------------------------------------------------ NDDO
+# Set for theory NDDO (data/nddo-631g.dat): o and v functions from 6-31G.
+
+# eq=0: theory NDDO does not read it, and theory NDDO1 then stops at its
+# parameter check instead of running a variant whose two-electron pair
+# tables this set does not hold.
+NDDO_HEADER = "eq=0 df=0 vo=1 bf=0 nr=2,0 s=1"
+NDDO_DERIVATION = "term=Fii+Fij+Fijk tolerance=1e-6,0.03125"
+NDDO_HEAD = ("NDDO parameter set (theory nddo) for H, C, N and O, made by scripts/make_models.sh.\n"
+             "Per l: the 6-31G 1s of C, N, O a core shell; o the radial natural orbital of the UHF/6-31G\n"
+             "atom's occupied valence orbitals, v the function orthogonal to it in the valence space\n"
+             "(o and v span the 6-31G valence shells, orthogonal to the core);\n"
+             "tables derived by task NDDO_INTEGRAL (%s): the one-electron,\n"
+             "overlap and three-centre tables of the model, no two-electron pair tables;\n"
+             "atomic energies E0: the UHF/6-31G atoms.\n\n" % NDDO_DERIVATION)
+
+
+def overlap(exponents, u, v, l):
+    """Overlap of two contractions of angular momentum l over normalised primitives."""
+    return sum(u[p] * v[q] * (2.0 * math.sqrt(a * b) / (a + b)) ** (l + 1.5)
+               for p, a in enumerate(exponents) for q, b in enumerate(exponents))
+
+
+def embedded_shells(contractions, l):
+    """The exponents of a list of contractions of one l and each contraction,
+    of unit norm, over all of them."""
+    exponents = [a for prims in contractions for a, _ in prims]
+    shells, at = [], 0
+    for prims in contractions:
+        f = unit_scale(prims, l)
+        u = [0.0] * len(exponents)
+        for k, (_, c) in enumerate(prims):
+            u[at + k] = c * f
+        at += len(prims)
+        shells.append(u)
+    return exponents, shells
+
+
+def gram_schmidt(exponents, shells, l):
+    """Each shell made orthogonal to the ones before it and of unit norm."""
+    vectors = []
+    for u in shells:
+        for w in vectors:
+            s = overlap(exponents, w, u, l)
+            u = [x - s * y for x, y in zip(u, w)]
+        norm = math.sqrt(overlap(exponents, u, u, l))
+        vectors.append([x / norm for x in u])
+    return vectors
+
+
+def valence_pair(exponents, shells, orbitals, l):
+    """The o and v functions of the shells of one l (the last two: inner and
+    outer valence, after any core shell): o is the radial natural orbital of
+    the atom's occupied orbitals of that l in the valence space orthogonal to
+    the core, v its orthogonal partner there. orbitals holds, per occupied
+    orbital and component m, the coefficients over the shells."""
+    phi = gram_schmidt(exponents, shells, l)
+    n = len(shells)
+    # Valence components of each orbital: <phi_i|orbital> for the inner and
+    # outer orthonormal functions.
+    projection = [[overlap(exponents, phi[i], shells[j], l) for j in range(n)] for i in (n - 2, n - 1)]
+    d = [[0.0, 0.0], [0.0, 0.0]]
+    for c in orbitals:
+        w = [sum(row[j] * c[j] for j in range(n)) for row in projection]
+        for a in range(2):
+            for b in range(2):
+                d[a][b] += w[a] * w[b]
+    # Leading eigenvector of the 2 x 2 density, inner component positive.
+    angle = 0.5 * math.atan2(2.0 * d[0][1], d[0][0] - d[1][1])
+    x, y = math.cos(angle), math.sin(angle)
+    if x < 0.0:
+        x, y = -x, -y
+    inner, outer = phi[n - 2], phi[n - 1]
+    o = [x * a + y * b for a, b in zip(inner, outer)]
+    v = [-y * a + x * b for a, b in zip(inner, outer)]
+    return phi[:n - 2] + [o, v]
+
+
+def nddo_species_text(shells, levels, e0, occupied):
+    """Groups "$nddo" and "$basis" of the NDDO set: per l the core shell (C,
+    N, O 1s), the o function and the v function (valence_pair) over the
+    exponents of the 6-31G shells of that l."""
+    text = species_group(NDDO_HEADER, True, e0)
+    for z in ELEMENTS:
+        lmax = 0 if z == 1 else 1
+        text += "%d %d\n" % (z, lmax)
+        row = 0
+        for l in range(lmax + 1):
+            exponents, embedded = embedded_shells([prims for k, prims in shells[z] if k == l], l)
+            # The atom's orbitals over the shells of l, one vector per m
+            # (the program orders the functions by l, then shell, then m).
+            width = 2 * l + 1
+            orbitals = [[c[row + k * width + m] for k in range(len(embedded))]
+                        for c in occupied[z] for m in range(width)]
+            row += width * len(embedded)
+            vectors = valence_pair(exponents, embedded, orbitals, l)
+            text += " %d %d\n" % (len(exponents), len(vectors))
+            text += " " + " ".join("%.6f" % e for e in levels[z][l]) + "\n"
+            for p, a in enumerate(exponents):
+                text += " %.10f" % a + "".join(" %.12f" % v[p] for v in vectors) + "\n"
+    return text + "$end\n"
+
+
+def occupied_orbitals(out, name, z):
+    """Coefficients of the occupied valence orbitals (alpha, then beta; the
+    1s core of C, N, O left out) of an unrestricted atom run with
+    print=vectors."""
+    found = []
+    for spin in ("alpha", "beta"):
+        m = re.search(r"Number of %s +electrons +(\d+)" % spin, out)
+        at = out.find("Eigenvectors (%s)" % spin)
+        if not m or at < 0:
+            fail("no %s orbitals in the output of %s" % (spin, name))
+        columns = {}
+        lines = out[at:].split("\n")[1:]
+        i = 0
+        while i < len(lines):
+            words = lines[i].split()
+            if words and all(w.isdigit() for w in words):
+                index = [int(w) for w in words]
+                i += 3
+                while i < len(lines) and lines[i].strip():
+                    for k, v in zip(index, lines[i].split()):
+                        columns.setdefault(k, []).append(float(v))
+                    i += 1
+            elif words:
+                break
+            i += 1
+        first = 1 if z == 1 else 2
+        count = int(m.group(1))
+        if any(k not in columns for k in range(first, count + 1)):
+            fail("the %s orbitals of %s are incomplete" % (spin, name))
+        found += [columns[k] for k in range(first, count + 1)]
+    return found
+
+
+def nddo_levels(alpha, z):
+    """Levels of the functions of each l: core, o, v. The o levels are the
+    occupied alpha valence levels (the p levels averaged); the v level of
+    every l is the mean of the alpha levels above the first valence shell
+    (the v levels are read by the start guess of the second-order variants
+    only)."""
+    valence = 1 if z == 1 else 5
+    v = sum(alpha[valence:]) / len(alpha[valence:])
+    if z == 1:
+        return [[alpha[0], v]]
+    return [[alpha[0], alpha[1], v], [sum(alpha[2:5]) / 3.0, v]]
+
+
+def make_nddo(kelvane, output):
+    shells = read_sto3g(os.path.join(ROOT, "basis", "6-31g.bas"))
+    with tempfile.TemporaryDirectory() as work:
+        reference, levels, occupied = {}, {}, {}
+        for z in ELEMENTS:
+            name = "atom-%s.inp" % SYMBOL[z]
+            out = run(kelvane, work, name,
+                      atom_input(z).replace("basis=sto-3g.bas", "basis=6-31g.bas print=vectors"))
+            reference[z] = energy(out, name)
+            core, alpha = orbital_levels(out, name)
+            levels[z] = nddo_levels(core if z != 1 else alpha, z)
+            occupied[z] = occupied_orbitals(out, name, z)
+            print(" %s: E(UHF/6-31G) = %.10f" % (SYMBOL[z], reference[z]))
+        species = nddo_species_text(shells, levels, reference, occupied)
+        with open(os.path.join(work, "species.dat"), "w", encoding="ascii") as f:
+            f.write(species)
+        out = run(kelvane, work, "derive.inp",
+                  "$control task=nddo_integral basis=./species.dat $end\n"
+                  "$integral atom=%s %s $end\n" % (",".join(str(z) for z in ELEMENTS), NDDO_DERIVATION))
+        text = species + group(out, "$nddo1") + group(out, "$nddo2") + group(out, "$nddo3")
+    path = os.path.join(output, "nddo-631g.dat")
+    with open(path, "w", encoding="ascii") as f:
+        f.write(NDDO_HEAD + text)
+    print(" wrote " + path)
+
+
+SETS = {"nddo1": "make_nddo1", "nddo": "make_nddo"}
+
+
 def main():
+    chosen = "nddo1"
+    if len(sys.argv) > 1 and sys.argv[1].startswith("--set="):
+        chosen = sys.argv.pop(1)[len("--set="):]
+        if chosen not in SETS:
+            fail("unknown set '%s' (known: %s)" % (chosen, ", ".join(sorted(SETS))))
     if len(sys.argv) not in (2, 3):
-        fail("usage: make_models.py KELVANE [OUTPUT_FOLDER]")
+        fail("usage: make_models.py [--set=nddo1|nddo] KELVANE [OUTPUT_FOLDER]")
     kelvane = os.path.abspath(sys.argv[1])
     output = os.path.abspath(sys.argv[2]) if len(sys.argv) == 3 else os.path.join(ROOT, "data")
     if not os.path.isfile(kelvane) or not os.access(kelvane, os.X_OK):
@@ -221,7 +431,7 @@ def main():
     if not os.path.isdir(output):
         fail("the output folder '%s' does not exist" % output)
     os.environ["basis"] = os.path.join(ROOT, "basis")
-    make_nddo1(kelvane, output)
+    globals()[SETS[chosen]](kelvane, output)
 
 
 if __name__ == "__main__":
