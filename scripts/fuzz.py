@@ -116,10 +116,11 @@ def seeds():
     return dict(found)
 
 
-# Another theory is tried only under a single-point task, and another task
-# only with a cheap theory in a minimal basis: a mutated input is meant to be
-# bad input, not a valid but long job (a dynamics run of a coupled-cluster
-# gradient, say) that would count as a hang.
+# Another theory is tried only under a single-point task in a minimal basis,
+# and another task only with a cheap theory in a minimal basis: a mutated
+# input is meant to be bad input, not a valid but long job (a dynamics run of
+# a coupled-cluster gradient, or triples CI in cc-pVDZ, say) that would count
+# as a hang.
 SINGLE_POINT = {"-", "ENERGY", "GRADIENT"}
 CHEAP_THEORIES = {"-", "NONE", "HF", "6-12", "MM", "MM0", "MM0_N2", "MMA", "MM_1", "NDDO", "NDDO1",
                   "NDDO_N1", "QM", "QM_N2", "QM_N3", "SCRIPT"}
@@ -189,7 +190,8 @@ def mutate(text, rng, theories, tasks, files=()):
             if spans:
                 a, b = rng.choice(spans)
                 data = data[:a] + data[b:]
-        elif kind == 9 and control_pair(data)[1] in SINGLE_POINT:  # another theory
+        elif kind == 9 and control_pair(data)[1] in SINGLE_POINT and \
+                (SMALL_BASIS.search(data) or b"basis=" not in data.lower()):  # another theory
             data = replace_value(data, "theory", theories, rng)
         elif kind == 10 and control_pair(data)[0] in CHEAP_THEORIES and \
                 (SMALL_BASIS.search(data) or b"basis=" not in data.lower()):  # another task
