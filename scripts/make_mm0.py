@@ -87,11 +87,12 @@ def write_training(kelvane, work, molecules):
     return names
 
 
-def fitted_group(out, name):
-    at = out.rfind("\n$mm0data\n")
+def fitted_group(out, name, group="$mm0data"):
+    """The last `group` of a fit's output (the fitted parameters)."""
+    at = out.rfind("\n%s\n" % group)
     end = out.find("\n$end\n", at)
     if at < 0 or end < 0:
-        fail("no fitted $mm0data group in the output of " + name)
+        fail("no fitted %s group in the output of %s" % (group, name))
     return out[at + 1:end + 6]
 
 
@@ -150,26 +151,33 @@ def start_model(kelvane, work):
     return text
 
 
-def main():
+def fit_all(doc, stages, fit, start_model, file_name, header):
+    """The command line of a set's rebuild: KELVANE [OUTPUT] refits every
+    stage and writes file_name into OUTPUT (default data/); KELVANE --stage K
+    WORK prints the set after stage K alone, fitted in WORK."""
     args = sys.argv[1:]
     os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
     if len(args) == 4 and args[1] == "--stage":
         kelvane, stage, work = os.path.abspath(args[0]), int(args[2]), args[3]
-        if not 1 <= stage <= len(STAGES) or not os.path.isdir(work):
-            sys.exit(__doc__)
-        name, molecules = STAGES[stage - 1]
+        if not 1 <= stage <= len(stages) or not os.path.isdir(work):
+            sys.exit(doc)
+        name, molecules = stages[stage - 1]
         print(fit(kelvane, work, name, molecules, start_model(kelvane, work)), end="")
         return
     if len(args) not in (1, 2):
-        sys.exit(__doc__)
+        sys.exit(doc)
     kelvane = os.path.abspath(args[0])
     output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
     with tempfile.TemporaryDirectory() as work:
         model = start_model(kelvane, work)
-        for name, molecules in STAGES:
+        for name, molecules in stages:
             model = fit(kelvane, work, name, molecules, model)
-    with open(os.path.join(output, "mm0-sto3g.dat"), "w", encoding="ascii") as f:
-        f.write(HEADER + model)
+    with open(os.path.join(output, file_name), "w", encoding="ascii") as f:
+        f.write(header + model)
+
+
+def main():
+    fit_all(__doc__, STAGES, fit, start_model, "mm0-sto3g.dat", HEADER)
 
 
 if __name__ == "__main__":

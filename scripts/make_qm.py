@@ -34,13 +34,12 @@ same bytes.
 import os
 import re
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 from make_models import energy, fail, orbital_levels, run  # noqa: E402
-from make_mm0 import molecule_group, structures  # noqa: E402
+from make_mm0 import fit_all, fitted_group, molecule_group, structures  # noqa: E402
 TRAINING = os.path.join(ROOT, "data", "qm")
 SYMBOL = {1: "H", 6: "C", 7: "N", 8: "O"}
 ELECTRONS = {1: [1], 6: [2, 2], 7: [2, 3], 8: [2, 4]}
@@ -86,20 +85,12 @@ def write_training(kelvane, work, molecules):
     return names
 
 
-def fitted_group(out, name):
-    at = out.rfind("\n$qmdata\n")
-    end = out.find("\n$end\n", at)
-    if at < 0 or end < 0:
-        fail("no fitted $qmdata group in the output of " + name)
-    return out[at + 1:end + 6]
-
-
 def fit(kelvane, work, stage, molecules, model):
     names = write_training(kelvane, work, molecules)
     with open(os.path.join(TRAINING, stage), encoding="ascii") as f:
         control = f.read()
     text = control + "$file\n& path = .\n" + WEIGHTS + " ".join(names) + "\n$end\n" + model
-    return fitted_group(run(kelvane, work, "fit.inp", text), stage)
+    return fitted_group(run(kelvane, work, "fit.inp", text), stage, "$qmdata")
 
 
 def start_model(kelvane, work):
@@ -123,25 +114,7 @@ def start_model(kelvane, work):
 
 
 def main():
-    args = sys.argv[1:]
-    os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
-    if len(args) == 4 and args[1] == "--stage":
-        kelvane, stage, work = os.path.abspath(args[0]), int(args[2]), args[3]
-        if not 1 <= stage <= len(STAGES) or not os.path.isdir(work):
-            sys.exit(__doc__)
-        name, molecules = STAGES[stage - 1]
-        print(fit(kelvane, work, name, molecules, start_model(kelvane, work)), end="")
-        return
-    if len(args) not in (1, 2):
-        sys.exit(__doc__)
-    kelvane = os.path.abspath(args[0])
-    output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
-    with tempfile.TemporaryDirectory() as work:
-        model = start_model(kelvane, work)
-        for name, molecules in STAGES:
-            model = fit(kelvane, work, name, molecules, model)
-    with open(os.path.join(output, "qm-sto3g.dat"), "w", encoding="ascii") as f:
-        f.write(HEADER + model)
+    fit_all(__doc__, STAGES, fit, start_model, "qm-sto3g.dat", HEADER)
 
 
 if __name__ == "__main__":
