@@ -373,14 +373,13 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
       stop_with("\n theory %s needs a closed shell or an unrestricted open shell (restrict=0 in group '$scf')\n",
                 theory);
     resp_check_tddft_request(e.data, e.functional, e.state[2], e.state[0], level);
-    // the excitation energies take the scalar-relativistic level (four=1),
-    // which every relativistic level runs; the state gradient does not
-    if (four == 1 && level >= 1)
-      job_stop_unavailable("theory", theory, "the gradient of scalar-relativistic TDDFT states (four=1)");
+    // every relativistic level runs the states of the spin-free Hamiltonian
+    // of four=1; their gradient is that of four=1 only, not of the
+    // four-component energy the level names
     if (four >= 2 && level >= 1)
       job_stop_unavailable("theory", theory,
                            "the gradient of TDDFT states at four >= 2 (the states run the spin-free Hamiltonian of"
-                           " four=1, which has no state gradient)");
+                           " four=1; four=1 gives their gradient)");
     dft_note_spin_free_hamiltonian(theory, four);
     const int32_t hamiltonian = dft_spin_free_level(four);
     const double gmax = kohn_sham_path(e, hamiltonian);

@@ -5,11 +5,11 @@
 
 #include "dft/functional.h"
 #include "dft/grid_record.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "input/options.h"
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/fit_records.h"
-#include "integrals/drivers/fitted_coulomb_gradient.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
@@ -77,13 +77,8 @@ void dft_kohn_sham_gradient(const KsGradientNames& x, const ScfData& data, const
   }
   tim_section("Coulomb-type Gradient", '0');
   tim_section("Coulomb-type Gradient", '-');
-  // scalar-relativistic level: the large plus small pair densities
-  if (four != 0)
-    intd_coulomb_fit_gradient_dirac(master ? G.data() : nullptr, master ? D.data() : nullptr,
-                                    master ? a.data() : nullptr, basis, fit, sets, 1, threshold);
-  else
-    intd_coulomb_fit_gradient(master ? G.data() : nullptr, master ? D.data() : nullptr,
-                              master ? a.data() : nullptr, basis, fit, sets, 0.0, threshold);
+  ks_coulomb_fit_gradient(master ? G.data() : nullptr, master ? D.data() : nullptr, master ? a.data() : nullptr,
+                          basis, fit, sets, four, threshold);
   intd_fit_metric_gradient(master ? G.data() : nullptr, master ? a.data() + sets * m : nullptr,
                            master ? b.data() : nullptr, fit, sets, 0.0);
   intd_fit_metric_gradient_of_inverse(master ? G.data() : nullptr, master ? a.data() + sets * m : nullptr,

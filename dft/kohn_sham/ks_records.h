@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "integrals/drivers/dirac_one_electron.h"
 #include "integrals/drivers/fitted_coulomb.h"
+#include "integrals/drivers/fitted_coulomb_gradient.h"
+#include "integrals/drivers/one_electron_drivers.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 
@@ -33,6 +36,22 @@ inline void ks_coulomb_from_fit(double* J, const double* c, const Basis* basis, 
                                 int32_t four, double threshold) {
   if (four != 0) intd_coulomb_from_fit_dirac(J, c, basis, fit, sets, 1, threshold);
   else intd_coulomb_from_fit(J, c, basis, fit, sets, 0.0, threshold);
+}
+
+// G += the three-centre term of the fitted Coulomb gradient (densities D,
+// coefficients c, one packed matrix and one vector per set), with the
+// small-component pair densities at four != 0.
+inline void ks_coulomb_fit_gradient(double* G, const double* D, const double* c, const Basis* basis,
+                                    const Basis* fit, int32_t sets, int32_t four, double threshold) {
+  if (four != 0) intd_coulomb_fit_gradient_dirac(G, D, c, basis, fit, sets, 1, threshold);
+  else intd_coulomb_fit_gradient(G, D, c, basis, fit, sets, 0.0, threshold);
+}
+
+// The three packed dipole matrices of the basis; at four != 0 those of the
+// kinetically balanced functions, large plus small components.
+inline void ks_dipole_integrals(double* M, const Basis* basis, int32_t four, double threshold) {
+  if (four != 0) intd_dipole_dirac(M, basis, 1, threshold);
+  else intd_dipole(M, basis, threshold);
 }
 
 }  // namespace kelvane

@@ -9,10 +9,9 @@
 #include "correlation/solvers.h"
 #include "dft/functional.h"
 #include "dft/grid_record.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/response/response_support.h"
 #include "input/options.h"
-#include "integrals/drivers/dirac_one_electron.h"
-#include "integrals/drivers/one_electron_drivers.h"
 #include "input/theory_class.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
@@ -179,10 +178,7 @@ void resp_tddft_states(const ScfData& scf, const FunctionalDescriptor& functiona
 
   // Transition dipoles R_k = sum_ia x_ia <a|r|i> of the scaled roots.
   Vec M(master() ? 3 * scf_packed_size(n) : 0);
-  if (four == 0)
-    intd_dipole(master() ? M.data() : nullptr, basis, scf.cutoff[0]);
-  else
-    intd_dipole_dirac(master() ? M.data() : nullptr, basis, 1, scf.cutoff[0]);
+  ks_dipole_integrals(master() ? M.data() : nullptr, basis, four, scf.cutoff[0]);
   if (master()) {
     const int64_t np = scf_packed_size(n);
     Vec mu(3 * L, 0.0);

@@ -11,6 +11,7 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "dft/response/response_support.h"
 #include "dft/response/tddft.h"
@@ -18,9 +19,6 @@
 #include "input/options.h"
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/fit_records.h"
-#include "integrals/drivers/fitted_coulomb.h"
-#include "integrals/drivers/fitted_coulomb_gradient.h"
-#include "integrals/drivers/one_electron_drivers.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
@@ -74,7 +72,8 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
   Basis* basis = im.basis;
   Basis* fit = im.fit;
   Grid* grid = im.grid;
-  const RespFockContext ctx = resp_fock_context_on_grid(S, scf, functional, mol, fit, grid);
+  RespFockContext ctx = resp_fock_context_on_grid(S, scf, functional, mol, fit, grid);
+  ctx.four = four;
   const bool xc = !ks_xc_is_empty(functional);
   FunctionalDescriptor fcopy = functional;
 
@@ -147,8 +146,8 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
     Vec work, fitted;
     if (master()) work = Dplus;
     Vec gamma(master() ? ns * m : 0, 0.0);
-    intd_fit_project_density(master() ? work.data() : nullptr, master() ? gamma.data() : nullptr, basis, fit, ns,
-                             0.0, ctx.cutoff);
+    ks_fit_project_density(master() ? work.data() : nullptr, master() ? gamma.data() : nullptr, basis, fit, ns,
+                           four, ctx.cutoff);
     Vec weights(master() ? grid->npoints[0] : 0), outa(master() ? m : 0, 0.0), outb(master() ? m : 0, 0.0);
     ks_grid_weights(mol, fit, grid, master() ? weights.data() : nullptr, master() ? atomic.data() : nullptr, 1);
     if (master()) {
@@ -168,8 +167,8 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
                            ctx.invert);
     }
     Vec K3(master() ? ns * np : 0, 0.0);
-    intd_coulomb_from_fit(master() ? K3.data() : nullptr, master() ? v3.data() : nullptr, basis, fit, ns, 0.0,
-                          ctx.cutoff);
+    ks_coulomb_from_fit(master() ? K3.data() : nullptr, master() ? v3.data() : nullptr, basis, fit, ns, four,
+                        ctx.cutoff);
     if (master())
       for (int32_t s = 0; s < ns; ++s) {
         Vec mo(nn);
@@ -310,7 +309,7 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
   msg_transfer(field, 3, 2, 0, 'b');
   jk_one_electron_gradient("Molecule", "Basis", ecp, "td.D", "td.W", "Gradient", field, 1, 1, four, scf.cutoff[0]);
   Vec dip(master() ? 3 * np : 0);
-  intd_dipole(master() ? dip.data() : nullptr, basis, scf.cutoff[0]);
+  ks_dipole_integrals(master() ? dip.data() : nullptr, basis, four, scf.cutoff[0]);
   Vec G;
   Vec Dsets, csets, asets, bsets;
   const int32_t sets = 3 * ns;
@@ -371,8 +370,8 @@ void resp_tddft_gradient(const ScfData& scf, const FunctionalDescriptor& functio
   }
   tim_section("Coulomb-type Gradient", '0');
   tim_section("Coulomb-type Gradient", '-');
-  intd_coulomb_fit_gradient(master() ? G.data() : nullptr, master() ? Dsets.data() : nullptr,
-                            master() ? csets.data() : nullptr, basis, fit, sets, 0.0, scf.cutoff[0]);
+  ks_coulomb_fit_gradient(master() ? G.data() : nullptr, master() ? Dsets.data() : nullptr,
+                          master() ? csets.data() : nullptr, basis, fit, sets, four, scf.cutoff[0]);
   intd_fit_metric_gradient(master() ? G.data() : nullptr, master() ? asets.data() : nullptr,
                            master() ? bsets.data() : nullptr, fit, sets, 0.0);
   intd_fit_metric_gradient_of_inverse(master() ? G.data() : nullptr, master() ? asets.data() : nullptr,
