@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kelvane {
+
+struct Basis;
 
 // Doubles of the factor record for m fitting functions.
 inline int64_t dft_fit_factor_size(int64_t m, int32_t mode) {
@@ -19,6 +22,11 @@ inline int64_t dft_fit_factor_size(int64_t m, int32_t mode) {
 // by its factor. Mode 0 on the calling node alone; modes 1 and 2 are
 // collective (all nodes call, V on the master).
 void dft_factor_fit_metric(double* V, int32_t m, int32_t mode);
+
+// The Coulomb metric of the fitting basis, factorised in `mode`: the
+// master's copy (dft_fit_factor_size doubles), empty on the other nodes.
+// Collective.
+std::vector<double> dft_fit_metric_factor(const Basis* fit, int32_t mode);
 
 // x = (V + shift 1)^-1 b for count right-hand sides of length m stored one
 // after another; out may equal rhs. Master only.

@@ -12,7 +12,6 @@
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "input/options.h"
-#include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "linalg/eigen.h"
@@ -456,10 +455,7 @@ void set_up(KsRun& r, const double* field, double gmax_in, int32_t* fine) {
                    master() ? field : zero, r.nuclear_moments, r.four, r.data.cutoff[0]);
 
   tim_section("Inversion of V-Matrix", '-');
-  // The metric driver is collective (its timer); the master alone computes.
-  if (master()) r.factor.assign(static_cast<size_t>(dft_fit_factor_size(r.m, r.data.invert)), 0.0);
-  intd_fit_metric(master() ? r.factor.data() : nullptr, r.fit, 0.0);
-  if (r.data.invert != 0 || master()) dft_factor_fit_metric(master() ? r.factor.data() : nullptr, r.m, r.data.invert);
+  r.factor = dft_fit_metric_factor(r.fit, r.data.invert);
   if (master()) write_vector(x.inverse_metric, r.factor.data(), static_cast<int64_t>(r.factor.size()));
   tim_section("Inversion of V-Matrix", '+');
 

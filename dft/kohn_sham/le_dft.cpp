@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dft/functional.h"
+#include "dft/kohn_sham/fit_metric_solve.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ridft.h"
 #include "dft/kohn_sham/ks_hooks.h"
@@ -262,7 +263,6 @@ void check_available(const char* theory, bool fitted_nuclei, const char* ecp, co
     job_stop_unavailable("theory", theory,
                          "the gradient of le-DFT at four >= 2 (its energy runs the spin-free Hamiltonian of four=1,"
                          " whose pair-local fit has no derivatives)");
-  if (level < 0) job_stop_unavailable("theory", theory, "the molecular-basis-function step");
   if (level >= 2) job_stop_unavailable("theory", theory, "the analytic Hessian of le-DFT");
   if (data.nfit <= 0) refuse(theory, "the le-DFT method needs a fitting basis for its pair-local fit (key fit in group '$control')");
   if (!(f.exact_exchange == 0) || f.attenuation_length > 0)
@@ -328,6 +328,24 @@ void gradient(const char* ecp, const ScfData& d, const FunctionalDescriptor& f, 
   dft_xc_gradient_fitted_records("Molecule", "Basis2", "Grid", "Gradient", "da", "db", "atomic_d", f, closed ? 1 : 0);
 }
 
+// The molecular-basis-function step after the SCF. Task MBF2 fits the
+// orbital-pair densities with the whole Coulomb metric of the fitting basis
+// (the pair-local fit is that of the ground density only): its factor goes
+// to a record of the step's own, released after it.
+void molecular_basis_step(const ScfData& d, const FunctionalDescriptor& f, int32_t four, int32_t level) {
+  constexpr const char* kMetric = "mbf_V";
+  const bool pairs = level != -1;
+  if (pairs) {
+    Molecule* mol = mol_read(1, "Molecule");
+    Basis* fit = bas_read(1, "Basis2", mol);
+    const std::vector<double> factor = dft_fit_metric_factor(fit, d.invert);
+    if (run_state.master) write_vector(kMetric, 0, factor);
+    mem_release(mol);
+  }
+  dft_molecular_basis_step(d, f, 0, nullptr, four, level, {kMetric, d.invert, d.vcut[0]});
+  if (pairs && run_state.master) rec_free(kMetric);
+}
+
 }  // namespace
 
 void dft_le_dft_driver(const char* theory, const char* ecp, const char* orbital_file, const ScfData& data,
@@ -351,6 +369,7 @@ void dft_le_dft_driver(const char* theory, const char* ecp, const char* orbital_
   ks_print_analysis(theory, options);
   if (level == 1) gradient(ecp, data, functional, field, hamiltonian, fitted_nuclei);
   release();
+  if (level < 0) molecular_basis_step(data, functional, hamiltonian, level);
 }
 
 }  // namespace kelvane
