@@ -421,9 +421,6 @@ void dft_run_theory(const char* theory, const char* options, int32_t four, int32
     return;
   }
   if (!is("DFT")) stop_with("\n theory %s is not one of the Kohn-Sham theories\n", theory);
-  // the fitted Coulomb second derivatives have no scalar-relativistic form
-  if (level >= 2 && four != 0)
-    job_stop_unavailable("theory", theory, "analytic second derivatives of scalar-relativistic Kohn-Sham DFT");
   if (level >= 2) resp_check_hessian_request(e.data, e.functional);
 
   const double gmax = kohn_sham_path(e, four);

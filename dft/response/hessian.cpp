@@ -9,6 +9,7 @@
 #include "dft/functional.h"
 #include "dft/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
+#include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "dft/response/response_support.h"
 #include "dft/xc_fitted.h"
@@ -118,8 +119,10 @@ void resp_second_derivatives(const char* ecp, const ScfData& scf, const Function
       for (int32_t s = 0; s < sets; ++s)
         for (int64_t k = 0; k < m; ++k) w[s * m + k] = 0.5 * d[k] - (s == 0 ? fa[k] : fb[k]);
     }
-    intd_coulomb_fit_hessian(const_cast<double*>(Hm), master() ? D.data() : nullptr,
-                             master() ? f.data() : nullptr, im.basis, im.fit, sets, threshold);
+    // at four != 0 the pair densities carry the small components
+    (four != 0 ? intd_coulomb_fit_hessian_dirac : intd_coulomb_fit_hessian)(
+        const_cast<double*>(Hm), master() ? D.data() : nullptr, master() ? f.data() : nullptr, im.basis, im.fit,
+        sets, threshold);
     intd_fit_metric_hessian(const_cast<double*>(Hm), master() ? u.data() : nullptr,
                             master() ? w.data() : nullptr, im.fit, sets);
   }
@@ -144,8 +147,8 @@ void resp_second_derivatives(const char* ecp, const ScfData& scf, const Function
     Dspin = D;
     if (closed) vec_scale(Dspin.data(), 0.5, np);
   }
-  intd_fit_project_density_derivatives(master() ? b1.data() : nullptr, master() ? Dspin.data() : nullptr,
-                                       im.basis, im.fit, sets, threshold);
+  (four != 0 ? intd_fit_project_density_derivatives_dirac : intd_fit_project_density_derivatives)(
+      master() ? b1.data() : nullptr, master() ? Dspin.data() : nullptr, im.basis, im.fit, sets, threshold);
   {
     Vec minus;
     if (master()) {
@@ -317,13 +320,13 @@ void resp_first_derivative_fock(const char* ecp, const ScfData& scf, int32_t fou
         if (!S.closed) scf_read_doubles("fb1", p0 * m, c.data() + b * m, b * m);
       }
       tim_section("Coulomb-type Integrals", '-');
-      intd_coulomb_from_fit(master() ? F.data() : nullptr, master() ? c.data() : nullptr, im.basis, im.fit,
-                            static_cast<int32_t>(sets), 0.0, threshold);
+      ks_coulomb_from_fit(master() ? F.data() : nullptr, master() ? c.data() : nullptr, im.basis, im.fit,
+                          static_cast<int32_t>(sets), four, threshold);
       tim_section("Coulomb-type Integrals", '+');
       tim_section("Coulomb-type 1st Derivatives", '-');
-      intd_coulomb_from_fit_derivatives(master() ? F.data() : nullptr, master() ? fa.data() : nullptr, im.basis,
-                                        im.fit, static_cast<int32_t>(p0 / 3), static_cast<int32_t>(b / 3), S.ns,
-                                        threshold);
+      (four != 0 ? intd_coulomb_from_fit_derivatives_dirac : intd_coulomb_from_fit_derivatives)(
+          master() ? F.data() : nullptr, master() ? fa.data() : nullptr, im.basis, im.fit,
+          static_cast<int32_t>(p0 / 3), static_cast<int32_t>(b / 3), S.ns, threshold);
       tim_section("Coulomb-type 1st Derivatives", '+');
     }
     tim_section("Matrix Multiply", '-');
@@ -357,6 +360,7 @@ void resp_first_derivative_fock(const char* ecp, const ScfData& scf, int32_t fou
   // Stage 3: the two-electron response to the overlap-driven orbital change
   // c1_i = -1/2 sum_j S1oo_ij c_j.
   RespFockContext ctx = resp_fock_context(S, scf);
+  ctx.four = four;
   const int32_t batch = resp_batch_atoms(scf, S) * 3;
   for (int64_t p0 = 0; p0 < P; p0 += batch) {
     const int32_t b = static_cast<int32_t>(std::min<int64_t>(batch, P - p0));
@@ -399,7 +403,6 @@ void resp_first_derivative_fock(const char* ecp, const ScfData& scf, int32_t fou
 }
 
 void resp_solve_coupled_perturbed(const ScfData& scf, int32_t four) {
-  (void)four;
   const RespSpins S = resp_spins(scf);
   const int64_t P = S.P, L = S.L;
   tim_section("Coulomb-type Integrals", '0');
@@ -408,6 +411,7 @@ void resp_solve_coupled_perturbed(const ScfData& scf, int32_t four) {
   RespOrbitals orb;
   if (master()) orb = resp_read_orbitals(S);
   RespFockContext ctx = resp_fock_context(S, scf);
+  ctx.four = four;
   const int32_t R = resp_batch_atoms(scf, S) * 3;
   const double tau = scf.convergence[1];
   const int32_t per = scf.iterations[1];

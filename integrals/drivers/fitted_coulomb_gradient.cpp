@@ -116,20 +116,56 @@ void intd_coulomb_fit_hessian(double* H, const double* D, const double* c, const
   tim_section(kSecond, '+');
 }
 
-void intd_fit_project_density_derivatives(double* out, const double* D, const Basis* basis, const Basis* fit,
-                                          int32_t sets, double threshold) {
+void intd_coulomb_fit_hessian_dirac(double* H, const double* D, const double* c, const Basis* basis,
+                                    const Basis* fit, int32_t sets, double threshold) {
+  tim_section(kSecond, '-');
+  const int64_t N3 = 3 * static_cast<int64_t>(basis->natom);
+  const int64_t FF = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  e3_derivatives(
+      H, N3 * (N3 + 1) / 2, D, c, basis, fit, sets, 2, 21, 0.0, threshold, 1, 2,
+      [&](IntdPairList& p, double* blocks, int32_t i, int32_t j) {
+        const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
+        double* two = blocks + sets * FF;
+        intd_dirac_component_blocks(two, blocks, b, sets, 1, 0);
+        eri_pair_hessian_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                       basis->blocks[i], two, p.count, sets, 1);
+      },
+      [](double* h, const double* v, int32_t i, int32_t j, int32_t f) {
+        eri_hessian_add_two_centre_block(h, v, 3 * j, 3 * i, 3 * f);
+      });
+  tim_section(kSecond, '+');
+}
+
+namespace {
+
+// The derivative projections of the plain pair densities or (dirac) of the
+// scalar-relativistic ones, large plus a quarter of the small-component
+// products.
+void project_density_derivatives(double* out, const double* D, const Basis* basis, const Basis* fit, int32_t sets,
+                                 double threshold, bool dirac) {
   tim_section(kFirst, '-');
   const int32_t N = basis->natom, N3 = 3 * N;
   const int64_t nfit = fit->nfunc, slots = static_cast<int64_t>(N3) * sets;
-  IntdFitScratch w(basis, fit, sets, false, sets, slots);
+  const int64_t FF = static_cast<int64_t>(basis->max_atom_functions) * basis->max_atom_functions;
+  IntdFitScratch w(basis, fit, sets, false, sets * (dirac ? 3 : 1), slots);
   double *blocks = w.blocks, *slot = w.slot;
   IntdFitAtoms fa;
   fa.take_tables(N);
   fa.build(basis, fit, nullptr, static_cast<int32_t>(slots), slot);
-  intd_fit_density_pairs(D, basis, sets, 1, 6 * sets, threshold, w.strips, blocks,
+  intd_fit_density_pairs(D, basis, sets, dirac ? 3 : 1, 6 * sets, threshold, w.strips, blocks,
                          [&](IntdPairList& p, int32_t i, int32_t j) {
-                           eri_pair_gradient_hermite(p.list, nullptr, centre(basis, j), centre(basis, i),
-                                                     basis->blocks[j], basis->blocks[i], blocks, p.count, sets, 0);
+                           if (dirac) {
+                             const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) *
+                                               intd_atom_functions(basis, j);
+                             double* two = blocks + sets * FF;
+                             intd_dirac_component_blocks(two, blocks, b, sets, 1, 0);
+                             eri_pair_gradient_hermite_dirac(p.list, nullptr, centre(basis, j), centre(basis, i),
+                                                             basis->blocks[j], basis->blocks[i], two, p.count, sets,
+                                                             1);
+                           } else {
+                             eri_pair_gradient_hermite(p.list, nullptr, centre(basis, j), centre(basis, i),
+                                                       basis->blocks[j], basis->blocks[i], blocks, p.count, sets, 0);
+                           }
                            for (int32_t f = 0; f < N; ++f)
                              eri_pairs_to_fit_deriv(fa.lists[f], fa.suffix(f), p.list, fa.counts[f], p.count, sets,
                                                     3 * j, 3 * i, 3 * f, N3, threshold);
@@ -143,8 +179,10 @@ void intd_fit_project_density_derivatives(double* out, const double* D, const Ba
   tim_section(kFirst, '+');
 }
 
-void intd_coulomb_from_fit_derivatives(double* out, const double* c, const Basis* basis, const Basis* fit,
-                                       int32_t first, int32_t count, int32_t sets, double threshold) {
+// The derivative Coulomb matrices of the window, of the plain pairs or
+// (dirac) of the scalar-relativistic ones.
+void coulomb_from_fit_derivatives(double* out, const double* c, const Basis* basis, const Basis* fit,
+                                  int32_t first, int32_t count, int32_t sets, double threshold, bool dirac) {
   tim_section(kFirst, '-');
   if (count <= 0) {
     tim_section(kFirst, '+');
@@ -154,9 +192,11 @@ void intd_coulomb_from_fit_derivatives(double* out, const double* c, const Basis
   const int64_t nfit = fit->nfunc, c3 = 3 * static_cast<int64_t>(count);
   const int64_t F = basis->max_atom_functions;
   // strips of the 3 count sets matrices, one spare strip, derivative blocks of
-  // the window atoms, the kernel's six blocks per set, fit-vector slot
-  IntdFitScratch w(basis, fit, c3 * sets, true, (c3 + 6) * sets, sets);
+  // the window atoms, the kernel's six blocks per set (and the twelve of the
+  // two components), fit-vector slot
+  IntdFitScratch w(basis, fit, c3 * sets, true, (c3 + (dirac ? 18 : 6)) * sets, sets);
   double *strips = w.strips, *window = w.blocks, *kernel = window + c3 * sets * F * F;
+  double* twelve = kernel + 6 * sets * F * F;
   IntdFitAtoms fa;
   fa.take_tables(N);
   double* buffer = run_state.master ? nullptr : mem_take<double>(sets * nfit);
@@ -167,7 +207,7 @@ void intd_coulomb_from_fit_derivatives(double* out, const double* c, const Basis
   intd_fit_matrix_rows(out, matrices, strips, w.readback, basis, [&](int32_t i) {
     const int64_t ss = intd_row_strip_size(basis, i);
     for (int32_t j = 0; j <= i; ++j) {
-      IntdPairList p(basis, i, j, 1, sets, threshold);
+      IntdPairList p(basis, i, j, dirac ? 3 : 1, sets, threshold);
       if (!p.count) continue;
       const int64_t b = static_cast<int64_t>(intd_atom_functions(basis, i)) * intd_atom_functions(basis, j);
       vec_fill(window, 0.0, matrices * b);
@@ -177,8 +217,20 @@ void intd_coulomb_from_fit_derivatives(double* out, const double* c, const Basis
       // with `factor` to atom j's and atom i's blocks where they lie in W and,
       // for a window fitting atom f, subtracted from f's
       const auto derivatives = [&](int32_t f) {
-        eri_pair_potential_derivatives(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
-                                       basis->blocks[i], kernel, p.count, sets, 0);
+        if (dirac) {
+          // block d of set s: part 0 (large) plus a quarter of part 1
+          eri_pair_potential_derivatives_dirac(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                               basis->blocks[i], twelve, p.count, sets, 1);
+          for (int32_t s = 0; s < sets; ++s)
+            for (int32_t d = 0; d < 6; ++d) {
+              const double* x = twelve + (12 * s + 2 * d) * b;
+              double* y = kernel + (6 * s + d) * b;
+              for (int64_t k = 0; k < b; ++k) y[k] = x[k] + 0.25 * x[b + k];
+            }
+        } else {
+          eri_pair_potential_derivatives(p.list, centre(basis, j), centre(basis, i), basis->blocks[j],
+                                         basis->blocks[i], kernel, p.count, sets, 0);
+        }
         for (int32_t s = 0; s < sets; ++s) {
           const double* kj = kernel + 6 * s * b;
           const double* ki = kj + 3 * b;
@@ -205,6 +257,28 @@ void intd_coulomb_from_fit_derivatives(double* out, const double* c, const Basis
   });
   fa.release_all(buffer, w);
   tim_section(kFirst, '+');
+}
+
+}  // namespace
+
+void intd_fit_project_density_derivatives(double* out, const double* D, const Basis* basis, const Basis* fit,
+                                          int32_t sets, double threshold) {
+  project_density_derivatives(out, D, basis, fit, sets, threshold, false);
+}
+
+void intd_fit_project_density_derivatives_dirac(double* out, const double* D, const Basis* basis, const Basis* fit,
+                                                int32_t sets, double threshold) {
+  project_density_derivatives(out, D, basis, fit, sets, threshold, true);
+}
+
+void intd_coulomb_from_fit_derivatives(double* out, const double* c, const Basis* basis, const Basis* fit,
+                                       int32_t first, int32_t count, int32_t sets, double threshold) {
+  coulomb_from_fit_derivatives(out, c, basis, fit, first, count, sets, threshold, false);
+}
+
+void intd_coulomb_from_fit_derivatives_dirac(double* out, const double* c, const Basis* basis, const Basis* fit,
+                                             int32_t first, int32_t count, int32_t sets, double threshold) {
+  coulomb_from_fit_derivatives(out, c, basis, fit, first, count, sets, threshold, true);
 }
 
 }  // namespace kelvane

@@ -40,4 +40,15 @@ void intd_fit_project_density_derivatives(double* out, const double* D, const Ba
 void intd_coulomb_from_fit_derivatives(double* out, const double* c, const Basis* basis, const Basis* fit,
                                        int32_t first, int32_t count, int32_t sets, double threshold);
 
+// The same three with kinetically balanced small components (one packed
+// density per set for both components, as mode 1 of the gradient): the pair
+// densities are the large products plus a quarter of the small-component
+// ones, with the plain operator.
+void intd_coulomb_fit_hessian_dirac(double* H, const double* D, const double* c, const Basis* basis,
+                                    const Basis* fit, int32_t sets, double threshold);
+void intd_fit_project_density_derivatives_dirac(double* out, const double* D, const Basis* basis, const Basis* fit,
+                                                int32_t sets, double threshold);
+void intd_coulomb_from_fit_derivatives_dirac(double* out, const double* c, const Basis* basis, const Basis* fit,
+                                             int32_t first, int32_t count, int32_t sets, double threshold);
+
 }  // namespace kelvane

@@ -242,6 +242,66 @@ TEST(DiracOneElectron, ModeGradientsMatchDifferences) {
   EXPECT_NE(out.find("unknown relativistic component mode 3 (1, 2 or 5)"), std::string::npos) << out;
 }
 
+// The second-derivative pieces of the scalar-relativistic fitted Coulomb
+// term (one matrix per set for both components) against differences of the
+// first-derivative and value drivers, with a small c that makes the small
+// components count: the Hessian of E3, the derivative projections and the
+// derivative Coulomb matrices of one-atom windows and of all atoms.
+TEST(DiracOneElectron, FittedCoulombSecondDerivativesMatchDifferences) {
+  const std::string fit_part = std::string(kSmallLibrary).substr(std::string(kSmallLibrary).find("$basis2"));
+  FitSystem s;
+  s.load_both(distorted_water(), basis_test::write_library(level_one_water_library(1.2) + fit_part), 1, 3.0);
+  constexpr int kSets = 2;
+  const int64_t np = s.np, nfit = s.nfit;
+  const int N3 = 3 * s.N;
+  std::vector<double> D = random_packed(s.n, 7);
+  const std::vector<double> D2 = random_packed(s.n, 8);
+  D.insert(D.end(), D2.begin(), D2.end());
+  const std::vector<double> c = random_vector(kSets * nfit, 9);
+  const auto gradient = [&] {
+    std::vector<double> G(N3, 0.0);
+    intd_coulomb_fit_gradient_dirac(G.data(), D.data(), c.data(), s.bas, s.fit, kSets, 1, 0.0);
+    return G;
+  };
+  const auto gamma = [&] {
+    std::vector<double> g(kSets * nfit, 0.0);
+    intd_fit_project_density_dirac(D.data(), g.data(), s.bas, s.fit, kSets, 1, 0.0);
+    return g;
+  };
+  const auto J = [&] {
+    std::vector<double> m(kSets * np, 0.0);
+    intd_coulomb_from_fit_dirac(m.data(), c.data(), s.bas, s.fit, kSets, 1, 0.0);
+    return m;
+  };
+  const auto tol = [](double b) { return 1e-7 * (1 + std::fabs(b)); };
+  std::vector<double> H(N3 * (N3 + 1) / 2, 0.0), dg(kSets * N3 * nfit, 7.0), all(N3 * kSets * np, 0.0);
+  intd_coulomb_fit_hessian_dirac(H.data(), D.data(), c.data(), s.bas, s.fit, kSets, 0.0);
+  intd_fit_project_density_derivatives_dirac(dg.data(), D.data(), s.bas, s.fit, kSets, 0.0);
+  intd_coulomb_from_fit_derivatives_dirac(all.data(), c.data(), s.bas, s.fit, 0, s.N, kSets, 0.0);
+  double largest = 0;
+  for (int x = 0; x < N3; ++x) {
+    const std::vector<double> dG = difference_vector(s.mol->xyz, x, gradient);
+    for (int r = 0; r < N3; ++r) {
+      EXPECT_NEAR(packed(H, r, x), dG[r], tol(dG[r])) << "Hessian " << r << " " << x;
+      largest = std::fmax(largest, std::fabs(dG[r]));
+    }
+    const std::vector<double> dgam = difference_vector(s.mol->xyz, x, gamma);
+    for (int k = 0; k < kSets; ++k)
+      for (int64_t P = 0; P < nfit; ++P)
+        EXPECT_NEAR(dg[(k * N3 + x) * nfit + P], dgam[k * nfit + P], tol(dgam[k * nfit + P])) << "dgamma " << x;
+    const std::vector<double> dJ = difference_vector(s.mol->xyz, x, J);
+    const int a = x / 3;
+    std::vector<double> one(3 * kSets * np, 0.25);  // added to
+    intd_coulomb_from_fit_derivatives_dirac(one.data(), c.data(), s.bas, s.fit, a, 1, kSets, 0.0);
+    for (int k = 0; k < kSets; ++k)
+      for (int64_t e = 0; e < np; ++e) {
+        EXPECT_NEAR(one[(3 * k + x % 3) * np + e] - 0.25, dJ[k * np + e], tol(dJ[k * np + e])) << "dJ " << x;
+        EXPECT_NEAR(all[(3 * (k * s.N + a) + x % 3) * np + e], dJ[k * np + e], tol(dJ[k * np + e])) << x;
+      }
+  }
+  EXPECT_GT(largest, 1e-2);
+}
+
 // The mixed overlap of a basis with itself is the dense form of its
 // relativistic overlap; mode 2 splits it into its components.
 TEST(DiracOneElectron, MixedOverlapOfABasisWithItself) {
