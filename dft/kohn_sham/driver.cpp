@@ -168,11 +168,11 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
 // dipole integrals and, for the pair interactions, the fitted density per
 // spin (the mean of the two spins of the mixed determinant) and the
 // factorised metric of its SCF.
-void open_shell_singlet_mbf(const DftEntry& e, int32_t level) {
+void open_shell_singlet_mbf(const DftEntry& e, int32_t four, int32_t level) {
   const ScfData& s = e.data;
   double repulsion = 0;
   intd_stv_records("Molecule", nullptr, "Basis", nullptr, nullptr, nullptr, "mbf_Sx", nullptr, nullptr, nullptr,
-                   nullptr, &repulsion, nullptr, nullptr, 0, s.cutoff[0]);
+                   nullptr, &repulsion, nullptr, nullptr, four, s.cutoff[0]);
   if (run_state.master) {
     std::vector<double> occupations(s.nbasis, 0.0);
     for (int32_t i = 0; i < s.na + 1; ++i) occupations[i] = i < s.na - 1 ? 1.0 : 0.5;
@@ -184,7 +184,7 @@ void open_shell_singlet_mbf(const DftEntry& e, int32_t level) {
     scf_write_doubles("mbf_d", 0, a.data(), s.nfit);
   }
   const MbfOrbitalSet set{"mbf_o", s.na + 1, "mbf_Sx", "mbf_d"};
-  dft_molecular_basis_step(s, e.functional, 0, nullptr, 0, level, {"invA", 0, 0.0}, &set);
+  dft_molecular_basis_step(s, e.functional, 0, nullptr, four, level, {"invA", 0, 0.0}, &set);
   if (run_state.master)
     for (const char* name : {"mbf_d", "mbf_o", "mbf_Sx"}) rec_free(name);
 }
@@ -193,8 +193,10 @@ void open_shell_singlet_mbf(const DftEntry& e, int32_t level) {
 // the analysis and, at level 1, its gradient.
 void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* options, int32_t four,
                              int32_t level) {
-  // its SCF and gradient have no relativistic integrals
-  if (four != 0) job_stop_unavailable("theory", theory, "relativistic open-shell singlet Kohn-Sham DFT");
+  // four=1 runs the spin-free kinetically balanced Hamiltonian; the model
+  // has no four-component form
+  if (four >= 2)
+    job_stop_unavailable("theory", theory, "the open-shell singlet Kohn-Sham DFT at four >= 2 (four=1 runs)");
   const ScfData& s = e.data;
   if (s.na != s.nb || s.na < 1) {
     if (run_state.master)
@@ -220,7 +222,7 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
   OsSingletTerms terms{};
   const char* ecp = e.necp != 0 ? "ECP" : nullptr;
   const int32_t converged = dft_open_shell_singlet_scf(ecp, e.functional, &terms, s.cutoff[0], s.na, s.nbasis,
-                                                       s.convergence[0], s.iterations[0], e.grid_adapt);
+                                                       s.convergence[0], s.iterations[0], e.grid_adapt, four);
   if (run_state.master) {
     write_double("Energy", terms.total);
     write_double("ESCF", terms.total);

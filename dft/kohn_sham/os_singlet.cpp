@@ -12,8 +12,6 @@
 #include "dft/kohn_sham/ks_xc.h"
 #include "dft/xc_fitted.h"
 #include "integrals/drivers/fit_metric_driver.h"
-#include "integrals/drivers/fitted_coulomb.h"
-#include "integrals/drivers/fitted_coulomb_gradient.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/eigen.h"
@@ -76,6 +74,9 @@ struct OsRun {
   int32_t n = 0, m = 0, c = 0, v = 0, nrot = 0;
   int64_t np = 0;
   double cutoff = 0, enuc = 0;
+  // the relativistic level: at four=1 the kinetically balanced one-electron
+  // records and the small-component pair densities of the fitted Coulomb
+  int32_t four = 0;
   Molecule* mol = nullptr;
   Basis* basis = nullptr;
   Basis* fit = nullptr;
@@ -120,8 +121,8 @@ void singlet_energy(OsRun& r, bool build_grid, bool new_weights) {
     singlet_densities(r, D.data());
   }
   tim_section("Coulomb-type Integrals", '-');
-  intd_fit_project_density(ks_master() ? D.data() : nullptr, ks_master() ? gamma.data() : nullptr, r.basis, r.fit, 4, 0.0,
-                           r.cutoff);
+  ks_fit_project_density(ks_master() ? D.data() : nullptr, ks_master() ? gamma.data() : nullptr, r.basis, r.fit, 4,
+                         r.four, r.cutoff);
   tim_section("Coulomb-type Integrals", '+');
   if (ks_master()) {
     la_ldlt_solve(r.factor.data(), cf.data(), gamma.data(), r.m, 4);
@@ -177,7 +178,8 @@ void singlet_energy(OsRun& r, bool build_grid, bool new_weights) {
       }
   }
   tim_section("Coulomb-type Integrals", '-');
-  intd_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? p.data() : nullptr, r.basis, r.fit, 4, 0.0, r.cutoff);
+  ks_coulomb_from_fit(ks_master() ? F.data() : nullptr, ks_master() ? p.data() : nullptr, r.basis, r.fit, 4, r.four,
+                      r.cutoff);
   tim_section("Coulomb-type Integrals", '+');
   if (!ks_master()) return;
   for (int32_t k = 0; k < 2; ++k) {
@@ -287,7 +289,7 @@ void dft_os_singlet_rotate_orbitals(const double* x, double* C, int32_t n, int32
 
 int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& functional, OsSingletTerms* terms,
                                    double cutoff, int32_t na, int32_t nbasis, double convergence,
-                                   int32_t iterations, int32_t grid_adapt) {
+                                   int32_t iterations, int32_t grid_adapt, int32_t four) {
   const char* const sections[] = {"Coulomb-type Integrals", "Grid Construction", "Numerical Integration",
                                   "Diagonalize", "Matrix Multiply", "Rotate"};
   tim_section("SCF Equations", '0');
@@ -300,12 +302,13 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   r.np = scf_packed_size(nbasis);
   r.nrot = r.c * r.v + 2 * r.c + 2 * r.v + 1;
   r.cutoff = cutoff;
+  r.four = four;
   r.functional = functional;
   if (ks_master()) std::printf("\n Open-Shell Singlet Density Functional Model:\n");
 
   // Set-up: one-electron integrals, the factorised metric, the orbitals.
   intd_stv_records("Molecule", ecp, "Basis", "S", "H0", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &r.enuc,
-                   nullptr, nullptr, 0, cutoff);
+                   nullptr, nullptr, four, cutoff);
   r.mol = mol_read(1, "Molecule");
   r.basis = bas_read(1, "Basis", r.mol);
   r.fit = bas_read(1, "Basis2", r.mol);
@@ -393,7 +396,7 @@ int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& 
   return converged;
 }
 
-void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functional, double cutoff) {
+void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functional, double cutoff, int32_t four) {
   Molecule* mol = mol_read(1, "Molecule");
   Basis* basis = bas_read(1, "Basis", mol);
   Basis* fit = bas_read(1, "Basis2", mol);
@@ -419,7 +422,7 @@ void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functi
   }
   // Nuclear repulsion and the one-electron terms of the total density.
   const double no_field[3] = {0, 0, 0};
-  jk_one_electron_gradient("Molecule", "Basis", ecp, "D", "W", "Gradient", no_field, 1, 1, 0, cutoff);
+  jk_one_electron_gradient("Molecule", "Basis", ecp, "D", "W", "Gradient", no_field, 1, 1, four, cutoff);
   if (ks_master()) {
     G = ks_read_vector("Gradient", n3);
     // Sets alpha 1, alpha 2, beta 1, beta 2 weighted 2, -1, 2, -1; the
@@ -438,8 +441,8 @@ void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functi
   }
   tim_section("Coulomb-type Gradient", '0');
   tim_section("Coulomb-type Gradient", '-');
-  intd_coulomb_fit_gradient(ks_master() ? G.data() : nullptr, ks_master() ? D.data() : nullptr,
-                            ks_master() ? p.data() : nullptr, basis, fit, 4, 0.0, cutoff);
+  ks_coulomb_fit_gradient(ks_master() ? G.data() : nullptr, ks_master() ? D.data() : nullptr,
+                          ks_master() ? p.data() : nullptr, basis, fit, 4, four, cutoff);
   intd_fit_metric_gradient(ks_master() ? G.data() : nullptr, ks_master() ? pairs_a.data() : nullptr,
                            ks_master() ? pairs_b.data() : nullptr, fit, 4, 0.0);
   tim_section("Coulomb-type Gradient", '+');

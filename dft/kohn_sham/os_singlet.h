@@ -29,14 +29,18 @@ struct OsSingletTerms {
 
 // Collective. Returns 1 when the orbital gradient fell to `convergence`,
 // 0 at the iteration limit (printed as " no convergence!"); terms on the
-// master. Needs 1 <= na and na + 1 <= nbasis.
+// master. Needs 1 <= na and na + 1 <= nbasis. four: 0, or 1 for the
+// scalar-relativistic (spin-free, kinetically balanced) Hamiltonian, whose
+// fitted Coulomb terms take the small-component pair densities; the gradient
+// takes the level of the SCF.
 int32_t dft_open_shell_singlet_scf(const char* ecp, const FunctionalDescriptor& functional, OsSingletTerms* terms,
                                    double cutoff, int32_t na, int32_t nbasis, double convergence,
-                                   int32_t iterations, int32_t grid_adapt);
+                                   int32_t iterations, int32_t grid_adapt, int32_t four = 0);
 
 // Collective. Writes "Gradient" (3N doubles, replacing it) from the records
 // the SCF left; uses "D" for the total density.
-void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functional, double cutoff);
+void dft_os_singlet_gradient(const char* ecp, const FunctionalDescriptor& functional, double cutoff,
+                             int32_t four = 0);
 
 // Master only. The orbital gradient (H = c v + 2c + 2v + 1 rotation
 // parameters: virtual-core, open-core, virtual-open, open-open) of the
