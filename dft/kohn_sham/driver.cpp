@@ -233,16 +233,22 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
     std::fflush(stdout);
   }
   ks_print_analysis(theory, options);
-  if (level < 0) return open_shell_singlet_mbf(e, level);
+  if (level < 0) return open_shell_singlet_mbf(e, four, level);
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
-  dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0]);
+  dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0], four);
 }
 
 // Theory "DFT_N4": Coulomb and exact exchange from four-index integrals; it
 // writes its own records and runs its own derivatives.
 void four_index_path(const DftEntry& e, const char* theory, const char* options, int32_t four, int32_t level) {
-  if (four != 0) job_stop_unavailable("theory", theory, "relativistic four-index Kohn-Sham DFT");
+  // four=1 changes the two-electron integrals as well (kinetically balanced
+  // pair densities); the four-index Coulomb, exchange and grid terms of
+  // this method have only the plain form
+  if (four != 0)
+    job_stop_unavailable("theory", theory,
+                         "relativistic four-index Kohn-Sham DFT (its Coulomb, exchange and grid terms have no"
+                         " small components; theory DFT runs four=1)");
   // the pair interactions of task MBF2 are those of fitted pair densities
   if (level < -1)
     job_stop_unavailable("theory", theory,
