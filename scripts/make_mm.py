@@ -21,8 +21,11 @@ Reference method RHF/STO-3G, as for the NDDO1, MM0 and QM sets. In six steps:
    whose density block exceeds its threshold) and compares the bonds of each
    element pair; its bond list gives every training molecule its bonds
    (k=), and every atom gets the type of its element (type=). The element
-   pairs it finds are the bond rows of the model, the (outer, centre, outer)
-   element triples met in the typed molecules its angle rows.
+   pairs it finds are the bond rows of the model and the arms of every
+   centre element give its angle rows. The bonds of each element pair must
+   lie within SPREAD_LIMIT of each other in DMTYPE's comparison (their
+   squared density-block distance after the best turn about the bond axis),
+   or the rebuild stops: one type per element is then not enough.
 6. Two fits by task MM from data/mm/start.dat, to energies and gradients
    (weights 1 and 1): data/mm/stage1.inp fits b0, b1 and o of the C-H and
    O-H bonds and c0, c1 and c2 of the H-C-H and H-O-H angles on H2O and
@@ -61,6 +64,10 @@ WEIGHTS = "& w = 1 * e\n& w = 1 * g\n"
 # Core and open functions per element and l of the minimal basis (MOLBF's
 # "atom" group: index 10 Z).
 MOLBF_ATOMS = "$atom no(10)=1 nc(60)=1 no(60)=1,1 nc(70)=1 no(70)=1,1 nc(80)=1 no(80)=1,1 $end\n"
+# Largest squared distance between two density blocks of one element pair
+# that one bond type may cover (the C-H bonds of the training set lie within
+# 0.005 of each other).
+SPREAD_LIMIT = 0.05
 HEADER = ("# MM force field for H, C, N and O (one type per element, bonds and angles\n"
           "# from task DMTYPE's bond list), fitted by task MM to RHF/STO-3G energies\n"
           "# and gradients of six small molecules at six structures each\n"
@@ -219,6 +226,18 @@ def dmtype_bonds(kelvane, work, names):
     return bonds, out
 
 
+def bond_class_spread(out):
+    """Per element pair of DMTYPE's output: (pair, bonds, largest squared
+    distance between two of their density blocks)."""
+    found = []
+    for block in out.split("\n q=")[1:]:
+        z1, z2 = (int(v) for v in block.split("L=")[0].replace(",", " ").split())
+        rows = [line for line in block.split("\nS:")[0].split("\n") if " :" in line]
+        values = [float(v) for line in rows for v in line.split(":", 1)[1].split()]
+        found.append(("%s-%s" % (SYMBOL[z2], SYMBOL[z1]), len(rows), max(values, default=0.0)))
+    return found
+
+
 def typed_group(atoms, bonds):
     """The "$molecule" group with the element type and the bond list of
     every atom."""
@@ -251,7 +270,13 @@ def prepare(kelvane, work):
         with open(os.path.join(work, m + ".mbf"), "w", encoding="ascii") as f:
             f.write(molecule_group(shapes[m][0]) + "$mbf n = %d 0 fa =" % count
                     + "".join(" %.10f" % v for v in fa) + " $end\n")
-    bonds, _ = dmtype_bonds(kelvane, work, [m + ".mbf" for m in MOLECULES])
+    bonds, out = dmtype_bonds(kelvane, work, [m + ".mbf" for m in MOLECULES])
+    for pair, count, spread in bond_class_spread(out):
+        print("make_mm: %s bonds: %d, largest squared block distance %.4f" % (pair, count, spread),
+              file=sys.stderr)
+        if spread > SPREAD_LIMIT:
+            fail("the %s bonds differ by %.4f in their density blocks: one type per element does not "
+                 "describe them" % (pair, spread))
     names = {}
     for m in MOLECULES:
         names[m] = []
