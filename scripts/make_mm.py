@@ -40,10 +40,9 @@ Reference method RHF/STO-3G, as for the NDDO1, MM0 and QM sets. In six steps:
 The set ends with the fragment library data/mm/fragments.dat, which types
 molecules given without types and bonds (connect=3).
 
-Every run happens in a temporary folder; the output folder receives the data
-file only. The reference data are written with fixed formats and the fitted
-set by the program's own writer, so a rebuild on the same machine gives the
-same bytes.
+All runs happen in a temporary folder and only the data file goes to the
+output folder; fixed formats for the reference data and the program's own
+writer for the fitted set make a rebuild on one machine give the same bytes.
 """
 import os
 import re
@@ -52,12 +51,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from make_models import energy, fail, run  # noqa: E402
+from make_models import SYMBOL, energy, fail, run  # noqa: E402
 from make_mm0 import fit_all, fitted_group, molecule_group, read_structure, structures  # noqa: E402
 from make_qm import gradient  # noqa: E402
 
 TRAINING = os.path.join(ROOT, "data", "mm")
-SYMBOL = {1: "H", 6: "C", 7: "N", 8: "O"}
 MOLECULES = ["H2O", "CH4", "NH3", "C2H6", "CH3OH", "CH3NH2"]
 STAGES = [("stage1.inp", ["H2O", "CH4"]), ("stage2.inp", ["NH3", "C2H6", "CH3OH", "CH3NH2"])]
 WEIGHTS = "& w = 1 * e\n& w = 1 * g\n"
