@@ -38,7 +38,8 @@ Reference method RHF/STO-3G, as for the NDDO1, MM0 and QM sets. In six steps:
    molecule's energy does not hinge on how many angles it has.
 
 The set ends with the fragment library data/mm/fragments.dat, which types
-molecules given without types and bonds (connect=3).
+molecules given without types and bonds (connect=3); the rebuild checks that
+it gives every training molecule the energy it has with DMTYPE's bonds.
 
 All runs happen in a temporary folder and only the data file goes to the
 output folder; fixed formats for the reference data and the program's own
@@ -47,6 +48,7 @@ writer for the fitted set make a rebuild on one machine give the same bytes.
 import os
 import re
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -355,10 +357,28 @@ def fit(kelvane, work, stage, molecules, model):
     return fitted_group(run(kelvane, work, "fit.inp", text), stage, "$mmdata")
 
 
+def check_library(kelvane, path):
+    """Every training molecule typed by the set's fragment library (connect=3)
+    has the energy it has with DMTYPE's bonds: the library types molecules
+    as the fits saw them."""
+    with tempfile.TemporaryDirectory() as work:
+        for m in MOLECULES:
+            atoms, bonds = PREPARED[m][1]
+            control = "$control task=energy theory=mm print=energy basis=%s $end\n" % path
+            typed = energy(run(kelvane, work, "typed.inp", control + typed_group(atoms, bonds)), m)
+            group = molecule_group(atoms).replace("units=a cartesian", "units=a connect=3 cartesian")
+            library = energy(run(kelvane, work, "library.inp", control + group), m)
+            if abs(typed - library) > 1e-10:
+                fail("%s: %.10f typed by the fragment library, %.10f with the bonds of DMTYPE" % (m, library, typed))
+
+
 def main():
     with open(os.path.join(TRAINING, "fragments.dat"), encoding="ascii") as f:
         library = f.read()
     fit_all(__doc__, STAGES, fit, start_model, "mm-sto3g.dat", HEADER, library[library.index("$mmfrag"):])
+    if "--stage" not in sys.argv:
+        output = os.path.abspath(sys.argv[2]) if len(sys.argv) == 3 else os.path.join(ROOT, "data")
+        check_library(os.path.abspath(sys.argv[1]), os.path.join(output, "mm-sto3g.dat"))
 
 
 if __name__ == "__main__":
