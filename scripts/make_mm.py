@@ -171,8 +171,8 @@ def molbf_coefficients(kelvane, work, names):
             found[z][l].append([float(w) for w in words])
         elif words and z is not None and l is not None:
             z, l = None, None
-    if sorted(found) != [1, 6, 7, 8] and not set(found) <= {1, 6, 7, 8}:
-        fail("no MBF coefficients in the MOLBF output")
+    if sorted(found) != sorted(SYMBOL) or not all(found[z] for z in found):
+        fail("no MBF coefficients of H, C, N and O in the MOLBF output")
     return found
 
 
