@@ -48,6 +48,11 @@ void block_rotation(double* out, const double* frames, int32_t l, int32_t order)
   }
 }
 
+void transpose_square(double* a, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j < i; ++j) std::swap(a[i * n + j], a[j * n + i]);
+}
+
 // C (r x c) = A^T (r0 x r) B (r0 x c).
 void at_b(double* c, const double* a, const double* b, int32_t r0, int32_t r, int32_t cols) {
   std::fill(c, c + static_cast<int64_t>(r) * cols, 0.0);
@@ -108,8 +113,13 @@ void par_rotate_block_to_bond_frame(double* block, const double* bond, int32_t l
   const int32_t n1 = functions(l1), n2 = functions(l2);
   std::vector<double> r1(static_cast<size_t>(n1) * n1), r2(static_cast<size_t>(n2) * n2),
       t(static_cast<size_t>(n2) * n1), u(t.size(), 0.0);
+  // The rotation matrices D take the harmonics of the frame coordinates to
+  // those of the molecule, S(R r) = D S(r): coefficients over the molecule's
+  // functions c become D c over the frame's, so B = D2 B D1^T.
   block_rotation(r1.data(), frame, l1, 0);
   block_rotation(r2.data(), frame, l2, 0);
+  transpose_square(r1.data(), n1);
+  transpose_square(r2.data(), n2);
   at_b(t.data(), r2.data(), block, n2, n2, n1);
   a_b_add(u.data(), t.data(), r1.data(), n2, n1, n1, 1.0);
   std::copy(u.begin(), u.end(), block);

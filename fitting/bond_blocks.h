@@ -15,7 +15,9 @@ namespace kelvane {
 // block(i, j) = M(offsets[second] + i, offsets[first] + j), M packed.
 void par_extract_atom_pair_block(double* block, const double* packed, const int32_t* offsets, int32_t first,
                                  int32_t second);
-// B = R2^T B R1 in the frame whose third axis is the bond vector.
+// The block over the functions of the frame whose third axis is the bond
+// vector: B = D2 B D1^T with the solid-harmonic rotation matrices of that
+// frame (S(R r) = D S(r)), so a p function along the bond becomes the z one.
 void par_rotate_block_to_bond_frame(double* block, const double* bond, int32_t l1, int32_t l2);
 // T(t) = R2(t)^T X' R1(t) and, for order 1 and 2, dT/dt and d2T/dt2 after
 // it (each a block of the size of X).

@@ -141,20 +141,26 @@ def start_model(kelvane, work):
     its ground-state atom."""
     with open(os.path.join(TRAINING, "start.dat"), encoding="ascii") as f:
         text = f.read()
-    text = text[text.index("$mm0data"):]
+    return atom_energies(kelvane, work, text[text.index("$mm0data"):], "start.dat")
+
+
+def atom_energies(kelvane, work, text, name):
+    """text with the e of every element's first atom line (" X 0.0 ...") set
+    to the UHF/STO-3G energy of its ground-state atom."""
     for symbol in SYMBOLS:
         with open(os.path.join(ROOT, "data", "nddo1", "atom-%s.inp" % symbol), encoding="ascii") as f:
             e = energy(run(kelvane, work, "atom.inp", f.read()), "atom " + symbol)
-        text, count = re.subn(r"(?m)^ %s 0\.0 " % symbol, " %s %.10f " % (symbol, e), text)
+        text, count = re.subn(r"(?m)^ %s 0\.0(?= |$)" % symbol, " %s %.10f" % (symbol, e), text, count=1)
         if count != 1:
-            fail("no atom line of %s with e = 0.0 in start.dat" % symbol)
+            fail("no atom line of %s with e = 0.0 in %s" % (symbol, name))
     return text
 
 
-def fit_all(doc, stages, fit, start_model, file_name, header):
+def fit_all(doc, stages, fit, start_model, file_name, header, footer=""):
     """The command line of a set's rebuild: KELVANE [OUTPUT] refits every
-    stage and writes file_name into OUTPUT (default data/); KELVANE --stage K
-    WORK prints the set after stage K alone, fitted in WORK."""
+    stage and writes file_name (header, the fitted set, footer) into OUTPUT
+    (default data/); KELVANE --stage K WORK prints the set after stage K
+    alone, fitted in WORK."""
     args = sys.argv[1:]
     os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
     if len(args) == 4 and args[1] == "--stage":
@@ -173,7 +179,7 @@ def fit_all(doc, stages, fit, start_model, file_name, header):
         for name, molecules in stages:
             model = fit(kelvane, work, name, molecules, model)
     with open(os.path.join(output, file_name), "w", encoding="ascii") as f:
-        f.write(header + model)
+        f.write(header + model + footer)
 
 
 def main():

@@ -16,5 +16,6 @@ start=$(date +%s)
 python3 "$here/make_models.py" "$kelvane" "$output"
 python3 "$here/make_mm0.py" "$kelvane" "$output"
 python3 "$here/make_qm.py" "$kelvane" "$output"
+python3 "$here/make_mm.py" "$kelvane" "$output"
 end=$(date +%s)
 echo "make_models: rebuilt in $((end - start)) s"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Errors of a shipped model set against its reference method, RHF/STO-3G.
 
-    model_errors.py KELVANE [nddo1|mm0|qm]
+    model_errors.py KELVANE [nddo1|mm0|qm|mm]
 
 NDDO1 (data/nddo1-sto3g.dat, the default): twelve small molecules, none of
 them used to make the set. MM0 (data/mm0-sto3g.dat): the six training
@@ -10,7 +10,9 @@ least one held-out molecule (one is the torsion barrier of ethane), and the
 optimised structures are all held out. QM (data/qm-sto3g.dat): the molecules
 of both lists (the NDDO1 ones at their structures) and six more; the seven of
 its training set (data/qm/, data/mm0/) are partners in reactions only, so 22
-are held out, and every reaction and optimised structure holds one.
+are held out, and every reaction and optimised structure holds one. MM
+(data/mm-sto3g.dat): the MM0 list without the molecules of N-N, N-O and O-O
+bonds (no rows for them), with the butane conformers and isobutane.
 
 At the same structures for both methods: atomisation energies (from the
 UHF/STO-3G ground-state atoms, which both sets reproduce exactly), reaction
@@ -110,6 +112,14 @@ QM_REACTIONS = REACTIONS + MM0_REACTIONS + [
 ]
 QM_OPTIMISED = ["HCONH2", "H2CO", "C2H4", "HCN", "C3H8", "CH3OCH3", "N2H4"]
 QM_TRAINING = MM0_TRAINING | {"H2"}
+# The MM set has rows for the C-H, N-H, O-H, C-C, C-N and C-O bonds only: the
+# MM0 list without N2H4, NH2OH and H2O2, with the butane conformers and
+# isobutane; the molecules are typed by the set's fragment library.
+MM_MOLECULES = {m: s for m, s in QM_MOLECULES.items()
+                if m in MM0_MOLECULES and m not in ("N2H4", "NH2OH", "H2O2")
+                or m in ("C4H10_ANTI", "C4H10_GAUCHE", "ISOC4H10")}
+MM_REACTIONS = [r for r in MM0_REACTIONS if all(m in MM_MOLECULES for side in r for m in side)] + QM_REACTIONS[-2:]
+MM_OPTIMISED = MM0_OPTIMISED
 
 REFERENCE = ("RHF/STO-3G", "theory=hf basis=sto-3g.bas")
 MODELS = {
@@ -118,15 +128,19 @@ MODELS = {
             MM0_MOLECULES, MM0_REACTIONS, MM0_OPTIMISED, MM0_TRAINING),
     "qm": (("QM", "theory=qm basis=%s" % os.path.join(ROOT, "data", "qm-sto3g.dat")),
            QM_MOLECULES, QM_REACTIONS, QM_OPTIMISED, QM_TRAINING),
+    "mm": (("MM", "theory=mm print=energy basis=%s" % os.path.join(ROOT, "data", "mm-sto3g.dat")),
+           MM_MOLECULES, MM_REACTIONS, MM_OPTIMISED, MM0_TRAINING),
 }
 METHODS = {}
+# The molecule group's head per method (the MM set types its molecules).
+HEADS = {"MM": "units=a connect=3 cartesian"}
 
 
 def run(kelvane, task, method, structure):
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "job.inp"), "w", encoding="ascii") as f:
-            f.write("$control task=%s %s $end\n$molecule units=a cartesian\n%s\n$end\n"
-                    % (task, METHODS[method], structure))
+            f.write("$control task=%s %s $end\n$molecule %s\n%s\n$end\n"
+                    % (task, METHODS[method], HEADS.get(method, "units=a cartesian"), structure))
         proc = subprocess.run([kelvane, "job.inp"], cwd=work, capture_output=True, text=True)
     if proc.returncode != 0:
         sys.exit("%s %s ended with status %d:\n%s" % (task, method, proc.returncode, proc.stdout[-2000:]))
@@ -138,7 +152,7 @@ def energy(out):
 
 
 def final_structure(out):
-    atoms = re.findall(r"^MOL>\s+(\d+)\s+(\S+)\s+(\S+)\s+(\S+)\s*$", out, re.M)
+    atoms = re.findall(r"^MOL>\s+(\d+)\s+(\S+)\s+(\S+)\s+(\S+)(?:\s+\S+=\S+)*\s*$", out, re.M)
     return [(int(z), (float(x), float(y), float(w))) for z, x, y, w in atoms]
 
 

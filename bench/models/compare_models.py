@@ -7,7 +7,8 @@ Held-out set: 23 molecules, none of them in a training set (NDDO1 is made
 from atoms alone, MM0 from data/mm0/; the QM set from data/qm/ and
 data/mm0/, which hold H2 too, so that the QM rows of the unsaturated
 hydrogenations are not wholly held out), 12 of them saturated (the ones MM0
-takes). Reference: RHF/STO-3G, the target of all three sets. Every method runs at
+takes; the MM set, made from data/mm0/'s molecules too, takes the nine
+without an N-N, N-O or O-O bond). Reference: RHF/STO-3G, the target of all three sets. Every method runs at
 the same structures:
 
 - reaction and conformer energies (kcal/mol): total energies of all four
@@ -144,7 +145,12 @@ UNSATURATED_OPTIMISED = ["HCN", "H2CO", "C2H4", "C2H2", "HCOOH", "HCONH2", "CH3C
 NDDO1 = "theory=nddo1 basis=%s" % me.DATA
 MM0 = "theory=mm0 print=energy basis=%s" % os.path.join(me.ROOT, "data", "mm0-sto3g.dat")
 QM = "theory=qm basis=%s" % os.path.join(me.ROOT, "data", "qm-sto3g.dat")
-me.METHODS.update({"RHF/STO-3G": me.REFERENCE[1], "NDDO1": NDDO1, "MM0": MM0, "QM": QM})
+MM = me.MODELS["mm"][0][1]
+me.METHODS.update({"RHF/STO-3G": me.REFERENCE[1], "NDDO1": NDDO1, "MM0": MM0, "QM": QM, "MM": MM})
+# The MM set has no rows for N-N, N-O and O-O bonds: it leaves out the
+# molecules that hold one, and the reactions and optimisations with them.
+MM_LEFT_OUT = {"NH2OH", "N2H4", "H2O2"}
+MM_SATURATED = {m: s for m, s in SATURATED.items() if m not in MM_LEFT_OUT}
 
 
 def atoms_of(structure):
@@ -185,8 +191,8 @@ def kelvane(program, method, task, structure, timeout=TIMEOUT):
     pool = "$system memory=4000 disk=-4000 $end\n" if structure.count("\n") >= 200 else ""
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "job.inp"), "w", encoding="ascii") as f:
-            f.write("%s$control task=%s %s $end\n$molecule units=a cartesian\n%s\n$end\n"
-                    % (pool, task, me.METHODS[method], structure))
+            f.write("%s$control task=%s %s $end\n$molecule %s\n%s\n$end\n"
+                    % (pool, task, me.METHODS[method], me.HEADS.get(method, "units=a cartesian"), structure))
         out, seconds = timed([program, "job.inp"], work, timeout)
     if out is None:
         return None, None, None
@@ -261,25 +267,27 @@ def errors(program):
     table = {}
     for label, molecules, reactions, optimised, model in (
             ("saturated", dict(SATURATED, **PARTNERS), SATURATED_REACTIONS, SATURATED_OPTIMISED,
-             ["NDDO1", "MM0", "QM"]),
+             ["NDDO1", "MM0", "QM", "MM"]),
             ("unsaturated", dict(UNSATURATED, **PARTNERS, C2H5OH=SATURATED["C2H5OH"]), UNSATURATED_REACTIONS,
              UNSATURATED_OPTIMISED, ["NDDO1", "QM"])):
         methods = ["RHF/STO-3G"] + model + list(EXTERNAL)
         e = {}
         for m, s in molecules.items():
-            e[m] = {k: kelvane(program, k, "energy", s)[0] * me.KCAL for k in ["RHF/STO-3G"] + model}
+            e[m] = {k: kelvane(program, k, "energy", s)[0] * me.KCAL for k in ["RHF/STO-3G"] + model
+                    if k != "MM" or m not in MM_LEFT_OUT}
             e[m].update({k: f("gradient", s)[0] * scale for k, (f, scale) in EXTERNAL.items()})
         for left, right in reactions:
             values = {k: sum(c * e[m][k] for m, c in right.items()) - sum(c * e[m][k] for m, c in left.items())
-                      for k in methods}
+                      for k in methods if all(k in e[m] for side in (left, right) for m in side)}
             print("%-38s " % " -> ".join(" + ".join(("%d %s" % (c, m)) if c > 1 else m for m, c in side.items())
                                           for side in (left, right))
                   + " ".join("%s %7.1f" % (k, v) for k, v in values.items()))
             for k in methods[1:]:
-                table.setdefault((k, label, "reaction"), []).append(values[k] - values["RHF/STO-3G"])
+                if k in values:
+                    table.setdefault((k, label, "reaction"), []).append(values[k] - values["RHF/STO-3G"])
         for m in optimised:
             final = {"RHF/STO-3G": kelvane(program, "RHF/STO-3G", "optimize", molecules[m])[1]}
-            for k in model:
+            for k in (k for k in model if k != "MM" or m not in MM_LEFT_OUT):
                 # A model optimisation that does not converge is counted, not
                 # taken as the end of the comparison.
                 try:
@@ -330,13 +338,16 @@ def timings(program, only=None):
     methods = {"NDDO1": lambda s, t: kelvane(program, "NDDO1", "gradient", s, t)[2],
                "MM0": lambda s, t: kelvane(program, "MM0", "gradient", s, t)[2],
                "QM": lambda s, t: kelvane(program, "QM", "gradient", s, t)[2],
+               "MM": lambda s, t: kelvane(program, "MM", "gradient", s, t)[2],
                "GFN2 (xtb)": lambda s, t: xtb("gradient", s, t)[2],
                "PM7 (mopac)": lambda s, t: mopac("gradient", s, t)[2]}
-    cases = [("held-out saturated (12, summed)", list(SATURATED.values()), list(methods)),
+    cases = [("held-out saturated (12, summed)", list(SATURATED.values()), [k for k in methods if k != "MM"]),
+             ("held-out saturated, no N-N/N-O/O-O (9, summed)", list(MM_SATURATED.values()),
+              ["MM0", "MM", "GFN2 (xtb)", "PM7 (mopac)"]),
              ("held-out unsaturated (11, summed)", list(UNSATURATED.values()),
               ["NDDO1", "QM", "GFN2 (xtb)", "PM7 (mopac)"]),
              ("C166H334 (500 atoms)", [alkane(166)], list(methods)),
-             ("C1666H3334 (5000 atoms)", [alkane(1666)], ["MM0", "GFN2 (xtb)", "PM7 (mopac)"])]
+             ("C1666H3334 (5000 atoms)", [alkane(1666)], ["MM0", "MM", "GFN2 (xtb)", "PM7 (mopac)"])]
     print("\nseconds per energy and gradient (one thread; - over %d s)" % TIMEOUT)
     for name, structures, which in cases:
         if only and only not in name:

@@ -45,6 +45,32 @@ TEST(BondBlocks, MisfitDerivativesAndTurnedBlocks) {
   }
 }
 
+// A p function along the bond (components z, x, y) is the z function of the
+// bond frame, in any direction: the blocks of equivalent bonds in different
+// orientations then differ by a turn about the bond axis only.
+TEST(BondBlocks, BondFrameTakesTheBondToZ) {
+  const double directions[][3] = {{0, 0, 1}, {0.684, 0.684, -0.25}, {-0.3, 0.8, 0.52}, {1, 0, 0}, {0.1, -0.9, -0.4}};
+  for (const auto& d : directions) {
+    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double p[4] = {0.35, d[2] / n, d[0] / n, d[1] / n};
+    // l1 = 0, l2 = 1 (one row per function of the second atom) and the
+    // transposed shape, then an outer product of two such p functions.
+    double column[4], row[4], square[16];
+    for (int k = 0; k < 4; ++k) column[k] = row[k] = p[k];
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) square[4 * i + j] = p[i] * p[j];
+    par_rotate_block_to_bond_frame(column, d, 0, 1);
+    par_rotate_block_to_bond_frame(row, d, 1, 0);
+    par_rotate_block_to_bond_frame(square, d, 1, 1);
+    const double want[4] = {0.35, 1.0, 0.0, 0.0};
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(column[k], want[k], 1e-12) << d[0] << " " << d[1] << " " << d[2] << " " << k;
+      EXPECT_NEAR(row[k], want[k], 1e-12) << d[0] << " " << d[1] << " " << d[2] << " " << k;
+      for (int j = 0; j < 4; ++j) EXPECT_NEAR(square[4 * k + j], want[k] * want[j], 1e-12);
+    }
+  }
+}
+
 TEST(BondBlocks, ClassicalScaling) {
   mem_hook(nullptr, int64_t{1} << 22, 0);
   const double d[1] = {4.0};

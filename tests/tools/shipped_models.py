@@ -27,6 +27,15 @@ For the QM set (data/qm-sto3g.dat):
   H2O and CH4, 11 parameters, reference energies and gradients recomputed)
   gives the H-H, C-H and O-H pair functions of the shipped file to 1e-8.
 
+For the MM set (data/mm-sto3g.dat):
+- the example examples/mm_ethylamine.inp (not a training molecule, typed by
+  the set's fragment library) gives the recorded energy, and three gradient
+  components match central differences;
+- the first of the rebuild's two fits (scripts/make_mm.py --stage 1: H2O and
+  CH4, ten parameters; reference data, core and valence functions and bonds
+  recomputed) gives the C-H and O-H bond rows and the H-C-H and H-O-H angle
+  rows of the shipped file to 1e-8.
+
 Everything runs in a temporary folder, removed at the end.
 """
 import os
@@ -39,6 +48,7 @@ import tempfile
 FORMAMIDE_ENERGY = -166.7490436497
 ETHANOL_ENERGY = -152.1450049899
 ACETALDEHYDE_ENERGY = -150.8860068773
+ETHYLAMINE_ENERGY = -132.6052049129
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
@@ -52,9 +62,11 @@ EXAMPLES = [
     ("nddo1_formamide.inp", FORMAMIDE_ENERGY, 2e-4, [(3, 0), (2, 1), (6, 1)]),
     ("mm0_ethanol.inp", ETHANOL_ENERGY, 5e-5, [(3, 0), (1, 2), (4, 1)]),
     ("qm_acetaldehyde.inp", ACETALDEHYDE_ENERGY, 2e-4, [(2, 2), (3, 0), (5, 1)]),
+    ("mm_ethylamine.inp", ETHYLAMINE_ENERGY, 2e-4, [(3, 0), (2, 2), (4, 1)]),
 ]
 MM0_STAGE1_ROWS = [("H", "H"), ("H", "C"), ("H", "O")]
 QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
+MM_STAGE1_ROWS = [("eb", "C 1 H"), ("eb", "O 1 H"), ("ec", "H 1 C 1 H"), ("ec", "H 1 O 1 H")]
 TABLE_TOLERANCE = 1e-8
 
 
@@ -155,6 +167,20 @@ def pair_rows(text):
     return found
 
 
+def mm_rows(text):
+    """The rows of the "eb" and "ec" sections of an "$mmdata" group, keyed by
+    section and atoms: {("eb", "C 1 H"): values}."""
+    found, section = {}, None
+    for line in text.split("\n"):
+        words = line.split()
+        if "{" in words or words[:1] == ["$end"]:
+            section = words[0] if words and words[0] in ("eb", "ec") else None
+        elif section and words:
+            atoms = 3 if section == "eb" else 5
+            found[(section, " ".join(words[:atoms]))] = [float(v) for v in words[atoms:]]
+    return found
+
+
 def check_stage1_fit(tree, kelvane, work, script, label, rows, keys, shipped, failed):
     """The first fit of a rebuild script gives the shipped rows of its keys."""
     proc = subprocess.run([sys.executable, os.path.join(tree, "scripts", script), kelvane, "--stage", "1",
@@ -195,6 +221,8 @@ def main():
         shipped_mm0 = f.read()
     with open(os.path.join(tree, "data", "qm-sto3g.dat"), encoding="ascii") as f:
         shipped_qm = f.read()
+    with open(os.path.join(tree, "data", "mm-sto3g.dat"), encoding="ascii") as f:
+        shipped_mm = f.read()
     failed = []
     with tempfile.TemporaryDirectory() as work:
         os.symlink(os.path.join(tree, "data"), os.path.join(work, "data"))
@@ -202,7 +230,8 @@ def main():
             check_example(kelvane, tree, work, name, recorded, step, components, failed)
         for script, label, rows, keys, text in (
                 ("make_mm0.py", "MM0 bond", bond_rows, MM0_STAGE1_ROWS, shipped_mm0),
-                ("make_qm.py", "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm)):
+                ("make_qm.py", "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm),
+                ("make_mm.py", "MM", mm_rows, MM_STAGE1_ROWS, shipped_mm)):
             fit = os.path.join(work, "fit-" + label.split()[0])
             os.mkdir(fit)
             check_stage1_fit(tree, kelvane, fit, script, label, rows, keys, text, failed)
