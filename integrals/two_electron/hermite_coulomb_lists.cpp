@@ -653,6 +653,27 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       common = partials <= kMovedRecords ? move_partials_last(records, partial, count, lane_table) : 0;
       first_marked = common;
     }
+    // with marked records, the others and the marked ones in order, listed
+    // without a branch on the marks (half of them are marked, unpredictably)
+    // in the free halves of the columns of kept and partial; those moved
+    // behind the others are all marked
+    int32_t* common_at = kept + ic;
+    int32_t* marked_at = partial + ic;
+    int32_t ncommon = count, nmarked = 0;
+    const bool listed = partials > 0 && first_marked == 0;
+    if (listed) {
+      ncommon = 0;
+      for (int32_t j = 0; j < count; ++j) {
+        const int32_t mark = partial[j] != 0;
+        common_at[ncommon] = j;
+        marked_at[nmarked] = j;
+        ncommon += 1 - mark;
+        nmarked += mark;
+      }
+    } else if (partials > 0) {
+      ncommon = first_marked;
+      for (int32_t j = first_marked; j < count; ++j) marked_at[nmarked++] = j;
+    }
     if (lane_major && common > 0) {
       const int32_t tail = common % kHermiteLanes;
       lane_records = tail == 0 || tail >= fewest_lanes[order] ? common : common - tail;
@@ -678,8 +699,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
-      for (int32_t j = 0; j < count; ++j) {
-        if (partials && partial[j]) continue;
+      for (int32_t m = 0; m < ncommon; ++m) {
+        const int32_t j = listed ? common_at[m] : m;
         const double b = rows[static_cast<int64_t>(j) * bstride];
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
         for (int v = 0; v < pass.inner_sets; ++v) acc[v] += e[v * vector_stride] * b;
@@ -688,8 +709,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       // outer order 1 against one inner term: the four table values of
       // order 1 (as the table raises them) times each inner set's coefficient
       const int32_t* at = tables.index;
-      for (int32_t j = 0; j < count; ++j) {
-        if (partials && partial[j]) continue;
+      for (int32_t m = 0; m < ncommon; ++m) {
+        const int32_t j = listed ? common_at[m] : m;
         const double* b = rows + static_cast<int64_t>(j) * bstride;
         const double* pq = pqs + 3 * j;
         double* R = tables.R;
@@ -756,8 +777,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         for (int r = 0; r < n; ++r) table_and_gather(acc, block[r]);
       }
     } else {
-      for (int32_t j = 0; j < count; ++j)
-        if (!(partials && partial[j])) table_and_gather(acc, j);
+      for (int32_t m = 0; m < ncommon; ++m) table_and_gather(acc, listed ? common_at[m] : m);
     }
     if (partials == 0) {
       // every output element takes one dot per outer record
@@ -776,8 +796,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // from zero).
     double* gathered = acc_partial + outer_mn * acc_size;
     bool gathered_clear = true;
-    for (int32_t j = first_marked; j < count; ++j) {
-      if (!partial[j]) continue;
+    for (int32_t m = 0; m < nmarked; ++m) {
+      const int32_t j = marked_at[m];
       const PrimitivePair* r = pass.inner + kept[j];
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
