@@ -462,8 +462,10 @@ inline uint32_t kept_members(const double* k, int32_t count, double ko, double a
 constexpr int32_t kMovedRecords = 188;
 static_assert(7 * kMovedRecords <= kHermiteLanes * prim_hermite_length(kHermiteLaneOrders));
 int32_t move_partials_last(const KeptRecords& r, int32_t* partial, int32_t count, double* temp) {
+  // the records before the first marked one stay where they are
   int32_t front = 0, moved = 0;
-  for (int32_t j = 0; j < count; ++j) {
+  while (front < count && !partial[front]) ++front;
+  for (int32_t j = front; j < count; ++j) {
     if (partial[j]) {
       double* t = temp + 7 * moved++;
       t[0] = r.R2[j], t[1] = r.alpha[j], t[2] = r.c[j], t[3] = r.index[j];
@@ -471,7 +473,7 @@ int32_t move_partials_last(const KeptRecords& r, int32_t* partial, int32_t count
       continue;
     }
     r.R2[front] = r.R2[j], r.alpha[front] = r.alpha[j], r.c[front] = r.c[j], r.index[front] = r.index[j];
-    for (int a = 0; a < 3; ++a) r.pq[3 * front + a] = r.pq[3 * j + a];
+    r.pq[3 * front] = r.pq[3 * j], r.pq[3 * front + 1] = r.pq[3 * j + 1], r.pq[3 * front + 2] = r.pq[3 * j + 2];
     partial[front++] = 0;
   }
   for (int32_t k = 0; k < moved; ++k) {
@@ -645,8 +647,33 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // pairs that some member pairs drop are moved behind them first (each
     // kind keeps its order, so every sum takes the same terms in the same order)
     int32_t lane_records = 0, common = count;
-    if (lane_major && partials > 0)
+    // the first record that may be marked (all from there are, once moved)
+    int32_t first_marked = 0;
+    if (lane_major && partials > 0) {
       common = partials <= kMovedRecords ? move_partials_last(records, partial, count, lane_table) : 0;
+      first_marked = common;
+    }
+    // with marked records, the others and the marked ones in order, listed
+    // without a branch on the marks (half of them are marked, unpredictably)
+    // in the free halves of the columns of kept and partial; those moved
+    // behind the others are all marked
+    int32_t* common_at = kept + ic;
+    int32_t* marked_at = partial + ic;
+    int32_t ncommon = count, nmarked = 0;
+    const bool listed = partials > 0 && first_marked == 0;
+    if (listed) {
+      ncommon = 0;
+      for (int32_t j = 0; j < count; ++j) {
+        const int32_t mark = partial[j] != 0;
+        common_at[ncommon] = j;
+        marked_at[nmarked] = j;
+        ncommon += 1 - mark;
+        nmarked += mark;
+      }
+    } else if (partials > 0) {
+      ncommon = first_marked;
+      for (int32_t j = first_marked; j < count; ++j) marked_at[nmarked++] = j;
+    }
     if (lane_major && common > 0) {
       const int32_t tail = common % kHermiteLanes;
       lane_records = tail == 0 || tail >= fewest_lanes[order] ? common : common - tail;
@@ -672,8 +699,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     if (order == 0) {
       // one Hermite term on each side: every inner set adds its coefficient
       // times the Boys value (the table of order 0 is that value)
-      for (int32_t j = 0; j < count; ++j) {
-        if (partials && partial[j]) continue;
+      for (int32_t m = 0; m < ncommon; ++m) {
+        const int32_t j = listed ? common_at[m] : m;
         const double b = rows[static_cast<int64_t>(j) * bstride];
         const double* e = pass.inner[kept[j]].first_area + inner_offset;
         for (int v = 0; v < pass.inner_sets; ++v) acc[v] += e[v * vector_stride] * b;
@@ -682,8 +709,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       // outer order 1 against one inner term: the four table values of
       // order 1 (as the table raises them) times each inner set's coefficient
       const int32_t* at = tables.index;
-      for (int32_t j = 0; j < count; ++j) {
-        if (partials && partial[j]) continue;
+      for (int32_t m = 0; m < ncommon; ++m) {
+        const int32_t j = listed ? common_at[m] : m;
         const double* b = rows + static_cast<int64_t>(j) * bstride;
         const double* pq = pqs + 3 * j;
         double* R = tables.R;
@@ -750,8 +777,7 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         for (int r = 0; r < n; ++r) table_and_gather(acc, block[r]);
       }
     } else {
-      for (int32_t j = 0; j < count; ++j)
-        if (!(partials && partial[j])) table_and_gather(acc, j);
+      for (int32_t m = 0; m < ncommon; ++m) table_and_gather(acc, listed ? common_at[m] : m);
     }
     if (partials == 0) {
       // every output element takes one dot per outer record
@@ -770,8 +796,8 @@ void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     // from zero).
     double* gathered = acc_partial + outer_mn * acc_size;
     bool gathered_clear = true;
-    for (int32_t j = 0; j < count; ++j) {
-      if (!partial[j]) continue;
+    for (int32_t m = 0; m < nmarked; ++m) {
+      const int32_t j = marked_at[m];
       const PrimitivePair* r = pass.inner + kept[j];
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
