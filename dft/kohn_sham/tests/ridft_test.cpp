@@ -110,30 +110,39 @@ TEST_F(Ridft, OpenShellGradientMatchesDifferences) {
 }
 
 // A fitting set that holds every product of the orbital functions fits the
-// density and the exact exchange without error (helium with two s
+// density and the exact exchange without error (one atom with two s
 // functions: the products are the s functions of the exponent sums), so each
 // fitted model gives the energy of its exact-integral theory, through the
 // exchange-correlation functional of the fitted density as well, once both
 // take the same density regularisation (the fitted theories' default is
-// coarser).
+// coarser). Helium closed-shell, lithium unrestricted.
 TEST_F(Ridft, ExactFitGivesExactIntegralEnergy) {
-  const std::string products = "$basis2\n2 3\n0 1\n 6.0 1.0\n0 1\n 3.6 1.0\n0 1\n 1.2 1.0\n$end\n";
+  struct Atom {
+    const char *z, *molecule, *scf;
+  };
+  const Atom atoms[] = {{"2", kHelium, ""},
+                        {"3", "$molecule multiplicity=2 units=b cartesian\n 3 0 0 0\n$end\n", " restrict=0"}};
   struct Case {
     const char *fitted, *exact, *functional;
   };
   const Case cases[] = {{"dft", "dft_n4", "s"},       {"dft", "dft_n4", "b"},    {"dft", "dft_n4", "blyp"},
                         {"dft", "dft_n4", "pbe"},     {"ridft", "dft_n4", "b3lyp"}, {"ridft", "hf", "hf"}};
-  for (const Case& c : cases) {
-    double e[2];
-    for (int k = 0; k < 2; ++k) {
-      JobTest::SetUp();
-      const std::string out =
-          energy(std::string("task=energy theory=") + (k == 0 ? c.fitted : c.exact),
-                 kHelium + std::string(kHeliumBasis) + products + "$dft functional=" + c.functional +
-                     " zero=5.960464477539063e-08,0 $end\n$scf convergence=1e-9 $end\n");
-      e[k] = value("Energy");
+  for (const Atom& a : atoms) {
+    const std::string z = a.z;
+    const std::string basis = "$basis\n" + z + " 2\n0 1\n 3.0 1.0\n0 1\n 0.6 1.0\n$end\n$basis2\n" + z +
+                              " 3\n0 1\n 6.0 1.0\n0 1\n 3.6 1.0\n0 1\n 1.2 1.0\n$end\n";
+    for (const Case& c : cases) {
+      double e[2];
+      for (int k = 0; k < 2; ++k) {
+        JobTest::SetUp();
+        const std::string out = energy(std::string("task=energy theory=") + (k == 0 ? c.fitted : c.exact),
+                                       a.molecule + basis + "$dft functional=" + c.functional +
+                                           " zero=5.960464477539063e-08,0 $end\n$scf convergence=1e-9" + a.scf +
+                                           " $end\n");
+        e[k] = value("Energy");
+      }
+      EXPECT_NEAR(e[0], e[1], 1e-8) << "Z=" << z << " " << c.fitted << " " << c.functional;
     }
-    EXPECT_NEAR(e[0], e[1], 1e-8) << c.fitted << " " << c.functional;
   }
 }
 
