@@ -43,6 +43,13 @@ MAX_SHELLS = 512       # per element
 
 # (library file, orbital source, fitting source, fallback fitting source, title,
 # last element taken or None for all the source holds)
+# The fitted Kohn-Sham theories evaluate the functional on the fitted density,
+# which def2-universal-JKFIT describes poorly (water B3LYP 1.0-1.3 mEh, caffeine
+# def2-SVP 8.8 mEh above the exact-integral energy at equal density settings):
+# def2-SVP and def2-TZVP take aug-cc-pVDZ-JKFIT and aug-cc-pVTZ-JKFIT, the
+# smallest published sets measured that keep B3LYP within 2e-4 Eh per
+# non-hydrogen atom (docs/benchmarks.md, "Fitting sets of the fitted
+# Kohn-Sham theories").
 LIBRARIES = [
     ("sto-3g.bas", "sto-3g.gbs", "def2-svp-jkfit.gbs", None, "STO-3G", None),
     ("3-21g.bas", "3-21g.gbs", "def2-svp-jkfit.gbs", None, "3-21G", None),
@@ -51,8 +58,8 @@ LIBRARIES = [
     ("6-31gss.bas", "6-31gss.gbs", "def2-svp-jkfit.gbs", None, "6-31G**", None),
     ("6-311gss.bas", "6-311gss.gbs", "def2-svp-jkfit.gbs", None, "6-311G**", None),
     ("6-311pgs.bas", "6-311pgs.gbs", "def2-svp-jkfit.gbs", None, "6-311+G*", None),
-    ("def2-svp.bas", "def2-svp.gbs", "def2-svp-jkfit.gbs", None, "def2-SVP", None),
-    ("def2-tzvp.bas", "def2-tzvp.gbs", "def2-svp-jkfit.gbs", None, "def2-TZVP", None),
+    ("def2-svp.bas", "def2-svp.gbs", "aug-cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "def2-SVP", None),
+    ("def2-tzvp.bas", "def2-tzvp.gbs", "aug-cc-pvtz-jkfit.gbs", "def2-svp-jkfit.gbs", "def2-TZVP", None),
     ("def2-tzvpp.bas", "def2-tzvpp.gbs", "def2-svp-jkfit.gbs", None, "def2-TZVPP", 36),
     ("def2-qzvp.bas", "def2-qzvp.gbs", "def2-svp-jkfit.gbs", None, "def2-QZVP", 36),
     ("cc-pvdz.bas", "cc-pvdz.gbs", "cc-pvdz-jkfit.gbs", "def2-svp-jkfit.gbs", "cc-pVDZ", None),
@@ -71,6 +78,7 @@ FOUR_COMPONENT = [
     ("hbr-def2-svp-four.bas", "def2-svp.gbs", "def2-svp-jkfit.gbs", (1, 35), "def2-SVP"),
 ]
 FIT_TITLE = {"def2-svp-jkfit.gbs": "def2-universal-JKFIT", "cc-pvdz-jkfit.gbs": "cc-pVDZ-JKFIT",
+             "aug-cc-pvdz-jkfit.gbs": "aug-cc-pVDZ-JKFIT",
              "cc-pvqz-jkfit.gbs": "cc-pVQZ-JKFIT", "aug-cc-pvtz-jkfit.gbs": "aug-cc-pVTZ-JKFIT",
              "cc-pvdz-ri.gbs": "cc-pVDZ-RI"}
 

@@ -109,6 +109,43 @@ TEST_F(Ridft, OpenShellGradientMatchesDifferences) {
     expect_gradient_matches_differences(c);
 }
 
+// A fitting set that holds every product of the orbital functions fits the
+// density and the exact exchange without error (one atom with two s
+// functions: the products are the s functions of the exponent sums), so each
+// fitted model gives the energy of its exact-integral theory, through the
+// exchange-correlation functional of the fitted density as well, once both
+// take the same density regularisation (the fitted theories' default is
+// coarser). Helium closed-shell, lithium unrestricted.
+TEST_F(Ridft, ExactFitGivesExactIntegralEnergy) {
+  struct Atom {
+    const char *z, *molecule, *scf;
+  };
+  const Atom atoms[] = {{"2", kHelium, ""},
+                        {"3", "$molecule multiplicity=2 units=b cartesian\n 3 0 0 0\n$end\n", " restrict=0"}};
+  struct Case {
+    const char *fitted, *exact, *functional;
+  };
+  const Case cases[] = {{"dft", "dft_n4", "s"},       {"dft", "dft_n4", "b"},    {"dft", "dft_n4", "blyp"},
+                        {"dft", "dft_n4", "pbe"},     {"ridft", "dft_n4", "b3lyp"}, {"ridft", "hf", "hf"}};
+  for (const Atom& a : atoms) {
+    const std::string z = a.z;
+    const std::string basis = "$basis\n" + z + " 2\n0 1\n 3.0 1.0\n0 1\n 0.6 1.0\n$end\n$basis2\n" + z +
+                              " 3\n0 1\n 6.0 1.0\n0 1\n 3.6 1.0\n0 1\n 1.2 1.0\n$end\n";
+    for (const Case& c : cases) {
+      double e[2];
+      for (int k = 0; k < 2; ++k) {
+        JobTest::SetUp();
+        const std::string out = energy(std::string("task=energy theory=") + (k == 0 ? c.fitted : c.exact),
+                                       a.molecule + basis + "$dft functional=" + c.functional +
+                                           " zero=5.960464477539063e-08,0 $end\n$scf convergence=1e-9" + a.scf +
+                                           " $end\n");
+        e[k] = value("Energy");
+      }
+      EXPECT_NEAR(e[0], e[1], 1e-8) << "Z=" << z << " " << c.fitted << " " << c.functional;
+    }
+  }
+}
+
 // Without exact exchange RIDFT is the fitted Kohn-Sham model of theory DFT:
 // the same energy on the same grid; its parts sum to the energy. A
 // restricted closed shell prints no spin line, an unrestricted run with
