@@ -145,10 +145,34 @@ template <int TI, int TJ, bool SCALE, bool COLS>
 
 // Four consecutive C rows of TJ columns (C columns contiguous): the four dots
 // of a column are combined in vector lanes and added to C as one vector.
+// The lane sums of a TI x TJ tile as la_dot_tile_sums forms them, the B
+// vectors of a step loaded first and each A vector loaded once beside them,
+// which keeps the accumulators and B in registers for tiles of up to twelve.
+template <int TI, int TJ>
+[[gnu::always_inline]] inline void tile_sums(const double* a, int64_t lda, const double* b,
+                                             int64_t ldb, int32_t len, la_v4d (&acc)[TI][TJ]) {
+#pragma GCC unroll 8
+  for (int ii = 0; ii < TI; ++ii)
+#pragma GCC unroll 8
+    for (int jj = 0; jj < TJ; ++jj) acc[ii][jj] = la_v4d{0.0, 0.0, 0.0, 0.0};
+#pragma GCC unroll 1
+  for (int32_t l = 0; l < len; l += 4) {
+    la_v4d bv[TJ];
+#pragma GCC unroll 8
+    for (int jj = 0; jj < TJ; ++jj) bv[jj] = *reinterpret_cast<const la_v4d*>(b + jj * ldb + l);
+#pragma GCC unroll 8
+    for (int ii = 0; ii < TI; ++ii) {
+      const la_v4d av = *reinterpret_cast<const la_v4d*>(a + ii * lda + l);
+#pragma GCC unroll 8
+      for (int jj = 0; jj < TJ; ++jj) acc[ii][jj] += av * bv[jj];
+    }
+  }
+}
+
 template <int TJ, bool SCALE>
 [[gnu::always_inline]] inline void tile_rows4(const Tiles& t, int32_t i, int32_t j) {
   la_v4d acc[4][TJ];
-  la_dot_tile_sums<4, TJ>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
+  tile_sums<4, TJ>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
 #pragma GCC unroll 4
   for (int jj = 0; jj < TJ; ++jj) {
     la_v4d dot;
@@ -160,30 +184,42 @@ template <int TJ, bool SCALE>
   }
 }
 
-// kernel_tiled for contiguous C columns by tiles of four rows and TJ columns.
+// B rows of one chunk of tiles stay in the first-level cache while the A
+// rows stream past them once.
+constexpr int32_t kChunkTiles = 8;
+
+// Calls f(std::integral_constant<int, R>) for R = r, 0 < r < 4.
+template <class F>
+[[gnu::always_inline]] inline void with_remainder(int32_t r, F&& f) {
+  if (r == 1) f(std::integral_constant<int, 1>{});
+  if (r == 2) f(std::integral_constant<int, 2>{});
+  if (r == 3) f(std::integral_constant<int, 3>{});
+}
+
+// kernel_tiled for contiguous C columns by tiles of four rows and TJ columns,
+// a chunk of B rows at a time; the last rows and columns in one narrower tile.
 template <int TJ, bool SCALE>
 [[gnu::always_inline]] inline void kernel_rows4(const Tiles& t) {
   const int32_t h = t.h, w = t.w, h4 = h & ~3;
-  auto strip = [&](int32_t j, auto width) __attribute__((always_inline)) {
-    constexpr int W = decltype(width)::value;
-    for (int32_t i = 0; i < h4; i += 4) tile_rows4<W, SCALE>(t, i, j);
-    for (int32_t i = h4; i < h; ++i) tile<1, W, SCALE, true>(t, i, j);
-  };
-  int32_t j = 0;
-  if (t.down_columns) {
-    for (; j + TJ <= w; j += TJ) strip(j, std::integral_constant<int, TJ>{});
-    for (; j < w; ++j) strip(j, std::integral_constant<int, 1>{});
-    return;
-  }
-  for (int32_t i = 0; i < h4; i += 4) {
-    int32_t jj = 0;
-    for (; jj + TJ <= w; jj += TJ) tile_rows4<TJ, SCALE>(t, i, jj);
-    for (; jj < w; ++jj) tile_rows4<1, SCALE>(t, i, jj);
-  }
-  for (int32_t i = h4; i < h; ++i) {
-    int32_t jj = 0;
-    for (; jj + TJ <= w; jj += TJ) tile<1, TJ, SCALE, true>(t, i, jj);
-    for (; jj < w; ++jj) tile<1, 1, SCALE, true>(t, i, jj);
+  // Down the columns (one strip of C columns after the other, as a shallow
+  // product into a large column-major C streams best) or by chunks of B.
+  const int32_t chunk = t.down_columns ? TJ : kChunkTiles * TJ;
+  for (int32_t j0 = 0; j0 < w; j0 += chunk) {
+    const int32_t j1 = w - j0 < chunk ? w : j0 + chunk;
+    const int32_t jfull = j0 + (j1 - j0) / TJ * TJ;
+    for (int32_t i = 0; i < h4; i += 4) {
+      for (int32_t j = j0; j < jfull; j += TJ) tile_rows4<TJ, SCALE>(t, i, j);
+      with_remainder(j1 - jfull, [&](auto r) __attribute__((always_inline)) {
+        tile_rows4<decltype(r)::value, SCALE>(t, i, jfull);
+      });
+    }
+    with_remainder(h - h4, [&](auto r) __attribute__((always_inline)) {
+      constexpr int R = decltype(r)::value;
+      for (int32_t j = j0; j < jfull; j += TJ) tile<R, TJ, SCALE, true>(t, h4, j);
+      with_remainder(j1 - jfull, [&](auto q) __attribute__((always_inline)) {
+        tile<R, decltype(q)::value, SCALE, true>(t, h4, jfull);
+      });
+    });
   }
 }
 
@@ -191,7 +227,7 @@ template <int TJ, bool SCALE>
 template <int TI, bool SCALE>
 [[gnu::always_inline]] inline void tile_columns4(const Tiles& t, int32_t i, int32_t j) {
   la_v4d acc[TI][4];
-  la_dot_tile_sums<TI, 4>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
+  tile_sums<TI, 4>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
 #pragma GCC unroll 4
   for (int ii = 0; ii < TI; ++ii) {
     la_v4d dot;
@@ -203,18 +239,26 @@ template <int TI, bool SCALE>
   }
 }
 
-// kernel_tiled for contiguous C rows by tiles of TI rows and four columns.
+// kernel_tiled for contiguous C rows by tiles of TI rows and four columns,
+// a chunk of B rows at a time, likewise.
 template <int TI, bool SCALE>
 [[gnu::always_inline]] inline void kernel_columns4(const Tiles& t) {
-  const int32_t h = t.h, w = t.w, w4 = w & ~3;
-  int32_t i = 0;
-  for (; i + TI <= h; i += TI) {
-    for (int32_t j = 0; j < w4; j += 4) tile_columns4<TI, SCALE>(t, i, j);
-    for (int32_t j = w4; j < w; ++j) tile<TI, 1, SCALE, false>(t, i, j);
-  }
-  for (; i < h; ++i) {
-    for (int32_t j = 0; j < w4; j += 4) tile_columns4<1, SCALE>(t, i, j);
-    for (int32_t j = w4; j < w; ++j) tile<1, 1, SCALE, false>(t, i, j);
+  const int32_t h = t.h, w = t.w, hfull = h / TI * TI;
+  for (int32_t j0 = 0; j0 < w; j0 += kChunkTiles * 4) {
+    const int32_t j1 = w - j0 < kChunkTiles * 4 ? w : j0 + kChunkTiles * 4;
+    const int32_t jfull = j0 + ((j1 - j0) & ~3);
+    for (int32_t i = 0; i < hfull; i += TI) {
+      for (int32_t j = j0; j < jfull; j += 4) tile_columns4<TI, SCALE>(t, i, j);
+      with_remainder(j1 - jfull, [&](auto q) __attribute__((always_inline)) {
+        tile<TI, decltype(q)::value, SCALE, false>(t, i, jfull);
+      });
+    }
+    for (int32_t i = hfull; i < h; ++i) {
+      for (int32_t j = j0; j < jfull; j += 4) tile_columns4<1, SCALE>(t, i, j);
+      with_remainder(j1 - jfull, [&](auto q) __attribute__((always_inline)) {
+        tile<1, decltype(q)::value, SCALE, false>(t, i, jfull);
+      });
+    }
   }
 }
 
@@ -237,13 +281,13 @@ void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
 [[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
   if (t.ci != 1) {
     if (t.scale)
-      kernel_columns4<2, true>(t);
+      kernel_columns4<3, true>(t);
     else
-      kernel_columns4<2, false>(t);
+      kernel_columns4<3, false>(t);
   } else if (t.scale) {
-    kernel_rows4<2, true>(t);
+    kernel_rows4<3, true>(t);
   } else {
-    kernel_rows4<2, false>(t);
+    kernel_rows4<3, false>(t);
   }
 }
 
