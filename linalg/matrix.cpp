@@ -49,7 +49,10 @@ alignas(64) double g_c_block[kBlock * kBlock];
 
 double* g_panel = nullptr;
 int64_t g_panel_capacity = 0;
-constexpr int64_t kPanelKeep = int64_t(1) << 20;      // doubles kept between calls
+// Doubles kept between calls (24 MB): the panels of the CCSD(T) triples'
+// products up to about Nv = 100, No = 20, so that repeated calls do not map
+// and fault in fresh pages; larger panels are freed after the call.
+constexpr int64_t kPanelKeep = int64_t(3) << 20;
 constexpr int64_t kWholeALimit = int64_t(1) << 22;    // pack all of op(A) up to 32 MB
 constexpr int64_t kBPanelLimit = int64_t(1) << 21;    // B panel of 64 columns up to 16 MB
 
@@ -293,12 +296,42 @@ void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
 
 using KernelFn = void (*)(const Tiles&);
 
+// Rows (and columns) of C per tile of a kernel: along the contiguous
+// direction of its C block (`contiguous`) and across it.
+struct TileGroups {
+  int32_t contiguous, across;
+};
+
 KernelFn choose_kernel() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") ? kernel_avx2 : kernel_generic;
 }
 
 KernelFn g_selected = nullptr;
+
+TileGroups selected_groups() {
+  if (g_selected == nullptr) g_selected = choose_kernel();
+  return g_selected == kernel_avx2 ? TileGroups{4, 3} : TileGroups{2, 2};
+}
+
+// The split of `size` C rows (or columns) into `count` blocks of at most
+// kBlock, each a multiple of `group` but the last, of sizes as even as that
+// allows: no thin block at the end (93 rows as 48 + 45 rather than 64 + 29).
+// A packed triangle keeps blocks of kBlock, the same for rows and columns.
+struct BlockSplit {
+  int32_t size, group, count;
+  bool uniform;
+  BlockSplit(int32_t size_, int32_t group_, bool uniform_)
+      : size(size_), group(group_), uniform(uniform_) {
+    const int32_t most = kBlock - group + 1;  // rounding down adds at most group - 1
+    count = uniform ? (size + kBlock - 1) / kBlock : (size + most - 1) / most;
+  }
+  int32_t start(int32_t b) const {
+    if (b >= count) return size;
+    if (uniform) return b * kBlock;
+    return static_cast<int32_t>(static_cast<int64_t>(b) * size / count) / group * group;
+  }
+};
 
 void g_kernel(const Tiles& t) {
   if (g_selected == nullptr) g_selected = choose_kernel();
@@ -511,21 +544,28 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
     la_pack_block_padded(B, dst, k, n, code_b, l0, j0, d, w, round_up4(d));
   };
 
+  // Block sizes that suit the kernel's tiles (C columns contiguous in the
+  // block unless C is added to in place as written).
+  const TileGroups groups = selected_groups();
+  const bool rows_contiguous = direct_c && code_c == -1;
+  const BlockSplit rows(m, rows_contiguous ? groups.across : groups.contiguous, triangle);
+  const BlockSplit columns(n, rows_contiguous ? groups.contiguous : groups.across, triangle);
+
   if (a_all != nullptr) {
-    for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
-      int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
+    for (int32_t bi = 0; bi < rows.count; ++bi) {
+      const int32_t i0 = rows.start(bi), h = rows.start(bi + 1) - i0;
       for (int32_t lb = 0; lb < kblocks; ++lb)
         pack_a(a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb, i0, h, lb);
     }
   }
 
-  for (int32_t j0 = 0; j0 < n; j0 += kBlock) {
-    int32_t w = n - j0 < kBlock ? n - j0 : kBlock;
+  for (int32_t bj = 0; bj < columns.count; ++bj) {
+    const int32_t j0 = columns.start(bj), w = columns.start(bj + 1) - j0;
     if (b_all != nullptr)
       for (int32_t lb = 0; lb < kblocks; ++lb)
         pack_b(b_all + static_cast<int64_t>(w) * kBlock * lb, j0, w, lb);
-    for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
-      int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
+    for (int32_t bi = 0; bi < rows.count; ++bi) {
+      const int32_t i0 = rows.start(bi), h = rows.start(bi + 1) - i0;
       Tiles t{};
       t.h = h;
       t.w = w;

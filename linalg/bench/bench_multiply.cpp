@@ -70,6 +70,20 @@ void shape_args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MultiplyShape)->Apply(shape_args)->Unit(benchmark::kMillisecond);
 
+// The CCSD(T) triples' products of one triple at benzene cc-pVDZ size with a
+// frozen core (Nv = 93, No = 15: Nv^2 = 8649, panel depths 216 and 324),
+// with their storage codes: the two builds of W, the two adjoints and the
+// four derivative products.
+void triples_args(benchmark::internal::Benchmark* b) {
+  const int64_t shapes[][6] = {{8649, 216, 93, 1, 1, 1},  {93, 324, 8649, 1, -1, 1},
+                               {216, 8649, 93, -1, 1, 1}, {93, 8649, 324, 1, 1, 1},
+                               {8649, 93, 186, 1, 1, 1},  {8649, 93, 279, -1, 1, 1},
+                               {8649, 93, 30, 1, 1, 1},   {8649, 93, 45, -1, 1, 1}};
+  for (const auto& s : shapes) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], 0});
+}
+
+BENCHMARK(BM_MultiplyShape)->Name("BM_MultiplyTriples")->Apply(triples_args)->Unit(benchmark::kMillisecond);
+
 // The packed symmetric product summed in twice the precision (the fit
 // solve with an inverse metric), one vector of n = 600.
 void BM_PackedTimesVectorCompensated(benchmark::State& state) {
