@@ -135,15 +135,36 @@ TEST(MatrixMultiply, KeepsTheFixedSummationOrderBitForBit) {
   la_multiply_select_kernel(0);
 }
 
+struct Shape {
+  int32_t m, k, n;
+};
+
+// One path and kernel on a copy of `start`, bit for bit against `expect`;
+// the default path and kernel are chosen again afterwards.
+::testing::AssertionResult same_bits(int32_t path, int32_t kernel, const std::vector<double>& A,
+                                     const std::vector<double>& B, const std::vector<double>& start,
+                                     const std::vector<double>& expect, const Shape& s, int32_t ca,
+                                     int32_t cb, int32_t cc, double alpha, double beta) {
+  la_multiply_select_path(path);
+  la_multiply_select_kernel(kernel);
+  std::vector<double> C = start;
+  la_multiply_blocked(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, alpha, beta);
+  la_multiply_select_path(0);
+  la_multiply_select_kernel(0);
+  if (std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)) == 0)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " " << cb << " "
+         << cc << " alpha " << alpha << " beta " << beta << " path " << path << " kernel "
+         << kernel;
+}
+
 // C added to in place and operands read where they lie, and the processor's
 // kernel, against every C block through the buffer, every operand packed and
 // the portable kernel: bit for bit, over shapes that are and are not
 // multiples of the tile, of the k block and of 4, every storage code and the
 // factors 0 and 1 among others.  A NaN in C must be cleared by beta 0.
 TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
-  struct Shape {
-    int32_t m, k, n;
-  };
   const Shape shapes[] = {{1, 1, 1},   {5, 3, 7},    {67, 20, 130}, {130, 64, 65},
                           {64, 128, 3}, {200, 12, 64}, {3, 257, 5},  {65, 4, 66},
                           {70, 57, 9},  {68, 68, 68}, {65, 65, 65},  {70, 70, 70}};
@@ -177,18 +198,11 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
               multiply(1, 1, A, B, expect, s, ca, cb, cc, alpha, beta);
               for (int32_t path : {0, 1})
                 for (int32_t kernel : {0, 1}) {
-                  std::vector<double> C = C0;
-                  multiply(path, kernel, A, B, C, s, ca, cb, cc, alpha, beta);
-                  ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
-                      << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " "
-                      << cb << " " << cc << " alpha " << alpha << " beta " << beta << " path "
-                      << path << " kernel " << kernel;
+                  ASSERT_TRUE(same_bits(path, kernel, A, B, C0, expect, s, ca, cb, cc, alpha, beta));
                   ++compared;
                 }
             }
         }
-  la_multiply_select_path(0);
-  la_multiply_select_kernel(0);
   EXPECT_GT(compared, 6000);
 }
 
@@ -200,9 +214,6 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
 // triples' shapes at a small size, and panels over 8 MB kept for the next
 // call (of another shape).  beta 0 must clear a C filled with NaN.
 TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
-  struct Shape {
-    int32_t m, k, n;
-  };
   const Shape shapes[] = {{93, 93, 45},  {45, 216, 93}, {93, 15, 93},   {225, 31, 62},
                           {130, 67, 7},  {7, 300, 130}, {201, 64, 193}, {66, 259, 35},
                           {3, 2, 190},   {190, 1, 2},   {4100, 260, 5}, {4100, 130, 7}};
@@ -240,21 +251,11 @@ TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
               for (int32_t path : {0, 1})
                 for (int32_t kernel : {0, 1}) {
                   if (large && path == 1) continue;
-                  la_multiply_select_path(path);
-                  la_multiply_select_kernel(kernel);
-                  std::vector<double> C = start;
-                  la_multiply_blocked(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc,
-                                      alpha, beta);
-                  ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
-                      << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " "
-                      << cb << " " << cc << " alpha " << alpha << " beta " << beta << " path "
-                      << path << " kernel " << kernel;
+                  ASSERT_TRUE(same_bits(path, kernel, A, B, start, expect, s, ca, cb, cc, alpha, beta));
                   ++compared;
                 }
             }
         }
-  la_multiply_select_path(0);
-  la_multiply_select_kernel(0);
   EXPECT_EQ(compared, 2916);
 }
 
