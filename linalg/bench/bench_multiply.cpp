@@ -129,3 +129,31 @@ void BM_BlockCopyTransposed(benchmark::State& state) {
 BENCHMARK(BM_BlockCopyTransposed)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The kernel alone on one k block of 64 held in the first-level cache: h A
+// rows against w B rows (arguments h, w and the depth, 0 for 64), C added to
+// in a buffer of h x w; the rows start on 64-byte boundaries as the packed
+// panels do.
+void BM_MultiplyMicroKernel(benchmark::State& state) {
+  const int32_t h = static_cast<int32_t>(state.range(0)), w = static_cast<int32_t>(state.range(1));
+  const int32_t p = state.range(2) ? static_cast<int32_t>(state.range(2)) : 64;
+  std::vector<double> store(static_cast<size_t>(h + w) * p + static_cast<size_t>(h) * w + 8, 0.0);
+  double* a = store.data() + (8 - (reinterpret_cast<uintptr_t>(store.data()) / 8) % 8) % 8;
+  double* b = a + static_cast<size_t>(h) * p;
+  double* c = b + static_cast<size_t>(w) * p;
+  for (int64_t i = 0; i < int64_t{h} * p; ++i) a[i] = 1.0 / static_cast<double>(i % 97 + 1);
+  for (int64_t i = 0; i < int64_t{w} * p; ++i) b[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  for (auto _ : state) {
+    kelvane::la_multiply_micro_kernel(a, b, c, h, p, w);
+    benchmark::DoNotOptimize(c);
+    benchmark::ClobberMemory();
+  }
+  state.counters["MMA/s"] = benchmark::Counter(static_cast<double>(h) * w * p * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_MultiplyMicroKernel)->Args({16, 24, 0})->Args({64, 63, 0})->Args({4, 3, 1024});
+
+}  // namespace
