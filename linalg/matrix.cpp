@@ -260,12 +260,13 @@ template <int TI, bool SCALE>
         tile<TI, decltype(q)::value, SCALE, false>(t, i, jfull);
       });
     }
-    for (int32_t i = hfull; i < h; ++i) {
-      for (int32_t j = j0; j < jfull; j += 4) tile_columns4<1, SCALE>(t, i, j);
+    with_remainder(h - hfull, [&](auto r) __attribute__((always_inline)) {
+      constexpr int R = decltype(r)::value < TI ? decltype(r)::value : 1;
+      for (int32_t j = j0; j < jfull; j += 4) tile_columns4<R, SCALE>(t, hfull, j);
       with_remainder(j1 - jfull, [&](auto q) __attribute__((always_inline)) {
-        tile<1, decltype(q)::value, SCALE, false>(t, i, jfull);
+        tile<R, decltype(q)::value, SCALE, false>(t, hfull, jfull);
       });
-    }
+    });
   }
 }
 

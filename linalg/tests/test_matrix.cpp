@@ -208,7 +208,8 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
 
 // The fixed order written out element by element for rectangular codes,
 // against every kernel and path bit for bit: shapes whose rows leave 1, 2
-// or 3 over a tile of four and whose columns 1 or 2 over a tile of three,
+// or 3 over a tile of four and whose columns 1 or 2 over a tile of three
+// (and the same across, for a C added to in place as written),
 // several blocks of rows and columns (the split into blocks of even size),
 // depths on both sides of the k block, of 4 and of the in-place limit, the
 // triples' shapes at a small size, and panels over 8 MB kept for the next
@@ -216,7 +217,8 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
 TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
   const Shape shapes[] = {{93, 93, 45},  {45, 216, 93}, {93, 15, 93},   {225, 31, 62},
                           {130, 67, 7},  {7, 300, 130}, {201, 64, 193}, {66, 259, 35},
-                          {3, 2, 190},   {190, 1, 2},   {4100, 260, 5}, {4100, 130, 7}};
+                          {3, 2, 190},   {190, 1, 2},   {101, 40, 22},  {4100, 260, 5},
+                          {4100, 130, 7}};
   const double alphas[] = {1.0, 0.0, -0.75};
   const double betas[] = {0.0, 1.0, 0.5};
   Random r(31);
@@ -256,7 +258,7 @@ TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
                 }
             }
         }
-  EXPECT_EQ(compared, 2916);
+  EXPECT_EQ(compared, 3204);
 }
 
 TEST(MatrixMultiply, ZeroFactorsAndEmptyDimensions) {
