@@ -190,8 +190,6 @@ template <int TJ, bool SCALE>
 // B rows of one chunk of tiles stay in the first-level cache while the A
 // rows stream past them once.
 constexpr int32_t kChunkTiles = 8;
-// Depth up to which a block walks down the columns of a column-major C.
-constexpr int32_t kShallow = 32;
 
 // Calls f(std::integral_constant<int, R>) for R = r, 0 < r < 4.
 template <class F>
@@ -207,10 +205,8 @@ template <int TJ, bool SCALE>
 [[gnu::always_inline]] inline void kernel_rows4(const Tiles& t) {
   const int32_t h = t.h, w = t.w, h4 = h & ~3;
   // Down the columns (one strip of C columns after the other, as a shallow
-  // product into a large column-major C streams best) or by chunks of B
-  // (deeper products, whose A block would otherwise stream from the
-  // second-level cache once per strip).
-  const int32_t chunk = t.down_columns && t.p <= kShallow ? TJ : kChunkTiles * TJ;
+  // product into a large column-major C streams best) or by chunks of B.
+  const int32_t chunk = t.down_columns ? TJ : kChunkTiles * TJ;
   for (int32_t j0 = 0; j0 < w; j0 += chunk) {
     const int32_t j1 = w - j0 < chunk ? w : j0 + chunk;
     const int32_t jfull = j0 + (j1 - j0) / TJ * TJ;
