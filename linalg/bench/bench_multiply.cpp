@@ -70,16 +70,19 @@ void shape_args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MultiplyShape)->Apply(shape_args)->Unit(benchmark::kMillisecond);
 
-// The CCSD(T) triples' products of one triple at benzene cc-pVDZ size with a
-// frozen core (Nv = 93, No = 15: Nv^2 = 8649, panel depths 216 and 324),
-// with their storage codes: the two builds of W, the two adjoints and the
-// four derivative products.
+// The CCSD(T) triples' products of one triple with their storage codes (the
+// two builds of W, the two adjoints and the four derivative products) at
+// benzene cc-pVDZ size with a frozen core (Nv = 93, No = 15) and at the
+// water trimer's (Nv = 57, No = 12).
 void triples_args(benchmark::internal::Benchmark* b) {
-  const int64_t shapes[][6] = {{8649, 216, 93, 1, 1, 1},  {93, 324, 8649, 1, -1, 1},
-                               {216, 8649, 93, -1, 1, 1}, {93, 8649, 324, 1, 1, 1},
-                               {8649, 93, 186, 1, 1, 1},  {8649, 93, 279, -1, 1, 1},
-                               {8649, 93, 30, 1, 1, 1},   {8649, 93, 45, -1, 1, 1}};
-  for (const auto& s : shapes) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], 0});
+  for (const int64_t nv : {93, 57}) {
+    const int64_t no = nv == 93 ? 15 : 12, n2 = nv * nv, ka = 2 * nv + 2 * no, kb = 3 * nv + 3 * no;
+    const int64_t shapes[][6] = {{n2, ka, nv, 1, 1, 1},         {nv, kb, n2, 1, -1, 1},
+                                 {ka, n2, nv, -1, 1, 1},        {nv, n2, kb, 1, 1, 1},
+                                 {n2, nv, 2 * nv, 1, 1, 1},     {n2, nv, 3 * nv, -1, 1, 1},
+                                 {n2, nv, 2 * no, 1, 1, 1},     {n2, nv, 3 * no, -1, 1, 1}};
+    for (const auto& s : shapes) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], 0});
+  }
 }
 
 BENCHMARK(BM_MultiplyShape)->Name("BM_MultiplyTriples")->Apply(triples_args)->Unit(benchmark::kMillisecond);
