@@ -146,11 +146,10 @@ template <int TI, int TJ, bool SCALE, bool COLS>
   }
 }
 
-// Four consecutive C rows of TJ columns (C columns contiguous): the four dots
-// of a column are combined in vector lanes and added to C as one vector.
-// The lane sums of a TI x TJ tile as la_dot_tile_sums forms them, the B
-// vectors of a step loaded first and each A vector loaded once beside them,
-// which keeps the accumulators and B in registers for tiles of up to twelve.
+// The lane sums of a TI x TJ tile exactly as la_dot_tile_sums forms them
+// (the same products added in the same order), written as the B vectors of
+// a step first and then one A vector at a time, which lets the compiler keep
+// the twelve sums of a 4 x 3 tile and the B vectors in registers.
 template <int TI, int TJ>
 [[gnu::always_inline]] inline void tile_sums(const double* a, int64_t lda, const double* b,
                                              int64_t ldb, int32_t len, la_v4d (&acc)[TI][TJ]) {
@@ -172,6 +171,8 @@ template <int TI, int TJ>
   }
 }
 
+// Four consecutive C rows of TJ columns (C columns contiguous): the four dots
+// of a column are combined in vector lanes and added to C as one vector.
 template <int TJ, bool SCALE>
 [[gnu::always_inline]] inline void tile_rows4(const Tiles& t, int32_t i, int32_t j) {
   la_v4d acc[4][TJ];
