@@ -49,7 +49,10 @@ alignas(64) double g_c_block[kBlock * kBlock];
 
 double* g_panel = nullptr;
 int64_t g_panel_capacity = 0;
-constexpr int64_t kPanelKeep = int64_t(1) << 20;      // doubles kept between calls
+// Doubles kept between calls (24 MB): the panels of the CCSD(T) triples'
+// products up to about Nv = 100, No = 20, so that repeated calls do not map
+// and fault in fresh pages; larger panels are freed after the call.
+constexpr int64_t kPanelKeep = int64_t(3) << 20;
 constexpr int64_t kWholeALimit = int64_t(1) << 22;    // pack all of op(A) up to 32 MB
 constexpr int64_t kBPanelLimit = int64_t(1) << 21;    // B panel of 64 columns up to 16 MB
 
@@ -143,12 +146,37 @@ template <int TI, int TJ, bool SCALE, bool COLS>
   }
 }
 
+// The lane sums of a TI x TJ tile exactly as la_dot_tile_sums forms them
+// (the same products added in the same order), written as the B vectors of
+// a step first and then one A vector at a time, which lets the compiler keep
+// the twelve sums of a 4 x 3 tile and the B vectors in registers.
+template <int TI, int TJ>
+[[gnu::always_inline]] inline void tile_sums(const double* a, int64_t lda, const double* b,
+                                             int64_t ldb, int32_t len, la_v4d (&acc)[TI][TJ]) {
+#pragma GCC unroll 8
+  for (int ii = 0; ii < TI; ++ii)
+#pragma GCC unroll 8
+    for (int jj = 0; jj < TJ; ++jj) acc[ii][jj] = la_v4d{0.0, 0.0, 0.0, 0.0};
+#pragma GCC unroll 1
+  for (int32_t l = 0; l < len; l += 4) {
+    la_v4d bv[TJ];
+#pragma GCC unroll 8
+    for (int jj = 0; jj < TJ; ++jj) bv[jj] = *reinterpret_cast<const la_v4d*>(b + jj * ldb + l);
+#pragma GCC unroll 8
+    for (int ii = 0; ii < TI; ++ii) {
+      const la_v4d av = *reinterpret_cast<const la_v4d*>(a + ii * lda + l);
+#pragma GCC unroll 8
+      for (int jj = 0; jj < TJ; ++jj) acc[ii][jj] += av * bv[jj];
+    }
+  }
+}
+
 // Four consecutive C rows of TJ columns (C columns contiguous): the four dots
 // of a column are combined in vector lanes and added to C as one vector.
 template <int TJ, bool SCALE>
 [[gnu::always_inline]] inline void tile_rows4(const Tiles& t, int32_t i, int32_t j) {
   la_v4d acc[4][TJ];
-  la_dot_tile_sums<4, TJ>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
+  tile_sums<4, TJ>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
 #pragma GCC unroll 4
   for (int jj = 0; jj < TJ; ++jj) {
     la_v4d dot;
@@ -160,30 +188,42 @@ template <int TJ, bool SCALE>
   }
 }
 
-// kernel_tiled for contiguous C columns by tiles of four rows and TJ columns.
+// B rows of one chunk of tiles stay in the first-level cache while the A
+// rows stream past them once.
+constexpr int32_t kChunkTiles = 8;
+
+// Calls f(std::integral_constant<int, R>) for R = r, 0 < r < 4.
+template <class F>
+[[gnu::always_inline]] inline void with_remainder(int32_t r, F&& f) {
+  if (r == 1) f(std::integral_constant<int, 1>{});
+  if (r == 2) f(std::integral_constant<int, 2>{});
+  if (r == 3) f(std::integral_constant<int, 3>{});
+}
+
+// kernel_tiled for contiguous C columns by tiles of four rows and TJ columns,
+// a chunk of B rows at a time; the last rows and columns in one narrower tile.
 template <int TJ, bool SCALE>
 [[gnu::always_inline]] inline void kernel_rows4(const Tiles& t) {
   const int32_t h = t.h, w = t.w, h4 = h & ~3;
-  auto strip = [&](int32_t j, auto width) __attribute__((always_inline)) {
-    constexpr int W = decltype(width)::value;
-    for (int32_t i = 0; i < h4; i += 4) tile_rows4<W, SCALE>(t, i, j);
-    for (int32_t i = h4; i < h; ++i) tile<1, W, SCALE, true>(t, i, j);
-  };
-  int32_t j = 0;
-  if (t.down_columns) {
-    for (; j + TJ <= w; j += TJ) strip(j, std::integral_constant<int, TJ>{});
-    for (; j < w; ++j) strip(j, std::integral_constant<int, 1>{});
-    return;
-  }
-  for (int32_t i = 0; i < h4; i += 4) {
-    int32_t jj = 0;
-    for (; jj + TJ <= w; jj += TJ) tile_rows4<TJ, SCALE>(t, i, jj);
-    for (; jj < w; ++jj) tile_rows4<1, SCALE>(t, i, jj);
-  }
-  for (int32_t i = h4; i < h; ++i) {
-    int32_t jj = 0;
-    for (; jj + TJ <= w; jj += TJ) tile<1, TJ, SCALE, true>(t, i, jj);
-    for (; jj < w; ++jj) tile<1, 1, SCALE, true>(t, i, jj);
+  // Down the columns (one strip of C columns after the other, as a shallow
+  // product into a large column-major C streams best) or by chunks of B.
+  const int32_t chunk = t.down_columns ? TJ : kChunkTiles * TJ;
+  for (int32_t j0 = 0; j0 < w; j0 += chunk) {
+    const int32_t j1 = w - j0 < chunk ? w : j0 + chunk;
+    const int32_t jfull = j0 + (j1 - j0) / TJ * TJ;
+    for (int32_t i = 0; i < h4; i += 4) {
+      for (int32_t j = j0; j < jfull; j += TJ) tile_rows4<TJ, SCALE>(t, i, j);
+      with_remainder(j1 - jfull, [&](auto r) __attribute__((always_inline)) {
+        tile_rows4<decltype(r)::value, SCALE>(t, i, jfull);
+      });
+    }
+    with_remainder(h - h4, [&](auto r) __attribute__((always_inline)) {
+      constexpr int R = decltype(r)::value;
+      for (int32_t j = j0; j < jfull; j += TJ) tile<R, TJ, SCALE, true>(t, h4, j);
+      with_remainder(j1 - jfull, [&](auto q) __attribute__((always_inline)) {
+        tile<R, decltype(q)::value, SCALE, true>(t, h4, jfull);
+      });
+    });
   }
 }
 
@@ -191,7 +231,7 @@ template <int TJ, bool SCALE>
 template <int TI, bool SCALE>
 [[gnu::always_inline]] inline void tile_columns4(const Tiles& t, int32_t i, int32_t j) {
   la_v4d acc[TI][4];
-  la_dot_tile_sums<TI, 4>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
+  tile_sums<TI, 4>(t.a + i * t.lda, t.lda, t.b + j * t.ldb, t.ldb, t.p, acc);
 #pragma GCC unroll 4
   for (int ii = 0; ii < TI; ++ii) {
     la_v4d dot;
@@ -203,18 +243,27 @@ template <int TI, bool SCALE>
   }
 }
 
-// kernel_tiled for contiguous C rows by tiles of TI rows and four columns.
+// kernel_tiled for contiguous C rows by tiles of TI rows and four columns,
+// a chunk of B rows at a time, likewise.
 template <int TI, bool SCALE>
 [[gnu::always_inline]] inline void kernel_columns4(const Tiles& t) {
-  const int32_t h = t.h, w = t.w, w4 = w & ~3;
-  int32_t i = 0;
-  for (; i + TI <= h; i += TI) {
-    for (int32_t j = 0; j < w4; j += 4) tile_columns4<TI, SCALE>(t, i, j);
-    for (int32_t j = w4; j < w; ++j) tile<TI, 1, SCALE, false>(t, i, j);
-  }
-  for (; i < h; ++i) {
-    for (int32_t j = 0; j < w4; j += 4) tile_columns4<1, SCALE>(t, i, j);
-    for (int32_t j = w4; j < w; ++j) tile<1, 1, SCALE, false>(t, i, j);
+  const int32_t h = t.h, w = t.w, hfull = h / TI * TI;
+  for (int32_t j0 = 0; j0 < w; j0 += kChunkTiles * 4) {
+    const int32_t j1 = w - j0 < kChunkTiles * 4 ? w : j0 + kChunkTiles * 4;
+    const int32_t jfull = j0 + ((j1 - j0) & ~3);
+    for (int32_t i = 0; i < hfull; i += TI) {
+      for (int32_t j = j0; j < jfull; j += 4) tile_columns4<TI, SCALE>(t, i, j);
+      with_remainder(j1 - jfull, [&](auto q) __attribute__((always_inline)) {
+        tile<TI, decltype(q)::value, SCALE, false>(t, i, jfull);
+      });
+    }
+    with_remainder(h - hfull, [&](auto r) __attribute__((always_inline)) {
+      constexpr int R = decltype(r)::value < TI ? decltype(r)::value : 1;
+      for (int32_t j = j0; j < jfull; j += 4) tile_columns4<R, SCALE>(t, hfull, j);
+      with_remainder(j1 - jfull, [&](auto q) __attribute__((always_inline)) {
+        tile<R, decltype(q)::value, SCALE, false>(t, hfull, jfull);
+      });
+    });
   }
 }
 
@@ -237,17 +286,23 @@ void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
 [[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
   if (t.ci != 1) {
     if (t.scale)
-      kernel_columns4<2, true>(t);
+      kernel_columns4<3, true>(t);
     else
-      kernel_columns4<2, false>(t);
+      kernel_columns4<3, false>(t);
   } else if (t.scale) {
-    kernel_rows4<2, true>(t);
+    kernel_rows4<3, true>(t);
   } else {
-    kernel_rows4<2, false>(t);
+    kernel_rows4<3, false>(t);
   }
 }
 
 using KernelFn = void (*)(const Tiles&);
+
+// Rows (and columns) of C per tile of a kernel: along the contiguous
+// direction of its C block (`contiguous`) and across it.
+struct TileGroups {
+  int32_t contiguous, across;
+};
 
 KernelFn choose_kernel() {
   __builtin_cpu_init();
@@ -255,6 +310,30 @@ KernelFn choose_kernel() {
 }
 
 KernelFn g_selected = nullptr;
+
+TileGroups selected_groups() {
+  if (g_selected == nullptr) g_selected = choose_kernel();
+  return g_selected == kernel_avx2 ? TileGroups{4, 3} : TileGroups{2, 2};
+}
+
+// The split of `size` C rows (or columns) into `count` blocks of at most
+// kBlock, each a multiple of `group` but the last, of sizes as even as that
+// allows: no thin block at the end (93 rows as 48 + 45 rather than 64 + 29).
+// A packed triangle keeps blocks of kBlock, the same for rows and columns.
+struct BlockSplit {
+  int32_t size, group, count;
+  bool uniform;
+  BlockSplit(int32_t size_, int32_t group_, bool uniform_)
+      : size(size_), group(group_), uniform(uniform_) {
+    const int32_t most = kBlock - group + 1;  // rounding down adds at most group - 1
+    count = uniform ? (size + kBlock - 1) / kBlock : (size + most - 1) / most;
+  }
+  int32_t start(int32_t b) const {
+    if (b >= count) return size;
+    if (uniform) return b * kBlock;
+    return static_cast<int32_t>(static_cast<int64_t>(b) * size / count) / group * group;
+  }
+};
 
 void g_kernel(const Tiles& t) {
   if (g_selected == nullptr) g_selected = choose_kernel();
@@ -467,21 +546,28 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
     la_pack_block_padded(B, dst, k, n, code_b, l0, j0, d, w, round_up4(d));
   };
 
+  // Block sizes that suit the kernel's tiles (C columns contiguous in the
+  // block unless C is added to in place as written).
+  const TileGroups groups = selected_groups();
+  const bool rows_contiguous = direct_c && code_c == -1;
+  const BlockSplit rows(m, rows_contiguous ? groups.across : groups.contiguous, triangle);
+  const BlockSplit columns(n, rows_contiguous ? groups.contiguous : groups.across, triangle);
+
   if (a_all != nullptr) {
-    for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
-      int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
+    for (int32_t bi = 0; bi < rows.count; ++bi) {
+      const int32_t i0 = rows.start(bi), h = rows.start(bi + 1) - i0;
       for (int32_t lb = 0; lb < kblocks; ++lb)
         pack_a(a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb, i0, h, lb);
     }
   }
 
-  for (int32_t j0 = 0; j0 < n; j0 += kBlock) {
-    int32_t w = n - j0 < kBlock ? n - j0 : kBlock;
+  for (int32_t bj = 0; bj < columns.count; ++bj) {
+    const int32_t j0 = columns.start(bj), w = columns.start(bj + 1) - j0;
     if (b_all != nullptr)
       for (int32_t lb = 0; lb < kblocks; ++lb)
         pack_b(b_all + static_cast<int64_t>(w) * kBlock * lb, j0, w, lb);
-    for (int32_t i0 = 0; i0 < m; i0 += kBlock) {
-      int32_t h = m - i0 < kBlock ? m - i0 : kBlock;
+    for (int32_t bi = 0; bi < rows.count; ++bi) {
+      const int32_t i0 = rows.start(bi), h = rows.start(bi + 1) - i0;
       Tiles t{};
       t.h = h;
       t.w = w;

@@ -70,6 +70,23 @@ void shape_args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MultiplyShape)->Apply(shape_args)->Unit(benchmark::kMillisecond);
 
+// The CCSD(T) triples' products of one triple with their storage codes (the
+// two builds of W, the two adjoints and the four derivative products) at
+// benzene cc-pVDZ size with a frozen core (Nv = 93, No = 15) and at the
+// water trimer's (Nv = 57, No = 12).
+void triples_args(benchmark::internal::Benchmark* b) {
+  for (const int64_t nv : {93, 57}) {
+    const int64_t no = nv == 93 ? 15 : 12, n2 = nv * nv, ka = 2 * nv + 2 * no, kb = 3 * nv + 3 * no;
+    const int64_t shapes[][6] = {{n2, ka, nv, 1, 1, 1},         {nv, kb, n2, 1, -1, 1},
+                                 {ka, n2, nv, -1, 1, 1},        {nv, n2, kb, 1, 1, 1},
+                                 {n2, nv, 2 * nv, 1, 1, 1},     {n2, nv, 3 * nv, -1, 1, 1},
+                                 {n2, nv, 2 * no, 1, 1, 1},     {n2, nv, 3 * no, -1, 1, 1}};
+    for (const auto& s : shapes) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], 0});
+  }
+}
+
+BENCHMARK(BM_MultiplyShape)->Name("BM_MultiplyTriples")->Apply(triples_args)->Unit(benchmark::kMillisecond);
+
 // The packed symmetric product summed in twice the precision (the fit
 // solve with an inverse metric), one vector of n = 600.
 void BM_PackedTimesVectorCompensated(benchmark::State& state) {
@@ -113,5 +130,33 @@ void BM_BlockCopyTransposed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BlockCopyTransposed)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The kernel alone on one k block of 64 held in the first-level cache: h A
+// rows against w B rows (arguments h, w and the depth, 0 for 64), C added to
+// in a buffer of h x w; the rows start on 64-byte boundaries as the packed
+// panels do.
+void BM_MultiplyMicroKernel(benchmark::State& state) {
+  const int32_t h = static_cast<int32_t>(state.range(0)), w = static_cast<int32_t>(state.range(1));
+  const int32_t p = state.range(2) ? static_cast<int32_t>(state.range(2)) : 64;
+  std::vector<double> store(static_cast<size_t>(h + w) * p + static_cast<size_t>(h) * w + 8, 0.0);
+  double* a = store.data() + (8 - (reinterpret_cast<uintptr_t>(store.data()) / 8) % 8) % 8;
+  double* b = a + static_cast<size_t>(h) * p;
+  double* c = b + static_cast<size_t>(w) * p;
+  for (int64_t i = 0; i < int64_t{h} * p; ++i) a[i] = 1.0 / static_cast<double>(i % 97 + 1);
+  for (int64_t i = 0; i < int64_t{w} * p; ++i) b[i] = 1.0 / static_cast<double>(i % 89 + 2);
+  for (auto _ : state) {
+    kelvane::la_multiply_micro_kernel(a, b, c, h, p, w);
+    benchmark::DoNotOptimize(c);
+    benchmark::ClobberMemory();
+  }
+  state.counters["MMA/s"] = benchmark::Counter(static_cast<double>(h) * w * p * 1e-6,
+                                               benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_MultiplyMicroKernel)->Args({16, 24, 0})->Args({64, 63, 0})->Args({4, 3, 1024});
 
 }  // namespace

@@ -2,6 +2,7 @@
 // exact summation order of the real product, and task MULTIPLY.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -134,15 +135,36 @@ TEST(MatrixMultiply, KeepsTheFixedSummationOrderBitForBit) {
   la_multiply_select_kernel(0);
 }
 
+struct Shape {
+  int32_t m, k, n;
+};
+
+// One path and kernel on a copy of `start`, bit for bit against `expect`;
+// the default path and kernel are chosen again afterwards.
+::testing::AssertionResult same_bits(int32_t path, int32_t kernel, const std::vector<double>& A,
+                                     const std::vector<double>& B, const std::vector<double>& start,
+                                     const std::vector<double>& expect, const Shape& s, int32_t ca,
+                                     int32_t cb, int32_t cc, double alpha, double beta) {
+  la_multiply_select_path(path);
+  la_multiply_select_kernel(kernel);
+  std::vector<double> C = start;
+  la_multiply_blocked(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, alpha, beta);
+  la_multiply_select_path(0);
+  la_multiply_select_kernel(0);
+  if (std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)) == 0)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " " << cb << " "
+         << cc << " alpha " << alpha << " beta " << beta << " path " << path << " kernel "
+         << kernel;
+}
+
 // C added to in place and operands read where they lie, and the processor's
 // kernel, against every C block through the buffer, every operand packed and
 // the portable kernel: bit for bit, over shapes that are and are not
 // multiples of the tile, of the k block and of 4, every storage code and the
 // factors 0 and 1 among others.  A NaN in C must be cleared by beta 0.
 TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
-  struct Shape {
-    int32_t m, k, n;
-  };
   const Shape shapes[] = {{1, 1, 1},   {5, 3, 7},    {67, 20, 130}, {130, 64, 65},
                           {64, 128, 3}, {200, 12, 64}, {3, 257, 5},  {65, 4, 66},
                           {70, 57, 9},  {68, 68, 68}, {65, 65, 65},  {70, 70, 70}};
@@ -176,19 +198,67 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
               multiply(1, 1, A, B, expect, s, ca, cb, cc, alpha, beta);
               for (int32_t path : {0, 1})
                 for (int32_t kernel : {0, 1}) {
-                  std::vector<double> C = C0;
-                  multiply(path, kernel, A, B, C, s, ca, cb, cc, alpha, beta);
-                  ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
-                      << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " "
-                      << cb << " " << cc << " alpha " << alpha << " beta " << beta << " path "
-                      << path << " kernel " << kernel;
+                  ASSERT_TRUE(same_bits(path, kernel, A, B, C0, expect, s, ca, cb, cc, alpha, beta));
                   ++compared;
                 }
             }
         }
-  la_multiply_select_path(0);
-  la_multiply_select_kernel(0);
   EXPECT_GT(compared, 6000);
+}
+
+// The fixed order written out element by element for rectangular codes,
+// against every kernel and path bit for bit: shapes whose rows leave 1, 2
+// or 3 over a tile of four and whose columns 1 or 2 over a tile of three
+// (and the same across, for a C added to in place as written),
+// several blocks of rows and columns (the split into blocks of even size),
+// depths on both sides of the k block, of 4 and of the in-place limit, the
+// triples' shapes at a small size, and panels over 8 MB kept for the next
+// call (of another shape).  beta 0 must clear a C filled with NaN.
+TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
+  const Shape shapes[] = {{93, 93, 45},  {45, 216, 93}, {93, 15, 93},   {225, 31, 62},
+                          {130, 67, 7},  {7, 300, 130}, {201, 64, 193}, {66, 259, 35},
+                          {3, 2, 190},   {190, 1, 2},   {101, 40, 22},  {4100, 260, 5},
+                          {4100, 130, 7}};
+  const double alphas[] = {1.0, 0.0, -0.75};
+  const double betas[] = {0.0, 1.0, 0.5};
+  Random r(31);
+  int64_t compared = 0;
+  for (const Shape& s : shapes)
+    for (int32_t ca : {-1, 1})
+      for (int32_t cb : {-1, 1})
+        for (int32_t cc : {-1, 1}) {
+          const bool large = s.m > 1000;
+          if (large && (ca != 1 || cb != 1 || cc != 1)) continue;
+          const std::vector<double> A = r.vector(int64_t{s.m} * s.k);
+          const std::vector<double> B = r.vector(int64_t{s.k} * s.n);
+          const std::vector<double> C0 = r.vector(int64_t{s.m} * s.n);
+          for (double alpha : alphas)
+            for (double beta : betas) {
+              std::vector<double> start = C0;
+              if (beta == 0.0) std::fill(start.begin(), start.end(), std::nan(""));
+              std::vector<double> expect = start;
+              for (int64_t i = 0; i < s.m; ++i)
+                for (int64_t j = 0; j < s.n; ++j) {
+                  double& e = expect[cc == -1 ? i * s.n + j : j * s.m + i];
+                  double c = beta == 1.0 ? e : beta == 0.0 ? 0.0 : beta * e;
+                  for (int32_t l0 = 0; alpha != 0.0 && l0 < s.k; l0 += 64) {
+                    double lane[4] = {0, 0, 0, 0};
+                    for (int32_t l = l0; l < l0 + 64 && l < s.k; ++l)
+                      lane[(l - l0) % 4] += (alpha * real_element(A.data(), ca, s.m, s.k, i, l)) *
+                                            real_element(B.data(), cb, s.k, s.n, l, j);
+                    c = ((lane[2] + lane[0]) + (lane[3] + lane[1])) + c;
+                  }
+                  e = c;
+                }
+              for (int32_t path : {0, 1})
+                for (int32_t kernel : {0, 1}) {
+                  if (large && path == 1) continue;
+                  ASSERT_TRUE(same_bits(path, kernel, A, B, start, expect, s, ca, cb, cc, alpha, beta));
+                  ++compared;
+                }
+            }
+        }
+  EXPECT_EQ(compared, 3204);
 }
 
 TEST(MatrixMultiply, ZeroFactorsAndEmptyDimensions) {
