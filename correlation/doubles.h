@@ -223,5 +223,12 @@ void corr_ccd_spin_residual(double* G, const double* t, const double* ladder_vv,
 void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
                                    double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
                                    int32_t n, int32_t max_iterations, double threshold, int32_t coupled);
+// The in-memory spin-orbital residual of the same equations from the
+// stored list and orbital records (the reference of the record path):
+// G = residual of the amplitudes t (spin-orbital layout as above), with the
+// unlinked product E(t) t added when coupled. Every node calls it.
+void corr_doubles_unrestricted_reference(const char* list, const char* Ca, const char* Cb, const char* ea,
+                                         const char* eb, int32_t nc, int32_t noa, int32_t nob, int32_t n,
+                                         const double* t, double* G, int32_t coupled);
 
 }  // namespace kelvane
