@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "correlation/doubles_records.h"
 #include "correlation/list_kernels.h"
 #include "correlation/products.h"
+#include "correlation/transform.h"
 #include "linalg/packed.h"
 #include "runtime/runtime.h"
 
@@ -850,6 +852,56 @@ void corr_ccd_add_q_vovo_unrestricted(const OpenDoublesNames& G, const OpenDoubl
         mul(Pj + k * s[4].matrix(), ti + k * mpq, acc + j * mpq, vb, vb, va, -1, -1, 2.0);
     }
   });
+}
+
+// ---------------------------------------------------------------- the path
+
+const OpenDoublesNames kCcdOpenT{"Tvovopp", "Tvovoqq", "Tvovopq"}, kCcdOpenG{"Gvovopp", "Gvovoqq", "Gvovopq"},
+    kCcdOpenR{"Rvovopp", "Rvovoqq", "Rvovopq"};
+
+namespace {
+
+const char* const kBlocks[10] = {"Roooopp", "Rooooqq", "Roooopq", "Rvovopp", "Rvovoqq",
+                                 "Rvovopq", "Rvvoopp", "Rvvooqq", "Rvvoopq", "Rvvooqp"};
+const char* const kQvovo[6] = {"Qvovopp", "Qvovoqq", "Qvovopq", "Qvovoqp", "Qvovop", "Qvovoq"};
+const OpenDoublesNames kQoooo{"Qoooopp", "Qooooqq", "Qoooopq"}, kRoooo{"Roooopp", "Rooooqq", "Roooopq"},
+    kPairs{"Anonopp", "Anonoqq", "Anonopq"};
+// In the order of creation.
+const char* const kAll[] = {"Rnnnop",  "Rnnnoq",  "Roooopp", "Rooooqq", "Roooopq", "Rvovopp", "Rvovoqq",
+                            "Rvovopq", "Rvvoopp", "Rvvooqp", "Rvvooqq", "Rvvoopq", "Tvovopp", "Tvovoqq",
+                            "Tvovopq", "Gvovopp", "Gvovoqq", "Gvovopq", "Qoooopp", "Qooooqq", "Qoooopq",
+                            "Qvovopp", "Qvovoqq", "Qvovopq", "Qvovoqp", "Qvovop",  "Qvovoq"};
+
+}  // namespace
+
+void corr_ccd_unrestricted_setup(const char* list, const char* Ca, const char* Cb, int32_t n, int32_t Nc,
+                                 const OpenDoublesCounts& c) {
+  corr_transform_first_index("Rnnnop", list, Ca, n, Nc, c.noa);
+  corr_transform_first_index("Rnnnoq", list, Cb, n, Nc, c.nob);
+  corr_doubles_integral_blocks_unrestricted(kBlocks, "Rnnnop", "Rnnnoq", Ca, Cb, n, Nc, c);
+}
+
+void corr_ccd_unrestricted_residual(const char* list, const char* Ca, const char* Cb, const char* ea,
+                                    const char* eb, int32_t n, int32_t Nc, const OpenDoublesCounts& c,
+                                    int32_t coupled, const char* ladder_timer) {
+  const OpenDoublesNames &G = kCcdOpenG, &T = kCcdOpenT, &R = kCcdOpenR;
+  corr_doubles_record_axpby_unrestricted(G, R, 0.0, 1.0, c);
+  corr_doubles_apply_denominator_unrestricted(G, T, ea, eb, Nc, c, 1, 1.0, 1.0);
+  corr_doubles_ladder_occupied_unrestricted(G, T, kRoooo, c);
+  corr_doubles_ring_unrestricted(G, T, "Rvvoopp", "Rvvooqq", "Rvvoopq", "Rvvooqp", "Rvovopq", c);
+  if (ladder_timer != nullptr) tim_section(ladder_timer, '-');
+  corr_doubles_ladder_virtual_direct_unrestricted(G, T, list, Ca, Cb, kPairs, "Fnn", Nc, n, c);
+  if (ladder_timer != nullptr) tim_section(ladder_timer, '+');
+  if (coupled == 0) return;
+  corr_ccd_build_q_oooo_unrestricted(kQoooo, R, T, c);
+  corr_ccd_build_q_vovo_unrestricted(kQvovo, R, T, c);
+  corr_ccd_add_q_oooo_unrestricted(G, T, kQoooo, c);
+  corr_ccd_add_q_vovo_unrestricted(G, T, kQvovo, c);
+}
+
+void corr_ccd_unrestricted_free() {
+  for (int32_t k = static_cast<int32_t>(std::size(kAll)) - 1; k >= 0; --k)
+    if (rec_exists(kAll[k])) rec_free(kAll[k]);
 }
 
 }  // namespace kelvane

@@ -109,4 +109,20 @@ void corr_ccd_add_q_oooo_unrestricted(const OpenDoublesNames& G, const OpenDoubl
 void corr_ccd_add_q_vovo_unrestricted(const OpenDoublesNames& G, const OpenDoublesNames& T, const char* const* Q,
                                       const OpenDoublesCounts& c);
 
+// The unrestricted CCD_OLD path on its fixed record names: amplitudes
+// "Tvovopp", "Tvovoqq", "Tvovopq", residuals "Gvovo..", integral blocks
+// "Rvovo..", "Roooo..", "Rvvoo..", intermediates "Q....".
+extern const OpenDoublesNames kCcdOpenT, kCcdOpenG, kCcdOpenR;
+// The first-index transformations of both spins and the ten integral blocks.
+void corr_ccd_unrestricted_setup(const char* list, const char* Ca, const char* Cb, int32_t n, int32_t Nc,
+                                 const OpenDoublesCounts& c);
+// G := R + D T + the linear terms (the particle-particle ladder timed under
+// `ladder_timer` when not null) + with `coupled` the quadratic terms,
+// the unlinked product E(T) T included.
+void corr_ccd_unrestricted_residual(const char* list, const char* Ca, const char* Cb, const char* ea,
+                                    const char* eb, int32_t n, int32_t Nc, const OpenDoublesCounts& c,
+                                    int32_t coupled, const char* ladder_timer);
+// Frees every record of the path, newest first (those that exist).
+void corr_ccd_unrestricted_free();
+
 }  // namespace kelvane

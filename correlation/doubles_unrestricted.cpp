@@ -389,16 +389,8 @@ void ccd_old_unrestricted_records(const char* list, const char* Ca, const char* 
     spin_setup(&s, list, Ca, Cb, ea, eb, nc, noa, nob, n, method, false);
   }
   const OpenDoublesCounts c{noa, nob, nva, nvb};
-  const OpenDoublesNames T{"Tvovopp", "Tvovoqq", "Tvovopq"}, G{"Gvovopp", "Gvovoqq", "Gvovopq"},
-      R{"Rvovopp", "Rvovoqq", "Rvovopq"}, Ro{"Roooopp", "Rooooqq", "Roooopq"},
-      Qo{"Qoooopp", "Qooooqq", "Qoooopq"}, pairs{"Anonopp", "Anonoqq", "Anonopq"};
-  const char* blocks[10] = {"Roooopp", "Rooooqq", "Roooopq", "Rvovopp", "Rvovoqq",
-                            "Rvovopq", "Rvvoopp", "Rvvooqq", "Rvvoopq", "Rvvooqp"};
-  const char* Qv[6] = {"Qvovopp", "Qvovoqq", "Qvovopq", "Qvovoqp", "Qvovop", "Qvovoq"};
-  corr_transform_first_index("Rnnnop", list, Ca, n, nc, noa);
-  corr_transform_first_index("Rnnnoq", list, Cb, n, nc, nob);
-  corr_doubles_integral_blocks_unrestricted(blocks, "Rnnnop", "Rnnnoq", Ca, Cb, n, nc, c);
-
+  const OpenDoublesNames &T = kCcdOpenT, &G = kCcdOpenG, &R = kCcdOpenR;
+  corr_ccd_unrestricted_setup(list, Ca, Cb, n, nc, c);
   corr_doubles_apply_denominator_unrestricted(T, R, ea, eb, nc, c, -1, 0.0, -1.0);
   double Eb[3] = {0, 0, 0}, Nb[3] = {0, 0, 0}, Hb[3] = {0, 0, 0}, Zb[3] = {0, 0, 0};
   corr_doubles_record_dots_unrestricted(R, T, &Eb[0], &Eb[1], &Eb[2], c);
@@ -409,17 +401,7 @@ void ccd_old_unrestricted_records(const char* list, const char* Ca, const char* 
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
     corr_doubles_print_iteration_heading(it);
-    corr_doubles_record_axpby_unrestricted(G, R, 0.0, 1.0, c);
-    corr_doubles_apply_denominator_unrestricted(G, T, ea, eb, nc, c, 1, 1.0, 1.0);
-    corr_doubles_ladder_occupied_unrestricted(G, T, Ro, c);
-    corr_doubles_ring_unrestricted(G, T, "Rvvoopp", "Rvvooqq", "Rvvoopq", "Rvvooqp", "Rvovopq", c);
-    tim_section(ladder_timer, '-');
-    corr_doubles_ladder_virtual_direct_unrestricted(G, T, list, Ca, Cb, pairs, "Fnn", nc, n, c);
-    tim_section(ladder_timer, '+');
-    corr_ccd_build_q_oooo_unrestricted(Qo, R, T, c);
-    corr_ccd_build_q_vovo_unrestricted(Qv, R, T, c);
-    corr_ccd_add_q_oooo_unrestricted(G, T, Qo, c);
-    corr_ccd_add_q_vovo_unrestricted(G, T, Qv, c);
+    corr_ccd_unrestricted_residual(list, Ca, Cb, ea, eb, n, nc, c, 1, ladder_timer);
     corr_doubles_record_dots_unrestricted(T, T, &Nb[0], &Nb[1], &Nb[2], c);
     corr_doubles_record_dots_unrestricted(R, T, &Eb[0], &Eb[1], &Eb[2], c);
     corr_doubles_record_dots_unrestricted(G, T, &Hb[0], &Hb[1], &Hb[2], c);
@@ -438,11 +420,7 @@ void ccd_old_unrestricted_records(const char* list, const char* Ca, const char* 
   }
   corr_doubles_finish(method, 0, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(ladder_timer, 'r');
-  for (int32_t x = 5; x >= 0; --x) rec_free(Qv[x]);
-  for (const char* name : {Qo.pq, Qo.qq, Qo.pp, G.pq, G.qq, G.pp, T.pq, T.qq, T.pp, "Rvvoopq", "Rvvooqq", "Rvvooqp",
-                           "Rvvoopp", "Rvovopq", "Rvovoqq", "Rvovopp", "Roooopq", "Rooooqq", "Roooopp", "Rnnnoq",
-                           "Rnnnop"})
-    rec_free(name);
+  corr_ccd_unrestricted_free();
   tim_section(timer, '+');
   tim_section(timer, 'r');
 }
