@@ -1,7 +1,9 @@
 // The unrestricted path of the older doubles programs CCD_OLD and CID_OLD:
-// spin-orbital doubles amplitudes over the alpha and beta orbitals of an
-// unrestricted (or any spin-unrestricted canonical) reference, plain Jacobi
-// steps without extrapolation.
+// doubles amplitudes over the alpha and beta orbitals of an unrestricted
+// (or any spin-unrestricted canonical) reference, plain Jacobi steps without
+// extrapolation. CCD_OLD iterates on the distributed spin-blocked records of
+// doubles_records_open.h; CID_OLD, and the reference residual the record
+// path is tested against, on whole spin-orbital arrays (below).
 //
 // Spin orbitals: occupied alpha 0 .. Noa-1 then beta Noa .. O-1; virtual
 // alpha 0 .. Nva-1 then beta Nva .. V-1. Amplitudes t(I,J,A,B) are
@@ -481,13 +483,10 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
     tim_section(ladder_timer, '-');
     ladder_virtual_direct_spin(L.data(), T.data(), list, I, Cva, Cvb, nva, n);
     tim_section(ladder_timer, '+');
-    corr_ccd_spin_residual(G.data(), T.data(), L.data(), I, eo.data(), ev.data(), coupled);
+    corr_ccd_spin_residual(G.data(), T.data(), L.data(), I, eo.data(), ev.data(), 0);
     corr_doubles_spin_dots(T.data(), T.data(), I, Nb);
     corr_doubles_spin_dots(R.data(), T.data(), I, Eb);
     const double Ec = Eb[0] + Eb[1] + Eb[2], Nt = Nb[0] + Nb[1] + Nb[2];
-    // The disconnected product E(T) T of the unnormalised doubles equations.
-    if (coupled)
-      for (int64_t p = 0; p < nt; ++p) G[p] += Ec * T[p];
     corr_doubles_spin_dots(G.data(), T.data(), I, Hb);
     Nlast = Nt;
     E_it = (Ec + Hb[0] + Hb[1] + Hb[2]) / (1 + Nt);
@@ -500,7 +499,7 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
     for (int64_t p = 0; p < nt; ++p)
       if (D[p] != 0) T[p] -= G[p] / D[p];
   }
-  corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
+  corr_doubles_finish(method, 1, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(ladder_timer, 'r');
   tim_section(timer, '+');
   tim_section(timer, 'r');
