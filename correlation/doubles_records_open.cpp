@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "correlation/doubles_records.h"
 #include "correlation/list_kernels.h"
@@ -443,60 +444,126 @@ void corr_doubles_ring_unrestricted(const OpenDoublesNames& G, const OpenDoubles
 
 void corr_doubles_ladder_virtual_direct_unrestricted(const OpenDoublesNames& G, const OpenDoublesNames& T,
                                                      const char* list, const char* Ca, const char* Cb,
-                                                     const OpenDoublesNames& pairs, const char* out, int32_t Nc,
-                                                     int32_t n, const OpenDoublesCounts& c) {
+                                                     const OpenDoublesNames& pairs, const char* batch_in,
+                                                     const char* batch_out, int32_t Nc, int32_t n,
+                                                     const OpenDoublesCounts& c) {
   const int64_t NN = int64_t{n} * n, nm = n - Nc;
-  Work w(2 * n * nm);
+  Work w(2 * n * nm + NN);
   double* Cab[2] = {w.take(n * nm), w.take(n * nm)};
+  double* M = w.take(NN);
   read_orbitals(Ca, Cab[0], n, Nc);
   read_orbitals(Cb, Cab[1], n, Nc);
   const double* Cv[2] = {Cab[0] + int64_t{n} * c.noa, Cab[1] + int64_t{n} * c.nob};
+  OpenDoublesShape s[3];
+  // rows pair with the outer index's spin, columns with the inner one's
+  const double* Cr[3] = {Cv[0], Cv[1], Cv[1]};
+  const double* Cc[3] = {Cv[0], Cv[1], Cv[0]};
+  auto pair_byte = [&](int32_t b, int32_t i, int32_t j) {
+    return 8 * ((i / run_state.nodes) * int64_t{s[b].inner} + j) * NN;
+  };
+  // the pairs of a block: same spin j < i (the pair j = i has no amplitude,
+  // j > i follows by transposition), mixed spin every j
+  auto inner_end = [&](int32_t b, int32_t i) { return b < 2 ? i : s[b].inner; };
+
+  // A_ji[y][x] = sum over b, a of Cr(b, y) T_ij[b][a] Cc(a, x)
   for (int32_t b = 0; b < 3; ++b) {
-    const OpenDoublesShape s = corr_doubles_open_vovo(c, b);
-    declare_if_missing(name_of(G, b), s);
-    if (s.outer == 0 || s.inner == 0) continue;
-    const bool same = b < 2;
-    // rows pair with the outer index's spin, columns with the inner one's
-    const double* Cr = Cv[b == 0 ? 0 : 1];
-    const double* Cc = Cv[b == 1 ? 1 : 0];
-    const char* pname = name_of(pairs, b);
-    rec_allocate(pname, 8 * s.local * s.inner * NN);
-    {
-      Work v(s.matrix() + int64_t{s.rows} * n + NN);
-      double* t = v.take(s.matrix());
-      double* half = v.take(int64_t{s.rows} * n);
-      double* X = v.take(NN);
-      // A_ji[y][x] = sum over b, a of Cr(b, y) T_ij[b][a] Cc(a, x)
-      for (int32_t i = run_state.node; i < s.outer; i += run_state.nodes)
-        for (int32_t j = 0; j < (same ? i + 1 : s.inner); ++j) {
-          rec_read(name_of(T, b), s.byte(i) + 8 * j * s.matrix(), t, 8 * s.matrix());
-          corr_multiply(t, Cc, half, s.rows, s.cols, n, -1, -1, 1.0, 0.0);
-          corr_multiply(Cr, half, X, n, s.rows, n, 1, -1, 1.0, 0.0);
-          rec_write(pname, 8 * ((i / run_state.nodes) * int64_t{s.inner} + j) * NN, X, 8 * NN);
-        }
-    }
-    rec_allocate(out, 8 * s.local * s.inner * NN);
-    ten_ao_pair_exchange_contract(out, pname, list, s.inner, s.outer, same ? 1 : 0);
-    {
-      Work v(s.matrix() + int64_t{s.rows} * n + NN);
-      double* g = v.take(s.matrix());
-      double* half = v.take(int64_t{s.rows} * n);
-      double* F = v.take(NN);
-      // G_ij += Cr F_ji Cc^T; the same-spin pair j = i has no amplitude
-      for (int32_t i = run_state.node; i < s.outer; i += run_state.nodes)
-        for (int32_t j = 0; j < s.inner; ++j) {
-          if (same && j == i) continue;
-          rec_read(out, 8 * ((i / run_state.nodes) * int64_t{s.inner} + j) * NN, F, 8 * NN);
-          const int64_t at = s.byte(i) + 8 * j * s.matrix();
-          rec_read(name_of(G, b), at, g, 8 * s.matrix());
-          corr_multiply(Cr, F, half, s.rows, n, n, -1, -1, 1.0, 0.0);
-          corr_multiply(half, Cc, g, s.rows, n, s.cols, -1, 1, 1.0, 1.0);
-          rec_write(name_of(G, b), at, g, 8 * s.matrix());
-        }
-    }
-    rec_free(out);
-    rec_free(pname);
+    s[b] = corr_doubles_open_vovo(c, b);
+    declare_if_missing(name_of(G, b), s[b]);
+    rec_allocate(name_of(pairs, b), 8 * s[b].local * s[b].inner * NN);
+    Work v(s[b].matrix() + int64_t{s[b].rows} * n);
+    double* t = v.take(s[b].matrix());
+    double* half = v.take(int64_t{s[b].rows} * n);
+    for (int32_t i = run_state.node; i < s[b].outer; i += run_state.nodes)
+      for (int32_t j = 0; j < inner_end(b, i); ++j) {
+        rec_read(name_of(T, b), s[b].byte(i) + 8 * j * s[b].matrix(), t, 8 * s[b].matrix());
+        corr_multiply(t, Cc[b], half, s[b].rows, s[b].cols, n, -1, -1, 1.0, 0.0);
+        corr_multiply(Cr[b], half, M, n, s[b].rows, n, 1, -1, 1.0, 0.0);
+        rec_write(name_of(pairs, b), pair_byte(b, i, j), M, 8 * NN);
+      }
   }
+
+  // Batches of pairs, pp, qq, pq in turn, collected on the master so that the
+  // stored list is read once per batch for all three blocks:
+  // F(x j, y i) = sum over u, w of (x u|y w) A(u j, w i), written over A.
+  int64_t count = 0;
+  for (int32_t b = 0; b < 3; ++b)
+    for (int32_t i = 0; i < s[b].outer; ++i) count += inner_end(b, i);
+  if (count > 0) {
+    int32_t fit = 1;
+    corr_stored_integral_exchange_multi(batch_out, batch_in, list, &fit, 0);
+    const int32_t most = std::max(c.noa, c.nob);
+    const int32_t B = static_cast<int32_t>(std::min<int64_t>({std::max(fit, 1), int64_t{most} * most, count}));
+    if (run_state.master) {
+      rec_allocate(batch_in, 8 * B * NN);
+      rec_allocate(batch_out, 8 * B * NN);
+    }
+    struct Pair {
+      int32_t b, i, j;
+    };
+    std::vector<Pair> slots;
+    slots.reserve(B);
+    const int32_t me = run_state.node, master = 0;
+    auto flush = [&]() {
+      corr_stored_integral_exchange_multi(batch_out, batch_in, list, nullptr, static_cast<int32_t>(slots.size()));
+      for (size_t p = 0; p < slots.size(); ++p) {
+        const Pair& q = slots[p];
+        const int32_t oi = owner(q.i), oj = owner(q.j);
+        if (me == master) rec_read(batch_out, 8 * int64_t(p) * NN, M, 8 * NN);
+        if (oi != master) {
+          if (me == master) msg_transfer(M, static_cast<int32_t>(NN), 2, oi, 's');
+          if (me == oi) msg_transfer(M, static_cast<int32_t>(NN), 2, master, 'r');
+        }
+        if (me == oi) rec_write(name_of(pairs, q.b), pair_byte(q.b, q.i, q.j), M, 8 * NN);
+        if (q.b == 2) continue;
+        // the same-spin mirror F_ij = F_ji^T on the owner of j
+        if (oj != master) {
+          if (me == master) msg_transfer(M, static_cast<int32_t>(NN), 2, oj, 's');
+          if (me == oj) msg_transfer(M, static_cast<int32_t>(NN), 2, master, 'r');
+        }
+        if (me == oj) {
+          vec_add_transposed(M, M, 0.0, 1.0, n);
+          rec_write(name_of(pairs, q.b), pair_byte(q.b, q.j, q.i), M, 8 * NN);
+        }
+      }
+      slots.clear();
+    };
+    for (int32_t b = 0; b < 3; ++b)
+      for (int32_t i = 0; i < s[b].outer; ++i)
+        for (int32_t j = 0; j < inner_end(b, i); ++j) {
+          const int32_t oi = owner(i);
+          if (me == oi) rec_read(name_of(pairs, b), pair_byte(b, i, j), M, 8 * NN);
+          if (oi != master) {
+            if (me == oi) msg_transfer(M, static_cast<int32_t>(NN), 2, master, 's');
+            if (me == master) msg_transfer(M, static_cast<int32_t>(NN), 2, oi, 'r');
+          }
+          if (me == master) rec_write(batch_in, 8 * int64_t(slots.size()) * NN, M, 8 * NN);
+          slots.push_back({b, i, j});
+          if (static_cast<int32_t>(slots.size()) == B) flush();
+        }
+    if (!slots.empty()) flush();
+    if (run_state.master) {
+      rec_free(batch_out);
+      rec_free(batch_in);
+    }
+  }
+
+  // G_ij += Cr F_ji Cc^T for every local pair but the same-spin j = i
+  for (int32_t b = 0; b < 3; ++b) {
+    Work v(s[b].matrix() + int64_t{s[b].rows} * n);
+    double* g = v.take(s[b].matrix());
+    double* half = v.take(int64_t{s[b].rows} * n);
+    for (int32_t i = run_state.node; i < s[b].outer; i += run_state.nodes)
+      for (int32_t j = 0; j < s[b].inner; ++j) {
+        if (b < 2 && j == i) continue;
+        rec_read(name_of(pairs, b), pair_byte(b, i, j), M, 8 * NN);
+        const int64_t at = s[b].byte(i) + 8 * j * s[b].matrix();
+        rec_read(name_of(G, b), at, g, 8 * s[b].matrix());
+        corr_multiply(Cr[b], M, half, s[b].rows, n, n, -1, -1, 1.0, 0.0);
+        corr_multiply(half, Cc[b], g, s[b].rows, n, s[b].cols, -1, 1, 1.0, 1.0);
+        rec_write(name_of(G, b), at, g, 8 * s[b].matrix());
+      }
+  }
+  for (int32_t b = 2; b >= 0; --b) rec_free(name_of(pairs, b));
 }
 
 // ---------------------------------------------------------------- quadratic terms
@@ -890,7 +957,7 @@ void corr_ccd_unrestricted_residual(const char* list, const char* Ca, const char
   corr_doubles_ladder_occupied_unrestricted(G, T, kRoooo, c);
   corr_doubles_ring_unrestricted(G, T, "Rvvoopp", "Rvvooqq", "Rvvoopq", "Rvvooqp", "Rvovopq", c);
   if (ladder_timer != nullptr) tim_section(ladder_timer, '-');
-  corr_doubles_ladder_virtual_direct_unrestricted(G, T, list, Ca, Cb, kPairs, "Fnn", Nc, n, c);
+  corr_doubles_ladder_virtual_direct_unrestricted(G, T, list, Ca, Cb, kPairs, "Dnn", "Fnn", Nc, n, c);
   if (ladder_timer != nullptr) tim_section(ladder_timer, '+');
   if (coupled == 0) return;
   corr_ccd_build_q_oooo_unrestricted(kQoooo, R, T, c);

@@ -83,8 +83,10 @@ void corr_doubles_record_dots_unrestricted(const OpenDoublesNames& X, const Open
 // hole-hole ladder G_XY(a j, b i) += f sum_kl Roooo_XY(j k, i l) T_XY(a k, b l)
 // (f = 1/2 same spin, 1 mixed); the ring terms over Rvvoo and Rvovopq; the
 // particle-particle ladder G(a j, b i) += sum_cd (ac|bd) T(c j, d i)
-// through the stored basis-function integrals `list` (pair scratch records
-// `pairs` pp, qq, pq and `out`, freed before return).
+// through the stored basis-function integrals `list`: the pair matrices of
+// the three blocks (scratch records `pairs` pp, qq, pq) in batches of as many
+// as the pool holds, collected on the master in `batch_in` and contracted
+// into `batch_out` (master records); all scratch freed before return.
 void corr_doubles_ladder_occupied_unrestricted(const OpenDoublesNames& G, const OpenDoublesNames& T,
                                                const OpenDoublesNames& Roooo, const OpenDoublesCounts& c);
 void corr_doubles_ring_unrestricted(const OpenDoublesNames& G, const OpenDoublesNames& T, const char* Rvvoopp,
@@ -92,8 +94,9 @@ void corr_doubles_ring_unrestricted(const OpenDoublesNames& G, const OpenDoubles
                                     const char* Rvovopq, const OpenDoublesCounts& c);
 void corr_doubles_ladder_virtual_direct_unrestricted(const OpenDoublesNames& G, const OpenDoublesNames& T,
                                                      const char* list, const char* Ca, const char* Cb,
-                                                     const OpenDoublesNames& pairs, const char* out, int32_t Nc,
-                                                     int32_t n, const OpenDoublesCounts& c);
+                                                     const OpenDoublesNames& pairs, const char* batch_in,
+                                                     const char* batch_out, int32_t Nc, int32_t n,
+                                                     const OpenDoublesCounts& c);
 
 // Quadratic coupled-cluster terms. Q names of the oooo intermediates in the
 // order pp, qq, pq; of the vovo intermediates Qvovopp, Qvovoqq, Qvovopq,
