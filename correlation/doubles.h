@@ -4,9 +4,10 @@
 // integrals (no (vv|vv) block is stored); closed shells with DIIS over four
 // iterations, and for closed-shell CID_OLD the relaxed densities of its
 // analytic gradient; unrestricted references in spin orbitals (below).
-// The closed-shell programs run on the distributed doubles records of
-// doubles_records.h; the whole-array forms here serve OCID, OMP2, the
-// unrestricted path and the checks.
+// The closed-shell programs and unrestricted CCD_OLD run on the distributed
+// doubles records of doubles_records.h and doubles_records_open.h; the
+// whole-array forms here serve OCID, OMP2, unrestricted CID_OLD and the
+// checks.
 //
 // Amplitudes t(i,j,a,b) pair virtual a with occupied i and virtual b with
 // occupied j (both spatial, counted from the start of their class); arrays
@@ -217,11 +218,19 @@ void corr_doubles_spin_dots(const double* X, const double* Y, const SpinDoublesI
 void corr_ccd_spin_residual(double* G, const double* t, const double* ladder_vv, const SpinDoublesIntegrals& I,
                             const double* eo, const double* ev, int32_t quadratic);
 
-// The unrestricted path of CCD_OLD (coupled 1) and CID_OLD (coupled 0):
-// plain steps over the three spin blocks, the same printed blocks as the
-// closed-shell path. Every node calls it; stops with a message like it.
+// The unrestricted path of CCD_OLD (coupled 1, on the spin-blocked records)
+// and CID_OLD (coupled 0, on whole spin-orbital arrays): plain steps over the
+// three spin blocks, the same printed blocks as the closed-shell path. Every
+// node calls it; stops with a message like it.
 void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
                                    double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
                                    int32_t n, int32_t max_iterations, double threshold, int32_t coupled);
+// The in-memory spin-orbital residual of the same equations from the
+// stored list and orbital records (the reference of the record path):
+// G = residual of the amplitudes t (spin-orbital layout as above), with the
+// unlinked product E(t) t added when coupled. Every node calls it.
+void corr_doubles_unrestricted_reference(const char* list, const char* Ca, const char* Cb, const char* ea,
+                                         const char* eb, int32_t nc, int32_t noa, int32_t nob, int32_t n,
+                                         const double* t, double* G, int32_t coupled);
 
 }  // namespace kelvane

@@ -48,12 +48,7 @@ int64_t DoublesRecord::byte(int32_t i, int32_t s) const {
   return 8 * ((s * local + i / run_state.nodes) * block());
 }
 
-namespace {
-
-inline bool mine(int32_t i) { return i % run_state.nodes == run_state.node; }
-inline int32_t owner(int32_t i) { return i % run_state.nodes; }
-inline int32_t first_mine() { return run_state.node; }
-inline int32_t step() { return run_state.nodes; }
+namespace doubles_detail {
 
 constexpr int64_t kMessagePiece = int64_t{1} << 24;
 
@@ -69,43 +64,36 @@ void broadcast(double* x, int64_t count, int32_t root) {
     msg_transfer(x + off, static_cast<int32_t>(std::min(count - off, kMessagePiece)), 2, root, 'b');
 }
 
-// One pool block for the work buffers of a kernel, carved in order.
-class Work {
- public:
-  explicit Work(int64_t doubles) : base_(mem_take(std::max<int64_t>(doubles, 1))) {}
-  ~Work() { mem_release(base_); }
-  Work(const Work&) = delete;
-  Work& operator=(const Work&) = delete;
-  double* take(int64_t doubles) {
-    double* p = base_ + used_;
-    used_ += doubles;
-    return p;
-  }
+Work::Work(int64_t doubles) : base_(mem_take(std::max<int64_t>(doubles, 1))) {}
+Work::~Work() { mem_release(base_); }
 
- private:
-  double* base_;
-  int64_t used_ = 0;
-};
-
-// Block i of a record: read in place where the store is held in memory and
-// the block starts on a double boundary (records follow one another at any
-// byte offset), otherwise copied into `buffer`.
+// Records follow one another at any byte offset, so a block is viewed in
+// place only where it starts on a double boundary of a store held in memory.
 const double* block_view(const char* name, int64_t byte, int64_t doubles, double* buffer) {
   if (const double* p = rec_view_doubles(name, byte, 8 * doubles)) return p;
   rec_read(name, byte, buffer, 8 * doubles);
   return buffer;
 }
 
-// M := a M + b M^T for each of `count` square matrices of dimension n.
-void combine_transposed(double* M, int64_t count, double a, double b, int32_t n) {
-  for (int64_t m = 0; m < count; ++m) vec_add_transposed(M + m * n * n, M + m * n * n, a, b, n);
-}
-
-// The master reads `count` doubles at double offset `first` of `name`;
-// every node gets them.
 void read_broadcast(const char* name, int64_t first, double* out, int64_t count) {
   if (run_state.master) rec_read(name, 8 * first, out, 8 * count);
   broadcast(out, count, 0);
+}
+
+}  // namespace doubles_detail
+
+namespace {
+
+using namespace doubles_detail;
+
+inline bool mine(int32_t i) { return i % run_state.nodes == run_state.node; }
+inline int32_t owner(int32_t i) { return i % run_state.nodes; }
+inline int32_t first_mine() { return run_state.node; }
+inline int32_t step() { return run_state.nodes; }
+
+// M := a M + b M^T for each of `count` square matrices of dimension n.
+void combine_transposed(double* M, int64_t count, double a, double b, int32_t n) {
+  for (int64_t m = 0; m < count; ++m) vec_add_transposed(M + m * n * n, M + m * n * n, a, b, n);
 }
 
 void broadcast_scalars(double* x, int32_t count) {

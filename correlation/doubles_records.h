@@ -131,4 +131,39 @@ void corr_doubles_density_blocks(const char* S, const char* T, const char* densi
 void corr_cid_density_records(const char* PK, const char* PJ, const char* PO, const char* T, double c0sq,
                               int32_t no, int32_t nv);
 
+// Pieces the kernels of the doubles records share (collective helpers of
+// one block at a time; every node calls them in the same order).
+namespace doubles_detail {
+
+// Sums `count` doubles onto node `root`, in pieces a message can hold.
+void sum_onto(double* x, int64_t count, int32_t root);
+// Node `root`'s `count` doubles to every node.
+void broadcast(double* x, int64_t count, int32_t root);
+// The master reads `count` doubles at double offset `first` of `name`;
+// every node gets them.
+void read_broadcast(const char* name, int64_t first, double* out, int64_t count);
+// `doubles` doubles at byte offset `byte` of `name`: viewed in place where
+// the store allows, otherwise copied into `buffer`.
+const double* block_view(const char* name, int64_t byte, int64_t doubles, double* buffer);
+
+// One pool block for the work buffers of a kernel, carved in order.
+class Work {
+ public:
+  explicit Work(int64_t doubles);
+  ~Work();
+  Work(const Work&) = delete;
+  Work& operator=(const Work&) = delete;
+  double* take(int64_t doubles) {
+    double* p = base_ + used_;
+    used_ += doubles;
+    return p;
+  }
+
+ private:
+  double* base_;
+  int64_t used_ = 0;
+};
+
+}  // namespace doubles_detail
+
 }  // namespace kelvane

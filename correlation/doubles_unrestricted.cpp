@@ -1,7 +1,9 @@
 // The unrestricted path of the older doubles programs CCD_OLD and CID_OLD:
-// spin-orbital doubles amplitudes over the alpha and beta orbitals of an
-// unrestricted (or any spin-unrestricted canonical) reference, plain Jacobi
-// steps without extrapolation.
+// doubles amplitudes over the alpha and beta orbitals of an unrestricted
+// (or any spin-unrestricted canonical) reference, plain Jacobi steps without
+// extrapolation. CCD_OLD iterates on the distributed spin-blocked records of
+// doubles_records_open.h; CID_OLD, and the reference residual the record
+// path is tested against, on whole spin-orbital arrays (below).
 //
 // Spin orbitals: occupied alpha 0 .. Noa-1 then beta Noa .. O-1; virtual
 // alpha 0 .. Nva-1 then beta Nva .. V-1. Amplitudes t(I,J,A,B) are
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "correlation/doubles.h"
+#include "correlation/doubles_records_open.h"
 #include "correlation/list_kernels.h"
 #include "correlation/transform.h"
 #include "linalg/matrix.h"
@@ -269,72 +272,189 @@ void ladder_virtual_direct_spin(double* L, const double* t, const char* list, co
 
 }  // namespace
 
-void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
-                                   double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
-                                   int32_t n, int32_t max_iterations, double threshold, int32_t coupled) {
-  const char* method = coupled ? "CCD_OLD" : "CID_OLD";
-  const char* timer = coupled ? "Coupled Cluster Equations" : "Configuration Interaction";
-  const int32_t nva = n - nc - noa, nvb = n - nc - nob, O = noa + nob, V = nva + nvb;
+namespace {
+
+// The spin-orbital vectors (occupied alpha, beta; virtual alpha, beta),
+// their energies and the spin-orbital integral blocks on every node.
+struct SpinSetup {
+  SpinDoublesIntegrals I;
+  Vec Cab, C, eo, ev;
+};
+
+void spin_setup(SpinSetup* s, const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
+                int32_t nc, int32_t noa, int32_t nob, int32_t n, const char* method, bool integrals) {
+  const int32_t nva = n - nc - noa, O = noa + nob, V = (nva) + (n - nc - nob);
+  const int64_t NN = int64_t{n} * n;
+  s->Cab.assign(static_cast<size_t>(2 * NN), 0.0);
+  Vec e(static_cast<size_t>(2 * n));
+  if (run_state.master) {
+    rec_read(Ca, 0, s->Cab.data(), 8 * NN);
+    rec_read(Cb, 0, s->Cab.data() + NN, 8 * NN);
+    rec_read(ea, 0, e.data(), 8 * int64_t{n});
+    rec_read(eb, 0, e.data() + n, 8 * int64_t{n});
+  }
+  if (run_state.nodes > 1) {
+    msg_transfer(s->Cab.data(), static_cast<int32_t>(2 * NN), 2, 0, 'b');
+    msg_transfer(e.data(), 2 * n, 2, 0, 'b');
+  }
+  SpinDoublesIntegrals& I = s->I;
+  I.O = O;
+  I.V = V;
+  I.so.assign(static_cast<size_t>(O), 0);
+  I.sv.assign(static_cast<size_t>(V), 0);
+  s->C.assign(static_cast<size_t>(int64_t{O + V} * n), 0.0);
+  s->eo.assign(static_cast<size_t>(O), 0.0);
+  s->ev.assign(static_cast<size_t>(V), 0.0);
+  auto put = [&](int32_t row, int32_t spin, int32_t orbital) {
+    std::memcpy(&s->C[int64_t{row} * n], &s->Cab[spin * NN + int64_t{orbital} * n], sizeof(double) * n);
+    return e[spin * n + orbital];
+  };
+  for (int32_t i = 0; i < O; ++i) {
+    const int32_t spin = i < noa ? 0 : 1;
+    I.so[i] = spin;
+    s->eo[i] = put(i, spin, nc + (spin == 0 ? i : i - noa));
+  }
+  for (int32_t a = 0; a < V; ++a) {
+    const int32_t spin = a < nva ? 0 : 1;
+    I.sv[a] = spin;
+    s->ev[a] = put(O + a, spin, spin == 0 ? nc + noa + a : nc + nob + a - nva);
+  }
+  for (int32_t spin = 0; spin < 2; ++spin) {
+    const int32_t no = spin == 0 ? noa : nob;
+    if (no > 0 && !(s->ev[spin == 0 ? 0 : nva] - s->eo[spin == 0 ? noa - 1 : O - 1] > 0))
+      run_fatal_stop_printf("\n %s: vanishing %s orbital-energy denominator (highest occupied, lowest virtual)\n",
+                            method, spin == 0 ? "alpha" : "beta");
+  }
+  if (!integrals) return;
+  corr_transform_first_index("Rnnnop", list, Ca, n, nc, noa);
+  if (nob > 0) corr_transform_first_index("Rnnnoq", list, Cb, n, nc, nob);
+  gather_spin_integrals(I, s->C.data(), noa, nob, n);
+  if (nob > 0) rec_free("Rnnnoq");
+  rec_free("Rnnnop");
+}
+
+void check_counts(const char* method, int32_t noa, int32_t nob, int32_t nva, int32_t nvb, int32_t max_iterations) {
   if (noa + nob < 2 || nva < 1 || nvb < 1)
     run_fatal_stop_printf("\n %s needs at least two correlated electrons and a virtual orbital of each spin\n", method);
   if (max_iterations < 1) run_fatal_stop_printf("\n %s needs an iteration limit of at least 1\n", method);
-  const int64_t nt = int64_t{O} * O * V * V;
-  if (run_state.master) {
-    const int32_t NT = (noa * nva) * (noa * nva) + noa * nva * nob * nvb + (nob * nvb) * (nob * nvb);
-    std::printf("\n\n %s with Double Substitutions:\n Nc= %2d, Noa= %2d, Nob= %2d, Nva= %3d, Nvb= %3d, NT= %d\n",
-                timer, nc, noa, nob, nva, nvb, NT);
-    std::fflush(stdout);
+}
+
+void print_heading(const char* timer, int32_t nc, int32_t noa, int32_t nob, int32_t nva, int32_t nvb) {
+  if (!run_state.master) return;
+  const int32_t NT = (noa * nva) * (noa * nva) + noa * nva * nob * nvb + (nob * nvb) * (nob * nvb);
+  std::printf("\n\n %s with Double Substitutions:\n Nc= %2d, Noa= %2d, Nob= %2d, Nva= %3d, Nvb= %3d, NT= %d\n",
+              timer, nc, noa, nob, nva, nvb, NT);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void corr_doubles_unrestricted_reference(const char* list, const char* Ca, const char* Cb, const char* ea,
+                                         const char* eb, int32_t nc, int32_t noa, int32_t nob, int32_t n,
+                                         const double* t, double* G, int32_t coupled) {
+  SpinSetup s;
+  spin_setup(&s, list, Ca, Cb, ea, eb, nc, noa, nob, n, "doubles", true);
+  const SpinDoublesIntegrals& I = s.I;
+  const int32_t nva = n - nc - noa;
+  const int64_t NN = int64_t{n} * n, nt = int64_t{I.O} * I.O * I.V * I.V;
+  Vec L(static_cast<size_t>(nt));
+  ladder_virtual_direct_spin(L.data(), t, list, I, s.Cab.data() + int64_t{nc + noa} * n,
+                             s.Cab.data() + NN + int64_t{nc + nob} * n, nva, n);
+  corr_ccd_spin_residual(G, t, L.data(), I, s.eo.data(), s.ev.data(), coupled);
+  if (!coupled) return;
+  const Vec R = antisymmetric_oovv(I);
+  double Eb[3];
+  corr_doubles_spin_dots(R.data(), t, I, Eb);
+  const double Ec = Eb[0] + Eb[1] + Eb[2];
+  for (int64_t p = 0; p < nt; ++p) G[p] += Ec * t[p];
+}
+
+namespace {
+
+// CCD_OLD on an unrestricted reference over the distributed spin-blocked
+// records: the integral blocks once, then per iteration the residual term
+// by term, the energy estimate, the shift and a plain step.
+void ccd_old_unrestricted_records(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
+                                  double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
+                                  int32_t n, int32_t max_iterations, double threshold) {
+  const char* method = "CCD_OLD";
+  const char* timer = "Coupled Cluster Equations";
+  const int32_t nva = n - nc - noa, nvb = n - nc - nob;
+  check_counts(method, noa, nob, nva, nvb, max_iterations);
+  print_heading(timer, nc, noa, nob, nva, nvb);
+  tim_section(timer, '0');
+  tim_section(timer, '-');
+  const char* ladder_timer = "CI contributions <ab||cd>";
+  tim_section(ladder_timer, '0');
+  {
+    SpinSetup s;
+    spin_setup(&s, list, Ca, Cb, ea, eb, nc, noa, nob, n, method, false);
   }
+  const OpenDoublesCounts c{noa, nob, nva, nvb};
+  const OpenDoublesNames &T = kCcdOpenT, &G = kCcdOpenG, &R = kCcdOpenR;
+  corr_ccd_unrestricted_setup(list, Ca, Cb, n, nc, c);
+  corr_doubles_apply_denominator_unrestricted(T, R, ea, eb, nc, c, -1, 0.0, -1.0);
+  double Eb[3] = {0, 0, 0}, Nb[3] = {0, 0, 0}, Hb[3] = {0, 0, 0}, Zb[3] = {0, 0, 0};
+  corr_doubles_record_dots_unrestricted(R, T, &Eb[0], &Eb[1], &Eb[2], c);
+  corr_doubles_record_dots_unrestricted(T, T, &Nb[0], &Nb[1], &Nb[2], c);
+  corr_doubles_print_second_order(Eb, Nb);
+
+  double E_it = 0, Nlast = 0;
+  int32_t converged = 0;
+  for (int32_t it = 0; it < max_iterations; ++it) {
+    corr_doubles_print_iteration_heading(it);
+    corr_ccd_unrestricted_residual(list, Ca, Cb, ea, eb, n, nc, c, 1, ladder_timer);
+    corr_doubles_record_dots_unrestricted(T, T, &Nb[0], &Nb[1], &Nb[2], c);
+    corr_doubles_record_dots_unrestricted(R, T, &Eb[0], &Eb[1], &Eb[2], c);
+    corr_doubles_record_dots_unrestricted(G, T, &Hb[0], &Hb[1], &Hb[2], c);
+    const double Nt = Nb[0] + Nb[1] + Nb[2];
+    E_it = (Eb[0] + Eb[1] + Eb[2] + Hb[0] + Hb[1] + Hb[2]) / (1 + Nt);
+    corr_doubles_record_axpby_unrestricted(G, T, 1.0, -E_it, c);
+    corr_doubles_record_dots_unrestricted(G, G, &Zb[0], &Zb[1], &Zb[2], c);
+    double g[3] = {std::sqrt(Zb[0] + Zb[1] + Zb[2]), E_it, Nt};
+    corr_doubles_print_iteration(Eb, Nb, Zb, E_it);
+    if (run_state.nodes > 1) msg_transfer(g, 3, 2, 0, 'b');
+    E_it = g[1];
+    Nlast = g[2];
+    converged = corr_doubles_converged(g[0], E_it, threshold, method, it);
+    if (converged || it == max_iterations - 1) break;
+    corr_doubles_apply_denominator_unrestricted(T, G, ea, eb, nc, c, -1, 1.0, -1.0);
+  }
+  corr_doubles_finish(method, 0, converged, max_iterations, Nlast, E_it, energy, correlation);
+  tim_section(ladder_timer, 'r');
+  corr_ccd_unrestricted_free();
+  tim_section(timer, '+');
+  tim_section(timer, 'r');
+}
+
+}  // namespace
+
+void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
+                                   double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
+                                   int32_t n, int32_t max_iterations, double threshold, int32_t coupled) {
+  if (coupled) {
+    ccd_old_unrestricted_records(list, Ca, Cb, ea, eb, energy, correlation, nc, noa, nob, n, max_iterations,
+                                 threshold);
+    return;
+  }
+  const char* method = "CID_OLD";
+  const char* timer = "Configuration Interaction";
+  const int32_t nva = n - nc - noa, nvb = n - nc - nob, O = noa + nob, V = nva + nvb;
+  check_counts(method, noa, nob, nva, nvb, max_iterations);
+  const int64_t nt = int64_t{O} * O * V * V;
+  print_heading(timer, nc, noa, nob, nva, nvb);
   tim_section(timer, '0');
   tim_section(timer, '-');
   const char* ladder_timer = "CI contributions <ab||cd>";
   tim_section(ladder_timer, '0');
 
   const int64_t NN = int64_t{n} * n;
-  Vec Cab(static_cast<size_t>(2 * NN)), e(static_cast<size_t>(2 * n));
-  if (run_state.master) {
-    rec_read(Ca, 0, Cab.data(), 8 * NN);
-    rec_read(Cb, 0, Cab.data() + NN, 8 * NN);
-    rec_read(ea, 0, e.data(), 8 * int64_t{n});
-    rec_read(eb, 0, e.data() + n, 8 * int64_t{n});
-  }
-  if (run_state.nodes > 1) {
-    msg_transfer(Cab.data(), static_cast<int32_t>(2 * NN), 2, 0, 'b');
-    msg_transfer(e.data(), 2 * n, 2, 0, 'b');
-  }
-  // Spin-orbital vectors and energies: occupied alpha, beta; virtual alpha, beta.
-  SpinDoublesIntegrals I;
-  I.O = O;
-  I.V = V;
-  I.so.assign(static_cast<size_t>(O), 0);
-  I.sv.assign(static_cast<size_t>(V), 0);
-  Vec C(static_cast<size_t>(int64_t{O + V} * n)), eo(static_cast<size_t>(O)), ev(static_cast<size_t>(V));
-  auto put = [&](int32_t row, int32_t spin, int32_t orbital) {
-    std::memcpy(&C[int64_t{row} * n], &Cab[spin * NN + int64_t{orbital} * n], sizeof(double) * n);
-    return e[spin * n + orbital];
-  };
-  for (int32_t i = 0; i < O; ++i) {
-    const int32_t spin = i < noa ? 0 : 1;
-    I.so[i] = spin;
-    eo[i] = put(i, spin, nc + (spin == 0 ? i : i - noa));
-  }
-  for (int32_t a = 0; a < V; ++a) {
-    const int32_t spin = a < nva ? 0 : 1;
-    I.sv[a] = spin;
-    ev[a] = put(O + a, spin, spin == 0 ? nc + noa + a : nc + nob + a - nva);
-  }
-  for (int32_t spin = 0; spin < 2; ++spin) {
-    const int32_t no = spin == 0 ? noa : nob;
-    if (no > 0 && !(ev[spin == 0 ? 0 : nva] - eo[spin == 0 ? noa - 1 : O - 1] > 0))
-      run_fatal_stop_printf("\n %s: vanishing %s orbital-energy denominator (highest occupied, lowest virtual)\n",
-                            method, spin == 0 ? "alpha" : "beta");
-  }
-
-  corr_transform_first_index("Rnnnop", list, Ca, n, nc, noa);
-  if (nob > 0) corr_transform_first_index("Rnnnoq", list, Cb, n, nc, nob);
-  gather_spin_integrals(I, C.data(), noa, nob, n);
-  if (nob > 0) rec_free("Rnnnoq");
-  rec_free("Rnnnop");
+  SpinSetup s;
+  spin_setup(&s, list, Ca, Cb, ea, eb, nc, noa, nob, n, method, true);
+  const SpinDoublesIntegrals& I = s.I;
+  const Vec& Cab = s.Cab;
+  const Vec& eo = s.eo;
+  const Vec& ev = s.ev;
 
   auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * O + j) * V + a) * V + b; };
   const Vec R = antisymmetric_oovv(I);
@@ -363,13 +483,10 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
     tim_section(ladder_timer, '-');
     ladder_virtual_direct_spin(L.data(), T.data(), list, I, Cva, Cvb, nva, n);
     tim_section(ladder_timer, '+');
-    corr_ccd_spin_residual(G.data(), T.data(), L.data(), I, eo.data(), ev.data(), coupled);
+    corr_ccd_spin_residual(G.data(), T.data(), L.data(), I, eo.data(), ev.data(), 0);
     corr_doubles_spin_dots(T.data(), T.data(), I, Nb);
     corr_doubles_spin_dots(R.data(), T.data(), I, Eb);
     const double Ec = Eb[0] + Eb[1] + Eb[2], Nt = Nb[0] + Nb[1] + Nb[2];
-    // The disconnected product E(T) T of the unnormalised doubles equations.
-    if (coupled)
-      for (int64_t p = 0; p < nt; ++p) G[p] += Ec * T[p];
     corr_doubles_spin_dots(G.data(), T.data(), I, Hb);
     Nlast = Nt;
     E_it = (Ec + Hb[0] + Hb[1] + Hb[2]) / (1 + Nt);
@@ -382,7 +499,7 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
     for (int64_t p = 0; p < nt; ++p)
       if (D[p] != 0) T[p] -= G[p] / D[p];
   }
-  corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
+  corr_doubles_finish(method, 1, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(ladder_timer, 'r');
   tim_section(timer, '+');
   tim_section(timer, 'r');

@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "runtime/runtime.h"
+
 namespace kelvane {
 
 inline std::vector<double> doubles_random_eri(int n, unsigned seed) {
@@ -22,5 +24,15 @@ inline std::vector<double> doubles_random_eri(int n, unsigned seed) {
       for (int k = 0; k < 3; ++k) eri[int64_t{a} * np + b] += L[k * np + a] * L[k * np + b];
   return eri;
 }
+
+// Puts back the node count and number of this process on leaving (tests
+// that look at the layout of records from every node in turn).
+struct NodeLayoutRestore {
+  int32_t nodes = run_state.nodes, node = run_state.node;
+  ~NodeLayoutRestore() {
+    run_state.nodes = nodes;
+    run_state.node = node;
+  }
+};
 
 }  // namespace kelvane

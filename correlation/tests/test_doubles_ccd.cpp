@@ -623,14 +623,7 @@ TEST(DoublesRecords, LayoutOverNodes) {
   // turn: the blocks fill the node's record once each, and the largest
   // record of a node shrinks with every node added.
   const int32_t no = 12, nv = 57;  // the water trimer in cc-pVDZ with a frozen core
-  const int32_t nodes0 = run_state.nodes, node0 = run_state.node;
-  struct Restore {
-    int32_t nodes, node;
-    ~Restore() {
-      run_state.nodes = nodes;
-      run_state.node = node;
-    }
-  } restore{nodes0, node0};
+  const NodeLayoutRestore restore;
   int64_t previous = -1;
   for (int32_t nodes = 1; nodes <= 4; ++nodes) {
     int64_t largest = 0, total = 0;
