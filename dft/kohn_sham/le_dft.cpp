@@ -256,13 +256,12 @@ namespace {
 void check_available(const char* theory, bool fitted_nuclei, const char* ecp, const ScfData& data,
                      const FunctionalDescriptor& f, const double* field, int32_t four, int32_t level) {
   // every relativistic level runs the scalar-relativistic energy of four=1;
-  // the pair-local fit has no relativistic derivatives
-  if (four == 1 && level >= 1)
-    job_stop_unavailable("theory", theory, "the gradient of scalar-relativistic le-DFT (four=1)");
+  // the gradient is that of four=1 only (at four >= 2 the orbitals are the
+  // spin-free ones, not those of the four-component Hamiltonian asked for)
   if (four >= 2 && level >= 1)
     job_stop_unavailable("theory", theory,
                          "the gradient of le-DFT at four >= 2 (its energy runs the spin-free Hamiltonian of four=1,"
-                         " whose pair-local fit has no derivatives)");
+                         " not the four-component one asked for)");
   if (level >= 2) job_stop_unavailable("theory", theory, "the analytic Hessian of le-DFT");
   if (data.nfit <= 0) refuse(theory, "the le-DFT method needs a fitting basis for its pair-local fit (key fit in group '$control')");
   if (!(f.exact_exchange == 0) || f.attenuation_length > 0)

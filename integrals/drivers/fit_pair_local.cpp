@@ -7,6 +7,7 @@
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/fit_three_centre_store.h"
 #include "integrals/one_electron/multipoles.h"
+#include "integrals/one_electron/overlap_derivatives.h"
 #include "integrals/one_electron/overlap_kinetic.h"
 #include "integrals/two_electron/fit_metric.h"
 #include "integrals/two_electron/fit_one_centre.h"
@@ -117,8 +118,8 @@ namespace {
 // The three-centre and potential integrals of a pair (see the two public
 // forms below); with derivatives (j != i only) also their derivatives with
 // respect to atom j: p four planes, potentials 8w doubles. With `dirac`
-// (values only) the pair densities are the scalar-relativistic ones, large
-// plus a quarter of the small-component products.
+// the pair densities are the scalar-relativistic ones, large plus a quarter
+// of the small-component products.
 void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, const AtomBasis* basis_i,
                     const AtomBasis* fit_j, const AtomBasis* fit_i, const double* centre_j, const double* centre_i,
                     double threshold, bool derivatives, bool dirac = false) {
@@ -153,11 +154,14 @@ void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, con
       if (gj == 0) continue;
       PrimitivePair* list = nullptr;
       int32_t count = 0;
-      eri_shell_pair_primitives(&list, &count, basis_j, basis_i, centre_j, centre_i, Lj, L,
-                                dirac ? 2 : derivatives ? 1 : 0, dirac ? 2 : parts, threshold);
+      // relativistic lists: two products (with 6 derivatives each: 14 sets)
+      const int32_t extra = (dirac ? 2 : 0) + (derivatives ? 1 : 0), sets = dirac ? 2 * parts : parts;
+      eri_shell_pair_primitives(&list, &count, basis_j, basis_i, centre_j, centre_i, Lj, L, extra, sets, threshold);
       if (list == nullptr) continue;
       if (count > 0) {
-        if (dirac)
+        if (dirac && derivatives)
+          eri_shell_pair_hermite_deriv_dirac(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
+        else if (dirac)
           eri_shell_pair_hermite_dirac(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
         else if (derivatives)
           eri_shell_pair_hermite_deriv(list, basis_j, basis_i, centre_j, centre_i, count, Lj, L);
@@ -169,7 +173,10 @@ void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, con
           // atom j takes the atom-i derivatives, negated at the end
           const int32_t first_part = s == 0 ? 4 : 1;
           if (potentials) {
-            if (dirac)
+            if (dirac && derivatives)
+              eri_shell_pair_point_potential_with_deriv_dirac(kernel, centres[s], list, basis_j, basis_i, count, Lj,
+                                                              L, threshold);
+            else if (dirac)
               eri_shell_pair_point_potential_dirac(kernel, centres[s], list, basis_j, basis_i, count, Lj, L,
                                                    threshold);
             else if (derivatives)
@@ -191,7 +198,10 @@ void pair_integrals(double* p, double* potentials, const AtomBasis* basis_j, con
             int32_t fc = 0;
             eri_fit_shell_list(&fl, &fc, f, centres[s], Lf, 1);
             eri_fit_shell_hermite(fl, fc, f, centres[s], Lf);
-            if (dirac)
+            if (dirac && derivatives)
+              eri_three_centre_shell_triple_with_deriv_dirac(kernel, fl, list, f, basis_j, basis_i, fc, count, Lf,
+                                                             Lj, L, threshold);
+            else if (dirac)
               eri_three_centre_shell_triple_dirac(kernel, fl, list, f, basis_j, basis_i, fc, count, Lf, Lj, L,
                                                   threshold);
             else if (derivatives)
@@ -342,6 +352,13 @@ void pair_constraints(double* E, double* F, double* dE, double* dF, const PairSh
     small_i.coef1 = small_i.coef1_alias = basis_i->coef2;
     oei_kernel_kinetic(centre_j, centre_i, &small_j, &small_i, moments, threshold);
     vec_axpy(E, moments, 0.5, w);
+    if (dE) {
+      // their derivatives with respect to atom j: three blocks of w each
+      oei_kernel_overlap_deriv(moments, basis_j, basis_i, centre_j, centre_i, threshold);
+      for (int32_t d = 0; d < 3; ++d) vec_copy(dE + d * l * w, moments + d * w, w);
+      oei_kernel_kinetic_deriv(centre_j, centre_i, &small_j, &small_i, moments, threshold);
+      for (int32_t d = 0; d < 3; ++d) vec_axpy(dE + d * l * w, moments + d * w, 0.5, w);
+    }
   } else if (dE) {
     // overlap and moments about centre j, then their derivatives (the moment
     // function moving with atom j)
@@ -469,14 +486,15 @@ void intd_pair_three_centre_integrals_derivative(double* p, double* potentials, 
                                                  const AtomBasis* basis_i, const AtomBasis* fit_j,
                                                  const AtomBasis* fit_i, const double* centre_j,
                                                  const double* centre_i, int32_t relativistic, double threshold) {
-  if (relativistic) stop_relativistic("the derivatives");
+  if (relativistic > 1) stop_relativistic("the four-component pair densities");
+  const bool dirac = relativistic == 1;
   if (centre_j != centre_i) {
-    pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, true);
+    pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, true, dirac);
     return;
   }
   // one atom: values only, every derivative zero
   const int64_t w = int64_t{basis_j->nfunc} * basis_i->nfunc, plane = w * fit_j->nfunc;
-  pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, false);
+  pair_integrals(p, potentials, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold, false, dirac);
   vec_fill(p + plane, 0.0, 3 * plane);
   if (potentials) vec_fill(potentials + w, 0.0, 3 * w);
 }
@@ -622,7 +640,8 @@ void intd_fit_atom_pair_derivative(double* da, double* db, const AtomBasis* basi
   intd_pair_three_centre_integrals_derivative(p, mode == 3 ? potentials : nullptr, basis_j, basis_i, fit_j, fit_i,
                                               centre_j, centre_i, relativistic, threshold);
   pair_metric(D, dD, s, fit_j, fit_i, centre_j, centre_i);
-  pair_constraints(E, F, dE, dF, s, mode, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold);
+  pair_constraints(E, F, dE, dF, s, mode, basis_j, basis_i, fit_j, fit_i, centre_j, centre_i, threshold,
+                   relativistic == 1);
   if (mode == 3) {
     vec_copy(E + w, potentials, 2 * w);
     for (int32_t d = 0; d < 3; ++d) {

@@ -15,8 +15,10 @@
 //
 // Modes: 0 plain least squares; 1 charge; 3 charge and the potentials at
 // the nucleus of j and (j != i) of i; 4 charge and the first moments about
-// the centre of atom j. Any other mode, and a non-zero relativistic level,
-// stop the run with a message.
+// the centre of atom j. Any other mode stops the run with a message.
+// Relativistic level 1 fits the scalar-relativistic pair densities (large
+// plus a quarter of the small-component products) in modes 0, 1 and 3, with
+// their derivatives; mode 4 there and every higher level stop the run.
 #pragma once
 
 #include <cstdint>

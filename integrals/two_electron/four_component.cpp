@@ -1119,4 +1119,53 @@ void eri_three_centre_shell_triple_deriv_dirac(const double* weights, double* ac
   }
 }
 
+void eri_three_centre_shell_triple_with_deriv_dirac(double* out, const PrimitivePair* fit_list,
+                                                   const PrimitivePair* pair_list, const AtomBasis* fit,
+                                                   const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                                   int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
+                                                   int32_t lb, double threshold) {
+  const int32_t nfc = 2 * lP + 1, npc = (2 * la + 1) * (2 * lb + 1);
+  const int64_t o = int64_t{nfc} * npc, o14 = 14 * o;
+  int fP, nlP, fA, nA, fB, nB;
+  eri_shell_group(fit, lP, &fP, &nlP);
+  eri_shell_group(basis_a, la, &fA, &nA);
+  eri_shell_group(basis_b, lb, &fB, &nB);
+  vec_fill(out, 0.0, 7 * o * nlP * nA * nB);
+  if (fit_count <= 0 || pair_count <= 0 || nlP == 0) return;
+  // per pair record the fitting-contracted 14 sets (two products, then the
+  // six centre derivatives of each) per fitting shell, element (14 j + s) nfc + i
+  std::vector<double> acc(nlP * o14), block(o14);
+  for (int32_t r = 0; r < pair_count; ++r) {
+    const PrimitivePair& pair = pair_list[r];
+    std::fill(acc.begin(), acc.end(), 0.0);
+    bool any = false;
+    for (int32_t f = 0; f < fit_count; ++f) {
+      if (eri_three_centre_primitive_block(block.data(), fit_list + f, &pair, nfc, 14 * npc, threshold)) continue;
+      const double* row = eri_shell_coefficients(fit, fit_list[f].primitive_a, fP);
+      for (int kP = 0; kP < nlP; ++kP)
+        if (row[kP] != 0.0) {
+          vec_axpy(acc.data() + kP * o14, block.data(), row[kP], o14);
+          any = true;
+        }
+    }
+    if (!any) continue;
+    for (int32_t kB = 0; kB < nB; ++kB)
+      for (int32_t kA = 0; kA < nA; ++kA) {
+        const PairWeights x = pair_weights(basis_a, basis_b, pair.primitive_a, pair.primitive_b, la, lb, kA, kB);
+        if (x.large == 0.0 && x.small == 0.0) continue;
+        for (int kP = 0; kP < nlP; ++kP) {
+          double* t = out + ((int64_t{kB} * nA + kA) * nlP + kP) * 7 * o;
+          const double* a = acc.data() + kP * o14;
+          for (int32_t j = 0; j < npc; ++j)
+            for (int32_t i = 0; i < nfc; ++i) {
+              const double* v = a + 14 * int64_t{j} * nfc + i;
+              t[j * nfc + i] += x.large * v[0] + x.small * v[nfc];
+              for (int c = 0; c < 6; ++c)
+                t[(1 + c) * o + j * nfc + i] += x.large * v[(2 + c) * nfc] + x.small * v[(8 + c) * nfc];
+            }
+        }
+      }
+  }
+}
+
 }  // namespace kelvane

@@ -221,6 +221,16 @@ void eri_three_centre_shell_triple_deriv_dirac(const double* weights, double* ac
                                                const AtomBasis* basis_b, int32_t fit_count, int32_t pair_count,
                                                int32_t lP, int32_t la, int32_t lb, double threshold);
 
+// Seven blocks (integral, derivatives by A x, y, z and B x, y, z) per shell
+// triple of the scalar-relativistic integrals of
+// eri_three_centre_shell_triple_dirac, blocks of 7 o in the order of
+// eri_three_centre_shell_triple_with_deriv (derivative lists; output cleared).
+void eri_three_centre_shell_triple_with_deriv_dirac(double* out, const PrimitivePair* fit_list,
+                                                   const PrimitivePair* pair_list, const AtomBasis* fit,
+                                                   const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                                   int32_t fit_count, int32_t pair_count, int32_t lP, int32_t la,
+                                                   int32_t lb, double threshold);
+
 // Complex values of one spinor-quartet block.
 inline int64_t eri_spinor_quartet_values(int32_t la, int32_t lb, int32_t lc, int32_t ld) {
   return int64_t{2} * (4 * la + 2) * (4 * lb + 2) * (4 * lc + 2) * (4 * ld + 2);

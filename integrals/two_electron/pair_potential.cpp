@@ -51,7 +51,7 @@ void point_dots(double* const* parts, const double* T, const PrimitivePair& reco
 
 // block[c g + j] = dot(T, D_(V j + c)), c < V.
 void point_dots(double* block, const double* T, const PrimitivePair& record, int g, int vectors) {
-  double* parts[7];
+  double* parts[14];  // up to the 14 sets of a scalar-relativistic derivative list
   for (int c = 0; c < vectors; ++c) parts[c] = block + static_cast<int64_t>(c) * g;
   point_dots(parts, T, record, g, vectors);
 }
@@ -74,7 +74,9 @@ int record_kernel(double* block, const double* point, const PrimitivePair* recor
 }
 
 // vectors 2 with `dirac`: the two products of a kinetically balanced list,
-// weighted c_a c_b and c'_a c'_b / 4 into one block of g values.
+// weighted c_a c_b and c'_a c'_b / 4 into one block of g values; vectors 14
+// with `dirac`: the two products and their six centre derivatives each,
+// weighted alike into blocks of 7 g values (value, then the derivatives).
 void shell_pair_kernel(double* out, const double* point, const PrimitivePair* list, const AtomBasis* basis_a,
                        const AtomBasis* basis_b, int count, int la, int lb, double threshold, int vectors,
                        bool dirac = false) {
@@ -82,7 +84,7 @@ void shell_pair_kernel(double* out, const double* point, const PrimitivePair* li
   eri_shell_group(basis_a, la, &fA, &nla);
   eri_shell_group(basis_b, lb, &fB, &nlb);
   const int g = (2 * la + 1) * (2 * lb + 1);
-  const int64_t b = static_cast<int64_t>(vectors) * g, stride = dirac ? g : b;
+  const int64_t b = static_cast<int64_t>(vectors) * g, stride = dirac ? b / 2 : b;
   vec_fill(out, 0.0, static_cast<int64_t>(nla) * nlb * stride);
   if (count <= 0 || nla == 0 || nlb == 0) return;
   const int32_t* index = eri_hermite_index_list();
@@ -104,10 +106,14 @@ void shell_pair_kernel(double* out, const double* point, const PrimitivePair* li
       const double* cb2 = basis_b->coef2 + (cb - basis_b->coef1);
       for (int kB = 0; kB < nlb; ++kB)
         for (int kA = 0; kA < nla; ++kA) {
-          double* o = out + (static_cast<int64_t>(kB) * nla + kA) * g;
+          double* o = out + (static_cast<int64_t>(kB) * nla + kA) * stride;
           const double x = ca[kA] * cb[kB], y = 0.25 * ca2[kA] * cb2[kB];
-          if (x != 0.0) vec_axpy(o, block, x, g);
-          if (y != 0.0) vec_axpy(o, block + g, y, g);
+          // sets 0, 1 the values; with derivatives 2 + 6 q + c those of product q
+          for (int c = 0; c < vectors / 2; ++c) {
+            const int large = c == 0 ? 0 : 1 + c, small = c == 0 ? 1 : 7 + c;
+            if (x != 0.0) vec_axpy(o + c * g, block + large * g, x, g);
+            if (y != 0.0) vec_axpy(o + c * g, block + small * g, y, g);
+          }
         }
       continue;
     }
@@ -148,6 +154,12 @@ void eri_shell_pair_point_potential_dirac(double* out, const double* point, cons
                                           const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t count,
                                           int32_t la, int32_t lb, double threshold) {
   shell_pair_kernel(out, point, list, basis_a, basis_b, count, la, lb, threshold, 2, true);
+}
+
+void eri_shell_pair_point_potential_with_deriv_dirac(double* out, const double* point, const PrimitivePair* list,
+                                                     const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                                     int32_t count, int32_t la, int32_t lb, double threshold) {
+  shell_pair_kernel(out, point, list, basis_a, basis_b, count, la, lb, threshold, 14, true);
 }
 
 void eri_shell_pair_point_potential_with_deriv(double* out, const double* point, const PrimitivePair* list,

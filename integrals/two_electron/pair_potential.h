@@ -42,6 +42,12 @@ void eri_shell_pair_point_potential(double* out, const double* point, const Prim
 void eri_shell_pair_point_potential_dirac(double* out, const double* point, const PrimitivePair* list,
                                           const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t count,
                                           int32_t la, int32_t lb, double threshold);
+// The same from derivative lists (extra order 3, 14 sets, filled by
+// eri_shell_pair_hermite_deriv_dirac): blocks of 7 g values, the value and
+// its derivatives with respect to A_x, A_y, A_z, B_x, B_y, B_z.
+void eri_shell_pair_point_potential_with_deriv_dirac(double* out, const double* point, const PrimitivePair* list,
+                                                     const AtomBasis* basis_a, const AtomBasis* basis_b,
+                                                     int32_t count, int32_t la, int32_t lb, double threshold);
 void eri_shell_pair_point_potential_with_deriv(double* out, const double* point, const PrimitivePair* list,
                                                const AtomBasis* basis_a, const AtomBasis* basis_b, int32_t count,
                                                int32_t la, int32_t lb, double threshold);

@@ -206,28 +206,33 @@ using namespace fit_test;
 // central differences of the refitted coefficients (every coordinate in the
 // mode the set-up uses, those of one atom in the others); the contributions
 // sum to zero over the atoms.
-TEST(PairLocalFitGradient, MatchesCentralDifferencesInEveryMode) {
-  FitSystem s;
-  s.load_small_water();
-  const int64_t size = static_cast<int64_t>(fit_all(s, 3, 1e-12, "plg").size());
+void check_fit_gradient(FitSystem& s, int32_t level, std::initializer_list<int32_t> modes) {
+  std::vector<int32_t> owners(s.N, 0), partners(int64_t{s.N} * s.N);
+  for (int32_t a = 0; a < s.N; ++a)
+    for (int32_t b = 0; b < s.N; ++b) partners[a * s.N + b] = b;
+  auto fit = [&](int32_t mode) {
+    printed([&] {
+      intd_pair_local_fit("Cplg", "Iplg", s.bas, s.fit, owners.data(), partners.data(), mode, level, 1e-12, 1e-12);
+    });
+  };
+  int64_t size = 0;
+  for (int32_t i = 0; i < s.N; ++i)
+    for (int32_t j = 0; j < s.N; ++j)
+      size += int64_t{s.bas->blocks[i]->nfunc} * s.bas->blocks[j]->nfunc *
+              (s.fit->blocks[j]->nfunc + (i != j ? s.fit->blocks[i]->nfunc : 0));
   const std::vector<double> W = random_vector(size, 17);
   rec_write("Wplg", 0, W.data(), 8 * size);
-  for (int32_t mode : {3, 0, 1, 4}) {
+  for (int32_t mode : modes) {
     SCOPED_TRACE(mode);
     auto energy = [&] {
-      std::vector<int32_t> owners(s.N, 0), partners(int64_t{s.N} * s.N);
-      for (int32_t a = 0; a < s.N; ++a)
-        for (int32_t b = 0; b < s.N; ++b) partners[a * s.N + b] = b;
-      printed([&] {
-        intd_pair_local_fit("Cplg", "Iplg", s.bas, s.fit, owners.data(), partners.data(), mode, 0, 1e-12, 1e-12);
-      });
+      fit(mode);
       std::vector<double> c(size);
       rec_read("Cplg", 0, c.data(), 8 * size);
       return dot(W, c);
     };
     energy();  // the index record of this layout
     std::vector<double> G(3 * s.N, 0.5);
-    printed([&] { intd_pair_local_fit_gradient("Wplg", "Iplg", s.bas, s.fit, G.data(), mode, 0, 1e-12, 1e-12); });
+    printed([&] { intd_pair_local_fit_gradient("Wplg", "Iplg", s.bas, s.fit, G.data(), mode, level, 1e-12, 1e-12); });
     double sum[3] = {0, 0, 0};
     for (int32_t c = 0; c < 3 * s.N; ++c) {
       sum[c % 3] += G[c] - 0.5;
@@ -237,6 +242,67 @@ TEST(PairLocalFitGradient, MatchesCentralDifferencesInEveryMode) {
     }
     for (double v : sum) EXPECT_NEAR(v, 0.0, 1e-10);
   }
+}
+
+TEST(PairLocalFitGradient, MatchesCentralDifferencesInEveryMode) {
+  FitSystem s;
+  s.load_small_water();
+  check_fit_gradient(s, 0, {3, 0, 1, 4});
+}
+
+// Water with small-component coefficients unlike the large ones and c = 3,
+// so that the small-component products carry a large share of every pair
+// density, with the small library's fitting set.
+void load_level_one_water(FitSystem& s) {
+  const std::string fit_part = std::string(kSmallLibrary).substr(std::string(kSmallLibrary).find("$basis2"));
+  s.load_both(distorted_water(), basis_test::write_library(level_one_water_library(1.2) + fit_part), 1, 3.0);
+}
+
+// The scalar-relativistic fit: the derivatives of its three-centre
+// integrals, point potentials and charge constraint enter the same way.
+TEST(PairLocalFitGradient, ScalarRelativisticMatchesCentralDifferences) {
+  FitSystem s;
+  load_level_one_water(s);
+  check_fit_gradient(s, 1, {3, 1, 0});
+}
+
+// The derivative pieces of one scalar-relativistic pair (oxygen j, hydrogen
+// i): three-centre integrals and potentials at both nuclei against central
+// differences of the values as atom j moves.
+TEST(PairLocalFitGradient, ScalarRelativisticPairIntegralDerivatives) {
+  FitSystem s;
+  load_level_one_water(s);
+  const AtomBasis *bj = s.bas->blocks[0], *bi = s.bas->blocks[1];
+  const AtomBasis *fj = s.fit->blocks[0], *fi = s.fit->blocks[1];
+  const int64_t w = int64_t{bj->nfunc} * bi->nfunc, n = fj->nfunc + fi->nfunc, plane = w * n;
+  double xj[3] = {s.bas->xyz[0], s.bas->xyz[1], s.bas->xyz[2]};
+  const double* xi = s.bas->xyz + 3;
+  std::vector<double> p(4 * plane), pots(8 * w);
+  intd_pair_three_centre_integrals_derivative(p.data(), pots.data(), bj, bi, fj, fi, xj, xi, 1, 1e-15);
+  auto values = [&] {
+    std::vector<double> v(plane + 2 * w);
+    intd_pair_three_centre_integrals(v.data(), v.data() + plane, bj, bi, fj, fi, xj, xi, 1, 1e-15);
+    return v;
+  };
+  const std::vector<double> v0 = values();
+  double scale = 0, small = 0;
+  for (int64_t k = 0; k < plane; ++k) scale = std::fmax(scale, std::fabs(p[plane + k]));
+  for (int32_t d = 0; d < 3; ++d) {
+    SCOPED_TRACE(d);
+    const std::vector<double> fd = difference_vector(xj, d, values);
+    double worst = 0;
+    for (int64_t k = 0; k < plane; ++k) worst = std::fmax(worst, std::fabs(p[(1 + d) * plane + k] - fd[k]));
+    for (int32_t q = 0; q < 2; ++q)
+      for (int64_t k = 0; k < w; ++k)
+        worst = std::fmax(worst, std::fabs(pots[(2 + 3 * q + d) * w + k] - fd[plane + q * w + k]));
+    EXPECT_LT(worst, 1e-7);
+  }
+  for (int64_t k = 0; k < plane + 2 * w; ++k) {
+    const double expected = k < plane ? p[k] : pots[k - plane];
+    small = std::fmax(small, std::fabs(v0[k] - expected));
+  }
+  EXPECT_LT(small, 1e-13);  // the value planes are those of the plain call
+  EXPECT_GT(scale, 1e-2);
 }
 
 }  // namespace

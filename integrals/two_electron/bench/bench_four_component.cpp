@@ -14,6 +14,7 @@
 #include "integrals/two_electron/pair_hermite.h"
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/pair_lists_shell.h"
+#include "integrals/two_electron/pair_potential.h"
 #include "integrals/two_electron/quartets.h"
 #include "runtime/runtime.h"
 
@@ -200,6 +201,41 @@ void BM_ThreeCentreSpinorTriple(benchmark::State& state) {
   mem_release(pairs);
 }
 BENCHMARK(BM_ThreeCentreSpinorTriple)->Arg(1)->Arg(2);
+
+// The scalar-relativistic three-centre integrals of one shell triple group
+// with their six centre derivatives (arg 1 = 0), and the point potentials of
+// the same pairs with theirs (arg 1 = 1), from derivative lists; "integrals"
+// counts the contracted values (P|ab) or (a|1/r_C|b) of the group.
+void BM_ScalarRelativisticTripleWithDerivatives(benchmark::State& state) {
+  static bool pool = false;
+  if (!pool) mem_hook(nullptr, int64_t{512} << 20, 0);
+  pool = true;
+  SpinorCarbon basis;
+  const AtomBasis* b = &basis.owned->block;
+  const double A[3] = {0, 0, 0}, B[3] = {2.6, 0.2, -0.3}, C[3] = {-1.1, 2.4, 0.4};
+  const int l = static_cast<int>(state.range(0));
+  const bool potentials = state.range(1) != 0;
+  PrimitivePair *pairs = nullptr, *fits = nullptr;
+  int32_t np = 0, nf = 0;
+  eri_shell_pair_primitives(&pairs, &np, b, b, A, B, l, l, 3, 14, 1e-14);
+  eri_shell_pair_hermite_deriv_dirac(pairs, b, b, A, B, np, l, l);
+  eri_fit_shell_list(&fits, &nf, b, C, l, 1);
+  eri_fit_shell_hermite(fits, nf, b, C, l);
+  const int64_t shells = b->shells_per_l[l], n = shells * (2 * l + 1);
+  std::vector<double> out(7 * n * n * n);
+  for (auto _ : state) {
+    if (potentials)
+      eri_shell_pair_point_potential_with_deriv_dirac(out.data(), C, pairs, b, b, np, l, l, 1e-14);
+    else
+      eri_three_centre_shell_triple_with_deriv_dirac(out.data(), fits, pairs, b, b, b, nf, np, l, l, l, 1e-14);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["integrals"] = benchmark::Counter(static_cast<double>(potentials ? n * n : n * n * n),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+  mem_release(fits);
+  mem_release(pairs);
+}
+BENCHMARK(BM_ScalarRelativisticTripleWithDerivatives)->ArgsProduct({{1, 2}, {0, 1}});
 
 }  // namespace
 }  // namespace kelvane
