@@ -165,13 +165,14 @@ void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, cons
 void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const char* T,
                                        double c0sq, const double* C, int32_t nc, int32_t no, int32_t n);
 // Collective, after a converged closed-shell CID with the amplitudes in
-// the doubles record T and one spin's correlation density already in
-// out.Da (corr_doubles_density_blocks): forms the orbital Lagrangian (the
+// the doubles record T, the scaled amplitudes S = c0^2 T and one spin's
+// correlation density already in out.Da (corr_doubles_density_blocks):
+// forms the two-particle density blocks and the orbital Lagrangian (the
 // (nn|no) record `nnno` is overwritten with the three-index density), runs
 // the orbital response (relaxed out.Da, out.D, out.W) and, with `gradient`,
 // turns the stored list into the two-particle density over basis functions.
-void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* T,
-                             double c0sq, const double* C, int32_t nc, int32_t no, int32_t n, double threshold,
+void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* S,
+                             const char* T, int32_t nc, int32_t no, int32_t n, double threshold,
                              const CidDensityRecords& out, int32_t gradient);
 
 // Sum of every node's array onto all nodes (collective).

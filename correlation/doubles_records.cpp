@@ -635,3 +635,13 @@ void corr_cid_density_records(const char* PK, const char* PJ, const char* PO, co
 }
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+void corr_doubles_sum_onto(double* x, int64_t count, int32_t root) { sum_onto(x, count, root); }
+void corr_doubles_broadcast(double* x, int64_t count, int32_t root) { broadcast(x, count, root); }
+void corr_doubles_read_broadcast(const char* name, int64_t first, double* out, int64_t count) {
+  read_broadcast(name, first, out, count);
+}
+
+}  // namespace kelvane

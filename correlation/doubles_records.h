@@ -131,4 +131,11 @@ void corr_doubles_density_blocks(const char* S, const char* T, const char* densi
 void corr_cid_density_records(const char* PK, const char* PJ, const char* PO, const char* T, double c0sq,
                               int32_t no, int32_t nv);
 
+// Shared pieces of the doubles record kernels (collective where they
+// communicate): `count` doubles summed onto node `root`, broadcast from it,
+// and read by the master at double offset `first` of `name` and broadcast.
+void corr_doubles_sum_onto(double* x, int64_t count, int32_t root);
+void corr_doubles_broadcast(double* x, int64_t count, int32_t root);
+void corr_doubles_read_broadcast(const char* name, int64_t first, double* out, int64_t count);
+
 }  // namespace kelvane
