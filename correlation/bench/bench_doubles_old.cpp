@@ -13,6 +13,7 @@
 
 #include "correlation/doubles.h"
 #include "correlation/doubles_records.h"
+#include "correlation/doubles_records_density.h"
 #include "correlation/ocid.h"
 #include "correlation/omp2.h"
 #include "correlation/transform.h"
@@ -223,6 +224,73 @@ void BM_CidOldLadderLagrangian(benchmark::State& state) {
   rec_free("Ybench");
 }
 BENCHMARK(BM_CidOldLadderLagrangian)->Unit(benchmark::kMillisecond);
+
+// The CID_OLD gradient's own record kernels on the same amplitudes, S =
+// 0.95 T: the occupied-ladder and ring density blocks; their
+// back-transformation with the Lagrangian rows, the occupied rows through
+// (nn|no) and the three-index density (the (no|no) and (nn|oo) integrals
+// made once outside the loop); the ladder's virtual rows.
+struct DensityRecords {
+  const Trimer& T;
+  explicit DensityRecords(const Trimer& t) : T(t) {
+    corr_doubles_size_record("Tbench", T.no, T.nv, 1);
+    rec_write("Tbench", 0, T.t.data(), 8 * int64_t(T.t.size()));
+    corr_doubles_size_record("Sbench", T.no, T.nv, 1);
+    corr_doubles_record_axpby("Sbench", "Tbench", 0.0, 0.95, 0, 0, T.no, T.nv, 0);
+    rec_allocate("Ybench", 8 * int64_t{T.n} * T.n);
+  }
+  ~DensityRecords() {
+    for (const char* name : {"Ybench", "Sbench", "Tbench"}) rec_free(name);
+  }
+  void blocks() const {
+    corr_doubles_density_occupied("Sbench", "Tbench", "Poooobench", T.no, T.nv);
+    corr_doubles_size_record("Pvovobench", T.no, T.nv, 1);
+    corr_doubles_size_record("Pvvoobench", T.no, T.nv, 1);
+    corr_doubles_record_axpby("Pvovobench", "Sbench", 0.0, 2.0, 0, 0, T.no, T.nv, 1);
+    corr_doubles_record_axpby("Pvvoobench", "Pvvoobench", 0.0, 0.0, 0, 0, T.no, T.nv, 0);
+    corr_doubles_density_ring("Sbench", "Tbench", "Pvvoobench", "Pvovobench", T.no, T.nv);
+  }
+  void free_blocks() const {
+    for (const char* name : {"Pvvoobench", "Pvovobench", "Poooobench"}) rec_free(name);
+  }
+};
+
+void BM_CidRecordDensityBlocks(benchmark::State& state) {
+  const DensityRecords r(trimer());
+  for (auto _ : state) {
+    r.blocks();
+    r.free_blocks();
+  }
+}
+BENCHMARK(BM_CidRecordDensityBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_CidRecordBackTransformLagrangian(benchmark::State& state) {
+  const Trimer& T = trimer();
+  const DensityRecords r(T);
+  r.blocks();
+  corr_transform_second_index("Rnonobench", "Rnnoobench", "Rnnnop", "Ca", T.n, T.nc, T.no);
+  for (auto _ : state) {
+    corr_doubles_density_back_transform("Pvovobench", "Pvvoobench", "Poooobench", "Pnonobench", "Pnnoobench",
+                                        "Rnonobench", "Rnnoobench", "Ca", "Ybench", T.n, T.nc, T.no, T.nv);
+    corr_doubles_lagrangian_occupied("Pnonobench", "Pnnoobench", "Rnnnop", "Ybench", T.n, T.nc, T.no);
+    corr_doubles_pair_density_half_transformed("Pnonobench", "Pnnoobench", "Rnnnop", "Ca", T.n, T.nc, T.no);
+    rec_free("Pnnoobench");
+    rec_free("Pnonobench");
+  }
+  rec_free("Rnnoobench");
+  rec_free("Rnonobench");
+  r.free_blocks();
+}
+BENCHMARK(BM_CidRecordBackTransformLagrangian)->Unit(benchmark::kMillisecond);
+
+void BM_CidRecordLadderLagrangian(benchmark::State& state) {
+  const Trimer& T = trimer();
+  const DensityRecords r(T);
+  for (auto _ : state)
+    corr_doubles_lagrangian_virtual_direct("Sbench", "Tbench", "VNNNN", "Ca", "Ybench", "Ann", "Dnn", "Fnn", T.nc,
+                                           T.no, T.nv, T.n);
+}
+BENCHMARK(BM_CidRecordLadderLagrangian)->Unit(benchmark::kMillisecond);
 
 // OCID's space of the trimer: 12 kept virtuals, the rest discarded; the
 // blocks as OCID forms them from the list.
