@@ -199,6 +199,18 @@ TEST(DoublesOldWater, SecondOrderEnergyEqualsMp2) {
   EXPECT_NEAR(2 * same, mp2.aa + mp2.bb, 1e-12);
 }
 
+// Pair-symmetric amplitudes t(i,j,a,b) = t(j,i,b,a) of smooth size.
+std::vector<double> smooth_amplitudes(int32_t no, int32_t nv) {
+  std::vector<double> t(int64_t{no} * no * nv * nv);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b)
+          t[((int64_t{i} * no + j) * nv + a) * nv + b] =
+              0.05 * std::cos(0.3 * (i * nv + a) * (j * nv + b) + (i * nv + a) + (j * nv + b));
+  return t;
+}
+
 // The direct ladder with only `room` doubles of the pool free; false when it
 // stops for want of memory (its records then released).
 bool ladder_in_room(int64_t room, std::vector<double>* V, const std::vector<double>& t, const double* Cv, int32_t no,
@@ -231,13 +243,8 @@ TEST(DoublesOldWater, DirectLadderInOnePairBatchesEqualsOneBatch) {
   const std::vector<double> C = gradient_test::get("Ca", int64_t{N} * N);
   const double* Cv = C.data() + int64_t{nc + no} * N;
   const int64_t nt = int64_t{no} * no * nv * nv;
-  std::vector<double> t(nt), whole(nt), single(nt);
-  for (int i = 0; i < no; ++i)
-    for (int j = 0; j < no; ++j)
-      for (int a = 0; a < nv; ++a)
-        for (int b = 0; b < nv; ++b)
-          t[((int64_t{i} * no + j) * nv + a) * nv + b] =
-              0.05 * std::cos(0.3 * (i * nv + a) * (j * nv + b) + (i * nv + a) + (j * nv + b));
+  std::vector<double> whole(nt), single(nt);
+  const std::vector<double> t = smooth_amplitudes(no, nv);
   int64_t bytes = 0;
   mem_hook(&bytes, 0, 'm');
   int64_t lo = 0, hi = bytes / 8 - 16;
@@ -279,14 +286,8 @@ TEST(DoublesOldWater, LadderLagrangianAndPairDensityRecordsMatchInMemory) {
   const double c0sq = 0.93;
   const std::vector<double> C = gradient_test::get("Ca", int64_t{N} * N);
   const double* Cv = C.data() + int64_t{nc + no} * N;
-  const int64_t nt = int64_t{no} * no * nv * nv, NN = int64_t{N} * N;
-  std::vector<double> t(nt);
-  for (int i = 0; i < no; ++i)
-    for (int j = 0; j < no; ++j)
-      for (int a = 0; a < nv; ++a)
-        for (int b = 0; b < nv; ++b)
-          t[((int64_t{i} * no + j) * nv + a) * nv + b] =
-              0.05 * std::cos(0.3 * (i * nv + a) * (j * nv + b) + (i * nv + a) + (j * nv + b));
+  const int64_t NN = int64_t{N} * N;
+  const std::vector<double> t = smooth_amplitudes(no, nv);
   const int64_t bytes = rec_length("VNNNN", nullptr);
   std::vector<char> list(bytes), old_list(bytes), new_list(bytes);
   rec_read("VNNNN", 0, list.data(), bytes);
