@@ -310,15 +310,15 @@ const OcidCase& ocid_case() {
   c.s = corr_ovs_read_space("Fa", "Ca", "ea", T.nc, T.no, nv, N);
   testing_support::printed([&] {
     corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", "Ca", N, T.nc, T.no);
-    corr_ovs_gather_pair_blocks("Rnonopq", T.no, N, false, &c.s.B);
-    corr_ovs_gather_pair_blocks("Rnnoopq", T.no, N, true, &c.b.A);
+    corr_ovs_local_pair_blocks("Rnonopq", T.no, N, false, &c.s.B);
+    corr_ovs_local_pair_blocks("Rnnoopq", T.no, N, true, &c.b.A);
     rec_free("Rnnoopq");
     rec_free("Rnonopq");
     rec_free("Rnnnop");  // room for the virtual records (the CID_OLD benchmarks ran before)
     corr_transform_first_index("Rnnnvp", "VNNNN", "Ca", N, nocc, nv);
     corr_transform_second_index("Rnvnvpq", "Rnnvvpq", "Rnnnvp", "Ca", N, nocc, nv);
-    corr_ovs_gather_pair_blocks("Rnvnvpq", nv, N, false, &c.b.Bv);
-    corr_ovs_gather_pair_blocks("Rnnvvpq", nv, N, true, &c.b.Av);
+    corr_ovs_local_pair_blocks("Rnvnvpq", nv, N, false, &c.b.Bv);
+    corr_ovs_local_pair_blocks("Rnnvvpq", nv, N, true, &c.b.Av);
     rec_free("Rnnvvpq");
     rec_free("Rnvnvpq");
     rec_free("Rnnnvp");

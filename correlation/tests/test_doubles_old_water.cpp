@@ -134,7 +134,7 @@ TEST(DoublesOldWater, OcidStoredLadderEqualsTheDirectLadder) {
   OcidBlocks blocks;
   corr_transform_first_index("Rnnnvp", "VNNNN", "Ca", N, nocc, nv);
   corr_transform_second_index("Rnvnvpq", nullptr, "Rnnnvp", "Ca", N, nocc, nv);
-  corr_ovs_gather_pair_blocks("Rnvnvpq", nv, N, false, &blocks.Bv);
+  corr_ovs_local_pair_blocks("Rnvnvpq", nv, N, false, &blocks.Bv);
   rec_free("Rnvnvpq");
   rec_free("Rnnnvp");
   const std::vector<double> W = corr_ocid_vvvv_integrals(space, blocks);
