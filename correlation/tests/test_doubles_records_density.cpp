@@ -3,8 +3,9 @@
 // node, every block local): the density blocks against the in-memory CI
 // doubles densities, the Lagrangian rows against central differences of
 // the density-weighted integral energy in the orbital coefficients, and the
-// three-index density against the in-memory one and that energy. One
-// correlated occupied orbital is the smallest case.
+// three-index density against the in-memory one and that energy; the
+// back-transformation of the vovo block alone (no (nn|oo) record named).
+// One correlated occupied orbital is the smallest case.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -190,6 +191,25 @@ TEST(DoublesRecordsDensity, BlocksLagrangianAndThreeIndexDensity) {
         const double fd = p < nc ? 0.0 : (m.energy(Pv, Pj, Po, cp) - m.energy(Pv, Pj, Po, cm)) / (4 * step);
         EXPECT_NEAR(Y[p * N + mu], fd, 1e-8) << "orbital " << p << " function " << mu;
       }
+
+    // the vovo block alone (the second-order form): no (nn|oo) record read
+    if (s.no > 1) {
+      corr_doubles_density_back_transform("Pvovotest", nullptr, nullptr, "Pnonotest2", nullptr, "Rnonotest",
+                                          "Rnnoonone", "Ctest", "Ytest", n, nc, no, nv);
+      const Vec Yv = scf_test::get("Ytest", NN);
+      rec_free("Pnonotest2");
+      const Vec zero(nt, 0.0), zero4(no4, 0.0);
+      // the back-transformation alone gives the third position: with the
+      // pair symmetry of Pvovo half the virtual rows' derivative
+      for (int p = nc + no; p < n; ++p)
+        for (int mu = 0; mu < n; ++mu) {
+          Vec cp = m.C, cm = m.C;
+          cp[p * N + mu] += step;
+          cm[p * N + mu] -= step;
+          const double fd = (m.energy(Pv, zero, zero4, cp) - m.energy(Pv, zero, zero4, cm)) / (4 * step);
+          EXPECT_NEAR(Yv[p * N + mu], fd, 1e-8) << "orbital " << p << " function " << mu;
+        }
+    }
 
     // the three-index density: symmetric triangles whose contraction with
     // the half-transformed integrals is the energy, equal to the in-memory
