@@ -108,6 +108,9 @@ void corr_doubles_density_back_transform(const char* Pvovo, const char* Pvvoo, c
   const DoublesRecord rv = corr_doubles_record(No, No, Nv), ro = corr_doubles_record(No, No, No);
   const int64_t N = n, NN = N * N, d = N * (N + 1) / 2, vv = int64_t{Nv} * Nv, oo = int64_t{No} * No;
   const int64_t L = rv.local;
+  if ((Pvvoo == nullptr) != (Pnnoo == nullptr) || (Pvvoo != nullptr && Rnnoo == nullptr))
+    run_fatal_stop_printf("\n density back-transformation: the vvoo density, its (nn|oo) output and the (nn|oo)"
+                          " integrals go together\n");
   rec_allocate(Pnono, 8 * L * No * NN);
   if (Pvvoo != nullptr) rec_allocate(Pnnoo, 8 * L * No * d);
   Vec C(N * (No + Nv));

@@ -37,8 +37,9 @@ void corr_doubles_density_ring(const char* S, const char* T, const char* Pvvoo, 
                                int32_t Nv);
 
 // The orbital-basis densities back to Pnono and (with Pvvoo) Pnnoo, both
-// declared here; Pvvoo and Poooo may be null. The master writes the first
-// n (Nc + No + Nv) doubles of Y: zero core rows, then
+// declared here; Poooo may be null, and Pvvoo together with Pnnoo (Rnnoo is
+// read only with them). The master writes the first n (Nc + No + Nv)
+// doubles of Y: zero core rows, then
 //   Y(l, lam) = sum_jki (kj|lam i) P(kj|li),
 //   Y(b, lam) = sum_jai [(aj|lam i) P(aj|bi) + (lam a|ji) P(ba|ji)].
 void corr_doubles_density_back_transform(const char* Pvovo, const char* Pvvoo, const char* Poooo, const char* Pnono,
