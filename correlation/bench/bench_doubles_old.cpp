@@ -214,6 +214,16 @@ void BM_CidOldLagrangian(benchmark::State& state) {
 }
 BENCHMARK(BM_CidOldLagrangian)->Unit(benchmark::kMillisecond);
 
+// The older form's rows of the occupied index itself: one pass over the
+// stored list with the three-index density (the record kernels need none).
+void BM_CidOldOccupiedRowsThroughList(benchmark::State& state) {
+  const Trimer& T = trimer();
+  rec_allocate("Ybench", 8 * int64_t{T.n} * T.n);
+  for (auto _ : state) ten_ao_contract_nnno("Rnnnop", "VNNNN", "Ybench", T.n, T.nc, T.no);
+  rec_free("Ybench");
+}
+BENCHMARK(BM_CidOldOccupiedRowsThroughList)->Unit(benchmark::kMillisecond);
+
 void BM_CidOldLadderLagrangian(benchmark::State& state) {
   const Trimer& T = trimer();
   rec_allocate("Ybench", 8 * int64_t{T.n} * T.n);
