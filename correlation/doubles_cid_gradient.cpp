@@ -17,6 +17,13 @@
 // The orbital Lagrangian Y (row = orbital, column = basis function) and the
 // correlation density handed to the orbital response are one spin's: half
 // the derivative of the total energy, and one spin's density.
+//
+// The driver step (corr_cid_closed_relaxed) runs on the distributed doubles
+// records through the kernels of doubles_records_density.h: density blocks
+// in the layouts of the integral blocks they multiply, carried back to the
+// (no|no) and (nn|oo) layouts. The whole-array forms here (densities,
+// Lagrangian through Gamma_j, ladder rows) are the reference the record
+// kernels are tested against.
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -101,20 +108,11 @@ void corr_cid_closed_densities(ClosedDoublesDensities* out, const double* t, dou
 namespace {
 
 // The local amplitude matrices t_ij (nv x nv, row a) of the outer i of
-// this node: from a whole array, or read from block i of a doubles record.
+// this node, from a whole array.
 struct ArrayPairs {
   const double* t;
   int32_t no, nv;
   const double* get(int32_t i, int32_t j, double*) const { return t + (int64_t{i} * no + j) * nv * nv; }
-};
-struct RecordPairs {
-  const char* T;
-  int32_t no, nv;
-  const double* get(int32_t i, int32_t j, double* buffer) const {
-    const int64_t vv = int64_t{nv} * nv;
-    rec_read(T, 8 * ((i / run_state.nodes) * int64_t{no} + j) * vv, buffer, 8 * vv);
-    return buffer;
-  }
 };
 
 template <class Pairs>
@@ -141,11 +139,6 @@ void write_pair_matrices(const char* pairs, const Pairs& t, const double* Cv, in
 void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const double* Cv, int32_t no, int32_t nv,
                                       int32_t n) {
   write_pair_matrices(pairs, ArrayPairs{t, no, nv}, Cv, no, nv, n);
-}
-
-void corr_doubles_write_pair_matrices(const char* pairs, const char* T, const double* Cv, int32_t no, int32_t nv,
-                                      int32_t n) {
-  write_pair_matrices(pairs, RecordPairs{T, no, nv}, Cv, no, nv, n);
 }
 
 namespace {
@@ -259,21 +252,6 @@ void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDou
       C, nc, no, n);
 }
 
-void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const char* PK, const char* PJ, const char* PO,
-                                const double* C, int32_t nc, int32_t no, int32_t n) {
-  const int32_t nv = n - nc - no;
-  const int64_t kv = int64_t{no} * nv * nv, ko = int64_t{no} * no * no;
-  lagrangian_through_nnno(
-      nnno, Y,
-      [&](int32_t j, double* K, double* J, double* O) {
-        const int64_t local = j / run_state.nodes;
-        rec_read(PK, 8 * local * kv, K, 8 * kv);
-        rec_read(PJ, 8 * local * kv, J, 8 * kv);
-        rec_read(PO, 8 * local * ko, O, 8 * ko);
-      },
-      C, nc, no, n);
-}
-
 namespace {
 
 template <class Pairs>
@@ -315,11 +293,6 @@ void ladder_lagrangian(const char* pairs, const char* list, const char* Y, const
 void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const double* t,
                                        double c0sq, const double* C, int32_t nc, int32_t no, int32_t n) {
   ladder_lagrangian(pairs, list, Y, ArrayPairs{t, no, n - nc - no}, c0sq, C, nc, no, n);
-}
-
-void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const char* T,
-                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n) {
-  ladder_lagrangian(pairs, list, Y, RecordPairs{T, no, n - nc - no}, c0sq, C, nc, no, n);
 }
 
 void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* S,
