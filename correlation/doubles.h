@@ -142,9 +142,6 @@ void corr_cid_closed_densities(ClosedDoublesDensities* out, const double* t, dou
 // writes A_ij = Cv^T t_ij Cv, Cv the nv virtual orbitals (rows of n).
 void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const double* Cv, int32_t no, int32_t nv,
                                       int32_t n);
-// The same from the local blocks of the amplitude record T (doubles_records.h).
-void corr_doubles_write_pair_matrices(const char* pairs, const char* T, const double* Cv, int32_t no, int32_t nv,
-                                      int32_t n);
 // Collective. The master's Lagrangian record Y (n x n, row = orbital,
 // column = basis function) := the derivative of the densities' energy with
 // respect to the orbitals through the (nn|no) record `nnno` of the
@@ -153,26 +150,20 @@ void corr_doubles_write_pair_matrices(const char* pairs, const char* T, const do
 // contraction with it gives that energy. C: all n orbitals.
 void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDoublesDensities& d, const double* C,
                                 int32_t nc, int32_t no, int32_t n);
-// The same from the densities' records by last occupied index
-// (corr_cid_density_records, doubles_records.h).
-void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const char* PK, const char* PJ, const char* PO,
-                                const double* C, int32_t nc, int32_t no, int32_t n);
 // Collective. Adds to the virtual rows of the master's Y the orbital
 // derivative of the ladder energy c0^2 <t|V(t)> from the pair matrices of t
 // (`pairs`, corr_doubles_write_pair_matrices) over the stored list.
 void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const double* t,
                                        double c0sq, const double* C, int32_t nc, int32_t no, int32_t n);
-// The same with t read from the local blocks of the amplitude record T.
-void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const char* T,
-                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n);
 // Collective, after a converged closed-shell CID with the amplitudes in
-// the doubles record T and one spin's correlation density already in
-// out.Da (corr_doubles_density_blocks): forms the orbital Lagrangian (the
+// the doubles record T, the scaled amplitudes S = c0^2 T and one spin's
+// correlation density already in out.Da (corr_doubles_density_blocks):
+// forms the two-particle density blocks and the orbital Lagrangian (the
 // (nn|no) record `nnno` is overwritten with the three-index density), runs
 // the orbital response (relaxed out.Da, out.D, out.W) and, with `gradient`,
 // turns the stored list into the two-particle density over basis functions.
-void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* T,
-                             double c0sq, const double* C, int32_t nc, int32_t no, int32_t n, double threshold,
+void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* S,
+                             const char* T, int32_t nc, int32_t no, int32_t n, double threshold,
                              const CidDensityRecords& out, int32_t gradient);
 
 // Sum of every node's array onto all nodes (collective).

@@ -585,9 +585,9 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
     corr_doubles_size_record("Svovopq", no, nv, 1);
     corr_doubles_record_axpby("Svovopq", "Tvovopq", 0.0, c0sq, 0, 0, no, nv, 0);
     corr_doubles_density_blocks("Svovopq", "Tvovopq", densities->Da, nc, no, nv);
+    corr_cid_closed_relaxed(list, Ca, ea, "Rnnnop", "Svovopq", "Tvovopq", nc, no, n, threshold, *densities,
+                            gradient);
     rec_free("Svovopq");
-    corr_cid_closed_relaxed(list, Ca, ea, "Rnnnop", "Tvovopq", c0sq, C.data(), nc, no, n, threshold,
-                            *densities, gradient);
     rec_free("Rnnnop");
   }
   rec_free("Gvovopq");

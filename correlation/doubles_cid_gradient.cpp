@@ -17,12 +17,20 @@
 // The orbital Lagrangian Y (row = orbital, column = basis function) and the
 // correlation density handed to the orbital response are one spin's: half
 // the derivative of the total energy, and one spin's density.
+//
+// The driver step (corr_cid_closed_relaxed) runs on the distributed doubles
+// records through the kernels of doubles_records_density.h: density blocks
+// in the layouts of the integral blocks they multiply, carried back to the
+// (no|no) and (nn|oo) layouts. The whole-array forms here (densities,
+// Lagrangian through Gamma_j, ladder rows) are the reference the record
+// kernels are tested against.
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "correlation/doubles.h"
 #include "correlation/doubles_records.h"
+#include "correlation/doubles_records_density.h"
 #include "correlation/list_kernels.h"
 #include "correlation/mp2.h"
 #include "correlation/products.h"
@@ -100,20 +108,11 @@ void corr_cid_closed_densities(ClosedDoublesDensities* out, const double* t, dou
 namespace {
 
 // The local amplitude matrices t_ij (nv x nv, row a) of the outer i of
-// this node: from a whole array, or read from block i of a doubles record.
+// this node, from a whole array.
 struct ArrayPairs {
   const double* t;
   int32_t no, nv;
   const double* get(int32_t i, int32_t j, double*) const { return t + (int64_t{i} * no + j) * nv * nv; }
-};
-struct RecordPairs {
-  const char* T;
-  int32_t no, nv;
-  const double* get(int32_t i, int32_t j, double* buffer) const {
-    const int64_t vv = int64_t{nv} * nv;
-    rec_read(T, 8 * ((i / run_state.nodes) * int64_t{no} + j) * vv, buffer, 8 * vv);
-    return buffer;
-  }
 };
 
 template <class Pairs>
@@ -140,11 +139,6 @@ void write_pair_matrices(const char* pairs, const Pairs& t, const double* Cv, in
 void corr_doubles_write_pair_matrices(const char* pairs, const double* t, const double* Cv, int32_t no, int32_t nv,
                                       int32_t n) {
   write_pair_matrices(pairs, ArrayPairs{t, no, nv}, Cv, no, nv, n);
-}
-
-void corr_doubles_write_pair_matrices(const char* pairs, const char* T, const double* Cv, int32_t no, int32_t nv,
-                                      int32_t n) {
-  write_pair_matrices(pairs, RecordPairs{T, no, nv}, Cv, no, nv, n);
 }
 
 namespace {
@@ -258,21 +252,6 @@ void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const ClosedDou
       C, nc, no, n);
 }
 
-void corr_cid_closed_lagrangian(const char* nnno, const char* Y, const char* PK, const char* PJ, const char* PO,
-                                const double* C, int32_t nc, int32_t no, int32_t n) {
-  const int32_t nv = n - nc - no;
-  const int64_t kv = int64_t{no} * nv * nv, ko = int64_t{no} * no * no;
-  lagrangian_through_nnno(
-      nnno, Y,
-      [&](int32_t j, double* K, double* J, double* O) {
-        const int64_t local = j / run_state.nodes;
-        rec_read(PK, 8 * local * kv, K, 8 * kv);
-        rec_read(PJ, 8 * local * kv, J, 8 * kv);
-        rec_read(PO, 8 * local * ko, O, 8 * ko);
-      },
-      C, nc, no, n);
-}
-
 namespace {
 
 template <class Pairs>
@@ -316,13 +295,8 @@ void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, cons
   ladder_lagrangian(pairs, list, Y, ArrayPairs{t, no, n - nc - no}, c0sq, C, nc, no, n);
 }
 
-void corr_cid_closed_ladder_lagrangian(const char* pairs, const char* list, const char* Y, const char* T,
-                                       double c0sq, const double* C, int32_t nc, int32_t no, int32_t n) {
-  ladder_lagrangian(pairs, list, Y, RecordPairs{T, no, n - nc - no}, c0sq, C, nc, no, n);
-}
-
-void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* T,
-                             double c0sq, const double* C, int32_t nc, int32_t no, int32_t n, double threshold,
+void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, const char* nnno, const char* S,
+                             const char* T, int32_t nc, int32_t no, int32_t n, double threshold,
                              const CidDensityRecords& out, int32_t gradient) {
   const int32_t nv = n - nc - no;
   const int64_t N = n, NN = N * N, d = N * (N + 1) / 2;
@@ -331,23 +305,20 @@ void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, c
     rec_allocate("Woop", 8 * d);
     rec_allocate("D0p", 8 * d);
   }
-  // Lagrangian of the total energy: the classes with an occupied index,
-  // then the rows of the occupied index itself, then the ladder; halved to
-  // one spin's.
-  corr_cid_density_records("cid.PK", "cid.PJ", "cid.PO", T, c0sq, no, nv);
-  corr_cid_closed_lagrangian(nnno, "Ynop", "cid.PK", "cid.PJ", "cid.PO", C, nc, no, n);
-  rec_free("cid.PO");
-  rec_free("cid.PJ");
-  rec_free("cid.PK");
-  ten_ao_contract_nnno(nnno, list, "Ynop", n, nc, no);
-  corr_doubles_write_pair_matrices("Anonopq", T, C + int64_t{nc + no} * n, no, nv, n);
-  corr_cid_closed_ladder_lagrangian("Anonopq", list, "Ynop", T, c0sq, C, nc, no, n);
-  if (run_state.master) {
-    Vec Yt(NN);
-    rec_read("Ynop", 0, Yt.data(), 8 * NN);
-    for (double& y : Yt) y *= 0.5;
-    rec_write("Ynop", 0, Yt.data(), 8 * NN);
-  }
+  // the density blocks in the layouts of the integral blocks they multiply
+  corr_doubles_density_occupied(S, T, "Poooopq", no, nv);
+  corr_doubles_size_record("Pvovopq", no, nv, 1);
+  corr_doubles_size_record("Pvvoopq", no, nv, 1);
+  corr_doubles_record_axpby("Pvovopq", S, 0.0, 2.0, 0, 0, no, nv, 1);
+  corr_doubles_record_axpby("Pvvoopq", "Pvvoopq", 0.0, 0.0, 0, 0, no, nv, 0);
+  corr_doubles_density_ring(S, T, "Pvvoopq", "Pvovopq", no, nv);
+  // back to the half-transformed layouts, and the Lagrangian: the
+  // transformed indices, the occupied ones through (nn|no), the ladder
+  corr_transform_second_index("Rnonopq", "Rnnoopq", nnno, Ca, n, nc, no);
+  corr_doubles_density_back_transform("Pvovopq", "Pvvoopq", "Poooopq", "Pnonopq", "Pnnoopq", "Rnonopq", "Rnnoopq",
+                                      Ca, "Ynop", n, nc, no, nv);
+  corr_doubles_lagrangian_occupied("Pnonopq", "Pnnoopq", nnno, "Ynop", n, nc, no);
+  corr_doubles_lagrangian_virtual_direct(S, T, list, Ca, "Ynop", "Ann", "Dnn", "Fnn", nc, no, nv, n);
   tim_section("Response Contributions", '0');
   tim_section("Response Contributions", '-');
   corr_mp2_zvector("D0p", "D0p", out.Da, out.Da, out.D, "Woop", "Woop", out.W, "Ynop", "Ynop", Ca, Ca, ea, ea, list,
@@ -357,11 +328,18 @@ void corr_cid_closed_relaxed(const char* list, const char* Ca, const char* ea, c
   if (gradient != 0) {
     // the separable part replaces the integrals; the three-index part and
     // the ladder's pair part are added
+    corr_doubles_pair_density_half_transformed("Pnonopq", "Pnnoopq", nnno, Ca, n, nc, no);
     jk_pair_density_restricted(list, "D0p", out.Da, n);
     corr_back_transform_first_index(nnno, list, Ca, n, nc, no);
-    ten_ao_pair_density_accumulate("Anonopq", "Anonopq", list, c0sq, no, no, 2);
+    corr_doubles_pair_density_virtual_direct(S, T, list, Ca, "Ann", "Dnn", nc, no, nv, n);
   }
-  rec_free("Anonopq");
+  rec_free("Pnnoopq");
+  rec_free("Pnonopq");
+  rec_free("Rnnoopq");
+  rec_free("Rnonopq");
+  rec_free("Pvvoopq");
+  rec_free("Pvovopq");
+  rec_free("Poooopq");
   if (run_state.master) {
     rec_free("D0p");
     rec_free("Woop");

@@ -50,6 +50,10 @@ int64_t DoublesRecord::byte(int32_t i, int32_t s) const {
 
 namespace doubles_detail {
 
+bool mine(int32_t i) { return i % run_state.nodes == run_state.node; }
+int32_t owner(int32_t i) { return i % run_state.nodes; }
+int64_t local_of(int32_t i) { return i / run_state.nodes; }
+
 constexpr int64_t kMessagePiece = int64_t{1} << 24;
 
 void sum_onto(double* x, int64_t count, int32_t root) {
@@ -86,8 +90,6 @@ namespace {
 
 using namespace doubles_detail;
 
-inline bool mine(int32_t i) { return i % run_state.nodes == run_state.node; }
-inline int32_t owner(int32_t i) { return i % run_state.nodes; }
 inline int32_t first_mine() { return run_state.node; }
 inline int32_t step() { return run_state.nodes; }
 

@@ -135,6 +135,12 @@ void corr_cid_density_records(const char* PK, const char* PJ, const char* PO, co
 // one block at a time; every node calls them in the same order).
 namespace doubles_detail {
 
+// Whether this node holds outer index i, which node does, and where it
+// lies among this node's blocks.
+bool mine(int32_t i);
+int32_t owner(int32_t i);
+int64_t local_of(int32_t i);
+
 // Sums `count` doubles onto node `root`, in pieces a message can hold.
 void sum_onto(double* x, int64_t count, int32_t root);
 // Node `root`'s `count` doubles to every node.

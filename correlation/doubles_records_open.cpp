@@ -46,9 +46,6 @@ OpenDoublesShape corr_doubles_open_vovo(const OpenDoublesCounts& c, int32_t bloc
 
 namespace {
 
-inline bool mine(int32_t i) { return i % run_state.nodes == run_state.node; }
-inline int32_t owner(int32_t i) { return i % run_state.nodes; }
-
 const char* name_of(const OpenDoublesNames& x, int32_t block) { return block == 0 ? x.pp : block == 1 ? x.qq : x.pq; }
 
 void declare_if_missing(const char* name, const OpenDoublesShape& s) {

@@ -23,12 +23,14 @@ const double* kept(const Omp2Space& s) { return s.C.data() + int64_t{s.nc + s.no
 
 Vec corr_ocid_vvvv_integrals(const Omp2Space& s, const OcidBlocks& b) {
   const int32_t N = s.N, nv = s.nv;
-  const int64_t NN = int64_t{N} * N, vv = int64_t{nv} * nv;
-  Vec W(static_cast<size_t>(vv * vv)), H(static_cast<size_t>(int64_t{nv} * N));
-  for (int64_t ef = 0; ef < vv; ++ef) {
-    mul(kept(s), &b.Bv[ef * NN], H.data(), nv, N, N, false, false, 1.0, 0.0);
-    mul(H.data(), kept(s), &W[ef * vv], nv, N, nv, false, true, 1.0, 0.0);
-  }
+  const int64_t vv = int64_t{nv} * nv;
+  Vec W(static_cast<size_t>(vv * vv), 0.0), H(static_cast<size_t>(int64_t{nv} * N));
+  for (int32_t e = run_state.node; e < nv; e += run_state.nodes)
+    for (int32_t f = 0; f < nv; ++f) {
+      mul(kept(s), corr_ovs_pair_block(b.Bv, e, f, nv, N), H.data(), nv, N, N, false, false, 1.0, 0.0);
+      mul(H.data(), kept(s), &W[(int64_t{e} * nv + f) * vv], nv, N, nv, false, true, 1.0, 0.0);
+    }
+  corr_doubles_sum_everywhere(W.data(), vv * vv);
   return W;
 }
 
@@ -39,29 +41,31 @@ namespace {
 void density_rows(const Omp2Space& s, const OcidBlocks& b, const OcidTerms& w, const double* X, double vv_scale,
                   double* out) {
   const int32_t N = s.N, no = s.no, nv = s.nv, ov = no * nv;
-  const int64_t NN = int64_t{N} * N, vv = int64_t{nv} * nv;
-  Vec M(static_cast<size_t>(vv)), W(static_cast<size_t>(int64_t{nv} * N));
-  for (int32_t i = 0; i < no; ++i)
+  const int64_t vv = int64_t{nv} * nv;
+  Vec M(static_cast<size_t>(vv)), W(static_cast<size_t>(int64_t{nv} * N)), part(static_cast<size_t>(int64_t{nv} * N), 0.0);
+  for (int32_t i = run_state.node; i < no; i += run_state.nodes)
     for (int32_t j = 0; j < no; ++j) {
       // 2 PK[(ia),(jb)] with B_ij, PJ'(ia,jb) with A_ij
       for (int32_t a = 0; a < nv; ++a)
         for (int32_t c = 0; c < nv; ++c) M[a * nv + c] = 2 * w.PK[int64_t{i * nv + a} * ov + j * nv + c];
       mul(M.data(), X, W.data(), nv, nv, N, false, false, 1.0, 0.0);
-      mul(W.data(), &s.B[(int64_t{i} * no + j) * NN], out, nv, N, N, false, true, 1.0, 1.0);
+      mul(W.data(), corr_ovs_pair_block(s.B, i, j, no, N), part.data(), nv, N, N, false, true, 1.0, 1.0);
       for (int32_t a = 0; a < nv; ++a)
         for (int32_t c = 0; c < nv; ++c)
           M[a * nv + c] = w.PJ[int64_t{i * nv + a} * ov + j * nv + c] + w.PJ[int64_t{i * nv + c} * ov + j * nv + a];
       mul(M.data(), X, W.data(), nv, nv, N, false, false, 1.0, 0.0);
-      mul(W.data(), &b.A[(int64_t{i} * no + j) * NN], out, nv, N, N, false, true, 1.0, 1.0);
+      mul(W.data(), corr_ovs_pair_block(b.A, i, j, no, N), part.data(), nv, N, N, false, true, 1.0, 1.0);
     }
   // 4 PW(aq|rs) Bv_qr X_s
-  for (int32_t q = 0; q < nv; ++q)
+  for (int32_t q = run_state.node; q < nv; q += run_state.nodes)
     for (int32_t r = 0; r < nv; ++r) {
       for (int32_t a = 0; a < nv; ++a)
         for (int32_t c = 0; c < nv; ++c) M[a * nv + c] = 4 * vv_scale * w.PW[((a * vv) + q * nv + r) * nv + c];
       mul(M.data(), X, W.data(), nv, nv, N, false, false, 1.0, 0.0);
-      mul(W.data(), &b.Bv[(int64_t{q} * nv + r) * NN], out, nv, N, N, false, true, 1.0, 1.0);
+      mul(W.data(), corr_ovs_pair_block(b.Bv, q, r, nv, N), part.data(), nv, N, N, false, true, 1.0, 1.0);
     }
+  corr_doubles_sum_everywhere(part.data(), int64_t{nv} * N);
+  for (int64_t k = 0; k < int64_t{nv} * N; ++k) out[k] += part[k];
   // 2 D(a,b) F X_b
   mul(X, s.F.data(), W.data(), nv, N, N, false, false, 1.0, 0.0);
   mul(w.D.data(), W.data(), out, nv, nv, N, false, false, 2.0, 1.0);
@@ -71,7 +75,6 @@ void density_rows(const Omp2Space& s, const OcidBlocks& b, const OcidTerms& w, c
 
 ClosedDoublesIntegrals corr_ocid_integrals(const Omp2Space& s, const OcidBlocks& b) {
   const int32_t N = s.N, no = s.no, nv = s.nv, ov = no * nv;
-  const int64_t NN = int64_t{N} * N;
   ClosedDoublesIntegrals I;
   I.no = no;
   I.nv = nv;
@@ -81,21 +84,24 @@ ClosedDoublesIntegrals corr_ocid_integrals(const Omp2Space& s, const OcidBlocks&
   const double* Co = s.C.data() + int64_t{s.nc} * N;
   const int32_t nx = no + nv;  // occupied, then kept virtual rows of Co
   Vec H(static_cast<size_t>(int64_t{nx} * N)), X(static_cast<size_t>(int64_t{nx} * nx));
-  for (int32_t i = 0; i < no; ++i)
+  for (int32_t i = run_state.node; i < no; i += run_state.nodes)
     for (int32_t j = 0; j < no; ++j) {
       // X(x, y) = x B_ij y
-      mul(Co, &s.B[(int64_t{i} * no + j) * NN], H.data(), nx, N, N, false, false, 1.0, 0.0);
+      mul(Co, corr_ovs_pair_block(s.B, i, j, no, N), H.data(), nx, N, N, false, false, 1.0, 0.0);
       mul(H.data(), Co, X.data(), nx, N, nx, false, true, 1.0, 0.0);
       for (int32_t a = 0; a < nv; ++a)
         for (int32_t c = 0; c < nv; ++c) I.K[int64_t{i * nv + a} * ov + j * nv + c] = X[(no + a) * nx + no + c];
       for (int32_t k = 0; k < no; ++k)
         for (int32_t l = 0; l < no; ++l) I.O[((int64_t{i} * no + k) * no + j) * no + l] = X[k * nx + l];
       // (ij|be) = v_b A_ij v_e = J[(i e),(j b)]
-      mul(kept(s), &b.A[(int64_t{i} * no + j) * NN], H.data(), nv, N, N, false, false, 1.0, 0.0);
+      mul(kept(s), corr_ovs_pair_block(b.A, i, j, no, N), H.data(), nv, N, N, false, false, 1.0, 0.0);
       mul(H.data(), kept(s), X.data(), nv, N, nv, false, true, 1.0, 0.0);
       for (int32_t c = 0; c < nv; ++c)
         for (int32_t e = 0; e < nv; ++e) I.J[int64_t{i * nv + e} * ov + j * nv + c] = X[c * nv + e];
     }
+  corr_doubles_sum_everywhere(I.K.data(), static_cast<int64_t>(I.K.size()));
+  corr_doubles_sum_everywhere(I.J.data(), static_cast<int64_t>(I.J.size()));
+  corr_doubles_sum_everywhere(I.O.data(), static_cast<int64_t>(I.O.size()));
   return I;
 }
 
@@ -207,7 +213,7 @@ void corr_ocid_z_rows(const Omp2Space& s, const OcidBlocks& b, OcidTerms* w) {
 void corr_ocid_hessian_apply(const Omp2Space& s, const OcidBlocks& b, const OcidTerms& w, const double* x,
                              double* sigma) {
   const int32_t N = s.N, nv = s.nv, nu = s.nu;
-  const int64_t NN = int64_t{N} * N, vv = int64_t{nv} * nv;
+  const int64_t vv = int64_t{nv} * nv;
   const double* u = s.C.data() + int64_t{s.nc + s.no + nv} * N;
   Vec c1(static_cast<size_t>(int64_t{nv} * N)), c1u(static_cast<size_t>(int64_t{nu} * N)),
       Z1(static_cast<size_t>(int64_t{nv} * N), 0.0), M(static_cast<size_t>(vv)),
@@ -217,13 +223,16 @@ void corr_ocid_hessian_apply(const Omp2Space& s, const OcidBlocks& b, const Ocid
   // the terms linear in the changed row, the four-virtual one for its two ket
   // positions (the bra position of Bv_qr changes too: through Av)
   density_rows(s, b, w, c1.data(), 2.0, Z1.data());
-  for (int32_t r = 0; r < nv; ++r)
+  Vec part(static_cast<size_t>(int64_t{nv} * N), 0.0);
+  for (int32_t r = run_state.node; r < nv; r += run_state.nodes)
     for (int32_t t = 0; t < nv; ++t) {
       for (int32_t a = 0; a < nv; ++a)
         for (int32_t q = 0; q < nv; ++q) M[a * nv + q] = 4 * w.PW[((int64_t{a} * nv + q) * nv + r) * nv + t];
       mul(M.data(), c1.data(), W.data(), nv, nv, N, false, false, 1.0, 0.0);
-      mul(W.data(), &b.Av[(int64_t{r} * nv + t) * NN], Z1.data(), nv, N, N, false, true, 1.0, 1.0);
+      mul(W.data(), corr_ovs_pair_block(b.Av, r, t, nv, N), part.data(), nv, N, N, false, true, 1.0, 1.0);
     }
+  corr_doubles_sum_everywhere(part.data(), int64_t{nv} * N);
+  for (int64_t k = 0; k < int64_t{nv} * N; ++k) Z1[k] += part[k];
   mul(Z1.data(), u, sigma, nv, N, nu, false, true, 1.0, 0.0);
   mul(w.Z.data(), c1u.data(), sigma, nv, N, nu, false, true, 1.0, 1.0);
 }
@@ -254,8 +263,8 @@ void corr_ocid(const char* list, const char* fock, const char* Ca, const char* e
   // the occupied orbitals never change: B_ij and A_ij once
   corr_transform_first_index("Rnnnop", list, Ca, N, nc, no);
   corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", Ca, N, nc, no);
-  corr_ovs_gather_pair_blocks("Rnonopq", no, N, false, &s.B);
-  corr_ovs_gather_pair_blocks("Rnnoopq", no, N, true, &blocks.A);
+  corr_ovs_local_pair_blocks("Rnonopq", no, N, false, &s.B);
+  corr_ovs_local_pair_blocks("Rnnoopq", no, N, true, &blocks.A);
   rec_free("Rnnoopq");
   rec_free("Rnonopq");
   rec_free("Rnnnop");
@@ -273,8 +282,8 @@ void corr_ocid(const char* list, const char* fock, const char* Ca, const char* e
     if (run_state.master) rec_write(Ca, 0, s.C.data(), 8 * NN);
     corr_transform_first_index("Rnnnvp", list, Ca, N, nocc, nv);
     corr_transform_second_index("Rnvnvpq", "Rnnvvpq", "Rnnnvp", Ca, N, nocc, nv);
-    corr_ovs_gather_pair_blocks("Rnvnvpq", nv, N, false, &blocks.Bv);
-    corr_ovs_gather_pair_blocks("Rnnvvpq", nv, N, true, &blocks.Av);
+    corr_ovs_local_pair_blocks("Rnvnvpq", nv, N, false, &blocks.Bv);
+    corr_ovs_local_pair_blocks("Rnnvvpq", nv, N, true, &blocks.Av);
     rec_free("Rnnvvpq");
     rec_free("Rnvnvpq");
     rec_free("Rnnnvp");

@@ -21,11 +21,12 @@
 
 namespace kelvane {
 
-// The half-transformed integral blocks (each N x N, row-major).
+// The half-transformed integral blocks (each N x N, row-major), of the
+// outer index (i, q) this node holds (corr_ovs_pair_block).
 struct OcidBlocks {
-  std::vector<double> A;   // no^2 blocks: A_ij(mu,nu) = (ij|mu nu) at (i no + j) N^2
-  std::vector<double> Bv;  // nv^2 blocks: Bv_qr(mu,nu) = (q mu|r nu) at (q nv + r) N^2
-  std::vector<double> Av;  // nv^2 blocks: Av_qr(mu,nu) = (mu nu|q r)
+  std::vector<double> A;   // A_ij(mu,nu) = (ij|mu nu)
+  std::vector<double> Bv;  // Bv_qr(mu,nu) = (q mu|r nu), q a kept virtual
+  std::vector<double> Av;  // Av_qr(mu,nu) = (mu nu|q r)
 };
 
 // The CI solution in the kept space and its density blocks (scaled by the

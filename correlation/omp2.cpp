@@ -36,42 +36,43 @@ const double* discarded(const Omp2Space& s) { return s.C.data() + int64_t{s.nc +
 // 4 sum_ij B_ij (Tt_ij X)_a for the nv rows X (each N long): out (nv x N).
 void lagrangian_rows(const Omp2Space& s, const Omp2Terms& w, const double* X, double* out) {
   const int32_t N = s.N, no = s.no, nv = s.nv;
-  const int64_t NN = int64_t{N} * N, vv = int64_t{nv} * nv;
+  const int64_t vv = int64_t{nv} * nv;
   Vec Tt(static_cast<size_t>(vv)), W(static_cast<size_t>(int64_t{nv} * N));
   std::fill(out, out + int64_t{nv} * N, 0.0);
-  for (int32_t i = 0; i < no; ++i)
+  for (int32_t i = run_state.node; i < no; i += run_state.nodes)
     for (int32_t j = 0; j < no; ++j) {
       const double* t = &w.t[(int64_t{i} * no + j) * vv];
       for (int32_t a = 0; a < nv; ++a)
         for (int32_t b = 0; b < nv; ++b) Tt[a * nv + b] = 2 * t[a * nv + b] - t[b * nv + a];
       // W(a, sig) = sum_b Tt(a,b) X_b(sig); out_a(mu) += 4 sum_sig B_ij(mu,sig) W(a,sig)
       mul(Tt.data(), X, W.data(), nv, nv, N, false, false, 1.0, 0.0);
-      mul(W.data(), &s.B[(int64_t{i} * no + j) * NN], out, nv, N, N, false, true, 4.0, 1.0);
+      mul(W.data(), corr_ovs_pair_block(s.B, i, j, no, N), out, nv, N, N, false, true, 4.0, 1.0);
     }
+  corr_doubles_sum_everywhere(out, int64_t{nv} * N);
 }
 
 }  // namespace
 
-void corr_ovs_gather_pair_blocks(const char* record, int32_t count, int32_t N, bool packed, std::vector<double>* out) {
+void corr_ovs_local_pair_blocks(const char* record, int32_t count, int32_t N, bool packed, std::vector<double>* out) {
   const int64_t NN = int64_t{N} * N, d = int64_t{N} * (N + 1) / 2;
-  out->assign(static_cast<size_t>(int64_t{count} * count * NN), 0.0);
-  Vec tri(packed ? static_cast<size_t>(d) : 0);
-  int64_t local = 0;
-  for (int32_t p = 0; p < count; ++p) {
-    if (p % run_state.nodes != run_state.node) continue;
-    if (!packed) {
-      rec_read(record, 8 * local * count * NN, out->data() + int64_t{p} * count * NN, 8 * count * NN);
-    } else {
-      for (int32_t q = 0; q < count; ++q) {
-        rec_read(record, 8 * (local * count + q) * d, tri.data(), 8 * d);
-        double* blk = out->data() + (int64_t{p} * count + q) * NN;
-        for (int32_t m = 0; m < N; ++m)
-          for (int32_t n = 0; n <= m; ++n) blk[int64_t{m} * N + n] = blk[int64_t{n} * N + m] = tri[int64_t{m} * (m + 1) / 2 + n];
-      }
-    }
-    ++local;
+  const int64_t L = corr_local_count(count);
+  out->assign(static_cast<size_t>(L * count * NN), 0.0);
+  if (!packed) {
+    if (L > 0) rec_read(record, 0, out->data(), 8 * L * count * NN);
+    return;
   }
-  corr_doubles_sum_everywhere(out->data(), static_cast<int64_t>(out->size()));
+  Vec tri(static_cast<size_t>(d));
+  for (int64_t k = 0; k < L * count; ++k) {
+    rec_read(record, 8 * k * d, tri.data(), 8 * d);
+    double* blk = out->data() + k * NN;
+    for (int32_t m = 0; m < N; ++m)
+      for (int32_t n = 0; n <= m; ++n) blk[int64_t{m} * N + n] = blk[int64_t{n} * N + m] = tri[int64_t{m} * (m + 1) / 2 + n];
+  }
+}
+
+const double* corr_ovs_pair_block(const std::vector<double>& blocks, int32_t p, int32_t q, int32_t count, int32_t N) {
+  if (p % run_state.nodes != run_state.node) return nullptr;
+  return blocks.data() + (int64_t{p / run_state.nodes} * count + q) * N * N;
 }
 
 Omp2Space corr_ovs_read_space(const char* fock, const char* Ca, const char* ea, int32_t nc, int32_t no, int32_t nv,
@@ -130,7 +131,7 @@ void corr_ovs_canonicalize(Omp2Space& s) {
 
 Omp2Terms corr_omp2_terms(const Omp2Space& s) {
   const int32_t N = s.N, no = s.no, nv = s.nv;
-  const int64_t NN = int64_t{N} * N, vv = int64_t{nv} * nv, nt = int64_t{no} * no * vv;
+  const int64_t vv = int64_t{nv} * nv, nt = int64_t{no} * no * vv;
   Omp2Terms w;
   w.K.assign(static_cast<size_t>(nt), 0.0);
   w.t.assign(static_cast<size_t>(nt), 0.0);
@@ -138,11 +139,16 @@ Omp2Terms corr_omp2_terms(const Omp2Space& s) {
   const double* eo = s.e.data() + s.nc;
   const double* ev = s.e.data() + s.nc + no;
   Vec H(static_cast<size_t>(int64_t{nv} * N));
+  // K_ij = v B_ij v^T from the outer i of each node, then on every node
+  for (int32_t i = run_state.node; i < no; i += run_state.nodes)
+    for (int32_t j = 0; j < no; ++j) {
+      mul(Cv, corr_ovs_pair_block(s.B, i, j, no, N), H.data(), nv, N, N, false, false, 1.0, 0.0);
+      mul(H.data(), Cv, &w.K[(int64_t{i} * no + j) * vv], nv, N, nv, false, true, 1.0, 0.0);
+    }
+  corr_doubles_sum_everywhere(w.K.data(), nt);
   for (int32_t i = 0; i < no; ++i)
     for (int32_t j = 0; j < no; ++j) {
-      double* K = &w.K[(int64_t{i} * no + j) * vv];
-      mul(Cv, &s.B[(int64_t{i} * no + j) * NN], H.data(), nv, N, N, false, false, 1.0, 0.0);
-      mul(H.data(), Cv, K, nv, N, nv, false, true, 1.0, 0.0);
+      const double* K = &w.K[(int64_t{i} * no + j) * vv];
       double* t = &w.t[(int64_t{i} * no + j) * vv];
       for (int32_t a = 0; a < nv; ++a)
         for (int32_t b = 0; b < nv; ++b) {
@@ -217,15 +223,14 @@ void corr_ovs_rotate_space(Omp2Space& s, const double* x) {
 
 void corr_mp2_energy_split(const Omp2Space& s, double* e_vv, double* e_vu, double* e_uu) {
   const int32_t N = s.N, no = s.no, nvirt = s.nv + s.nu, keep = s.nv;
-  const int64_t NN = int64_t{N} * N;
   const double* Cv = kept(s);
   const double* eo = s.e.data() + s.nc;
   const double* ev = s.e.data() + s.nc + no;
   Vec H(static_cast<size_t>(int64_t{nvirt} * N)), K(static_cast<size_t>(int64_t{nvirt} * nvirt));
   double sum[3] = {0, 0, 0};
-  for (int32_t i = 0; i < no; ++i)
+  for (int32_t i = run_state.node; i < no; i += run_state.nodes)
     for (int32_t j = 0; j < no; ++j) {
-      mul(Cv, &s.B[(int64_t{i} * no + j) * NN], H.data(), nvirt, N, N, false, false, 1.0, 0.0);
+      mul(Cv, corr_ovs_pair_block(s.B, i, j, no, N), H.data(), nvirt, N, N, false, false, 1.0, 0.0);
       mul(H.data(), Cv, K.data(), nvirt, N, nvirt, false, true, 1.0, 0.0);
       for (int32_t c = 0; c < nvirt; ++c)
         for (int32_t d = 0; d < nvirt; ++d) {
@@ -234,6 +239,7 @@ void corr_mp2_energy_split(const Omp2Space& s, double* e_vv, double* e_vu, doubl
           sum[(c < keep ? 0 : 1) + (d < keep ? 0 : 1)] += (2 * k - K[int64_t{d} * nvirt + c]) * t;
         }
     }
+  corr_doubles_sum_everywhere(sum, 3);
   *e_vv = sum[0];
   *e_vu = sum[1];
   *e_uu = sum[2];
@@ -345,7 +351,7 @@ void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca,
   // B_ij from the (no|no) blocks of each node's occupied orbitals.
   corr_transform_first_index("Rnnnop", list, Ca, N, nc, no);
   corr_transform_second_index("Rnonopq", nullptr, "Rnnnop", Ca, N, nc, no);
-  corr_ovs_gather_pair_blocks("Rnonopq", no, N, false, &s.B);
+  corr_ovs_local_pair_blocks("Rnonopq", no, N, false, &s.B);
   rec_free("Rnonopq");
   rec_free("Rnnnop");
 

@@ -30,7 +30,7 @@ struct Omp2Space {
   std::vector<double> C;  // N x N orbitals (rows)
   std::vector<double> e;  // N orbital energies
   std::vector<double> F;  // N x N Fock matrix over the basis functions
-  std::vector<double> B;  // no^2 blocks of N x N: B_ij at (i no + j) N^2
+  std::vector<double> B;  // B_ij (N x N) of the outer occupied i of this node (corr_ovs_pair_block)
 };
 
 // The second-order quantities of the kept space at the current orbitals.
@@ -46,10 +46,15 @@ struct Omp2Terms {
 // transpose flags); k = 0 scales C by beta.
 void corr_ovs_multiply(const double* A, const double* B, double* C, int32_t m, int32_t k, int32_t n, bool ta, bool tb,
                        double alpha, double beta);
-// The pair blocks of a second-index record over count orbitals (every
-// node's outer orbitals, summed everywhere): block (p count + q) of N x N
-// holds the record's block q of outer orbital p; packed: triangles expanded.
-void corr_ovs_gather_pair_blocks(const char* record, int32_t count, int32_t N, bool packed, std::vector<double>* out);
+// The pair blocks of a second-index record over count orbitals that this
+// node holds (outer orbital p on node p mod nodes, at local position p div
+// nodes): block (local(p) count + q) of N x N holds the record's block q of
+// outer orbital p; packed: triangles expanded. Nothing is gathered, so the
+// blocks of one node shrink as nodes are added.
+void corr_ovs_local_pair_blocks(const char* record, int32_t count, int32_t N, bool packed, std::vector<double>* out);
+// Block (p, q) of such local pair blocks; nullptr when outer p is held by
+// another node.
+const double* corr_ovs_pair_block(const std::vector<double>& blocks, int32_t p, int32_t q, int32_t count, int32_t N);
 // The orbitals, orbital energies and the packed Fock matrix of the records
 // (read by the master, broadcast); nu = N - nc - no - nv.
 Omp2Space corr_ovs_read_space(const char* fock, const char* Ca, const char* ea, int32_t nc, int32_t no, int32_t nv,

@@ -13,6 +13,7 @@
 
 #include "correlation/doubles.h"
 #include "correlation/doubles_records.h"
+#include "correlation/doubles_records_density.h"
 #include "correlation/ocid.h"
 #include "correlation/omp2.h"
 #include "correlation/transform.h"
@@ -196,6 +197,16 @@ void BM_CidOldLagrangian(benchmark::State& state) {
 }
 BENCHMARK(BM_CidOldLagrangian)->Unit(benchmark::kMillisecond);
 
+// The older form's rows of the occupied index itself: one pass over the
+// stored list with the three-index density (the record kernels need none).
+void BM_CidOldOccupiedRowsThroughList(benchmark::State& state) {
+  const Trimer& T = trimer();
+  rec_allocate("Ybench", 8 * int64_t{T.n} * T.n);
+  for (auto _ : state) ten_ao_contract_nnno("Rnnnop", "VNNNN", "Ybench", T.n, T.nc, T.no);
+  rec_free("Ybench");
+}
+BENCHMARK(BM_CidOldOccupiedRowsThroughList)->Unit(benchmark::kMillisecond);
+
 void BM_CidOldLadderLagrangian(benchmark::State& state) {
   const Trimer& T = trimer();
   rec_allocate("Ybench", 8 * int64_t{T.n} * T.n);
@@ -206,6 +217,73 @@ void BM_CidOldLadderLagrangian(benchmark::State& state) {
   rec_free("Ybench");
 }
 BENCHMARK(BM_CidOldLadderLagrangian)->Unit(benchmark::kMillisecond);
+
+// The CID_OLD gradient's own record kernels on the same amplitudes, S =
+// 0.95 T: the occupied-ladder and ring density blocks; their
+// back-transformation with the Lagrangian rows, the occupied rows through
+// (nn|no) and the three-index density (the (no|no) and (nn|oo) integrals
+// made once outside the loop); the ladder's virtual rows.
+struct DensityRecords {
+  const Trimer& T;
+  explicit DensityRecords(const Trimer& t) : T(t) {
+    corr_doubles_size_record("Tbench", T.no, T.nv, 1);
+    rec_write("Tbench", 0, T.t.data(), 8 * int64_t(T.t.size()));
+    corr_doubles_size_record("Sbench", T.no, T.nv, 1);
+    corr_doubles_record_axpby("Sbench", "Tbench", 0.0, 0.95, 0, 0, T.no, T.nv, 0);
+    rec_allocate("Ybench", 8 * int64_t{T.n} * T.n);
+  }
+  ~DensityRecords() {
+    for (const char* name : {"Ybench", "Sbench", "Tbench"}) rec_free(name);
+  }
+  void blocks() const {
+    corr_doubles_density_occupied("Sbench", "Tbench", "Poooobench", T.no, T.nv);
+    corr_doubles_size_record("Pvovobench", T.no, T.nv, 1);
+    corr_doubles_size_record("Pvvoobench", T.no, T.nv, 1);
+    corr_doubles_record_axpby("Pvovobench", "Sbench", 0.0, 2.0, 0, 0, T.no, T.nv, 1);
+    corr_doubles_record_axpby("Pvvoobench", "Pvvoobench", 0.0, 0.0, 0, 0, T.no, T.nv, 0);
+    corr_doubles_density_ring("Sbench", "Tbench", "Pvvoobench", "Pvovobench", T.no, T.nv);
+  }
+  void free_blocks() const {
+    for (const char* name : {"Pvvoobench", "Pvovobench", "Poooobench"}) rec_free(name);
+  }
+};
+
+void BM_CidRecordDensityBlocks(benchmark::State& state) {
+  const DensityRecords r(trimer());
+  for (auto _ : state) {
+    r.blocks();
+    r.free_blocks();
+  }
+}
+BENCHMARK(BM_CidRecordDensityBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_CidRecordBackTransformLagrangian(benchmark::State& state) {
+  const Trimer& T = trimer();
+  const DensityRecords r(T);
+  r.blocks();
+  corr_transform_second_index("Rnonobench", "Rnnoobench", "Rnnnop", "Ca", T.n, T.nc, T.no);
+  for (auto _ : state) {
+    corr_doubles_density_back_transform("Pvovobench", "Pvvoobench", "Poooobench", "Pnonobench", "Pnnoobench",
+                                        "Rnonobench", "Rnnoobench", "Ca", "Ybench", T.n, T.nc, T.no, T.nv);
+    corr_doubles_lagrangian_occupied("Pnonobench", "Pnnoobench", "Rnnnop", "Ybench", T.n, T.nc, T.no);
+    corr_doubles_pair_density_half_transformed("Pnonobench", "Pnnoobench", "Rnnnop", "Ca", T.n, T.nc, T.no);
+    rec_free("Pnnoobench");
+    rec_free("Pnonobench");
+  }
+  rec_free("Rnnoobench");
+  rec_free("Rnonobench");
+  r.free_blocks();
+}
+BENCHMARK(BM_CidRecordBackTransformLagrangian)->Unit(benchmark::kMillisecond);
+
+void BM_CidRecordLadderLagrangian(benchmark::State& state) {
+  const Trimer& T = trimer();
+  const DensityRecords r(T);
+  for (auto _ : state)
+    corr_doubles_lagrangian_virtual_direct("Sbench", "Tbench", "VNNNN", "Ca", "Ybench", "Ann", "Dnn", "Fnn", T.nc,
+                                           T.no, T.nv, T.n);
+}
+BENCHMARK(BM_CidRecordLadderLagrangian)->Unit(benchmark::kMillisecond);
 
 // OCID's space of the trimer: 12 kept virtuals, the rest discarded; the
 // blocks as OCID forms them from the list.
@@ -225,15 +303,15 @@ const OcidCase& ocid_case() {
   c.s = corr_ovs_read_space("Fa", "Ca", "ea", T.nc, T.no, nv, N);
   testing_support::printed([&] {
     corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", "Ca", N, T.nc, T.no);
-    corr_ovs_gather_pair_blocks("Rnonopq", T.no, N, false, &c.s.B);
-    corr_ovs_gather_pair_blocks("Rnnoopq", T.no, N, true, &c.b.A);
+    corr_ovs_local_pair_blocks("Rnonopq", T.no, N, false, &c.s.B);
+    corr_ovs_local_pair_blocks("Rnnoopq", T.no, N, true, &c.b.A);
     rec_free("Rnnoopq");
     rec_free("Rnonopq");
     rec_free("Rnnnop");  // room for the virtual records (the CID_OLD benchmarks ran before)
     corr_transform_first_index("Rnnnvp", "VNNNN", "Ca", N, nocc, nv);
     corr_transform_second_index("Rnvnvpq", "Rnnvvpq", "Rnnnvp", "Ca", N, nocc, nv);
-    corr_ovs_gather_pair_blocks("Rnvnvpq", nv, N, false, &c.b.Bv);
-    corr_ovs_gather_pair_blocks("Rnnvvpq", nv, N, true, &c.b.Av);
+    corr_ovs_local_pair_blocks("Rnvnvpq", nv, N, false, &c.b.Bv);
+    corr_ovs_local_pair_blocks("Rnnvvpq", nv, N, true, &c.b.Av);
     rec_free("Rnnvvpq");
     rec_free("Rnvnvpq");
     rec_free("Rnnnvp");

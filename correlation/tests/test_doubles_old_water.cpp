@@ -10,15 +10,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "correlation/doubles.h"
+#include "correlation/doubles_records.h"
+#include "correlation/doubles_records_density.h"
+#include "correlation/list_kernels.h"
 #include "correlation/mp2.h"
 #include "correlation/ocid.h"
 #include "correlation/omp2.h"
 #include "correlation/transform.h"
+#include "runtime/record_query.h"
 #include "integrals/fock/tests/fock_test_support.h"
 #include "scf/tests/gradient_test_support.h"
 
@@ -129,7 +134,7 @@ TEST(DoublesOldWater, OcidStoredLadderEqualsTheDirectLadder) {
   OcidBlocks blocks;
   corr_transform_first_index("Rnnnvp", "VNNNN", "Ca", N, nocc, nv);
   corr_transform_second_index("Rnvnvpq", nullptr, "Rnnnvp", "Ca", N, nocc, nv);
-  corr_ovs_gather_pair_blocks("Rnvnvpq", nv, N, false, &blocks.Bv);
+  corr_ovs_local_pair_blocks("Rnvnvpq", nv, N, false, &blocks.Bv);
   rec_free("Rnvnvpq");
   rec_free("Rnnnvp");
   const std::vector<double> W = corr_ocid_vvvv_integrals(space, blocks);
@@ -194,6 +199,18 @@ TEST(DoublesOldWater, SecondOrderEnergyEqualsMp2) {
   EXPECT_NEAR(2 * same, mp2.aa + mp2.bb, 1e-12);
 }
 
+// Pair-symmetric amplitudes t(i,j,a,b) = t(j,i,b,a) of smooth size.
+std::vector<double> smooth_amplitudes(int32_t no, int32_t nv) {
+  std::vector<double> t(int64_t{no} * no * nv * nv);
+  for (int i = 0; i < no; ++i)
+    for (int j = 0; j < no; ++j)
+      for (int a = 0; a < nv; ++a)
+        for (int b = 0; b < nv; ++b)
+          t[((int64_t{i} * no + j) * nv + a) * nv + b] =
+              0.05 * std::cos(0.3 * (i * nv + a) * (j * nv + b) + (i * nv + a) + (j * nv + b));
+  return t;
+}
+
 // The direct ladder with only `room` doubles of the pool free; false when it
 // stops for want of memory (its records then released).
 bool ladder_in_room(int64_t room, std::vector<double>* V, const std::vector<double>& t, const double* Cv, int32_t no,
@@ -226,13 +243,8 @@ TEST(DoublesOldWater, DirectLadderInOnePairBatchesEqualsOneBatch) {
   const std::vector<double> C = gradient_test::get("Ca", int64_t{N} * N);
   const double* Cv = C.data() + int64_t{nc + no} * N;
   const int64_t nt = int64_t{no} * no * nv * nv;
-  std::vector<double> t(nt), whole(nt), single(nt);
-  for (int i = 0; i < no; ++i)
-    for (int j = 0; j < no; ++j)
-      for (int a = 0; a < nv; ++a)
-        for (int b = 0; b < nv; ++b)
-          t[((int64_t{i} * no + j) * nv + a) * nv + b] =
-              0.05 * std::cos(0.3 * (i * nv + a) * (j * nv + b) + (i * nv + a) + (j * nv + b));
+  std::vector<double> whole(nt), single(nt);
+  const std::vector<double> t = smooth_amplitudes(no, nv);
   int64_t bytes = 0;
   mem_hook(&bytes, 0, 'm');
   int64_t lo = 0, hi = bytes / 8 - 16;
@@ -260,6 +272,70 @@ TEST(DoublesOldWater, DirectLadderInOnePairBatchesEqualsOneBatch) {
   }
   EXPECT_GT(largest, 1e-3);
   EXPECT_LT(worst, 1e-14);
+}
+
+// The CID_OLD ladder's share of the gradient through the stored list, as
+// record kernels: the virtual Lagrangian rows are half the in-memory ladder
+// derivative (one spin's), the other rows untouched, and the pair density
+// added to the list equals the in-memory one.
+TEST(DoublesOldWater, LadderLagrangianAndPairDensityRecordsMatchInMemory) {
+  System s;
+  s.load(gradient_test::water(), 1, "6-31g.bas");
+  s.scf(5, 5, 1);
+  const int32_t nc = 1, no = 4, N = s.n, nv = N - nc - no;
+  const double c0sq = 0.93;
+  const std::vector<double> C = gradient_test::get("Ca", int64_t{N} * N);
+  const double* Cv = C.data() + int64_t{nc + no} * N;
+  const int64_t NN = int64_t{N} * N;
+  const std::vector<double> t = smooth_amplitudes(no, nv);
+  const int64_t bytes = rec_length("VNNNN", nullptr);
+  std::vector<char> list(bytes), old_list(bytes), new_list(bytes);
+  rec_read("VNNNN", 0, list.data(), bytes);
+  corr_doubles_size_record("Ttest", no, nv, 1);
+  corr_doubles_size_record("Stest", no, nv, 1);
+  rec_allocate("Yold", 8 * NN);
+  rec_allocate("Ynew", 8 * NN);
+  std::vector<double> filler(NN);
+  for (int64_t k = 0; k < NN; ++k) filler[k] = 0.01 * k;
+  gradient_test::put("Ttest", t);
+  corr_doubles_record_axpby("Stest", "Ttest", 0.0, c0sq, 0, 0, no, nv, 0);
+  gradient_test::put("Yold", std::vector<double>(NN, 0.0));
+  gradient_test::put("Ynew", filler);
+  printed([&] {
+    corr_doubles_write_pair_matrices("Anonopq", t.data(), Cv, no, nv, N);
+    corr_cid_closed_ladder_lagrangian("Anonopq", "VNNNN", "Yold", t.data(), c0sq, C.data(), nc, no, N);
+    ten_ao_pair_density_accumulate("Anonopq", "Anonopq", "VNNNN", c0sq, no, no, 2);
+    rec_free("Anonopq");
+    rec_read("VNNNN", 0, old_list.data(), bytes);
+    rec_write("VNNNN", 0, list.data(), bytes);
+    corr_doubles_lagrangian_virtual_direct("Stest", "Ttest", "VNNNN", "Ca", "Ynew", "Ann", "Dnn", "Fnn", nc, no, nv, N);
+    corr_doubles_pair_density_virtual_direct("Stest", "Ttest", "VNNNN", "Ca", "Ann", "Dnn", nc, no, nv, N);
+    rec_read("VNNNN", 0, new_list.data(), bytes);
+  });
+  const std::vector<double> Yo = gradient_test::get("Yold", NN), Yn = gradient_test::get("Ynew", NN);
+  for (const char* name : {"Ynew", "Yold", "Stest", "Ttest"}) rec_free(name);
+  double largest = 0;
+  for (int64_t k = 0; k < NN; ++k) {
+    const bool virtual_row = k >= int64_t{nc + no} * N;
+    EXPECT_NEAR(Yn[k], virtual_row ? filler[k] + 0.5 * Yo[k] : filler[k], 1e-12) << k;
+    largest = std::max(largest, std::fabs(Yo[k]));
+  }
+  EXPECT_GT(largest, 1e-3);
+  // the list: the same labels and values within rounding
+  const double* vo = reinterpret_cast<const double*>(old_list.data());
+  const double* vn = reinterpret_cast<const double*>(new_list.data());
+  const double* v0 = reinterpret_cast<const double*>(list.data());
+  double moved = 0;
+  for (int64_t k = 0; k < bytes / 8; ++k) {
+    if (!std::isfinite(vo[k]) || std::fabs(vo[k]) > 1e6) {
+      EXPECT_EQ(std::memcmp(vo + k, vn + k, 8), 0) << k;
+      continue;
+    }
+    EXPECT_NEAR(vn[k], vo[k], 1e-12) << k;
+    moved = std::max(moved, std::fabs(vo[k] - v0[k]));
+  }
+  EXPECT_GT(moved, 1e-4);
+  for (int64_t k = (bytes / 8) * 8; k < bytes; ++k) EXPECT_EQ(old_list[k], new_list[k]);
 }
 
 // OMP2 of 6-31G water in the minimal valence space (two kept, six discarded
