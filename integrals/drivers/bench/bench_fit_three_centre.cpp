@@ -22,6 +22,7 @@
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 #include "runtime/source_tree.h"
+#include "water_chain.h"
 
 namespace kelvane {
 namespace {
@@ -37,45 +38,14 @@ struct Chain {
   int64_t n = 0, np = 0, nfit = 0;
 };
 
-std::vector<double> pseudo_random(int64_t n, unsigned seed) {
-  std::vector<double> v(n);
-  unsigned x = seed;
-  for (double& e : v) {
-    x = x * 1664525u + 1013904223u;
-    e = static_cast<double>(x >> 8) / 16777216.0 - 0.5;
-  }
-  return v;
-}
-
 Chain& chain() {
   static Chain c;
   if (c.mol) return c;
-  mem_hook(nullptr, int64_t{1} << 30, 0);
-  rec_open_store("/tmp", -2048);
-  const double water[3][4] = {{8, 0.05, -0.14, 0.02}, {1, 1.60, 1.17, -0.08}, {1, -1.66, 1.09, 0.11}};
+  const bench::WaterChain made = bench::water_chain(kWaters, "basis/def2-svp.bas", 0);
+  c.mol = made.mol;
+  c.basis = made.basis;
+  c.fit = made.fit;
   const int32_t n = 3 * kWaters;
-  auto* entries = mem_take<MoleculeInputAtom>(n);
-  std::memset(entries, 0, sizeof(MoleculeInputAtom) * n);
-  for (int32_t i = 0; i < n; ++i) {
-    const double* w = water[i % 3];
-    entries[i].xyz[0] = w[1] + 5.5 * (i / 3);
-    entries[i].xyz[1] = w[2];
-    entries[i].xyz[2] = w[3];
-    entries[i].atomic_number = static_cast<int32_t>(w[0]);
-    entries[i].frag_mult = 1;
-    for (int k = 0; k < 32; ++k) entries[i].conn_index[k] = -1;
-  }
-  Molecule* built = mol_build_record(entries, n, n);
-  for (int32_t i = 0; i < n; ++i) built->charge[i] = water[i % 3][0];
-  mol_write("Molecule", built);
-  mem_release(entries);
-  const std::string library = source_tree_file(__FILE__, "/integrals/", "basis/def2-svp.bas");
-  bas_read_basis_sets(library.c_str(), "basis", "Basis", "Molecule", "Nbasis", nullptr, nullptr, 137.0359895, 0, 0,
-                      0, 0);
-  bas_read_basis_sets(library.c_str(), "basis2", "Basis2", "Molecule", "Nfit", nullptr, nullptr, 0.0, 0, 0, 1, 0);
-  c.mol = mol_read(1, "Molecule");
-  c.basis = bas_read(1, "Basis", c.mol);
-  c.fit = bas_read(1, "Basis2", c.mol);
   c.n = c.basis->nfunc;
   c.np = c.n * (c.n + 1) / 2;
   c.nfit = c.fit->nfunc;
@@ -112,7 +82,7 @@ void BM_ProjectionAndCoulomb(benchmark::State& state) {
   Chain& c = chain();
   static bool stored = false;
   if (!stored) store(c), stored = true;
-  const std::vector<double> D = pseudo_random(c.np, 3), x = pseudo_random(c.nfit, 4);
+  const std::vector<double> D = bench::pseudo_random(c.np, 3), x = bench::pseudo_random(c.nfit, 4);
   rec_write("D", 0, D.data(), 8 * c.np);
   rec_write("c", 0, x.data(), 8 * c.nfit);
   std::vector<double> g(c.nfit), J(c.np);
@@ -144,7 +114,7 @@ BENCHMARK(BM_ProjectionAndCoulomb)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 void BM_HalfTransformForward(benchmark::State& state) {
   Chain& c = chain();
   const int32_t b = 5 * kWaters;
-  const std::vector<double> C = pseudo_random(b * c.n, 5);
+  const std::vector<double> C = bench::pseudo_random(b * c.n, 5);
   rec_write("C", 0, C.data(), 8 * b * c.n);
   for (auto _ : state)
     intd_three_centre_half_transform("Vmno", "C", c.basis, c.fit, c.owners.data(), c.partners.data(), 0, b, 0, kCut);
@@ -175,7 +145,7 @@ BENCHMARK(BM_MagneticThreeCentreStore)->Unit(benchmark::kSecond)->Iterations(1);
 // against the plain Coulomb matrix of the same vector.
 void BM_MagneticCoulombFromFit(benchmark::State& state) {
   Chain& c = chain();
-  const std::vector<double> x = pseudo_random(c.nfit, 6);
+  const std::vector<double> x = bench::pseudo_random(c.nfit, 6);
   std::vector<double> J(3 * c.np);
   for (auto _ : state) {
     std::fill(J.begin(), J.end(), 0.0);
