@@ -32,8 +32,9 @@ every rank runs under a small wrapper that reports its own peak), the load
 average at the start and end of the run and the final energy; it exits
 with status 1 when a run fails or the energies of the counts differ by more
 than 1e-10 Eh (or their gradients, when printed, by more than 1e-9
-Eh/bohr in a component). Not run in CI (benzene CCSD(T) takes 10-15 minutes on one
-process).
+Eh/bohr in a component). Not run in CI (benzene CCSD(T) takes 9-12
+minutes on one process). docs/benchmarks.md says how its figures were
+taken.
 """
 import os
 import re
@@ -279,7 +280,8 @@ def main(argv):
             rest.append(a)
         i += 1
     if not rest:
-        sys.exit("usage: scaling_jobs.py KELVANE_MPI [--np 1,2,4] [--cpus LIST] [--side-by-side] [--keep DIR] [--sections N] [JOB ...]")
+        sys.exit("usage: scaling_jobs.py KELVANE_MPI [--np 1,2,4] [--cpus LIST] [--side-by-side] [--keep DIR]"
+                 " [--sections N] [JOB ...]")
     if not shutil.which("mpirun"):
         sys.exit("scaling_jobs.py: no mpirun on the PATH (the runs go through Open MPI's launcher)")
     program = os.path.abspath(rest[0])
