@@ -209,21 +209,9 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       for (int c = 0; c < 4; ++c) rec[s][c] = b.records[16 * int64_t{p} + 8 * s + c];
     for (int32_t s = 0; s < b.spins && h == 1; ++s) {
       const double* qp = b.q + s * plane + int64_t{p} * Kb;
-      double r0 = 0, rx = 0, ry = 0, rz = 0;
-      for (int32_t k = 0; k < K; ++k) {
-        const double q = qp[at[k]];
-        const double* f = v + int64_t{k} * h;
-        r0 += f[0] * q;
-        if (h == 4) {
-          rx += f[1] * q;
-          ry += f[2] * q;
-          rz += f[3] * q;
-        }
-      }
+      double r0 = 0;
+      for (int32_t k = 0; k < K; ++k) r0 += v[k] * qp[at[k]];
       rec[s][0] = r0;
-      rec[s][1] = 2.0 * rx;
-      rec[s][2] = 2.0 * ry;
-      rec[s][3] = 2.0 * rz;
     }
     double ex, ec;
     double* fv = b.potentials + 8 * int64_t{p};
