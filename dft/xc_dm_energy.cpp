@@ -43,7 +43,7 @@ inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) 
 // Scratch of the blocked energy driver.
 struct BlockWork {
   int32_t nbf, N, h, spins;
-  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials;
+  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials, *records;
   int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions, *runs;
   int32_t block_number;
 };
@@ -73,6 +73,58 @@ void grid_gather_block_density(double* dsub, const double* D, const int32_t* fun
         for (int32_t k = k0; k < k1; ++k) dsub[int64_t{k} * Kp + j] = dsub[int64_t{j} * Kp + k];
       }
     }
+}
+
+namespace {
+
+typedef double Lanes4 __attribute__((vector_size(32)));
+
+// r += (phi, grad phi) q for the four values at f.
+[[gnu::always_inline]] inline void add_term(Lanes4& r, const double* f, double q) {
+  Lanes4 v;
+  std::memcpy(&v, f, sizeof v);
+  r = r + v * q;
+}
+
+[[gnu::always_inline]] inline void put_record(double* out, const Lanes4& r) {
+  out[0] = r[0];
+  out[1] = 2.0 * r[1];
+  out[2] = 2.0 * r[2];
+  out[3] = 2.0 * r[3];
+}
+
+}  // namespace
+
+// rho = sum_k phi_k q_k and the gradient 2 sum_k grad phi_k q_k, each
+// summed in function order; the four sums of a point side by side in
+// vector lanes and two points at a time (independent chains).
+[[gnu::target_clones("avx2", "default")]]
+void grid_block_gradient_records(double* records, const double* Q, int32_t Kb, const double* values,
+                                 const int32_t* at, const int32_t* point_offsets, int32_t np) {
+  int32_t p = 0;
+  for (; p + 2 <= np; p += 2) {
+    const int32_t f0 = point_offsets[p], f1 = point_offsets[p + 1], K0 = f1 - f0,
+                  K1 = point_offsets[p + 2] - f1;
+    const double* q0 = Q + int64_t{p} * Kb;
+    const double* q1 = q0 + Kb;
+    Lanes4 r0 = {0.0, 0.0, 0.0, 0.0}, r1 = r0;
+    const int32_t common = K0 < K1 ? K0 : K1;
+    for (int32_t k = 0; k < common; ++k) {
+      add_term(r0, values + 4 * int64_t{f0 + k}, q0[at[f0 + k]]);
+      add_term(r1, values + 4 * int64_t{f1 + k}, q1[at[f1 + k]]);
+    }
+    for (int32_t k = common; k < K0; ++k) add_term(r0, values + 4 * int64_t{f0 + k}, q0[at[f0 + k]]);
+    for (int32_t k = common; k < K1; ++k) add_term(r1, values + 4 * int64_t{f1 + k}, q1[at[f1 + k]]);
+    put_record(records + 16 * int64_t{p}, r0);
+    put_record(records + 16 * int64_t{p + 1}, r1);
+  }
+  for (; p < np; ++p) {
+    const int32_t f0 = point_offsets[p], K0 = point_offsets[p + 1] - f0;
+    const double* q0 = Q + int64_t{p} * Kb;
+    Lanes4 r0 = {0.0, 0.0, 0.0, 0.0};
+    for (int32_t k = 0; k < K0; ++k) add_term(r0, values + 4 * int64_t{f0 + k}, q0[at[f0 + k]]);
+    put_record(records + 16 * int64_t{p}, r0);
+  }
 }
 
 namespace {
@@ -145,28 +197,21 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp, false);
     }
   }
+  if (h == 4)
+    for (int32_t s = 0; s < b.spins; ++s)
+      grid_block_gradient_records(b.records + 8 * s, b.q + s * plane, Kb, b.values, b.index, b.point_offsets, np);
   for (int32_t p = 0; p < np; ++p) {
     const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
     const double* v = b.values + int64_t{first} * h;
     const int32_t* at = b.index + first;
     double rec[2][8] = {};
-    for (int32_t s = 0; s < b.spins; ++s) {
+    for (int32_t s = 0; s < b.spins && h == 4; ++s)
+      for (int c = 0; c < 4; ++c) rec[s][c] = b.records[16 * int64_t{p} + 8 * s + c];
+    for (int32_t s = 0; s < b.spins && h == 1; ++s) {
       const double* qp = b.q + s * plane + int64_t{p} * Kb;
-      double r0 = 0, rx = 0, ry = 0, rz = 0;
-      for (int32_t k = 0; k < K; ++k) {
-        const double q = qp[at[k]];
-        const double* f = v + int64_t{k} * h;
-        r0 += f[0] * q;
-        if (h == 4) {
-          rx += f[1] * q;
-          ry += f[2] * q;
-          rz += f[3] * q;
-        }
-      }
+      double r0 = 0;
+      for (int32_t k = 0; k < K; ++k) r0 += v[k] * qp[at[k]];
       rec[s][0] = r0;
-      rec[s][1] = 2.0 * rx;
-      rec[s][2] = 2.0 * ry;
-      rec[s][3] = 2.0 * rz;
     }
     double ex, ec;
     double* fv = b.potentials + 8 * int64_t{p};
@@ -502,7 +547,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.block_number = 0;
   // Dense blocks padded to multiples of four functions or points.
   const int64_t padded = int64_t{kBlock} * (nbf + 4);
-  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 9 * int64_t{kBlock} +
+  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 25 * int64_t{kBlock} +
                                   int64_t{nbf + 4} * (nbf + 4) + int64_t{nbf} * nbf + 1);
   b.points = work;
   b.weights = b.points + 3 * kBlock;
@@ -512,7 +557,8 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.phi = b.r + padded;
   b.phit = b.phi + padded;
   b.potentials = b.phit + padded;
-  b.dsub = b.potentials + 9 * int64_t{kBlock};
+  b.records = b.potentials + 9 * int64_t{kBlock};
+  b.dsub = b.records + 16 * int64_t{kBlock};
   b.m = b.dsub + int64_t{nbf + 4} * (nbf + 4);
   vec_fill(Va, 0.0, M);
   if (!closed_shell) vec_fill(Vb, 0.0, M);

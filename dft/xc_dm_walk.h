@@ -190,6 +190,14 @@ int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np
 // ascending global indices), rows of Kp >= Kb doubles, zero beyond Kb.
 void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp);
 
+// The density records (rho, then the gradient) of a block's np points for
+// a gradient functional from the products Q (np x Kb, q = D_sub phi) and
+// the block values (four per stored function, at their places `at` in the
+// union): record p at records + 16 p, each sum taken in the point's
+// function order.
+void grid_block_gradient_records(double* records, const double* Q, int32_t Kb, const double* values,
+                                 const int32_t* at, const int32_t* point_offsets, int32_t np);
+
 // Products with the packed D of the np points of a block (basis values of
 // grid_basis_values_block over `list`, h per function): for function k of
 // the block's values and component c < C, products[k C + c] = (D phi_c) at

@@ -1,7 +1,7 @@
 // The dense dot tiles of the blocked grid drivers against plain loops, with
 // strides larger than the rows, sizes that leave remainder tiles, and the
 // lower-triangle strips; the block of a packed density gathered with its
-// mirrored upper triangle.
+// mirrored upper triangle; the density records of a block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "dft/grid_dense_dots.h"
+#include "dft/tests/filled_values.h"
 #include "dft/xc_dm_walk.h"
 
 namespace kelvane {
 namespace {
-
-std::vector<double> filled(int64_t n, unsigned seed) {
-  std::vector<double> v(n);
-  for (double& x : v) {
-    seed = seed * 1664525u + 1013904223u;
-    x = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
-  }
-  return v;
-}
 
 TEST(GridDenseDots, EqualPlainDotsForAnyShapeAndStride) {
   for (int32_t h : {1, 2, 3, 5, 13}) {
@@ -90,6 +82,33 @@ TEST(GridDenseDots, GatheredBlockOfAPackedMatrixIsSymmetricAndPadded) {
         }
         EXPECT_EQ(dsub[j * Kp + k], expect) << Kb << " " << j << " " << k;
       }
+  }
+}
+
+// The density records of a gradient functional against the sums taken one
+// by one in function order, bit for bit: blocks of 1 to 9 points with 0 to
+// 23 functions each (common and uneven lengths for the pairs of points),
+// values and products with mixed signs and magnitudes.
+TEST(GridDenseDots, GradientRecordsAreTheSumsInFunctionOrder) {
+  for (int32_t np : {1, 2, 5, 9}) {
+    const int32_t Kb = 23;
+    std::vector<int32_t> offsets(np + 1, 0), at;
+    for (int32_t p = 0; p < np; ++p) {
+      const int32_t K = (p * 7 + np) % 24;
+      for (int32_t k = 0; k < K; ++k) at.push_back((k * 5 + p) % Kb);
+      offsets[p + 1] = offsets[p] + K;
+    }
+    std::vector<double> values = filled(4 * int64_t{offsets[np]} + 4, 13u + np), Q = filled(int64_t{np} * Kb, 17u);
+    for (size_t k = 0; k < values.size(); k += 3) values[k] *= 1e6;
+    std::vector<double> records(16 * int64_t{np}, std::nan(""));
+    grid_block_gradient_records(records.data(), Q.data(), Kb, values.data(), at.data(), offsets.data(), np);
+    for (int32_t p = 0; p < np; ++p) {
+      double r[4] = {0.0, 0.0, 0.0, 0.0};
+      for (int32_t k = offsets[p]; k < offsets[p + 1]; ++k)
+        for (int c = 0; c < 4; ++c) r[c] += values[4 * k + c] * Q[int64_t{p} * Kb + at[k]];
+      EXPECT_EQ(records[16 * p], r[0]) << np << " " << p;
+      for (int c = 1; c < 4; ++c) EXPECT_EQ(records[16 * p + c], 2.0 * r[c]) << np << " " << p << " " << c;
+    }
   }
 }
 
