@@ -20,12 +20,11 @@ steps:
    constant of the model; the derived tables do not depend on it).
 
 NDDO set (--set=nddo, data/nddo-631g.dat) for theory NDDO, the same
-elements, in three steps. It runs on its own, not from make_models.sh: its
-three-centre tables over the o and v functions of the C, N, O pairs take
-more than an hour on one core.
+elements, in three steps and a check (about 67 minutes on one core, nearly
+all of it the three-centre tables over the o and v functions):
 
-1. Reference atoms: UHF/6-31G on each atom (the same inputs, basis
-   6-31G), with the orbitals printed.
+1. Reference atoms: UHF/6-31G on each atom (the inputs data/nddo/atom-*.inp),
+   with the orbitals printed.
 2. Species (header vo=1: o and v functions): per l, the 6-31G 1s of C, N
    and O is a core shell; in the space of the inner and outer valence
    shells orthogonal to it, the o function is the radial natural orbital of
@@ -35,6 +34,10 @@ more than an hour on one core.
 3. Task NDDO_INTEGRAL derives the one-centre, two-centre one-electron and
    overlap, and three-centre tables (term=Fii+Fij+Fijk), all that theory
    NDDO reads; E0 is the UHF/6-31G atom energy.
+4. Check (printed only): the parameter check of theory NDDO1 (eq=0 s=1)
+   on H2, CH, OH and CO at 0.8, 1.4 and 3.0 bohr gives the largest
+   deviation of the fitted overlap (o and v functions) and one-electron
+   matrix (o functions) from those of the Gaussian functions.
 
 Every run happens in a temporary folder; the output folder (default data/
 of this tree) receives the data files only. The file is written with a
@@ -129,8 +132,8 @@ def orbital_levels(out, name):
     return [0.5 * (levels[0][0] + levels[1][0])] + levels[0][1:], levels[0]
 
 
-def atom_input(z):
-    with open(os.path.join(ROOT, "data", "nddo1", "atom-%s.inp" % SYMBOL[z]), encoding="ascii") as f:
+def atom_input(z, folder="nddo1"):
+    with open(os.path.join(ROOT, "data", folder, "atom-%s.inp" % SYMBOL[z]), encoding="ascii") as f:
         return f.read()
 
 
@@ -393,8 +396,7 @@ def make_nddo(kelvane, output):
         reference, levels, occupied = {}, {}, {}
         for z in ELEMENTS:
             name = "atom-%s.inp" % SYMBOL[z]
-            out = run(kelvane, work, name,
-                      atom_input(z).replace("basis=sto-3g.bas", "basis=6-31g.bas print=vectors"))
+            out = run(kelvane, work, name, atom_input(z, "nddo"))
             reference[z] = energy(out, name)
             core, alpha = orbital_levels(out, name)
             levels[z] = nddo_levels(core if z != 1 else alpha, z)
@@ -411,6 +413,68 @@ def make_nddo(kelvane, output):
     with open(path, "w", encoding="ascii") as f:
         f.write(NDDO_HEAD + text)
     print(" wrote " + path)
+    check_nddo(kelvane, NDDO_HEAD + text)
+
+
+# Pairs and distances (bohr) of the check of the NDDO set, with the
+# multiplicity of each pair.
+CHECK_PAIRS = [(1, 1, 1), (6, 1, 2), (8, 1, 2), (6, 8, 1)]
+CHECK_DISTANCES = [0.8, 1.4, 3.0]
+
+
+def parameter_check(out, name):
+    """The matrices printed by the parameter check of theory NDDO1 (eq=0
+    s=1): the o and v function counts and, full and symmetric, the Gaussian
+    overlap S, the model's deviation from it, the Gaussian one-electron
+    matrix H and the model's deviation (o functions first, then v). Only the
+    o block of H is the Gaussian one: the check fills H over the o
+    functions alone."""
+    m = re.search(r"Nf=(\d+)\+(\d+)", out)
+    if not m:
+        fail("no function counts in the parameter check of " + name)
+    no, nv = int(m.group(1)), int(m.group(2))
+    n = no + nv
+    lines = out[m.end():].split("\n")
+    found, i = [], 0
+    for title in ("S:", "max=", "H:", "max="):
+        while i < len(lines) and not lines[i].startswith(title):
+            i += 1
+        if i + n >= len(lines):
+            fail("the parameter check of %s ended before its %s matrix" % (name, title))
+        rows = [[float(v) for v in lines[i + 1 + k].split()] for k in range(n)]
+        if any(len(row) != k + 1 for k, row in enumerate(rows)):
+            fail("a matrix of the parameter check of %s is not lower triangular of order %d" % (name, n))
+        found.append([[rows[max(p, q)][min(p, q)] for q in range(n)] for p in range(n)])
+        i += 1 + n
+    return no, nv, found
+
+
+def pair_check_input(pair, distance):
+    a, b, multiplicity = pair
+    return ("$control task=energy theory=nddo1 basis=./nddo.dat $end\n"
+            "$molecule multiplicity=%d units=b cartesian\n %d 0.0 0.0 0.0\n %d 0.0 0.0 %.4f\n$end\n"
+            % (multiplicity, a, b, distance))
+
+
+def fitted_deviations(kelvane, work, pair, distance):
+    """Largest deviations of the fitted overlap (all functions) and
+    one-electron matrix (o functions) of a pair from those of its Gaussian
+    functions."""
+    name = "check-%d-%d.inp" % pair[:2]
+    no, _, (_, ds, _, dh) = parameter_check(run(kelvane, work, name, pair_check_input(pair, distance)), name)
+    return (max(abs(v) for row in ds for v in row),
+            max(abs(dh[p][q]) for p in range(no) for q in range(no)))
+
+
+def check_nddo(kelvane, text):
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "nddo.dat"), "w", encoding="ascii") as f:
+            f.write(text)
+        print(" fitted against Gaussian matrices, largest deviation of S (o, v) and H (o):")
+        for pair in CHECK_PAIRS:
+            for r in CHECK_DISTANCES:
+                s, h = fitted_deviations(kelvane, work, pair, r)
+                print("  %s%s R=%.1f bohr: S %.2e  H %.2e" % (SYMBOL[pair[0]], SYMBOL[pair[1]], r, s, h))
 
 
 SETS = {"nddo1": "make_nddo1", "nddo": "make_nddo"}
