@@ -21,7 +21,12 @@ steps:
 
 NDDO set (--set=nddo, data/nddo-631g.dat) for theory NDDO, the same
 elements, in three steps and a check (about 67 minutes on one core, nearly
-all of it the three-centre tables over the o and v functions):
+all of it the three-centre tables over the o and v functions). The
+derivation gives the same tables on several MPI processes: KELVANE may be
+a wrapper that runs derive.inp under mpirun with kelvane_mpi and passes on
+the output of process 0 alone (mpirun --output-filename; the other
+processes' progress lines would fall into the printed tables). The shipped
+file was made so on three processes (25 minutes).
 
 1. Reference atoms: UHF/6-31G on each atom (the inputs data/nddo/atom-*.inp),
    with the orbitals printed.
@@ -35,9 +40,10 @@ all of it the three-centre tables over the o and v functions):
    overlap, and three-centre tables (term=Fii+Fij+Fijk), all that theory
    NDDO reads; E0 is the UHF/6-31G atom energy.
 4. Check (printed only): the parameter check of theory NDDO1 (eq=0 s=1)
-   on H2, CH, OH and CO at 0.8, 1.4 and 3.0 bohr gives the largest
-   deviation of the fitted overlap (o and v functions) and one-electron
-   matrix (o functions) from those of the Gaussian functions.
+   on H2, CH, OH, CO and water at bond lengths of 0.8, 1.4 and 3.0 bohr
+   gives the largest deviation of the fitted overlap (o and v functions)
+   and one-electron matrix (o functions) from those of the Gaussian
+   functions (water also tests the three-centre tables).
 
 Every run happens in a temporary folder; the output folder (default data/
 of this tree) receives the data files only. The file is written with a
@@ -416,10 +422,20 @@ def make_nddo(kelvane, output):
     check_nddo(kelvane, NDDO_HEAD + text)
 
 
-# Pairs and distances (bohr) of the check of the NDDO set, with the
-# multiplicity of each pair.
-CHECK_PAIRS = [(1, 1, 1), (6, 1, 2), (8, 1, 2), (6, 8, 1)]
+# Molecules of the check of the NDDO set, with their multiplicity, at each
+# bond length R (bohr): the pairs (their two-centre tables) and water (bond
+# angle 104.5 degrees; also its three-centre tables).
+CHECK_MOLECULES = [("HH", 1), ("CH", 2), ("OH", 2), ("CO", 1), ("H2O", 1)]
 CHECK_DISTANCES = [0.8, 1.4, 3.0]
+
+
+def check_atoms(name, r):
+    """(atomic number, x, y, z) of a check molecule at bond length r."""
+    if name == "H2O":
+        x, z = r * math.sin(math.radians(52.25)), r * math.cos(math.radians(52.25))
+        return [(8, 0.0, 0.0, 0.0), (1, x, 0.0, z), (1, -x, 0.0, z)]
+    number = {v: k for k, v in SYMBOL.items()}
+    return [(number[name[0]], 0.0, 0.0, 0.0), (number[name[1]], 0.0, 0.0, r)]
 
 
 def parameter_check(out, name):
@@ -449,19 +465,16 @@ def parameter_check(out, name):
     return no, nv, found
 
 
-def pair_check_input(pair, distance):
-    a, b, multiplicity = pair
-    return ("$control task=energy theory=nddo1 basis=./nddo.dat $end\n"
-            "$molecule multiplicity=%d units=b cartesian\n %d 0.0 0.0 0.0\n %d 0.0 0.0 %.4f\n$end\n"
-            % (multiplicity, a, b, distance))
-
-
-def fitted_deviations(kelvane, work, pair, distance):
+def fitted_deviations(kelvane, work, molecule, distance):
     """Largest deviations of the fitted overlap (all functions) and
-    one-electron matrix (o functions) of a pair from those of its Gaussian
-    functions."""
-    name = "check-%d-%d.inp" % pair[:2]
-    no, _, (_, ds, _, dh) = parameter_check(run(kelvane, work, name, pair_check_input(pair, distance)), name)
+    one-electron matrix (o functions) of a check molecule from those of its
+    Gaussian functions."""
+    name, multiplicity = molecule
+    text = ("$control task=energy theory=nddo1 basis=./nddo.dat $end\n"
+            "$molecule multiplicity=%d units=b cartesian\n" % multiplicity +
+            "".join(" %d %.10f %.10f %.10f\n" % atom for atom in check_atoms(name, distance)) + "$end\n")
+    name = "check-%s.inp" % name
+    no, _, (_, ds, _, dh) = parameter_check(run(kelvane, work, name, text), name)
     return (max(abs(v) for row in ds for v in row),
             max(abs(dh[p][q]) for p in range(no) for q in range(no)))
 
@@ -471,10 +484,10 @@ def check_nddo(kelvane, text):
         with open(os.path.join(work, "nddo.dat"), "w", encoding="ascii") as f:
             f.write(text)
         print(" fitted against Gaussian matrices, largest deviation of S (o, v) and H (o):")
-        for pair in CHECK_PAIRS:
+        for molecule in CHECK_MOLECULES:
             for r in CHECK_DISTANCES:
-                s, h = fitted_deviations(kelvane, work, pair, r)
-                print("  %s%s R=%.1f bohr: S %.2e  H %.2e" % (SYMBOL[pair[0]], SYMBOL[pair[1]], r, s, h))
+                s, h = fitted_deviations(kelvane, work, molecule, r)
+                print("  %-3s R=%.1f bohr: S %.2e  H %.2e" % (molecule[0], r, s, h))
 
 
 SETS = {"nddo1": "make_nddo1", "nddo": "make_nddo"}
