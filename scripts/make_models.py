@@ -26,7 +26,7 @@ derivation gives the same tables on several MPI processes: KELVANE may be
 a wrapper that runs derive.inp under mpirun with kelvane_mpi and passes on
 the output of process 0 alone (mpirun --output-filename; the other
 processes' progress lines would fall into the printed tables). The shipped
-file was made so on three processes (25 minutes).
+file was made so on three processes (20 minutes).
 
 1. Reference atoms: UHF/6-31G on each atom (the inputs data/nddo/atom-*.inp),
    with the orbitals printed.

@@ -16,5 +16,7 @@ start=$(date +%s)
 python3 "$here/make_models.py" "$kelvane" "$output"
 python3 "$here/make_mm0.py" "$kelvane" "$output"
 python3 "$here/make_qm.py" "$kelvane" "$output"
+# The set for theory NDDO (data/nddo-631g.dat), about 67 minutes.
+python3 "$here/make_models.py" --set=nddo "$kelvane" "$output"
 end=$(date +%s)
 echo "make_models: rebuilt in $((end - start)) s"
