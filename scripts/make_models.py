@@ -20,12 +20,16 @@ steps:
    constant of the model; the derived tables do not depend on it).
 
 NDDO set (--set=nddo, data/nddo-631g.dat) for theory NDDO, the same
-elements, in three steps. It runs on its own, not from make_models.sh: its
-three-centre tables over the o and v functions of the C, N, O pairs take
-more than an hour on one core.
+elements, in three steps and a check (about 67 minutes on one core, nearly
+all of it the three-centre tables over the o and v functions). The
+derivation gives the same tables on several MPI processes: KELVANE may be
+a wrapper that runs derive.inp under mpirun with kelvane_mpi and passes on
+the output of process 0 alone (mpirun --output-filename; the other
+processes' progress lines would fall into the printed tables). The shipped
+file was made so on three processes (20 minutes).
 
-1. Reference atoms: UHF/6-31G on each atom (the same inputs, basis
-   6-31G), with the orbitals printed.
+1. Reference atoms: UHF/6-31G on each atom (the inputs data/nddo/atom-*.inp),
+   with the orbitals printed.
 2. Species (header vo=1: o and v functions): per l, the 6-31G 1s of C, N
    and O is a core shell; in the space of the inner and outer valence
    shells orthogonal to it, the o function is the radial natural orbital of
@@ -35,6 +39,11 @@ more than an hour on one core.
 3. Task NDDO_INTEGRAL derives the one-centre, two-centre one-electron and
    overlap, and three-centre tables (term=Fii+Fij+Fijk), all that theory
    NDDO reads; E0 is the UHF/6-31G atom energy.
+4. Check (printed only): the parameter check of theory NDDO1 (eq=0 s=1)
+   on H2, CH, OH, CO and water at bond lengths of 0.8, 1.4 and 3.0 bohr
+   gives the largest deviation of the fitted overlap (o and v functions)
+   and one-electron matrix (o functions) from those of the Gaussian
+   functions (water also tests the three-centre tables).
 
 Every run happens in a temporary folder; the output folder (default data/
 of this tree) receives the data files only. The file is written with a
@@ -129,8 +138,8 @@ def orbital_levels(out, name):
     return [0.5 * (levels[0][0] + levels[1][0])] + levels[0][1:], levels[0]
 
 
-def atom_input(z):
-    with open(os.path.join(ROOT, "data", "nddo1", "atom-%s.inp" % SYMBOL[z]), encoding="ascii") as f:
+def atom_input(z, folder="nddo1"):
+    with open(os.path.join(ROOT, "data", folder, "atom-%s.inp" % SYMBOL[z]), encoding="ascii") as f:
         return f.read()
 
 
@@ -393,8 +402,7 @@ def make_nddo(kelvane, output):
         reference, levels, occupied = {}, {}, {}
         for z in ELEMENTS:
             name = "atom-%s.inp" % SYMBOL[z]
-            out = run(kelvane, work, name,
-                      atom_input(z).replace("basis=sto-3g.bas", "basis=6-31g.bas print=vectors"))
+            out = run(kelvane, work, name, atom_input(z, "nddo"))
             reference[z] = energy(out, name)
             core, alpha = orbital_levels(out, name)
             levels[z] = nddo_levels(core if z != 1 else alpha, z)
@@ -411,6 +419,75 @@ def make_nddo(kelvane, output):
     with open(path, "w", encoding="ascii") as f:
         f.write(NDDO_HEAD + text)
     print(" wrote " + path)
+    check_nddo(kelvane, NDDO_HEAD + text)
+
+
+# Molecules of the check of the NDDO set, with their multiplicity, at each
+# bond length R (bohr): the pairs (their two-centre tables) and water (bond
+# angle 104.5 degrees; also its three-centre tables).
+CHECK_MOLECULES = [("HH", 1), ("CH", 2), ("OH", 2), ("CO", 1), ("H2O", 1)]
+CHECK_DISTANCES = [0.8, 1.4, 3.0]
+
+
+def check_atoms(name, r):
+    """(atomic number, x, y, z) of a check molecule at bond length r."""
+    if name == "H2O":
+        x, z = r * math.sin(math.radians(52.25)), r * math.cos(math.radians(52.25))
+        return [(8, 0.0, 0.0, 0.0), (1, x, 0.0, z), (1, -x, 0.0, z)]
+    number = {v: k for k, v in SYMBOL.items()}
+    return [(number[name[0]], 0.0, 0.0, 0.0), (number[name[1]], 0.0, 0.0, r)]
+
+
+def parameter_check(out, name):
+    """The matrices printed by the parameter check of theory NDDO1 (eq=0
+    s=1): the o and v function counts and, full and symmetric, the Gaussian
+    overlap S, the model's deviation from it, the Gaussian one-electron
+    matrix H and the model's deviation (o functions first, then v). Only the
+    o block of H is the Gaussian one: the check fills H over the o
+    functions alone."""
+    m = re.search(r"Nf=(\d+)\+(\d+)", out)
+    if not m:
+        fail("no function counts in the parameter check of " + name)
+    no, nv = int(m.group(1)), int(m.group(2))
+    n = no + nv
+    lines = out[m.end():].split("\n")
+    found, i = [], 0
+    for title in ("S:", "max=", "H:", "max="):
+        while i < len(lines) and not lines[i].startswith(title):
+            i += 1
+        if i + n >= len(lines):
+            fail("the parameter check of %s ended before its %s matrix" % (name, title))
+        rows = [[float(v) for v in lines[i + 1 + k].split()] for k in range(n)]
+        if any(len(row) != k + 1 for k, row in enumerate(rows)):
+            fail("a matrix of the parameter check of %s is not lower triangular of order %d" % (name, n))
+        found.append([[rows[max(p, q)][min(p, q)] for q in range(n)] for p in range(n)])
+        i += 1 + n
+    return no, nv, found
+
+
+def fitted_deviations(kelvane, work, molecule, distance):
+    """Largest deviations of the fitted overlap (all functions) and
+    one-electron matrix (o functions) of a check molecule from those of its
+    Gaussian functions."""
+    name, multiplicity = molecule
+    text = ("$control task=energy theory=nddo1 basis=./nddo.dat $end\n"
+            "$molecule multiplicity=%d units=b cartesian\n" % multiplicity +
+            "".join(" %d %.10f %.10f %.10f\n" % atom for atom in check_atoms(name, distance)) + "$end\n")
+    name = "check-%s.inp" % name
+    no, _, (_, ds, _, dh) = parameter_check(run(kelvane, work, name, text), name)
+    return (max(abs(v) for row in ds for v in row),
+            max(abs(dh[p][q]) for p in range(no) for q in range(no)))
+
+
+def check_nddo(kelvane, text):
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "nddo.dat"), "w", encoding="ascii") as f:
+            f.write(text)
+        print(" fitted against Gaussian matrices, largest deviation of S (o, v) and H (o):")
+        for molecule in CHECK_MOLECULES:
+            for r in CHECK_DISTANCES:
+                s, h = fitted_deviations(kelvane, work, molecule, r)
+                print("  %-3s R=%.1f bohr: S %.2e  H %.2e" % (molecule[0], r, s, h))
 
 
 SETS = {"nddo1": "make_nddo1", "nddo": "make_nddo"}

@@ -2,7 +2,9 @@
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
 # NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py,
-# about 10 seconds) and the QM-model set (make_qm.py, about a minute):
+# about 10 seconds), the QM-model set (make_qm.py, about a minute), the MM
+# set (make_mm.py, seconds) and the set of theory NDDO (make_models.py
+# --set=nddo, about 67 minutes on one core):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
@@ -17,5 +19,7 @@ python3 "$here/make_models.py" "$kelvane" "$output"
 python3 "$here/make_mm0.py" "$kelvane" "$output"
 python3 "$here/make_qm.py" "$kelvane" "$output"
 python3 "$here/make_mm.py" "$kelvane" "$output"
+# The set for theory NDDO (data/nddo-631g.dat), about 67 minutes.
+python3 "$here/make_models.py" --set=nddo "$kelvane" "$output"
 end=$(date +%s)
 echo "make_models: rebuilt in $((end - start)) s"

@@ -36,8 +36,20 @@ For the MM set (data/mm-sto3g.dat):
   recomputed) gives the C-H and O-H bond rows and the H-C-H and H-O-H angle
   rows of the shipped file to 1e-8.
 
+For the set of theory NDDO (data/nddo-631g.dat), whose one pass prints
+matrices and orbital energies and stores no energy or gradient:
+- the example examples/nddo_formamide.inp runs as written; its orbital
+  energies are the recorded ones, and they match the eigenvalues of the
+  one-electron matrix of the Gaussian functions over the o functions in
+  their overlap metric (from the parameter check of theory NDDO1 on the same
+  file and molecule), which the fitted tables reproduce to the fits'
+  accuracy;
+- the derivation of the hydrogen tables, run again on the species of the
+  shipped file, gives the hydrogen tables of the file to 1e-8.
+
 Everything runs in a temporary folder, removed at the end.
 """
+import math
 import os
 import re
 import subprocess
@@ -64,6 +76,16 @@ EXAMPLES = [
     ("qm_acetaldehyde.inp", ACETALDEHYDE_ENERGY, 2e-4, [(2, 2), (3, 0), (5, 1)]),
     ("mm_ethylamine.inp", ETHYLAMINE_ENERGY, 2e-4, [(3, 0), (2, 2), (4, 1)]),
 ]
+# The orbital energies of the NDDO example, from the run that made the shipped
+# set (printed to 1e-8), and how far they may lie from those of the Gaussian
+# functions: the three-centre tables (fitted to a weighted error of 0.03125)
+# leave 9.8e-3 hartree at most for this molecule, the two-centre ones 1e-4.
+NDDO_EXAMPLE = "nddo_formamide.inp"
+NDDO_LEVELS = [-1.78787052, -1.46716599, -0.89564750, -0.71009473, -0.62776197,
+               -0.55465200, -0.53622523, -0.34118525, -0.33902281, 0.08934990,
+               0.32477878, 0.38740433, 0.48727542, 0.62943930, 0.78714227]
+NDDO_LEVEL_TOLERANCE = 1e-7
+NDDO_GAUSSIAN_TOLERANCE = 0.02
 MM0_STAGE1_ROWS = [("H", "H"), ("H", "C"), ("H", "O")]
 QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
 MM_STAGE1_ROWS = [("eb", "C 1 H"), ("eb", "O 1 H"), ("ec", "H 1 C 1 H"), ("ec", "H 1 O 1 H")]
@@ -199,22 +221,104 @@ def check_stage1_fit(tree, kelvane, work, script, label, rows, keys, shipped, fa
             failed.append("%s rows %s-%s: fitted %s, shipped %s" % ((label,) + key + (got[key], want[key])))
 
 
-def check_tables(shipped, derived, failed):
+def check_tables(shipped, derived, failed, label="NDDO1"):
     for group, key in (("$nddo1", "atom=1"), ("$nddo2", "atom=1,1"), ("$nddo3", "atom=1,1,1")):
         want, got = blocks(shipped, group).get(key), blocks(derived, group).get(key)
         if want is None or got is None:
-            failed.append("%s %s: missing in the %s tables" % (group, key, "shipped" if want is None else "derived"))
+            failed.append("%s %s %s: missing in the %s tables"
+                          % (label, group, key, "shipped" if want is None else "derived"))
             continue
         a, b = numbers(want), numbers(got)
         worst = max((abs(x - y) / max(1.0, abs(x)) for x, y in zip(a, b)), default=0.0)
-        print("%s %s: %d values, largest difference %.2e" % (group, key, len(a), worst))
+        print("%s %s %s: %d values, largest difference %.2e" % (label, group, key, len(a), worst))
         if len(a) != len(b) or worst > TABLE_TOLERANCE:
-            failed.append("%s %s: the derived tables differ from the shipped ones (%d and %d values, %.2e)"
-                          % (group, key, len(a), len(b), worst))
+            failed.append("%s %s %s: the derived tables differ from the shipped ones (%d and %d values, %.2e)"
+                          % (label, group, key, len(a), len(b), worst))
+
+
+def derive_hydrogen(kelvane, work, folder, data_file, derivation):
+    """The hydrogen tables derived again, as the rebuild derives them, on the
+    species of a shipped file."""
+    derive = os.path.join(work, folder)
+    os.mkdir(derive)
+    return run(kelvane, derive, "derive.inp",
+               "$control task=nddo_integral basis=../data/%s $end\n"
+               "$integral atom=1 %s $end\n" % (data_file, derivation))
+
+
+def symmetric_eigenvalues(a):
+    """Eigenvalues of a symmetric matrix (lists of rows), ascending (Jacobi)."""
+    n = len(a)
+    a = [row[:] for row in a]
+    for _ in range(100):
+        off = sum(a[p][q] ** 2 for p in range(n) for q in range(n) if p != q)
+        if off < 1e-26:
+            break
+        for p in range(n):
+            for q in range(p + 1, n):
+                if abs(a[p][q]) < 1e-300:
+                    continue
+                theta = 0.5 * math.atan2(2.0 * a[p][q], a[q][q] - a[p][p])
+                c, s = math.cos(theta), math.sin(theta)
+                for k in range(n):
+                    akp, akq = a[k][p], a[k][q]
+                    a[k][p], a[k][q] = c * akp - s * akq, s * akp + c * akq
+                for k in range(n):
+                    apk, aqk = a[p][k], a[q][k]
+                    a[p][k], a[q][k] = c * apk - s * aqk, s * apk + c * aqk
+    return sorted(a[k][k] for k in range(n))
+
+
+def metric_eigenvalues(h, s):
+    """Eigenvalues of h in the metric s (h x = e s x), through the Cholesky
+    factor s = L L^T."""
+    n = len(s)
+    L = [[0.0] * n for _ in range(n)]
+    for i in range(n):
+        for j in range(i + 1):
+            v = s[i][j] - sum(L[i][k] * L[j][k] for k in range(j))
+            L[i][j] = math.sqrt(v) if i == j else v / L[j][j]
+
+    def solve(b):  # L^-1 b
+        x = []
+        for i in range(n):
+            x.append((b[i] - sum(L[i][k] * x[k] for k in range(i))) / L[i][i])
+        return x
+
+    # M = L^-1 h L^-T, column by column and then its rows the same way.
+    half = [solve([h[i][j] for i in range(n)]) for j in range(n)]  # rows of (L^-1 h)^T
+    m = [solve([half[j][i] for j in range(n)]) for i in range(n)]
+    return symmetric_eigenvalues(m)
+
+
+def check_nddo_example(kelvane, tree, work, make_models, failed):
+    with open(os.path.join(tree, "examples", NDDO_EXAMPLE), encoding="ascii") as f:
+        example = f.read()
+    out = run(kelvane, work, "example.inp", example)
+    at = out.find("\neo:\n")
+    levels = numbers(out[at:out.find("\nCoo:", at)]) if at >= 0 else []
+    if "Energy, Dipole and Gradient hold zeros" not in out or len(levels) != len(NDDO_LEVELS):
+        failed.append("%s: %d orbital energies, not %d, or no word that no energy is computed"
+                      % (NDDO_EXAMPLE, len(levels), len(NDDO_LEVELS)))
+        return
+    worst = max(abs(x - y) for x, y in zip(levels, NDDO_LEVELS))
+    print("%s: %d orbital energies, largest difference from the recorded ones %.2e"
+          % (NDDO_EXAMPLE, len(levels), worst))
+    if worst > NDDO_LEVEL_TOLERANCE:
+        failed.append("%s: orbital energies %s, recorded %s" % (NDDO_EXAMPLE, levels, NDDO_LEVELS))
+    check = example.replace("theory=nddo ", "theory=nddo1 ")
+    no, _, (s, _, h, _) = make_models.parameter_check(run(kelvane, work, "check.inp", check), "check.inp")
+    gaussian = metric_eigenvalues([row[:no] for row in h[:no]], [row[:no] for row in s[:no]])
+    worst = max(abs(x - y) for x, y in zip(levels, gaussian)) if len(gaussian) == len(levels) else float("inf")
+    print("%s: largest difference from the Gaussian functions' orbital energies %.2e" % (NDDO_EXAMPLE, worst))
+    if worst > NDDO_GAUSSIAN_TOLERANCE:
+        failed.append("%s: orbital energies %s, those of the Gaussian functions %s" % (NDDO_EXAMPLE, levels, gaussian))
 
 
 def main():
     kelvane, tree = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    sys.path.insert(0, os.path.join(tree, "scripts"))
+    import make_models  # the rebuild's derivations and its reader of the parameter check
     with open(os.path.join(tree, "data", "nddo1-sto3g.dat"), encoding="ascii") as f:
         shipped = f.read()
     with open(os.path.join(tree, "data", "mm0-sto3g.dat"), encoding="ascii") as f:
@@ -223,6 +327,8 @@ def main():
         shipped_qm = f.read()
     with open(os.path.join(tree, "data", "mm-sto3g.dat"), encoding="ascii") as f:
         shipped_mm = f.read()
+    with open(os.path.join(tree, "data", "nddo-631g.dat"), encoding="ascii") as f:
+        shipped_nddo = f.read()
     failed = []
     with tempfile.TemporaryDirectory() as work:
         os.symlink(os.path.join(tree, "data"), os.path.join(work, "data"))
@@ -235,12 +341,11 @@ def main():
             fit = os.path.join(work, "fit-" + label.split()[0])
             os.mkdir(fit)
             check_stage1_fit(tree, kelvane, fit, script, label, rows, keys, text, failed)
-        derive = os.path.join(work, "derive")
-        os.mkdir(derive)
-        derived = run(kelvane, derive, "derive.inp",
-                      "$control task=nddo_integral basis=../data/nddo1-sto3g.dat $end\n"
-                      "$integral atom=1 term=Fii+EFVij+Fij+Viijj+Fijk tolerance=1e-6,0.03125 $end\n")
-        check_tables(shipped, derived, failed)
+        check_tables(shipped, derive_hydrogen(kelvane, work, "derive", "nddo1-sto3g.dat", make_models.DERIVATION),
+                     failed)
+        check_nddo_example(kelvane, tree, work, make_models, failed)
+        check_tables(shipped_nddo, derive_hydrogen(kelvane, work, "derive-nddo", "nddo-631g.dat",
+                                                   make_models.NDDO_DERIVATION), failed, "NDDO")
     if failed:
         sys.exit("\n".join(failed))
 
