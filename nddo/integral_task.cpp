@@ -152,7 +152,10 @@ void nddo_integral_task() {
     run_fatal_stop_printf("\n task NDDO_INTEGRAL: the parameter image needs %lld bytes of memory, %lld are free\n",
                           static_cast<long long>(kNddoDataBytes), static_cast<long long>(free_bytes));
   NddoData* data = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
-  if (master) rec_read("nddo_data", 0, data, kNddoDataBytes);
+  // The derivations write into the image: it starts from zeros, as the
+  // record of the whole layout held them.
+  std::memset(static_cast<void*>(data), 0, static_cast<size_t>(kNddoDataBytes));
+  if (master) nddo_read_data_record_into("nddo_data", data);
   msg_transfer(data, static_cast<int32_t>(kNddoDataBytes), 0, 0, 'b');
   nddo_relocate_data(data);
 

@@ -3,7 +3,8 @@
 // the reader of the NDDO data file and its writers.
 //
 // The image holds no pointers: every field stands at a fixed byte offset, so
-// the record is read, broadcast and used without any fix-up. Integers are
+// the image is broadcast and used without any fix-up. The record holds it
+// packed at its counts (see nddo_write_data_record). Integers are
 // 32-bit, reals 64-bit doubles, as in memory.
 #pragma once
 
@@ -163,12 +164,22 @@ void nddo_read_data_file(const char* file_name, const char* record, const int32_
 // as a seekable scratch stream, read once; the caller closes it.
 std::FILE* nddo_open_data_file(const char* file_name);
 // The image of record `record` in a block of the memory pool, which the
-// caller releases: the species block and the pairs and triples of the kept
-// species are read, the rest of the block is left as the pool gives it.
+// caller releases: the species block and the entries the record holds are
+// read into their places, the entries of the kept pairs and triples that the
+// evaluators read past the counts are cleared, and the rest of the block is
+// left as the pool gives it (its pages are never touched).
 NddoData* nddo_read_data_record(const char* record);
+// The same into `data`, a block of kNddoDataBytes.
+void nddo_read_data_record_into(const char* record, NddoData* data);
+// Writes the image as record `record`, packed at its counts (the record
+// keeps the room of the whole layout, only the packed bytes are written);
+// returns the bytes written.
+int64_t nddo_write_data_record(const char* record, const NddoData* data);
 // Reads the file into `data`; the stream must be seekable. The species
-// blocks are cleared first, the pair and triple blocks of the kept species
-// as their groups are read; those of the slots past them stay as they were.
+// blocks are cleared first; of the pair and triple blocks of the kept
+// species the counts and the entries read are set, and the entries past the
+// counts of the shell-order pair lists and of every three-centre area are
+// cleared; the rest stays as it was.
 void nddo_parse_data_file(std::FILE* file, NddoData* data, const int32_t* in_use);
 
 // Group readers on a seekable stream. 0 read, -1 group absent, 1 malformed

@@ -13,6 +13,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <sys/mman.h>
 
 #include "molecule/elements.h"
 #include "nddo/nddo_data.h"
@@ -322,10 +325,10 @@ int32_t nddo_read_two_centre_group(std::FILE* f, NddoData* d) {
   // nel_i nel_j / R as its pair energy, listed in the group or not.
   for (int32_t s = 0; s < d->nspecies; ++s)
     for (int32_t t = 0; t <= s; ++t) {
+      // Counts and pair energy only: the lists' pages are touched where
+      // their entries are read.
       NddoPair& p = d->pair[nddo_pair_index(s, t)];
-      for (int32_t k = 0; k < kNddoPairLists; ++k) p.count[k] = 0;
-      p.eij.n = 0;
-      p.eij.a = 0.0;
+      std::memset(static_cast<void*>(&p), 0, offsetof(NddoPair, functions));
       p.eij.q = static_cast<double>(d->species[s].nel) * d->species[t].nel;
     }
   std::rewind(f);
@@ -369,6 +372,7 @@ int32_t nddo_read_two_centre_group(std::FILE* f, NddoData* d) {
           return fail(g, entry, z[0], "more functions of one name than the list holds");
         NddoFunction2* fn = p->functions + nddo_pair_list_start(k) + p->count[k];
         ++p->count[k];
+        *fn = NddoFunction2{};
         fn->n = n;
         fn->a = a;
         fn->m = 0;
@@ -410,6 +414,7 @@ int32_t nddo_read_three_centre_group(std::FILE* f, NddoData* d) {
       if (count[list] >= kNddoTripleFunctions)
         return fail(g, entry, z[0], "more than 45 functions of one name");
       NddoFunction3* fn = &t->list[list][count[list]++];
+      std::memset(static_cast<void*>(fn), 0, offsetof(NddoFunction3, c));
       if (std::fscanf(f, " : n =%d ,%d ,%d a =%lf ,%lf", fn->n, fn->n + 1, fn->n + 2, fn->a, fn->a + 1) != 5)
         return fail(g, entry, z[0], "a three-centre function lacks 'n = , ,' or 'a = ,'");
       if (fn->n[0] < 0 || fn->n[1] < 0 || fn->n[2] < 0 ||
@@ -450,72 +455,121 @@ namespace {
 // held before. The other lists are read through their counts.
 constexpr int32_t kShellOrderLists = 14;
 
-void clear_entries_past_counts(NddoData* d) {
-  const int32_t pairs = d->nspecies * (d->nspecies + 1) / 2;
+// The fields of a three-centre function before its coefficients.
+constexpr size_t kFunction3Head = offsetof(NddoFunction3, c);
+constexpr size_t kPairHead = offsetof(NddoPair, functions);
+constexpr size_t kTripleHead = sizeof(NddoTriple::count);
+
+int32_t kept_pairs(int32_t nspecies) { return nspecies * (nspecies + 1) / 2; }
+
+int32_t function3_coefficients(const NddoFunction3& fn) { return fn.n[0] * fn.n[1] * fn.n[2]; }
+
+void clear_pairs_past_counts(NddoData* d) {
+  const int32_t pairs = kept_pairs(d->nspecies);
   for (int32_t p = 0; p < pairs; ++p) {
     NddoPair& pair = d->pair[p];
     for (int32_t k = 0; k < kShellOrderLists; ++k)
       for (int32_t e = pair.count[k] < 0 ? 0 : pair.count[k]; e < nddo_pair_list_capacity(k); ++e)
         pair.functions[nddo_pair_list_start(k) + e] = NddoFunction2{};
   }
-  for (int32_t t = 0; t < pairs * d->nspecies; ++t)
-    for (int32_t area = 0; area < 4; ++area)
-      for (int32_t e = d->triple[t].count[area]; e < kNddoTripleFunctions; ++e) {
-        NddoFunction3& fn = d->triple[t].list[area][e];
-        fn.n[0] = fn.n[1] = fn.n[2] = 0;
-        fn.a[0] = fn.a[1] = 0.0;
+}
+
+// Three-centre functions of an area whose shells run to li and lj (-1: no
+// shells), in shell-pair order: 1 + l1 + l2 + 2 l1 l2 for each pair of
+// shells; at most the capacity of an area.
+int32_t shell_order_functions(int32_t li, int32_t lj) {
+  int32_t n = 0;
+  for (int32_t l2 = 0; l2 <= lj; ++l2)
+    for (int32_t l1 = 0; l1 <= li; ++l1) n += 1 + l1 + l2 + 2 * l1 * l2;
+  return std::min(n, kNddoTripleFunctions);
+}
+
+// The entries of every three-centre area past its count: all of them
+// (every_entry), or those through the functions the shells of the pair's
+// two species can read (either of them first; areas oo, vo, ov, vv).
+void clear_triples_past_counts(NddoData* d, bool every_entry) {
+  const int32_t ns = d->nspecies;
+  for (int32_t s = 0; s < ns; ++s)
+    for (int32_t u = 0; u <= s; ++u) {
+      const NddoSpecies &a = d->species[s], &b = d->species[u];
+      const int32_t lo = std::max(a.Lo, b.Lo), lv = std::max(a.Lv, b.Lv);
+      const int32_t read[4] = {shell_order_functions(lo, lo), shell_order_functions(lv, lo),
+                               shell_order_functions(lo, lv), shell_order_functions(lv, lv)};
+      for (int32_t w = 0; w < ns; ++w) {
+        NddoTriple& t = d->triple[nddo_triple_index(d, s, u, w)];
+        for (int32_t area = 0; area < 4; ++area)
+          for (int32_t e = t.count[area], end = every_entry ? kNddoTripleFunctions : read[area]; e < end; ++e) {
+            NddoFunction3& fn = t.list[area][e];
+            fn.n[0] = fn.n[1] = fn.n[2] = 0;
+            fn.a[0] = fn.a[1] = 0.0;
+          }
       }
+    }
 }
 
-// The two spans of the image that the kept species use: the species block
-// with the pairs up to the last kept pair, and the triples of those pairs.
-struct UsedSpans {
-  int64_t head_end, triple_at, triple_end;
-};
-UsedSpans used_spans(int32_t nspecies) {
-  const int64_t pairs = static_cast<int64_t>(nspecies) * (nspecies + 1) / 2;
-  const int64_t triple_at = static_cast<int64_t>(offsetof(NddoData, triple));
-  return {static_cast<int64_t>(offsetof(NddoData, pair)) + pairs * static_cast<int64_t>(sizeof(NddoPair)), triple_at,
-          triple_at + pairs * nspecies * static_cast<int64_t>(sizeof(NddoTriple))};
+// The record holds the image packed at its counts: the species and
+// one-centre block as laid out; then for every kept pair its counts and pair
+// energy followed by the entries of its lists, list after list; then for
+// every kept triple its four counts followed by its functions, area after
+// area, each with its n0 n1 n2 coefficients only. Pair indices of nspecies
+// species run over 0 .. nspecies (nspecies + 1) / 2 - 1 and their triples
+// follow one another from the first. Nothing past the counts is stored: the
+// reader restores the zero entries the evaluators read in shell-pair order.
+void append(std::vector<char>* out, const void* bytes, size_t n) {
+  const char* b = static_cast<const char*>(bytes);
+  out->insert(out->end(), b, b + n);
 }
 
-void clear_used_blocks(NddoData* d) {
-  const UsedSpans u = used_spans(d->nspecies);
-  char* bytes = reinterpret_cast<char*>(d);
-  const int64_t pair_at = static_cast<int64_t>(offsetof(NddoData, pair));
-  std::memset(bytes + pair_at, 0, static_cast<size_t>(u.head_end - pair_at));
-  std::memset(bytes + u.triple_at, 0, static_cast<size_t>(u.triple_end - u.triple_at));
+std::vector<char> packed_image(const NddoData* d) {
+  std::vector<char> out;
+  append(&out, d, offsetof(NddoData, pair));
+  const int32_t pairs = kept_pairs(d->nspecies);
+  for (int32_t p = 0; p < pairs; ++p) {
+    const NddoPair& pair = d->pair[p];
+    append(&out, &pair, kPairHead);
+    for (int32_t k = 0; k < kNddoPairLists; ++k)
+      append(&out, pair.functions + nddo_pair_list_start(k), sizeof(NddoFunction2) * pair.count[k]);
+  }
+  for (int32_t t = 0; t < pairs * d->nspecies; ++t) {
+    const NddoTriple& triple = d->triple[t];
+    append(&out, triple.count, kTripleHead);
+    for (int32_t area = 0; area < 4; ++area)
+      for (int32_t e = 0; e < triple.count[area]; ++e) {
+        const NddoFunction3& fn = triple.list[area][e];
+        append(&out, &fn, kFunction3Head);
+        append(&out, fn.c, sizeof(double) * function3_coefficients(fn));
+      }
+  }
+  return out;
 }
 
-// The record of the image holds its full layout, but only the species
-// block, the pairs and the triples of the kept species are written: pair
-// indices of nspecies species run over 0 .. nspecies (nspecies + 1) / 2 - 1
-// and their triples follow one another from the first, so the used bytes are
-// two spans. In a store held in memory the rest stays as the store gives it
-// (never written, never faulted in); in a store of files it is written as
-// zeros, so that every byte of the record is readable.
-void write_used_blocks(const char* record, const NddoData* d) {
-  const UsedSpans u = used_spans(d->nspecies);
-  const int64_t spans[2][2] = {{0, u.head_end}, {u.triple_at, u.triple_end}};
-  rec_allocate(record, kNddoDataBytes);
-  const char* bytes = reinterpret_cast<const char*>(d);
-  for (const auto& span : spans) rec_write(record, span[0], bytes + span[0], span[1] - span[0]);
-  if (rec_view(record, 0, 0)) return;
-  static const char zeros[1 << 16] = {};
-  constexpr int64_t kChunk = sizeof zeros;
-  const int64_t gaps[2][2] = {{spans[0][1], spans[1][0]}, {spans[1][1], kNddoDataBytes}};
-  for (const auto& gap : gaps)
-    for (int64_t at = gap[0]; at < gap[1]; at += kChunk) rec_write(record, at, zeros, std::min(kChunk, gap[1] - at));
+// A record that does not hold what its counts say stops the run.
+[[noreturn]] void damaged(const char* record, const char* what) {
+  run_fatal_stop_printf("\n record '%s' of the NDDO parameters is damaged: %s\n", record, what);
+}
+
+// The pool asks for huge pages, and one touched byte of a 2 MB page zeroes
+// all of it: the pair and triple blocks of the image, a few entries on
+// every 1 MB, are given small pages instead while they are filled, so that
+// only the pages of the entries held are set up (advice only).
+void advise_small_pages(NddoData* d, bool small) {
+  const uintptr_t page = 4096;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(d->pair) + page - 1) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(d) + static_cast<uintptr_t>(kNddoDataBytes)) & ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
 }
 
 }  // namespace
 
-void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
+namespace {
+
+// Every group of the file into `d`, the entries past the counts as they were.
+void parse_groups(std::FILE* f, NddoData* d, const int32_t* in_use) {
   // The per-species blocks are cleared; the pair and triple blocks are
   // addressed through their counts only, which the group readers set for the
-  // kept species. The blocks of the slots past them are left untouched: the
-  // image is 123 MB, a molecule of two elements uses a tenth of it, and
-  // clearing a count faults in the memory around it.
+  // kept species, and each entry is cleared as it is read. Nothing else of
+  // the pair and triple blocks is touched: the image is 123 MB, a molecule
+  // of four elements holds a few hundred KB of it.
   std::memset(static_cast<void*>(d), 0, offsetof(NddoData, pair));
   for (int32_t z = 0; z <= kNddoMaxAtomicNumber; ++z) d->species_index[z] = -1;
   for (int32_t s = 0; s < kNddoMaxSpecies; ++s) {
@@ -524,9 +578,6 @@ void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
   }
   std::rewind(f);
   read_species_group(f, d, in_use);
-  // Every byte of the spans the record receives is set here, before the
-  // group readers fill their entries.
-  clear_used_blocks(d);
   const int32_t basis = nddo_read_basis_group(f, d);
   if (basis < 0) stop("basis", 0, 0, "the group $basis is missing");
   if (basis > 0) run_fatal_stop();
@@ -534,8 +585,62 @@ void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
   if (nddo_load_one_centre_group(f, d) > 0) run_fatal_stop();
   if (nddo_read_two_centre_group(f, d) > 0) run_fatal_stop();
   if (nddo_load_three_centre_group(f, d) > 0) run_fatal_stop();
-  clear_entries_past_counts(d);
   std::fflush(stdout);
+}
+
+}  // namespace
+
+void nddo_parse_data_file(std::FILE* f, NddoData* d, const int32_t* in_use) {
+  parse_groups(f, d, in_use);
+  clear_pairs_past_counts(d);
+  clear_triples_past_counts(d, true);
+}
+
+int64_t nddo_write_data_record(const char* record, const NddoData* data) {
+  const std::vector<char> packed = packed_image(data);
+  // The room of the whole layout stays reserved, as a record of the store
+  // keeps its size once other records follow it; only the packed bytes are
+  // written (a store held in memory never faults the rest in).
+  rec_allocate(record, kNddoDataBytes);
+  rec_write(record, 0, packed.data(), static_cast<int64_t>(packed.size()));
+  return static_cast<int64_t>(packed.size());
+}
+
+void nddo_read_data_record_into(const char* record, NddoData* data) {
+  rec_read(record, 0, data, offsetof(NddoData, pair));
+  if (data->nspecies < 0 || data->nspecies > kNddoMaxSpecies) damaged(record, "the number of species");
+  int64_t at = offsetof(NddoData, pair);
+  auto take = [&](void* into, size_t n) {
+    rec_read(record, at, into, static_cast<int64_t>(n));
+    at += static_cast<int64_t>(n);
+  };
+  const int32_t pairs = kept_pairs(data->nspecies);
+  for (int32_t p = 0; p < pairs; ++p) {
+    NddoPair& pair = data->pair[p];
+    take(&pair, kPairHead);
+    for (int32_t k = 0; k < kNddoPairLists; ++k) {
+      if (pair.count[k] < 0 || pair.count[k] > nddo_pair_list_capacity(k)) damaged(record, "a pair-list count");
+      take(pair.functions + nddo_pair_list_start(k), sizeof(NddoFunction2) * pair.count[k]);
+    }
+  }
+  for (int32_t t = 0; t < pairs * data->nspecies; ++t) {
+    NddoTriple& triple = data->triple[t];
+    take(triple.count, kTripleHead);
+    for (int32_t area = 0; area < 4; ++area) {
+      if (triple.count[area] < 0 || triple.count[area] > kNddoTripleFunctions)
+        damaged(record, "a three-centre count");
+      for (int32_t e = 0; e < triple.count[area]; ++e) {
+        NddoFunction3& fn = triple.list[area][e];
+        take(&fn, kFunction3Head);
+        if (fn.n[0] < 0 || fn.n[1] < 0 || fn.n[2] < 0 ||
+            static_cast<int64_t>(fn.n[0]) * fn.n[1] * fn.n[2] > kNddoMaxCoefficients3)
+          damaged(record, "a three-centre coefficient count");
+        take(fn.c, sizeof(double) * function3_coefficients(fn));
+      }
+    }
+  }
+  clear_pairs_past_counts(data);
+  clear_triples_past_counts(data, false);
 }
 
 std::FILE* nddo_open_data_file(const char* file_name) {
@@ -576,22 +681,21 @@ void nddo_read_data_file(const char* file_name, const char* record, const int32_
   std::fflush(stdout);
   std::FILE* f = nddo_open_data_file(file_name);
   auto* image = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
-  nddo_parse_data_file(f, image, in_use);
+  advise_small_pages(image, true);
+  // The record holds nothing past the counts: they are not cleared here.
+  parse_groups(f, image, in_use);
   std::fclose(f);
-  write_used_blocks(record, image);
+  nddo_write_data_record(record, image);
+  advise_small_pages(image, false);
   mem_release(image);
 }
 
 NddoData* nddo_read_data_record(const char* record) {
-  // The used spans only, into a block of the pool; the pages of the rest of
-  // the block are never touched.
+  // Into a block of the pool; the pages past the entries the record holds
+  // are never touched.
   auto* data = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
-  char* bytes = reinterpret_cast<char*>(data);
-  const int64_t pair_at = static_cast<int64_t>(offsetof(NddoData, pair));
-  rec_read(record, 0, bytes, pair_at);
-  const UsedSpans u = used_spans(data->nspecies);
-  rec_read(record, pair_at, bytes + pair_at, u.head_end - pair_at);
-  rec_read(record, u.triple_at, bytes + u.triple_at, u.triple_end - u.triple_at);
+  advise_small_pages(data, true);
+  nddo_read_data_record_into(record, data);
   return data;
 }
 

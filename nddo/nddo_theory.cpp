@@ -398,7 +398,7 @@ void nddo_energy_gradient(int32_t) {
     data = nddo_read_data_record("nddo_data");
   } else {
     data = static_cast<NddoData*>(mem_hook(nullptr, kNddoDataBytes, 1));
-    if (run_state.master) rec_read("nddo_data", 0, data, kNddoDataBytes);
+    if (run_state.master) nddo_read_data_record_into("nddo_data", data);
     msg_transfer(data, static_cast<int32_t>(kNddoDataBytes), 0, 0, 'b');
   }
   nddo_relocate_data(data);

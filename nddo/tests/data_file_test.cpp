@@ -104,6 +104,76 @@ const std::string kThreeSpecies =
     "fooij: n=1,1,2 a=0.3,0.4 c=1.5,-1.5\n"
     "$end\n";
 
+// Three-centre functions an area with shells through li and lj holds in
+// shell-pair order: 1 for s s, 3 for s p, 9 for p p.
+int32_t functions_read(int32_t li, int32_t lj) {
+  int32_t n = 0;
+  for (int32_t l1 = 0; l1 <= li; ++l1)
+    for (int32_t l2 = 0; l2 <= lj; ++l2) n += 1 + l1 + l2 + 2 * l1 * l2;
+  return std::min(n, kNddoTripleFunctions);
+}
+
+// The tables of an image read back (`back`) and of the parsed one element
+// by element: the species block, the counts and pair energies, every entry
+// through the counts, the shell-order lists to their capacities, and the
+// three-centre entries past the counts that the shells of the pair's species
+// read (zero functions).
+void expect_same_tables(const NddoData& back, const NddoData& parsed) {
+  ASSERT_EQ(std::memcmp(&back, &parsed, offsetof(NddoData, pair)), 0);
+  const int32_t ns = back.nspecies;
+  for (int32_t p = 0; p < ns * (ns + 1) / 2; ++p) {
+    SCOPED_TRACE(p);
+    const NddoPair &x = back.pair[p], &y = parsed.pair[p];
+    EXPECT_EQ(std::memcmp(&x, &y, offsetof(NddoPair, functions)), 0);
+    for (int32_t k = 0; k < kNddoPairLists; ++k) {
+      const int32_t n = k < 14 ? nddo_pair_list_capacity(k) : x.count[k];
+      EXPECT_EQ(std::memcmp(x.functions + nddo_pair_list_start(k), y.functions + nddo_pair_list_start(k),
+                            sizeof(NddoFunction2) * n), 0) << nddo_pair_list_name(k);
+    }
+  }
+  for (int32_t s = 0; s < ns; ++s)
+    for (int32_t u = 0; u <= s; ++u)
+      for (int32_t w = 0; w < ns; ++w) {
+        const int32_t t = nddo_triple_index(&back, s, u, w);
+        SCOPED_TRACE(t);
+        const NddoTriple &x = back.triple[t], &y = parsed.triple[t];
+        EXPECT_EQ(std::memcmp(x.count, y.count, sizeof x.count), 0);
+        const int32_t lo = std::max(back.species[s].Lo, back.species[u].Lo);
+        const int32_t lv = std::max(back.species[s].Lv, back.species[u].Lv);
+        const int32_t read[4] = {functions_read(lo, lo), functions_read(lv, lo), functions_read(lo, lv),
+                                 functions_read(lv, lv)};
+        for (int32_t area = 0; area < 4; ++area) {
+          for (int32_t e = 0; e < x.count[area]; ++e) {
+            const NddoFunction3 &f = x.list[area][e], &g = y.list[area][e];
+            EXPECT_EQ(std::memcmp(&f, &g, offsetof(NddoFunction3, c) + sizeof(double) * f.n[0] * f.n[1] * f.n[2]),
+                      0) << area << " " << e;
+          }
+          for (int32_t e = x.count[area]; e < read[area]; ++e) {
+            const NddoFunction3& f = x.list[area][e];
+            EXPECT_TRUE(f.n[0] == 0 && f.n[1] == 0 && f.n[2] == 0 && f.a[0] == 0.0 && f.a[1] == 0.0)
+                << area << " " << e;
+          }
+        }
+      }
+}
+
+// A record store in a scratch folder of TMPDIR, removed with the store.
+struct ScratchStore {
+  std::string dir;
+  ScratchStore() {
+    const char* tmp = std::getenv("TMPDIR");
+    dir = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/nddo_record_XXXXXX";
+    if (!mkdtemp(dir.data())) dir.clear();
+  }
+  ~ScratchStore() {
+    rec_close_store();
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+void ensure_pool() { static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true); (void)pool; }
+
 TEST(NddoRecord, LayoutOffsetsAndIndexing) {
   EXPECT_EQ(sizeof(NddoData), 123158024u);
   EXPECT_EQ(offsetof(NddoData, triple), 43807424u);
@@ -434,28 +504,17 @@ TEST(NddoDataFile, EntriesPastTheCountsAreCleared) {
   EXPECT_EQ(d->triple[0].list[3][0].n[2], 0);
 }
 
-// The record written from the data file holds the parsed image in the spans
-// of the kept species, in a store held in memory and in a store of files
-// (there also zeros in the slots past them), and reads back into the same
-// spans; a second write over the record changes nothing.
+// The record written from the data file holds the parsed image packed at
+// its counts, in a store held in memory and in a store of files, and reads
+// back into the same tables; a second write over the record changes nothing.
 TEST(NddoRecord, WrittenFromTheFileInMemoryAndInFiles) {
-  static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true);
-  (void)pool;
+  ensure_pool();
   Image parsed = new_image();
   parse(kThreeSpecies, parsed.get(), {1, 6, 14});
   ASSERT_EQ(parsed->nspecies, 3);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/nddo_record_XXXXXX";
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  struct Remove {
-    std::string dir;
-    ~Remove() {
-      rec_close_store();
-      std::error_code ignored;
-      std::filesystem::remove_all(dir, ignored);
-    }
-  } remove{dir};
-  const std::string file = dir + "/three.dat";
+  ScratchStore store;
+  ASSERT_FALSE(store.dir.empty());
+  const std::string file = store.dir + "/three.dat";
   {
     std::FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -464,33 +523,73 @@ TEST(NddoRecord, WrittenFromTheFileInMemoryAndInFiles) {
   }
   int32_t in_use[55] = {};
   in_use[1] = in_use[6] = in_use[14] = 1;
-  const size_t head = offsetof(NddoData, pair) + 6 * sizeof(NddoPair);
-  const size_t triples = 18 * sizeof(NddoTriple);
   for (const int32_t disk : {-300, 1}) {
     SCOPED_TRACE(disk);
-    rec_open_store(dir.c_str(), disk);
+    rec_open_store(store.dir.c_str(), disk);
     for (int32_t pass = 0; pass < 2; ++pass) printed([&] { nddo_read_data_file(file.c_str(), "nddo_data", in_use); });
     NddoData* d = nddo_read_data_record("nddo_data");
-    EXPECT_EQ(std::memcmp(d, parsed.get(), head), 0);
-    EXPECT_EQ(std::memcmp(&d->triple[0], &parsed->triple[0], triples), 0);
-    // The bytes past the spans, as the record holds them (the image read
-    // back holds the spans only).
-    size_t nonzero = 0;
-    std::string chunk(1 << 20, '\0');
-    auto count_nonzero = [&](size_t from, size_t to) {
-      for (size_t at = from; at < to; at += chunk.size()) {
-        const size_t n = std::min(chunk.size(), to - at);
-        rec_read("nddo_data", static_cast<int64_t>(at), chunk.data(), static_cast<int64_t>(n));
-        for (size_t k = 0; k < n; ++k) nonzero += chunk[k] != 0;
-      }
-    };
-    if (disk > 0) {
-      count_nonzero(head, offsetof(NddoData, triple));
-      count_nonzero(offsetof(NddoData, triple) + triples, sizeof(NddoData));
-      EXPECT_EQ(nonzero, 0u);
-    }
+    expect_same_tables(*d, *parsed);
     mem_release(d);
     rec_close_store();
+  }
+  // Species block 56744, six pair heads of 424, seven pair entries of 144,
+  // eighteen triple counts of 16, three three-centre functions of 40 bytes
+  // with 2, 1 and 2 coefficients.
+  rec_open_store(store.dir.c_str(), -300);
+  EXPECT_EQ(nddo_write_data_record("nddo_data", parsed.get()), 60744);
+}
+
+// The packed record reads back into the tables the parser gave, whatever
+// the block held before: for the shipped parameter set and for one species
+// with one pair and one triple.
+TEST(NddoRecord, PackedRecordGivesTheParsedTables) {
+  ensure_pool();
+  std::string shipped;
+  {
+    std::FILE* f = std::fopen(KELVANE_DATA_DIR "/nddo1-sto3g.dat", "r");
+    ASSERT_NE(f, nullptr);
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) shipped.append(buffer, got);
+    std::fclose(f);
+  }
+  // Hydrogen with a v set of p functions: its areas vo, ov and vv read 3, 3
+  // and 9 functions, none of them listed.
+  const std::string one = std::string(kHeader) + "atom=1 L=0,1 ne=1 E0=-0.5\n$end\n"
+                          "$basis\n1 1\n 2 2\n -0.5 0.1\n 1.2 0.4 0.6\n 0.3 0.7 0.2\n 1 1\n 0.2\n 0.8 1.0\n$end\n"
+                          "$nddo1\natom=1 foo=-0.5 goooo=0.625\n$end\n"
+                          "$nddo2\natom=1,1\neij: n=2 a=1.5 c=0.5,-0.25\nsooij: n=3 a=0.75 c=0.1,0.2,0.3\n"
+                          "fooij: n=1 a=1 c=2\ngooooiijj: n=1 a=0.5 m=1 q=1.0 c=0.125\n$end\n"
+                          "$nddo3\natom=1,1,1\nfooij: n=2,1,2 a=0.5,0.25 c=1,2,3,4\n$end\n";
+  struct Case {
+    const char* name;
+    const std::string& text;
+    std::initializer_list<int32_t> keep;
+    int32_t nspecies;
+    int64_t bytes;  // packed; 0: below 1 MB
+  };
+  // One species: the species block, one pair head, three pair entries, one
+  // triple's counts and one function with four coefficients.
+  const Case cases[] = {{"shipped", shipped, {1, 6, 7, 8}, 4, 0},
+                        {"one species", one, {1}, 1, 56744 + 424 + 3 * 144 + 16 + 40 + 4 * 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image parsed = new_image();
+    parse(c.text, parsed.get(), c.keep);
+    ASSERT_EQ(parsed->nspecies, c.nspecies);
+    ScratchStore store;
+    ASSERT_FALSE(store.dir.empty());
+    rec_open_store(store.dir.c_str(), -300);
+    const int64_t bytes = nddo_write_data_record("nddo_data", parsed.get());
+    if (c.bytes > 0)
+      EXPECT_EQ(bytes, c.bytes);
+    else
+      EXPECT_LT(bytes, int64_t{1} << 20);
+    // What an earlier use of the memory left in the block.
+    Image back = new_image();
+    std::memset(static_cast<void*>(back.get()), 0x7f, sizeof(NddoData));
+    nddo_read_data_record_into("nddo_data", back.get());
+    expect_same_tables(*back, *parsed);
   }
 }
 
