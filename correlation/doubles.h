@@ -209,10 +209,11 @@ void corr_doubles_spin_dots(const double* X, const double* Y, const SpinDoublesI
 void corr_ccd_spin_residual(double* G, const double* t, const double* ladder_vv, const SpinDoublesIntegrals& I,
                             const double* eo, const double* ev, int32_t quadratic);
 
-// The unrestricted path of CCD_OLD (coupled 1, on the spin-blocked records)
-// and CID_OLD (coupled 0, on whole spin-orbital arrays): plain steps over the
-// three spin blocks, the same printed blocks as the closed-shell path. Every
-// node calls it; stops with a message like it.
+// The unrestricted path of CCD_OLD (coupled 1) and CID_OLD (coupled 0, with
+// the Rayleigh-quotient energy and the printed reference weight T0), both on
+// the distributed spin-blocked records: plain steps over the three spin
+// blocks, the same printed blocks as the closed-shell path. Every node calls
+// it; stops with a message like it.
 void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
                                    double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
                                    int32_t n, int32_t max_iterations, double threshold, int32_t coupled);

@@ -1,9 +1,9 @@
 // The unrestricted path of the older doubles programs CCD_OLD and CID_OLD:
 // doubles amplitudes over the alpha and beta orbitals of an unrestricted
 // (or any spin-unrestricted canonical) reference, plain Jacobi steps without
-// extrapolation. CCD_OLD iterates on the distributed spin-blocked records of
-// doubles_records_open.h; CID_OLD, and the reference residual the record
-// path is tested against, on whole spin-orbital arrays (below).
+// extrapolation. CCD_OLD and CID_OLD iterate on the distributed spin-blocked
+// records of doubles_records_open.h; the reference residual the record path
+// is tested against runs on whole spin-orbital arrays (below).
 //
 // Spin orbitals: occupied alpha 0 .. Noa-1 then beta Noa .. O-1; virtual
 // alpha 0 .. Nva-1 then beta Nva .. V-1. Amplitudes t(I,J,A,B) are
@@ -369,16 +369,16 @@ void corr_doubles_unrestricted_reference(const char* list, const char* Ca, const
   for (int64_t p = 0; p < nt; ++p) G[p] += Ec * t[p];
 }
 
-namespace {
-
-// CCD_OLD on an unrestricted reference over the distributed spin-blocked
-// records: the integral blocks once, then per iteration the residual term
-// by term, the energy estimate, the shift and a plain step.
-void ccd_old_unrestricted_records(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
-                                  double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
-                                  int32_t n, int32_t max_iterations, double threshold) {
-  const char* method = "CCD_OLD";
-  const char* timer = "Coupled Cluster Equations";
+// CCD_OLD (coupled) or CID_OLD on an unrestricted reference over the
+// distributed spin-blocked records: the integral blocks once, then per
+// iteration the residual term by term, the energy estimate (the Rayleigh
+// quotient of the intermediate-normalised wave function for CI), the shift
+// and a plain step.
+void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
+                                   double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
+                                   int32_t n, int32_t max_iterations, double threshold, int32_t coupled) {
+  const char* method = coupled ? "CCD_OLD" : "CID_OLD";
+  const char* timer = coupled ? "Coupled Cluster Equations" : "Configuration Interaction";
   const int32_t nva = n - nc - noa, nvb = n - nc - nob;
   check_counts(method, noa, nob, nva, nvb, max_iterations);
   print_heading(timer, nc, noa, nob, nva, nvb);
@@ -403,7 +403,7 @@ void ccd_old_unrestricted_records(const char* list, const char* Ca, const char* 
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
     corr_doubles_print_iteration_heading(it);
-    corr_ccd_unrestricted_residual(list, Ca, Cb, ea, eb, n, nc, c, 1, ladder_timer);
+    corr_ccd_unrestricted_residual(list, Ca, Cb, ea, eb, n, nc, c, coupled, ladder_timer);
     corr_doubles_record_dots_unrestricted(T, T, &Nb[0], &Nb[1], &Nb[2], c);
     corr_doubles_record_dots_unrestricted(R, T, &Eb[0], &Eb[1], &Eb[2], c);
     corr_doubles_record_dots_unrestricted(G, T, &Hb[0], &Hb[1], &Hb[2], c);
@@ -420,87 +420,10 @@ void ccd_old_unrestricted_records(const char* list, const char* Ca, const char* 
     if (converged || it == max_iterations - 1) break;
     corr_doubles_apply_denominator_unrestricted(T, G, ea, eb, nc, c, -1, 1.0, -1.0);
   }
-  corr_doubles_finish(method, 0, converged, max_iterations, Nlast, E_it, energy, correlation);
+  // CI prints the reference weight c0 = (1 + <T|T>)^(-1/2) of the last evaluation
+  corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
   tim_section(ladder_timer, 'r');
   corr_ccd_unrestricted_free();
-  tim_section(timer, '+');
-  tim_section(timer, 'r');
-}
-
-}  // namespace
-
-void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char* Cb, const char* ea, const char* eb,
-                                   double* energy, double* correlation, int32_t nc, int32_t noa, int32_t nob,
-                                   int32_t n, int32_t max_iterations, double threshold, int32_t coupled) {
-  if (coupled) {
-    ccd_old_unrestricted_records(list, Ca, Cb, ea, eb, energy, correlation, nc, noa, nob, n, max_iterations,
-                                 threshold);
-    return;
-  }
-  const char* method = "CID_OLD";
-  const char* timer = "Configuration Interaction";
-  const int32_t nva = n - nc - noa, nvb = n - nc - nob, O = noa + nob, V = nva + nvb;
-  check_counts(method, noa, nob, nva, nvb, max_iterations);
-  const int64_t nt = int64_t{O} * O * V * V;
-  print_heading(timer, nc, noa, nob, nva, nvb);
-  tim_section(timer, '0');
-  tim_section(timer, '-');
-  const char* ladder_timer = "CI contributions <ab||cd>";
-  tim_section(ladder_timer, '0');
-
-  const int64_t NN = int64_t{n} * n;
-  SpinSetup s;
-  spin_setup(&s, list, Ca, Cb, ea, eb, nc, noa, nob, n, method, true);
-  const SpinDoublesIntegrals& I = s.I;
-  const Vec& Cab = s.Cab;
-  const Vec& eo = s.eo;
-  const Vec& ev = s.ev;
-
-  auto at = [&](int32_t i, int32_t j, int32_t a, int32_t b) { return ((int64_t{i} * O + j) * V + a) * V + b; };
-  const Vec R = antisymmetric_oovv(I);
-  Vec D(nt), T(nt), G(nt), L(nt);
-  for (int32_t i = 0; i < O; ++i)
-    for (int32_t j = 0; j < O; ++j)
-      for (int32_t a = 0; a < V; ++a)
-        for (int32_t b = 0; b < V; ++b) {
-          const int64_t p = at(i, j, a, b);
-          // entries whose virtual spins differ from the occupied ones stay zero
-          const bool allowed = (I.so[i] == I.sv[a] && I.so[j] == I.sv[b]) || (I.so[i] == I.sv[b] && I.so[j] == I.sv[a]);
-          D[p] = allowed ? ev[a] + ev[b] - eo[i] - eo[j] : 0.0;
-          T[p] = allowed ? -R[p] / D[p] : 0.0;
-        }
-  double Eb[3], Nb[3], Hb[3], Zb[3];
-  corr_doubles_spin_dots(R.data(), T.data(), I, Eb);
-  corr_doubles_spin_dots(T.data(), T.data(), I, Nb);
-  corr_doubles_print_second_order(Eb, Nb);
-
-  const double* Cva = Cab.data() + int64_t{nc + noa} * n;
-  const double* Cvb = Cab.data() + NN + int64_t{nc + nob} * n;
-  double E_it = 0, Nlast = 0;
-  int32_t converged = 0;
-  for (int32_t it = 0; it < max_iterations; ++it) {
-    corr_doubles_print_iteration_heading(it);
-    tim_section(ladder_timer, '-');
-    ladder_virtual_direct_spin(L.data(), T.data(), list, I, Cva, Cvb, nva, n);
-    tim_section(ladder_timer, '+');
-    corr_ccd_spin_residual(G.data(), T.data(), L.data(), I, eo.data(), ev.data(), 0);
-    corr_doubles_spin_dots(T.data(), T.data(), I, Nb);
-    corr_doubles_spin_dots(R.data(), T.data(), I, Eb);
-    const double Ec = Eb[0] + Eb[1] + Eb[2], Nt = Nb[0] + Nb[1] + Nb[2];
-    corr_doubles_spin_dots(G.data(), T.data(), I, Hb);
-    Nlast = Nt;
-    E_it = (Ec + Hb[0] + Hb[1] + Hb[2]) / (1 + Nt);
-    for (int64_t p = 0; p < nt; ++p) G[p] -= E_it * T[p];
-    corr_doubles_spin_dots(G.data(), G.data(), I, Zb);
-    const double g = std::sqrt(Zb[0] + Zb[1] + Zb[2]);
-    corr_doubles_print_iteration(Eb, Nb, Zb, E_it);
-    converged = corr_doubles_converged(g, E_it, threshold, method, it);
-    if (converged || it == max_iterations - 1) break;
-    for (int64_t p = 0; p < nt; ++p)
-      if (D[p] != 0) T[p] -= G[p] / D[p];
-  }
-  corr_doubles_finish(method, 1, converged, max_iterations, Nlast, E_it, energy, correlation);
-  tim_section(ladder_timer, 'r');
   tim_section(timer, '+');
   tim_section(timer, 'r');
 }

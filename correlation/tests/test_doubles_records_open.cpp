@@ -1,9 +1,10 @@
-// The spin-blocked doubles records of the unrestricted CCD_OLD path on the
-// orbitals of the water cation (6-31G, unrestricted SCF): the record
-// residual of every spin block against the in-memory spin-orbital residual
-// of the same equations (CI and coupled-cluster, at the first-order and at
-// once-updated amplitudes), with unequal alpha and beta counts, one occupied
-// orbital of one spin, and no beta occupied orbital at all; the blockwise
+// The spin-blocked doubles records of the unrestricted CCD_OLD and CID_OLD
+// paths on the orbitals of the water cation (6-31G, unrestricted SCF): the
+// record residual of every spin block against the in-memory spin-orbital
+// residual of the same equations (CI and coupled-cluster, at the first-order
+// and at once-updated amplitudes), with unequal alpha and beta counts, one
+// occupied orbital of one spin, no beta occupied orbital at all, and every
+// electron correlated; the blockwise
 // energies against the spin-orbital dots; and the largest per-node record
 // falling as nodes are added.
 #include <gtest/gtest.h>
@@ -95,8 +96,10 @@ TEST(DoublesRecordsOpen, ResidualOfEverySpinBlockMatchesInMemoryResidual) {
   s.load({{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}},
          1, "6-31g.bas");
   s.scf(5, 4, 0);  // the water cation: distinct alpha and beta orbitals
-  // unequal counts; one alpha occupied orbital; no beta occupied orbital
-  for (const Counts k : {Counts{1, 4, 3}, Counts{1, 1, 3}, Counts{1, 3, 0}})
+  // unequal counts; one alpha occupied orbital; no beta occupied orbital;
+  // every electron correlated (the CI residual of the CID_OLD driver is the
+  // coupled = 0 row)
+  for (const Counts k : {Counts{1, 4, 3}, Counts{1, 1, 3}, Counts{1, 3, 0}, Counts{0, 5, 4}})
     for (int32_t coupled : {0, 1})
       for (int32_t steps : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "nc=" << k.nc << " noa=" << k.noa << " nob=" << k.nob
