@@ -129,16 +129,16 @@ bool read_number(std::FILE* f, double* out) {
     return false;
   }
   if (hex ? (c == 'p' || c == 'P') : (c == 'e' || c == 'E')) {
+    // An exponent letter (and sign) without digits is taken and adds
+    // nothing, as the library's formatted input does.
+    const int32_t mantissa = n;
     put(c);
     c = next_char(f);
     if (c == '+' || c == '-') {
       put(c);
       c = next_char(f);
     }
-    if (!is_digit(c)) {
-      if (c != EOF) std::ungetc(c, f);
-      return false;
-    }
+    if (!is_digit(c)) n = mantissa;
     for (; is_digit(c); c = next_char(f)) put(c);
   }
   if (c != EOF) std::ungetc(c, f);
@@ -394,7 +394,19 @@ int32_t nddo_read_one_centre_group(std::FILE* f, NddoData* d) {
       int32_t n = 0;
       if (scan(f, g_patterns[k], g_arrays[k]) == 1) {
         n = 1;
-        while (n < capacity[k] && take_char(f, ',') && read_number(f, g_arrays[k] + n)) ++n;
+        // A comma without a number after it is left where it stands.
+        while (n < capacity[k]) {
+          const long at = std::ftell(f);
+          if (take_char(f, ',') && read_number(f, g_arrays[k] + n)) {
+            ++n;
+            continue;
+          }
+          if (at >= 0) {
+            std::clearerr(f);
+            std::fseek(f, at, SEEK_SET);
+          }
+          break;
+        }
       }
       o->count[3 + k] = n;
     }
