@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <sys/mman.h>
@@ -89,10 +90,21 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 // One number as " %lf" reads it; false when none stands there.
 bool read_number(std::FILE* f, double* out) {
-  char text[128];
+  // Digits past the short buffer go on into a longer one, none is dropped.
+  char short_text[128];
+  std::string long_text;
+  char* text = short_text;
   int32_t n = 0;
   auto put = [&](int c) {
-    if (n < static_cast<int32_t>(sizeof text) - 1) text[n++] = static_cast<char>(c);
+    if (n == static_cast<int32_t>(sizeof short_text) - 1 && text == short_text) {
+      long_text.assign(short_text, static_cast<size_t>(n));
+      long_text.resize(2 * sizeof short_text);
+      text = long_text.data();
+    } else if (text != short_text && static_cast<size_t>(n) + 1 >= long_text.size()) {
+      long_text.resize(2 * long_text.size());
+      text = long_text.data();
+    }
+    text[n++] = static_cast<char>(c);
   };
   int c = skip_space(f);
   if (c == '+' || c == '-') {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nddo/nddo_data.h"
 #include "runtime/runtime.h"
@@ -632,7 +633,10 @@ TEST(NddoDataFile, NumberFormsAreReadAsStrtodReadsThem) {
   const char* forms[] = {"0.1",     "+0.1",   "-.5",        "5.",     "1e-3",     "1E+300", "-2.5e-310",
                          "1e400",   "0x1.8p1", "-0x10",     "inf",    "-Infinity", "007",   "0.30000000000000004",
                          "1.7976931348623157e308", "1.5e", "2E+", "0x1p", "123456789012345678901234567890", "4.9406564584124654e-324"};
-  for (const char* form : forms) {
+  const std::string long_form = "1" + std::string(300, '0') + ".25e-290";
+  std::vector<const char*> all(std::begin(forms), std::end(forms));
+  all.push_back(long_form.c_str());
+  for (const char* form : all) {
     SCOPED_TRACE(form);
     const std::string text = head + "$nddo2\natom=1,1\nsooij: n=3 a=" + form + " c=" + form + " ,\n " + form +
                              ",2\n$end\n$nddo3\natom=1,1,1\nfooij: n=1,1,2 a=1,1 c=" + form + ",\n" + form +
