@@ -8,11 +8,15 @@
 // that would not fit the fixed capacities of the image, stops the run with a
 // message that names the group and the entry.
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <sys/mman.h>
@@ -62,6 +66,107 @@ int32_t scan(std::FILE* f, const char* format, ...) {
   return r < 0 ? 0 : r;
 }
 
+// Hand-written input of the numbers the file holds by the hundred thousand
+// (coefficients, exponents): characters straight from the stream's buffer,
+// the value as strtod gives it (std::from_chars is exact). Forms other than
+// plain decimals (inf, nan, hexadecimal) go through strtod.
+int next_char(std::FILE* f) { return getc_unlocked(f); }
+
+int skip_space(std::FILE* f) {
+  int c = next_char(f);
+  while (c != EOF && std::isspace(c)) c = next_char(f);
+  return c;
+}
+
+// Skips white space and takes `ch` if it comes next (" ," of a format).
+bool take_char(std::FILE* f, char ch) {
+  const int c = skip_space(f);
+  if (c == ch) return true;
+  if (c != EOF) std::ungetc(c, f);
+  return false;
+}
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// One number as " %lf" reads it; false when none stands there.
+bool read_number(std::FILE* f, double* out) {
+  // Digits past the short buffer go on into a longer one, none is dropped.
+  char short_text[128];
+  std::string long_text;
+  char* text = short_text;
+  int32_t n = 0;
+  auto put = [&](int c) {
+    if (n == static_cast<int32_t>(sizeof short_text) - 1 && text == short_text) {
+      long_text.assign(short_text, static_cast<size_t>(n));
+      long_text.resize(2 * sizeof short_text);
+      text = long_text.data();
+    } else if (text != short_text && static_cast<size_t>(n) + 1 >= long_text.size()) {
+      long_text.resize(2 * long_text.size());
+      text = long_text.data();
+    }
+    text[n++] = static_cast<char>(c);
+  };
+  int c = skip_space(f);
+  if (c == '+' || c == '-') {
+    put(c);
+    c = next_char(f);
+  }
+  if (!is_digit(c) && c != '.') {
+    // inf, nan or nothing: the library reads what follows the sign.
+    if (c == EOF) return false;
+    std::ungetc(c, f);
+    if (std::isspace(c) || c == '+' || c == '-') return false;
+    double v = 0.0;
+    if (std::fscanf(f, "%lf", &v) != 1) return false;
+    *out = n > 0 && text[0] == '-' ? -v : v;
+    return true;
+  }
+  int32_t digits = 0;
+  for (; is_digit(c); c = next_char(f), ++digits) put(c);
+  bool hex = false;
+  if ((c == 'x' || c == 'X') && digits == 1 && text[n - 1] == '0') {
+    hex = true;
+    put(c);
+    c = next_char(f);
+    digits = 0;
+    for (; std::isxdigit(c); c = next_char(f), ++digits) put(c);
+  }
+  if (c == '.') {
+    put(c);
+    c = next_char(f);
+    for (; hex ? std::isxdigit(c) != 0 : is_digit(c); c = next_char(f), ++digits) put(c);
+  }
+  if (digits == 0) {
+    if (c != EOF) std::ungetc(c, f);
+    return false;
+  }
+  if (hex ? (c == 'p' || c == 'P') : (c == 'e' || c == 'E')) {
+    // An exponent letter (and sign) without digits is taken and adds
+    // nothing, as the library's formatted input does.
+    const int32_t mantissa = n;
+    put(c);
+    c = next_char(f);
+    if (c == '+' || c == '-') {
+      put(c);
+      c = next_char(f);
+    }
+    if (!is_digit(c)) n = mantissa;
+    for (; is_digit(c); c = next_char(f)) put(c);
+  }
+  if (c != EOF) std::ungetc(c, f);
+  text[n] = '\0';
+  const char* from = text[0] == '+' ? text + 1 : text;
+  const std::from_chars_result r = hex ? std::from_chars_result{from, std::errc::invalid_argument}
+                                       : std::from_chars(from, text + n, *out);
+  if (r.ec != std::errc() || r.ptr != text + n) *out = std::strtod(text, nullptr);
+  return true;
+}
+
+// " <key> =%lf": the key's letters, white space allowed before each item.
+bool read_keyed_number(std::FILE* f, char key, double* out) {
+  return take_char(f, key) && take_char(f, '=') && read_number(f, out);
+}
+
 bool valid_atomic_number(int32_t z) { return z >= 1 && z <= kNddoMaxAtomicNumber; }
 
 int32_t species_of(const NddoData* d, int32_t z) { return valid_atomic_number(z) ? d->species_index[z] : -1; }
@@ -69,11 +174,12 @@ int32_t species_of(const NddoData* d, int32_t z) { return valid_atomic_number(z)
 // The coefficient line of a two-centre function: at most 15 values; exactly
 // n must be read.
 bool read_coefficient_line(std::FILE* f, NddoFunction2* fn) {
-  const int32_t r = scan(f, " c =%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf ,%lf",
-                                fn->c + 0, fn->c + 1, fn->c + 2, fn->c + 3, fn->c + 4, fn->c + 5, fn->c + 6,
-                                fn->c + 7, fn->c + 8, fn->c + 9, fn->c + 10, fn->c + 11, fn->c + 12, fn->c + 13,
-                                fn->c + 14);
-  return (r < 0 ? 0 : r) == fn->n;
+  int32_t r = 0;
+  if (read_keyed_number(f, 'c', fn->c)) {
+    r = 1;
+    while (r < 15 && take_char(f, ',') && read_number(f, fn->c + r)) ++r;
+  }
+  return r == fn->n;
 }
 
 int32_t max3(int32_t a, int32_t b, int32_t c) {
@@ -202,7 +308,7 @@ int32_t nddo_read_basis_group(std::FILE* f, NddoData* d) {
       const int32_t nc = s->nc[l];
       for (int32_t j = 0; j < nfunc; ++j) {
         double e = 0.0;
-        if (std::fscanf(f, "%lf", &e) != 1) return fail(g, entry, z, "a function energy is missing");
+        if (!read_number(f, &e)) return fail(g, entry, z, "a function energy is missing");
         if (j < nc)
           s->ec[l][j] = e;
         else if (j == nc && l <= s->Lo)
@@ -212,13 +318,13 @@ int32_t nddo_read_basis_group(std::FILE* f, NddoData* d) {
       }
       for (int32_t p = 0; p < nprim; ++p) {
         double alpha = 0.0;
-        if (std::fscanf(f, "%lf", &alpha) != 1) return fail(g, entry, z, "an exponent is missing");
+        if (!read_number(f, &alpha)) return fail(g, entry, z, "an exponent is missing");
         if (!(alpha > 0.0) || !std::isfinite(alpha)) return fail(g, entry, z, "an exponent is not positive");
         s->exponent[l][p] = alpha;
         const double norm = 1.0 / std::sqrt(bas_gaussian_radial_integral(2 * l + 2, 2.0 * alpha));
         for (int32_t j = 0; j < nfunc; ++j) {
           double c = 0.0;
-          if (std::fscanf(f, "%lf", &c) != 1) return fail(g, entry, z, "a coefficient is missing");
+          if (!read_number(f, &c)) return fail(g, entry, z, "a coefficient is missing");
           c *= norm;
           if (j < nc)
             s->cc[l][j][p] = c;
@@ -300,7 +406,19 @@ int32_t nddo_read_one_centre_group(std::FILE* f, NddoData* d) {
       int32_t n = 0;
       if (scan(f, g_patterns[k], g_arrays[k]) == 1) {
         n = 1;
-        while (n < capacity[k] && scan(f, " ,%lf", g_arrays[k] + n) == 1) ++n;
+        // A comma without a number after it is left where it stands.
+        while (n < capacity[k]) {
+          const long at = std::ftell(f);
+          if (take_char(f, ',') && read_number(f, g_arrays[k] + n)) {
+            ++n;
+            continue;
+          }
+          if (at >= 0) {
+            std::clearerr(f);
+            std::fseek(f, at, SEEK_SET);
+          }
+          break;
+        }
       }
       o->count[3 + k] = n;
     }
@@ -422,7 +540,7 @@ int32_t nddo_read_three_centre_group(std::FILE* f, NddoData* d) {
         return fail(g, entry, z[0], "a three-centre function has more than 729 coefficients");
       const int32_t nc = fn->n[0] * fn->n[1] * fn->n[2];
       for (int32_t c = 0; c < nc; ++c)
-        if (std::fscanf(f, c == 0 ? " c =%lf" : " ,%lf", fn->c + c) != 1)
+        if (!(c == 0 ? read_keyed_number(f, 'c', fn->c) : take_char(f, ',') && read_number(f, fn->c + c)))
           return fail(g, entry, z[0], "a three-centre coefficient is missing");
     }
     if (r > 0) return fail(g, entry, z[0], "a malformed three-centre name");

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -42,5 +43,30 @@ void BM_NddoRecordFromTheShippedFile(benchmark::State& state) {
   std::filesystem::remove_all(dir, ignored);
 }
 BENCHMARK(BM_NddoRecordFromTheShippedFile)->Unit(benchmark::kMillisecond);
+
+// The text alone: a shipped file parsed into an image set up once (arg 0:
+// the NDDO1 set, 1: the larger set of theory nddo).
+void BM_NddoDataFileText(benchmark::State& state) {
+  const char* file = state.range(0) == 0 ? KELVANE_DATA_DIR "/nddo1-sto3g.dat" : KELVANE_DATA_DIR "/nddo-631g.dat";
+  auto* d = static_cast<NddoData*>(std::calloc(1, sizeof(NddoData)));
+  int32_t in_use[kNddoMaxAtomicNumber + 1] = {};
+  in_use[1] = in_use[6] = in_use[7] = in_use[8] = 1;
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(file, "r");
+    if (!f) {
+      state.SkipWithError("no data file");
+      break;
+    }
+    std::FILE* keep = stdout;
+    stdout = std::fopen("/dev/null", "w");
+    nddo_parse_data_file(f, d, in_use);
+    std::fclose(stdout);
+    stdout = keep;
+    std::fclose(f);
+    benchmark::DoNotOptimize(d->triple[0].list[0][0].c[0]);
+  }
+  std::free(d);
+}
+BENCHMARK(BM_NddoDataFileText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nddo/nddo_data.h"
 #include "runtime/runtime.h"
@@ -595,6 +596,95 @@ TEST(NddoRecord, PackedRecordGivesTheParsedTables) {
 
 // An empty file name reads standard input, also a pipe (which cannot be
 // rewound for every group).
+// FNV-1a over the 64-bit words of the whole image.
+uint64_t digest(const NddoData* d) {
+  static_assert(sizeof(NddoData) % 8 == 0);
+  const auto* w = reinterpret_cast<const uint64_t*>(d);
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < sizeof(NddoData) / 8; ++i) h = (h ^ w[i]) * 1099511628211ull;
+  return h;
+}
+
+// The shipped files give, byte for byte, the image the reader built from
+// them with the library's formatted input (digests recorded from it).
+TEST(NddoDataFile, ShippedFilesGiveTheRecordedImage) {
+  struct Case {
+    const char* file;
+    uint64_t digest;
+  };
+  const Case cases[] = {{"nddo1-sto3g.dat", 0x18dc2177c946dc12ull}, {"nddo-631g.dat", 0x2d7e4a3b67c56bccull}};
+  for (const Case& c : cases) {
+    const std::string path = std::string(KELVANE_DATA_DIR) + "/" + c.file;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr) << path;
+    Image d = new_image();
+    int32_t in_use[55] = {};
+    in_use[1] = in_use[6] = in_use[7] = in_use[8] = 1;
+    printed([&] { nddo_parse_data_file(f, d.get(), in_use); });
+    std::fclose(f);
+    EXPECT_EQ(d->nspecies, 4) << c.file;
+    EXPECT_EQ(digest(d.get()), c.digest) << c.file << std::hex << " 0x" << digest(d.get());
+  }
+}
+
+// Every form a number of the file may take, against strtod of its text.
+TEST(NddoDataFile, NumberFormsAreReadAsStrtodReadsThem) {
+  const std::string head = std::string(kHeader) + "atom=1 L=0 ne=1 E0=-0.5\n$end\n$basis\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n";
+  const char* forms[] = {"0.1",     "+0.1",   "-.5",        "5.",     "1e-3",     "1E+300", "-2.5e-310",
+                         "1e400",   "0x1.8p1", "-0x10",     "inf",    "-Infinity", "007",   "0.30000000000000004",
+                         "1.7976931348623157e308", "1.5e", "2E+", "0x1p", "123456789012345678901234567890", "4.9406564584124654e-324"};
+  const std::string long_form = "1" + std::string(300, '0') + ".25e-290";
+  std::vector<const char*> all(std::begin(forms), std::end(forms));
+  all.push_back(long_form.c_str());
+  for (const char* form : all) {
+    SCOPED_TRACE(form);
+    const std::string text = head + "$nddo2\natom=1,1\nsooij: n=3 a=" + form + " c=" + form + " ,\n " + form +
+                             ",2\n$end\n$nddo3\natom=1,1,1\nfooij: n=1,1,2 a=1,1 c=" + form + ",\n" + form +
+                             "\n$end\n";
+    Image d = new_image();
+    parse(text, d.get(), {1});
+    const double want = std::strtod(form, nullptr);  // "1.5e": the letter is taken, the value is 1.5
+    const NddoFunction2& fn = d->pair[0].functions[nddo_pair_list_start(nddo_pair_list_find("sooij"))];
+    const NddoFunction3& f3 = d->triple[0].list[0][0];
+    for (double got : {fn.a, fn.c[0], fn.c[1], f3.c[0], f3.c[1]}) EXPECT_EQ(std::memcmp(&got, &want, 8), 0) << got;
+    EXPECT_EQ(fn.c[2], 2.0);
+  }
+}
+
+// Malformed numbers and lists stop with the message of the entry.
+TEST(NddoDataFile, MalformedNumbersAndListsStop) {
+  const std::string h1 = std::string(kHeader) + "atom=1 L=0 ne=1 E0=-0.5\n$end\n";
+  const std::string b1 = "$basis\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n";
+  const std::string p = h1 + b1 + "$nddo2\natom=1,1\n";
+  const std::string t = h1 + b1 + "$nddo3\natom=1,1,1\n";
+  struct Case {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {h1 + "$basis\n1 0\n1 1\n-0.5\n1.0 x\n$end\n", "a coefficient is missing"},
+      {h1 + b1 + "$nddo1\natom=1 goooo=1.0,\n$end\n", "group $nddo1, entry 2: expected 'atom ='"},
+      {h1 + "$basis\n1 0\n1 1\n-0.5\n", "an exponent is missing"},                // truncated group
+      {h1 + "$basis\n1 0\n1 1\n- 0.5\n1.0 1.0\n$end\n", "a function energy is missing"},
+      {h1 + "$basis\n1 0\n1\n", "expected the primitive and function counts"},    // missing count
+      {p + "sooij: n=2 a=1 c=1,.\n$end\n", "does not hold n values"},
+      {p + "sooij: n=2 a=1 c=1,2,3\n$end\n", "does not hold n values"},            // extra field
+      {p + "sooij: n=2 a=1 c=1 2\n$end\n", "does not hold n values"},
+      {p + "sooij: n=1 a=1 c=+-1\n$end\n", "does not hold n values"},
+      {p + "sooij: n=1 a=1 c=1\nsooij: n=1 a=1 c=", "does not hold n values"},       // truncated group
+      {p + "eij: n=2 a=1 c=1;2\n$end\n", "the coefficient line of 'eij' does not hold n values"},
+      {t + "fooij: n=1,1,2 a=1,1 c=1,e5\n$end\n", "a three-centre coefficient is missing"},
+      {t + "fooij: n=1,1,2 a=1,1 c=1\n", "a three-centre coefficient is missing"},  // truncated group
+      {t + "fooij: n=1,1,2 a=1,1 c=1,2,3\n$end\n", "entry 2: expected 'atom = Zi, Zj, Zk'"},  // extra field
+      {t + "fooij: n=1,1,2 a=1,1 c=1 2\n$end\n", "a three-centre coefficient is missing"},
+      {t + "fooij: n=1,1 a=1,1 c=1\n$end\n", "lacks 'n = , ,' or 'a = ,'"},        // missing count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string out = stop_message(c.text, {1});
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+}
+
 TEST(NddoDataFile, StandardInputPipe) {
   const std::string text = std::string(kHeader) + "atom=1 L=0 ne=1 E0=-0.5\n$end\n" +
                            "$basis\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n$nddo2\natom=1,1\neij: n=1 a=0.5 c=2\n$end\n";
