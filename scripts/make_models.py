@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Rebuilds the shipped model parameter sets in data/ from scratch.
 
-    make_models.py [--set=nddo1|nddo] KELVANE [OUTPUT_FOLDER]
+    make_models.py [--set=nddo1|nddo] [--mpi=KELVANE_MPI [--processes=N]]
+                   KELVANE [OUTPUT_FOLDER]
 
 NDDO1 set (the default; data/nddo1-sto3g.dat) for H, C, N and O, in four
 steps:
@@ -22,10 +23,11 @@ steps:
 NDDO set (--set=nddo, data/nddo-631g.dat) for theory NDDO, the same
 elements, in three steps and a check (about 67 minutes on one core, nearly
 all of it the three-centre tables over the o and v functions). The
-derivation gives the same tables on several MPI processes: KELVANE may be
-a wrapper that runs derive.inp under mpirun with kelvane_mpi and passes on
-the output of process 0 alone (mpirun --output-filename; the other
-processes' progress lines would fall into the printed tables). The shipped
+derivation gives the same tables on several MPI processes: with --mpi it
+runs under mpirun (from PATH) with KELVANE_MPI, the MPI build of the
+program, on N processes (default 2), and reads the output of process 0
+alone (mpirun --output-filename; the other processes' progress lines would
+fall into the printed tables); the other runs use KELVANE. The shipped
 file was made so on three processes (20 minutes).
 
 1. Reference atoms: UHF/6-31G on each atom (the inputs data/nddo/atom-*.inp),
@@ -52,7 +54,9 @@ bytes.
 """
 import math
 import os
+import glob
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -81,6 +85,30 @@ def run(kelvane, work, name, text):
     if proc.returncode != 0:
         fail("%s ended with status %d:\n%s\n%s" % (name, proc.returncode, proc.stdout[-3000:], proc.stderr))
     return proc.stdout
+
+
+def run_mpi(mpi, work, name, text):
+    """run() on several MPI processes: mpi is (mpirun, program, processes).
+    Every process writes its output to a file of its own; process 0's is
+    the output of the run."""
+    mpirun, program, processes = mpi
+    with open(os.path.join(work, name), "w", encoding="ascii") as f:
+        f.write(text)
+    ranks = os.path.join(work, "ranks")
+    command = [mpirun, "--bind-to", "none", "-np", str(processes), "--output-filename", ranks, program, name]
+    if os.geteuid() == 0:
+        # Open MPI refuses to start as root without it (as in a container).
+        command[1:1] = ["--allow-run-as-root"]
+    proc = subprocess.run(command, cwd=work, capture_output=True, text=True)
+    outputs = glob.glob(os.path.join(ranks, "*", "rank.0", "stdout"))
+    out = open(outputs[0], encoding="ascii").read() if len(outputs) == 1 else ""
+    if proc.returncode != 0:
+        fail("%s on %d MPI processes ended with status %d:\n%s\n%s"
+             % (name, processes, proc.returncode, out[-3000:], proc.stderr[-3000:]))
+    if len(outputs) != 1:
+        fail("%s on %d MPI processes left %d outputs of process 0 in %s (expected one)"
+             % (name, processes, len(outputs), ranks))
+    return out
 
 
 def energy(out, name):
@@ -396,7 +424,7 @@ def nddo_levels(alpha, z):
     return [[alpha[0], alpha[1], v], [sum(alpha[2:5]) / 3.0, v]]
 
 
-def make_nddo(kelvane, output):
+def make_nddo(kelvane, output, mpi=None):
     shells = read_sto3g(os.path.join(ROOT, "basis", "6-31g.bas"))
     with tempfile.TemporaryDirectory() as work:
         reference, levels, occupied = {}, {}, {}
@@ -411,9 +439,12 @@ def make_nddo(kelvane, output):
         species = nddo_species_text(shells, levels, reference, occupied)
         with open(os.path.join(work, "species.dat"), "w", encoding="ascii") as f:
             f.write(species)
-        out = run(kelvane, work, "derive.inp",
-                  "$control task=nddo_integral basis=./species.dat $end\n"
+        derive = ("$control task=nddo_integral basis=./species.dat $end\n"
                   "$integral atom=%s %s $end\n" % (",".join(str(z) for z in ELEMENTS), NDDO_DERIVATION))
+        if mpi:
+            out = run_mpi(mpi, work, "derive.inp", derive)
+        else:
+            out = run(kelvane, work, "derive.inp", derive)
         text = species + group(out, "$nddo1") + group(out, "$nddo2") + group(out, "$nddo3")
     path = os.path.join(output, "nddo-631g.dat")
     with open(path, "w", encoding="ascii") as f:
@@ -493,22 +524,51 @@ def check_nddo(kelvane, text):
 SETS = {"nddo1": "make_nddo1", "nddo": "make_nddo"}
 
 
+def executable(path, what):
+    if not os.path.isfile(path) or not os.access(path, os.X_OK):
+        fail("%s '%s' is not an executable program" % (what, path))
+    return os.path.abspath(path)
+
+
 def main():
-    chosen = "nddo1"
-    if len(sys.argv) > 1 and sys.argv[1].startswith("--set="):
-        chosen = sys.argv.pop(1)[len("--set="):]
-        if chosen not in SETS:
-            fail("unknown set '%s' (known: %s)" % (chosen, ", ".join(sorted(SETS))))
-    if len(sys.argv) not in (2, 3):
-        fail("usage: make_models.py [--set=nddo1|nddo] KELVANE [OUTPUT_FOLDER]")
-    kelvane = os.path.abspath(sys.argv[1])
-    output = os.path.abspath(sys.argv[2]) if len(sys.argv) == 3 else os.path.join(ROOT, "data")
-    if not os.path.isfile(kelvane) or not os.access(kelvane, os.X_OK):
-        fail("'%s' is not an executable program" % sys.argv[1])
+    usage = "usage: make_models.py [--set=nddo1|nddo] [--mpi=KELVANE_MPI [--processes=N]] KELVANE [OUTPUT_FOLDER]"
+    chosen, program, processes = "nddo1", None, None
+    args = sys.argv[1:]
+    while args and args[0].startswith("--"):
+        option, _, value = args.pop(0).partition("=")
+        if option == "--set" and value in SETS:
+            chosen = value
+        elif option == "--set":
+            fail("unknown set '%s' (known: %s)" % (value, ", ".join(sorted(SETS))))
+        elif option == "--mpi" and value:
+            program = executable(value, "the MPI program")
+        elif option == "--processes":
+            if not re.fullmatch(r"[1-9][0-9]{0,3}", value):
+                fail("--processes needs a whole number from 1 to 9999, not '%s'" % value)
+            processes = int(value)
+        else:
+            fail("unknown option '%s'\n%s" % (option + ("=" + value if value else ""), usage))
+    if len(args) not in (1, 2):
+        fail(usage)
+    if processes is not None and program is None:
+        fail("--processes needs --mpi=KELVANE_MPI")
+    mpi = None
+    if program is not None:
+        if chosen != "nddo":
+            fail("--mpi runs the derivation of the NDDO set only (--set=nddo)")
+        mpirun = shutil.which("mpirun")
+        if mpirun is None:
+            fail("--mpi needs mpirun, which is not on PATH")
+        mpi = (mpirun, program, processes or 2)
+    kelvane = executable(args[0], "KELVANE")
+    output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
     if not os.path.isdir(output):
         fail("the output folder '%s' does not exist" % output)
     os.environ["basis"] = os.path.join(ROOT, "basis")
-    globals()[SETS[chosen]](kelvane, output)
+    if mpi:
+        make_nddo(kelvane, output, mpi)
+    else:
+        globals()[SETS[chosen]](kelvane, output)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,11 @@
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
-# KELVANE defaults to build/kelvane of this tree. The shipped files are this
-# script's output, unchanged; it prints how long the rebuild took.
+# KELVANE defaults to build/kelvane of this tree. Where the MPI build
+# kelvane_mpi sits beside KELVANE and mpirun is on PATH, the derivation of
+# the NDDO set runs on two MPI processes (same tables), else serially; the
+# script says which. The shipped files are this script's output, unchanged;
+# it prints how long the rebuild took.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 kelvane=${1:-$here/../build/kelvane}
@@ -19,7 +22,14 @@ python3 "$here/make_models.py" "$kelvane" "$output"
 python3 "$here/make_mm0.py" "$kelvane" "$output"
 python3 "$here/make_qm.py" "$kelvane" "$output"
 python3 "$here/make_mm.py" "$kelvane" "$output"
-# The set for theory NDDO (data/nddo-631g.dat), about 67 minutes.
-python3 "$here/make_models.py" --set=nddo "$kelvane" "$output"
+# The set for theory NDDO (data/nddo-631g.dat).
+kelvane_mpi=$(dirname -- "$kelvane")/kelvane_mpi
+if [ -x "$kelvane_mpi" ] && command -v mpirun >/dev/null 2>&1; then
+    echo "make_models: NDDO derivation on 2 MPI processes ($kelvane_mpi)"
+    python3 "$here/make_models.py" --set=nddo "--mpi=$kelvane_mpi" --processes=2 "$kelvane" "$output"
+else
+    echo "make_models: NDDO derivation serial (no kelvane_mpi beside KELVANE or no mpirun)"
+    python3 "$here/make_models.py" --set=nddo "$kelvane" "$output"
+fi
 end=$(date +%s)
 echo "make_models: rebuilt in $((end - start)) s"
