@@ -248,25 +248,8 @@ def derive_hydrogen(kelvane, work, folder, data_file, derivation):
 
 def symmetric_eigenvalues(a):
     """Eigenvalues of a symmetric matrix (lists of rows), ascending (Jacobi)."""
-    n = len(a)
-    a = [row[:] for row in a]
-    for _ in range(100):
-        off = sum(a[p][q] ** 2 for p in range(n) for q in range(n) if p != q)
-        if off < 1e-26:
-            break
-        for p in range(n):
-            for q in range(p + 1, n):
-                if abs(a[p][q]) < 1e-300:
-                    continue
-                theta = 0.5 * math.atan2(2.0 * a[p][q], a[q][q] - a[p][p])
-                c, s = math.cos(theta), math.sin(theta)
-                for k in range(n):
-                    akp, akq = a[k][p], a[k][q]
-                    a[k][p], a[k][q] = c * akp - s * akq, s * akp + c * akq
-                for k in range(n):
-                    apk, aqk = a[p][k], a[q][k]
-                    a[p][k], a[q][k] = c * apk - s * aqk, s * apk + c * aqk
-    return sorted(a[k][k] for k in range(n))
+    import make_mm  # the rebuild's Jacobi rotations (scripts/ is on the path)
+    return sorted(make_mm.jacobi(a)[0])
 
 
 def metric_eigenvalues(h, s):
