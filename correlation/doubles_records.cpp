@@ -79,6 +79,16 @@ const double* block_view(const char* name, int64_t byte, int64_t doubles, double
   return buffer;
 }
 
+void combine_transposed(double* M, int64_t count, double a, double b, int32_t n) {
+  for (int64_t m = 0; m < count; ++m) vec_add_transposed(M + m * n * n, M + m * n * n, a, b, n);
+}
+
+void broadcast_owned(const char* name, int64_t byte, int64_t doubles, int32_t i, double* out) {
+  if (doubles == 0) return;
+  if (mine(i)) rec_read(name, byte, out, 8 * doubles);
+  broadcast(out, doubles, owner(i));
+}
+
 void read_broadcast(const char* name, int64_t first, double* out, int64_t count) {
   if (run_state.master) rec_read(name, 8 * first, out, 8 * count);
   broadcast(out, count, 0);
@@ -92,11 +102,6 @@ using namespace doubles_detail;
 
 inline int32_t first_mine() { return run_state.node; }
 inline int32_t step() { return run_state.nodes; }
-
-// M := a M + b M^T for each of `count` square matrices of dimension n.
-void combine_transposed(double* M, int64_t count, double a, double b, int32_t n) {
-  for (int64_t m = 0; m < count; ++m) vec_add_transposed(M + m * n * n, M + m * n * n, a, b, n);
-}
 
 void broadcast_scalars(double* x, int32_t count) {
   if (run_state.nodes > 1) msg_transfer(x, count, 2, 0, 'b');

@@ -141,6 +141,11 @@ bool mine(int32_t i);
 int32_t owner(int32_t i);
 int64_t local_of(int32_t i);
 
+// M := a M + b M^T for each of `count` square matrices of dimension n.
+void combine_transposed(double* M, int64_t count, double a, double b, int32_t n);
+// Block i (`doubles` doubles at byte `byte` of `name` on its owner) on
+// every node.
+void broadcast_owned(const char* name, int64_t byte, int64_t doubles, int32_t i, double* out);
 // Sums `count` doubles onto node `root`, in pieces a message can hold.
 void sum_onto(double* x, int64_t count, int32_t root);
 // Node `root`'s `count` doubles to every node.

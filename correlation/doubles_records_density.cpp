@@ -25,16 +25,9 @@ using Vec = std::vector<double>;
 
 using namespace doubles_detail;
 
-// Every Nv x Nv matrix of a block: M := a M + b M^T.
-void combine_block(double* block, int32_t count, double a, double b, int32_t nv) {
-  const int64_t vv = int64_t{nv} * nv;
-  for (int32_t j = 0; j < count; ++j) vec_add_transposed(block + j * vv, block + j * vv, a, b, nv);
-}
-
 // Block i of a vovo record into `out`, broadcast from its owner.
 void broadcast_block(const char* name, const DoublesRecord& r, int32_t i, double* out) {
-  if (mine(i)) rec_read(name, r.byte(i), out, 8 * r.block());
-  broadcast(out, r.block(), owner(i));
+  broadcast_owned(name, r.byte(i), r.block(), i, out);
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ void corr_doubles_density_occupied(const char* S, const char* T, const char* Poo
   for (int32_t i = 0; i < No; ++i) {
     if (mine(i)) {
       rec_read(S, rv.byte(i), si.data(), 8 * B);
-      combine_block(si.data(), No, 2.0, -1.0, Nv);
+      combine_transposed(si.data(), No, 2.0, -1.0, Nv);
     }
     broadcast(si.data(), B, owner(i));
     for (int32_t k = run_state.node; k < No; k += run_state.nodes) {
@@ -72,7 +65,7 @@ void corr_doubles_density_ring(const char* S, const char* T, const char* Pvvoo, 
     broadcast_block(T, r, i, ti.data());
     if (mine(i)) {
       rec_read(S, r.byte(i), si.data(), 8 * B);
-      combine_block(si.data(), No, 4.0, -2.0, Nv);
+      combine_transposed(si.data(), No, 4.0, -2.0, Nv);
     }
     broadcast(si.data(), B, owner(i));
     for (int32_t k = run_state.node; k < No; k += run_state.nodes) {
@@ -94,7 +87,7 @@ void corr_doubles_density_ring(const char* S, const char* T, const char* Pvvoo, 
   }
   for (int32_t k = run_state.node; k < No; k += run_state.nodes) {
     rec_read(Pvvoo, r.byte(k), pk.data(), 8 * B);
-    combine_block(pk.data(), No, 0.5, 0.5, Nv);
+    combine_transposed(pk.data(), No, 0.5, 0.5, Nv);
     rec_write(Pvvoo, r.byte(k), pk.data(), 8 * B);
   }
 }

@@ -82,9 +82,7 @@ void reduce_targets(const char* target, const OpenDoublesShape& s, bool from_sto
 
 // Block i of `name` on every node (read by its owner, broadcast).
 void shared_block(const char* name, const OpenDoublesShape& s, int32_t i, double* out) {
-  if (s.block() == 0) return;
-  if (mine(i)) rec_read(name, s.byte(i), out, 8 * s.block());
-  broadcast(out, s.block(), owner(i));
+  broadcast_owned(name, s.byte(i), s.block(), i, out);
 }
 
 // The occupied and the virtual coefficients of orbitals Nc .. n - 1 on
