@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
 
 #include "molecule/elements.h"
 #include "nddo/nddo_data.h"
@@ -671,10 +670,8 @@ std::vector<char> packed_image(const NddoData* d) {
 // every 1 MB, are given small pages instead while they are filled, so that
 // only the pages of the entries held are set up (advice only).
 void advise_small_pages(NddoData* d, bool small) {
-  const uintptr_t page = 4096;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(d->pair) + page - 1) & ~(page - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(d) + static_cast<uintptr_t>(kNddoDataBytes)) & ~(page - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
+  char* pairs = reinterpret_cast<char*>(d->pair);
+  mem_advise_pages(pairs, reinterpret_cast<char*>(d) + kNddoDataBytes - pairs, small);
 }
 
 }  // namespace

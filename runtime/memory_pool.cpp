@@ -151,4 +151,18 @@ void* mem_stack_allocator(void* block, int64_t bytes, int32_t op) {
   }
 }
 
+void mem_advise_pages(void* first, int64_t bytes, bool small) {
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+  constexpr uintptr_t kPage = 4096;
+  const auto address = reinterpret_cast<uintptr_t>(first);
+  const uintptr_t from = (address + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = (address + static_cast<uintptr_t>(bytes)) & ~(kPage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
+#else
+  (void)first;
+  (void)bytes;
+  (void)small;
+#endif
+}
+
 }  // namespace kelvane

@@ -47,6 +47,11 @@ void run_print_statistics();
 // full disk, /dev/full) says so on standard error and ends with status 1.
 void run_check_output();
 void mem_print_usage();
+// Advice on the whole 4 KB pages inside [first, first + bytes) of the pool:
+// small pages (`small`) where a block is touched only here and there, so that
+// one touched entry does not set up a whole 2 MB page; huge pages again
+// otherwise (advice only: the memory serves either way).
+void mem_advise_pages(void* first, int64_t bytes, bool small);
 
 // ---------------------------------------------------------------- fatal stop
 // Flushes standard output and aborts the run; the signal handler prints
