@@ -11,9 +11,10 @@
 // density with the sign the overlap term needs (the SCF stores it with its
 // minus sign). The ECP record (or null) holds one AtomPotential per atom.
 // The ECP record adds the effective core potentials (kind > 0) or the
-// kinetic-energy corrections (kind < 0) to every driver. Only the
-// non-relativistic level is available: the other levels stop the run with a
-// message. All drivers are collective.
+// kinetic-energy corrections (kind < 0) to every driver. The level is the
+// non-relativistic one (0) or the scalar-relativistic one (1, without
+// effective core potentials); higher levels stop the run with a message. All
+// drivers are collective.
 #pragma once
 
 #include <cstdint>
