@@ -2,7 +2,8 @@
 // frozen, the minimal valence space: two kept and six discarded virtuals):
 // gradient and Hessian products against the whole-array OMP2 terms (which
 // carry the full derivatives, twice the kernels' rows), the gradient rows
-// against central differences of the kept second-order energy, invariance
+// against central differences of the kept second-order energy, one Newton
+// step (trust radius, energy lowered, zero step when converged), invariance
 // of energy and gradient norm under rotations within the kept and within the
 // discarded space, zero trial vectors, the rotation itself, the canonical
 // blocks and the preconditioner, the energy split, the OMP2 driver's result
@@ -172,6 +173,36 @@ TEST(VirtualRotation, GradientIsHalfTheDerivativeOfTheKeptEnergy) {
   }
   EXPECT_GT(max_abs(G), 1e-3);
   corr_ovs_release_step_records();
+}
+
+// One Newton step from the canonical SCF orbitals stays within the trust
+// radius and lowers the kept energy; a threshold above the preconditioned
+// gradient gives a zero step without a product.
+TEST(VirtualRotation, NewtonStepLowersTheEnergyWithinTheTrustRadius) {
+  Water w;
+  const double e0 = w.energy(true);
+  const OvsStepInput in{"Ynop", "Ca", "ea", kDensity, "Fa", "Pvovopq", nullptr, "Rnonopq", nullptr, w.N, kNc, kNo,
+                        kNv};
+  corr_ovs_declare_step_records(kNv, w.nu, w.N);
+  OvsStepResult idle;
+  printed([&] { idle = corr_ovs_newton_step_records(in, 1e3); });
+  EXPECT_EQ(idle.products, 0);
+  EXPECT_EQ(idle.step_norm, 0.0);
+  EXPECT_EQ(max_abs(get("Xuv", w.L)), 0.0);
+  OvsStepResult r;
+  const std::string out = printed([&] { r = corr_ovs_newton_step_records(in, 1e-10); });
+  EXPECT_GE(r.products, 2);
+  EXPECT_NE(out.find(" subspace  1: g ="), std::string::npos);
+  EXPECT_GT(r.gradient_norm, 1e-3);
+  const std::vector<double> x = get("Xuv", w.L);
+  double xx = 0;
+  for (double v : x) xx += v * v;
+  EXPECT_NEAR(std::sqrt(xx), r.step_norm, 1e-12);
+  EXPECT_LE(r.step_norm, 0.5 + 1e-12);
+  EXPECT_GT(r.step_norm, 1e-3);
+  corr_ovs_rotate("Xuv", "Ca", kNocc, kNv, w.N);
+  corr_ovs_release_step_records();
+  EXPECT_LT(w.energy(false), e0 - 1e-3);
 }
 
 // Mixes rows p and q of the orbital record by the angle t.
