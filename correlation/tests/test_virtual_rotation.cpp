@@ -298,6 +298,19 @@ TEST(VirtualRotation, CanonicalBlocksAndPreconditioner) {
       EXPECT_NEAR(A[a * w.nu + j] * gap * daa, 0.25, 1e-15);
     }
   }
+  // keep_order: after swapping two canonical kept orbitals each stays where
+  // it is (its energy with it); without it the energies are sorted again
+  mix_rows(kNocc, kNocc + 1, std::acos(-1.0) / 2, w.N);
+  const std::vector<double> swapped = get("Ca", int64_t{w.N} * w.N);
+  corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kNocc, kNv, w.N, 1);
+  const std::vector<double> kept = get("Ca", int64_t{w.N} * w.N), e1 = get("ea", w.N);
+  EXPECT_NEAR(e1[kNocc], e[kNocc + 1], 1e-12);
+  EXPECT_NEAR(e1[kNocc + 1], e[kNocc], 1e-12);
+  for (int64_t k = int64_t{kNocc} * w.N; k < int64_t{kNocc + kNv} * w.N; ++k)
+    EXPECT_NEAR(std::fabs(kept[k]), std::fabs(swapped[k]), 1e-10) << k;
+  corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kNocc, kNv, w.N, 0);
+  const std::vector<double> e2 = get("ea", w.N);
+  for (int32_t p = 0; p < w.N; ++p) EXPECT_NEAR(e2[p], e[p], 1e-12) << p;
 }
 
 TEST(VirtualRotation, EnergySplitOverAllVirtuals) {
