@@ -7,6 +7,10 @@
 #include <cstring>
 
 #include "correlation/doubles.h"
+#include "correlation/doubles_records.h"
+#include "correlation/doubles_records_density.h"
+#include "correlation/products.h"
+#include "correlation/virtual_rotation.h"
 #include "correlation/transform.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
@@ -49,6 +53,17 @@ void lagrangian_rows(const Omp2Space& s, const Omp2Terms& w, const double* X, do
       mul(W.data(), corr_ovs_pair_block(s.B, i, j, no, N), out, nv, N, N, false, true, 4.0, 1.0);
     }
   corr_doubles_sum_everywhere(out, int64_t{nv} * N);
+}
+
+// The second-order energy of one occupied pair from K[c][d] = (d j|c i)
+// over nvirt virtuals: sum[0] both of c, d below keep, sum[1] one, sum[2] none.
+void split_pair_energy(const double* K, double eij, const double* ev, int32_t nvirt, int32_t keep, double* sum) {
+  for (int32_t c = 0; c < nvirt; ++c)
+    for (int32_t d = 0; d < nvirt; ++d) {
+      const double k = K[int64_t{c} * nvirt + d];
+      const double t = k / (eij - ev[c] - ev[d]);
+      sum[(c < keep ? 0 : 1) + (d < keep ? 0 : 1)] += (2 * k - K[int64_t{d} * nvirt + c]) * t;
+    }
 }
 
 }  // namespace
@@ -232,12 +247,7 @@ void corr_mp2_energy_split(const Omp2Space& s, double* e_vv, double* e_vu, doubl
     for (int32_t j = 0; j < no; ++j) {
       mul(Cv, corr_ovs_pair_block(s.B, i, j, no, N), H.data(), nvirt, N, N, false, false, 1.0, 0.0);
       mul(H.data(), Cv, K.data(), nvirt, N, nvirt, false, true, 1.0, 0.0);
-      for (int32_t c = 0; c < nvirt; ++c)
-        for (int32_t d = 0; d < nvirt; ++d) {
-          const double k = K[int64_t{c} * nvirt + d];
-          const double t = k / (eo[i] + eo[j] - ev[c] - ev[d]);
-          sum[(c < keep ? 0 : 1) + (d < keep ? 0 : 1)] += (2 * k - K[int64_t{d} * nvirt + c]) * t;
-        }
+      split_pair_energy(K.data(), eo[i] + eo[j], ev, nvirt, keep, sum);
     }
   corr_doubles_sum_everywhere(sum, 3);
   *e_vv = sum[0];
@@ -326,6 +336,74 @@ void corr_ovs_newton_step(const Omp2Space& s, const std::vector<double>& density
   }
 }
 
+void corr_mp2_energy_split_virtual(const char* integrals, const char* orbitals, const char* energies, double* e_vv,
+                                   double* e_vu, double* e_uu, int32_t N, int32_t nc, int32_t no, int32_t nvirt,
+                                   int32_t nkeep) {
+  const int64_t NN = int64_t{N} * N, cN = int64_t{nvirt} * N, cc = int64_t{nvirt} * nvirt;
+  doubles_detail::Work w(cN + no + nvirt + NN + cN + cc);
+  double* Cv = w.take(cN);
+  double* e = w.take(no + nvirt);
+  double* W = w.take(NN);
+  double* H = w.take(cN);
+  double* K = w.take(cc);
+  doubles_detail::read_broadcast(orbitals, int64_t{nc + no} * N, Cv, cN);
+  doubles_detail::read_broadcast(energies, nc, e, no + nvirt);
+  const double* eo = e;
+  const double* ev = e + no;
+  double sum[3] = {0, 0, 0};
+  for (int32_t i = run_state.node; i < no; i += run_state.nodes)
+    for (int32_t j = 0; j < no; ++j) {
+      // W[nu][mu] = (mu j|nu i): K[c][d] = (d j|c i) = (Cv W Cv^T)[c][d]
+      rec_read(integrals, 8 * (doubles_detail::local_of(i) * no + j) * NN, W, 8 * NN);
+      corr_multiply(Cv, W, H, nvirt, N, N, -1, -1, 1.0, 0.0);
+      corr_multiply(H, Cv, K, nvirt, N, nvirt, -1, 1, 1.0, 0.0);
+      split_pair_energy(K, eo[i] + eo[j], ev, nvirt, nkeep, sum);
+    }
+  corr_doubles_sum_everywhere(sum, 3);
+  *e_vv = sum[0];
+  *e_vu = sum[1];
+  *e_uu = sum[2];
+}
+
+namespace {
+
+void broadcast_flag(int32_t* flag) {
+  if (run_state.nodes > 1) msg_transfer(flag, 1, 1, 0, 'b');
+}
+
+// Every denominator e_a + e_b - e_i - e_j of the kept space is positive
+// when the lowest kept virtual lies above the highest occupied orbital.
+void check_denominators(const char* ea, int32_t nc, int32_t no, int32_t nv) {
+  double e[2] = {0, 0};
+  int32_t bad = 0;
+  if (run_state.master) {
+    rec_read(ea, 8 * int64_t{nc + no - 1}, &e[0], 8);
+    std::vector<double> ev(static_cast<size_t>(nv));
+    rec_read(ea, 8 * int64_t{nc + no}, ev.data(), 8 * int64_t{nv});
+    e[1] = *std::min_element(ev.begin(), ev.end());
+    bad = e[1] > e[0] ? 0 : 1;
+  }
+  broadcast_flag(&bad);
+  if (bad != 0)
+    run_fatal_stop_printf("\n OMP2: vanishing orbital-energy denominator (occupied orbital %d at %.8f, lowest kept"
+                          " virtual at %.8f)\n", nc + no, e[0], e[1]);
+}
+
+void integral_blocks(const char* Ca, int32_t N, int32_t nc, int32_t no, int32_t nv, bool report) {
+  const char* t = "integral transformation (vo|vo)";
+  tim_section(t, '0');
+  tim_section(t, '-');
+  corr_doubles_integral_blocks("Rvovopq", nullptr, nullptr, "Rnonopq", nullptr, Ca, N, nc, no, nv);
+  tim_section(t, '+');
+  if (report) tim_section(t, 'r');
+}
+
+// The private record of the one-particle density blocks (the caller's
+// densities are left as they are).
+constexpr const char* kDensity = "Dovsp";
+
+}  // namespace
+
 void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca, const char* ea, double* energy,
                              int32_t nc, int32_t no, int32_t b, int32_t N, int32_t iterations, double threshold) {
   const int32_t nocc = nc + no, nv = b - nocc, nu = N - b;
@@ -345,65 +423,89 @@ void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca,
   const char* timer = "Optimized Virtual Space";
   tim_section(timer, '0');
   tim_section(timer, '-');
-  double reference = run_state.master ? *energy : 0.0;
-  Omp2Space s = corr_ovs_read_space(fock, Ca, ea, nc, no, nv, N);
+  const double reference = run_state.master ? *energy : 0.0;
   const int64_t NN = int64_t{N} * N;
-  // B_ij from the (no|no) blocks of each node's occupied orbitals.
-  corr_transform_first_index("Rnnnop", list, Ca, N, nc, no);
-  corr_transform_second_index("Rnonopq", nullptr, "Rnnnop", Ca, N, nc, no);
-  corr_ovs_local_pair_blocks("Rnonopq", no, N, false, &s.B);
-  rec_free("Rnonopq");
-  rec_free("Rnnnop");
-
-  corr_ovs_canonicalize(s);
-  const int64_t L = int64_t{nv} * nu;
-  Vec G(static_cast<size_t>(L)), x(static_cast<size_t>(L));
+  if (run_state.master) {
+    rec_allocate("Ynop", 8 * NN);
+    rec_allocate(kDensity, 8 * (int64_t{b} * (b + 1) / 2));
+  }
+  corr_doubles_size_record("Rvovopq", no, nv, 1);
+  corr_doubles_size_record("Tvovopq", no, nv, 1);
+  corr_doubles_size_record("Pvovopq", no, nv, 1);
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    const char* t = pass == 0 ? "integral transformation (nn|no)" : "integral transformation (no|no)";
+    tim_section(t, '0');
+    tim_section(t, '-');
+    if (pass == 0)
+      corr_transform_first_index("Rnnnop", list, Ca, N, nc, no);
+    else
+      corr_transform_second_index("Rnonopq", nullptr, "Rnnnop", Ca, N, nc, no);
+    tim_section(t, '+');
+    tim_section(t, 'r');
+  }
+  corr_ovs_canonicalize_virtuals(Ca, ea, fock, nocc, nv, N, 0);
+  check_denominators(ea, nc, no, nv);
+  integral_blocks(Ca, N, nc, no, nv, false);
+  const OvsStepInput step{"Ynop", Ca, ea, kDensity, fock, "Pvovopq", nullptr, "Rnonopq", nullptr, N, nc, no, nv};
   // at most 32 cycles: the one with index 30 forces the last
   constexpr int32_t kCycles = 32;
-  int32_t last = 0;
-  double g_last = 0;
+  int32_t last = 0, conv = 0;
   for (int32_t cycle = 0;; ++cycle) {
-    const Omp2Terms w = corr_omp2_terms(s);
-    const double e2 = w.energy();
+    corr_doubles_apply_denominator("Tvovopq", "Rvovopq", ea, 0.0, -1.0, nc, no, nv, -1);
+    double es = 0, eo = 0, ts = 0, to = 0;
+    corr_doubles_record_dots("Rvovopq", "Tvovopq", &es, &eo, 0, 0, no, nv);
+    corr_doubles_record_dots("Tvovopq", "Tvovopq", &ts, &to, 0, 0, no, nv);
+    int32_t finite = 1;
     if (run_state.master) {
-      const double Eb[3] = {w.e_same, w.e_same, w.e_opposite}, Nb[3] = {w.t_same, w.t_same, w.t_opposite};
+      const double Eb[3] = {es, es, eo}, Nb[3] = {ts, ts, to};
       corr_doubles_print_second_order(Eb, Nb);
-      *energy = reference + e2;
-      std::printf(" T0  = %12.8lf\n Total Energy = %16.10lf\n", std::sqrt(1.0 / (1.0 + Nb[0] + Nb[1] + Nb[2])),
-                  *energy);
+      *energy = reference + eo + 2 * es;
+      std::printf(" T0  = %12.8lf\n Total Energy = %16.10lf\n", std::sqrt(1.0 / (1.0 + 2 * ts + to)), *energy);
       std::fflush(stdout);
+      finite = std::isfinite(*energy) ? 1 : 0;
     }
-    corr_ovs_gradient_rows(s, w, G.data());
-    double g = 0;
-    for (double v : G) g += v * v;
-    g = std::sqrt(g);
-    g_last = g;
-    if (!std::isfinite(g) || !std::isfinite(e2))
-      run_fatal_stop_printf("\n OMP2: the orbital gradient is not finite in cycle %d\n", cycle);
-    double xnorm = 0;
-    corr_ovs_newton_step(s, w.D, G.data(), x.data(), 0.01 * threshold, &xnorm,
-                         [&](const double* p, double* q) { corr_ovs_hessian_apply(s, w, p, q); });
-    const int32_t conv = threshold >= g ? 1 : 0;
+    corr_doubles_density_blocks("Tvovopq", "Tvovopq", kDensity, nc, no, nv);
+    corr_doubles_record_axpby("Pvovopq", "Tvovopq", 0.0, 2.0, 0, 0, no, nv, 1);
+    corr_doubles_density_back_transform("Pvovopq", nullptr, nullptr, "Pnonopq", nullptr, "Rnonopq", nullptr, Ca,
+                                        "Ynop", N, nc, no, nv);
+    const char* t = "Linear Equations";
+    tim_section(t, '0');
+    tim_section(t, '-');
+    corr_ovs_declare_step_records(nv, nu, N);
+    const OvsStepResult r = corr_ovs_newton_step_records(step, 0.01 * threshold);
     if (run_state.master) {
-      std::printf(" Cycle    %2d: g = %11.8lf, x = %11.8lf\n", cycle, g, xnorm);
+      conv = threshold >= r.gradient_norm ? 1 : 0;
+      if (!std::isfinite(r.gradient_norm)) finite = 0;
+      std::printf(" Cycle    %2d: g = %11.8lf, x = %11.8lf\n", cycle, r.gradient_norm, r.step_norm);
       if (conv && last) std::printf(" converged!\n");
       std::fflush(stdout);
     }
-    if (last) break;
-    corr_ovs_rotate_space(s, x.data());
-    last = conv || cycle + 2 >= kCycles ? 1 : 0;
-    corr_ovs_canonicalize(s);
+    broadcast_flag(&finite);
+    if (finite == 0) run_fatal_stop_printf("\n OMP2: the orbital gradient is not finite in cycle %d\n", cycle);
+    broadcast_flag(&conv);
+    if (last == 0) corr_ovs_rotate("Xuv", Ca, nocc, nv, N);
+    corr_ovs_release_step_records();
+    tim_section(t, '+');
+    tim_section(t, 'r');
+    if (last != 0) break;
+    if (run_state.master) last = conv != 0 || cycle + 2 >= kCycles ? 1 : 0;
+    broadcast_flag(&last);
+    corr_ovs_canonicalize_virtuals(Ca, ea, fock, nocc, nv, N, 0);
+    check_denominators(ea, nc, no, nv);
+    integral_blocks(Ca, N, nc, no, nv, true);
   }
-  if (run_state.master && !(threshold >= g_last))
-    std::printf(" Warning: OMP2 did not converge in %d cycles\n", kCycles);
+  if (run_state.master && conv == 0) std::printf(" Warning: OMP2 did not converge in %d cycles\n", kCycles);
   double evv = 0, evu = 0, euu = 0;
-  corr_mp2_energy_split(s, &evv, &evu, &euu);
+  corr_mp2_energy_split_virtual("Rnonopq", Ca, ea, &evv, &evu, &euu, N, nc, no, N - nocc, nv);
   if (run_state.master) {
     std::printf("  E2vv = %12.8lf\n  E2vu = %12.8lf\n  E2uu = %12.8lf\n  E2   = %12.8lf\n", evv, evu, euu,
                 evv + evu + euu);
-    rec_write(Ca, 0, s.C.data(), 8 * NN);
-    rec_write(ea, 0, s.e.data(), 8 * int64_t{N});
     std::fflush(stdout);
+  }
+  for (const char* name : {"Pnonopq", "Rnonopq", "Rnnnop", "Pvovopq", "Tvovopq", "Rvovopq"}) rec_free(name);
+  if (run_state.master) {
+    rec_free(kDensity);
+    rec_free("Ynop");
   }
   tim_section(timer, '+');
   tim_section(timer, 'r');

@@ -16,6 +16,10 @@
 // and the orbital Hessian at fixed amplitudes applied to x is
 //   s(a, j) = u_j . Z1_a + c1u_j . Z_a,   c1_a = sum_j x(a,j) u_j,
 //   c1u_j = -sum_a x(a,j) v_a,   Z1_a = 4 sum_ij B_ij (Tt_ij c1)_a + 2 sum_b D(a,b) F c1_b.
+//
+// The whole-array pieces below (Omp2Space, Omp2Terms and their functions)
+// hold the kept-space arrays on every node; OCID works on them. The OMP2
+// driver works on records instead.
 #pragma once
 
 #include <cstdint>
@@ -84,13 +88,27 @@ void corr_ovs_newton_step(const Omp2Space& s, const std::vector<double>& density
 // discarded: both kept, one kept, none.
 void corr_mp2_energy_split(const Omp2Space& s, double* e_vv, double* e_vu, double* e_uu);
 
+// The closed-shell second-order energy over the nvirt virtual orbitals that
+// follow the nc + no core and occupied ones, from the (no|no) doubles record
+// `integrals` (outer occupied index i on node i mod nodes), split by the
+// first nkeep of them: both virtuals kept, one, none. Complete on every node.
+void corr_mp2_energy_split_virtual(const char* integrals, const char* orbitals, const char* energies, double* e_vv,
+                                   double* e_vu, double* e_uu, int32_t N, int32_t nc, int32_t no, int32_t nvirt,
+                                   int32_t nkeep);
+
 // Theory "OMP2", closed shell: b orbitals from orbital 0 form the correlated
-// space (core, occupied and kept virtuals). Prints the second-order block,
-// " T0", " Total Energy" and one " Cycle" line per cycle, " converged!",
-// then the E2vv / E2vu / E2uu split. On return the master's *energy is the
-// reference energy plus the last cycle's E2; "Ca" and "ea" hold the
-// optimised orbitals. Every node calls it. Refuses (message, stop) sizes
-// without a kept or a discarded virtual and iteration limits below 1.
+// space (core, occupied and kept virtuals). Works on distributed doubles
+// records (amplitudes, integrals and densities by outer occupied index) and
+// the rotation kernels of virtual_rotation.h; the gradient g printed per
+// cycle is half the derivative of the energy in the rotation angles. Prints
+// the second-order block, " T0", " Total Energy" and one " Cycle" line per
+// cycle (the cycle after the first one within the threshold recomputes
+// without rotating and ends the run), " converged!", then the E2vv / E2vu /
+// E2uu split. On return the master's *energy is the reference energy plus
+// the last cycle's E2; "Ca" and "ea" hold the optimised orbitals; the
+// caller's density records are not touched. Every node calls it. Refuses
+// (message, stop) sizes without a kept or a discarded virtual, iteration
+// limits below 1 and a kept virtual below the highest occupied orbital.
 void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca, const char* ea, double* energy,
                              int32_t nc, int32_t no, int32_t b, int32_t N, int32_t iterations, double threshold);
 
