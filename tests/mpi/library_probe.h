@@ -109,6 +109,8 @@ void run_qm_n2_layout();
 void run_qm_n2_probe();
 // The active-space contractions of the MCSCF step.
 void run_active();
+// The four-virtual record kernels of the kept-space CI doubles program.
+void run_ocid_records();
 
 }  // namespace library_probe
 }  // namespace kelvane

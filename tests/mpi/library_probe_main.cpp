@@ -143,6 +143,7 @@ void job_run_task() {
   if (wanted("qm_n2_probe")) library_probe::run_qm_n2_probe();
   if (wanted("active")) library_probe::run_active();
   if (wanted("mcscf")) library_probe::run_mcscf();
+  if (wanted("ocid_records")) library_probe::run_ocid_records();
   if (run_state.master) std::printf(" library probe done\n");
   std::fflush(stdout);
 }
