@@ -111,6 +111,8 @@ void run_qm_n2_probe();
 void run_active();
 // The four-virtual record kernels of the kept-space CI doubles program.
 void run_ocid_records();
+// The occupied density blocks of the unrestricted CI doubles path.
+void run_doubles_open_density();
 
 }  // namespace library_probe
 }  // namespace kelvane

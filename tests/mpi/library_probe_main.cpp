@@ -144,6 +144,7 @@ void job_run_task() {
   if (wanted("active")) library_probe::run_active();
   if (wanted("mcscf")) library_probe::run_mcscf();
   if (wanted("ocid_records")) library_probe::run_ocid_records();
+  if (wanted("doubles_open_density")) library_probe::run_doubles_open_density();
   if (run_state.master) std::printf(" library probe done\n");
   std::fflush(stdout);
 }

@@ -1,12 +1,14 @@
-// The probe's kept-space CI family: the four-virtual record kernels on
-// records of made-up values that are the same for every node count (two
-// occupied orbitals, so that on three processes one node holds no
-// amplitude block; four kept virtuals), with the orbitals and Lagrangian
-// rows held by the master only.
+// The probe's doubles-record families, on records of made-up values that
+// are the same for every node count: the four-virtual kernels of the
+// kept-space CI (two occupied orbitals, so that on three processes one node
+// holds no amplitude block; four kept virtuals; the orbitals and Lagrangian
+// rows held by the master only), and the occupied density blocks of the
+// unrestricted CI doubles path (three alpha, two beta occupied orbitals).
 #include <string>
 #include <vector>
 
 #include "correlation/doubles_records.h"
+#include "correlation/doubles_records_open.h"
 #include "correlation/ocid_records.h"
 #include "runtime/runtime.h"
 #include "tests/mpi/library_probe.h"
@@ -75,6 +77,28 @@ void run_ocid_records() {
   emit("ocid.Y", master_value("Ynop", NN), kSumTolerance);
   corr_ovs_lagrangian_response_virtual("Pvvvvpq", "Rnvnvpq", "Rnnvvpq", "C1p", "Y1p", N, nocc, nv);
   emit("ocid.Y1", master_value("Y1p", NN), kSumTolerance);
+}
+
+void run_doubles_open_density() {
+  rec_open_store("", -64);
+  const OpenDoublesCounts c{3, 2, 4, 5};
+  const OpenDoublesNames T{"Tvovopp", "Tvovoqq", "Tvovopq"};
+  const char* const t_names[3] = {T.pp, T.qq, T.pq};
+  const char* const s_names[3] = {kCidOpenS.pp, kCidOpenS.qq, kCidOpenS.pq};
+  for (int32_t b = 0; b < 3; ++b) {
+    const OpenDoublesShape s = corr_doubles_open_vovo(c, b);
+    distributed(t_names[b], s.outer, s.block(), 220 + b);
+    distributed(s_names[b], s.outer, s.block(), 230 + b);
+  }
+  corr_doubles_density_occupied_unrestricted(kCidOpenS, T, kCidOpenP, "Pooooqp", c);
+  const struct {
+    const char* name;
+    int32_t outer, block;
+  } P[4] = {{"Poooopp", c.noa, c.noa * c.noa * c.noa},
+            {"Pooooqq", c.nob, c.nob * c.nob * c.nob},
+            {"Poooopq", c.nob, c.noa * c.nob * c.noa},
+            {"Pooooqp", c.noa, c.nob * c.noa * c.nob}};
+  for (const auto& p : P) emit(std::string("open_density.") + p.name, gathered(p.name, p.outer, p.block), kSumTolerance);
 }
 
 }  // namespace kelvane::library_probe
