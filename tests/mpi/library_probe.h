@@ -55,6 +55,11 @@ auto master_buffer(V& v, bool null_elsewhere) -> decltype(v.data()) {
   return !run_state.master && null_elsewhere ? nullptr : v.data();
 }
 
+// The whole of a record distributed by outer index (`outer` blocks of
+// `block` doubles, block x on node x mod nodes at local position x div
+// nodes), on every node.
+std::vector<double> gathered(const char* name, int64_t block, int32_t outer);
+
 // The codes, point counts and frames that an adaptive construction chose.
 void emit_adaptive_grid(const std::string& tag, const Grid* grid);
 

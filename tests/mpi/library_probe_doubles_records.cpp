@@ -25,18 +25,6 @@ void distributed(const char* name, int32_t outer, int64_t block, unsigned seed) 
     rec_write(name, 8 * (x / run_state.nodes) * block, all.data() + block * x, 8 * block);
 }
 
-// The whole record on the master.
-std::vector<double> gathered(const char* name, int32_t outer, int64_t block) {
-  std::vector<double> all(block * outer, 0.0);
-  for (int32_t x = 0; x < outer; ++x) {
-    const int32_t owner = x % run_state.nodes;
-    double* b = all.data() + block * x;
-    if (run_state.node == owner) rec_read(name, 8 * block * (x / run_state.nodes), b, 8 * block);
-    if (run_state.nodes > 1) msg_transfer(b, static_cast<int32_t>(block), 2, owner, 'b');
-  }
-  return all;
-}
-
 // A record held by the master (other values elsewhere).
 void master_record(const char* name, int64_t n, unsigned seed) {
   const std::vector<double> v = held_by_master(shared_vector(n, seed));
@@ -67,13 +55,13 @@ void run_ocid_records() {
   distributed("Gvovopq", no, amp, 209);
   distributed("Pvvvvpq", nv, nv * vv, 210);
   corr_doubles_integrals_vvvv("Rvvvvpq", "Rnvnvpq", "Ca", N, nocc, nv);
-  emit("ocid.Rvvvv", gathered("Rvvvvpq", nv, nv * vv), kSumTolerance);
+  emit("ocid.Rvvvv", gathered("Rvvvvpq", nv * vv, nv), kSumTolerance);
   corr_doubles_ladder_virtual("Gvovopq", "Tvovopq", "Rvvvvpq", no, nv);
-  emit("ocid.ladder", gathered("Gvovopq", no, amp), kSumTolerance);
+  emit("ocid.ladder", gathered("Gvovopq", amp, no), kSumTolerance);
   corr_doubles_density_virtual("Svovopq", "Tvovopq", "Pvvvvpq", no, nv);
-  emit("ocid.Pvvvv", gathered("Pvvvvpq", nv, nv * vv), kSumTolerance);
+  emit("ocid.Pvvvv", gathered("Pvvvvpq", nv * vv, nv), kSumTolerance);
   corr_doubles_density_virtual_back_transform("Pvvvvpq", "Pnvnvpq", "Rnvnvpq", "Ca", "Ynop", N, nocc, nv);
-  emit("ocid.Pnvnv", gathered("Pnvnvpq", nv, nv * NN), kSumTolerance);
+  emit("ocid.Pnvnv", gathered("Pnvnvpq", nv * NN, nv), kSumTolerance);
   emit("ocid.Y", master_value("Ynop", NN), kSumTolerance);
   corr_ovs_lagrangian_response_virtual("Pvvvvpq", "Rnvnvpq", "Rnnvvpq", "C1p", "Y1p", N, nocc, nv);
   emit("ocid.Y1", master_value("Y1p", NN), kSumTolerance);
@@ -98,7 +86,7 @@ void run_doubles_open_density() {
             {"Pooooqq", c.nob, c.nob * c.nob * c.nob},
             {"Poooopq", c.nob, c.noa * c.nob * c.noa},
             {"Pooooqp", c.noa, c.nob * c.noa * c.nob}};
-  for (const auto& p : P) emit(std::string("open_density.") + p.name, gathered(p.name, p.outer, p.block), kSumTolerance);
+  for (const auto& p : P) emit(std::string("open_density.") + p.name, gathered(p.name, p.block, p.outer), kSumTolerance);
 }
 
 }  // namespace kelvane::library_probe
