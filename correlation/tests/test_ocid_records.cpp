@@ -165,10 +165,18 @@ TEST(OcidRecords, VirtualDensityIsTheCiDensityAndItsDefiningSum) {
             worst = std::max(worst, std::abs(Q[((int64_t{d} * nv + b) * nv + c) * nv + a] - 0.5 * p));
           }
     EXPECT_LT(worst, 1e-12);
-    // a zero S gives a zero density
+    // a zero S gives a zero density, a zero back-transformed density and
+    // leaves the Lagrangian rows as they were
     m.record("Svovopq", Vec(m.amplitudes(), 0.0));
     corr_doubles_density_virtual("Svovopq", "Tvovopq", "Pvvvvpq", no, nv);
     for (double x : scf_test::get("Pvvvvpq", vv * vv)) ASSERT_EQ(x, 0.0);
+    const int64_t NN = int64_t{m.N} * m.N;
+    const Vec Y0 = random_vector(NN, 29);
+    rec_allocate("Ynop", 8 * NN);
+    scf_test::put("Ynop", Y0);
+    corr_doubles_density_virtual_back_transform("Pvvvvpq", "Pnvnvpq", "Rnvnvpq", "Ca", "Ynop", m.N, m.nocc, nv);
+    for (double x : scf_test::get("Pnvnvpq", vv * NN)) ASSERT_EQ(x, 0.0);
+    EXPECT_EQ(largest_difference(scf_test::get("Ynop", NN), Y0), 0.0);
   }
 }
 
