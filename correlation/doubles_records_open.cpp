@@ -916,10 +916,69 @@ void corr_ccd_add_q_vovo_unrestricted(const OpenDoublesNames& G, const OpenDoubl
   });
 }
 
+// ---------------------------------------------------------------- densities
+
+void corr_doubles_density_occupied_unrestricted(const OpenDoublesNames& S, const OpenDoublesNames& T,
+                                                const OpenDoublesNames& P, const char* Pqp,
+                                                const OpenDoublesCounts& c) {
+  const int32_t noa = c.noa, nob = c.nob;
+  // the oooo blocks: pp, qq over the own spin, pq [Noa][Nob][Noa] over beta
+  const OpenDoublesShape po[3] = {corr_doubles_open_shape(noa, noa, noa, noa),
+                                  corr_doubles_open_shape(nob, nob, nob, nob),
+                                  corr_doubles_open_shape(nob, noa, nob, noa)};
+  for (int32_t b = 0; b < 3; ++b) {
+    const OpenDoublesShape s = corr_doubles_open_vovo(c, b), o = po[b];
+    const char* name = name_of(P, b);
+    rec_allocate(name, 8 * o.doubles());
+    const int32_t nx = s.inner;  // occupied count of the pair (a j)
+    const int64_t B = s.block(), oo = int64_t{nx} * nx;
+    Work w(B + B + o.block() + oo);
+    double* si = w.take(B);
+    double* tk = w.take(B);
+    double* pk = w.take(o.block());
+    double* M = w.take(oo);
+    vec_fill(pk, 0.0, o.block());
+    for (int32_t k = run_state.node; k < o.outer; k += run_state.nodes) rec_write(name, o.byte(k), pk, 8 * o.block());
+    if (B == 0) continue;
+    const double f = b < 2 ? 0.5 : 1.0;
+    for (int32_t i = 0; i < s.outer; ++i) {
+      shared_block(name_of(S, b), s, i, si);
+      for (int32_t k = run_state.node; k < s.outer; k += run_state.nodes) {
+        rec_read(name_of(T, b), s.byte(k), tk, 8 * B);
+        rec_read(name, o.byte(k), pk, 8 * o.block());
+        // M[j][l] = f sum_ab S(a j, b i) T(a l, b k), stored at [l][i][j]
+        vec_fill(M, 0.0, oo);
+        mul(si, tk, M, nx, s.matrix(), nx, -1, 1, f);
+        for (int32_t j = 0; j < nx; ++j)
+          for (int32_t l = 0; l < nx; ++l) pk[(int64_t{l} * s.outer + i) * nx + j] += M[int64_t{j} * nx + l];
+        rec_write(name, o.byte(k), pk, 8 * o.block());
+      }
+    }
+  }
+  // The mixed block over alpha, [Nob][Noa][Nob]: P_qp(jl|ik) = P_pq(ik|jl)
+  // (j, l beta; i, k alpha), element [k][j][i] of the pq block l.
+  const OpenDoublesShape qp = corr_doubles_open_shape(noa, nob, noa, nob), pq = po[2];
+  rec_allocate(Pqp, 8 * qp.doubles());
+  Work w(qp.doubles() + pq.block());
+  double* mine_qp = w.take(qp.doubles());
+  double* pl = w.take(pq.block());
+  vec_fill(mine_qp, 0.0, qp.doubles());
+  for (int32_t l = 0; l < nob; ++l) {
+    shared_block(P.pq, pq, l, pl);
+    for (int32_t k = run_state.node; k < noa; k += run_state.nodes) {
+      double* pk = mine_qp + local_of(k) * qp.block();
+      for (int32_t i = 0; i < noa; ++i)
+        for (int32_t j = 0; j < nob; ++j) pk[(int64_t{l} * noa + i) * nob + j] = pl[(int64_t{k} * nob + j) * noa + i];
+    }
+  }
+  if (qp.doubles() > 0) rec_write(Pqp, 0, mine_qp, 8 * qp.doubles());
+}
+
 // ---------------------------------------------------------------- the path
 
 const OpenDoublesNames kCcdOpenT{"Tvovopp", "Tvovoqq", "Tvovopq"}, kCcdOpenG{"Gvovopp", "Gvovoqq", "Gvovopq"},
-    kCcdOpenR{"Rvovopp", "Rvovoqq", "Rvovopq"};
+    kCcdOpenR{"Rvovopp", "Rvovoqq", "Rvovopq"}, kCidOpenS{"Svovopp", "Svovoqq", "Svovopq"},
+    kCidOpenP{"Poooopp", "Pooooqq", "Poooopq"};
 
 namespace {
 
@@ -932,7 +991,8 @@ const OpenDoublesNames kQoooo{"Qoooopp", "Qooooqq", "Qoooopq"}, kRoooo{"Roooopp"
 const char* const kAll[] = {"Rnnnop",  "Rnnnoq",  "Roooopp", "Rooooqq", "Roooopq", "Rvovopp", "Rvovoqq",
                             "Rvovopq", "Rvvoopp", "Rvvooqp", "Rvvooqq", "Rvvoopq", "Tvovopp", "Tvovoqq",
                             "Tvovopq", "Gvovopp", "Gvovoqq", "Gvovopq", "Qoooopp", "Qooooqq", "Qoooopq",
-                            "Qvovopp", "Qvovoqq", "Qvovopq", "Qvovoqp", "Qvovop",  "Qvovoq"};
+                            "Qvovopp", "Qvovoqq", "Qvovopq", "Qvovoqp", "Qvovop",  "Qvovoq",  "Svovopp",
+                            "Svovoqq", "Svovopq", "Poooopp", "Pooooqq", "Poooopq", "Pooooqp"};
 
 }  // namespace
 
@@ -945,15 +1005,22 @@ void corr_ccd_unrestricted_setup(const char* list, const char* Ca, const char* C
 
 void corr_ccd_unrestricted_residual(const char* list, const char* Ca, const char* Cb, const char* ea,
                                     const char* eb, int32_t n, int32_t Nc, const OpenDoublesCounts& c,
-                                    int32_t coupled, const char* ladder_timer) {
+                                    int32_t coupled, const char* const* timers, int32_t report) {
   const OpenDoublesNames &G = kCcdOpenG, &T = kCcdOpenT, &R = kCcdOpenR;
+  // section k of the timers around a term
+  auto timed = [&](int32_t k, auto&& term) {
+    const char* name = timers != nullptr ? timers[k] : nullptr;
+    if (name != nullptr) tim_section(name, '-');
+    term();
+    if (name == nullptr) return;
+    tim_section(name, '+');
+    if (report != 0) tim_section(name, 'r');
+  };
   corr_doubles_record_axpby_unrestricted(G, R, 0.0, 1.0, c);
   corr_doubles_apply_denominator_unrestricted(G, T, ea, eb, Nc, c, 1, 1.0, 1.0);
-  corr_doubles_ladder_occupied_unrestricted(G, T, kRoooo, c);
-  corr_doubles_ring_unrestricted(G, T, "Rvvoopp", "Rvvooqq", "Rvvoopq", "Rvvooqp", "Rvovopq", c);
-  if (ladder_timer != nullptr) tim_section(ladder_timer, '-');
-  corr_doubles_ladder_virtual_direct_unrestricted(G, T, list, Ca, Cb, kPairs, "Dnn", "Fnn", Nc, n, c);
-  if (ladder_timer != nullptr) tim_section(ladder_timer, '+');
+  timed(0, [&] { corr_doubles_ladder_occupied_unrestricted(G, T, kRoooo, c); });
+  timed(1, [&] { corr_doubles_ring_unrestricted(G, T, "Rvvoopp", "Rvvooqq", "Rvvoopq", "Rvvooqp", "Rvovopq", c); });
+  timed(2, [&] { corr_doubles_ladder_virtual_direct_unrestricted(G, T, list, Ca, Cb, kPairs, "Dnn", "Fnn", Nc, n, c); });
   if (coupled == 0) return;
   corr_ccd_build_q_oooo_unrestricted(kQoooo, R, T, c);
   corr_ccd_build_q_vovo_unrestricted(kQvovo, R, T, c);

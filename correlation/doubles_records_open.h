@@ -112,19 +112,34 @@ void corr_ccd_add_q_oooo_unrestricted(const OpenDoublesNames& G, const OpenDoubl
 void corr_ccd_add_q_vovo_unrestricted(const OpenDoublesNames& G, const OpenDoublesNames& T, const char* const* Q,
                                       const OpenDoublesCounts& c);
 
+// The occupied two-particle density blocks of the CI doubles wave function
+// from the scaled amplitudes S and the amplitudes T, stored [l][i][j] in
+// block k (P(jl|ik) multiplies (jl|ik)):
+//   P.pp, P.qq  P(jl|ik) = 1/2 sum_ab S(a j, b i) T(a l, b k)   one spin
+//   P.pq        P(jl|ik) = sum_ab S(a j, b i) T(a l, b k)       j, l alpha; i, k beta (outer)
+//   Pqp         P(jl|ik) = P.pq(ik|jl)                          j, l beta; i, k alpha (outer)
+// Declares the four records in this order.
+void corr_doubles_density_occupied_unrestricted(const OpenDoublesNames& S, const OpenDoublesNames& T,
+                                                const OpenDoublesNames& P, const char* Pqp,
+                                                const OpenDoublesCounts& c);
+
 // The unrestricted CCD_OLD path on its fixed record names: amplitudes
 // "Tvovopp", "Tvovoqq", "Tvovopq", residuals "Gvovo..", integral blocks
 // "Rvovo..", "Roooo..", "Rvvoo..", intermediates "Q....".
 extern const OpenDoublesNames kCcdOpenT, kCcdOpenG, kCcdOpenR;
+// and after the CI energy the scaled amplitudes "Svovo.." (c0^2 T) and the
+// occupied density blocks "Poooopp", "Pooooqq", "Poooopq" (and "Pooooqp").
+extern const OpenDoublesNames kCidOpenS, kCidOpenP;
 // The first-index transformations of both spins and the ten integral blocks.
 void corr_ccd_unrestricted_setup(const char* list, const char* Ca, const char* Cb, int32_t n, int32_t Nc,
                                  const OpenDoublesCounts& c);
-// G := R + D T + the linear terms (the particle-particle ladder timed under
-// `ladder_timer` when not null) + with `coupled` the quadratic terms,
-// the unlinked product E(T) T included.
+// G := R + D T + the linear terms + with `coupled` the quadratic terms, the
+// unlinked product E(T) T included. `timers` (may be null, as may each
+// name) names the sections of the hole-hole ladder, the rings and the
+// particle-particle ladder; with `report` each is reported when it stops.
 void corr_ccd_unrestricted_residual(const char* list, const char* Ca, const char* Cb, const char* ea,
                                     const char* eb, int32_t n, int32_t Nc, const OpenDoublesCounts& c,
-                                    int32_t coupled, const char* ladder_timer);
+                                    int32_t coupled, const char* const* timers, int32_t report = 0);
 // Frees every record of the path, newest first (those that exist).
 void corr_ccd_unrestricted_free();
 

@@ -339,11 +339,16 @@ void check_counts(const char* method, int32_t noa, int32_t nob, int32_t nva, int
   if (max_iterations < 1) run_fatal_stop_printf("\n %s needs an iteration limit of at least 1\n", method);
 }
 
-void print_heading(const char* timer, int32_t nc, int32_t noa, int32_t nob, int32_t nva, int32_t nvb) {
+// The amplitude count of the heading: the coupled-cluster program counts
+// the mixed-spin amplitudes once, the CI program twice (its two mixed
+// blocks, distributed over the beta and over the alpha occupied orbitals).
+void print_heading(const char* timer, int32_t nc, int32_t noa, int32_t nob, int32_t nva, int32_t nvb,
+                   int32_t coupled) {
   if (!run_state.master) return;
-  const int32_t NT = (noa * nva) * (noa * nva) + noa * nva * nob * nvb + (nob * nvb) * (nob * nvb);
-  std::printf("\n\n %s with Double Substitutions:\n Nc= %2d, Noa= %2d, Nob= %2d, Nva= %3d, Nvb= %3d, NT= %d\n",
-              timer, nc, noa, nob, nva, nvb, NT);
+  const int64_t aa = int64_t{noa} * nva, bb = int64_t{nob} * nvb;
+  const int64_t NT = aa * aa + (coupled ? 1 : 2) * aa * bb + bb * bb;
+  std::printf("\n\n %s with Double Substitutions:\n Nc= %2d, Noa= %2d, Nob= %2d, Nva= %3d, Nvb= %3d, NT= %lld\n",
+              timer, nc, noa, nob, nva, nvb, static_cast<long long>(NT));
   std::fflush(stdout);
 }
 
@@ -381,11 +386,17 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
   const char* timer = coupled ? "Coupled Cluster Equations" : "Configuration Interaction";
   const int32_t nva = n - nc - noa, nvb = n - nc - nob;
   check_counts(method, noa, nob, nva, nvb, max_iterations);
-  print_heading(timer, nc, noa, nob, nva, nvb);
+  print_heading(timer, nc, noa, nob, nva, nvb, coupled);
   tim_section(timer, '0');
   tim_section(timer, '-');
-  const char* ladder_timer = "CI contributions <ab||cd>";
-  tim_section(ladder_timer, '0');
+  // the hole-hole ladder, the rings and the particle-particle ladder; the CI
+  // program times all three and reports them after its first iteration
+  const char* const ci_timers[3] = {"CI contributions <ij||kl>", "CI contributions <ac||ik>",
+                                    "CI contributions <ab||cd>"};
+  const char* const cc_timers[3] = {nullptr, nullptr, ci_timers[2]};
+  const char* const* timers = coupled ? cc_timers : ci_timers;
+  for (int32_t k = 0; k < 3; ++k)
+    if (timers[k] != nullptr) tim_section(timers[k], '0');
   {
     SpinSetup s;
     spin_setup(&s, list, Ca, Cb, ea, eb, nc, noa, nob, n, method, false);
@@ -403,7 +414,7 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
   int32_t converged = 0;
   for (int32_t it = 0; it < max_iterations; ++it) {
     corr_doubles_print_iteration_heading(it);
-    corr_ccd_unrestricted_residual(list, Ca, Cb, ea, eb, n, nc, c, coupled, ladder_timer);
+    corr_ccd_unrestricted_residual(list, Ca, Cb, ea, eb, n, nc, c, coupled, timers, !coupled && it == 0);
     corr_doubles_record_dots_unrestricted(T, T, &Nb[0], &Nb[1], &Nb[2], c);
     corr_doubles_record_dots_unrestricted(R, T, &Eb[0], &Eb[1], &Eb[2], c);
     corr_doubles_record_dots_unrestricted(G, T, &Hb[0], &Hb[1], &Hb[2], c);
@@ -420,9 +431,18 @@ void corr_doubles_old_unrestricted(const char* list, const char* Ca, const char*
     if (converged || it == max_iterations - 1) break;
     corr_doubles_apply_denominator_unrestricted(T, G, ea, eb, nc, c, -1, 1.0, -1.0);
   }
+  if (!coupled)
+    for (const char* t : ci_timers) tim_section(t, 'r');
   // CI prints the reference weight c0 = (1 + <T|T>)^(-1/2) of the last evaluation
   corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);
-  tim_section(ladder_timer, 'r');
+  if (coupled) {
+    tim_section(cc_timers[2], 'r');
+  } else {
+    // the occupied two-particle density blocks of the normalised CI function
+    // (S = c0^2 T); the caller's later steps go on
+    corr_doubles_record_axpby_unrestricted(kCidOpenS, T, 0.0, 1.0 / (1.0 + Nlast), c);
+    corr_doubles_density_occupied_unrestricted(kCidOpenS, T, kCidOpenP, "Pooooqp", c);
+  }
   corr_ccd_unrestricted_free();
   tim_section(timer, '+');
   tim_section(timer, 'r');

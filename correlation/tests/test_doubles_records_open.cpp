@@ -154,6 +154,72 @@ TEST(DoublesRecordsOpen, ResidualOfEverySpinBlockMatchesInMemoryResidual) {
       }
 }
 
+// The occupied two-particle density blocks of the CI path (S = c0^2 T) at
+// once-updated amplitudes against the spin-orbital sum
+// P(JL|IK) = 1/2 sum_AB s(J,I,A,B) t(L,K,A,B) of the whole amplitude array,
+// for every block and element (the alpha-outer mixed block included).
+TEST(DoublesRecordsOpen, OccupiedDensityBlocksMatchSpinOrbitalSums) {
+  System s;
+  s.load({{8, 0, -0.143225816552, 0}, {1, 1.638036840407, 1.136548822547, 0}, {1, -1.638036840407, 1.136548822547, 0}},
+         1, "6-31g.bas");
+  s.scf(5, 4, 0);
+  for (const Counts k : {Counts{1, 4, 3}, Counts{1, 3, 0}, Counts{0, 5, 4}}) {
+    SCOPED_TRACE(testing::Message() << "nc=" << k.nc << " noa=" << k.noa << " nob=" << k.nob);
+    struct Free {
+      ~Free() { corr_ccd_unrestricted_free(); }
+    } free_on_leaving;
+    const int32_t nva = s.n - k.nc - k.noa, nvb = s.n - k.nc - k.nob;
+    const SpinLayout L{{k.noa, k.nob, nva, nvb}, k.noa + k.nob, nva + nvb};
+    const OpenDoublesCounts& c = L.c;
+    const double c0sq = 0.93;
+    testing_support::printed([&] {
+      corr_ccd_unrestricted_setup("VNNNN", "Ca", "Cb", s.n, k.nc, c);
+      corr_doubles_apply_denominator_unrestricted(kCcdOpenT, kCcdOpenR, "ea", "eb", k.nc, c, -1, 0.0, -1.0);
+      corr_ccd_unrestricted_residual("VNNNN", "Ca", "Cb", "ea", "eb", s.n, k.nc, c, 0, nullptr);
+      corr_doubles_apply_denominator_unrestricted(kCcdOpenT, kCcdOpenG, "ea", "eb", k.nc, c, -1, 1.0, -1.0);
+      corr_doubles_record_axpby_unrestricted(kCidOpenS, kCcdOpenT, 0.0, c0sq, c);
+      corr_doubles_density_occupied_unrestricted(kCidOpenS, kCcdOpenT, kCidOpenP, "Pooooqp", c);
+    });
+    const std::vector<double> t = to_spin_orbitals(kCcdOpenT, L);
+    const int32_t V = L.V, na = k.noa, nb = k.nob;
+    auto P = [&](int32_t J, int32_t Lo, int32_t I, int32_t K) {
+      double p = 0;
+      for (int32_t A = 0; A < V; ++A)
+        for (int32_t B = 0; B < V; ++B) p += c0sq * t[L.at(J, I, A, B)] * t[L.at(Lo, K, A, B)];
+      return 0.5 * p;
+    };
+    // per block: record, outer count, [l][i][j] counts, the spin-orbital
+    // offsets of (j, l) and of (i, k)
+    struct Block {
+      const char* name;
+      int32_t outer, nl, ni, nj, off_jl, off_ik;
+    };
+    const Block blocks[4] = {{"Poooopp", na, na, na, na, 0, 0},
+                             {"Pooooqq", nb, nb, nb, nb, na, na},
+                             {"Poooopq", nb, na, nb, na, 0, na},
+                             {"Pooooqp", na, nb, na, nb, na, 0}};
+    for (const Block& b : blocks) {
+      SCOPED_TRACE(b.name);
+      const int64_t size = int64_t{b.outer} * b.nl * b.ni * b.nj;
+      ASSERT_TRUE(rec_exists(b.name));
+      const std::vector<double> x = scf_test::get(b.name, size);
+      double worst = 0, norm = 0;
+      for (int32_t kk = 0; kk < b.outer; ++kk)
+        for (int32_t l = 0; l < b.nl; ++l)
+          for (int32_t i = 0; i < b.ni; ++i)
+            for (int32_t j = 0; j < b.nj; ++j) {
+              const double ref = P(b.off_jl + j, b.off_jl + l, b.off_ik + i, b.off_ik + kk);
+              worst = std::max(worst, std::abs(x[((int64_t{kk} * b.nl + l) * b.ni + i) * b.nj + j] - ref));
+              norm += ref * ref;
+            }
+      EXPECT_LT(worst, 1e-13);
+      if (size > 1) {
+        EXPECT_GT(norm, 1e-10);
+      }
+    }
+  }
+}
+
 // The records of the path as each node would declare them, seen from every
 // node in turn: the largest per-node total falls with every node added up
 // to the alpha occupied count, and the nodes together hold each block once (OH in cc-pVDZ, oxygen 1s frozen).

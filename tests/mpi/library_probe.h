@@ -55,6 +55,11 @@ auto master_buffer(V& v, bool null_elsewhere) -> decltype(v.data()) {
   return !run_state.master && null_elsewhere ? nullptr : v.data();
 }
 
+// The whole of a record distributed by outer index (`outer` blocks of
+// `block` doubles, block x on node x mod nodes at local position x div
+// nodes), on every node.
+std::vector<double> gathered(const char* name, int64_t block, int32_t outer);
+
 // The codes, point counts and frames that an adaptive construction chose.
 void emit_adaptive_grid(const std::string& tag, const Grid* grid);
 
@@ -109,6 +114,10 @@ void run_qm_n2_layout();
 void run_qm_n2_probe();
 // The active-space contractions of the MCSCF step.
 void run_active();
+// The four-virtual record kernels of the kept-space CI doubles program.
+void run_ocid_records();
+// The occupied density blocks of the unrestricted CI doubles path.
+void run_doubles_open_density();
 
 }  // namespace library_probe
 }  // namespace kelvane

@@ -54,6 +54,17 @@ std::vector<double> held_by_master(const std::vector<double>& v) {
   return out;
 }
 
+std::vector<double> gathered(const char* name, int64_t block, int32_t outer) {
+  std::vector<double> all(block * outer, 0.0);
+  for (int32_t x = 0; x < outer; ++x) {
+    const int32_t owner = x % run_state.nodes;
+    double* b = all.data() + block * x;
+    if (run_state.node == owner) rec_read(name, 8 * block * (x / run_state.nodes), b, 8 * block);
+    if (run_state.nodes > 1) msg_transfer(b, static_cast<int32_t>(block), 2, owner, 'b');
+  }
+  return all;
+}
+
 void emit_adaptive_grid(const std::string& tag, const Grid* grid) {
   emit_integers(tag + "adaptive.codes", grid->codes, 2 * int64_t{grid->nshells});
   emit_integers(tag + "adaptive.points", grid->npoints, 2);
@@ -143,6 +154,8 @@ void job_run_task() {
   if (wanted("qm_n2_probe")) library_probe::run_qm_n2_probe();
   if (wanted("active")) library_probe::run_active();
   if (wanted("mcscf")) library_probe::run_mcscf();
+  if (wanted("ocid_records")) library_probe::run_ocid_records();
+  if (wanted("doubles_open_density")) library_probe::run_doubles_open_density();
   if (run_state.master) std::printf(" library probe done\n");
   std::fflush(stdout);
 }

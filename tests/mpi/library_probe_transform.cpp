@@ -32,18 +32,6 @@ std::vector<double> replicated_value(const char* name, int64_t n) {
   return v;
 }
 
-// The whole distributed record (slices of S doubles, d outer indices) on the master.
-std::vector<double> gathered(const char* name, int64_t S, int32_t d) {
-  std::vector<double> all(S * d, 0.0);
-  for (int32_t i = 0; i < d; ++i) {
-    const int32_t owner = i % run_state.nodes;
-    double* s = all.data() + S * i;
-    if (run_state.node == owner) rec_read(name, 8 * S * (i / run_state.nodes), s, 8 * S);
-    if (run_state.nodes > 1) msg_transfer(s, static_cast<int32_t>(S), 2, owner, 'b');
-  }
-  return all;
-}
-
 // Distributed record of (a, b, c, d) filled with the same values on every node count.
 void distributed(const char* name, int32_t a, int32_t b, int32_t c, int32_t d, unsigned seed) {
   ten_size_record(name, a, b, c, d, 1);
