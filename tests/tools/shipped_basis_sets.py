@@ -29,8 +29,12 @@ $end
 """
 ATOM = "$molecule units=b cartesian\n %d 0 0 0\n$end\n"
 
-# file, water: functions and energy; heavy atom: Z, functions and energy
+# file, water: functions and energy; heavy atom: Z, functions and energy.
+# The calcium atom counts its published contractions: cc-pVDZ [5s4p2d] = 27,
+# cc-pVTZ [6s5p3d1f] = 43 spherical functions.
 CASES = [
+    ("cc-pvdz.bas", 24, -76.026798697447, 20, 27, -676.749823556191),
+    ("cc-pvtz.bas", 58, -76.057168514848, 20, 43, -676.757936869299),
     ("6-311gss.bas", 30, -76.046448778602, 36, 44, -2751.962353468008),
     ("6-311pgs.bas", 28, -76.036894349543, 20, 43, -676.740450201296),
     ("cc-pvqz.bas", 115, -76.064835339105, 18, 59, -526.816780174367),
