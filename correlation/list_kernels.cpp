@@ -269,7 +269,7 @@ constexpr int64_t kPanelDoubles = int64_t{1} << 23;
 // pool holds beside `reserve`, at least the rows of the largest pair block
 // and at most all of G (more than its upper part in strips); the smallest
 // over the nodes (their panels must coincide). 0 when the pool cannot hold
-// the smallest panel.
+// the smallest panel (or it would pass 2^31 doubles).
 int64_t panel_doubles(const IntegralListHead& head, const PairTables& t, int64_t reserve) {
   const int64_t nn = std::max<int32_t>(t.offsets[int64_t{head.nsh} * head.nsh], 1);
   int64_t largest = 1;
@@ -277,7 +277,7 @@ int64_t panel_doubles(const IntegralListHead& head, const PairTables& t, int64_t
   const int64_t want = ao_pair_exchange_panel > 0 ? ao_pair_exchange_panel : kPanelDoubles;
   const int64_t fit = free_doubles() - reserve, least = largest * largest * nn;
   const int64_t d = fit < least ? 0 : std::clamp(std::min(want, fit), least, nn * nn);
-  return tensor::agree_min(static_cast<int32_t>(std::min<int64_t>(d, INT32_MAX)));
+  return tensor::agree_min(static_cast<int32_t>(d > INT32_MAX ? 0 : d));
 }
 
 // The scatter as products over panels of the symmetric operator's upper
