@@ -7,6 +7,7 @@
 #include "correlation/tensor/frame.h"
 #include "correlation/transform.h"
 #include "integrals/fock/shell_blocks.h"
+#include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 
@@ -143,6 +144,74 @@ void corr_block_scatter_vectors(const double* values, const double* const* in, d
   scatter_kernel()(values, in, out, sJ, sI, sL, sK, count);
 }
 
+void corr_block_fill_panel(const double* values, const int64_t* starts, const int32_t* ids, int32_t sJ, int32_t sI,
+                           int32_t sL, int32_t sK, double* panel, const int64_t* origin, const int64_t* width) {
+  // The four block indices: 0 in J, 1 in I, 2 in L, 3 in K; their counts and
+  // strides in the values.
+  const int64_t size[4] = {sJ, sI, sL, sK};
+  const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
+  // Each pair block's slower and faster index; image k adds the values into
+  // the rows of pair block k and the columns of its partner block.
+  constexpr int kSlow[8] = {2, 0, 2, 1, 3, 0, 3, 1};
+  constexpr int kFast[8] = {0, 2, 1, 2, 0, 3, 1, 3};
+  constexpr int kPartner[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+  for (int k = 0; k < 8; ++k) {
+    const int p = kPartner[k];
+    const int64_t w = width[ids[k]];
+    if (w == 0 || starts[p] < starts[k]) continue;
+    // An image on the diagonal is its partner's transpose in the same place.
+    const double f = starts[p] == starts[k] ? 0.5 : 1.0;
+    const int64_t ra = size[kSlow[k]], rb = size[kFast[k]], ca = size[kSlow[p]], cb = size[kFast[p]];
+    const int64_t va = stride[kSlow[k]], vb = stride[kFast[k]], vc = stride[kSlow[p]], vd = stride[kFast[p]];
+    double* g = panel + (origin[ids[k]] + starts[p]);
+    for (int64_t a = 0; a < ra; ++a)
+      for (int64_t b = 0; b < rb; ++b, g += w) {
+        const double* v = values + a * va + b * vb;
+        for (int64_t c = 0; c < ca; ++c)
+          for (int64_t d = 0; d < cb; ++d) {
+            const double x = v[c * vc + d * vd];
+            g[c * cb + d] += std::fabs(x) >= 1e-10 ? f * x : 0.0;
+          }
+      }
+  }
+}
+
+int64_t corr_panel_layout(const int32_t* offsets, int64_t np, int64_t p0, int64_t room, int64_t* origin,
+                          int64_t* width, int64_t* doubles) {
+  constexpr int64_t kStripRows = 256;
+  const int64_t nn = offsets[np];
+  for (int64_t p = 0; p < np; ++p) width[p] = 0;
+  int64_t used = 0, p = p0;
+  while (p < np) {
+    // One strip from pair p: its rows hold columns a .. nn - 1.
+    const int64_t a = offsets[p], w = nn - a;
+    int64_t q = p + 1;
+    if (p > p0 && used + (offsets[q] - a) * w > room) break;
+    while (q < np && offsets[q + 1] - a <= kStripRows && used + (offsets[q + 1] - a) * w <= room) ++q;
+    for (int64_t e = p; e < q; ++e) {
+      origin[e] = used + (offsets[e] - a) * w - a;
+      width[e] = w;
+    }
+    used += (offsets[q] - a) * w;
+    p = q;
+  }
+  *doubles = used;
+  return p;
+}
+
+void corr_panel_multiply(const double* panel, const int32_t* offsets, int64_t p0, int64_t p1, const int64_t* origin,
+                         const int64_t* width, const double* in, double* out, int32_t count) {
+  for (int64_t p = p0, q = p0; p < p1; p = q) {
+    for (q = p + 1; q < p1 && width[q] == width[p]; ++q) {
+    }
+    const int64_t a = offsets[p];
+    const double* strip = panel + (origin[p] + a);
+    const auto R = static_cast<int32_t>(offsets[q] - a), C = static_cast<int32_t>(width[p]);
+    la_multiply_blocked(strip, in + a * count, out + a * count, R, C, count, -1, -1, -1, 1.0, 1.0);
+    la_multiply_blocked(strip, in + a * count, out + a * count, C, R, count, 1, -1, -1, 1.0, 1.0);
+  }
+}
+
 void corr_block_gather_dots(double* values, const double* const* p, int32_t sJ, int32_t sI, int32_t sL, int32_t sK,
                             int32_t count) {
   const int64_t c = count, e = 2 * c;  // X then Y in every element
@@ -175,6 +244,68 @@ void scatter_pass(const char* list, const IntegralListHead& head, const PairTabl
     pair_pointers(q, t.offsets, head.nsh, out, count, pout);
     corr_block_scatter_vectors(q.values, pin, pout, q.na, q.nb, q.nc, q.nd, count);
   }
+}
+
+// The eight pair blocks of pair_pointers: their indices and first elements.
+void pair_starts(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, int32_t* ids, int64_t* starts) {
+  const int32_t I = q.b, J = q.a, K = q.d, L = q.c;
+  const int32_t pairs[8][2] = {{L, J}, {J, L}, {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
+  for (int k = 0; k < 8; ++k) {
+    ids[k] = pairs[k][0] * ns + pairs[k][1];
+    starts[k] = offsets[ids[k]];
+  }
+}
+
+// The path of ten_ao_pair_exchange_contract: 0 dense, 1 element-wise; the
+// dense panel's size in doubles (0: the standard size).
+int32_t ao_pair_exchange_path = 0;
+int64_t ao_pair_exchange_panel = 0;
+
+// The standard panel: 64 MB, so that the panels (and the sums) do not depend
+// on the pool's size unless the pool is smaller.
+constexpr int64_t kPanelDoubles = int64_t{1} << 23;
+
+// Doubles of the dense pass's operator panel: the standard size or what the
+// pool holds beside `reserve`, at least the rows of the largest pair block
+// and at most all of G (more than its upper part in strips); the smallest
+// over the nodes (their panels must coincide). 0 when the pool cannot hold
+// the smallest panel (or it would pass 2^31 doubles).
+int64_t panel_doubles(const IntegralListHead& head, const PairTables& t, int64_t reserve) {
+  const int64_t nn = std::max<int32_t>(t.offsets[int64_t{head.nsh} * head.nsh], 1);
+  int64_t largest = 1;
+  for (int32_t s = 0; s < head.nsh; ++s) largest = std::max<int64_t>(largest, t.sizes[s]);
+  const int64_t want = ao_pair_exchange_panel > 0 ? ao_pair_exchange_panel : kPanelDoubles;
+  const int64_t fit = free_doubles() - reserve, least = largest * largest * nn;
+  const int64_t d = fit < least ? 0 : std::clamp(std::min(want, fit), least, nn * nn);
+  return tensor::agree_min(static_cast<int32_t>(d > INT32_MAX ? 0 : d));
+}
+
+// The scatter as products over panels of the symmetric operator's upper
+// part (corr_panel_layout). With several nodes every node's images are
+// summed onto the panel's owner, who multiplies.
+void dense_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                const double* in, double* out, int32_t count, double* panel, int64_t room) {
+  const int64_t np = int64_t{head.nsh} * head.nsh;
+  int64_t* origin = mem_take<int64_t>(2 * std::max<int64_t>(np, 1));
+  int64_t* width = origin + std::max<int64_t>(np, 1);
+  int32_t owner = 0;
+  for (int64_t p0 = 0, p1 = 0; p0 < np; p0 = p1, owner = (owner + 1) % run_state.nodes) {
+    int64_t used = 0;
+    p1 = corr_panel_layout(t.offsets, np, p0, room, origin, width, &used);
+    vec_fill(panel, 0.0, used);
+    IntegralListStream st;
+    corr_list_stream_open(&st, list, head, chunk, W, false);
+    IntegralBlockRef q;
+    int32_t ids[8];
+    int64_t starts[8];
+    while (corr_list_stream_next(&st, &q)) {
+      pair_starts(q, t.offsets, head.nsh, ids, starts);
+      corr_block_fill_panel(q.values, starts, ids, q.na, q.nb, q.nc, q.nd, panel, origin, width);
+    }
+    tensor::sum_onto(panel, used, owner);
+    if (run_state.node == owner) corr_panel_multiply(panel, t.offsets, p0, p1, origin, width, in, out, count);
+  }
+  mem_release(origin);
 }
 
 void gather_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
@@ -302,6 +433,11 @@ bool open_pair_pass(PairPass* p, const char* list, int32_t nj, int32_t ni, bool 
 
 }  // namespace
 
+void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel) {
+  ao_pair_exchange_path = which == 1 ? 1 : 0;
+  ao_pair_exchange_panel = std::max<int64_t>(panel, 0);
+}
+
 void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* list, int32_t nj,
                                    int32_t ni, int32_t symmetric) {
   PairPass p;
@@ -311,9 +447,15 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
   const PairTables& t = p.t;
   const int32_t N = p.N;
   const int64_t nn = p.nn;
-  const int32_t B = pair_batch(0, 2 * nn, pl.count);
+  // The dense pass's panel beside the sets of one pair, M and the panel's
+  // tables; the element-wise pass when the pool holds no panel.
+  const int64_t tables = 2 * int64_t{head.nsh} * head.nsh + 64;
+  const int64_t room = ao_pair_exchange_path == 0 ? panel_doubles(head, t, 3 * nn + tables) : 0;
+  const bool dense = room > 0;
+  const int32_t B = pair_batch(room + nn + tables, 2 * nn, pl.count);
   double* sets = mem_take(2 * B * nn);
   double* M = mem_take(std::max<int64_t>(nn, 1));
+  double* panel = dense ? mem_take(room) : nullptr;
   for (int32_t k0 = 0; k0 < pl.count; k0 += B) {
     const int32_t b = std::min(B, pl.count - k0);
     double* xin = sets;
@@ -325,7 +467,8 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
       jk_shell_block_copy(M, xin, head.bounds, t.offsets, k, b, 0, 1, head.nsh, kShellBlockSquare, 1);
     }
     vec_fill(zout, 0.0, b * nn);
-    scatter_pass(list, head, t, p.chunk, p.W, xin, zout, b);
+    if (dense) dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, panel, room);
+    else scatter_pass(list, head, t, p.chunk, p.W, xin, zout, b);
     for (int32_t k = 0; k < b; ++k) {
       const int32_t j = pl.jj[k0 + k], i = pl.ii[k0 + k];
       const int32_t oi = i % run_state.nodes, oj = j % run_state.nodes;

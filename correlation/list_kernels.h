@@ -16,6 +16,30 @@ namespace kelvane {
 // 1e-10 in magnitude are skipped.
 void corr_block_scatter_vectors(const double* values, const double* const* in, double* const* out, int32_t sJ,
                                 int32_t sI, int32_t sL, int32_t sK, int32_t count);
+// The dense form of the same eight updates. The scatter over a whole list
+// equals Z = G X with G the pair-blocked operator (row = output position,
+// column = input position, pair blocks in set order, pair p's rows from
+// offsets[p]), and G is symmetric. A panel holds the part U of G on and
+// above the diagonal pair blocks (those halved) for the rows of a run of
+// pair blocks, in strips of at most 256 rows: element (r, c) of a row r of
+// pair p lies at origin[p] + (r - offsets[p]) width[p] + c, width[p] = 0
+// for the pairs outside the panel.
+//
+// Lays out the panel from pair p0 within `room` doubles (at least one pair
+// block): sets origin and width for all np pairs, *doubles the panel's
+// size; returns the pair after the panel.
+int64_t corr_panel_layout(const int32_t* offsets, int64_t np, int64_t p0, int64_t room, int64_t* origin,
+                          int64_t* width, int64_t* doubles);
+// Adds one block's images to the panel: ids and starts are the indices and
+// first elements of the eight pair blocks of the order above. Values below
+// 1e-10 in magnitude are skipped.
+void corr_block_fill_panel(const double* values, const int64_t* starts, const int32_t* ids, int32_t sJ, int32_t sI,
+                           int32_t sL, int32_t sK, double* panel, const int64_t* origin, const int64_t* width);
+// The panel's products with the sets (count values per element, in and out
+// as in the scatter): out += U in for its rows, out += U^T in for its
+// columns, strip by strip.
+void corr_panel_multiply(const double* panel, const int32_t* offsets, int64_t p0, int64_t p1, const int64_t* origin,
+                         const int64_t* width, const double* in, double* out, int32_t count);
 // The transpose: every value gains the sum over the eight pairs of the dot
 // products of Y (output position) and X (input position) over the set; each
 // element holds X_0 .. X_(count-1) then Y_0 .. Y_(count-1).
@@ -45,6 +69,12 @@ void corr_stored_integral_exchange_density(const char* matrices, const char* lis
 // Values below 1e-10 in magnitude are skipped.
 void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* list, int32_t nj,
                                    int32_t ni, int32_t symmetric);
+// Chooses how ten_ao_pair_exchange_contract evaluates the sums: 0 dense
+// products of panels of the pair-blocked operator with the batch of pair
+// matrices (the default), 1 the element-wise scatter of every integral (the
+// reference). The two agree to rounding; for tests and benchmarks.
+// panel > 0 sets the doubles of the dense path's operator panel.
+void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel = 0);
 // Collective transpose: every stored value of each node gains the
 // derivative of sum_pairs sum Y(mu,nu) Z(mu,nu) (Z built from X as above)
 // with respect to it; the list is rewritten in place.  mode 2 closed shell

@@ -3,10 +3,13 @@
 // Reports millions of multiply-adds per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "correlation/list_kernels.h"
+#include "linalg/matrix.h"
 
 namespace {
 
@@ -91,5 +94,100 @@ void BM_BlockScatterPass(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BlockScatterPass)->Unit(benchmark::kMillisecond);
+
+// The shells of the water trimer in cc-pVDZ and the first element of each
+// shell pair's block (pairs I outer, J inner, as the sets hold them).
+struct TrimerPairs {
+  std::vector<int32_t> size;
+  std::vector<int32_t> offset;
+  int32_t total = 0;
+};
+
+TrimerPairs trimer_pairs() {
+  TrimerPairs t;
+  for (int atom = 0; atom < 3; ++atom) {
+    for (int32_t s : {1, 1, 1, 3, 3, 5}) t.size.push_back(s);
+    for (int h = 0; h < 2; ++h)
+      for (int32_t s : {1, 1, 3}) t.size.push_back(s);
+  }
+  const int32_t ns = static_cast<int32_t>(t.size.size());
+  t.offset.resize(static_cast<size_t>(ns) * ns + 1);
+  for (int32_t p = 0; p < ns; ++p)
+    for (int32_t q = 0; q < ns; ++q) {
+      t.offset[p * ns + q] = t.total;
+      t.total += t.size[p] * t.size[q];
+    }
+  t.offset[static_cast<size_t>(ns) * ns] = t.total;
+  return t;
+}
+
+// The same pass as dense products: panels of at most `room` doubles
+// (range 0; 1 << 23 the standard 64 MB; 14 M all) of the upper part of the
+// symmetric pair-blocked operator, filled from every unique quartet, each
+// multiplied into the 78 pair matrices by its rows and by its columns. The
+// rate counts the scatter's multiply-adds, so that it compares with
+// BM_BlockScatterPass; "multiply s" is the products' part of the time.
+void BM_DensePanelPass(benchmark::State& state) {
+  const int32_t count = 78;
+  const TrimerPairs t = trimer_pairs();
+  const int32_t ns = static_cast<int32_t>(t.size.size());
+  const int64_t nn = t.total, room = state.range(0), np = int64_t{ns} * ns;
+  std::vector<double> in(nn * count, 0.5), out(nn * count, 0.25), values(625), panel(room);
+  std::vector<int64_t> origin(np), width(np);
+  for (size_t v = 0; v < values.size(); ++v) values[v] = 1.0 / static_cast<double>(v % 13 + 2);
+  const std::vector<int32_t>& size = t.size;
+  int64_t work = 0;
+  double multiplying = 0;
+  for (auto _ : state) {
+    work = 0;
+    for (int64_t p0 = 0, p1 = 0; p0 < np; p0 = p1) {
+      int64_t used = 0;
+      p1 = kelvane::corr_panel_layout(t.offset.data(), np, p0, room, origin.data(), width.data(), &used);
+      std::fill(panel.begin(), panel.begin() + used, 0.0);
+      for (int32_t I = 0; I < ns; ++I)
+        for (int32_t J = 0; J <= I; ++J)
+          for (int32_t K = 0; K <= I; ++K)
+            for (int32_t L = 0; L <= (K == I ? J : K); ++L) {
+              const int32_t pairs[8][2] = {{L, J}, {J, L}, {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
+              int32_t ids[8];
+              int64_t starts[8];
+              for (int e = 0; e < 8; ++e) {
+                ids[e] = pairs[e][0] * ns + pairs[e][1];
+                starts[e] = t.offset[ids[e]];
+              }
+              kelvane::corr_block_fill_panel(values.data(), starts, ids, size[J], size[I], size[L], size[K],
+                                             panel.data(), origin.data(), width.data());
+              if (p0 == 0) work += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
+            }
+      const auto start = std::chrono::steady_clock::now();
+      kelvane::corr_panel_multiply(panel.data(), t.offset.data(), p0, p1, origin.data(), width.data(), in.data(),
+                                   out.data(), count);
+      multiplying += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["MMA/s"] =
+      benchmark::Counter(static_cast<double>(work) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["multiply s"] = benchmark::Counter(multiplying, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_DensePanelPass)->Arg(int64_t{1} << 23)->Arg(14000000)->Unit(benchmark::kMillisecond);
+
+// The blocked multiply alone at the dense pass's shape (the whole operator
+// times 78 pair matrices) and at 1024^3, for the rate of the multiply in the
+// same run.
+void BM_PanelMultiply(benchmark::State& state) {
+  const int32_t m = static_cast<int32_t>(state.range(0)), k = static_cast<int32_t>(state.range(1)),
+                n = static_cast<int32_t>(state.range(2));
+  std::vector<double> A(int64_t{m} * k, 0.3), B(int64_t{k} * n, 0.5), C(int64_t{m} * n, 0.0);
+  for (auto _ : state) {
+    kelvane::la_multiply_blocked(A.data(), B.data(), C.data(), m, k, n, -1, -1, -1, 1.0, 1.0);
+    benchmark::DoNotOptimize(C.data());
+  }
+  state.counters["MMA/s"] = benchmark::Counter(double{1e-6} * m * k * n, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_PanelMultiply)->Args({5184, 5184, 78})->Args({1024, 1024, 1024})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -49,9 +49,9 @@ std::vector<double> symmetric_dense(int32_t N, unsigned seed) {
 
 // Writes the list `name`: every unique block (I >= J, K >= L, (IJ) >= (KL))
 // of `components` value arrays, each value f(component, mu, nu, lam, sig,
-// weight).
+// weight), over the shells `kShells` unless others are given.
 template <class F>
-void write_list(const char* name, int32_t components, F f) {
+void write_list(const char* name, int32_t components, F f, const std::vector<int32_t>& kShells = kShells) {
   const int32_t S = static_cast<int32_t>(kShells.size());
   std::vector<int32_t> B(S + 1, 0);
   for (int32_t s = 0; s < S; ++s) B[s + 1] = B[s] + kShells[s];
@@ -139,6 +139,109 @@ TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
     rec_free("out");
     rec_free("in");
   }
+}
+
+// The dense path against the element-wise reference, element by element:
+// each difference within 1e-13 of the element's sum of absolute terms (the
+// reference over |values| and |X|). Shell sets: every class up to (ff|ff)
+// with generally contracted shells (2 s, 2 p, 2 d, 2 f functions of one
+// shell) and a Cartesian f shell; the water trimer in cc-pVDZ. Batches of
+// 1, 3, 5, 6 and 10 pair matrices; panels of the smallest size (one pair
+// block of 196 rows and less), a few thousand doubles or whole. Some values
+// lie below the skipped magnitude, of both signs.
+TEST(AoPairContract, DensePathEqualsTheElementWiseReference) {
+  std::vector<int32_t> trimer;
+  for (int atom = 0; atom < 3; ++atom) {
+    for (int32_t s : {1, 1, 1, 3, 3, 5}) trimer.push_back(s);
+    for (int h = 0; h < 2; ++h)
+      for (int32_t s : {1, 1, 3}) trimer.push_back(s);
+  }
+  const std::vector<int32_t> classes = {1, 3, 5, 7, 2, 6, 10, 14, 10};
+  struct Case {
+    const std::vector<int32_t>* shells;
+    int32_t nj, ni, symmetric;
+    int64_t panel;
+  };
+  const Case cases[] = {{&classes, 1, 1, 0, 1},   {&classes, 2, 2, 1, 1}, {&classes, 1, 5, 0, 0},
+                        {&classes, 2, 3, 0, 300000}, {&classes, 4, 4, 1, 0}, {&trimer, 2, 2, 1, 0},
+                        {&trimer, 1, 5, 0, 2000000}};
+  for (const Case& c : cases) {
+    scf_test::fresh_store();
+    int32_t N = 0;
+    for (int32_t s : *c.shells) N += s;
+    const int64_t nn = int64_t{N} * N, n = nn * c.nj * c.ni;
+    // A value of every quadruple from its indices (the paths need no
+    // symmetry of the list); one in 11 lies below 1e-10.
+    const auto value = [N](int64_t mu, int64_t nu, int64_t lam, int64_t sig) {
+      const int64_t k = ((mu * N + nu) * N + lam) * N + sig;
+      const double v = std::sin(0.7 * static_cast<double>(k % 100003) + 0.3);
+      return k % 11 == 3 ? 3e-11 * v : v;
+    };
+    write_list("list", 1, [&](int, int64_t mu, int64_t nu, int64_t lam, int64_t sig, double w) {
+      return w * value(mu, nu, lam, sig);
+    }, *c.shells);
+    write_list("absolute", 1, [&](int, int64_t mu, int64_t nu, int64_t lam, int64_t sig, double w) {
+      const double v = value(mu, nu, lam, sig);
+      return std::fabs(v) >= 1e-10 ? w * std::fabs(v) : 0.0;
+    }, *c.shells);
+    const std::vector<double> X = scf_test::random_values(n, 7);
+    std::vector<double> Xabs(X);
+    for (double& x : Xabs) x = std::fabs(x);
+    for (const char* name : {"X", "Xabs", "dense", "reference", "bound"}) ten_size_record(name, N, N, c.nj, c.ni, 1);
+    put("X", X);
+    put("Xabs", Xabs);
+    ten_ao_pair_exchange_select_path(0, c.panel);
+    ten_ao_pair_exchange_contract("dense", "X", "list", c.nj, c.ni, c.symmetric);
+    ten_ao_pair_exchange_select_path(1);
+    ten_ao_pair_exchange_contract("reference", "X", "list", c.nj, c.ni, c.symmetric);
+    ten_ao_pair_exchange_contract("bound", "Xabs", "absolute", c.nj, c.ni, c.symmetric);
+    ten_ao_pair_exchange_select_path(0);
+    const std::vector<double> dense = get("dense", n), reference = get("reference", n), bound = get("bound", n);
+    int64_t failed = 0, first = -1;
+    double largest = 0;
+    for (int64_t e = 0; e < n; ++e) {
+      largest = std::max(largest, std::fabs(reference[e]));
+      if (std::fabs(dense[e] - reference[e]) <= 1e-13 * bound[e]) continue;
+      if (failed++ == 0) first = e;
+    }
+    EXPECT_GT(largest, 1.0) << N;
+    EXPECT_EQ(failed, 0) << N << " functions, " << c.nj << " x " << c.ni << ", first at " << first << ": "
+                         << (first >= 0 ? dense[first] - reference[first] : 0.0);
+    for (const char* name : {"bound", "reference", "dense", "Xabs", "X", "absolute", "list"}) rec_free(name);
+  }
+}
+
+// A pool that holds the sets but no panel of the largest pair block's rows
+// takes the element-wise pass: the reference's values bit for bit.
+TEST(AoPairContract, APoolWithoutRoomForAPanelTakesTheElementWisePass) {
+  scf_test::fresh_store();
+  const int32_t N = functions();
+  const int64_t nn = int64_t{N} * N;
+  write_integrals("list", symmetric_dense(N, 3), N);
+  ten_size_record("in", N, N, 2, 2, 1);
+  ten_size_record("out", N, N, 2, 2, 1);
+  put("in", scf_test::random_values(4 * nn, 5));
+  ten_ao_pair_exchange_select_path(1);
+  ten_ao_pair_exchange_contract("out", "in", "list", 2, 2, 1);
+  ten_ao_pair_exchange_select_path(0);
+  const std::vector<double> reference = get("out", 4 * nn);
+  put("out", std::vector<double>(4 * nn, 0.0));
+  // Room for the chunk buffer, the tables and the sets, under the 196 x 484
+  // doubles of the smallest panel.
+  const int64_t chunk = corr_chunk_words(14 * 14 * 14 * 14, 32768);
+  int64_t bytes = 0;
+  mem_hook(&bytes, 0, 'm');
+  double* filler = mem_take(bytes / 8 - chunk - 20000);
+  ten_ao_pair_exchange_contract("out", "in", "list", 2, 2, 1);
+  mem_release(filler);
+  EXPECT_EQ(get("out", 4 * nn), reference);
+  // With the pool free again the dense pass runs: the same to rounding, not
+  // bit for bit.
+  ten_ao_pair_exchange_contract("out", "in", "list", 2, 2, 1);
+  const std::vector<double> dense = get("out", 4 * nn);
+  EXPECT_NE(dense, reference);
+  for (int64_t e = 0; e < 4 * nn; ++e) EXPECT_NEAR(dense[e], reference[e], 1e-11) << e;
+  for (const char* name : {"out", "in", "list"}) rec_free(name);
 }
 
 TEST(AoPairContract, DensityAccumulateIsTheExactTranspose) {

@@ -100,6 +100,12 @@ void run_transform() {
   distributed("Zs", N, N, 3, 3, 94);
   ten_ao_pair_exchange_contract("Zs", "Xs", "VNNNN", 3, 3, 1);
   emit("transform.exchange.symmetric", gathered("Zs", NN * 3, 3), kSumTolerance);
+  // The same through the smallest operator panels: many, owned in turn by
+  // every node.
+  ten_ao_pair_exchange_select_path(0, 1);
+  ten_ao_pair_exchange_contract("Zs", "Xs", "VNNNN", 3, 3, 1);
+  ten_ao_pair_exchange_select_path(0);
+  emit("transform.exchange.panels", gathered("Zs", NN * 3, 3), kSumTolerance);
   replicated("Yrows", held_by_master(shared_vector(NN, 95)));
   ten_ao_contract_nnno(r.Rnnno, "VNNNN", "Yrows", N, 1, No);
   emit("transform.nnno", replicated_value("Yrows", NN), kSumTolerance);
