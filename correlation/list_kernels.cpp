@@ -256,9 +256,11 @@ void pair_starts(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, 
   }
 }
 
-// The path of ten_ao_pair_exchange_contract: 0 dense, 1 element-wise; the
-// dense panel's size in doubles (0: the standard size).
-int32_t ao_pair_exchange_path = 0;
+// The path of ten_ao_pair_exchange_contract: 0 dense, 1 element-wise (the
+// default: the dense products agree to rounding only, which moves printed
+// noise such as the signs of zero components and iteration counts at the
+// noise floor); the dense panel's size in doubles (0: the standard size).
+int32_t ao_pair_exchange_path = 1;
 int64_t ao_pair_exchange_panel = 0;
 
 // The standard panel: 64 MB, so that the panels (and the sums) do not depend

@@ -104,7 +104,7 @@ void run_transform() {
   // every node.
   ten_ao_pair_exchange_select_path(0, 1);
   ten_ao_pair_exchange_contract("Zs", "Xs", "VNNNN", 3, 3, 1);
-  ten_ao_pair_exchange_select_path(0);
+  ten_ao_pair_exchange_select_path(1);
   emit("transform.exchange.panels", gathered("Zs", NN * 3, 3), kSumTolerance);
   replicated("Yrows", held_by_master(shared_vector(NN, 95)));
   ten_ao_contract_nnno(r.Rnnno, "VNNNN", "Yrows", N, 1, No);
