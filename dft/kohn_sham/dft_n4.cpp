@@ -8,6 +8,7 @@
 #include "dft/kohn_sham/dft_n4_run.h"
 #include "dft/kohn_sham/xc_records.h"
 #include "dft/kohn_sham/ks_hooks.h"
+#include "dft/xc_dm.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "runtime/runtime.h"
@@ -122,8 +123,14 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   int32_t pairs = 0;
   double previous = 0;
   bool converged = false;
+  // The grid's basis values are the same in every iteration: kept in up to
+  // half of the free pool after the first one (trimmed to what they take).
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  grid_xc_keep_block_values(free_bytes / 2);
   for (int32_t k = 0;; ++k) {
     build_operator(r, k, enn, e);
+    if (k == 0) grid_xc_trim_block_values();
     if (k == 0 || final_iteration) {
       canonicalize(r);
       scf_diagonal_preconditioner("scfH", nullptr, "ea", "eb", 0.25, 0, r.n, r.na, r.nb, r.restricted, 0);
@@ -155,6 +162,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     }
     msg_transfer(&final_iteration, 1, 1, 0, 'b');
   }
+  grid_xc_forget_block_values();
   int32_t flag = converged ? 1 : 0;
   msg_transfer(&flag, 1, 1, 0, 'b');
   return flag != 0;
