@@ -44,7 +44,7 @@ inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) 
 // Scratch of the blocked energy driver.
 struct BlockWork {
   int32_t nbf, N, h, spins;
-  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials, *records;
+  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials, *records, *densities;
   int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions, *runs;
   int32_t block_number;
 };
@@ -327,27 +327,30 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   if (h == 4)
     for (int32_t s = 0; s < b.spins; ++s)
       grid_block_gradient_records(b.records + 8 * s, b.q + s * plane, Kb, values, b.index, b.point_offsets, np);
+  // The density records of the points (alpha's four, then beta's), the
+  // functional at all of them, the energies summed in point order.
   for (int32_t p = 0; p < np; ++p) {
     const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
     const double* v = values + int64_t{first} * h;
     const int32_t* at = b.index + first;
-    double rec[2][8] = {};
+    double* rec = b.densities + 8 * int64_t{p};
+    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
     for (int32_t s = 0; s < b.spins && h == 4; ++s)
-      for (int c = 0; c < 4; ++c) rec[s][c] = b.records[16 * int64_t{p} + 8 * s + c];
+      for (int c = 0; c < 4; ++c) rec[4 * s + c] = b.records[16 * int64_t{p} + 8 * s + c];
     for (int32_t s = 0; s < b.spins && h == 1; ++s) {
       const double* qp = b.q + s * plane + int64_t{p} * Kb;
       double r0 = 0;
       for (int32_t k = 0; k < K; ++k) r0 += v[k] * qp[at[k]];
-      rec[s][0] = r0;
+      rec[4 * s] = r0;
     }
-    double ex, ec;
-    double* fv = b.potentials + 8 * int64_t{p};
-    xc_evaluate(&ex, &ec, fv, fv + 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                reinterpret_cast<const XcPointDensity*>(rec[0]),
-                reinterpret_cast<const XcPointDensity*>(closed ? rec[0] : rec[1]), f, 1);
+  }
+  double* ex = b.densities + 8 * int64_t{kBlock};
+  double* ec = ex + kBlock;
+  xc_evaluate_points(ex, ec, b.potentials, b.densities, np, closed, f);
+  for (int32_t p = 0; p < np; ++p) {
     const double w = b.weights[p];
-    tally.ex += w * ex;
-    tally.ec += w * ec;
+    tally.ex += w * ex[p];
+    tally.ec += w * ec[p];
   }
   // Per spin: r_p = w (v_rho phi / 2 + v . grad phi) (zero outside the
   // point's functions), stored transposed (Kb x npp); the lower triangle of
@@ -674,7 +677,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.block_number = 0;
   // Dense blocks padded to multiples of four functions or points.
   const int64_t padded = int64_t{kBlock} * (nbf + 4);
-  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 25 * int64_t{kBlock} +
+  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 35 * int64_t{kBlock} +
                                   int64_t{nbf + 4} * (nbf + 4) + int64_t{nbf} * nbf + 1);
   b.points = work;
   b.weights = b.points + 3 * kBlock;
@@ -685,7 +688,8 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.phit = b.phi + padded;
   b.potentials = b.phit + padded;
   b.records = b.potentials + 9 * int64_t{kBlock};
-  b.dsub = b.records + 16 * int64_t{kBlock};
+  b.densities = b.records + 16 * int64_t{kBlock};
+  b.dsub = b.densities + 10 * int64_t{kBlock};
   b.m = b.dsub + int64_t{nbf + 4} * (nbf + 4);
   vec_fill(Va, 0.0, M);
   if (!closed_shell) vec_fill(Vb, 0.0, M);
