@@ -627,8 +627,8 @@ bool lanes_cover(const FunctionalDescriptor* f) {
 
 // Order 1 at four points that regularisation_inactive admits, lane l the
 // point of densities alpha[l], beta[l]: the operations of evaluate<1> on
-// such a point, lane by lane.
-[[gnu::target_clones("avx2", "default")]]
+// such a point, lane by lane (the kernels inlined into each clone).
+[[gnu::target_clones("avx2", "default"), gnu::flatten]]
 void evaluate_lanes(double* ex, double* ec, double* const* first_a, double* const* first_b,
                     const XcPointDensity* const* alpha, const XcPointDensity* const* beta,
                     const FunctionalDescriptor* f) {
