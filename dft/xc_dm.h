@@ -51,6 +51,20 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
                            const double* Db, Basis* basis, const Grid* grid, const double* weights,
                            const FunctionalDescriptor* functional, int32_t closed_shell,
                            int32_t selector);
+// Keeping the block basis values of grid_xc_energy_matrix from one call to
+// the next (an SCF at one geometry calls it with the same basis and grid in
+// every iteration): keep takes a pool block of `bytes` (nothing when bytes
+// <= 0) on this node, which the calls fill block by block and then read
+// instead of evaluating the basis again; a block whose points, basis or
+// grid differ from the kept record is evaluated again and kept anew. The
+// values used are the same either way. trim shrinks the block to what is
+// kept when it is the newest pool block; forget releases it (and, as pool
+// blocks go, every newer one). kept: bytes in use.
+void grid_xc_keep_block_values(int64_t bytes);
+void grid_xc_trim_block_values();
+void grid_xc_forget_block_values();
+int64_t grid_xc_kept_block_value_bytes();
+
 // Adds to the n response matrices of each spin the kernel applied to the n
 // perturbed density matrices (grid 1).
 void grid_xc_kernel_response(double* Va, double* Vb, const double* Pa, const double* Pb,

@@ -21,6 +21,7 @@
 #include "dft/xc_evaluate.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
+#include "molecule/basis.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -43,7 +44,7 @@ inline int64_t packed_row(int32_t i) { return static_cast<int64_t>(i) * (i + 1) 
 // Scratch of the blocked energy driver.
 struct BlockWork {
   int32_t nbf, N, h, spins;
-  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials, *records;
+  double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials, *records, *densities;
   int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions, *runs;
   int32_t block_number;
 };
@@ -52,7 +53,91 @@ struct EnergyTally {
   double ex = 0.0, ec = 0.0;
 };
 
+// The block basis values kept from one call of the energy driver to the
+// next: records of consecutive blocks (points, value offsets, global
+// function indices, values) in one pool block that the owner of the SCF
+// takes and releases. A call walks the records in block order and uses a
+// record while its points are those of the block (bit for bit) and the
+// fingerprint of the basis, grid and share is the stored one; from the
+// first block that differs on, the records are rebuilt. Blocks beyond the
+// capacity are computed in every call.
+struct ValueStore {
+  char* base = nullptr;
+  int64_t capacity = 0, used = 0;  // bytes
+  uint64_t fingerprint = 0;
+  // During a call: the next record, and whether the records before it were
+  // all used (false: append from `used` on, or nothing when full).
+  int64_t cursor = 0;
+  bool matching = false, full = false;
+};
+ValueStore store;
+
+// One block's record: np, total, then 3 np points, total h values, total
+// indices and np + 1 offsets, rounded up to 8 bytes.
+int64_t record_bytes(int32_t np, int32_t total, int32_t h) {
+  const int64_t ints = int64_t{total} + np + 1;
+  return 16 + 8 * (3 * int64_t{np} + int64_t{total} * h) + (4 * ints + 7) / 8 * 8;
+}
+
+// 64-bit FNV-1a over bytes.
+void hash_bytes(uint64_t& h, const void* data, int64_t bytes) {
+  const auto* c = static_cast<const unsigned char*>(data);
+  for (int64_t i = 0; i < bytes; ++i) h = (h ^ c[i]) * 1099511628211ull;
+}
+
+// What the block values depend on besides the points: the basis shells,
+// exponents, contraction and extents, the centres, the value order, the
+// grid selector's cut-off and the node share.
+uint64_t value_fingerprint(const Basis* basis, const Grid* grid, int32_t g, int32_t h, int32_t node,
+                           int32_t nodes) {
+  uint64_t f = 1469598103934665603ull;
+  const int32_t head[5] = {basis->natom, basis->nfunc, h, node, nodes};
+  hash_bytes(f, head, sizeof head);
+  hash_bytes(f, &grid->cutoff[g], sizeof(double));
+  hash_bytes(f, basis->xyz, 24 * int64_t{basis->natom});
+  hash_bytes(f, basis->atom_extent, 8 * int64_t{basis->natom});
+  hash_bytes(f, basis->atom_function_offset, 4 * (int64_t{basis->natom} + 1));
+  for (int32_t a = 0; a < basis->natom; ++a) {
+    const AtomBasis* b = basis->blocks[a];
+    const int32_t sizes[4] = {b->lmax, b->nprim, b->nshell, b->nfunc};
+    hash_bytes(f, sizes, sizeof sizes);
+    hash_bytes(f, b->shell_l, 4 * int64_t{b->nshell});
+    hash_bytes(f, b->shell_offset, 4 * (int64_t{b->nshell} + 1));
+    hash_bytes(f, b->exponents, 8 * int64_t{b->nprim});
+    hash_bytes(f, b->coef1, 8 * int64_t{b->nprim} * b->nshell);
+    hash_bytes(f, b->prim_extent, 8 * int64_t{b->nprim});
+  }
+  return f;
+}
+
 }  // namespace
+
+void grid_xc_keep_block_values(int64_t bytes) {
+  grid_xc_forget_block_values();
+  bytes = bytes / 8 * 8;
+  if (bytes <= 0) return;
+  store.base = mem_take<char>(bytes);
+  store.capacity = bytes;
+}
+
+void grid_xc_trim_block_values() {
+  if (store.base == nullptr) return;
+  // Only the newest pool block can shrink: a probe block lies right after
+  // the store when nothing newer is live.
+  char* probe = mem_take<char>(8);
+  const bool newest = probe == store.base + (store.capacity + 63) / 64 * 64;
+  mem_release(probe);
+  if (!newest) return;
+  store.capacity = store.used > 0 ? store.used : 8;
+  store.base = static_cast<char*>(mem_hook(store.base, store.capacity, 1));
+}
+
+void grid_xc_forget_block_values() {
+  if (store.base != nullptr) mem_release(store.base);
+  store = ValueStore{};
+}
+
+int64_t grid_xc_kept_block_value_bytes() { return store.used; }
 
 void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp) {
   // Rows of the lower triangle as they lie in the packed matrix, then the
@@ -129,14 +214,56 @@ void grid_block_gradient_records(double* records, const double* Q, int32_t Kb, c
 
 namespace {
 
+// The basis values of a block (b.index and b.point_offsets filled): from
+// the kept record when it is the block's, else computed into b.values and
+// kept while the store has room.
+const double* block_values(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np) {
+  const int32_t h = b.h;
+  if (store.matching && store.cursor < store.used) {
+    char* r = store.base + store.cursor;
+    int64_t head[2];
+    std::memcpy(head, r, sizeof head);
+    const double* points = reinterpret_cast<const double*>(r + 16);
+    if (head[0] == np && std::memcmp(points, b.points, 24 * int64_t{np}) == 0) {
+      const int32_t total = static_cast<int32_t>(head[1]);
+      const double* values = points + 3 * int64_t{np};
+      const auto* ints = reinterpret_cast<const int32_t*>(values + int64_t{total} * h);
+      std::memcpy(b.index, ints, 4 * int64_t{total});
+      std::memcpy(b.point_offsets, ints + total, 4 * (int64_t{np} + 1));
+      store.cursor += record_bytes(np, total, h);
+      return values;
+    }
+    // A different block: the records from here on are rebuilt.
+    store.used = store.cursor;
+  }
+  store.matching = false;
+  const int32_t total = grid_basis_values_block(h == 1 ? 0 : 1, basis, b.points, np, list, b.values, b.index,
+                                                b.atom_offsets, b.point_offsets);
+  const int64_t bytes = record_bytes(np, total, h);
+  if (store.base == nullptr || store.full || store.used + bytes > store.capacity) {
+    store.full = store.base != nullptr;
+    return b.values;
+  }
+  char* r = store.base + store.used;
+  const int64_t head[2] = {np, total};
+  std::memcpy(r, head, sizeof head);
+  auto* points = reinterpret_cast<double*>(r + 16);
+  std::memcpy(points, b.points, 24 * int64_t{np});
+  std::memcpy(points + 3 * int64_t{np}, b.values, 8 * int64_t{total} * h);
+  auto* ints = reinterpret_cast<int32_t*>(points + 3 * int64_t{np} + int64_t{total} * h);
+  std::memcpy(ints, b.index, 4 * int64_t{total});
+  std::memcpy(ints + total, b.point_offsets, 4 * (int64_t{np} + 1));
+  store.used += bytes;
+  store.cursor = store.used;
+  return b.values;
+}
+
 // One block of np points: densities, functional, matrices.
 void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np,
                   const double* const* D, double* const* V, const FunctionalDescriptor* f,
                   int32_t closed, EnergyTally& tally) {
   const int32_t h = b.h;
-  const int32_t order = h == 1 ? 0 : 1;
-  grid_basis_values_block(order, basis, b.points, np, list, b.values, b.index, b.atom_offsets,
-                          b.point_offsets);
+  const double* values = block_values(b, basis, list, np);
   // Union of the significant functions, ascending: the listed atoms' ranges
   // in list order.
   ++b.block_number;
@@ -179,7 +306,7 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   vec_fill(b.phit, 0.0, int64_t{Kb} * npp);
   for (int32_t p = 0; p < np; ++p)
     for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k) {
-      const double v = b.values[int64_t{k} * h];
+      const double v = values[int64_t{k} * h];
       b.phi[int64_t{p} * Kp + b.index[k]] = v;
       b.phit[int64_t{b.index[k]} * npp + p] = v;
     }
@@ -199,28 +326,31 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   }
   if (h == 4)
     for (int32_t s = 0; s < b.spins; ++s)
-      grid_block_gradient_records(b.records + 8 * s, b.q + s * plane, Kb, b.values, b.index, b.point_offsets, np);
+      grid_block_gradient_records(b.records + 8 * s, b.q + s * plane, Kb, values, b.index, b.point_offsets, np);
+  // The density records of the points (alpha's four, then beta's), the
+  // functional at all of them, the energies summed in point order.
   for (int32_t p = 0; p < np; ++p) {
     const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
-    const double* v = b.values + int64_t{first} * h;
+    const double* v = values + int64_t{first} * h;
     const int32_t* at = b.index + first;
-    double rec[2][8] = {};
+    double* rec = b.densities + 8 * int64_t{p};
+    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
     for (int32_t s = 0; s < b.spins && h == 4; ++s)
-      for (int c = 0; c < 4; ++c) rec[s][c] = b.records[16 * int64_t{p} + 8 * s + c];
+      for (int c = 0; c < 4; ++c) rec[4 * s + c] = b.records[16 * int64_t{p} + 8 * s + c];
     for (int32_t s = 0; s < b.spins && h == 1; ++s) {
       const double* qp = b.q + s * plane + int64_t{p} * Kb;
       double r0 = 0;
       for (int32_t k = 0; k < K; ++k) r0 += v[k] * qp[at[k]];
-      rec[s][0] = r0;
+      rec[4 * s] = r0;
     }
-    double ex, ec;
-    double* fv = b.potentials + 8 * int64_t{p};
-    xc_evaluate(&ex, &ec, fv, fv + 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                reinterpret_cast<const XcPointDensity*>(rec[0]),
-                reinterpret_cast<const XcPointDensity*>(closed ? rec[0] : rec[1]), f, 1);
+  }
+  double* ex = b.densities + 8 * int64_t{kBlock};
+  double* ec = ex + kBlock;
+  xc_evaluate_points(ex, ec, b.potentials, b.densities, np, closed, f);
+  for (int32_t p = 0; p < np; ++p) {
     const double w = b.weights[p];
-    tally.ex += w * ex;
-    tally.ec += w * ec;
+    tally.ex += w * ex[p];
+    tally.ec += w * ec[p];
   }
   // Per spin: r_p = w (v_rho phi / 2 + v . grad phi) (zero outside the
   // point's functions), stored transposed (Kb x npp); the lower triangle of
@@ -244,7 +374,7 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       vec_fill(RT, 0.0, int64_t{Kb} * npp);
       for (int32_t p = 0; p < np; ++p) {
         const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
-        const double* v = b.values + int64_t{first} * h;
+        const double* v = values + int64_t{first} * h;
         const int32_t* at = b.index + first;
         const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
         const double w = b.weights[p];
@@ -547,7 +677,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.block_number = 0;
   // Dense blocks padded to multiples of four functions or points.
   const int64_t padded = int64_t{kBlock} * (nbf + 4);
-  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 25 * int64_t{kBlock} +
+  double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 35 * int64_t{kBlock} +
                                   int64_t{nbf + 4} * (nbf + 4) + int64_t{nbf} * nbf + 1);
   b.points = work;
   b.weights = b.points + 3 * kBlock;
@@ -558,7 +688,8 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   b.phit = b.phi + padded;
   b.potentials = b.phit + padded;
   b.records = b.potentials + 9 * int64_t{kBlock};
-  b.dsub = b.records + 16 * int64_t{kBlock};
+  b.densities = b.records + 16 * int64_t{kBlock};
+  b.dsub = b.densities + 10 * int64_t{kBlock};
   b.m = b.dsub + int64_t{nbf + 4} * (nbf + 4);
   vec_fill(Va, 0.0, M);
   if (!closed_shell) vec_fill(Vb, 0.0, M);
@@ -567,6 +698,14 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   EnergyTally tally;
   int32_t node, nodes;
   grid_point_share(&node, &nodes);
+  if (store.base != nullptr) {
+    const uint64_t f = value_fingerprint(basis, grid, g, h, node, nodes);
+    if (f != store.fingerprint) store.used = 0;
+    store.fingerprint = f;
+    store.cursor = 0;
+    store.matching = true;
+    store.full = false;
+  }
   // The points of consecutive atoms (up to kChunkPoints of this node's) are
   // gathered and ordered along a space-filling curve through their
   // positions, so that a block is a compact cell of space whatever atom's

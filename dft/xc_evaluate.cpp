@@ -324,8 +324,9 @@ bool identity(const RegDerivs* R, const RegDerivs* W, const XcPointDensity* alph
 
 // ---------------------------------------------------------------- kernels
 
-template <int K>
-using Inv = Jet<5, K>;
+template <int K, class T = double>
+using Inv = Jet<5, K, T>;
+using xc::Lanes;
 
 // Monomial map of a small jet into the invariant jet: variables of the
 // small jet to invariants v0, v1 (and, when `total` is set, the third
@@ -365,10 +366,10 @@ struct ScatterTable {
   }
 };
 
-template <int N, int V0, int V1, bool Total, int K>
-inline void scatter(Inv<K>& tot, const Jet<N, K>& j, double weight) {
+template <int N, int V0, int V1, bool Total, int K, class T>
+inline void scatter(Inv<K, T>& tot, const Jet<N, K, T>& j, double weight) {
   static constexpr ScatterTable<N, K, V0, V1, Total> table;
-  for (int m = 0; m < Inv<K>::M; ++m)
+  for (int m = 0; m < Inv<K, T>::M; ++m)
     if (table.from[m] >= 0) tot.c[m] += weight * table.factor[m] * j.c[table.from[m]];
 }
 
@@ -380,15 +381,31 @@ inline void scatter(Inv<K>& tot, const Jet<N, K>& j, double weight) {
   run_fatal_stop();
 }
 
-// Exchange of one spin in (r, sigma).
 template <int K>
-Jet<2, K> exchange_spin(const FunctionalDescriptor* f, double r, double sigma) {
-  using J = Jet<2, K>;
+Jet<2, K> exchange_spin_other(const FunctionalDescriptor* f, const Jet<2, K>& x, const Jet<2, K>& s);
+
+// Exchange of one spin in (r, sigma); over lanes the kinds that
+// lanes_cover admits only.
+template <int K, class T>
+Jet<2, K, T> exchange_spin(const FunctionalDescriptor* f, T r, T sigma) {
+  using J = Jet<2, K, T>;
   const J x = J::variable(0, r), s = J::variable(1, sigma);
   switch (f->exchange_kind) {
     case 1: return xc::exchange_slater(x);
     case 2: return xc::exchange_pbe(x, s);
     case 3: return xc::exchange_b88(x, s, f->p);
+    default: break;
+  }
+  if constexpr (!std::is_same_v<T, double>) {
+    return J(0.0);
+  } else {
+    return exchange_spin_other<K>(f, x, s);
+  }
+}
+
+template <int K>
+Jet<2, K> exchange_spin_other(const FunctionalDescriptor* f, const Jet<2, K>& x, const Jet<2, K>& s) {
+  switch (f->exchange_kind) {
     case 4: return xc::exchange_mpbe(x, s);
     case 5: return xc::exchange_b88_pbe(x, s, f->p);
     case 6: return xc::exchange_optx(x, s);
@@ -397,7 +414,7 @@ Jet<2, K> exchange_spin(const FunctionalDescriptor* f, double r, double sigma) {
     case 10: return xc::exchange_scaled_pbe(x, s, f->p, f->attenuation_length);
     case 11: return xc::exchange_hole_attenuated(x, s, f->attenuation_length);
     case 12: return xc::exchange_scaled_pbe(x, s, f->p, 0.0);
-    default: return J(0.0);
+    default: return Jet<2, K>(0.0);
   }
 }
 
@@ -420,16 +437,18 @@ Inv<K> exchange_two_spin(const FunctionalDescriptor* f, const Inv<K>* v) {
 }
 
 // Ex, Ec and the invariant jet of Ex + Ec.
-template <int K>
-void kernels(Inv<K>& tot, double* ex, double* ec, const FunctionalDescriptor* f,
-             const double* inv, bool same_spins) {
-  for (int m = 0; m < Inv<K>::M; ++m) tot.c[m] = 0;
+template <int K, class T>
+void kernels(Inv<K, T>& tot, T* ex, T* ec, const FunctionalDescriptor* f, const T* inv, bool same_spins) {
+  using xc::broadcast;
+  using xc::select;
+  const T zero = broadcast(0.0, T{});
+  for (int m = 0; m < Inv<K, T>::M; ++m) tot.c[m] = zero;
   const double scale = f->exchange_scale;
-  double x = 0;
+  T x = zero;
   if (f->exchange_kind == 19 || f->exchange_kind == 20) {
     if constexpr (K >= 2) {
       no_higher_derivatives();
-    } else {
+    } else if constexpr (std::is_same_v<T, double>) {
       Inv<K> v[5];
       for (int i = 0; i < 5; ++i) v[i] = Inv<K>::variable(i, inv[i]);
       Inv<K> e = exchange_two_spin<K>(f, v);
@@ -438,8 +457,8 @@ void kernels(Inv<K>& tot, double* ex, double* ec, const FunctionalDescriptor* f,
       tot = tot + e;
     }
   } else {
-    const Jet<2, K> ea = exchange_spin<K>(f, inv[0], inv[2]);
-    const Jet<2, K> eb = same_spins ? ea : exchange_spin<K>(f, inv[1], inv[4]);
+    const Jet<2, K, T> ea = exchange_spin<K>(f, inv[0], inv[2]);
+    const Jet<2, K, T> eb = same_spins ? ea : exchange_spin<K>(f, inv[1], inv[4]);
     const double w = scale == 1 ? 1.0 : scale;
     scatter<2, 0, 2, false>(tot, ea, w);
     scatter<2, 1, 4, false>(tot, eb, w);
@@ -447,36 +466,37 @@ void kernels(Inv<K>& tot, double* ex, double* ec, const FunctionalDescriptor* f,
   }
   *ex = x;
   // correlation
-  double c = 0;
+  T c = zero;
   const int kind = f->correlation_kind;
   const double weight = f->p[2];
   auto local = [&](int form, double wt) {
-    using J = Jet<2, K>;
+    using J = Jet<2, K, T>;
     const J e = xc::correlation_local(J::variable(0, inv[0]), J::variable(1, inv[1]), form);
     scatter<2, 0, 1, false>(tot, e, wt);
     c += wt * e.value();
   };
   auto lyp = [&](double wt, bool is_local) {
-    using J = Jet<2, K>;
+    using J = Jet<2, K, T>;
     J coef[4];
-    if (!xc::correlation_lyp(coef, J::variable(0, inv[0]), J::variable(1, inv[1]), is_local))
-      return;
+    // Lanes below the threshold are left as they are.
+    const auto valid = xc::correlation_lyp(coef, J::variable(0, inv[0]), J::variable(1, inv[1]), is_local);
+    if (!xc::any_lane(valid)) return;
     // E0 + a_F F + a_B B + a_L L with F, L, B the invariants 2, 3, 4
-    Inv<K> e(0.0);
+    Inv<K, T> e(0.0);
     scatter<2, 0, 1, false>(e, coef[0], 1.0);
     if (!is_local) {
       const int slot[3] = {2, 4, 3};  // F, B, L
       for (int t = 0; t < 3; ++t) {
-        Inv<K> a(0.0);
+        Inv<K, T> a(0.0);
         scatter<2, 0, 1, false>(a, coef[1 + t], 1.0);
-        e = e + a * Inv<K>::variable(slot[t], inv[slot[t]]);
+        e = e + a * Inv<K, T>::variable(slot[t], inv[slot[t]]);
       }
     }
-    tot = tot + e * wt;
-    c += wt * e.value();
+    tot = select(valid, tot + e * wt, tot);
+    c = select(valid, c + wt * e.value(), c);
   };
   auto pbe = [&](double wt) {
-    using J = Jet<3, K>;
+    using J = Jet<3, K, T>;
     const J e = xc::correlation_pbe(J::variable(0, inv[0]), J::variable(1, inv[1]),
                                     J::variable(2, inv[2] + 2 * inv[3] + inv[4]), wt);
     scatter<3, 0, 1, true>(tot, e, 1.0);
@@ -503,18 +523,24 @@ void kernels(Inv<K>& tot, double* ex, double* ec, const FunctionalDescriptor* f,
   *ec = c;
 }
 
+// First derivatives by the kernel variables u from the invariant jet.
+template <class T>
+void first_derivatives(T* first_a, T* first_b, const Inv<1, T>& tot, const T* u) {
+  const T* c = tot.c;
+  first_a[0] = c[1];
+  first_b[0] = c[2];
+  for (int k = 0; k < 3; ++k) {
+    first_a[1 + k] = 2 * c[3] * u[1 + k] + c[4] * u[5 + k];
+    first_b[1 + k] = 2 * c[5] * u[5 + k] + c[4] * u[1 + k];
+  }
+}
+
 // Derivatives by the kernel variables u (alpha R, Wg; beta R, Wg) from the
 // invariant jet; u holds the kernel variables.
 template <int K>
 void kernel_derivatives(const Arrays& a, const Inv<K>& tot, const double* u) {
   if constexpr (K == 1) {
-    const double* c = tot.c;
-    a.first_a[0] = c[1];
-    a.first_b[0] = c[2];
-    for (int k = 0; k < 3; ++k) {
-      a.first_a[1 + k] = 2 * c[3] * u[1 + k] + c[4] * u[5 + k];
-      a.first_b[1 + k] = 2 * c[5] * u[5 + k] + c[4] * u[1 + k];
-    }
+    first_derivatives(a.first_a, a.first_b, tot, u);
   } else if constexpr (K >= 2) {
     double f1[5] = {}, f2[25] = {}, f3[125] = {};
     xc::jet_derivatives(tot, f1, f2, f3);
@@ -538,14 +564,22 @@ void kernel_derivatives(const Arrays& a, const Inv<K>& tot, const double* u) {
   }
 }
 
+// True where the regularisation leaves both densities alone: far above the
+// largest scale and the floor.
+bool regularisation_inactive(const FunctionalDescriptor* f, const XcPointDensity* alpha,
+                             const XcPointDensity* beta) {
+  const bool two_spin = f->zero[1] > 0;
+  const double largest = two_spin ? f->zero[0] + f->zero[1] : f->zero[0];
+  return largest > 0 && alpha->rho > 64 * largest && beta->rho > 64 * largest && alpha->rho > f->density_floor &&
+         beta->rho > f->density_floor;
+}
+
 template <int K>
 void evaluate(double* ex, double* ec, const Arrays& a, const XcPointDensity* alpha,
               const XcPointDensity* beta, const FunctionalDescriptor* f) {
   // 1. regularisation; densities far above the largest scale are left alone
   const bool two_spin = f->zero[1] > 0;
-  const double largest = two_spin ? f->zero[0] + f->zero[1] : f->zero[0];
-  const bool inactive = largest > 0 && alpha->rho > 64 * largest && beta->rho > 64 * largest &&
-                        alpha->rho > f->density_floor && beta->rho > f->density_floor;
+  const bool inactive = regularisation_inactive(f, alpha, beta);
   RegDerivs R[2], W[2];
   if (inactive) {
     R[0].v = alpha->rho;
@@ -586,7 +620,85 @@ void evaluate(double* ex, double* ec, const Arrays& a, const XcPointDensity* alp
   }
 }
 
+// The functional kinds evaluated over lanes of points.
+bool lanes_cover(const FunctionalDescriptor* f) {
+  return f->exchange_kind >= 0 && f->exchange_kind <= 3 && f->correlation_kind >= 0 && f->correlation_kind <= 9;
+}
+
+// Order 1 at four points that regularisation_inactive admits, lane l the
+// point of densities alpha[l], beta[l]: the operations of evaluate<1> on
+// such a point, lane by lane (the kernels inlined into each clone).
+[[gnu::target_clones("avx2", "default"), gnu::flatten]]
+void evaluate_lanes(double* ex, double* ec, double* const* first_a, double* const* first_b,
+                    const XcPointDensity* const* alpha, const XcPointDensity* const* beta,
+                    const FunctionalDescriptor* f) {
+  Lanes d[8];
+  bool same = true;
+  for (int l = 0; l < 4; ++l) {
+    const double* a = &alpha[l]->rho;
+    const double* b = &beta[l]->rho;
+    for (int k = 0; k < 4; ++k) d[k][l] = a[k], d[4 + k][l] = b[k];
+    same = same && (alpha[l] == beta[l] || std::memcmp(alpha[l], beta[l], sizeof *alpha[l]) == 0);
+  }
+  // The weights of the gradients are 1 at such points.
+  const Lanes u[8] = {d[0], 1.0 * d[1], 1.0 * d[2], 1.0 * d[3], d[4], 1.0 * d[5], 1.0 * d[6], 1.0 * d[7]};
+  const Lanes inv[5] = {u[0], u[4], u[1] * u[1] + u[2] * u[2] + u[3] * u[3],
+                        u[1] * u[5] + u[2] * u[6] + u[3] * u[7], u[5] * u[5] + u[6] * u[6] + u[7] * u[7]};
+  Inv<1, Lanes> tot;
+  Lanes x, c, fa[4], fb[4];
+  kernels<1>(tot, &x, &c, f, inv, same);
+  first_derivatives(fa, fb, tot, u);
+  for (int l = 0; l < 4; ++l) {
+    ex[l] = x[l];
+    ec[l] = c[l];
+    for (int k = 0; k < 4; ++k) first_a[l][k] = fa[k][l], first_b[l][k] = fb[k][l];
+  }
+}
+
 }  // namespace
+
+void xc_evaluate_points(double* ex, double* ec, double* potentials, const double* densities, int n, int closed,
+                        const FunctionalDescriptor* f) {
+  auto alpha_of = [&](int p) { return reinterpret_cast<const XcPointDensity*>(densities + 8 * int64_t{p}); };
+  auto beta_of = [&](int p) {
+    return reinterpret_cast<const XcPointDensity*>(densities + 8 * int64_t{p} + (closed ? 0 : 4));
+  };
+  auto one = [&](int p) {
+    double* v = potentials + 8 * int64_t{p};
+    xc_evaluate(ex + p, ec + p, v, v + 4, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, alpha_of(p),
+                beta_of(p), f, 1);
+  };
+  if (!lanes_cover(f)) {
+    for (int p = 0; p < n; ++p) one(p);
+    return;
+  }
+  // Points in groups of four that the regularisation leaves alone; the
+  // others, and what is left of the last group, one by one.
+  int group[4], m = 0;
+  for (int p = 0; p < n; ++p) {
+    if (!regularisation_inactive(f, alpha_of(p), beta_of(p))) {
+      one(p);
+      continue;
+    }
+    group[m++] = p;
+    if (m < 4) continue;
+    double x[4], c[4];
+    double* fa[4];
+    double* fb[4];
+    const XcPointDensity* a[4];
+    const XcPointDensity* b[4];
+    for (int l = 0; l < 4; ++l) {
+      fa[l] = potentials + 8 * int64_t{group[l]};
+      fb[l] = fa[l] + 4;
+      a[l] = alpha_of(group[l]);
+      b[l] = beta_of(group[l]);
+    }
+    evaluate_lanes(x, c, fa, fb, a, b, f);
+    for (int l = 0; l < 4; ++l) ex[group[l]] = x[l], ec[group[l]] = c[l];
+    m = 0;
+  }
+  for (int l = 0; l < m; ++l) one(group[l]);
+}
 
 void xc_evaluate(double* ex, double* ec, double* first_a, double* first_b, double* second_aa,
                  double* second_ab, double* second_bb, double* third_aaa, double* third_aab,

@@ -39,6 +39,15 @@ void xc_evaluate(double* ex, double* ec, double* first_a, double* first_b, doubl
                  double* third_abb, double* third_bbb, const XcPointDensity* alpha,
                  const XcPointDensity* beta, const FunctionalDescriptor* f, int order);
 
+// Order 1 at n points: ex[p], ec[p] and the first derivatives of both spins
+// at potentials + 8 p (alpha's four, then beta's) for the densities at
+// densities + 8 p (alpha rho, x, y, z, then beta's; closed: beta is alpha
+// and only the first four are read), each point's numbers those of
+// xc_evaluate bit for bit. Points the regularisation leaves alone go four
+// at a time through vector lanes where the functional's kinds allow.
+void xc_evaluate_points(double* ex, double* ec, double* potentials, const double* densities, int n, int closed,
+                        const FunctionalDescriptor* f);
+
 // Chain rule from derivatives by the kernel variables (regularised density
 // R_s and weighted gradient W_s g_s) to derivatives by the density
 // variables, in place, for orders 1..order. Plain records: R[5], W[4] of

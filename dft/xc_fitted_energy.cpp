@@ -453,30 +453,25 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
         for (int32_t s = 0; s < sets; ++s) {
           factor_density(t, k.rho_a, k, fit, b.alpha + s * nfit, P);
           if (!closed_shell) factor_density(t, k.rho_b, k, fit, b.beta + s * nfit, P);
+          // The density records of the block's points (alpha's four, then
+          // beta's), the functional at all of them, the sums in point order.
+          double densities[8 * kFittedBlockPoints], potentials[8 * kFittedBlockPoints];
+          double exs[kFittedBlockPoints], ecs[kFittedBlockPoints];
           for (int32_t p = 0; p < P; ++p) {
-            XcPointDensity da{k.rho_a[p], 0.0, 0.0, 0.0}, db{0.0, 0.0, 0.0, 0.0};
-            if (t) {
-              da.dx = k.rho_a[P + p];
-              da.dy = k.rho_a[2 * P + p];
-              da.dz = k.rho_a[3 * P + p];
-            }
-            if (!closed_shell) {
-              db.rho = k.rho_b[p];
-              if (t) {
-                db.dx = k.rho_b[P + p];
-                db.dy = k.rho_b[2 * P + p];
-                db.dz = k.rho_b[3 * P + p];
-              }
-            }
-            double ex = 0.0, ec = 0.0, d1a[4] = {0, 0, 0, 0}, d1b[4] = {0, 0, 0, 0};
-            xc_evaluate(&ex, &ec, d1a, d1b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        nullptr, &da, closed_shell ? &da : &db, f, 1);
+            double* d = densities + 8 * p;
+            for (int c = 0; c < 8; ++c) d[c] = 0.0;
+            for (int32_t c = 0; c < h; ++c) d[c] = k.rho_a[c * P + p];
+            if (!closed_shell)
+              for (int32_t c = 0; c < h; ++c) d[4 + c] = k.rho_b[c * P + p];
+          }
+          xc_evaluate_points(exs, ecs, potentials, densities, P, closed_shell, f);
+          for (int32_t p = 0; p < P; ++p) {
             const double w = k.w[p];
-            b.Ex[s] += w * ex;
-            b.Ec[s] += w * ec;
+            b.Ex[s] += w * exs[p];
+            b.Ec[s] += w * ecs[p];
             for (int32_t c = 0; c < h; ++c) {
-              k.pot_a[c * P + p] = w * d1a[c];
-              k.pot_b[c * P + p] = w * d1b[c];
+              k.pot_a[c * P + p] = w * potentials[8 * p + c];
+              k.pot_b[c * P + p] = w * potentials[8 * p + 4 + c];
             }
           }
           factor_potential(t, b.Va + s * nfit, k, fit, k.pot_a, P);

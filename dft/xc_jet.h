@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 // Jet arithmetic is inlined into the kernels: a call per operation would
 // cost more than the operation at low orders.
@@ -116,82 +117,134 @@ struct JetProducts {
   }
 };
 
-template <int N, int K>
+// Lane values pass by value between inlined functions only (no call
+// crosses an ABI boundary with them).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Jets over four points at once: each coefficient a vector of four lanes,
+// every operation the scalar one lane by lane (the same roundings), the
+// library functions called lane by lane.
+typedef double Lanes __attribute__((vector_size(32)));
+typedef decltype(Lanes{} < Lanes{}) LaneMask;
+
+KELVANE_JET_INLINE constexpr double broadcast(double v, double) { return v; }
+KELVANE_JET_INLINE constexpr Lanes broadcast(double v, Lanes) { return Lanes{v, v, v, v}; }
+
+// f lane by lane.
+template <class F>
+KELVANE_JET_INLINE double lanewise(F f, double x) {
+  return f(x);
+}
+template <class F>
+KELVANE_JET_INLINE Lanes lanewise(F f, Lanes x) {
+  return Lanes{f(x[0]), f(x[1]), f(x[2]), f(x[3])};
+}
+
+// Conditions: a bool for one point, a mask of lanes for four.
+KELVANE_JET_INLINE bool all_lanes(bool c) { return c; }
+KELVANE_JET_INLINE bool all_lanes(LaneMask c) { return (c[0] & c[1] & c[2] & c[3]) != 0; }
+KELVANE_JET_INLINE bool any_lane(bool c) { return c; }
+KELVANE_JET_INLINE bool any_lane(LaneMask c) { return (c[0] | c[1] | c[2] | c[3]) != 0; }
+KELVANE_JET_INLINE bool either(bool a, bool b) { return a || b; }
+KELVANE_JET_INLINE LaneMask either(LaneMask a, LaneMask b) { return a | b; }
+KELVANE_JET_INLINE bool negate(bool c) { return !c; }
+KELVANE_JET_INLINE LaneMask negate(LaneMask c) { return c == 0; }
+KELVANE_JET_INLINE double select(bool c, double a, double b) { return c ? a : b; }
+KELVANE_JET_INLINE Lanes select(LaneMask c, Lanes a, Lanes b) { return c ? a : b; }
+
+template <int N, int K, class T = double>
 struct Jet {
   static constexpr int n_vars = N;
   static constexpr int order = K;
   static constexpr int M = jet_size(N, K);
-  double c[M];
+  using Value = T;
+  T c[M];
 
   Jet() = default;
-  constexpr explicit Jet(double v) : c{} { c[0] = v; }
+  constexpr explicit Jet(double v) : c{} { c[0] = broadcast(v, T{}); }
+  explicit Jet(const Lanes& v) requires(!std::is_same_v<T, double>) : c{} { c[0] = v; }
   // The variable i at the value v.
-  static Jet variable(int i, double v) {
-    Jet x(v);
-    if constexpr (K >= 1) x.c[1 + i] = 1;
+  static Jet variable(int i, T v) {
+    Jet x(0.0);
+    x.c[0] = v;
+    if constexpr (K >= 1) x.c[1 + i] = broadcast(1.0, T{});
     return x;
   }
-  double value() const { return c[0]; }
+  T value() const { return c[0]; }
 };
 
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator+(Jet<N, K> a, const Jet<N, K>& b) {
-  for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] += b.c[m];
+// The jet a where the condition holds, b elsewhere.
+template <int N, int K, class C, class T>
+KELVANE_JET_INLINE Jet<N, K, T> select(C cond, const Jet<N, K, T>& a, const Jet<N, K, T>& b) {
+  Jet<N, K, T> r;
+  for (int m = 0; m < Jet<N, K, T>::M; ++m) r.c[m] = select(cond, a.c[m], b.c[m]);
+  return r;
+}
+
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator+(Jet<N, K, T> a, const Jet<N, K, T>& b) {
+  for (int m = 0; m < Jet<N, K, T>::M; ++m) a.c[m] += b.c[m];
   return a;
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator-(Jet<N, K> a, const Jet<N, K>& b) {
-  for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] -= b.c[m];
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator-(Jet<N, K, T> a, const Jet<N, K, T>& b) {
+  for (int m = 0; m < Jet<N, K, T>::M; ++m) a.c[m] -= b.c[m];
   return a;
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator-(Jet<N, K> a) {
-  for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] = -a.c[m];
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator-(Jet<N, K, T> a) {
+  for (int m = 0; m < Jet<N, K, T>::M; ++m) a.c[m] = -a.c[m];
   return a;
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator+(Jet<N, K> a, double b) {
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator+(Jet<N, K, T> a, double b) {
   a.c[0] += b;
   return a;
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator+(double b, Jet<N, K> a) {
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator+(double b, Jet<N, K, T> a) {
   a.c[0] += b;
   return a;
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator-(Jet<N, K> a, double b) {
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator-(Jet<N, K, T> a, double b) {
   a.c[0] -= b;
   return a;
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator-(double b, const Jet<N, K>& a) {
-  Jet<N, K> r = -a;
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator-(double b, const Jet<N, K, T>& a) {
+  Jet<N, K, T> r = -a;
   r.c[0] += b;
   return r;
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator*(Jet<N, K> a, double b) {
-  for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] *= b;
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator*(Jet<N, K, T> a, double b) {
+  for (int m = 0; m < Jet<N, K, T>::M; ++m) a.c[m] *= b;
   return a;
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator*(double b, Jet<N, K> a) {
-  for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] *= b;
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator*(double b, Jet<N, K, T> a) {
+  for (int m = 0; m < Jet<N, K, T>::M; ++m) a.c[m] *= b;
   return a;
 }
+// A jet over lanes times a value per lane.
 template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator/(Jet<N, K> a, double b) {
+KELVANE_JET_INLINE Jet<N, K, Lanes> operator*(Jet<N, K, Lanes> a, const Lanes& b) {
+  for (int m = 0; m < Jet<N, K, Lanes>::M; ++m) a.c[m] *= b;
+  return a;
+}
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator/(Jet<N, K, T> a, double b) {
   const double r = 1 / b;
-  for (int m = 0; m < Jet<N, K>::M; ++m) a.c[m] *= r;
+  for (int m = 0; m < Jet<N, K, T>::M; ++m) a.c[m] *= r;
   return a;
 }
 
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator*(const Jet<N, K>& a, const Jet<N, K>& b) {
-  Jet<N, K> r;
-  constexpr int M = Jet<N, K>::M;
-  const double a0 = a.c[0], b0 = b.c[0];
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator*(const Jet<N, K, T>& a, const Jet<N, K, T>& b) {
+  Jet<N, K, T> r;
+  constexpr int M = Jet<N, K, T>::M;
+  const T a0 = a.c[0], b0 = b.c[0];
   r.c[0] = a0 * b0;
   for (int m = 1; m < M; ++m) r.c[m] = a0 * b.c[m] + a.c[m] * b0;
   if constexpr (K >= 2) {
@@ -202,25 +255,27 @@ KELVANE_JET_INLINE Jet<N, K> operator*(const Jet<N, K>& a, const Jet<N, K>& b) {
 }
 
 // f(a) from the derivatives d[0..K] of f at the value of a.
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> compose(const Jet<N, K>& a, const double* d) {
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> compose(const Jet<N, K, T>& a, const T* d) {
   if constexpr (K == 0) {
-    return Jet<N, K>(d[0]);
+    Jet<N, K, T> r(0.0);
+    r.c[0] = d[0];
+    return r;
   } else {
-    Jet<N, K> delta = a;
-    delta.c[0] = 0;
+    Jet<N, K, T> delta = a;
+    delta.c[0] = broadcast(0.0, T{});
     if constexpr (K == 1) {
-      Jet<N, K> r = delta * d[1];
+      Jet<N, K, T> r = delta * d[1];
       r.c[0] = d[0];
       return r;
     } else if constexpr (K == 2) {
-      Jet<N, K> r = delta * (0.5 * d[2]);
+      Jet<N, K, T> r = delta * (0.5 * d[2]);
       r.c[0] = d[1];
       r = r * delta;
       r.c[0] = d[0];
       return r;
     } else {
-      Jet<N, K> r = delta * (d[3] / 6);
+      Jet<N, K, T> r = delta * (d[3] / 6);
       r.c[0] = 0.5 * d[2];
       r = r * delta;
       r.c[0] = d[1];
@@ -231,65 +286,74 @@ KELVANE_JET_INLINE Jet<N, K> compose(const Jet<N, K>& a, const double* d) {
   }
 }
 
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> reciprocal(const Jet<N, K>& a) {
-  const double x = a.c[0], r = 1 / x;
-  double d[4] = {r, 0, 0, 0};
+
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> reciprocal(const Jet<N, K, T>& a) {
+  const T x = a.c[0], r = 1.0 / x;
+  const T zero = broadcast(0.0, T{});
+  T d[4] = {r, zero, zero, zero};
   if constexpr (K >= 1) d[1] = -r * r;
   if constexpr (K >= 2) d[2] = -2 * d[1] * r;
   if constexpr (K >= 3) d[3] = -3 * d[2] * r;
   return compose(a, d);
 }
 
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator/(const Jet<N, K>& a, const Jet<N, K>& b) {
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator/(const Jet<N, K, T>& a, const Jet<N, K, T>& b) {
   if constexpr (K == 0) {
-    return Jet<N, K>(a.c[0] / b.c[0]);
+    Jet<N, K, T> r(0.0);
+    r.c[0] = a.c[0] / b.c[0];
+    return r;
   } else {
     return a * reciprocal(b);
   }
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> operator/(double a, const Jet<N, K>& b) {
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> operator/(double a, const Jet<N, K, T>& b) {
   if constexpr (K == 0) {
-    return Jet<N, K>(a / b.c[0]);
+    Jet<N, K, T> r(0.0);
+    r.c[0] = a / b.c[0];
+    return r;
   } else {
     return reciprocal(b) * a;
   }
 }
 
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> exp(const Jet<N, K>& a) {
-  const double e = std::exp(a.c[0]);
-  const double d[4] = {e, e, e, e};
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> exp(const Jet<N, K, T>& a) {
+  const T e = lanewise([](double x) { return std::exp(x); }, a.c[0]);
+  const T d[4] = {e, e, e, e};
   return compose(a, d);
 }
 
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> log(const Jet<N, K>& a) {
-  const double x = a.c[0], r = 1 / x;
-  double d[4] = {std::log(x), r, 0, 0};
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> log(const Jet<N, K, T>& a) {
+  const T x = a.c[0], r = 1.0 / x;
+  const T zero = broadcast(0.0, T{});
+  T d[4] = {lanewise([](double v) { return std::log(v); }, x), r, zero, zero};
   if constexpr (K >= 2) d[2] = -r * r;
   if constexpr (K >= 3) d[3] = -2 * d[2] * r;
   return compose(a, d);
 }
 
 // ln(1 + a) for a small against 1.
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> log1p(const Jet<N, K>& a) {
-  const double x = a.c[0], r = 1 / (1 + x);
-  double d[4] = {std::log1p(x), r, 0, 0};
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> log1p(const Jet<N, K, T>& a) {
+  const T x = a.c[0], r = 1.0 / (1 + x);
+  const T zero = broadcast(0.0, T{});
+  T d[4] = {lanewise([](double v) { return std::log1p(v); }, x), r, zero, zero};
   if constexpr (K >= 2) d[2] = -r * r;
   if constexpr (K >= 3) d[3] = -2 * d[2] * r;
   return compose(a, d);
 }
 
 // a^p for a > 0 from the value v = a^p (power rule).
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> power_of(const Jet<N, K>& a, double v, double p) {
-  double d[4] = {v, 0, 0, 0};
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> power_of(const Jet<N, K, T>& a, T v, double p) {
+  const T zero = broadcast(0.0, T{});
+  T d[4] = {v, zero, zero, zero};
   if constexpr (K >= 1) {
-    const double r = 1 / a.c[0];
+    const T r = 1.0 / a.c[0];
     d[1] = p * v * r;
     if constexpr (K >= 2) d[2] = (p - 1) * d[1] * r;
     if constexpr (K >= 3) d[3] = (p - 2) * d[2] * r;
@@ -298,43 +362,45 @@ KELVANE_JET_INLINE Jet<N, K> power_of(const Jet<N, K>& a, double v, double p) {
 }
 
 // a^p by the library's pow; square and cube roots by their own functions.
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> pow(const Jet<N, K>& a, double p) {
-  return power_of(a, std::pow(a.c[0], p), p);
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> pow(const Jet<N, K, T>& a, double p) {
+  return power_of(a, lanewise([p](double x) { return std::pow(x, p); }, a.c[0]), p);
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> sqrt(const Jet<N, K>& a) {
-  return power_of(a, std::sqrt(a.c[0]), 0.5);
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> sqrt(const Jet<N, K, T>& a) {
+  return power_of(a, lanewise([](double x) { return std::sqrt(x); }, a.c[0]), 0.5);
 }
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> cbrt(const Jet<N, K>& a) {
-  return power_of(a, std::cbrt(a.c[0]), 1.0 / 3);
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> cbrt(const Jet<N, K, T>& a) {
+  return power_of(a, lanewise([](double x) { return std::cbrt(x); }, a.c[0]), 1.0 / 3);
 }
 
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> atan(const Jet<N, K>& a) {
-  const double x = a.c[0], q = 1 / (1 + x * x);
-  double d[4] = {std::atan(x), q, 0, 0};
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> atan(const Jet<N, K, T>& a) {
+  const T x = a.c[0], q = 1.0 / (1 + x * x);
+  const T zero = broadcast(0.0, T{});
+  T d[4] = {lanewise([](double v) { return std::atan(v); }, x), q, zero, zero};
   if constexpr (K >= 2) d[2] = -2 * x * q * q;
   if constexpr (K >= 3) d[3] = (6 * x * x - 2) * q * q * q;
   return compose(a, d);
 }
 
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> erf(const Jet<N, K>& a) {
-  const double x = a.c[0];
-  const double g = 1.1283791670955126 * std::exp(-x * x);  // 2/sqrt(pi) e^(-x^2)
-  double d[4] = {std::erf(x), g, 0, 0};
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> erf(const Jet<N, K, T>& a) {
+  const T x = a.c[0];
+  const T g = 1.1283791670955126 * lanewise([](double v) { return std::exp(v); }, -x * x);  // 2/sqrt(pi) e^(-x^2)
+  const T zero = broadcast(0.0, T{});
+  T d[4] = {lanewise([](double v) { return std::erf(v); }, x), g, zero, zero};
   if constexpr (K >= 2) d[2] = -2 * x * g;
   if constexpr (K >= 3) d[3] = (4 * x * x - 2) * g;
   return compose(a, d);
 }
 
 // e^a - 1 for small a.
-template <int N, int K>
-KELVANE_JET_INLINE Jet<N, K> expm1(const Jet<N, K>& a) {
-  const double e = std::exp(a.c[0]);
-  const double d[4] = {std::expm1(a.c[0]), e, e, e};
+template <int N, int K, class T>
+KELVANE_JET_INLINE Jet<N, K, T> expm1(const Jet<N, K, T>& a) {
+  const T e = lanewise([](double x) { return std::exp(x); }, a.c[0]);
+  const T d[4] = {lanewise([](double x) { return std::expm1(x); }, a.c[0]), e, e, e};
   return compose(a, d);
 }
 

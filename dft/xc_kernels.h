@@ -6,16 +6,34 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 #include "dft/xc_forms_jet.h"
 
 namespace kelvane::xc {
 
+// f(a) from record(x), the value and derivatives of f at a's value x (lane
+// by lane for jets over lanes).
+template <class J, class R>
+inline J compose_record(const J& a, R&& record) {
+  using T = typename J::Value;
+  if constexpr (std::is_same_v<T, double>) {
+    const auto d = record(a.value());
+    return compose(a, d.data());
+  } else {
+    T d[4];
+    for (int l = 0; l < 4; ++l) {
+      const auto r = record(a.value()[l]);
+      for (int k = 0; k < 4; ++k) d[k][l] = r[k];
+    }
+    return compose(a, d);
+  }
+}
+
 // f(a) for a one-variable form f, through the record of f at a's value.
 template <class J, class F>
 inline J apply(const J& a, F&& f) {
-  const auto d = record_at<J::order>(a.value(), f);
-  return compose(a, d.data());
+  return compose_record(a, [&f](double x) { return record_at<J::order>(x, f); });
 }
 
 // ---------------------------------------------------------------- exchange
@@ -58,18 +76,20 @@ inline std::array<double, 4> asinh_product(double w) {
 
 template <class J>
 inline J exchange_slater(const J& r) {
-  const double v = r.value(), c = std::cbrt(v);
-  const double d[4] = {-kCx * v * c, -1.2407009817988 * c, -0.41356699393293334 * c / v,
-                       0.27571132928862224 * c / (v * v)};
+  using T = typename J::Value;
+  const T v = r.value(), c = lanewise([](double x) { return std::cbrt(x); }, v);
+  const T d[4] = {-kCx * v * c, -1.2407009817988 * c, -0.41356699393293334 * c / v,
+                  0.27571132928862224 * c / (v * v)};
   return compose(r, d);
 }
 
 template <class J>
 inline J exchange_pbe(const J& r, const J& sigma) {
-  if (r.value() < 1e-15) return J(0.0);
+  const auto low = r.value() < 1e-15;
+  if (all_lanes(low)) return J(0.0);
   const J q = r43(r);
   const J s2 = 0.01645530784602056 * sigma / (q * q);
-  return -kCx * q * (1.804 - 0.804 / (1 + 0.27302857309019535 * s2));
+  return select(low, J(0.0), -kCx * q * (1.804 - 0.804 / (1 + 0.27302857309019535 * s2)));
 }
 
 template <class J>
@@ -91,12 +111,13 @@ inline J becke_x2(const J& r, const J& sigma, J* q) {
 
 template <class J>
 inline J exchange_b88(const J& r, const J& sigma, const double* p) {
-  if (r.value() < 1e-10) return J(0.0);
+  const auto low = r.value() < 1e-10;
+  if (all_lanes(low)) return J(0.0);
   const double beta = p[0] != 0 ? p[0] : 0.0042, gamma = p[1] != 0 ? p[1] : 0.0042;
   J q;
   const J x2 = becke_x2(r, sigma, &q);
-  const J h = compose(x2, asinh_product<J::order>(x2.value()).data());
-  return -q * (kCx + beta * x2 / (1 + 6 * gamma * h));
+  const J h = compose_record(x2, [](double w) { return asinh_product<J::order>(w); });
+  return select(low, J(0.0), -q * (kCx + beta * x2 / (1 + 6 * gamma * h)));
 }
 
 template <class J>
@@ -208,15 +229,26 @@ inline J vwn_of(const J& rs, const VwnParameters& p) {
   return apply(rs, [&p](const auto& x) { return vwn_form(x, p); });
 }
 
+template <class J>
+inline J local_epsilon_polarised(const J& rs, const J& zeta, int form);
+
 // Correlation energy per particle: form 0 PW92, 1 VWN (RPA), other VWN5.
 template <class J>
 inline J local_epsilon(const J& rs, const J& zeta, int form) {
   // Unpolarised points to first order: D, D', zeta^4 and its derivative
-  // vanish, so only the paramagnetic form is left.
-  if (J::order <= 1 && zeta.value() == 0) {
-    if (form == 0) return pw92_g_of(rs, kPw92P);
-    return vwn_of(rs, form == 1 ? kVwnP : kVwn5P);
+  // vanish, so only the paramagnetic form is left (over lanes of both
+  // kinds, each lane as it would go alone).
+  const auto unpolarised = zeta.value() == 0;
+  if (J::order <= 1 && any_lane(unpolarised)) {
+    const J plain = form == 0 ? pw92_g_of(rs, kPw92P) : vwn_of(rs, form == 1 ? kVwnP : kVwn5P);
+    if (all_lanes(unpolarised)) return plain;
+    return select(unpolarised, plain, local_epsilon_polarised(rs, zeta, form));
   }
+  return local_epsilon_polarised(rs, zeta, form);
+}
+
+template <class J>
+inline J local_epsilon_polarised(const J& rs, const J& zeta, int form) {
   const J d = apply(zeta, [](const auto& x) { return spin_interpolation(x); });
   if (form == 1) {
     const J vp = vwn_of(rs, kVwnP);
@@ -257,7 +289,8 @@ inline J correlation_pbe(const J& ra, const J& rb, const J& sigma, double weight
   const J gphi3 = gamma * phi * phi * phi;
   const J y = eps / gphi3;
   J A(-beta_gamma);
-  if (y.value() < 40) A = beta_gamma / (exp(-y) - 1.0);
+  const auto moderate = y.value() < 40;
+  if (any_lane(moderate)) A = select(moderate, beta_gamma / (exp(-y) - 1.0), A);
   const J rs2 = rs * rs;
   const J rs7 = rs2 * rs2 * rs2 * rs;
   const J t2 = 1.795131681691643 * rs7 * sigma / (phi * phi);
@@ -269,23 +302,26 @@ inline J correlation_pbe(const J& ra, const J& rb, const J& sigma, double weight
 // LYP, linear in F = |ga|^2, L = ga.gb and B = |gb|^2: the energy
 // E0 + a_F F + a_B B + a_L L with coefficients of (r_a, r_b) alone, written
 // into `coef` as [E0, a_F, a_B, a_L]; without gradient terms when `local`
-// is set. Returns false (nothing written) below the density threshold.
+// is set. Returns false (nothing written) below the density threshold;
+// over lanes, the mask of the lanes above it (the others hold anything).
 template <class J>
-inline bool correlation_lyp(J coef[4], const J& ra, const J& rb, bool local) {
-  if (ra.value() < 1e-10 || rb.value() < 1e-10) return false;
+inline auto correlation_lyp(J coef[4], const J& ra, const J& rb, bool local) {
+  const auto low = either(ra.value() < 1e-10, rb.value() < 1e-10);
+  if (all_lanes(low)) return negate(low);
   constexpr double a4 = 0.19672, ab = 0.006491760000000001, c = 0.2533, d = 0.349;
   constexpr double kf = 36.46239897876477;
   const J rho = ra + rb;
   const J r13 = pow(rho, 1.0 / 3);
   J abw(0.0);
-  if (c / r13.value() < 40) {
+  const auto decays = c / r13.value() < 40;
+  if (any_lane(decays)) {
     const J rho3 = rho * rho * rho;
-    abw = ab * exp(-c / r13) / (rho3 * r13 * (r13 + d));
+    abw = select(decays, ab * exp(-c / r13) / (rho3 * r13 * (r13 + d)), abw);
   }
   const J rarb = ra * rb;
   const J ra83 = ra * ra * pow(ra, 2.0 / 3), rb83 = rb * rb * pow(rb, 2.0 / 3);
   coef[0] = -a4 * rarb / (r13 * r13 * (r13 + d)) - kf * abw * rarb * (ra83 + rb83);
-  if (local) return true;
+  if (local) return negate(low);
   const J delta = c / r13 + d / (r13 + d);
   const J m = (1 - 3 * delta);
   const J cf = rb * (ra * ((11 - delta) * ra / rho + m) / 9 - rb);
@@ -293,7 +329,7 @@ inline bool correlation_lyp(J coef[4], const J& ra, const J& rb, bool local) {
   coef[1] = -abw * cf;
   coef[2] = -abw * cb;
   coef[3] = -abw * ((47.0 / 9 - 7 * delta / 9) * rarb - (4.0 / 3) * rho * rho);
-  return true;
+  return negate(low);
 }
 
 }  // namespace kelvane::xc

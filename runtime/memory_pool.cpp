@@ -137,6 +137,9 @@ void* mem_stack_allocator(void* block, int64_t bytes, int32_t op) {
       std::memcpy(block, &free_bytes, sizeof free_bytes);
       return block;
     }
+    case 't':  // bytes in use (the peak of 'u' is the most ever in use)
+      std::memcpy(block, &pool.top, sizeof pool.top);
+      return block;
     case 'u':
       std::memcpy(block, &pool.peak, sizeof pool.peak);
       return block;

@@ -96,18 +96,29 @@ Setup& setup() {
   return s;
 }
 
-void energy_matrix(benchmark::State& state, const char* name) {
+// The driver; with `keep`, its block basis values kept from the previous
+// pass (the SCF iterations after the first).
+void energy_matrix(benchmark::State& state, const char* name, bool keep = false) {
   Setup& s = setup();
   const FunctionalDescriptor f = descriptor(name);
   std::vector<double> V(s.M);
   double ex, ec;
-  for (auto _ : state) {
+  auto pass = [&] {
     grid_xc_energy_matrix(&ex, &ec, V.data(), V.data(), s.D.data(), nullptr, s.basis, s.grid, s.weights.data(), &f,
                           1, 1);
+  };
+  if (keep) {
+    grid_xc_keep_block_values(int64_t{1} << 29);
+    pass();
+  }
+  for (auto _ : state) {
+    pass();
     benchmark::DoNotOptimize(ex);
   }
   state.counters["points/s"] =
       benchmark::Counter(static_cast<double>(s.grid->npoints[0]), benchmark::Counter::kIsIterationInvariantRate);
+  if (keep) state.counters["kept MB"] = static_cast<double>(grid_xc_kept_block_value_bytes()) / (1 << 20);
+  grid_xc_forget_block_values();
 }
 
 // The same point loop point by point: basis values, density and matrix
@@ -214,6 +225,10 @@ void BM_BlockedOverPointwise_PBE(benchmark::State& state) { ratio(state, "PBE");
 
 void BM_XcEnergyMatrix_S(benchmark::State& state) { energy_matrix(state, "S"); }
 void BM_XcEnergyMatrix_PBE(benchmark::State& state) { energy_matrix(state, "PBE"); }
+void BM_XcEnergyMatrixKept_S(benchmark::State& state) { energy_matrix(state, "S", true); }
+void BM_XcEnergyMatrixKept_PBE(benchmark::State& state) { energy_matrix(state, "PBE", true); }
+void BM_XcEnergyMatrix_B3LYP(benchmark::State& state) { energy_matrix(state, "B3LYP"); }
+void BM_XcEnergyMatrixKept_B3LYP(benchmark::State& state) { energy_matrix(state, "B3LYP", true); }
 void BM_XcPointByPoint_S(benchmark::State& state) { point_by_point(state, "S"); }
 void BM_XcPointByPoint_PBE(benchmark::State& state) { point_by_point(state, "PBE"); }
 
@@ -264,6 +279,10 @@ BENCHMARK(BM_BlockedOverPointwise_S)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_BlockedOverPointwise_PBE)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_XcEnergyMatrix_S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcEnergyMatrix_PBE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcEnergyMatrix_B3LYP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcEnergyMatrixKept_S)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcEnergyMatrixKept_PBE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XcEnergyMatrixKept_B3LYP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcPointByPoint_S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcPointByPoint_PBE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XcGradient_PBE)->Unit(benchmark::kMillisecond);

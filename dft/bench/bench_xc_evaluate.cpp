@@ -55,6 +55,50 @@ void run(benchmark::State& state, const char* name, bool closed) {
   state.counters["points/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Order 1 over blocks of 64 points as the energy driver calls it:
+// xc_evaluate point by point (/0/...) against xc_evaluate_points (/1/...),
+// with the default regularisation (.../0) or that of the four-index SCF
+// (.../1, 2^-24 and no two-spin scale), where most points are left alone
+// by it and go through lanes.
+void run_points(benchmark::State& state, const char* name, bool closed) {
+  FunctionalDescriptor f = descriptor(name);
+  if (state.range(1) == 1) f.zero[0] = 5.960464477539063e-08, f.zero[1] = 0;
+  const int n = 4096, block = 64;
+  const std::vector<XcPointDensity> a = points(n, 0), b = points(n, 0.37);
+  std::vector<double> d(8 * n), ex(block), ec(block), v(8 * block);
+  for (int i = 0; i < n; ++i) {
+    std::memcpy(&d[8 * i], &a[i], sizeof a[i]);
+    std::memcpy(&d[8 * i + 4], &b[i], sizeof b[i]);
+  }
+  double sum = 0;
+  for (auto _ : state) {
+    for (int p0 = 0; p0 < n; p0 += block) {
+      if (state.range(0) == 1) {
+        kelvane::xc_evaluate_points(ex.data(), ec.data(), v.data(), &d[8 * p0], block, closed ? 1 : 0, &f);
+      } else {
+        for (int p = 0; p < block; ++p) {
+          const auto* x = reinterpret_cast<const XcPointDensity*>(&d[8 * (p0 + p)]);
+          kelvane::xc_evaluate(&ex[p], &ec[p], &v[8 * p], &v[8 * p + 4], nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, x, closed ? x : x + 1, &f, 1);
+        }
+      }
+      for (int p = 0; p < block; ++p) sum += ex[p] + ec[p] + v[8 * p];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["points/s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+#define XC_POINTS_BENCH(NAME, LABEL)                                                          \
+  void BM_Points_##LABEL##_closed(benchmark::State& s) { run_points(s, NAME, true); }         \
+  void BM_Points_##LABEL##_open(benchmark::State& s) { run_points(s, NAME, false); }          \
+  BENCHMARK(BM_Points_##LABEL##_closed)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_Points_##LABEL##_open)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+XC_POINTS_BENCH("S", S)
+XC_POINTS_BENCH("PBE", PBE)
+XC_POINTS_BENCH("B3LYP", B3LYP)
+
 #define XC_BENCH(NAME, LABEL)                                                         \
   void BM_##LABEL##_closed(benchmark::State& s) { run(s, NAME, true); }               \
   void BM_##LABEL##_open(benchmark::State& s) { run(s, NAME, false); }                \

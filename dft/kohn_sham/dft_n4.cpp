@@ -8,6 +8,7 @@
 #include "dft/kohn_sham/dft_n4_run.h"
 #include "dft/kohn_sham/xc_records.h"
 #include "dft/kohn_sham/ks_hooks.h"
+#include "dft/xc_dm.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "runtime/runtime.h"
@@ -122,8 +123,22 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   int32_t pairs = 0;
   double previous = 0;
   bool converged = false;
+  // The grid's basis values are the same in every iteration: from the
+  // second on they are kept (trimmed to what they take after it) in what
+  // the pool has beyond twice the first iteration's own need, at most half
+  // of it, so that the later iterations find the room the first one had.
+  int64_t top = -1;
+  mem_hook(&top, 0, 't');
   for (int32_t k = 0;; ++k) {
     build_operator(r, k, enn, e);
+    if (k == 0 && top >= 0) {
+      int64_t free_bytes = 0, peak = 0;
+      mem_hook(&free_bytes, 0, 'm');
+      mem_hook(&peak, 0, 'u');
+      const int64_t room = free_bytes - 2 * (peak - top);
+      grid_xc_keep_block_values(room < free_bytes / 2 ? room : free_bytes / 2);
+    }
+    if (k == 1) grid_xc_trim_block_values();
     if (k == 0 || final_iteration) {
       canonicalize(r);
       scf_diagonal_preconditioner("scfH", nullptr, "ea", "eb", 0.25, 0, r.n, r.na, r.nb, r.restricted, 0);
@@ -155,6 +170,7 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
     }
     msg_transfer(&final_iteration, 1, 1, 0, 'b');
   }
+  grid_xc_forget_block_values();
   int32_t flag = converged ? 1 : 0;
   msg_transfer(&flag, 1, 1, 0, 'b');
   return flag != 0;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,80 @@ TEST_F(XcDmTest, VggaModelPotentialsAreRefusedWithAMessage) {
   const std::string c = testing_support::fatal_output(
       [&] { grid_xc_gradient(V.data(), Da.data(), Da.data(), sys.bas, g, &f, 1); });
   EXPECT_NE(c.find("gradient"), std::string::npos) << c;
+}
+
+// The block basis values kept between calls: every call with the store
+// gives the results of a call without it bit for bit, whether the store
+// holds all blocks, some or none, after a trim, and when the basis, the
+// grid or the node share change under it.
+TEST_F(XcDmTest, KeptBlockValuesGiveTheSameResultsBitForBit) {
+  struct Result {
+    double ex, ec;
+    std::vector<double> a, b;
+    bool operator==(const Result& o) const {
+      return std::memcmp(&ex, &o.ex, 8) == 0 && std::memcmp(&ec, &o.ec, 8) == 0 &&
+             std::memcmp(a.data(), o.a.data(), 8 * a.size()) == 0 &&
+             std::memcmp(b.data(), o.b.data(), 8 * b.size()) == 0;
+    }
+  };
+  Grid* coarse = make_grid(kNew, 6, 50);
+  Grid* fine = make_grid(kNew, 7, 86);
+  const std::vector<double> Da = density(n, 4, 21), Db = density(n, 3, 23);
+  auto run = [&](const Grid* g, const FunctionalDescriptor& f, int32_t closed) {
+    const std::vector<double> w = weights(g);
+    Result r{0, 0, std::vector<double>(M), std::vector<double>(M)};
+    grid_xc_energy_matrix(&r.ex, &r.ec, r.a.data(), closed ? r.a.data() : r.b.data(), Da.data(), Db.data(),
+                          sys.bas, g, w.data(), &f, closed, 1);
+    return r;
+  };
+  double& exponent = sys.bas->blocks[0]->exponents[sys.bas->blocks[0]->nprim - 1];
+  const double exponent0 = exponent;
+  for (const char* name : {"S", "PBE", "B3LYP"})
+    for (int32_t closed : {1, 0}) {
+      const FunctionalDescriptor f = descriptor(name);
+      const Result reference = run(coarse, f, closed);
+      // The whole need, measured through a store large enough.
+      grid_xc_keep_block_values(int64_t{1} << 26);
+      EXPECT_TRUE(run(coarse, f, closed) == reference);
+      const int64_t need = grid_xc_kept_block_value_bytes();
+      ASSERT_GT(need, 0);
+      for (const int64_t capacity : {int64_t{1} << 26, need, need / 2, int64_t{8}}) {
+        SCOPED_TRACE(std::string(name) + (closed ? " closed " : " open ") + std::to_string(capacity));
+        grid_xc_keep_block_values(capacity);
+        for (int pass = 0; pass < 3; ++pass) EXPECT_TRUE(run(coarse, f, closed) == reference) << pass;
+        const int64_t kept = grid_xc_kept_block_value_bytes();
+        if (capacity >= need) EXPECT_EQ(kept, need);
+        else if (capacity == 8) EXPECT_EQ(kept, 0);
+        else EXPECT_TRUE(kept > 0 && kept <= capacity) << kept;
+        grid_xc_trim_block_values();
+        EXPECT_TRUE(run(coarse, f, closed) == reference);
+        // Another grid, another basis (points unchanged), another share,
+        // then the first state again.
+        const Result fine_kept = run(fine, f, closed);
+        grid_xc_forget_block_values();
+        EXPECT_TRUE(fine_kept == run(fine, f, closed));
+        grid_xc_keep_block_values(capacity);
+        run(fine, f, closed);
+        EXPECT_TRUE(run(coarse, f, closed) == reference);
+        exponent = 1.25 * exponent0;
+        const Result changed = run(coarse, f, closed);
+        grid_xc_forget_block_values();
+        EXPECT_TRUE(changed == run(coarse, f, closed));
+        exponent = exponent0;
+        EXPECT_FALSE(changed == reference);
+        grid_xc_keep_block_values(capacity);
+        run(coarse, f, closed);
+        grid_xc_set_point_share(1, 2);
+        const Result half = run(coarse, f, closed);
+        grid_xc_set_point_share(0, 0);
+        EXPECT_TRUE(run(coarse, f, closed) == reference);
+        grid_xc_forget_block_values();
+        grid_xc_set_point_share(1, 2);
+        EXPECT_TRUE(half == run(coarse, f, closed));
+        grid_xc_set_point_share(0, 0);
+      }
+      grid_xc_forget_block_values();
+    }
 }
 
 }  // namespace

@@ -463,5 +463,67 @@ TEST(XcEvaluate, EveryNameEveryOrder) {
   }
 }
 
+// The functional over lanes of four points gives each point's numbers of
+// the point evaluation bit for bit: every name, the three regularisation
+// settings (two-spin, plain, none), closed and open shells, random
+// densities from 1e-8 to 10 with points of equal spins among them, and the
+// edge points: zero density, the thresholds of the kernels and of the
+// regularisation, decaying LYP factors, zero, huge and NaN gradients.
+TEST(XcEvaluate, PointsOverLanesAreThePointsOneByOneBitForBit) {
+  const char* names[] = {"HF",   "S",    "LSD",   "VWN",   "VWN5",  "B",     "BLYP",  "SLYP0", "OLYP",
+                         "PBE",  "MPBE", "BPBE",  "PBE1",  "HFLSD", "HFPBE", "B2PBE", "B3PBE", "HFLYP",
+                         "B1LYP", "B2LYP", "B3LYP", "B3LYP_PW", "APBE", "A2PBE"};
+  const double nan = std::nan("");
+  std::vector<double> random(8 * 400);
+  unsigned seed = 77u;
+  for (double& r : random) {
+    seed = seed * 1664525u + 1013904223u;
+    r = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;  // [-0.5, 0.5)
+  }
+  for (const char* name : names)
+    for (int setting = 0; setting < 3; ++setting)
+      for (int closed : {1, 0}) {
+        FunctionalDescriptor f = descriptor(name);
+        if (setting == 1) f.zero[0] = 5.960464477539063e-08, f.zero[1] = 0;
+        if (setting == 2) f.zero[0] = f.zero[1] = 0;
+        const double largest = f.zero[0] + f.zero[1];
+        std::vector<double> d;
+        auto point = [&](double ra, double ga, double rb, double gb, int k) {
+          const double* x = random.data() + 8 * (k % 400);
+          const double a[8] = {ra, ga * x[0], ga * x[1], ga * x[2], rb, gb * x[3], gb * x[4], gb * x[5]};
+          d.insert(d.end(), a, a + 8);
+        };
+        const double edges[] = {0.0, 1e-16, 1e-12, 1e-10, 64 * largest, std::nextafter(64 * largest, 1.0),
+                                2.54e-7, 2.55e-7, 1e-3, 1.0};
+        int k = 0;
+        for (double r : edges)
+          for (double g : {0.0, 1e-3, 1e3}) point(r, g * r, r, g * r, k++), point(r, g, 0.5 * r, g, k++);
+        for (; k < 203; ++k) {
+          const double* x = random.data() + 8 * k;
+          const double ra = std::pow(10.0, 9 * (x[6] + 0.5) - 8), rb = k % 3 ? ra * (x[7] + 1) : ra;
+          point(ra, ra * (x[6] + 1), rb, k % 3 ? rb : ra * (x[6] + 1), k);
+        }
+        point(1.0, nan, 1.0, nan, k++);
+        point(nan, 1.0, nan, 1.0, k++);
+        const int n = k;
+        std::vector<double> ex(n), ec(n), v(8 * n);
+        xc_evaluate_points(ex.data(), ec.data(), v.data(), d.data(), n, closed, &f);
+        auto same = [](double a, double b) { return std::memcmp(&a, &b, 8) == 0 || (std::isnan(a) && std::isnan(b)); };
+        int wrong = 0;
+        for (int p = 0; p < n; ++p) {
+          double x, c, fa[4], fb[4];
+          const auto* a = reinterpret_cast<const XcPointDensity*>(d.data() + 8 * p);
+          const auto* b = closed ? a : reinterpret_cast<const XcPointDensity*>(d.data() + 8 * p + 4);
+          xc_evaluate(&x, &c, fa, fb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, a, b, &f, 1);
+          bool ok = same(x, ex[p]) && same(c, ec[p]);
+          for (int i = 0; i < 4; ++i) ok = ok && same(fa[i], v[8 * p + i]) && same(fb[i], v[8 * p + 4 + i]);
+          if (!ok && wrong++ < 3)
+            ADD_FAILURE() << name << " setting " << setting << " closed " << closed << " point " << p << " rho "
+                          << a->rho << " " << b->rho << ": " << x << " " << ex[p] << " " << c << " " << ec[p];
+        }
+        EXPECT_EQ(wrong, 0) << name << " setting " << setting << " closed " << closed;
+      }
+}
+
 }  // namespace
 }  // namespace kelvane

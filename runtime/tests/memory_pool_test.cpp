@@ -55,9 +55,12 @@ TEST_F(MemoryPoolTest, ReleaseTakesNewerBlocksAlongAndPeakStays) {
   char* b = mem_take<char>(200);
   mem_take<char>(300);
   EXPECT_EQ(query('u'), 128 + 256 + 320);
+  EXPECT_EQ(query('t'), 128 + 256 + 320);
   EXPECT_EQ(mem_hook(b, 0, -1), nullptr);
   EXPECT_EQ(mem_take<char>(1), b);  // top went back to the second block
   EXPECT_EQ(query('u'), 128 + 256 + 320);
+  EXPECT_EQ(query('t'), 128 + 64);  // in use: the first block and the new one
+  EXPECT_EQ(query('t') + query('m'), kArena - 64);
   mem_release(a);
   EXPECT_EQ(query('m'), kArena - 64);
   EXPECT_EQ(fatal_output([&] { mem_release(a); }), "\n freemem...");
