@@ -1,12 +1,20 @@
-// OCID: CI doubles with an optimised virtual space (closed shell).
+// OCID: CI doubles with an optimised virtual space (closed shell). The
+// driver works on distributed doubles records; the whole-array functions
+// before it are the reference arithmetic its tests compare against.
 #include "correlation/ocid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "correlation/doubles_records.h"
+#include "correlation/doubles_records_density.h"
+#include "correlation/ocid_records.h"
 #include "correlation/transform.h"
+#include "correlation/virtual_rotation.h"
+#include "linalg/diis.h"
 #include "linalg/matrix.h"
 #include "runtime/runtime.h"
 
@@ -237,6 +245,153 @@ void corr_ocid_hessian_apply(const Omp2Space& s, const OcidBlocks& b, const Ocid
   mul(w.Z.data(), c1u.data(), sigma, nv, N, nu, false, true, 1.0, 1.0);
 }
 
+namespace {
+
+using Flag = int32_t;
+
+void broadcast_flag(Flag* flag) {
+  if (run_state.nodes > 1) msg_transfer(flag, 1, 1, 0, 'b');
+}
+
+// One section under its own timer, reported after it (or only summed when
+// `report` is false).
+template <class Work>
+void timed(const char* name, bool report, Work work) {
+  tim_section(name, '0');
+  tim_section(name, '-');
+  work();
+  tim_section(name, '+');
+  if (report) tim_section(name, 'r');
+}
+
+constexpr const char* kLadderOcc = "CI contributions <ij||kl>";
+constexpr const char* kRing = "CI contributions <ac||ik>";
+constexpr const char* kLadderVir = "CI contributions <ab||cd>";
+
+// The private record of the one-particle density blocks (the caller's
+// densities are left as they are).
+constexpr const char* kDensity = "Dovsp";
+
+struct CiSolution {
+  double energy = 0, norm = 0;  // E of the normalised wave function, 2 t_ss + t_os
+  int32_t converged = 0;
+};
+
+// The CI doubles equations of the kept space on the records "Tvovopq" (the
+// start: second-order amplitudes with `restart`, else as left by the last
+// cycle), "Gvovopq" and the integral blocks; DIIS over four slots.
+CiSolution solve_ci(const char* ea, int32_t nc, int32_t no, int32_t nv, int32_t iterations, double threshold,
+                    bool restart, bool first_cycle) {
+  for (const char* t : {kLadderOcc, kRing, kLadderVir}) tim_section(t, '0');
+  if (restart) {
+    corr_doubles_apply_denominator("Tvovopq", "Rvovopq", ea, 0.0, -1.0, nc, no, nv, -1);
+    double es = 0, eo = 0, ts = 0, to = 0;
+    corr_doubles_record_dots("Rvovopq", "Tvovopq", &es, &eo, 0, 0, no, nv);
+    corr_doubles_record_dots("Tvovopq", "Tvovopq", &ts, &to, 0, 0, no, nv);
+    const double Eb[3] = {es, es, eo}, Nb[3] = {ts, ts, to};
+    corr_doubles_print_second_order(Eb, Nb);
+  }
+  corr_doubles_size_record("TpqK", no, nv, 4);
+  corr_doubles_size_record("GpqK", no, nv, 4);
+  double B[10] = {0}, w[4] = {0};
+  int32_t slot = 0, count = 0;
+  CiSolution out;
+  for (int32_t it = 0; it < iterations; ++it) {
+    if (run_state.master) {
+      std::printf(" iteration %2d:\n", it);
+      std::fflush(stdout);
+    }
+    const bool report = first_cycle && it == 0;
+    corr_doubles_record_axpby("Gvovopq", "Rvovopq", 0.0, 1.0, 0, 0, no, nv, 0);
+    corr_doubles_apply_denominator("Gvovopq", "Tvovopq", ea, 1.0, 1.0, nc, no, nv, 1);
+    tim_section(kLadderOcc, '-');
+    corr_doubles_ladder_occupied("Gvovopq", "Tvovopq", "Roooopq", no, nv);
+    tim_section(kLadderOcc, '+');
+    if (report) tim_section(kLadderOcc, 'r');
+    tim_section(kRing, '-');
+    corr_doubles_ring("Gvovopq", "Tvovopq", "Rvvoopq", "Rvovopq", no, nv);
+    tim_section(kRing, '+');
+    if (report) tim_section(kRing, 'r');
+    tim_section(kLadderVir, '-');
+    corr_doubles_ladder_virtual("Gvovopq", "Tvovopq", "Rvvvvpq", no, nv);
+    corr_doubles_complete_pairs("Gvovopq", no, nv);
+    tim_section(kLadderVir, '+');
+    if (report) tim_section(kLadderVir, 'r');
+    double ts = 0, to = 0, es = 0, eo = 0, hs = 0, ho = 0, gs = 0, go = 0;
+    corr_doubles_record_dots("Tvovopq", "Tvovopq", &ts, &to, 0, 0, no, nv);
+    corr_doubles_record_dots("Rvovopq", "Tvovopq", &es, &eo, 0, 0, no, nv);
+    corr_doubles_record_dots("Gvovopq", "Tvovopq", &hs, &ho, 0, 0, no, nv);
+    double E = (2 * hs + ho + 2 * es + eo) / (1 + 2 * ts + to);
+    corr_doubles_record_axpby("Gvovopq", "Tvovopq", 1.0, -E, 0, 0, no, nv, 0);
+    corr_doubles_record_dots("Gvovopq", "Gvovopq", &gs, &go, 0, 0, no, nv);
+    const double Eb[3] = {es, es, eo}, Nb[3] = {ts, ts, to}, Zb[3] = {gs, gs, go};
+    corr_doubles_print_iteration(Eb, Nb, Zb, E);
+    double shared[2] = {E, 2 * ts + to};
+    if (run_state.nodes > 1) msg_transfer(shared, 2, 2, 0, 'b');
+    out.energy = shared[0];
+    out.norm = shared[1];
+    out.converged = corr_doubles_converged(std::sqrt(2 * gs + go), E, threshold, "OCID", it);
+    if (out.converged || it == iterations - 1) break;
+    corr_doubles_record_axpby("TpqK", "Tvovopq", 0.0, 1.0, slot, 0, no, nv, 0);
+    corr_doubles_record_axpby("GpqK", "Gvovopq", 0.0, 1.0, slot, 0, no, nv, 0);
+    count = std::min(count + 1, 4);
+    for (int32_t k = 0; k < count; ++k) {
+      double bs = 0, bo = 0;
+      corr_doubles_record_dots("GpqK", "GpqK", &bs, &bo, k, slot, no, nv);
+      const int32_t r = std::max(k, slot), c = std::min(k, slot);
+      B[r * (r + 1) / 2 + c] = 2 * bs + bo;
+    }
+    if (run_state.master) {
+      la_diis_coefficients(B, w, count);
+      // newest first: the slot just written, then back round the ring
+      std::printf(" diis:");
+      for (int32_t k = 0; k < count; ++k) std::printf(" %9.5lf", w[((slot - k) % count + count) % count]);
+      std::printf("\n");
+    }
+    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
+    for (int32_t k = 0; k < count; ++k) {
+      const double keep = k == 0 ? 0.0 : 1.0;
+      corr_doubles_record_axpby("Tvovopq", "TpqK", keep, w[k], 0, k, no, nv, 0);
+      corr_doubles_record_axpby("Gvovopq", "GpqK", keep, w[k], 0, k, no, nv, 0);
+    }
+    slot = (slot + 1) % 4;
+    corr_doubles_apply_denominator("Tvovopq", "Gvovopq", ea, 1.0, -1.0, nc, no, nv, -1);
+  }
+  for (const char* t : {kLadderOcc, kRing, kLadderVir}) tim_section(t, 'r');
+  rec_free("GpqK");
+  rec_free("TpqK");
+  return out;
+}
+
+// The four-virtual share of the first-order Lagrangian, added after the
+// occupied-index share in every Hessian product of the Newton step.
+struct VirtualResponse {
+  int32_t N, nocc, nv;
+};
+
+void add_virtual_response(void* context) {
+  const auto* r = static_cast<const VirtualResponse*>(context);
+  corr_ovs_lagrangian_response_virtual("Pvvvvpq", "Rnvnvpq", "Rnnvvpq", "C1p", "Y1p", r->N, r->nocc, r->nv);
+}
+
+// The doubles records of the driver, in the order of declaration.
+constexpr const char* kRecords[] = {"Roooopq", "Rvovopq", "Rvvoopq", "Rvvvvpq", "Tvovopq", "Gvovopq",
+                                    "Svovopq", "Poooopq", "Pvovopq", "Pvvoopq", "Pvvvvpq"};
+
+}  // namespace
+
+void corr_ocid_declare_records(int32_t no, int32_t nv) {
+  for (const char* name : kRecords) {
+    const bool oooo = std::strcmp(name, "Roooopq") == 0 || std::strcmp(name, "Poooopq") == 0;
+    const bool vvvv = std::strcmp(name, "Rvvvvpq") == 0 || std::strcmp(name, "Pvvvvpq") == 0;
+    corr_doubles_size_record(name, vvvv ? nv : no, oooo ? no : nv, 1);
+  }
+}
+
+void corr_ocid_release_records() {
+  for (int32_t k = static_cast<int32_t>(std::size(kRecords)) - 1; k >= 0; --k) rec_free(kRecords[k]);
+}
+
 void corr_ocid(const char* list, const char* fock, const char* Ca, const char* ea, double* energy, int32_t nc,
                int32_t no, int32_t b, int32_t N, int32_t iterations, double threshold) {
   const int32_t nocc = nc + no, nv = b - nocc, nu = N - b;
@@ -257,84 +412,109 @@ void corr_ocid(const char* list, const char* fock, const char* Ca, const char* e
   tim_section(timer, '0');
   tim_section(timer, '-');
   const double reference = run_state.master ? *energy : 0.0;
-  Omp2Space s = corr_ovs_read_space(fock, Ca, ea, nc, no, nv, N);
-  const int64_t NN = int64_t{N} * N;
-  OcidBlocks blocks;
-  // the occupied orbitals never change: B_ij and A_ij once
-  corr_transform_first_index("Rnnnop", list, Ca, N, nc, no);
-  corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", Ca, N, nc, no);
-  corr_ovs_local_pair_blocks("Rnonopq", no, N, false, &s.B);
-  corr_ovs_local_pair_blocks("Rnnoopq", no, N, true, &blocks.A);
-  rec_free("Rnnoopq");
-  rec_free("Rnonopq");
-  rec_free("Rnnnop");
-
-  const int64_t L = int64_t{nv} * nu;
-  Vec G(static_cast<size_t>(L)), x(static_cast<size_t>(L)), T;
+  if (run_state.master) {
+    rec_allocate("Ynop", 8 * int64_t{N} * N);
+    rec_allocate(kDensity, 8 * (int64_t{b} * (b + 1) / 2));
+  }
+  corr_ocid_declare_records(no, nv);
+  // the occupied orbitals never change: their transformations once
+  timed("integral transformation (nn|no)", true, [&] { corr_transform_first_index("Rnnnop", list, Ca, N, nc, no); });
+  timed("integral transformation (no|no)", true,
+        [&] { corr_transform_second_index("Rnonopq", "Rnnoopq", "Rnnnop", Ca, N, nc, no); });
+  VirtualResponse response{N, nocc, nv};
+  const OvsStepInput step{"Ynop", Ca, ea, kDensity, fock, "Pvovopq", "Pvvoopq", "Rnonopq", "Rnnoopq",
+                          N, nc, no, nv, add_virtual_response, &response};
   // at most 16 cycles: the one with index 14 forces the last
   constexpr int32_t kCycles = 16;
-  int32_t last = 0, restart = 1;
-  double g_last = 0;
-  OcidTerms w;
+  Flag last = 0, restart = 1, conv = 0, met = 0;  // met: some cycle passed the gradient test
   for (int32_t cycle = 0; cycle < kCycles; ++cycle) {
-    corr_ovs_canonicalize(s);
-    // the kept virtual blocks at the current orbitals
-    if (run_state.master) rec_write(Ca, 0, s.C.data(), 8 * NN);
-    corr_transform_first_index("Rnnnvp", list, Ca, N, nocc, nv);
-    corr_transform_second_index("Rnvnvpq", "Rnnvvpq", "Rnnnvp", Ca, N, nocc, nv);
-    corr_ovs_local_pair_blocks("Rnvnvpq", nv, N, false, &blocks.Bv);
-    corr_ovs_local_pair_blocks("Rnnvvpq", nv, N, true, &blocks.Av);
-    rec_free("Rnnvvpq");
-    rec_free("Rnvnvpq");
-    rec_free("Rnnnvp");
-    w = corr_ocid_terms(s, blocks, restart ? nullptr : T.data(), iterations, threshold);
-    T = w.t;
+    corr_ovs_canonicalize_virtuals(Ca, ea, fock, nocc, nv, N, restart != 0 ? 0 : 1);
+    corr_ovs_check_denominators(ea, nc, no, nv, "OCID");
+    timed("integral transformation (nn|nv)", true,
+          [&] { corr_transform_first_index("Rnnnvp", list, Ca, N, nocc, nv); });
+    timed("integral transformation (nv|nv)", true,
+          [&] { corr_transform_second_index("Rnvnvpq", "Rnnvvpq", "Rnnnvp", Ca, N, nocc, nv); });
+    timed("integral transformation (vo|vo)", true, [&] {
+      corr_doubles_integral_blocks("Rvovopq", "Rvvoopq", "Roooopq", "Rnonopq", "Rnnoopq", Ca, N, nc, no, nv);
+    });
+    timed("integral transformation (vv|vv)", true,
+          [&] { corr_doubles_integrals_vvvv("Rvvvvpq", "Rnvnvpq", Ca, N, nocc, nv); });
+    const CiSolution ci = solve_ci(ea, nc, no, nv, iterations, threshold, restart != 0, cycle == 0);
+    const double weight = 1.0 / (1.0 + ci.norm);
     if (run_state.master) {
-      *energy = reference + w.e_ci;
-      if (!w.converged) std::printf(" Warning: the CI doubles equations did not converge in %d iterations\n", iterations);
-      std::printf(" T0  = %12.8lf\n Total Energy = %16.10lf\n", std::sqrt(1.0 / (1.0 + w.norm)), *energy);
+      *energy = reference + ci.energy;
+      if (!ci.converged)
+        std::printf(" Warning: the CI doubles equations did not converge in %d iterations\n", iterations);
+      std::printf(" T0  = %12.8lf\n Total Energy = %16.10lf\n", std::sqrt(weight), *energy);
       std::fflush(stdout);
     }
-    double g = 0, xnorm = 0;
-    if (L > 0) {
-      corr_ovs_gradient_rows(s, w, G.data());
-      for (double v : G) g += v * v;
-      g = std::sqrt(g);
+    double g = 0, x = 0;
+    const char* t = "Linear Equations";
+    if (nu > 0) {
+      corr_doubles_record_axpby("Svovopq", "Tvovopq", 0.0, weight, 0, 0, no, nv, 0);
+      corr_doubles_density_blocks("Svovopq", "Tvovopq", kDensity, nc, no, nv);
+      corr_doubles_density_occupied("Svovopq", "Tvovopq", "Poooopq", no, nv);
+      corr_doubles_record_axpby("Pvovopq", "Svovopq", 0.0, 2.0, 0, 0, no, nv, 1);
+      corr_doubles_record_axpby("Pvvoopq", "Svovopq", 0.0, 0.0, 0, 0, no, nv, 0);
+      corr_doubles_density_ring("Svovopq", "Tvovopq", "Pvvoopq", "Pvovopq", no, nv);
+      corr_doubles_density_virtual("Svovopq", "Tvovopq", "Pvvvvpq", no, nv);
+      corr_doubles_density_back_transform("Pvovopq", "Pvvoopq", "Poooopq", "Pnonopq", "Pnnoopq", "Rnonopq",
+                                          "Rnnoopq", Ca, "Ynop", N, nc, no, nv);
+      corr_doubles_density_virtual_back_transform("Pvvvvpq", "Pnvnvpq", "Rnvnvpq", Ca, "Ynop", N, nocc, nv);
+      tim_section(t, '0');
+      tim_section(t, '-');
+      corr_ovs_declare_step_records(nv, nu, N);
+      const OvsStepResult r = corr_ovs_newton_step_records(step, threshold);
+      g = r.gradient_norm;
+      x = r.step_norm;
     }
-    g_last = g;
-    if (!std::isfinite(g) || !std::isfinite(w.e_ci))
-      run_fatal_stop_printf("\n OCID: the orbital gradient is not finite in cycle %d\n", cycle);
-    if (L > 0)
-      corr_ovs_newton_step(s, w.D, G.data(), x.data(), threshold, &xnorm,
-                           [&](const double* p, double* q) { corr_ocid_hessian_apply(s, blocks, w, p, q); });
-    const int32_t conv = threshold > g ? 1 : 0;
+    Flag finite = 1;
     if (run_state.master) {
-      std::printf(" Cycle    %2d: g = %11.8lf, x = %11.8lf\n", cycle, g, xnorm);
+      conv = threshold > g ? 1 : 0;
+      met = met != 0 || conv != 0 ? 1 : 0;
+      finite = std::isfinite(g) && std::isfinite(*energy) ? 1 : 0;
+      std::printf(" Cycle    %2d: g = %11.8lf, x = %11.8lf\n", cycle, g, x);
       if (conv && last) std::printf(" converged!\n");
       std::fflush(stdout);
     }
-    if (last) break;
-    if (L > 0) corr_ovs_rotate_space(s, x.data());
-    if (conv || cycle + 2 >= kCycles) {
-      last = 1;
-      restart = 1;
-    } else {
-      restart = xnorm >= 0.125 ? 1 : 0;
+    broadcast_flag(&finite);
+    if (finite == 0) run_fatal_stop_printf("\n OCID: the orbital gradient is not finite in cycle %d\n", cycle);
+    broadcast_flag(&conv);
+    if (nu > 0) {
+      if (last == 0) corr_ovs_rotate("Xuv", Ca, nocc, nv, N);
+      corr_ovs_release_step_records();
+      tim_section(t, '+');
+      tim_section(t, 'r');
     }
+    if (last != 0) break;
+    if (run_state.master) {
+      if (conv != 0 || cycle + 2 >= kCycles) {
+        last = 1;
+        restart = 1;
+      } else {
+        restart = x >= 0.25 * 0.5 ? 1 : 0;
+      }
+    }
+    broadcast_flag(&last);
+    broadcast_flag(&restart);
   }
-  if (run_state.master && !(threshold > g_last))
-    std::printf(" Warning: OCID did not converge in %d cycles\n", kCycles);
+  if (run_state.master && met == 0) std::printf(" Warning: OCID did not converge in %d cycles\n", kCycles);
   if (nu > 0) {
     double evv = 0, evu = 0, euu = 0;
-    corr_mp2_energy_split(s, &evv, &evu, &euu);
+    corr_mp2_energy_split_virtual("Rnonopq", Ca, ea, &evv, &evu, &euu, N, nc, no, N - nocc, nv);
     if (run_state.master)
       std::printf("  E2vv = %12.8lf\n  E2vu = %12.8lf\n  E2uu = %12.8lf\n  E2   = %12.8lf\n", evv, evu, euu,
                   evv + evu + euu);
   }
+  if (run_state.master) std::fflush(stdout);
+  // the records of the cycles, newest first
+  for (const char* name : {"Pnvnvpq", "Pnnoopq", "Pnonopq", "Rnnvvpq", "Rnvnvpq", "Rnnnvp", "Rnnoopq", "Rnonopq",
+                           "Rnnnop"})
+    if (rec_exists(name)) rec_free(name);
+  corr_ocid_release_records();
   if (run_state.master) {
-    rec_write(Ca, 0, s.C.data(), 8 * NN);
-    rec_write(ea, 0, s.e.data(), 8 * int64_t{N});
-    std::fflush(stdout);
+    rec_free(kDensity);
+    rec_free("Ynop");
   }
   tim_section(timer, '+');
   tim_section(timer, 'r');

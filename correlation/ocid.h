@@ -21,6 +21,9 @@
 
 namespace kelvane {
 
+// The whole-array functions below hold the kept-space arrays on every node;
+// they are the reference the record driver's tests compare against.
+
 // The half-transformed integral blocks (each N x N, row-major), of the
 // outer index (i, q) this node holds (corr_ovs_pair_block).
 struct OcidBlocks {
@@ -56,13 +59,31 @@ void corr_ocid_z_rows(const Omp2Space& s, const OcidBlocks& b, OcidTerms* w);
 void corr_ocid_hessian_apply(const Omp2Space& s, const OcidBlocks& b, const OcidTerms& w, const double* x,
                              double* sigma);
 
+// The long-lived doubles records of the driver on this node, declared in
+// its order: the integral blocks Roooopq, Rvovopq, Rvvoopq and Rvvvvpq,
+// the amplitudes, residual and normalised amplitudes, and the density
+// blocks Poooopq, Pvovopq, Pvvoopq and Pvvvvpq (the four-virtual ones by
+// outer kept virtual, the others by outer occupied index); released in
+// reverse.
+void corr_ocid_declare_records(int32_t no, int32_t nv);
+void corr_ocid_release_records();
+
 // Theory "OCID", closed shell: b orbitals from orbital 0 form the correlated
-// space. Prints the CI iterations of every cycle, " T0", " Total Energy", one
-// " Cycle" line per cycle, " converged!" and the second-order E2vv / E2vu /
-// E2uu split. On return the master's *energy is the reference plus the last
-// CI energy; "Ca" and "ea" hold the optimised orbitals. With every virtual
-// kept (b = N) no rotation is made and the result is CI doubles. Refuses
-// sizes without a kept virtual and iteration limits below 1.
+// space. Works on doubles records distributed by outer index (integral
+// blocks, amplitudes, residual, densities; the four-virtual ones by outer
+// kept virtual) with the kernels of doubles_records*.h, ocid_records.h and
+// the rotation step of virtual_rotation.h; nothing of size no^2 nv^2 is
+// whole on a node. The gradient g printed per cycle is half the derivative
+// of the energy in the rotation angles. Prints the CI iterations of every
+// cycle, " T0", " Total Energy", one " Cycle" line per cycle (the cycle
+// after the first one within the threshold recomputes without rotating and
+// ends the run), " converged!" and the second-order E2vv / E2vu / E2uu
+// split. On return the master's *energy is the reference plus the last CI
+// energy; "Ca" and "ea" hold the optimised orbitals; the caller's density
+// records are not touched. With every virtual kept (b = N) no rotation is
+// made and the result is CI doubles. Every node calls it. Refuses sizes
+// without a kept virtual, iteration limits below 1 and a kept virtual
+// below the highest occupied orbital.
 void corr_ocid(const char* list, const char* fock, const char* Ca, const char* ea, double* energy, int32_t nc,
                int32_t no, int32_t b, int32_t N, int32_t iterations, double threshold);
 

@@ -255,87 +255,6 @@ void corr_mp2_energy_split(const Omp2Space& s, double* e_vv, double* e_vu, doubl
   *e_uu = sum[2];
 }
 
-// A direction of non-positive curvature, or a step leaving the trust radius,
-// ends at the radius.
-
-void corr_ovs_newton_step(const Omp2Space& s, const std::vector<double>& density, const double* G, double* x,
-                          double threshold, double* xnorm,
-                          const std::function<void(const double*, double*)>& hessian) {
-  const int32_t nv = s.nv, nu = s.nu;
-  const int64_t L = int64_t{nv} * nu;
-  const double radius = 0.5;
-  const double* ev = s.e.data() + s.nc + s.no;
-  const double* eu = ev + nv;
-  const double shift = std::max(0.0, 0.25 - eu[0] + ev[nv - 1]);
-  Vec A(static_cast<size_t>(L)), r(static_cast<size_t>(L)), z(static_cast<size_t>(L)), p(static_cast<size_t>(L)),
-      q(static_cast<size_t>(L));
-  for (int32_t a = 0; a < nv; ++a) {
-    // a vanishing density element gets a floor instead of a division by zero
-    const double daa = std::max(std::fabs(density[int64_t{a} * nv + a]), 1e-8);
-    for (int32_t j = 0; j < nu; ++j) A[int64_t{a} * nu + j] = 1.0 / (2 * daa * (eu[j] - ev[a] + shift));
-  }
-  std::fill(x, x + L, 0.0);
-  auto dot = [&](const Vec& u, const Vec& v) {
-    double d = 0;
-    for (int64_t k = 0; k < L; ++k) d += u[k] * v[k];
-    return d;
-  };
-  for (int64_t k = 0; k < L; ++k) r[k] = -G[k];
-  auto xn = [&] {
-    double d = 0;
-    for (int64_t k = 0; k < L; ++k) d += x[k] * x[k];
-    return std::sqrt(d);
-  };
-  double rnorm = std::sqrt(dot(r, r));
-  *xnorm = 0;
-  // A converged space (the residual within the solver threshold) takes a zero step.
-  if (!(rnorm > threshold)) return;
-  for (int64_t k = 0; k < L; ++k) p[k] = z[k] = A[k] * r[k];
-  double rz = dot(r, z);
-  for (int32_t it = 0; it < 32; ++it) {
-    hessian(p.data(), q.data());
-    const double pq = dot(p, q);
-    // the step to the boundary along p: |x + tau p| = radius
-    auto to_boundary = [&] {
-      double xp = 0, pp = 0, xx = 0;
-      for (int64_t k = 0; k < L; ++k) {
-        xp += x[k] * p[k];
-        pp += p[k] * p[k];
-        xx += x[k] * x[k];
-      }
-      const double tau = (-xp + std::sqrt(xp * xp + pp * (radius * radius - xx))) / pp;
-      for (int64_t k = 0; k < L; ++k) x[k] += tau * p[k];
-    };
-    if (!(pq > 0)) {
-      to_boundary();
-      *xnorm = xn();
-      if (run_state.master) std::printf(" subspace %2d: g = %11.8lf, x = %11.8lf\n", it, rnorm, *xnorm);
-      return;
-    }
-    const double alpha = rz / pq;
-    double xx = 0;
-    for (int64_t k = 0; k < L; ++k) xx += (x[k] + alpha * p[k]) * (x[k] + alpha * p[k]);
-    if (std::sqrt(xx) > radius) {
-      to_boundary();
-      *xnorm = xn();
-      if (run_state.master) std::printf(" subspace %2d: g = %11.8lf, x = %11.8lf\n", it, rnorm, *xnorm);
-      return;
-    }
-    for (int64_t k = 0; k < L; ++k) {
-      x[k] += alpha * p[k];
-      r[k] -= alpha * q[k];
-    }
-    rnorm = std::sqrt(dot(r, r));
-    *xnorm = xn();
-    if (run_state.master) std::printf(" subspace %2d: g = %11.8lf, x = %11.8lf\n", it, rnorm, *xnorm);
-    if (rnorm <= threshold) return;
-    for (int64_t k = 0; k < L; ++k) z[k] = A[k] * r[k];
-    const double rz_new = dot(r, z);
-    for (int64_t k = 0; k < L; ++k) p[k] = z[k] + rz_new / rz * p[k];
-    rz = rz_new;
-  }
-}
-
 void corr_mp2_energy_split_virtual(const char* integrals, const char* orbitals, const char* energies, double* e_vv,
                                    double* e_vu, double* e_uu, int32_t N, int32_t nc, int32_t no, int32_t nvirt,
                                    int32_t nkeep) {
@@ -369,24 +288,6 @@ namespace {
 
 void broadcast_flag(int32_t* flag) {
   if (run_state.nodes > 1) msg_transfer(flag, 1, 1, 0, 'b');
-}
-
-// Every denominator e_a + e_b - e_i - e_j of the kept space is positive
-// when the lowest kept virtual lies above the highest occupied orbital.
-void check_denominators(const char* ea, int32_t nc, int32_t no, int32_t nv) {
-  double e[2] = {0, 0};
-  int32_t bad = 0;
-  if (run_state.master) {
-    rec_read(ea, 8 * int64_t{nc + no - 1}, &e[0], 8);
-    std::vector<double> ev(static_cast<size_t>(nv));
-    rec_read(ea, 8 * int64_t{nc + no}, ev.data(), 8 * int64_t{nv});
-    e[1] = *std::min_element(ev.begin(), ev.end());
-    bad = e[1] > e[0] ? 0 : 1;
-  }
-  broadcast_flag(&bad);
-  if (bad != 0)
-    run_fatal_stop_printf("\n OMP2: vanishing orbital-energy denominator (occupied orbital %d at %.8f, lowest kept"
-                          " virtual at %.8f)\n", nc + no, e[0], e[1]);
 }
 
 void integral_blocks(const char* Ca, int32_t N, int32_t nc, int32_t no, int32_t nv, bool report) {
@@ -444,7 +345,7 @@ void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca,
     tim_section(t, 'r');
   }
   corr_ovs_canonicalize_virtuals(Ca, ea, fock, nocc, nv, N, 0);
-  check_denominators(ea, nc, no, nv);
+  corr_ovs_check_denominators(ea, nc, no, nv, "OMP2");
   integral_blocks(Ca, N, nc, no, nv, false);
   const OvsStepInput step{"Ynop", Ca, ea, kDensity, fock, "Pvovopq", nullptr, "Rnonopq", nullptr, N, nc, no, nv};
   // at most 32 cycles: the one with index 30 forces the last
@@ -491,7 +392,7 @@ void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca,
     if (run_state.master) last = conv != 0 || cycle + 2 >= kCycles ? 1 : 0;
     broadcast_flag(&last);
     corr_ovs_canonicalize_virtuals(Ca, ea, fock, nocc, nv, N, 0);
-    check_denominators(ea, nc, no, nv);
+    corr_ovs_check_denominators(ea, nc, no, nv, "OMP2");
     integral_blocks(Ca, N, nc, no, nv, true);
   }
   if (run_state.master && conv == 0) std::printf(" Warning: OMP2 did not converge in %d cycles\n", kCycles);

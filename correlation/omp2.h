@@ -18,12 +18,12 @@
 //   c1u_j = -sum_a x(a,j) v_a,   Z1_a = 4 sum_ij B_ij (Tt_ij c1)_a + 2 sum_b D(a,b) F c1_b.
 //
 // The whole-array pieces below (Omp2Space, Omp2Terms and their functions)
-// hold the kept-space arrays on every node; OCID works on them. The OMP2
-// driver works on records instead.
+// hold the kept-space arrays on every node; they are the reference
+// arithmetic of the tests (and of OCID's whole-array reference). The OMP2
+// and OCID drivers work on records instead.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace kelvane {
@@ -76,14 +76,6 @@ void corr_ovs_gradient_rows(const Omp2Space& s, const Omp2Terms& w, double* G);
 void corr_ovs_hessian_apply(const Omp2Space& s, const Omp2Terms& w, const double* x, double* sigma);
 // Applies the rotation x to v and u (pair after pair, a outer, j inner).
 void corr_ovs_rotate_space(Omp2Space& s, const double* x);
-// The Newton step H x = -G by preconditioned conjugate gradients inside the
-// trust radius 0.5 (preconditioner from the kept-virtual density block and
-// the orbital energies); hessian(p, q) writes q = H p. A gradient within
-// threshold takes a zero step. Prints one " subspace" line per product;
-// *xnorm the norm of the step.
-void corr_ovs_newton_step(const Omp2Space& s, const std::vector<double>& density, const double* G, double* x,
-                          double threshold, double* xnorm,
-                          const std::function<void(const double*, double*)>& hessian);
 // Second-order energy over all virtuals split by kept (first nv) and
 // discarded: both kept, one kept, none.
 void corr_mp2_energy_split(const Omp2Space& s, double* e_vv, double* e_vu, double* e_uu);

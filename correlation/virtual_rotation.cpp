@@ -285,6 +285,24 @@ void corr_ovs_release_step_records() {
   for (int32_t k = static_cast<int32_t>(std::size(kStepRecords)) - 1; k >= 0; --k) rec_free(kStepRecords[k].name);
 }
 
+void corr_ovs_check_denominators(const char* energies, int32_t nc, int32_t no, int32_t nv, const char* method) {
+  double e[2] = {0, 0};
+  int32_t bad = 0;
+  if (run_state.master) {
+    rec_read(energies, 8 * int64_t{nc + no - 1}, &e[0], 8);
+    Work w(nv);
+    double* ev = w.take(nv);
+    rec_read(energies, 8 * int64_t{nc + no}, ev, 8 * int64_t{nv});
+    e[1] = ev[0];
+    for (int32_t a = 1; a < nv; ++a) e[1] = std::min(e[1], ev[a]);
+    bad = e[1] > e[0] ? 0 : 1;
+  }
+  if (run_state.nodes > 1) msg_transfer(&bad, 1, 1, 0, 'b');
+  if (bad != 0)
+    run_fatal_stop_printf("\n %s: vanishing orbital-energy denominator (occupied orbital %d at %.8f, lowest kept"
+                          " virtual at %.8f)\n", method, nc + no, e[0], e[1]);
+}
+
 OvsStepResult corr_ovs_newton_step_records(const OvsStepInput& in, double threshold) {
   const int32_t nocc = in.nc + in.no, nv = in.nv, N = in.N, nu = N - nocc - nv;
   const int32_t L = nv * nu;

@@ -43,6 +43,11 @@ namespace kelvane {
 void corr_ovs_canonicalize_virtuals(const char* orbitals, const char* energies, const char* fock, int32_t nocc,
                                     int32_t nv, int32_t N, int32_t keep_order);
 
+// Stops with a message naming `method` unless the lowest kept virtual lies
+// above the highest occupied orbital (nc + no - 1), so that every
+// denominator e_a + e_b - e_i - e_j of the kept space is positive.
+void corr_ovs_check_denominators(const char* energies, int32_t nc, int32_t no, int32_t nv, const char* method);
+
 // G (L doubles at offset 0 of `gradient`) and its 2-norm on the master.
 void corr_ovs_gradient(const char* gradient, const char* lagrangian, const char* orbitals, const char* density,
                        const char* fock, double* norm, int32_t nocc, int32_t nv, int32_t N);
