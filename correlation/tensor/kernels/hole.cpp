@@ -112,9 +112,68 @@ namespace {
 // matrix Y(ab, k l) over its own l and the whole result Z(ab, i j), and
 // contracts both occupied indices in one product; the X slices are
 // broadcast and the Z slices summed onto their owners as in the slice loop.
+// The ladder on several nodes with every Z slice formed by its owner: the
+// Y slices (and, over l, the X slices) are broadcast once by their owners,
+// and every node that owns a slice j contracts all of Y(ab, k l) with the
+// B(k l, i j) of its own j in one product, then writes its Z slices: the
+// product of the fast course on one node with the node's own j as
+// columns, so every element is the one-node value on any number of nodes,
+// and no partial Z slice is summed.  Returns false, having done nothing, on
+// one node or when the pool cannot hold it on some node.
+bool hole_ladder_owned(const char* Z, const char* X, const char* Y, double scale, int32_t n_ik,
+                       int32_t n_jl, int32_t n_a, int32_t n_b, bool over_l) {
+  if (nodes() == 1) return false;
+  const int64_t xb = int64_t{n_ik} * n_jl, SX = xb * n_ik, zb = int64_t{n_a} * n_b,
+                SZ = zb * n_ik;
+  const int32_t mine = local_count(n_jl);
+  const int64_t K = int64_t{n_ik} * n_jl, N = int64_t{n_ik} * mine;
+  // A node without a slice j only passes its slices on.
+  const int64_t need = mine > 0 ? Scratch::total({SX, zb * K, SZ * mine, K * N}) + 64
+                                : Scratch::total({SX, SZ}) + 64;
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  if (agree_min(8 * need <= free_bytes ? 1 : 0) < 1) return false;
+  Scratch pool(need);
+  double* x = pool.take(SX);
+  double* y = pool.take(mine > 0 ? zb * K : SZ);
+  double* z = mine > 0 ? pool.take(SZ * mine) : nullptr;
+  double* B = mine > 0 ? pool.take(K * N) : nullptr;
+  // Y(ab, k l) of every l; B(k l, i j) = X(i,j,k,l) (over l, X slices
+  // broadcast) or X(k,l,i,j) (the node's own X slices j) for its own j.
+  for (int32_t l = 0; l < n_jl; ++l) {
+    double* yl = mine > 0 ? y + l * SZ : y;
+    if (owns(l)) read_slice(Y, yl, SZ, l);
+    broadcast(yl, SZ, owner(l));
+    if (!over_l) continue;
+    if (owns(l)) read_slice(X, x, SX, l);
+    broadcast(x, SX, owner(l));
+    for (int32_t jo = 0; jo < mine; ++jo) {
+      const int32_t j = node() + nodes() * jo;
+      for (int32_t i = 0; i < n_ik; ++i)
+        for (int32_t k = 0; k < n_ik; ++k)
+          B[k + int64_t{n_ik} * l + K * (i + int64_t{n_ik} * jo)] = x[k * xb + i + int64_t{n_ik} * j];
+    }
+  }
+  if (mine == 0) return true;
+  for (int32_t jo = 0; jo < mine; ++jo) {
+    const int32_t j = node() + nodes() * jo;
+    if (!over_l) {
+      read_slice(X, x, SX, j);
+      for (int32_t l = 0; l < n_jl; ++l)
+        for (int32_t i = 0; i < n_ik; ++i)
+          vec_copy(B + int64_t{n_ik} * l + K * (i + int64_t{n_ik} * jo), x + i * xb + int64_t{n_ik} * l, n_ik);
+    }
+    start_slice(Z, z + jo * SZ, SZ, j, 1.0);
+  }
+  gemm(y, B, z, static_cast<int32_t>(zb), static_cast<int32_t>(K), static_cast<int32_t>(N), 1, 1, 1, scale);
+  for (int32_t jo = 0; jo < mine; ++jo) write_slice(Z, z + jo * SZ, SZ, node() + nodes() * jo);
+  return true;
+}
+
 void hole_ladder(const char* Z, const char* X, const char* Y, double scale, int32_t n_ik,
                  int32_t n_jl, int32_t n_a, int32_t n_b, bool over_l, const char* pattern) {
   Timed timed("vvoooo terms", pattern);
+  if (hole_ladder_owned(Z, X, Y, scale, n_ik, n_jl, n_a, n_b, over_l)) return;
   const int64_t xb = int64_t{n_ik} * n_jl, SX = xb * n_ik, zb = int64_t{n_a} * n_b,
                 SZ = zb * n_ik, nB = int64_t{n_ik} * n_ik;
   const int32_t h = local_count(n_jl);
