@@ -4,6 +4,7 @@
 // lines are compared as driver lines.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "correlation/residuals/densities.h"
@@ -245,7 +246,7 @@ void run_local() {
 }
 
 // The kernels whose Z slices their owners form on several nodes (the rings
-// over X(a,c,i,k) and X(c,a,k,i) and the hole-hole ladder), with 1, 2, 3
+// over X(a,c,i,k) and X(c,a,k,i), the hole-hole ladder and the vooo rings), with 1, 2, 3
 // and 5 outer indices, so that on two and three nodes the ownership is
 // uneven and some nodes own no slice j, and per-spin shapes with a single
 // j: every element the same bits on every node count.
@@ -253,13 +254,15 @@ void run_owner_formed() {
   for (int32_t No : {1, 2, 3, 5}) {
     const std::string tag = "owned.No" + std::to_string(No) + ".";
     const int32_t Nv = 7;
-    const auto closed = [&](const char* what, auto call) {
+    const auto closed = [&](const std::string& what, auto call) {
       fresh_store();
       Env e({{'i', No}, {'j', No}, {'k', No}, {'l', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}}, 11);
       e.rec("X", "acik");
       e.rec("Y", "cbkj");
       e.rec("Z", "abij");
       e.rec("O", "ijkl");
+      e.rec("A", "alik");
+      e.rec("B", "bkjl");
       call();
       emit(tag + what, e.read("Z"), 0.0);
     };
@@ -267,6 +270,9 @@ void run_owner_formed() {
     closed("ring_pair", [&] { ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", -0.6, 0.4, No, Nv, 2); });
     closed("caki", [&] { ten_contract_vvvooo_caki_cbkj("Z", "X", "Y", 0.8, -0.5, No, Nv, -1, 1, 2); });
     closed("ladder", [&] { ten_contract_vvoooo_ijkl_abkl("Z", "O", "Y", No, Nv); });
+    for (const auto& [xm, ym] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}})
+      closed("vooo_ring" + std::to_string(xm) + std::to_string(ym),
+             [&] { ten_contract_vvoooo_alik_bkjl("Z", "A", "B", -0.9, No, Nv, xm, ym, -1); });
   }
   // Per-spin shapes: n_j = 1 (only the master owns a Z slice), n_i and n_k
   // of other sizes.
@@ -290,6 +296,13 @@ void run_owner_formed() {
     h.rec("Z", "abij");
     ten_contract_vvoooo_ijkl_abkl_open("Z", "O", "Y", 0.9, n_i, n_j, n_a, n_b);
     emit(tag + "ladder", h.read("Z"), 0.0);
+    fresh_store();
+    Env r({{'i', n_i}, {'j', n_j}, {'k', n_k}, {'l', n_k}, {'a', n_a}, {'b', n_b}}, 19);
+    r.rec("X", "alik");
+    r.rec("Y", "bkjl");
+    r.rec("Z", "abij");
+    ten_contract_vvoooo_alik_bkjl_open("Z", "X", "Y", 0.8, n_i, n_j, n_k, n_a, n_b);
+    emit(tag + "vooo_ring", r.read("Z"), 0.0);
   }
 }
 
