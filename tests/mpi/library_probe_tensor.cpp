@@ -246,15 +246,16 @@ void run_local() {
 }
 
 // The kernels whose Z slices their owners form on several nodes (the rings
-// over X(a,c,i,k) and X(c,a,k,i), the hole-hole ladder and the vooo rings), with 1, 2, 3
-// and 5 outer indices, so that on two and three nodes the ownership is
-// uneven and some nodes own no slice j, and per-spin shapes with a single
-// j: every element the same bits on every node count.
+// over X(a,c,i,k) and X(c,a,k,i), the hole-hole ladder, the vooo rings and
+// the oooo products), with 1, 2, 3 and 5 outer indices, so that on two and
+// three nodes the ownership is uneven and some nodes own no slice j, and
+// per-spin shapes with a single j: every element the same bits on every
+// node count.
 void run_owner_formed() {
   for (int32_t No : {1, 2, 3, 5}) {
     const std::string tag = "owned.No" + std::to_string(No) + ".";
     const int32_t Nv = 7;
-    const auto closed = [&](const std::string& what, auto call) {
+    const auto closed = [&](const std::string& what, auto call, const char* out = "Z") {
       fresh_store();
       Env e({{'i', No}, {'j', No}, {'k', No}, {'l', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}}, 11);
       e.rec("X", "acik");
@@ -264,12 +265,13 @@ void run_owner_formed() {
       e.rec("A", "alik");
       e.rec("B", "bkjl");
       call();
-      emit(tag + what, e.read("Z"), 0.0);
+      emit(tag + what, e.read(out), 0.0);
     };
     closed("ring", [&] { ten_contract_vvvooo_acik_cbkj("Z", "X", "Y", 0.7, 0.4, No, Nv, -1, 2, -2); });
     closed("ring_pair", [&] { ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", -0.6, 0.4, No, Nv, 2); });
     closed("caki", [&] { ten_contract_vvvooo_caki_cbkj("Z", "X", "Y", 0.8, -0.5, No, Nv, -1, 1, 2); });
     closed("ladder", [&] { ten_contract_vvoooo_ijkl_abkl("Z", "O", "Y", No, Nv); });
+    closed("oooo", [&] { ten_contract_vvoooo_abkl_abij("O", "Y", "Z", 0.6, 0.3, No, Nv, -2); }, "O");
     for (const auto& [xm, ym] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}})
       closed("vooo_ring" + std::to_string(xm) + std::to_string(ym),
              [&] { ten_contract_vvoooo_alik_bkjl("Z", "A", "B", -0.9, No, Nv, xm, ym, -1); });
