@@ -4,6 +4,7 @@
 // lines are compared as driver lines.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "correlation/residuals/densities.h"
@@ -244,9 +245,73 @@ void run_local() {
   out("rotation", {"cc.Cno"});
 }
 
+// The kernels whose Z slices their owners form on several nodes (the rings
+// over X(a,c,i,k) and X(c,a,k,i), the hole-hole ladder, the vooo rings and
+// the oooo products), with 1, 2, 3 and 5 outer indices, so that on two and
+// three nodes the ownership is uneven and some nodes own no slice j, and
+// per-spin shapes with a single j: every element the same bits on every
+// node count.
+void run_owner_formed() {
+  for (int32_t No : {1, 2, 3, 5}) {
+    const std::string tag = "owned.No" + std::to_string(No) + ".";
+    const int32_t Nv = 7;
+    const auto closed = [&](const std::string& what, auto call, const char* out = "Z") {
+      fresh_store();
+      Env e({{'i', No}, {'j', No}, {'k', No}, {'l', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}}, 11);
+      e.rec("X", "acik");
+      e.rec("Y", "cbkj");
+      e.rec("Z", "abij");
+      e.rec("O", "ijkl");
+      e.rec("A", "alik");
+      e.rec("B", "bkjl");
+      call();
+      emit(tag + what, e.read(out), 0.0);
+    };
+    closed("ring", [&] { ten_contract_vvvooo_acik_cbkj("Z", "X", "Y", 0.7, 0.4, No, Nv, -1, 2, -2); });
+    closed("ring_pair", [&] { ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", -0.6, 0.4, No, Nv, 2); });
+    closed("caki", [&] { ten_contract_vvvooo_caki_cbkj("Z", "X", "Y", 0.8, -0.5, No, Nv, -1, 1, 2); });
+    closed("ladder", [&] { ten_contract_vvoooo_ijkl_abkl("Z", "O", "Y", No, Nv); });
+    closed("oooo", [&] { ten_contract_vvoooo_abkl_abij("O", "Y", "Z", 0.6, 0.3, No, Nv, -2); }, "O");
+    for (const auto& [xm, ym] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}})
+      closed("vooo_ring" + std::to_string(xm) + std::to_string(ym),
+             [&] { ten_contract_vvoooo_alik_bkjl("Z", "A", "B", -0.9, No, Nv, xm, ym, -1); });
+  }
+  // Per-spin shapes: n_j = 1 (only the master owns a Z slice), n_i and n_k
+  // of other sizes.
+  for (int32_t n_j : {1, 4}) {
+    const std::string tag = "owned.open.nj" + std::to_string(n_j) + ".";
+    const int32_t n_i = 3, n_k = 2, n_a = 5, n_b = 4, n_c = 6;
+    fresh_store();
+    Env e({{'i', n_i}, {'j', n_j}, {'k', n_k}, {'a', n_a}, {'b', n_b}, {'c', n_c}}, 13);
+    e.rec("X", "acik");
+    e.rec("W", "caki");
+    e.rec("Y", "bckj");
+    e.rec("Z", "baij");
+    ten_contract_vvvooo_acik_cbkj_open("Z", "X", "Y", 1.3, 0.4, n_i, n_j, n_k, n_a, n_b, n_c, 1, -1, -1);
+    emit(tag + "ring", e.read("Z"), 0.0);
+    ten_contract_vvvooo_caki_cbkj_open("Z", "W", "Y", 1.1, 0.6, n_i, n_j, n_k, n_a, n_b, n_c, 1, -1, -1);
+    emit(tag + "caki", e.read("Z"), 0.0);
+    fresh_store();
+    Env h({{'i', n_i}, {'j', n_j}, {'k', n_i}, {'l', n_j}, {'a', n_a}, {'b', n_b}}, 17);
+    h.rec("O", "ijkl");
+    h.rec("Y", "abkl");
+    h.rec("Z", "abij");
+    ten_contract_vvoooo_ijkl_abkl_open("Z", "O", "Y", 0.9, n_i, n_j, n_a, n_b);
+    emit(tag + "ladder", h.read("Z"), 0.0);
+    fresh_store();
+    Env r({{'i', n_i}, {'j', n_j}, {'k', n_k}, {'l', n_k}, {'a', n_a}, {'b', n_b}}, 19);
+    r.rec("X", "alik");
+    r.rec("Y", "bkjl");
+    r.rec("Z", "abij");
+    ten_contract_vvoooo_alik_bkjl_open("Z", "X", "Y", 0.8, n_i, n_j, n_k, n_a, n_b);
+    emit(tag + "vooo_ring", r.read("Z"), 0.0);
+  }
+}
+
 }  // namespace
 
 void run_tensor() {
+  run_owner_formed();
   run_cases(tensor_test::kernel_cases());
   run_cases(tensor_test::quarter_cases());
   run_cases(tensor_test::ionised_cases());

@@ -22,29 +22,68 @@ inline void copy_strided(double* M, double* base, int32_t r, int32_t c, int64_t 
 // Z(k,l,i,j) := beta Z + scale sum_ab X(a,b,k,l) Y~(a,b,i,j): X, Y n_jl
 // slices of n_ik blocks of n_a x n_b; Z n_jl slices of n_ik blocks of
 // n_ik x n_jl.
+//
+// The products of one j (its Y~ slice at y, Z slice at z) for every l from
+// xall, or for the node's own l read from X: each element of Z takes one
+// product, whichever node forms it.
+void abkl_products(const char* X, const double* xall, double* x, const double* y, double* z,
+                   double* s, double scale, int32_t n_ik, int32_t n_jl, int32_t n_a, int32_t n_b) {
+  const int64_t B = int64_t{n_a} * n_b, S = B * n_ik, zb = int64_t{n_ik} * n_jl;
+  for (int32_t l = 0; l < n_jl; ++l) {
+    const double* xl = xall != nullptr ? xall + l * S : x;
+    if (xall == nullptr) {
+      if (!owns(l)) continue;
+      read_slice(X, x, S, l);
+    }
+    // S(k,i) = Z(k,l,i,j): rows k at column stride zb from l n_ik.
+    copy_strided(s, z + int64_t{n_ik} * l, n_ik, n_ik, zb, true);
+    gemm(xl, y, s, n_ik, static_cast<int32_t>(B), n_ik, -1, 1, 1, scale);
+    copy_strided(s, z + int64_t{n_ik} * l, n_ik, n_ik, zb, false);
+  }
+}
+
 void abkl_abij(const char* Z, const char* X, const char* Y, double scale, double beta,
                int32_t n_ik, int32_t n_jl, int32_t n_a, int32_t n_b, bool adapt) {
   Timed timed("vvoooo terms", "XabklYabij");
   const int64_t B = int64_t{n_a} * n_b, S = B * n_ik, zb = int64_t{n_ik} * n_jl, SZ = zb * n_ik,
                 ns = int64_t{n_ik} * n_ik;
-  Scratch pool({S, S, SZ, ns});
+  // On several nodes, when the pool holds every X slice: each X slice
+  // broadcast once and each Z slice formed by its owner from its own Y
+  // slice, with no partial slice summed (the same bits).
+  const int32_t mine = local_count(n_jl);
+  const int64_t nx = nodes() > 1 && mine > 0 ? S * n_jl : 0;
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const bool owned =
+      nodes() > 1 && agree_min(8 * (Scratch::total({nx, S, S, SZ, ns}) + 64) <= free_bytes ? 1 : 0) == 1;
+  Scratch pool({owned ? nx : 0, S, S, SZ, ns});
+  double* xall = owned ? pool.take(nx) : nullptr;
   double* x = pool.take(S);
   double* y = pool.take(S);
   double* z = pool.take(SZ);
   double* s = pool.take(ns);
+  if (owned) {
+    for (int32_t l = 0; l < n_jl; ++l) {
+      double* xl = mine > 0 ? xall + l * S : x;
+      if (owns(l)) read_slice(X, xl, S, l);
+      broadcast(xl, S, owner(l));
+    }
+    for (int32_t jo = 0; jo < mine; ++jo) {
+      const int32_t j = node() + nodes() * jo;
+      read_slice(Y, y, S, j);
+      start_slice(Z, z, SZ, j, beta);
+      if (adapt) pre_op_blocks(y, n_a, n_ik, 2);
+      abkl_products(X, xall, x, y, z, s, scale, n_ik, n_jl, n_a, n_b);
+      write_slice(Z, z, SZ, j);
+    }
+    return;
+  }
   for (int32_t j = 0; j < n_jl; ++j) {
     if (owns(j)) read_slice(Y, y, S, j);
     start_slice(Z, z, SZ, j, beta);
     broadcast(y, S, owner(j));
     if (adapt) pre_op_blocks(y, n_a, n_ik, 2);
-    for (int32_t l = 0; l < n_jl; ++l) {
-      if (!owns(l)) continue;
-      read_slice(X, x, S, l);
-      // S(k,i) = Z(k,l,i,j): rows k at column stride zb from l n_ik.
-      copy_strided(s, z + int64_t{n_ik} * l, n_ik, n_ik, zb, true);
-      gemm(x, y, s, n_ik, static_cast<int32_t>(B), n_ik, -1, 1, 1, scale);
-      copy_strided(s, z + int64_t{n_ik} * l, n_ik, n_ik, zb, false);
-    }
+    abkl_products(X, nullptr, x, y, z, s, scale, n_ik, n_jl, n_a, n_b);
     finish_slice(Z, z, SZ, j);
   }
 }

@@ -1,6 +1,7 @@
 // Ring kernels: doubles results from two doubles records contracted over
 // one virtual and one occupied index.
 #include <algorithm>
+#include <vector>
 
 #include "correlation/tensor/frame.h"
 #include "correlation/tensor/kernels/kernels.h"
@@ -151,13 +152,95 @@ void y_column(double* __restrict dst, const double* __restrict blk, int32_t b, i
   }
 }
 
+// The X forms the terms take, each once: forms[q] the form code (1, -1 or
+// 2), form_of[t] the form of term t; returns their number.
+int32_t ring_forms(const RingTerm* terms, int32_t nterms, int32_t* forms, int32_t* form_of) {
+  int32_t nforms = 0;
+  for (int32_t t = 0; t < nterms; ++t) {
+    const int32_t f = terms[t].x_op == -1 || terms[t].x_op == 2 ? terms[t].x_op : 1;
+    int32_t q = 0;
+    while (q < nforms && forms[q] != f) ++q;
+    if (q == nforms) forms[nforms++] = f;
+    form_of[t] = q;
+  }
+  return nforms;
+}
+
+// The columns (c, kl) of every X' form from the X slice x of one k:
+// X'[(a,i),(c,kl)] = xf[q][a + n_a i + M (c + n_c kl)], each form q at
+// xf + q * stride.
+void ring_x_columns(double* xf, int64_t stride, const double* x, int32_t kl, RingDims d,
+                    const int32_t* forms, int32_t nforms) {
+  const int64_t xb = int64_t{d.n_a} * d.n_c, M = int64_t{d.n_a} * d.n_i;
+  for (int32_t q = 0; q < nforms; ++q) {
+    double* xq = xf + q * stride;
+    for (int32_t c = 0; c < d.n_c; ++c)
+      for (int32_t i = 0; i < d.n_i; ++i)
+        x_column(xq + int64_t{d.n_a} * i + M * (c + int64_t{d.n_c} * kl), x + xb * i, c, d.n_a,
+                 d.n_c, forms[q]);
+  }
+}
+
+// The products of one batch of nj slices j (their Y slices at y, Z slices
+// at z): Y' of the k in the columns of X' (every k when all_k, else the
+// node's own) into B, one product per term into C (terms adding into the
+// same Z orientation share C), and C added into Z.
+void ring_batch_products(const double* xf, int64_t stride, const int32_t* form_of,
+                         const double* y, double* z, double* B, double* C, int32_t nj,
+                         RingDims d, const RingTerm* terms, int32_t nterms, bool all_k) {
+  const int64_t yb = int64_t{d.n_c} * d.n_b, zb = int64_t{d.n_a} * d.n_b;
+  const int64_t SY = yb * d.n_k, SZ = zb * d.n_i;
+  const int64_t M = int64_t{d.n_a} * d.n_i,
+                K = int64_t{d.n_c} * (all_k ? d.n_k : local_count(d.n_k));
+  const int64_t N = int64_t{d.n_b} * nj;
+  int32_t built_op = 0;  // the Y form now in B (0: none)
+  for (int32_t t = 0; t < nterms && K > 0; ++t) {
+    const RingTerm& term = terms[t];
+    const int32_t op = term.y_op == -1 || term.y_op == 2 || term.y_op == -2 ? term.y_op : 1;
+    if (op != built_op) {
+      // Y'[(c,k),(b,j)] = B[c + n_c kl + K (b + n_b jj)].
+      for (int32_t jj = 0; jj < nj; ++jj)
+        for (int32_t b = 0; b < d.n_b; ++b) {
+          double* col = B + K * (b + int64_t{d.n_b} * jj);
+          for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
+            if (!all_k && !owns(k)) continue;
+            y_column(col + int64_t{d.n_c} * kl, y + jj * SY + k * yb, b, d.n_b, d.n_c, op);
+            ++kl;
+          }
+        }
+      built_op = op;
+    }
+    const int32_t zc = term.z_code == -1 ? -1 : 1;
+    const bool first = t == 0 || (terms[t - 1].z_code == -1 ? -1 : 1) != zc;
+    gemm(xf + form_of[t] * stride, B, C, static_cast<int32_t>(M), static_cast<int32_t>(K),
+         static_cast<int32_t>(N), 1, 1, 1, term.scale, first ? 0.0 : 1.0);
+    const bool last = t + 1 == nterms || (terms[t + 1].z_code == -1 ? -1 : 1) != zc;
+    if (!last) continue;
+    // Z(a,b,i,j) (zc 1) or Z(b,a,i,j) (zc -1) += C[(a,i),(b,j)].
+    for (int32_t jj = 0; jj < nj; ++jj)
+      for (int32_t i = 0; i < d.n_i; ++i) {
+        double* zi = z + jj * SZ + zb * i;
+        for (int32_t b = 0; b < d.n_b; ++b) {
+          const double* cc = C + M * (b + int64_t{d.n_b} * jj) + int64_t{d.n_a} * i;
+          if (zc == 1) {
+            double* zab = zi + int64_t{d.n_a} * b;
+            for (int32_t a = 0; a < d.n_a; ++a) zab[a] += cc[a];
+          } else {
+            for (int32_t a = 0; a < d.n_a; ++a) zi[b + int64_t{d.n_b} * a] += cc[a];
+          }
+        }
+      }
+  }
+}
+
+constexpr int64_t kMaxDim = int64_t{1} << 30;
+
 // The ring of ring_reference() as few large products: for a batch of J
 // slices j, C[(a,i),(b,j)] = sum over c and the owned k of
-// X'[(a,i),(c,k)] Y'[(c,k),(b,j)], one product per term (terms adding into
-// the same Z orientation share C).  X' of every form the terms take is
-// built once per call from the owned X slices; Y' once per batch and term.
-// Returns false, having done nothing, when the pool cannot hold X' and one
-// slice j on every node.
+// X'[(a,i),(c,k)] Y'[(c,k),(b,j)], one product per term.  X' of every form
+// the terms take is built once per call from the owned X slices; Y' once
+// per batch and term.  Returns false, having done nothing, when the pool
+// cannot hold X' and one slice j on every node.
 bool ring_batched(const char* Z, const char* X, const char* Y, double beta, RingDims d,
                   const RingTerm* terms, int32_t nterms) {
   if (nterms < 1 || nterms > kMaxRingTerms) return false;
@@ -166,15 +249,8 @@ bool ring_batched(const char* Z, const char* X, const char* Y, double beta, Ring
   const int64_t SX = xb * d.n_i, SY = yb * d.n_k, SZ = zb * d.n_i;
   const int32_t h = local_count(d.n_k);
   const int64_t M = int64_t{d.n_a} * d.n_i, K = int64_t{d.n_c} * h;
-  // The X forms the terms take, each built once.
-  int32_t forms[kMaxRingTerms], form_of[kMaxRingTerms], nforms = 0;
-  for (int32_t t = 0; t < nterms; ++t) {
-    const int32_t f = terms[t].x_op == -1 || terms[t].x_op == 2 ? terms[t].x_op : 1;
-    int32_t q = 0;
-    while (q < nforms && forms[q] != f) ++q;
-    if (q == nforms) forms[nforms++] = f;
-    form_of[t] = q;
-  }
+  int32_t forms[kMaxRingTerms], form_of[kMaxRingTerms];
+  const int32_t nforms = ring_forms(terms, nterms, forms, form_of);
   // Batch size from the free pool, the same on every node (0: not at all).
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
@@ -184,86 +260,101 @@ bool ring_batched(const char* Z, const char* X, const char* Y, double beta, Ring
   if (fit > d.n_j) fit = d.n_j;
   if (fit < 0) fit = 0;
   const int32_t J = agree_min(static_cast<int32_t>(fit));
-  constexpr int64_t kMaxDim = int64_t{1} << 30;
   if (J < 1 || M > kMaxDim || K > kMaxDim || int64_t{d.n_b} * J > kMaxDim) return false;
 
-  const int64_t N_max = int64_t{d.n_b} * J;
-  Scratch pool({SX, nforms * Scratch::rounded(M * K), SY * J, SZ * J, K * N_max, M * N_max});
+  const int64_t N_max = int64_t{d.n_b} * J, stride = Scratch::rounded(M * K);
+  Scratch pool({SX, nforms * stride, SY * J, SZ * J, K * N_max, M * N_max});
   double* x = pool.take(SX);
-  double* xf = pool.take(nforms * Scratch::rounded(M * K));
+  double* xf = pool.take(nforms * stride);
   double* y = pool.take(SY * J);
   double* z = pool.take(SZ * J);
   double* B = pool.take(K * N_max);
   double* C = pool.take(M * N_max);
-  // X'[(a,i),(c,k)] = xf[a + n_a i + M (c + n_c kl)] for the owned k.
   for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
     if (!owns(k)) continue;
     read_slice(X, x, SX, k);
-    for (int32_t q = 0; q < nforms; ++q) {
-      double* xq = xf + q * Scratch::rounded(M * K);
-      for (int32_t c = 0; c < d.n_c; ++c)
-        for (int32_t i = 0; i < d.n_i; ++i)
-          x_column(xq + int64_t{d.n_a} * i + M * (c + int64_t{d.n_c} * kl), x + xb * i, c,
-                   d.n_a, d.n_c, forms[q]);
-    }
-    ++kl;
+    ring_x_columns(xf, stride, x, kl++, d, forms, nforms);
   }
   for (int32_t j0 = 0; j0 < d.n_j; j0 += J) {
     const int32_t nj = d.n_j - j0 < J ? d.n_j - j0 : J;
-    const int64_t N = int64_t{d.n_b} * nj;
     for (int32_t jj = 0; jj < nj; ++jj) {
       const int32_t j = j0 + jj;
       if (owns(j)) read_slice(Y, y + jj * SY, SY, j);
       start_slice(Z, z + jj * SZ, SZ, j, beta);
       broadcast(y + jj * SY, SY, owner(j));
     }
-    int32_t built_op = 0;  // the Y form now in B (0: none)
-    for (int32_t t = 0; t < nterms && K > 0; ++t) {
-      const RingTerm& term = terms[t];
-      const int32_t op = term.y_op == -1 || term.y_op == 2 || term.y_op == -2 ? term.y_op : 1;
-      if (op != built_op) {
-        // Y'[(c,k),(b,j)] = B[c + n_c kl + K (b + n_b jj)].
-        for (int32_t jj = 0; jj < nj; ++jj)
-          for (int32_t b = 0; b < d.n_b; ++b) {
-            double* col = B + K * (b + int64_t{d.n_b} * jj);
-            for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
-              if (!owns(k)) continue;
-              y_column(col + int64_t{d.n_c} * kl, y + jj * SY + k * yb, b, d.n_b, d.n_c, op);
-              ++kl;
-            }
-          }
-        built_op = op;
-      }
-      const int32_t zc = term.z_code == -1 ? -1 : 1;
-      const bool first = t == 0 || (terms[t - 1].z_code == -1 ? -1 : 1) != zc;
-      gemm(xf + form_of[t] * Scratch::rounded(M * K), B, C, static_cast<int32_t>(M),
-           static_cast<int32_t>(K), static_cast<int32_t>(N), 1, 1, 1, term.scale,
-           first ? 0.0 : 1.0);
-      const bool last = t + 1 == nterms || (terms[t + 1].z_code == -1 ? -1 : 1) != zc;
-      if (!last) continue;
-      // Z(a,b,i,j) (zc 1) or Z(b,a,i,j) (zc -1) += C[(a,i),(b,j)].
-      for (int32_t jj = 0; jj < nj; ++jj)
-        for (int32_t i = 0; i < d.n_i; ++i) {
-          double* zi = z + jj * SZ + zb * i;
-          for (int32_t b = 0; b < d.n_b; ++b) {
-            const double* cc = C + M * (b + int64_t{d.n_b} * jj) + int64_t{d.n_a} * i;
-            if (zc == 1) {
-              double* zab = zi + int64_t{d.n_a} * b;
-              for (int32_t a = 0; a < d.n_a; ++a) zab[a] += cc[a];
-            } else {
-              for (int32_t a = 0; a < d.n_a; ++a) zi[b + int64_t{d.n_b} * a] += cc[a];
-            }
-          }
-        }
-    }
+    ring_batch_products(xf, stride, form_of, y, z, B, C, nj, d, terms, nterms, false);
     for (int32_t jj = 0; jj < nj; ++jj) finish_slice(Z, z + jj * SZ, SZ, j0 + jj);
+  }
+  return true;
+}
+
+// The ring on several nodes with every Z slice formed by its owner: each X
+// slice is broadcast once by its owner and every node that owns a slice j
+// builds X' over all k; it then forms its own Z slices from its own Y
+// slices in batches, with no further message.  The products are those of
+// ring_batched() on one node (the same rows and depth, the node's own j as
+// columns), so every element is the one-node value on any number of nodes;
+// and each node receives X once instead of all of Y and sending a partial
+// Z for every j.  Returns false, having done nothing, on one node or when
+// the pool cannot hold X' and one slice j on some node that owns one.
+bool ring_owned(const char* Z, const char* X, const char* Y, double beta, RingDims d,
+                const RingTerm* terms, int32_t nterms) {
+  if (nodes() == 1 || nterms < 1 || nterms > kMaxRingTerms) return false;
+  const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
+                zb = int64_t{d.n_a} * d.n_b;
+  const int64_t SX = xb * d.n_i, SY = yb * d.n_k, SZ = zb * d.n_i;
+  const int64_t M = int64_t{d.n_a} * d.n_i, K = int64_t{d.n_c} * d.n_k;
+  const int32_t mine = local_count(d.n_j);
+  int32_t forms[kMaxRingTerms], form_of[kMaxRingTerms];
+  const int32_t nforms = ring_forms(terms, nterms, forms, form_of);
+  const int64_t stride = Scratch::rounded(M * K);
+  // A node without a slice j only passes the X slices on.
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t fixed = Scratch::total({SX}) + (mine > 0 ? nforms * stride : 0) + 64;
+  const int64_t per_j = SY + SZ + K * d.n_b + M * d.n_b;
+  int64_t fit = (free_bytes / 8 - fixed) / (per_j + 64);
+  if (fit > mine) fit = mine;
+  if (mine == 0) fit = fixed <= free_bytes / 8 ? 1 : 0;
+  if (fit < 0) fit = 0;
+  const bool big = M > kMaxDim || K > kMaxDim || int64_t{d.n_b} * fit > kMaxDim;
+  if (agree_min(big ? 0 : static_cast<int32_t>(fit > 0 ? 1 : 0)) < 1) return false;
+  const int32_t J = mine > 0 ? static_cast<int32_t>(fit) : 0;
+
+  const int64_t N_max = int64_t{d.n_b} * J;
+  Scratch pool({SX, mine > 0 ? nforms * stride : 0, SY * J, SZ * J, K * N_max, M * N_max});
+  double* x = pool.take(SX);
+  double* xf = mine > 0 ? pool.take(nforms * stride) : nullptr;
+  double* y = pool.take(SY * J);
+  double* z = pool.take(SZ * J);
+  double* B = pool.take(K * N_max);
+  double* C = pool.take(M * N_max);
+  for (int32_t k = 0; k < d.n_k; ++k) {
+    if (owns(k)) read_slice(X, x, SX, k);
+    broadcast(x, SX, owner(k));
+    if (mine > 0) ring_x_columns(xf, stride, x, k, d, forms, nforms);
+  }
+  // The node's own j, J at a time: the jj-th of a batch is j0 + jj * nodes.
+  for (int32_t l0 = 0; l0 < mine; l0 += J) {
+    const int32_t nj = mine - l0 < J ? mine - l0 : J;
+    for (int32_t jj = 0; jj < nj; ++jj) {
+      const int32_t j = node() + nodes() * (l0 + jj);
+      read_slice(Y, y + jj * SY, SY, j);
+      start_slice(Z, z + jj * SZ, SZ, j, beta);
+    }
+    ring_batch_products(xf, stride, form_of, y, z, B, C, nj, d, terms, nterms, true);
+    for (int32_t jj = 0; jj < nj; ++jj)
+      write_slice(Z, z + jj * SZ, SZ, node() + nodes() * (l0 + jj));
   }
   return true;
 }
 
 void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
           const RingTerm* terms, int32_t nterms) {
-  if (g_ring_course == 0 && ring_batched(Z, X, Y, beta, d, terms, nterms)) return;
+  if (g_ring_course == 0 &&
+      (ring_owned(Z, X, Y, beta, d, terms, nterms) || ring_batched(Z, X, Y, beta, d, terms, nterms)))
+    return;
   ring_reference(Z, X, Y, beta, d, terms, nterms);
 }
 
@@ -347,6 +438,57 @@ namespace {
 // that one product per i and k covers the batch.  Every element keeps its
 // sum: beta Z, then one product over c per k in k order, so the values are
 // those of the block by block course bit for bit.
+//
+// One batch of nb slices j (js[q]): with xall (every X slice, on several
+// nodes) the node forms its own Z slices from its own Y slices over every
+// i, without a message; without, the Y slices are broadcast by their
+// owners, the node adds the products of its own i and the slices are
+// summed onto their owners.
+void caki_batch(const char* Z, const char* X, const char* Y, double scale, double beta,
+                RingDims d, int32_t x_storage, int32_t y_storage, int32_t y_pre, int32_t z_code,
+                const int32_t* js, int32_t nb, const double* xall, double* x, double* y,
+                double* z, double* ys, double* zs) {
+  const int64_t xb = int64_t{d.n_a} * d.n_c, yb = int64_t{d.n_c} * d.n_b,
+                zb = int64_t{d.n_a} * d.n_b;
+  const int64_t SX = xb * d.n_k, SY = yb * d.n_k, SZ = zb * d.n_i;
+  // Block (a, b) of a stored (b, a) block and back, or a plain copy.
+  const auto put = [](double* dst, const double* src, int64_t n, bool swap, int32_t r, int32_t c) {
+    if (swap)
+      transpose_into(dst, src, r, c);
+    else
+      vec_copy(dst, src, n);
+  };
+  for (int32_t q = 0; q < nb; ++q) {
+    const int32_t j = js[q];
+    if (owns(j)) read_slice(Y, y, SY, j);
+    if (xall == nullptr) broadcast(y, SY, owner(j));
+    if (y_pre == 2 || y_pre == -1) pre_op_blocks(y, d.n_c, d.n_k, y_pre);
+    for (int32_t k = 0; k < d.n_k; ++k)
+      put(ys + (k * nb + q) * yb, y + k * yb, yb, y_storage == -1, d.n_b, d.n_c);
+    start_slice(Z, z, SZ, j, beta);
+    for (int32_t i = 0; i < d.n_i; ++i)
+      put(zs + (i * nb + q) * zb, z + i * zb, zb, z_code == -1, d.n_b, d.n_a);
+  }
+  for (int32_t i = 0; i < d.n_i; ++i) {
+    const double* xi = xall != nullptr ? xall + i * SX : x;
+    if (xall == nullptr) {
+      if (!owns(i)) continue;
+      read_slice(X, x, SX, i);
+    }
+    for (int32_t k = 0; k < d.n_k; ++k)
+      gemm(xi + k * xb, ys + k * nb * yb, zs + i * nb * zb, d.n_a, d.n_c, d.n_b * nb, x_storage,
+           1, 1, scale);
+  }
+  for (int32_t q = 0; q < nb; ++q) {
+    for (int32_t i = 0; i < d.n_i; ++i)
+      put(z + i * zb, zs + (i * nb + q) * zb, zb, z_code == -1, d.n_a, d.n_b);
+    if (xall != nullptr)
+      write_slice(Z, z, SZ, js[q]);
+    else
+      finish_slice(Z, z, SZ, js[q]);
+  }
+}
+
 bool ring_over_i_batched(const char* Z, const char* X, const char* Y, double scale, double beta,
                          RingDims d, int32_t x_storage, int32_t y_storage, int32_t y_pre,
                          int32_t z_code) {
@@ -355,7 +497,40 @@ bool ring_over_i_batched(const char* Z, const char* X, const char* Y, double sca
   const int64_t SX = xb * d.n_k, SY = yb * d.n_k, SZ = zb * d.n_i;
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
-  const int64_t room = free_bytes / 8 - Scratch::total({SX, SY, SZ}) - 64, per = SY + SZ;
+  const int64_t per = SY + SZ;
+  // On several nodes, every X slice on every node that owns a slice j, when
+  // the pool holds them: each Z slice formed by its owner (the same
+  // products, so the same bits, as on one node).
+  const int32_t mine = local_count(d.n_j);
+  const int64_t all = nodes() > 1 && mine > 0 ? SX * d.n_i : 0;
+  const int64_t room_all = free_bytes / 8 - Scratch::total({all, SX, SY, SZ}) - 64;
+  int32_t J_all = 0;
+  if (nodes() > 1)
+    J_all = per <= 0 ? mine : static_cast<int32_t>(std::min<int64_t>(room_all / per, mine));
+  if (nodes() > 1 && agree_min(mine == 0 ? 1 : (J_all > 0 ? 1 : 0)) == 1) {
+    const int32_t J = J_all > 0 ? J_all : 1;
+    Scratch pool({all, SX, SY, SZ, SY * J, SZ * J});
+    double* xall = pool.take(all);
+    double* x = pool.take(SX);
+    double* y = pool.take(SY);
+    double* z = pool.take(SZ);
+    double* ys = pool.take(SY * J);
+    double* zs = pool.take(SZ * J);
+    for (int32_t i = 0; i < d.n_i; ++i) {
+      double* xi = mine > 0 ? xall + i * SX : x;
+      if (owns(i)) read_slice(X, xi, SX, i);
+      broadcast(xi, SX, owner(i));
+    }
+    std::vector<int32_t> js(static_cast<size_t>(J));
+    for (int32_t l0 = 0; l0 < mine; l0 += J) {
+      const int32_t nb = std::min(J, mine - l0);
+      for (int32_t q = 0; q < nb; ++q) js[q] = node() + nodes() * (l0 + q);
+      caki_batch(Z, X, Y, scale, beta, d, x_storage, y_storage, y_pre, z_code, js.data(), nb, xall,
+                 x, y, z, ys, zs);
+    }
+    return true;
+  }
+  const int64_t room = free_bytes / 8 - Scratch::total({SX, SY, SZ}) - 64;
   // Empty slices (no virtual orbitals) keep the block by block course.
   const int32_t J =
       agree_min(static_cast<int32_t>(per <= 0 || room < 2 * per ? 1 : std::min<int64_t>(room / per, d.n_j)));
@@ -366,38 +541,12 @@ bool ring_over_i_batched(const char* Z, const char* X, const char* Y, double sca
   double* z = pool.take(SZ);
   double* ys = pool.take(SY * J);
   double* zs = pool.take(SZ * J);
-  // Block (a, b) of a stored (b, a) block and back, or a plain copy.
-  const auto put = [](double* dst, const double* src, int64_t n, bool swap, int32_t r, int32_t c) {
-    if (swap)
-      transpose_into(dst, src, r, c);
-    else
-      vec_copy(dst, src, n);
-  };
+  std::vector<int32_t> js(static_cast<size_t>(J));
   for (int32_t j0 = 0; j0 < d.n_j; j0 += J) {
     const int32_t nb = std::min(J, d.n_j - j0);
-    for (int32_t q = 0; q < nb; ++q) {
-      const int32_t j = j0 + q;
-      if (owns(j)) read_slice(Y, y, SY, j);
-      broadcast(y, SY, owner(j));
-      if (y_pre == 2 || y_pre == -1) pre_op_blocks(y, d.n_c, d.n_k, y_pre);
-      for (int32_t k = 0; k < d.n_k; ++k)
-        put(ys + (k * nb + q) * yb, y + k * yb, yb, y_storage == -1, d.n_b, d.n_c);
-      start_slice(Z, z, SZ, j, beta);
-      for (int32_t i = 0; i < d.n_i; ++i)
-        put(zs + (i * nb + q) * zb, z + i * zb, zb, z_code == -1, d.n_b, d.n_a);
-    }
-    for (int32_t i = 0; i < d.n_i; ++i) {
-      if (!owns(i)) continue;
-      read_slice(X, x, SX, i);
-      for (int32_t k = 0; k < d.n_k; ++k)
-        gemm(x + k * xb, ys + k * nb * yb, zs + i * nb * zb, d.n_a, d.n_c, d.n_b * nb, x_storage, 1, 1,
-             scale);
-    }
-    for (int32_t q = 0; q < nb; ++q) {
-      for (int32_t i = 0; i < d.n_i; ++i)
-        put(z + i * zb, zs + (i * nb + q) * zb, zb, z_code == -1, d.n_a, d.n_b);
-      finish_slice(Z, z, SZ, j0 + q);
-    }
+    for (int32_t q = 0; q < nb; ++q) js[q] = j0 + q;
+    caki_batch(Z, X, Y, scale, beta, d, x_storage, y_storage, y_pre, z_code, js.data(), nb,
+               nullptr, x, y, z, ys, zs);
   }
   return true;
 }
