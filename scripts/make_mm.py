@@ -6,8 +6,10 @@
 
 Reference method RHF/STO-3G, as for the NDDO1, MM0 and QM sets. In six steps:
 
-1. Structures: the training molecules of data/mm0/*.xyz at the six
-   structures of make_mm0.py (listed, two scaled, three distorted).
+1. Structures: the training molecules of the MM0 set (data/mm0/*.xyz) and
+   those with N-N, N-O and O-O bonds (data/mm/*.xyz: N2H4, NH2OH, H2O2), each
+   at the six structures of make_mm0.py (listed, two scaled, three
+   distorted).
 2. Reference data: KELVANE runs RHF/STO-3G with the energy, the gradient and
    the overlap and Fock matrices (print=FMATRIX) on every structure.
 3. Molecular basis functions: task MOLBF on the listed structures' matrices
@@ -26,13 +28,16 @@ Reference method RHF/STO-3G, as for the NDDO1, MM0 and QM sets. In six steps:
    lie within SPREAD_LIMIT of each other in DMTYPE's comparison (their
    squared density-block distance after the best turn about the bond axis),
    or the rebuild stops: one type per element is then not enough.
-6. Two fits by task MM from data/mm/start.dat, to energies and gradients
+6. Three fits by task MM from data/mm/start.dat, to energies and gradients
    (weights 1 and 1): data/mm/stage1.inp fits b0, b1 and o of the C-H and
    O-H bonds and c0, c1 and c2 of the H-C-H and H-O-H angles on H2O and
    CH4; stage2.inp, with those kept, the N-H, C-C, C-N and C-O bonds and
-   the other angles on the other four molecules. Angles between two heavy
-   atoms, which the training set lacks, share the parameters of the angle
-   with a hydrogen in place of the second one (C-C-C those of C-C-H).
+   the other angles of C, N and O centres on NH3, C2H6, CH3OH and CH3NH2;
+   stage3.inp, with all those kept, the N-N, N-O and O-O bonds and the
+   N-N-H, O-N-H, N-O-H and O-O-H angles on N2H4, NH2OH and H2O2. Angles
+   between two heavy atoms, which the training set mostly lacks, share the
+   parameters of the angle with a hydrogen in place of the second one
+   (C-C-C those of C-C-H, O-N-C those of O-N-H).
    A constraint holds every angle term at zero at the tetrahedral angle
    (c0 = (c1 + c2)/3), so that the bond rows carry the bond energies and a
    molecule's energy does not hinge on how many angles it has.
@@ -58,8 +63,9 @@ from make_mm0 import fit_all, fitted_group, molecule_group, read_structure, stru
 from make_qm import gradient  # noqa: E402
 
 TRAINING = os.path.join(ROOT, "data", "mm")
-MOLECULES = ["H2O", "CH4", "NH3", "C2H6", "CH3OH", "CH3NH2"]
-STAGES = [("stage1.inp", ["H2O", "CH4"]), ("stage2.inp", ["NH3", "C2H6", "CH3OH", "CH3NH2"])]
+MOLECULES = ["H2O", "CH4", "NH3", "C2H6", "CH3OH", "CH3NH2", "N2H4", "NH2OH", "H2O2"]
+STAGES = [("stage1.inp", ["H2O", "CH4"]), ("stage2.inp", ["NH3", "C2H6", "CH3OH", "CH3NH2"]),
+          ("stage3.inp", ["N2H4", "NH2OH", "H2O2"])]
 WEIGHTS = "& w = 1 * e\n& w = 1 * g\n"
 # Core and open functions per element and l of the minimal basis (MOLBF's
 # "atom" group: index 10 Z).
@@ -70,7 +76,7 @@ MOLBF_ATOMS = "$atom no(10)=1 nc(60)=1 no(60)=1,1 nc(70)=1 no(70)=1,1 nc(80)=1 n
 SPREAD_LIMIT = 0.05
 HEADER = ("# MM force field for H, C, N and O (one type per element, bonds and angles\n"
           "# from task DMTYPE's bond list), fitted by task MM to RHF/STO-3G energies\n"
-          "# and gradients of six small molecules at six structures each\n"
+          "# and gradients of nine small molecules at six structures each\n"
           "# (scripts/make_mm.py; inputs in data/mm/).\n")
 
 
@@ -133,6 +139,14 @@ def unpack(values, n):
 
 
 # ------------------------------------------------------------ reference data
+def training_structure(name):
+    """The listed structure of a training molecule: data/mm/NAME.xyz where
+    the MM set adds the molecule, else the MM0 set's data/mm0/NAME.xyz (the
+    reader joins an absolute path as it is)."""
+    own = os.path.join(TRAINING, name)
+    return read_structure(own if os.path.exists(own + ".xyz") else name)
+
+
 def reference(kelvane, work, atoms, name):
     """Energy, gradient and the "sf>" groups (overlap and Fock matrices) of
     RHF/STO-3G at one structure."""
@@ -256,7 +270,7 @@ def prepare(kelvane, work):
     """Reference data of every training structure, the MBF and DMTYPE steps,
     and the typed training files in work; returns {molecule: (its training
     file names, (listed structure, bonds))}."""
-    shapes = {m: structures(read_structure(m)) for m in MOLECULES}
+    shapes = {m: structures(training_structure(m)) for m in MOLECULES}
     data = {}
     for m in MOLECULES:
         for k, atoms in enumerate(shapes[m]):

@@ -11,8 +11,10 @@ optimised structures are all held out. QM (data/qm-sto3g.dat): the molecules
 of both lists (the NDDO1 ones at their structures) and six more; the seven of
 its training set (data/qm/, data/mm0/) are partners in reactions only, so 22
 are held out, and every reaction and optimised structure holds one. MM
-(data/mm-sto3g.dat): the MM0 list without the molecules of N-N, N-O and O-O
-bonds (no rows for them), with the butane conformers and isobutane.
+(data/mm-sto3g.dat): the MM0 list, whose N2H4, NH2OH and H2O2 it was made
+from, with the butane conformers, isobutane and twelve more saturated
+molecules: 21 held out, seven of them with N-N, N-O or O-O bonds; every
+reaction holds one, and the optimised structures are all held out.
 
 At the same structures for both methods: atomisation energies (from the
 UHF/STO-3G ground-state atoms, which both sets reproduce exactly), reaction
@@ -112,14 +114,48 @@ QM_REACTIONS = REACTIONS + MM0_REACTIONS + [
 ]
 QM_OPTIMISED = ["HCONH2", "H2CO", "C2H4", "HCN", "C3H8", "CH3OCH3", "N2H4"]
 QM_TRAINING = MM0_TRAINING | {"H2"}
-# The MM set has rows for the C-H, N-H, O-H, C-C, C-N and C-O bonds only: the
-# MM0 list without N2H4, NH2OH and H2O2, with the butane conformers and
-# isobutane; the molecules are typed by the set's fragment library.
-MM_MOLECULES = {m: s for m, s in QM_MOLECULES.items()
-                if m in MM0_MOLECULES and m not in ("N2H4", "NH2OH", "H2O2")
-                or m in ("C4H10_ANTI", "C4H10_GAUCHE", "ISOC4H10")}
-MM_REACTIONS = [r for r in MM0_REACTIONS if all(m in MM_MOLECULES for side in r for m in side)] + QM_REACTIONS[-2:]
-MM_OPTIMISED = MM0_OPTIMISED
+# The MM set: the MM0 list (its N2H4, NH2OH and H2O2 are training molecules
+# of the MM set) with NH3, the butane conformers and isobutane, and twelve more
+# held-out saturated molecules, seven of them with N-N, N-O or O-O bonds
+# (Angstrom, the bond lengths of the MM0 list, tetrahedral angles, staggered);
+# the molecules are typed by the set's fragment library. Every reaction holds
+# a held-out molecule: bond separations into the training molecules, and
+# isomerisations.
+MM_TRAINING = MM0_TRAINING | {"N2H4", "NH2OH", "H2O2"}
+MM_MOLECULES = dict({m: s for m, s in QM_MOLECULES.items()
+                     if m in MM0_MOLECULES or m in ("C4H10_ANTI", "C4H10_GAUCHE", "ISOC4H10")}, **{
+    "NH3": "7 0.00000 0.00000 0.00000\n1 0.00000 0.00000 1.01000\n1 0.67334 0.67334 -0.33665\n1 0.24646 -0.91979 -0.33665",
+    "CH3NHNH2": "6 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.47000\n7 -0.96667 -0.96667 1.95333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.91979 -0.24646 1.80667\n1 -0.72021 -1.88646 1.61667\n1 -1.88646 -0.72021 1.61667",
+    "CH3ONH2": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n7 -0.96667 -0.96667 1.90333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 -0.72021 -1.88646 1.56667\n1 -1.88646 -0.72021 1.56667",
+    "CH3NHOH": "6 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.47000\n8 -0.96667 -0.96667 1.95333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.91979 -0.24646 1.80667\n1 -0.73241 -1.84092 1.63333",
+    "CH3OOCH3": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n8 -0.96667 -0.96667 1.90333\n6 -0.30461 -1.94428 2.69222\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.17984 -1.45984 3.54000\n1 -1.03127 -2.67095 3.05555\n1 0.44582 -2.45248 2.08667",
+    "C2H5OOH": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n8 -0.94667 -0.94667 2.00333\n8 -0.94667 -0.94667 3.45333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.99265 -0.26598 1.89333\n1 -0.26598 0.99265 1.89333\n1 -1.82092 -0.71241 3.77333",
+    "CH3NHNHCH3": "6 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.47000\n7 -0.96667 -0.96667 1.95333\n6 -0.96667 -0.96667 3.42333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.91979 -0.24646 1.80667\n1 -0.72021 -1.88646 1.61667\n1 -1.23265 0.02598 3.78667\n1 -1.69333 -1.69333 3.78667\n1 0.02598 -1.23265 3.78667",
+    "(CH3)2NNH2": "7 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.45000\n6 -1.33871 0.35870 1.94000\n6 0.35870 -1.33871 1.94000\n1 -0.24646 0.91979 -0.33667\n1 -0.67333 -0.67333 -0.33667\n1 -2.06537 -0.36796 1.57667\n1 -1.33871 0.35870 3.03000\n1 -1.60468 1.35135 1.57667\n1 1.35135 -1.60468 1.57667\n1 0.35870 -1.33871 3.03000\n1 -0.36796 -2.06537 1.57667",
+    "(CH3)3N": "7 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.47000\n6 0.35870 -1.33871 -0.49000\n6 -1.33871 0.35870 -0.49000\n1 0.99265 -0.26598 1.83333\n1 -0.26598 0.99265 1.83333\n1 -0.72667 -0.72667 1.83333\n1 -0.36796 -2.06537 -0.12667\n1 0.35870 -1.33871 -1.58000\n1 1.35135 -1.60468 -0.12667\n1 -1.60468 1.35135 -0.12667\n1 -1.33871 0.35870 -1.58000\n1 -2.06537 -0.36796 -0.12667",
+    "C3H7OH": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n6 -1.02000 -1.02000 2.04000\n8 -1.02000 -1.02000 3.46000\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.99265 -0.26598 1.89333\n1 -0.26598 0.99265 1.89333\n1 -2.01265 -0.75402 1.67667\n1 -0.75402 -2.01265 1.67667\n1 -1.66000 -1.66000 3.78000",
+    "(CH3)2CHOH": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n6 0.37335 -1.39335 -0.51000\n6 -1.39335 0.37335 -0.51000\n1 0.72667 0.72667 -0.36333\n1 -0.64000 -0.64000 1.74000\n1 -0.35332 -2.12001 -0.14667\n1 0.37335 -1.39335 -1.60000\n1 1.36599 -1.65932 -0.14667\n1 -1.65932 1.36599 -0.14667\n1 -1.39335 0.37335 -1.60000\n1 -2.12001 -0.35332 -0.14667",
+    "CH3OC2H5": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n6 -0.94667 -0.94667 1.89333\n6 -0.94667 -0.94667 3.42333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 -1.93931 -0.68069 1.53000\n1 -0.68069 -1.93931 1.53000\n1 -1.21265 0.04598 3.78667\n1 -1.67333 -1.67333 3.78667\n1 0.04598 -1.21265 3.78667",
+    "C(CH3)4": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n6 0.37335 -1.39335 -0.51000\n6 -1.39335 0.37335 -0.51000\n6 1.02000 1.02000 -0.51000\n1 0.99265 -0.26598 1.89333\n1 -0.26598 0.99265 1.89333\n1 -0.72667 -0.72667 1.89333\n1 -0.35332 -2.12001 -0.14667\n1 0.37335 -1.39335 -1.60000\n1 1.36599 -1.65932 -0.14667\n1 -1.65932 1.36599 -0.14667\n1 -1.39335 0.37335 -1.60000\n1 -2.12001 -0.35332 -0.14667\n1 2.01265 0.75402 -0.14667\n1 1.02000 1.02000 -1.60000\n1 0.75402 2.01265 -0.14667",
+})
+MM_REACTIONS = [r for r in MM0_REACTIONS + QM_REACTIONS[-2:]
+                if all(m in MM_MOLECULES for side in r for m in side)
+                and any(m not in MM_TRAINING for side in r for m in side)] + [
+    ({"CH3NHNH2": 1, "NH3": 1}, {"CH3NH2": 1, "N2H4": 1}),
+    ({"CH3ONH2": 1, "H2O": 1}, {"CH3OH": 1, "NH2OH": 1}),
+    ({"CH3NHOH": 1, "NH3": 1}, {"CH3NH2": 1, "NH2OH": 1}),
+    ({"CH3ONH2": 1}, {"CH3NHOH": 1}),
+    ({"CH3OOCH3": 1, "H2O": 2}, {"CH3OH": 2, "H2O2": 1}),
+    ({"C2H5OOH": 1, "CH4": 1, "H2O": 1}, {"C2H6": 1, "CH3OH": 1, "H2O2": 1}),
+    ({"CH3NHNHCH3": 1, "NH3": 2}, {"CH3NH2": 2, "N2H4": 1}),
+    ({"(CH3)2NNH2": 1}, {"CH3NHNHCH3": 1}),
+    ({"(CH3)3N": 1, "NH3": 2}, {"CH3NH2": 3}),
+    ({"C3H7OH": 1}, {"(CH3)2CHOH": 1}),
+    ({"CH3OC2H5": 1}, {"C3H7OH": 1}),
+    ({"CH3OC2H5": 1, "H2O": 1}, {"CH3OH": 1, "C2H5OH": 1}),
+    ({"C(CH3)4": 1, "CH4": 3}, {"C2H6": 4}),
+]
+MM_OPTIMISED = MM0_OPTIMISED + ["CH3NHNH2", "CH3ONH2", "CH3NHOH", "CH3OOCH3"]
 
 REFERENCE = ("RHF/STO-3G", "theory=hf basis=sto-3g.bas")
 MODELS = {
@@ -129,7 +165,7 @@ MODELS = {
     "qm": (("QM", "theory=qm basis=%s" % os.path.join(ROOT, "data", "qm-sto3g.dat")),
            QM_MOLECULES, QM_REACTIONS, QM_OPTIMISED, QM_TRAINING),
     "mm": (("MM", "theory=mm print=energy basis=%s" % os.path.join(ROOT, "data", "mm-sto3g.dat")),
-           MM_MOLECULES, MM_REACTIONS, MM_OPTIMISED, MM0_TRAINING),
+           MM_MOLECULES, MM_REACTIONS, MM_OPTIMISED, MM_TRAINING),
 }
 METHODS = {}
 # The molecule group's head per method (the MM set types its molecules).

@@ -28,10 +28,11 @@ For the QM set (data/qm-sto3g.dat):
   gives the H-H, C-H and O-H pair functions of the shipped file to 1e-8.
 
 For the MM set (data/mm-sto3g.dat):
-- the example examples/mm_ethylamine.inp (not a training molecule, typed by
-  the set's fragment library) gives the recorded energy, and three gradient
-  components match central differences;
-- the first of the rebuild's two fits (scripts/make_mm.py --stage 1: H2O and
+- the examples examples/mm_ethylamine.inp and examples/mm_methylhydrazine.inp
+  (not training molecules, typed by the set's fragment library; the second
+  with an N-N bond) give the recorded energies, and three gradient
+  components of each match central differences;
+- the first of the rebuild's three fits (scripts/make_mm.py --stage 1: H2O and
   CH4, ten parameters; reference data, core and valence functions and bonds
   recomputed) gives the C-H and O-H bond rows and the H-C-H and H-O-H angle
   rows of the shipped file to 1e-8.
@@ -61,6 +62,7 @@ FORMAMIDE_ENERGY = -166.7490436497
 ETHANOL_ENERGY = -152.1450049899
 ACETALDEHYDE_ENERGY = -150.8860068773
 ETHYLAMINE_ENERGY = -132.6052049129
+METHYLHYDRAZINE_ENERGY = -148.3056184778
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
@@ -75,6 +77,7 @@ EXAMPLES = [
     ("mm0_ethanol.inp", ETHANOL_ENERGY, 5e-5, [(3, 0), (1, 2), (4, 1)]),
     ("qm_acetaldehyde.inp", ACETALDEHYDE_ENERGY, 2e-4, [(2, 2), (3, 0), (5, 1)]),
     ("mm_ethylamine.inp", ETHYLAMINE_ENERGY, 2e-4, [(3, 0), (2, 2), (4, 1)]),
+    ("mm_methylhydrazine.inp", METHYLHYDRAZINE_ENERGY, 2e-4, [(3, 0), (2, 2), (8, 1)]),
 ]
 # The orbital energies of the NDDO example, from the run that made the shipped
 # set (printed to 1e-8), and how far they may lie from those of the Gaussian
