@@ -147,8 +147,9 @@ MM0 = "theory=mm0 print=energy basis=%s" % os.path.join(me.ROOT, "data", "mm0-st
 QM = "theory=qm basis=%s" % os.path.join(me.ROOT, "data", "qm-sto3g.dat")
 MM = me.MODELS["mm"][0][1]
 me.METHODS.update({"RHF/STO-3G": me.REFERENCE[1], "NDDO1": NDDO1, "MM0": MM0, "QM": QM, "MM": MM})
-# The MM set has no rows for N-N, N-O and O-O bonds: it leaves out the
-# molecules that hold one, and the reactions and optimisations with them.
+# N2H4, NH2OH and H2O2 are training molecules of the MM set (its N-N, N-O
+# and O-O rows): MM leaves them out here, and the reactions and
+# optimisations with them, so that its figures stay held-out ones.
 MM_LEFT_OUT = {"NH2OH", "N2H4", "H2O2"}
 MM_SATURATED = {m: s for m, s in SATURATED.items() if m not in MM_LEFT_OUT}
 
