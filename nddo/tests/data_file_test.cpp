@@ -685,6 +685,36 @@ TEST(NddoDataFile, MalformedNumbersAndListsStop) {
   }
 }
 
+// Groups are found in one pass as a search from the start finds them: in
+// any order, the first of a name, names in any case and after white space,
+// a name running to the next white space; the items start just past it.
+TEST(NddoDataFile, GroupsAreFoundAsASearchFromTheStart) {
+  const std::string text = "$NDDO2 atom=1,1\n$end\nx$$nddo1 $basis\n$ nddo3\n$nddo2\n$nddo1x $ecp";
+  const NddoText in = nddo_find_groups(text.data(), text.data() + text.size());
+  struct Case {
+    int32_t group;
+    int64_t at;  // -1: absent
+  } cases[] = {{kNddoGroupSpecies, -1},   {kNddoGroupBasis, 36},     {kNddoGroupEcp, 64},
+               {kNddoGroupOneCentre, -1}, {kNddoGroupTwoCentre, 6}, {kNddoGroupThreeCentre, 44}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    EXPECT_EQ(in.group[c.group] ? in.group[c.group] - text.data() : -1, c.at);
+  }
+  EXPECT_EQ(in.at, text.data());
+  // The groups of a whole file in reverse order read as in file order.
+  Image forward = new_image(), backward = new_image();
+  parse(kThreeSpecies, forward.get(), {1, 6, 14});
+  std::string reversed;
+  for (size_t end = kThreeSpecies.size(); end > 0;) {
+    const size_t start = kThreeSpecies.rfind('$', kThreeSpecies.rfind("$end", end - 1) - 1);
+    reversed += kThreeSpecies.substr(start, end - start);
+    end = start;
+  }
+  ASSERT_EQ(reversed.size(), kThreeSpecies.size());
+  parse(reversed, backward.get(), {1, 6, 14});
+  expect_same_tables(*backward, *forward);
+}
+
 TEST(NddoDataFile, StandardInputPipe) {
   const std::string text = std::string(kHeader) + "atom=1 L=0 ne=1 E0=-0.5\n$end\n" +
                            "$basis\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n$nddo2\natom=1,1\neij: n=1 a=0.5 c=2\n$end\n";
