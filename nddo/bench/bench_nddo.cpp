@@ -3,7 +3,9 @@
 // reported as "MMA/s"), and the orthonormal two-block basis of six such atoms
 // (no = 24, nv = 54) with its reverse-mode gradient; the two-electron
 // supermatrix of six such atoms (78 functions) from the Gaussian expansions,
-// and the azimuthal multipole blocks of a shell pair.
+// the azimuthal multipole blocks of a shell pair, and a pair block of the
+// fitted model rotated into the molecular frame with its derivatives (arg:
+// the highest l of the v sets, -1 for none: 8 or 16 functions).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "nddo/axial_blocks.h"
+#include "integrals/angular/frames.h"
 #include "nddo/cluster_algebra.h"
+#include "nddo/local_pair_blocks.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/orthonormal_basis.h"
@@ -120,6 +124,25 @@ void BM_AzimuthalMultipoleBlock(benchmark::State& state) {
   }
 }
 
+void BM_PairBlockRotationDerivative(benchmark::State& state) {
+  ensure_pool();
+  const int32_t Lv = static_cast<int32_t>(state.range(0));
+  const int32_t n = 8 + (Lv < 0 ? 0 : 2 * (Lv + 1) * (Lv + 1));
+  const int64_t m = kelvane::nddo_supermatrix_size(n);
+  const std::vector<double> V = filled(static_cast<size_t>(m), 4);
+  std::vector<double> D(static_cast<size_t>(3 * m));
+  const double d[3] = {0.9, -1.3, 0.7};
+  double frame[36], store[4][196];
+  double* tables[4] = {store[0], store[1], store[2], store[3]};
+  kelvane::ang_axis_frame(frame, d, 1);
+  kelvane::ang_rotation_matrices(tables, frame, 1, 1);
+  for (auto _ : state) {
+    kelvane::nddo_rotate_pair_block_derivative(D.data(), V.data(), tables, 1, 1, Lv, Lv);
+    benchmark::DoNotOptimize(D.data());
+  }
+}
+
+BENCHMARK(BM_PairBlockRotationDerivative)->Arg(-1)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoElectronSupermatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AzimuthalMultipoleBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClusterSupermatrixTransform)->Arg(52)->Unit(benchmark::kMillisecond);
