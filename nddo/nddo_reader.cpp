@@ -114,9 +114,10 @@ bool read_number(NddoText* in, double* out) {
     *out = negative ? -v : v;
     return true;
   }
-  int32_t digits = 0;
-  for (; is_digit(c); c = next_char(in), ++digits) {
-  }
+  // The digits as an integer while it is exact (Clinger's fast path below).
+  int32_t digits = 0, fraction_digits = 0;
+  uint64_t mantissa = 0;
+  for (; is_digit(c); c = next_char(in), ++digits) mantissa = 10 * mantissa + static_cast<uint64_t>(c - '0');
   bool hex = false;
   if ((c == 'x' || c == 'X') && digits == 1 && in->at[-2] == '0') {
     hex = true;
@@ -127,8 +128,12 @@ bool read_number(NddoText* in, double* out) {
   }
   if (c == '.') {
     c = next_char(in);
-    for (; hex ? c != kEnd && std::isxdigit(c) != 0 : is_digit(c); c = next_char(in), ++digits) {
-    }
+    if (hex)
+      for (; c != kEnd && std::isxdigit(c) != 0; c = next_char(in), ++digits) {
+      }
+    else
+      for (; is_digit(c); c = next_char(in), ++digits, ++fraction_digits)
+        mantissa = 10 * mantissa + static_cast<uint64_t>(c - '0');
   }
   if (digits == 0) {
     give_back(in, c);
@@ -136,18 +141,36 @@ bool read_number(NddoText* in, double* out) {
   }
   // The characters of the value end here unless an exponent follows.
   const char* last = in->at - (c == kEnd ? 0 : 1);
+  int64_t exponent = 0;
   if (hex ? (c == 'p' || c == 'P') : (c == 'e' || c == 'E')) {
     // An exponent letter (and sign) without digits is taken and adds
     // nothing, as the library's formatted input does.
     c = next_char(in);
-    if (c == '+' || c == '-') c = next_char(in);
+    bool below = false;
+    if (c == '+' || c == '-') {
+      below = c == '-';
+      c = next_char(in);
+    }
     if (is_digit(c)) {
-      for (; is_digit(c); c = next_char(in)) {
-      }
+      for (; is_digit(c); c = next_char(in))
+        if (exponent < 100000) exponent = 10 * exponent + (c - '0');
       last = in->at - (c == kEnd ? 0 : 1);
     }
+    if (below) exponent = -exponent;
   }
   give_back(in, c);
+  // At most 19 digits below 2^53 and a power of ten of at most 22: the
+  // integer and the power are exact doubles, one product or quotient rounds
+  // the value exactly as strtod does.
+  static constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int64_t power = exponent - fraction_digits;
+  if (!hex && digits <= 19 && mantissa <= (uint64_t{1} << 53) && power >= -22 && power <= 22) {
+    const double m = static_cast<double>(mantissa);
+    const double v = power >= 0 ? m * kPowers[power] : m / kPowers[-power];
+    *out = negative ? -v : v;
+    return true;
+  }
   const char* from = *first == '+' ? first + 1 : first;
   const std::from_chars_result r = hex ? std::from_chars_result{from, std::errc::invalid_argument}
                                        : std::from_chars(from, last, *out);
@@ -785,26 +808,35 @@ void append(std::vector<char>* out, const void* bytes, size_t n) {
   out->insert(out->end(), b, b + n);
 }
 
-std::vector<char> packed_image(const NddoData* d) {
-  std::vector<char> out;
-  append(&out, d, offsetof(NddoData, pair));
+// Calls f(bytes, n) for the spans of the packed image in their order.
+template <class F>
+void for_each_packed_span(const NddoData* d, F&& f) {
+  f(d, offsetof(NddoData, pair));
   const int32_t pairs = kept_pairs(d->nspecies);
   for (int32_t p = 0; p < pairs; ++p) {
     const NddoPair& pair = d->pair[p];
-    append(&out, &pair, kPairHead);
+    f(&pair, kPairHead);
     for (int32_t k = 0; k < kNddoPairLists; ++k)
-      append(&out, pair.functions + nddo_pair_list_start(k), sizeof(NddoFunction2) * pair.count[k]);
+      f(pair.functions + nddo_pair_list_start(k), sizeof(NddoFunction2) * pair.count[k]);
   }
   for (int32_t t = 0; t < pairs * d->nspecies; ++t) {
     const NddoTriple& triple = d->triple[t];
-    append(&out, triple.count, kTripleHead);
+    f(triple.count, kTripleHead);
     for (int32_t area = 0; area < 4; ++area)
       for (int32_t e = 0; e < triple.count[area]; ++e) {
         const NddoFunction3& fn = triple.list[area][e];
-        append(&out, &fn, kFunction3Head);
-        append(&out, fn.c, sizeof(double) * function3_coefficients(fn));
+        f(&fn, kFunction3Head);
+        f(fn.c, sizeof(double) * function3_coefficients(fn));
       }
   }
+}
+
+std::vector<char> packed_image(const NddoData* d) {
+  size_t bytes = 0;
+  for_each_packed_span(d, [&](const void*, size_t n) { bytes += n; });
+  std::vector<char> out;
+  out.reserve(bytes);
+  for_each_packed_span(d, [&](const void* span, size_t n) { append(&out, span, n); });
   return out;
 }
 
