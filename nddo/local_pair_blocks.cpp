@@ -12,6 +12,7 @@
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/blocked_dot.h"
 #include "nddo/cluster_expansion.h"
 #include "nddo/cluster_algebra.h"
 #include "nddo/four_l_tensors.h"
@@ -241,9 +242,7 @@ namespace {
 
 // out (M rows of n) = beta out + alpha R in for one shell block, R an M x M
 // matrix (R[a M + b]), every element rounded as the blocked multiply rounds
-// it: the products of alpha-scaled R values, summed in four lanes by b mod 4
-// in order of b, combined as (s2 + s0) + (s3 + s1) and added to beta out
-// (0 when beta is 0). The small shells do not pay for its packing.
+// it (the products of alpha-scaled R values, added to beta out).
 template <int M>
 void rotate_shell_rows(double* out, const double* R, const double* in, int64_t n, double alpha, double beta) {
   double r[M * M];
@@ -252,10 +251,7 @@ void rotate_shell_rows(double* out, const double* R, const double* in, int64_t n
     const double* ra = r + a * M;
     double* o = out + a * n;
     for (int64_t c = 0; c < n; ++c) {
-      double s[4] = {0.0, 0.0, 0.0, 0.0};
-#pragma GCC unroll 8
-      for (int32_t b = 0; b < M; ++b) s[b & 3] += ra[b] * in[b * n + c];
-      const double dot = (s[2] + s[0]) + (s[3] + s[1]);
+      const double dot = nddo_blocked_dot(M, [&](int32_t b) { return ra[b]; }, [&](int32_t b) { return in[b * n + c]; });
       o[c] = dot + (beta == 0.0 ? 0.0 : beta * o[c]);
     }
   }

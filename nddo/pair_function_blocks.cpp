@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "integrals/angular/frames.h"
-#include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/blocked_dot.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/one_variable_fits.h"
@@ -36,10 +36,18 @@ constexpr int32_t kMaxL = 3;
 
 // M = D2 B D1^T for a block B of rows l2, columns l1, with the rotation
 // matrices stored column by column (read row-major as their transposes); U
-// scratch.
+// scratch. Both products round as the blocked multiply does.
 void rotate_block(double* M, const double* D2, const double* B, const double* D1, int32_t n1, int32_t n2, double* U) {
-  la_multiply_blocked(B, D1, U, n2, n1, n1, -1, 1, -1, 1.0, 0.0);
-  la_multiply_blocked(D2, U, M, n2, n2, n1, -1, -1, -1, 1.0, 0.0);
+  for (int32_t a = 0; a < n2; ++a)
+    for (int32_t c = 0; c < n1; ++c)
+      U[a * n1 + c] =
+          nddo_blocked_dot(n1, [&](int32_t l) { return B[a * n1 + l]; }, [&](int32_t l) { return D1[c * n1 + l]; }) +
+          0.0;
+  for (int32_t a = 0; a < n2; ++a)
+    for (int32_t c = 0; c < n1; ++c)
+      M[a * n1 + c] =
+          nddo_blocked_dot(n2, [&](int32_t l) { return D2[a * n2 + l]; }, [&](int32_t l) { return U[l * n1 + c]; }) +
+          0.0;
 }
 
 // Stores the (2l2+1) x (2l1+1) block M at row l2^2, column l1^2 of a matrix

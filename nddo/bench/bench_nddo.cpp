@@ -5,9 +5,12 @@
 // supermatrix of six such atoms (78 functions) from the Gaussian expansions,
 // the azimuthal multipole blocks of a shell pair, and a pair block of the
 // fitted model rotated into the molecular frame with its derivatives (arg:
-// the highest l of the v sets, -1 for none: 8 or 16 functions).
+// the highest l of the v sets, -1 for none: 8 or 16 functions), and the
+// three-centre block of a p-p shell pair with its six coordinate
+// derivatives (nine functions of 3 x 3 x 3 coefficients).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/orthonormal_basis.h"
+#include "nddo/pair_function_blocks.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -142,6 +146,26 @@ void BM_PairBlockRotationDerivative(benchmark::State& state) {
   }
 }
 
+void BM_ThreeCentreBlockDerivatives(benchmark::State& state) {
+  std::vector<kelvane::NddoFunction3> functions(9);
+  for (size_t f = 0; f < functions.size(); ++f) {
+    kelvane::NddoFunction3& fn = functions[f];
+    fn = kelvane::NddoFunction3{};
+    fn.n[0] = fn.n[1] = fn.n[2] = 3;
+    fn.a[0] = 0.4 + 0.05 * static_cast<double>(f);
+    fn.a[1] = 0.3;
+    const std::vector<double> c = filled(27, static_cast<int32_t>(f));
+    std::copy(c.begin(), c.end(), fn.c);
+  }
+  const double A[3] = {0.1, 0.2, -0.3}, B[3] = {1.2, -0.4, 0.5}, C[3] = {0.3, 1.9, 0.8};
+  std::vector<double> out(6 * 16);
+  for (auto _ : state) {
+    kelvane::nddo_three_centre_function_block(out.data(), A, B, C, functions.data(), 1, 1, 1);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+BENCHMARK(BM_ThreeCentreBlockDerivatives)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairBlockRotationDerivative)->Arg(-1)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoElectronSupermatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AzimuthalMultipoleBlock)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,7 @@
 #include "linalg/index.h"
 #include "linalg/matrix.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/blocked_dot.h"
 #include "nddo/cluster_algebra.h"
 #include "nddo/four_l_tensors.h"
 #include "nddo/local_pair_blocks.h"
@@ -289,6 +290,31 @@ TEST(NddoPairRotation, LeadingIndexRotationIsTheBlockedProductBitForBit) {
       }
     ASSERT_EQ(row, rows);
     for (int64_t e = 0; e < rows * row_length; ++e) ASSERT_EQ(got[e], want[e]) << e;
+  }
+}
+
+// Products of shell-sized matrices through the lane sums round every
+// element as the blocked multiply does, for inner lengths across the lanes.
+TEST(NddoPairRotation, ShellProductsAreTheBlockedProductBitForBit) {
+  uint64_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;
+  };
+  for (int32_t k : {1, 2, 3, 4, 5, 7, 9}) {
+    SCOPED_TRACE(k);
+    const int32_t m = 5, n = 6;
+    std::vector<double> A(m * k), B(k * n), want(m * n);
+    for (double& v : A) v = next();
+    for (double& v : B) v = next();
+    la_multiply_blocked(A.data(), B.data(), want.data(), m, k, n, -1, -1, -1, 1.0, 0.0);
+    for (int32_t i = 0; i < m; ++i)
+      for (int32_t j = 0; j < n; ++j) {
+        const double got =
+            nddo_blocked_dot(k, [&](int32_t l) { return A[i * k + l]; }, [&](int32_t l) { return B[l * n + j]; }) +
+            0.0;
+        ASSERT_EQ(got, want[i * n + j]) << i << " " << j;
+      }
   }
 }
 
