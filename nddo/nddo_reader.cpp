@@ -350,8 +350,10 @@ struct Scratch {
   NddoTriple triple;
 };
 
+// Not cleared: each entry is written where it is read (4 MB, of which an
+// unkept entry touches a few KB).
 Scratch* scratch_block() {
-  static Scratch* block = new Scratch();
+  static Scratch* block = new Scratch;
   return block;
 }
 
