@@ -139,7 +139,7 @@ void BM_PairBlockRotationDerivative(benchmark::State& state) {
   double frame[36], store[4][196];
   double* tables[4] = {store[0], store[1], store[2], store[3]};
   kelvane::ang_axis_frame(frame, d, 1);
-  kelvane::ang_rotation_matrices(tables, frame, 1, 1);
+  kelvane::ang_rotation_matrices(tables, frame, Lv > 1 ? Lv : 1, 1);
   for (auto _ : state) {
     kelvane::nddo_rotate_pair_block_derivative(D.data(), V.data(), tables, 1, 1, Lv, Lv);
     benchmark::DoNotOptimize(D.data());
@@ -166,10 +166,10 @@ void BM_ThreeCentreBlockDerivatives(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ThreeCentreBlockDerivatives)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PairBlockRotationDerivative)->Arg(-1)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairBlockRotationDerivative)->Arg(-1)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoElectronSupermatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AzimuthalMultipoleBlock)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClusterSupermatrixTransform)->Arg(52)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClusterSupermatrixTransform)->Arg(8)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrthonormalBasis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrthonormalBasisGradient)->Unit(benchmark::kMillisecond);
 
