@@ -18,6 +18,7 @@
 #include "nddo/axial_blocks.h"
 #include "integrals/angular/frames.h"
 #include "nddo/cluster_algebra.h"
+#include "nddo/four_l_tensors.h"
 #include "nddo/local_pair_blocks.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
@@ -165,6 +166,19 @@ void BM_ThreeCentreBlockDerivatives(benchmark::State& state) {
   }
 }
 
+// The coupled-form two-centre tensor of four p shells from its values.
+void BM_TwoCentreCoupledBlock(benchmark::State& state) {
+  ensure_pool();
+  const int32_t count = kelvane::nddo_two_centre_block_count(1, 1, 1, 1, 2);
+  const std::vector<double> values = filled(static_cast<size_t>(count), 5);
+  std::vector<double> block(81);
+  for (auto _ : state) {
+    kelvane::nddo_two_centre_l4_block(block.data(), values.data(), 1, 1, 1, 1, 2, 0);
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+
+BENCHMARK(BM_TwoCentreCoupledBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThreeCentreBlockDerivatives)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairBlockRotationDerivative)->Arg(-1)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoElectronSupermatrix)->Unit(benchmark::kMillisecond);
