@@ -302,7 +302,7 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
   const int32_t cols = (lA + 1) * (lA + 1), rows = (lB + 1) * (lB + 1);
   const int64_t size = static_cast<int64_t>(rows) * cols;
   std::memset(out, 0, sizeof(double) * size * (deriv != 0 ? 6 : 1));
-  double f[25], ft[25], fs[25], fr[25], T[5][49], Tx[49], Ty[49], U[49], X[49], Y[49], Cq[49];
+  double f[25], ft[25], fs[25], fr[25], T[5][49], Tx[49], Ty[49], U[49], X[49], Y1[3][49], Y2[3][49], Cq[49];
   const NddoFunction3* fn = functions;
   for (int32_t l2 = 0; l2 <= lB; ++l2)
     for (int32_t l1 = 0; l1 <= lA; ++l1) {
@@ -319,6 +319,12 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
       nddo_azimuthal_block(T[2], fs, x, y, l1, l2);
       nddo_azimuthal_block(T[3], fr, x, y, l1, l2);
       nddo_azimuthal_block_gradient(Tx, Ty, f, x, y, l1, l2);
+      // The block under the derivatives of the two rotations, by d_k: the
+      // same for A (q = k) and B (q = k + 3), with the opposite sign.
+      for (int32_t k = 0; k < 3; ++k) {
+        rotate_block(Y2[k], D[l2] + (k + 1) * n2 * n2, T[0], D[l1], n1, n2, U);
+        rotate_block(Y1[k], D[l2], T[0], D[l1] + (k + 1) * n1 * n1, n1, n2, U);
+      }
       for (int32_t q = 0; q < 6; ++q) {
         const int32_t k = q % 3;
         const double sign = q < 3 ? 1.0 : -1.0;
@@ -326,10 +332,8 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
           Cq[e] = T[1][e] * dvar[0][q] + T[2][e] * dvar[1][q] + T[3][e] * dvar[2][q] + Tx[e] * dvar[3][q] +
                   Ty[e] * dvar[4][q];
         rotate_block(X, D[l2], Cq, D[l1], n1, n2, U);
-        rotate_block(Y, D[l2] + (k + 1) * n2 * n2, T[0], D[l1], n1, n2, U);
-        for (int32_t e = 0; e < nn; ++e) X[e] += sign * Y[e];
-        rotate_block(Y, D[l2], T[0], D[l1] + (k + 1) * n1 * n1, n1, n2, U);
-        for (int32_t e = 0; e < nn; ++e) X[e] += sign * Y[e];
+        for (int32_t e = 0; e < nn; ++e) X[e] += sign * Y2[k][e];
+        for (int32_t e = 0; e < nn; ++e) X[e] += sign * Y1[k][e];
         store_block(out + q * size, X, cols, l1, l2, false);
       }
     }
