@@ -105,7 +105,7 @@ void nddo_two_centre_function_block(double* out, const double* A, const double* 
   const int32_t cols = (lA + 1) * (lA + 1), rows = (lB + 1) * (lB + 1);
   const int64_t size = static_cast<int64_t>(rows) * cols;
   std::memset(out, 0, sizeof(double) * size * (deriv != 0 ? 3 : 1));
-  double values[4], slopes[4], T[49], Td[49], U[49], X[49], Y[49];
+  double values[4], slopes[4], T[49], Td[49], U[49], X[49], Y[49], Z[49];
   const NddoFunction2* rec = records;
   const auto store = [&](const double* M, int32_t k, int32_t l1, int32_t l2) {
     store_block(out + k * size, M, cols, l1, l2, mode == 0 && l1 != l2);
@@ -133,14 +133,14 @@ void nddo_two_centre_function_block(double* out, const double* A, const double* 
         continue;
       }
       axial(Td, slopes);
+      rotate(Z, D[l2], Td, D[l1]);  // the slopes' block, the same for every k
       for (int32_t k = 0; k < 3; ++k) {
         const double* d1 = D[l1] + (k + 1) * n1 * n1;
         const double* d2 = D[l2] + (k + 1) * n2 * n2;
         rotate(X, d2, T, D[l1]);
         rotate(Y, D[l2], T, d1);
         for (int32_t e = 0; e < n1 * n2; ++e) X[e] += Y[e];
-        rotate(Y, D[l2], Td, D[l1]);
-        for (int32_t e = 0; e < n1 * n2; ++e) X[e] += v[k] / r * Y[e];
+        for (int32_t e = 0; e < n1 * n2; ++e) X[e] += v[k] / r * Z[e];
         store(X, k, l1, l2);
       }
     }
