@@ -50,6 +50,10 @@ void nddo_coulomb_exchange_matrices(double* J, double* Ka, double* Kb, const dou
   std::memset(Ka, 0, sizeof(double) * m);
   if (both) std::memset(Kb, 0, sizeof(double) * m);
   for_each_quadruple(n, [&](int32_t i, int32_t j, int32_t k, int32_t l, int64_t e) {
+    // A zero integral (all those over three or four atoms in the model's
+    // supermatrix) adds only zeros to sums that start at +0: skipped, the
+    // sums stay bit for bit what they were.
+    if (R[e] == 0.0) return;
     const double x = weighted(R[e], i, j, k, l);
     const int64_t ij = tri(i, j), kl = tri(k, l), ik = tri(i, k), il = tri(i, l), jk = tri(j, k), jl = tri(j, l);
     J[kl] += (Da[ij] + Db[ij]) * x;
@@ -76,6 +80,7 @@ void nddo_coulomb_matrix(double* J, const double* D, const double* R, int32_t n)
   const int64_t m = static_cast<int64_t>(n) * (n + 1) / 2;
   std::memset(J, 0, sizeof(double) * m);
   for_each_quadruple(n, [&](int32_t i, int32_t j, int32_t k, int32_t l, int64_t e) {
+    if (R[e] == 0.0) return;  // as above
     const double x = weighted(R[e], i, j, k, l);
     const int64_t ij = tri(i, j), kl = tri(k, l);
     J[kl] += D[ij] * x;

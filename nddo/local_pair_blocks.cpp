@@ -9,10 +9,10 @@
 
 #include "integrals/angular/frames.h"
 #include "linalg/index.h"
-#include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/blocked_dot.h"
 #include "nddo/cluster_expansion.h"
 #include "nddo/cluster_algebra.h"
 #include "nddo/four_l_tensors.h"
@@ -238,6 +238,27 @@ int32_t group_size(int32_t L1, int32_t L2, int32_t L3, int32_t L4) {
 
 }  // namespace
 
+namespace {
+
+// out (M rows of n) = beta out + alpha R in for one shell block, R an M x M
+// matrix (R[a M + b]), every element rounded as the blocked multiply rounds
+// it (the products of alpha-scaled R values, added to beta out).
+template <int M>
+void rotate_shell_rows(double* out, const double* R, const double* in, int64_t n, double alpha, double beta) {
+  double r[M * M];
+  for (int32_t e = 0; e < M * M; ++e) r[e] = alpha == 1.0 ? R[e] : alpha * R[e];
+  for (int32_t a = 0; a < M; ++a) {
+    const double* ra = r + a * M;
+    double* o = out + a * n;
+    for (int64_t c = 0; c < n; ++c) {
+      const double dot = nddo_blocked_dot(M, [&](int32_t b) { return ra[b]; }, [&](int32_t b) { return in[b * n + c]; });
+      o[c] = dot + (beta == 0.0 ? 0.0 : beta * o[c]);
+    }
+  }
+}
+
+}  // namespace
+
 void nddo_rotate_leading_index(double* out, const double* in, const double* const* tables, int64_t row_length,
                                int32_t L1, int32_t L2, int32_t L3, int32_t L4, int32_t component, double alpha,
                                double beta) {
@@ -246,8 +267,15 @@ void nddo_rotate_leading_index(double* out, const double* in, const double* cons
   for (int32_t g = 0; g < 4; ++g)
     for (int32_t l = 0; l <= L[g]; ++l) {
       const int32_t m = 2 * l + 1;
-      la_multiply_blocked(tables[l] + static_cast<int64_t>(component) * m * m, in + row * row_length,
-                          out + row * row_length, m, m, static_cast<int32_t>(row_length), -1, -1, -1, alpha, beta);
+      const double* R = tables[l] + static_cast<int64_t>(component) * m * m;
+      double* o = out + row * row_length;
+      const double* x = in + row * row_length;
+      switch (m) {
+        case 1: rotate_shell_rows<1>(o, R, x, row_length, alpha, beta); break;
+        case 3: rotate_shell_rows<3>(o, R, x, row_length, alpha, beta); break;
+        case 5: rotate_shell_rows<5>(o, R, x, row_length, alpha, beta); break;
+        default: rotate_shell_rows<7>(o, R, x, row_length, alpha, beta); break;
+      }
       row += m;
     }
 }

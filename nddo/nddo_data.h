@@ -175,22 +175,44 @@ void nddo_read_data_record_into(const char* record, NddoData* data);
 // keeps the room of the whole layout, only the packed bytes are written);
 // returns the bytes written.
 int64_t nddo_write_data_record(const char* record, const NddoData* data);
-// Reads the file into `data`; the stream must be seekable. The species
+// Reads the file (from its start) into `data`; the stream must be seekable. The species
 // blocks are cleared first; of the pair and triple blocks of the kept
 // species the counts and the entries read are set, and the entries past the
 // counts of the shell-order pair lists and of every three-centre area are
 // cleared; the rest stays as it was.
 void nddo_parse_data_file(std::FILE* file, NddoData* data, const int32_t* in_use);
 
-// Group readers on a seekable stream. 0 read, -1 group absent, 1 malformed
-// (the reader has printed what is wrong).
-int32_t nddo_read_basis_group(std::FILE* file, NddoData* data);
-int32_t nddo_read_ecp_group(std::FILE* file, NddoData* data);
-int32_t nddo_read_one_centre_group(std::FILE* file, NddoData* data);
-int32_t nddo_load_one_centre_group(std::FILE* file, NddoData* data);
-int32_t nddo_read_two_centre_group(std::FILE* file, NddoData* data);
-int32_t nddo_read_three_centre_group(std::FILE* file, NddoData* data);
-int32_t nddo_load_three_centre_group(std::FILE* file, NddoData* data);
+// The text of a data file in memory, the reading position in it, and where
+// the items of each group start (just past its name; null for a group the
+// text lacks), found in one pass over the text.
+enum NddoGroup : int32_t {
+  kNddoGroupSpecies,      // "nddo"
+  kNddoGroupBasis,        // "basis"
+  kNddoGroupEcp,          // "ecp"
+  kNddoGroupOneCentre,    // "nddo1"
+  kNddoGroupTwoCentre,    // "nddo2"
+  kNddoGroupThreeCentre,  // "nddo3"
+  kNddoGroups
+};
+struct NddoText {
+  const char* at;
+  const char* end;
+  const char* group[kNddoGroups];
+};
+// The text [begin, end) positioned at its start, with its groups found.
+NddoText nddo_find_groups(const char* begin, const char* end);
+
+// Group readers on the text. 0 read, -1 group absent, 1 malformed (the
+// reader has printed what is wrong). nddo_read_one_centre_group and
+// nddo_read_three_centre_group start at the position (just after the
+// group's name); the others find their group first.
+int32_t nddo_read_basis_group(NddoText* text, NddoData* data);
+int32_t nddo_read_ecp_group(NddoText* text, NddoData* data);
+int32_t nddo_read_one_centre_group(NddoText* text, NddoData* data);
+int32_t nddo_load_one_centre_group(NddoText* text, NddoData* data);
+int32_t nddo_read_two_centre_group(NddoText* text, NddoData* data);
+int32_t nddo_read_three_centre_group(NddoText* text, NddoData* data);
+int32_t nddo_load_three_centre_group(NddoText* text, NddoData* data);
 
 // ------------------------------------------------------------ writers
 // Print the image as data-file groups on standard output.

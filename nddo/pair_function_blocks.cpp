@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "integrals/angular/frames.h"
-#include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/blocked_dot.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/one_variable_fits.h"
@@ -36,10 +36,18 @@ constexpr int32_t kMaxL = 3;
 
 // M = D2 B D1^T for a block B of rows l2, columns l1, with the rotation
 // matrices stored column by column (read row-major as their transposes); U
-// scratch.
+// scratch. Both products round as the blocked multiply does.
 void rotate_block(double* M, const double* D2, const double* B, const double* D1, int32_t n1, int32_t n2, double* U) {
-  la_multiply_blocked(B, D1, U, n2, n1, n1, -1, 1, -1, 1.0, 0.0);
-  la_multiply_blocked(D2, U, M, n2, n2, n1, -1, -1, -1, 1.0, 0.0);
+  for (int32_t a = 0; a < n2; ++a)
+    for (int32_t c = 0; c < n1; ++c)
+      U[a * n1 + c] =
+          nddo_blocked_dot(n1, [&](int32_t l) { return B[a * n1 + l]; }, [&](int32_t l) { return D1[c * n1 + l]; }) +
+          0.0;
+  for (int32_t a = 0; a < n2; ++a)
+    for (int32_t c = 0; c < n1; ++c)
+      M[a * n1 + c] =
+          nddo_blocked_dot(n2, [&](int32_t l) { return D2[a * n2 + l]; }, [&](int32_t l) { return U[l * n1 + c]; }) +
+          0.0;
 }
 
 // Stores the (2l2+1) x (2l1+1) block M at row l2^2, column l1^2 of a matrix
@@ -97,7 +105,7 @@ void nddo_two_centre_function_block(double* out, const double* A, const double* 
   const int32_t cols = (lA + 1) * (lA + 1), rows = (lB + 1) * (lB + 1);
   const int64_t size = static_cast<int64_t>(rows) * cols;
   std::memset(out, 0, sizeof(double) * size * (deriv != 0 ? 3 : 1));
-  double values[4], slopes[4], T[49], Td[49], U[49], X[49], Y[49];
+  double values[4], slopes[4], T[49], Td[49], U[49], X[49], Y[49], Z[49];
   const NddoFunction2* rec = records;
   const auto store = [&](const double* M, int32_t k, int32_t l1, int32_t l2) {
     store_block(out + k * size, M, cols, l1, l2, mode == 0 && l1 != l2);
@@ -125,14 +133,14 @@ void nddo_two_centre_function_block(double* out, const double* A, const double* 
         continue;
       }
       axial(Td, slopes);
+      rotate(Z, D[l2], Td, D[l1]);  // the slopes' block, the same for every k
       for (int32_t k = 0; k < 3; ++k) {
         const double* d1 = D[l1] + (k + 1) * n1 * n1;
         const double* d2 = D[l2] + (k + 1) * n2 * n2;
         rotate(X, d2, T, D[l1]);
         rotate(Y, D[l2], T, d1);
         for (int32_t e = 0; e < n1 * n2; ++e) X[e] += Y[e];
-        rotate(Y, D[l2], Td, D[l1]);
-        for (int32_t e = 0; e < n1 * n2; ++e) X[e] += v[k] / r * Y[e];
+        for (int32_t e = 0; e < n1 * n2; ++e) X[e] += v[k] / r * Z[e];
         store(X, k, l1, l2);
       }
     }
@@ -294,7 +302,7 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
   const int32_t cols = (lA + 1) * (lA + 1), rows = (lB + 1) * (lB + 1);
   const int64_t size = static_cast<int64_t>(rows) * cols;
   std::memset(out, 0, sizeof(double) * size * (deriv != 0 ? 6 : 1));
-  double f[25], ft[25], fs[25], fr[25], T[5][49], Tx[49], Ty[49], U[49], X[49], Y[49], Cq[49];
+  double f[25], ft[25], fs[25], fr[25], T[5][49], Tx[49], Ty[49], U[49], X[49], Y1[3][49], Y2[3][49], Cq[49];
   const NddoFunction3* fn = functions;
   for (int32_t l2 = 0; l2 <= lB; ++l2)
     for (int32_t l1 = 0; l1 <= lA; ++l1) {
@@ -311,6 +319,12 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
       nddo_azimuthal_block(T[2], fs, x, y, l1, l2);
       nddo_azimuthal_block(T[3], fr, x, y, l1, l2);
       nddo_azimuthal_block_gradient(Tx, Ty, f, x, y, l1, l2);
+      // The block under the derivatives of the two rotations, by d_k: the
+      // same for A (q = k) and B (q = k + 3), with the opposite sign.
+      for (int32_t k = 0; k < 3; ++k) {
+        rotate_block(Y2[k], D[l2] + (k + 1) * n2 * n2, T[0], D[l1], n1, n2, U);
+        rotate_block(Y1[k], D[l2], T[0], D[l1] + (k + 1) * n1 * n1, n1, n2, U);
+      }
       for (int32_t q = 0; q < 6; ++q) {
         const int32_t k = q % 3;
         const double sign = q < 3 ? 1.0 : -1.0;
@@ -318,10 +332,8 @@ void nddo_three_centre_function_block(double* out, const double* A, const double
           Cq[e] = T[1][e] * dvar[0][q] + T[2][e] * dvar[1][q] + T[3][e] * dvar[2][q] + Tx[e] * dvar[3][q] +
                   Ty[e] * dvar[4][q];
         rotate_block(X, D[l2], Cq, D[l1], n1, n2, U);
-        rotate_block(Y, D[l2] + (k + 1) * n2 * n2, T[0], D[l1], n1, n2, U);
-        for (int32_t e = 0; e < nn; ++e) X[e] += sign * Y[e];
-        rotate_block(Y, D[l2], T[0], D[l1] + (k + 1) * n1 * n1, n1, n2, U);
-        for (int32_t e = 0; e < nn; ++e) X[e] += sign * Y[e];
+        for (int32_t e = 0; e < nn; ++e) X[e] += sign * Y2[k][e];
+        for (int32_t e = 0; e < nn; ++e) X[e] += sign * Y1[k][e];
         store_block(out + q * size, X, cols, l1, l2, false);
       }
     }

@@ -3,18 +3,27 @@
 // reported as "MMA/s"), and the orthonormal two-block basis of six such atoms
 // (no = 24, nv = 54) with its reverse-mode gradient; the two-electron
 // supermatrix of six such atoms (78 functions) from the Gaussian expansions,
-// and the azimuthal multipole blocks of a shell pair.
+// the azimuthal multipole blocks of a shell pair, and a pair block of the
+// fitted model rotated into the molecular frame with its derivatives (arg:
+// the highest l of the v sets, -1 for none: 8 or 16 functions), and the
+// three-centre block of a p-p shell pair with its six coordinate
+// derivatives (nine functions of 3 x 3 x 3 coefficients).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "nddo/axial_blocks.h"
+#include "integrals/angular/frames.h"
 #include "nddo/cluster_algebra.h"
+#include "nddo/four_l_tensors.h"
+#include "nddo/local_pair_blocks.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"
 #include "nddo/orthonormal_basis.h"
+#include "nddo/pair_function_blocks.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -120,9 +129,61 @@ void BM_AzimuthalMultipoleBlock(benchmark::State& state) {
   }
 }
 
+void BM_PairBlockRotationDerivative(benchmark::State& state) {
+  ensure_pool();
+  const int32_t Lv = static_cast<int32_t>(state.range(0));
+  const int32_t n = 8 + (Lv < 0 ? 0 : 2 * (Lv + 1) * (Lv + 1));
+  const int64_t m = kelvane::nddo_supermatrix_size(n);
+  const std::vector<double> V = filled(static_cast<size_t>(m), 4);
+  std::vector<double> D(static_cast<size_t>(3 * m));
+  const double d[3] = {0.9, -1.3, 0.7};
+  double frame[36], store[4][196];
+  double* tables[4] = {store[0], store[1], store[2], store[3]};
+  kelvane::ang_axis_frame(frame, d, 1);
+  kelvane::ang_rotation_matrices(tables, frame, Lv > 1 ? Lv : 1, 1);
+  for (auto _ : state) {
+    kelvane::nddo_rotate_pair_block_derivative(D.data(), V.data(), tables, 1, 1, Lv, Lv);
+    benchmark::DoNotOptimize(D.data());
+  }
+}
+
+void BM_ThreeCentreBlockDerivatives(benchmark::State& state) {
+  std::vector<kelvane::NddoFunction3> functions(9);
+  for (size_t f = 0; f < functions.size(); ++f) {
+    kelvane::NddoFunction3& fn = functions[f];
+    fn = kelvane::NddoFunction3{};
+    fn.n[0] = fn.n[1] = fn.n[2] = 3;
+    fn.a[0] = 0.4 + 0.05 * static_cast<double>(f);
+    fn.a[1] = 0.3;
+    const std::vector<double> c = filled(27, static_cast<int32_t>(f));
+    std::copy(c.begin(), c.end(), fn.c);
+  }
+  const double A[3] = {0.1, 0.2, -0.3}, B[3] = {1.2, -0.4, 0.5}, C[3] = {0.3, 1.9, 0.8};
+  std::vector<double> out(6 * 16);
+  for (auto _ : state) {
+    kelvane::nddo_three_centre_function_block(out.data(), A, B, C, functions.data(), 1, 1, 1);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// The coupled-form two-centre tensor of four p shells from its values.
+void BM_TwoCentreCoupledBlock(benchmark::State& state) {
+  ensure_pool();
+  const int32_t count = kelvane::nddo_two_centre_block_count(1, 1, 1, 1, 2);
+  const std::vector<double> values = filled(static_cast<size_t>(count), 5);
+  std::vector<double> block(81);
+  for (auto _ : state) {
+    kelvane::nddo_two_centre_l4_block(block.data(), values.data(), 1, 1, 1, 1, 2, 0);
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+
+BENCHMARK(BM_TwoCentreCoupledBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThreeCentreBlockDerivatives)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairBlockRotationDerivative)->Arg(-1)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwoElectronSupermatrix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AzimuthalMultipoleBlock)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClusterSupermatrixTransform)->Arg(52)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClusterSupermatrixTransform)->Arg(8)->Arg(16)->Arg(52)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrthonormalBasis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrthonormalBasisGradient)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 // sections.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,30 @@ void BM_CoulombExchangeMatrices(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(m * (m + 1) / 2), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CoulombExchangeMatrices)->Arg(40);
+
+// The same with the supermatrix of the fitted model: ten atoms of four
+// functions, integrals over three or four atoms zero.
+void BM_CoulombExchangeMatricesTwoAtomBlocks(benchmark::State& state) {
+  const int32_t n = 40;
+  const int64_t m = int64_t{n} * (n + 1) / 2;
+  std::vector<double> R = filled(m * (m + 1) / 2, 1);
+  const std::vector<double> Da = filled(m, 2), Db = filled(m, 3);
+  int64_t e = 0;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j)
+      for (int32_t k = 0; k <= i; ++k)
+        for (int32_t l = 0; l <= (k < i ? k : j); ++l, ++e) {
+          int32_t atoms[4] = {i / 4, j / 4, k / 4, l / 4};
+          std::sort(atoms, atoms + 4);
+          if (std::unique(atoms, atoms + 4) - atoms > 2) R[e] = 0.0;
+        }
+  std::vector<double> J(m), Ka(m), Kb(m);
+  for (auto _ : state) {
+    nddo_coulomb_exchange_matrices(J.data(), Ka.data(), Kb.data(), Da.data(), Db.data(), R.data(), n);
+    benchmark::DoNotOptimize(J.data());
+  }
+}
+BENCHMARK(BM_CoulombExchangeMatricesTwoAtomBlocks);
 
 void BM_PairDensity(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));

@@ -632,7 +632,10 @@ TEST(NddoDataFile, NumberFormsAreReadAsStrtodReadsThem) {
   const std::string head = std::string(kHeader) + "atom=1 L=0 ne=1 E0=-0.5\n$end\n$basis\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n";
   const char* forms[] = {"0.1",     "+0.1",   "-.5",        "5.",     "1e-3",     "1E+300", "-2.5e-310",
                          "1e400",   "0x1.8p1", "-0x10",     "inf",    "-Infinity", "007",   "0.30000000000000004",
-                         "1.7976931348623157e308", "1.5e", "2E+", "0x1p", "123456789012345678901234567890", "4.9406564584124654e-324"};
+                         "1.7976931348623157e308", "1.5e", "2E+", "0x1p", "123456789012345678901234567890", "4.9406564584124654e-324",
+                         // about the bounds of the exact short form: 2^53 + 1, 19 and 20 digits, powers 22 and 23
+                         "9007199254740993", "9007199254740992e3", "1234567890123456789", "12345678901234567890",
+                         "1e22", "1e23", "0.1e-21", "5e-23", "-0.0", "1.2345678901234567e-7", "2.2250738585072014e-308"};
   const std::string long_form = "1" + std::string(300, '0') + ".25e-290";
   std::vector<const char*> all(std::begin(forms), std::end(forms));
   all.push_back(long_form.c_str());
@@ -683,6 +686,36 @@ TEST(NddoDataFile, MalformedNumbersAndListsStop) {
     const std::string out = stop_message(c.text, {1});
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
   }
+}
+
+// Groups are found in one pass as a search from the start finds them: in
+// any order, the first of a name, names in any case and after white space,
+// a name running to the next white space; the items start just past it.
+TEST(NddoDataFile, GroupsAreFoundAsASearchFromTheStart) {
+  const std::string text = "$NDDO2 atom=1,1\n$end\nx$$nddo1 $basis\n$ nddo3\n$nddo2\n$nddo1x $ecp";
+  const NddoText in = nddo_find_groups(text.data(), text.data() + text.size());
+  struct Case {
+    int32_t group;
+    int64_t at;  // -1: absent
+  } cases[] = {{kNddoGroupSpecies, -1},   {kNddoGroupBasis, 36},     {kNddoGroupEcp, 64},
+               {kNddoGroupOneCentre, -1}, {kNddoGroupTwoCentre, 6}, {kNddoGroupThreeCentre, 44}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    EXPECT_EQ(in.group[c.group] ? in.group[c.group] - text.data() : -1, c.at);
+  }
+  EXPECT_EQ(in.at, text.data());
+  // The groups of a whole file in reverse order read as in file order.
+  Image forward = new_image(), backward = new_image();
+  parse(kThreeSpecies, forward.get(), {1, 6, 14});
+  std::string reversed;
+  for (size_t end = kThreeSpecies.size(); end > 0;) {
+    const size_t start = kThreeSpecies.rfind('$', kThreeSpecies.rfind("$end", end - 1) - 1);
+    reversed += kThreeSpecies.substr(start, end - start);
+    end = start;
+  }
+  ASSERT_EQ(reversed.size(), kThreeSpecies.size());
+  parse(reversed, backward.get(), {1, 6, 14});
+  expect_same_tables(*backward, *forward);
 }
 
 TEST(NddoDataFile, StandardInputPipe) {

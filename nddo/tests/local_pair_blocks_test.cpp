@@ -13,7 +13,9 @@
 
 #include "integrals/angular/frames.h"
 #include "linalg/index.h"
+#include "linalg/matrix.h"
 #include "nddo/axial_blocks.h"
+#include "nddo/blocked_dot.h"
 #include "nddo/cluster_algebra.h"
 #include "nddo/four_l_tensors.h"
 #include "nddo/local_pair_blocks.h"
@@ -248,6 +250,72 @@ TEST(NddoPairRotation, RotatedRawPairTermsEqualTheGaussianExpansions) {
   nddo_local_pair_block(L.data(), nullptr, &pm.one_i, &pm.one_j, pm.pair.get(), 2.0, pm.Lo_i, pm.Lo_j, pm.Lv_i,
                         pm.Lv_j);
   for (int64_t e = 0; e < m; ++e) EXPECT_NEAR(B[e], L[e], 1e-12);
+}
+
+// The rotation of the leading index rounds every element as the blocked
+// multiply does: bit for bit the same, for every shell up to f, every
+// component of the tables, with and without a factor and an added block.
+TEST(NddoPairRotation, LeadingIndexRotationIsTheBlockedProductBitForBit) {
+  double store[4][4 * 49];
+  uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;
+  };
+  for (auto& table : store)
+    for (double& v : table) v = next();
+  const double* tables[4] = {store[0], store[1], store[2], store[3]};
+  const int64_t row_length = 37;
+  // Shell groups 0..1, 0..3, none, 0..2: 4 + 16 + 9 rows.
+  const int32_t L[4] = {1, 3, -1, 2}, rows = 29;
+  std::vector<double> in(rows * row_length), start(rows * row_length);
+  for (double& v : in) v = next();
+  for (double& v : start) v = next();
+  struct Case {
+    int32_t component;
+    double alpha, beta;
+  } cases[] = {{0, 1.0, 0.0}, {1, 1.0, 1.0}, {3, -0.5, 1.0}, {2, 2.0, 0.75}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    std::vector<double> got = start, want = start;
+    nddo_rotate_leading_index(got.data(), in.data(), tables, row_length, L[0], L[1], L[2], L[3], c.component,
+                              c.alpha, c.beta);
+    int64_t row = 0;
+    for (int32_t g = 0; g < 4; ++g)
+      for (int32_t l = 0; l <= L[g]; ++l) {
+        const int32_t m = 2 * l + 1;
+        la_multiply_blocked(tables[l] + c.component * m * m, in.data() + row * row_length,
+                            want.data() + row * row_length, m, m, row_length, -1, -1, -1, c.alpha, c.beta);
+        row += m;
+      }
+    ASSERT_EQ(row, rows);
+    for (int64_t e = 0; e < rows * row_length; ++e) ASSERT_EQ(got[e], want[e]) << e;
+  }
+}
+
+// Products of shell-sized matrices through the lane sums round every
+// element as the blocked multiply does, for inner lengths across the lanes.
+TEST(NddoPairRotation, ShellProductsAreTheBlockedProductBitForBit) {
+  uint64_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;
+  };
+  for (int32_t k : {1, 2, 3, 4, 5, 7, 9}) {
+    SCOPED_TRACE(k);
+    const int32_t m = 5, n = 6;
+    std::vector<double> A(m * k), B(k * n), want(m * n);
+    for (double& v : A) v = next();
+    for (double& v : B) v = next();
+    la_multiply_blocked(A.data(), B.data(), want.data(), m, k, n, -1, -1, -1, 1.0, 0.0);
+    for (int32_t i = 0; i < m; ++i)
+      for (int32_t j = 0; j < n; ++j) {
+        const double got =
+            nddo_blocked_dot(k, [&](int32_t l) { return A[i * k + l]; }, [&](int32_t l) { return B[l * n + j]; }) +
+            0.0;
+        ASSERT_EQ(got, want[i * n + j]) << i << " " << j;
+      }
+  }
 }
 
 TEST(NddoPairRotation, PositionDerivativesMatchCentralDifferences) {
