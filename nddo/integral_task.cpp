@@ -4,6 +4,7 @@
 #include "nddo/integral_task.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -98,21 +99,20 @@ double pair_cost(const NddoSpecies* a, const NddoSpecies* b) {
   return 1.0 + na * nb * (na + nb) * (na + nb);
 }
 
-// Estimated cost of the three-centre step of a triple, in units of one
-// primitive pair of A and B against one primitive pair of the third atom at
-// one point: per o/v class the grid's potential blocks (a fixed cost per
-// block plus the primitive work) and the fits of its parameters.
+// Estimated cost of the three-centre step of a triple in seconds: the
+// potential blocks of the four o/v classes, done together at each of the
+// 50,000 points, grow about as the 0.6th power of the primitive work (every
+// primitive pair of A and B against every primitive pair of the third atom;
+// measured on the shipped set's species from H, H | H to O, O | O), and
+// each fitted parameter adds a fixed cost.
 double triple_cost(const NddoSpecies* a, const NddoSpecies* b, const NddoSpecies* c) {
-  constexpr double kPoints = 50000.0, kBlockOverhead = 2000.0, kFitPerParameter = 3.3e8;
+  constexpr double kPointWork = 0.0152, kFitPerParameter = 0.78;
+  const double na = primitive_functions(a, a->Lo > a->Lv ? a->Lo : a->Lv);
+  const double nb = primitive_functions(b, b->Lo > b->Lv ? b->Lo : b->Lv);
   const double nc = primitive_functions(c, c->Lo > c->lcore ? c->Lo : c->lcore);
+  double cost = kPointWork * std::pow(na * nb * nc * nc, 0.6);
   const int32_t la[4] = {a->Lo, a->Lv, a->Lo, a->Lv}, lb[4] = {b->Lo, b->Lo, b->Lv, b->Lv};
-  double cost = 1.0;
-  for (int32_t k = 0; k < 4; ++k) {
-    const int32_t count = nddo_three_centre_parameter_count(la[k], lb[k]);
-    if (count == 0) continue;
-    cost += kPoints * (kBlockOverhead + primitive_functions(a, la[k]) * primitive_functions(b, lb[k]) * nc * nc) +
-            kFitPerParameter * count;
-  }
+  for (int32_t k = 0; k < 4; ++k) cost += kFitPerParameter * nddo_three_centre_parameter_count(la[k], lb[k]);
   return cost;
 }
 
