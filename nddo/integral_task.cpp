@@ -3,6 +3,8 @@
 // groups of the results.
 #include "nddo/integral_task.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -82,6 +84,38 @@ bool first_position_of_pair(const int32_t* atoms, int32_t i, int32_t j) {
   return true;
 }
 
+// Primitive functions (with their 2l+1 components) of shells 0..L.
+double primitive_functions(const NddoSpecies* s, int32_t L) {
+  double n = 0.0;
+  for (int32_t l = 0; l <= L && l < 4; ++l) n += double(s->nprim[l]) * (2 * l + 1);
+  return n;
+}
+
+// Estimated cost of the two-centre steps of a pair: every primitive pair
+// of the two atoms against the primitives of either atom.
+double pair_cost(const NddoSpecies* a, const NddoSpecies* b) {
+  const double na = primitive_functions(a, a->Lo > a->Lv ? a->Lo : a->Lv);
+  const double nb = primitive_functions(b, b->Lo > b->Lv ? b->Lo : b->Lv);
+  return 1.0 + na * nb * (na + nb) * (na + nb);
+}
+
+// Estimated cost of the three-centre step of a triple in seconds: the
+// potential blocks of the four o/v classes, done together at each of the
+// 50,000 points, grow about as the 0.6th power of the primitive work (every
+// primitive pair of A and B against every primitive pair of the third atom;
+// measured on the shipped set's species from H, H | H to O, O | O), and
+// each fitted parameter adds a fixed cost.
+double triple_cost(const NddoSpecies* a, const NddoSpecies* b, const NddoSpecies* c) {
+  constexpr double kPointWork = 0.0152, kFitPerParameter = 0.78;
+  const double na = primitive_functions(a, a->Lo > a->Lv ? a->Lo : a->Lv);
+  const double nb = primitive_functions(b, b->Lo > b->Lv ? b->Lo : b->Lv);
+  const double nc = primitive_functions(c, c->Lo > c->lcore ? c->Lo : c->lcore);
+  double cost = kPointWork * std::pow(na * nb * nc * nc, 0.6);
+  const int32_t la[4] = {a->Lo, a->Lv, a->Lo, a->Lv}, lb[4] = {b->Lo, b->Lo, b->Lv, b->Lv};
+  for (int32_t k = 0; k < 4; ++k) cost += kFitPerParameter * nddo_three_centre_parameter_count(la[k], lb[k]);
+  return cost;
+}
+
 int64_t free_pool_bytes() {
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
@@ -89,6 +123,23 @@ int64_t free_pool_bytes() {
 }
 
 }  // namespace
+
+void nddo_integral_owners(int32_t* owner, const double* cost, int32_t n, int32_t nodes) {
+  constexpr int32_t kMaxItems = 128;
+  if (n > kMaxItems) run_fatal_stop_printf("\n task NDDO_INTEGRAL: %d work items, at most %d\n", n, kMaxItems);
+  int32_t order[kMaxItems];
+  for (int32_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order, order + n, [&](int32_t x, int32_t y) { return cost[x] > cost[y]; });
+  double load[kMaxItems] = {};
+  const int32_t bins = nodes < kMaxItems ? nodes : kMaxItems;
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t best = 0;
+    for (int32_t d = 1; d < bins; ++d)
+      if (load[d] < load[best]) best = d;
+    owner[order[i]] = best;
+    load[best] += cost[order[i]];
+  }
+}
 
 int32_t nddo_integral_atom_count(const int32_t* atoms) {
   int32_t count = 0;
@@ -237,14 +288,26 @@ void nddo_integral_task() {
   }
 
   // Pair pass. Each pair's table files are written once, by the first
-  // position of the pair in the list: two runs would tear them.
+  // position of the pair in the list: two runs would tear them. Pairs and
+  // triples go to the nodes by estimated cost, the heaviest first; the
+  // owners depend only on the atom list, so every node finds the same.
+  double cost[kMaxAtoms * kMaxAtoms * (kMaxAtoms + 1) / 2];
+  int32_t owner[kMaxAtoms * kMaxAtoms * (kMaxAtoms + 1) / 2];
   int32_t p = 0;
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t j = 0; j <= i; ++j, ++p) {
+      const NddoSpecies *a, *b;
+      order_pair(data, atoms[i], atoms[j], &a, &b);
+      cost[p] = pair_cost(a, b);
+    }
+  nddo_integral_owners(owner, cost, npairs, nodes);
+  p = 0;
   for (int32_t i = 0; i < count; ++i)
     for (int32_t j = 0; j <= i; ++j, ++p) {
       if (master) std::printf(" atom=%d,%d\n", atoms[j], atoms[i]);
       const NddoSpecies *a, *b;
       order_pair(data, atoms[i], atoms[j], &a, &b);
-      if (p % nodes != node) continue;
+      if (owner[p] != node) continue;
       NddoPair* block = pair_block(data, a, b);
       const bool first = first_position_of_pair(atoms, i, j);
       if (on.EFVij && first) nddo_fit_pair_functions(a, b, roo[i * (i + 1) / 2 + j]);
@@ -257,7 +320,7 @@ void nddo_integral_task() {
     for (int32_t j = 0; j <= i; ++j, ++p) {
       const NddoSpecies *a, *b;
       order_pair(data, atoms[i], atoms[j], &a, &b);
-      gather_block(pair_block(data, a, b), static_cast<int32_t>(sizeof(NddoPair)), p % nodes);
+      gather_block(pair_block(data, a, b), static_cast<int32_t>(sizeof(NddoPair)), owner[p]);
     }
   if (master) nddo_write_two_centre_group(data);
 
@@ -274,8 +337,17 @@ void nddo_integral_task() {
     for (int32_t i = 0; i < count; ++i)
       for (int32_t j = 0; j <= i; ++j)
         for (int32_t k = 0; k < count; ++k, ++t) {
+          const NddoSpecies *a, *b;
+          order_pair(data, atoms[i], atoms[j], &a, &b);
+          cost[t] = triple_cost(a, b, species_of(data, atoms[k]));
+        }
+    nddo_integral_owners(owner, cost, t, nodes);
+    t = 0;
+    for (int32_t i = 0; i < count; ++i)
+      for (int32_t j = 0; j <= i; ++j)
+        for (int32_t k = 0; k < count; ++k, ++t) {
           if (master) std::printf(" atom=%d,%d;%d\n", atoms[j], atoms[i], atoms[k]);
-          if (t % nodes != node) continue;
+          if (owner[t] != node) continue;
           const NddoSpecies *a, *b;
           order_pair(data, atoms[i], atoms[j], &a, &b);
           nddo_fit_three_centre(a, b, species_of(data, atoms[k]), triple_block(i, j, k), tolerance[1], print);
@@ -285,7 +357,7 @@ void nddo_integral_task() {
     for (int32_t i = 0; i < count; ++i)
       for (int32_t j = 0; j <= i; ++j)
         for (int32_t k = 0; k < count; ++k, ++t)
-          gather_block(triple_block(i, j, k), static_cast<int32_t>(sizeof(NddoTriple)), t % nodes);
+          gather_block(triple_block(i, j, k), static_cast<int32_t>(sizeof(NddoTriple)), owner[t]);
     if (master) nddo_write_three_centre_group(data);
   }
   std::fflush(stdout);

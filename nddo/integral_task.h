@@ -9,8 +9,15 @@ namespace kelvane {
 
 // Reads group "integral" (keys "atom", "term", "distance", "radial",
 // "angular", "tolerance"), the record "bfname" and the data file it names;
-// atoms, pairs and triples are shared out over the nodes round-robin.
+// atoms are shared out over the nodes round-robin, pairs and triples by
+// their estimated cost (nddo_integral_owners).
 void nddo_integral_task();
+
+// Owner node of each of n work items of the given costs: longest first
+// (equal costs in item order), each to the node with the least load so far
+// (equal loads to the lower node). The same costs give the same owners on
+// every node.
+void nddo_integral_owners(int32_t* owner, const double* cost, int32_t n, int32_t nodes);
 
 // The atom list ends at the first entry that is not positive, after 5 at
 // most; returns the count.

@@ -1,6 +1,7 @@
 // Three-centre parameter derivation: reference potential blocks of a third
-// atom over the elliptic grid of point triples, their azimuthal parameters
-// and the staged fits of every parameter.
+// atom over the elliptic grid of point triples (the four o/v classes of a
+// point in one pass), their azimuthal parameters and the staged fits of
+// every parameter.
 #include "nddo/three_centre_fit.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "nddo/axial_blocks.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/pair_function_blocks.h"
+#include "nddo/third_atom_classes.h"
 #include "nddo/three_variable_fit.h"
 #include "nddo/triple_grids.h"
 #include "runtime/runtime.h"
@@ -114,10 +116,10 @@ void nddo_fit_three_centre_on_grid(const NddoSpecies* a, const NddoSpecies* b, c
         const double* x = points[p].xyz;
         const double height = std::sqrt(s[is] * (r[ir] + s[is]) * (1.0 - t[it] * t[it]));
         if (print > 1) std::printf(" %13.10lf ", t[it]);
+        nddo_third_atom_potential_classes(block, x, x + 3, x + 6, a, b, c, 1.0);
         for (int32_t k = 0; k < 4; ++k) {
           if (count[k] == 0) continue;
-          nddo_third_atom_potential_block(block, x, x + 3, x + 6, a, b, c, 1.0, k & 1, (k >> 1) & 1, 0);
-          nddo_pack_azimuthal_parameters(params, block, labels, height, la[k], lb[k]);
+          nddo_pack_azimuthal_parameters(params, block + k * kNddoClassBlockStride, labels, height, la[k], lb[k]);
           for (int32_t q = 0; q < count[k]; ++q) tables[(offset[k] + q) * np + p] = params[q];
           if (print > 1) vec_print_matrix(params, 1, -count[k], 0);
         }

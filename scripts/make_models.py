@@ -21,14 +21,15 @@ steps:
    constant of the model; the derived tables do not depend on it).
 
 NDDO set (--set=nddo, data/nddo-631g.dat) for theory NDDO, the same
-elements, in three steps and a check (about 67 minutes on one core, nearly
-all of it the three-centre tables over the o and v functions). The
+elements, in three steps and a check (18 minutes on two MPI processes of a
+busy machine, 10 minutes of processor time each; most of it the
+three-centre tables over the o and v functions and their fits). The
 derivation gives the same tables on several MPI processes: with --mpi it
 runs under mpirun (from PATH) with KELVANE_MPI, the MPI build of the
 program, on N processes (default 2), and reads the output of process 0
 alone (mpirun --output-filename; the other processes' progress lines would
 fall into the printed tables); the other runs use KELVANE. The shipped
-file was made so on three processes (20 minutes).
+file was made so on two processes, by scripts/make_models.sh.
 
 1. Reference atoms: UHF/6-31G on each atom (the inputs data/nddo/atom-*.inp),
    with the orbitals printed.

@@ -4,7 +4,9 @@
 # NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py,
 # about 10 seconds), the QM-model set (make_qm.py, about a minute), the MM
 # set (make_mm.py, seconds) and the set of theory NDDO (make_models.py
-# --set=nddo, about 67 minutes on one core):
+# --set=nddo, 18 minutes on two MPI processes). The whole script took 36
+# minutes (2159 s) on two cores of a busy machine (each process had about
+# 60 % of its core):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #

@@ -612,7 +612,7 @@ TEST(NddoDataFile, ShippedFilesGiveTheRecordedImage) {
     const char* file;
     uint64_t digest;
   };
-  const Case cases[] = {{"nddo1-sto3g.dat", 0x18dc2177c946dc12ull}, {"nddo-631g.dat", 0x2d7e4a3b67c56bccull}};
+  const Case cases[] = {{"nddo1-sto3g.dat", 0x729462ff968fab31ull}, {"nddo-631g.dat", 0x344514e22dd751c7ull}};
   for (const Case& c : cases) {
     const std::string path = std::string(KELVANE_DATA_DIR) + "/" + c.file;
     std::FILE* f = std::fopen(path.c_str(), "r");

@@ -8,7 +8,7 @@ table file the run writes is read; the runs on two and three processes must
 give exactly the text of the one-process run (atoms and pairs are derived
 on different nodes and gathered on the master).
 
-usage: check_nddo_integral.py --mpiexec M [--np-flag=-n] [--flags=...] --program P CASE_DIR
+usage: check_nddo_integral.py --mpiexec M [--np-flag=-n] [--flags=...] --program P [--groups=4] CASE_DIR
 """
 import argparse
 import glob
@@ -59,6 +59,7 @@ def main():
     parser.add_argument("--np-flag", default="-n")
     parser.add_argument("--flags", default="")
     parser.add_argument("--program", required=True)
+    parser.add_argument("--groups", type=int, default=4, help="tables and groups the master prints")
     parser.add_argument("case")
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
@@ -70,8 +71,9 @@ def main():
             failures.append("%d processes: status %d" % (np, status))
             continue
         found = results(text)
-        if len(found) != 4:
-            failures.append("%d processes: %d of the tables and groups found, 4 expected" % (np, len(found)))
+        if len(found) != options.groups:
+            failures.append("%d processes: %d of the tables and groups found, %d expected"
+                            % (np, len(found), options.groups))
             continue
         if reference is None:
             reference = (found, files)

@@ -84,9 +84,9 @@ EXAMPLES = [
 # functions: the three-centre tables (fitted to a weighted error of 0.03125)
 # leave 9.8e-3 hartree at most for this molecule, the two-centre ones 1e-4.
 NDDO_EXAMPLE = "nddo_formamide.inp"
-NDDO_LEVELS = [-1.78787052, -1.46716599, -0.89564750, -0.71009473, -0.62776197,
-               -0.55465200, -0.53622523, -0.34118525, -0.33902281, 0.08934990,
-               0.32477878, 0.38740433, 0.48727542, 0.62943930, 0.78714227]
+NDDO_LEVELS = [-1.78787051, -1.46716598, -0.89564755, -0.71009473, -0.62776197,
+               -0.55465200, -0.53622523, -0.34118525, -0.33902291, 0.08934990,
+               0.32477877, 0.38740452, 0.48727560, 0.62943906, 0.78714226]
 NDDO_LEVEL_TOLERANCE = 1e-7
 NDDO_GAUSSIAN_TOLERANCE = 0.02
 MM0_STAGE1_ROWS = [("H", "H"), ("H", "C"), ("H", "O")]
