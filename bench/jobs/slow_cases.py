@@ -27,6 +27,14 @@ in CI:
       misses by 4e-3). In CI: tddft_water_scalar_relativistic_gradient_limit
       (the same state-gradient code in the non-relativistic limit) and
       tddft_water_scalar_relativistic (the physical-c state energies).
+  gen_s_ccsd_water_ccpvdz_fc, gen_s_ccsd_2_water_ccpvdz_fc (about 25 s and
+      15 s on one core): spin-orbital CCSD and its Jacobi form of water in
+      cc-pVDZ with the oxygen 1s frozen against the independent programs'
+      energy. In CI: gen_s_ccsd_water_sto3g_fc and
+      gen_s_ccsd_2_water_sto3g_fc (the same frozen-core code equal to
+      restricted CCSD, whose cc-pVDZ energy gen_r_ccsd_water_ccpvdz_fc
+      checks against the same programs), and the all-electron 6-31G and
+      STO-3G cases against them.
 
 The fine-grid physical-c gradients of the other Kohn-Sham theories
 (osdft_, ledft_ and le1dft_water_scalar_relativistic_gradient, a few
