@@ -4,7 +4,10 @@
 The inputs of the whole-program cases (tests/cases/*/input) and of the
 examples (examples/*.inp) are the seeds, drawn evenly over the pairs of
 theory and task they name (so that a pair with one case is tried as often as
-one with fifty). They are mutated: truncated, lines deleted or repeated,
+one with fifty); with --case-times, the cases whose optimised run took
+longer than --slow seconds (one second) are left out, since a mutated copy
+of a long job is mostly the same long job under the sanitizers (a pair with
+only such cases keeps its quickest one). They are mutated: truncated, lines deleted or repeated,
 random bytes inserted, numbers replaced by huge, negative or non-finite ones
 (often a key's value), words replaced by over-long ones, an "$end" removed, a
 whole group removed, the theory or the task swapped for another one, a file
@@ -27,8 +30,9 @@ fails the check when
 
 Runs of two more classes are reported, not failed (their messages and
 results are being mended case by case): an exit 0 whose energy is exactly
-zero, and a stop whose only text is a record name or a bare word. The last
-line is "fuzz: N passed, N failed".
+zero, and a stop whose only text is a record name or a bare word. Every
+run's seconds are printed, and at the end the ten seeds whose runs took
+longest. The last line is "fuzz: N passed, N failed".
 
 Every input is reproducible from (seed, number); failing and reported inputs
 are kept in the directory named by --keep together with their output.
@@ -114,6 +118,42 @@ def seeds():
         with open(path, "rb") as f:
             found[control_pair(f.read())].append((os.path.basename(path), path))
     return dict(found)
+
+
+def case_times(path):
+    """The seconds of each whole-program case in a ctest cost file
+    (Testing/Temporary/CTestCostData.txt: "name runs seconds" lines up to
+    "---"), by case folder name."""
+    times = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("---"):
+                break
+            fields = line.split()
+            if len(fields) == 3 and fields[0].startswith("case."):
+                try:
+                    times[fields[0][len("case."):]] = float(fields[2])
+                except ValueError:
+                    continue
+    return times
+
+
+def drop_slow(found, times, limit):
+    """The seeds without the cases whose optimised run took over `limit`
+    seconds (their mutated copies are mostly valid but long jobs under the
+    sanitizers); a pair whose every case is slower keeps its quickest one,
+    so that every pair is still drawn. (kept, left-out names, pairs kept with
+    a slow seed.)"""
+    kept, dropped, slow_pairs = {}, [], []
+    for pair, seeds_of_pair in found.items():
+        fast = [(name, path) for name, path in seeds_of_pair
+                if os.path.basename(path) != "input" or times.get(name, 0.0) <= limit]
+        if not fast:
+            fast = [min(seeds_of_pair, key=lambda seed: times.get(seed[0], 0.0))]
+            slow_pairs.append(pair)
+        dropped += [name for name, path in seeds_of_pair if (name, path) not in fast]
+        kept[pair] = fast
+    return kept, sorted(dropped), sorted(slow_pairs)
 
 
 # Another theory is tried only under a single-point task in a minimal basis,
@@ -380,17 +420,34 @@ def main():
                    help="seconds for the whole fuzz run (0: no limit); runs still going at its "
                         "end are stopped and left out")
     p.add_argument("--keep", default="", help="directory for the failing and reported inputs")
+    p.add_argument("--case-times", default="",
+                   help="ctest cost file of the optimised build (build/Testing/Temporary/"
+                        "CTestCostData.txt): cases slower than --slow are no seeds")
+    p.add_argument("--slow", type=float, default=1.0,
+                   help="seconds of an optimised case run above which the case is no seed")
     args = p.parse_args()
     args.kelvane = os.path.abspath(args.kelvane)
     seed_list = seeds()
     if not seed_list:
         sys.exit("fuzz: no inputs found")
+    # Another theory or task is drawn from every seed's, also from those of
+    # the seeds left out below.
+    args.theories = sorted({t for t, _ in seed_list if t != "-"})
+    args.tasks = sorted({k for _, k in seed_list if k != "-"})
+    if args.case_times:
+        if not os.path.isfile(args.case_times):
+            sys.exit("fuzz: the case times file %s does not exist (run the optimised ctest first)"
+                     % args.case_times)
+        seed_list, dropped, slow_pairs = drop_slow(seed_list, case_times(args.case_times), args.slow)
+        print("fuzz: %d seeds left out (optimised runs over %g s); %d theory/task pairs keep only "
+              "their quickest seed, a slower one%s" %
+              (len(dropped), args.slow, len(slow_pairs),
+               ": " + ", ".join("%s/%s" % pair for pair in slow_pairs) if slow_pairs else ""), flush=True)
     args.pairs = sorted(seed_list)
-    args.theories = sorted({t for t, _ in args.pairs if t != "-"})
-    args.tasks = sorted({k for _, k in args.pairs if k != "-"})
     start = time.time()
     args.deadline = start + args.budget if args.budget > 0 else 0.0
     failures, reported, cut, ran, signalled_runs, slowest = [], [], 0, 0, 0, (0.0, "")
+    times = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         pending = set()
         number = 0
@@ -411,6 +468,8 @@ def main():
                 ran += 1
                 signalled_runs += signalled
                 slowest = max(slowest, (seconds, "%d (%s)" % (n, name)))
+                times.append((seconds, n, name))
+                print("fuzz: input %d (from %s): %.1f s" % (n, name, seconds), flush=True)
                 if failed:
                     failures.append((n, name, reason))
                     print("fuzz: input %d (from %s): %s" % (n, name, reason), flush=True)
@@ -420,6 +479,14 @@ def main():
             if args.budget > 0 and time.time() - start >= args.budget and number < args.count:
                 args.count = number  # out of time: finish what runs
     counts = collections.Counter(kind_of(r) for _, _, r in failures + reported)
+    # The seeds whose mutated runs took longest (a seed that is a long job
+    # even before mutation belongs out of the draw: "# fuzz: skip").
+    by_seed = collections.defaultdict(float)
+    for seconds, _, name in times:
+        by_seed[name] += seconds
+    print("fuzz: slowest seeds (seconds of all their runs): %s" %
+          ", ".join("%s %.0f" % (name, seconds) for name, seconds in
+                    sorted(by_seed.items(), key=lambda kv: -kv[1])[:10]))
     print("fuzz: %d inputs (seed %d, %d theory/task pairs) in %.0f s, slowest %.1f s (input %s), "
           "%d signalled while running, %d failures, %d reported%s%s" %
           (ran, args.seed, len(args.pairs), time.time() - start, slowest[0], slowest[1],

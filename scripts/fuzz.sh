@@ -14,7 +14,10 @@
 # FUZZ_TIMEOUT (seconds, default 120) is the longest one run may take
 # before it counts as a hang (a valid but slow mutated job under the
 # sanitizers on a loaded two-core machine takes about a minute); failing and
-# reported inputs are kept in build-san/fuzz-failures/.
+# reported inputs are kept in build-san/fuzz-failures/. When the optimised
+# build's ctest has run (build/Testing/Temporary/CTestCostData.txt), the cases
+# whose run took over FUZZ_SLOW seconds (default 1) are no seeds: their
+# mutated copies are mostly the same long jobs under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-200}"
@@ -24,7 +27,13 @@ if [ ! -x build-san/kelvane ] || [ ! -x build-san/tests/kelvane_morse_energy ]; 
   cmake --build build-san -j "${FUZZ_JOBS:-2}" --target kelvane kelvane_morse_energy
 fi
 rm -rf build-san/fuzz-failures
+times=()
+if [ -f build/Testing/Temporary/CTestCostData.txt ]; then
+  times=(--case-times build/Testing/Temporary/CTestCostData.txt --slow "${FUZZ_SLOW:-1}")
+else
+  echo "fuzz: no case times of the optimised build (build/Testing/Temporary/CTestCostData.txt): every case is a seed"
+fi
 exec python3 scripts/fuzz.py --kelvane build-san/kelvane \
   --energy "$PWD/build-san/tests/kelvane_morse_energy" --basis "$PWD/basis" \
   --count "$count" --seed "${FUZZ_SEED:-1}" --jobs "${FUZZ_JOBS:-2}" \
-  --budget "${FUZZ_BUDGET:-0}" --timeout "${FUZZ_TIMEOUT:-120}" --keep build-san/fuzz-failures
+  --budget "${FUZZ_BUDGET:-0}" --timeout "${FUZZ_TIMEOUT:-120}" --keep build-san/fuzz-failures "${times[@]}"

@@ -6,8 +6,9 @@
 #
 # The builds print only their warnings and errors, ctest only its failures
 # and closing lines. Every stage runs with TMPDIR in a fresh folder and fails
-# when a file is left there. The script ends with one line per stage and the
-# total, "total: N passed, N failed"; it exits non-zero on any failure.
+# when a file is left there. The script ends with one line per stage (each
+# with its seconds) and the total, "total: N passed, N failed"; it exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -35,14 +36,15 @@ total_passed=0
 total_failed=0
 
 # build DIR: the build prints its warnings and errors, not its progress lines;
-# a failed build ends the script.
+# a failed build ends the script. Its seconds go into the closing lines.
 build() {
-  local status=0
+  local status=0 start=$SECONDS
   cmake --build "$1" -j "$jobs" 2>&1 | sed -u -e '/^\[[0-9]*\/[0-9]*\] /d' -e '/^ninja: no work to do/d' || status=$?
   if [ "$status" -ne 0 ]; then
     echo "test: the build in $1 failed" >&2
     exit "$status"
   fi
+  summary+=("build $1: $((SECONDS - start)) s")
 }
 
 # tmpdir_check NAME FOLDER: counts a stage failed when its TMPDIR is not empty.
@@ -148,6 +150,7 @@ total_failed=$((total_failed + failed))
 summary+=("fuzz: $((passed + failed)) run, $passed passed, $failed failed ($((SECONDS - start)) s)")
 tmpdir_check fuzz "$fuzz_tmp"
 
+summary+=("all stages: $SECONDS s")
 printf '%s\n' "${summary[@]}"
 echo "total: $total_passed passed, $total_failed failed"
 [ "$total_failed" -eq 0 ]

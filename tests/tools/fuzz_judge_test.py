@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The run classes of scripts/fuzz.py on made-up runs, and its mutations.
+"""The run classes of scripts/fuzz.py on made-up runs, its mutations and
+its choice of seeds by the optimised cases' times.
 
     fuzz_judge_test.py
 """
 import os
 import random
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import fuzz  # noqa: E402
@@ -86,8 +88,36 @@ def check_mutations():
     return problems
 
 
+def check_seed_times():
+    """A ctest cost file read up to its "---" line: cases over the limit are
+    no seeds, examples always are, a pair with only slow cases keeps its
+    quickest."""
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        cost = os.path.join(work, "CTestCostData.txt")
+        with open(cost, "w") as f:
+            f.write("Unit.Test 1 9.5\ncase.fast 1 0.4\ncase.slow 3 2.5\ncase.edge 1 1\n"
+                    "case.odd 1 x\n---\ncase.fast 1 99\n")
+        times = fuzz.case_times(cost)
+    if times != {"fast": 0.4, "slow": 2.5, "edge": 1.0}:
+        problems.append("case times read as %r" % times)
+    found = {("HF", "ENERGY"): [("fast", "/c/fast/input"), ("slow", "/c/slow/input")],
+             ("SN_HF", "ENERGY"): [("slow2", "/c/slow2/input"), ("edge", "/c/edge/input")],
+             ("CCSD", "ENERGY"): [("slow", "/c/slow/input")],
+             ("SN_HF", "GRADIENT"): [("slow2", "/c/slow2/input"), ("slow", "/c/slow/input")],
+             ("MP2", "GRADIENT"): [("job.inp", "/e/job.inp")]}
+    times["slow2"] = 7.0
+    kept, dropped, slow_pairs = fuzz.drop_slow(found, times, 1.0)
+    want = {("HF", "ENERGY"): [("fast", "/c/fast/input")], ("SN_HF", "ENERGY"): [("edge", "/c/edge/input")],
+            ("CCSD", "ENERGY"): [("slow", "/c/slow/input")], ("SN_HF", "GRADIENT"): [("slow", "/c/slow/input")],
+            ("MP2", "GRADIENT"): [("job.inp", "/e/job.inp")]}
+    if (kept, dropped, slow_pairs) != (want, ["slow", "slow2", "slow2"], [("CCSD", "ENERGY"), ("SN_HF", "GRADIENT")]):
+        problems.append("seeds kept %r, left out %r, pairs with a slow seed %r" % (kept, dropped, slow_pairs))
+    return problems
+
+
 def main():
-    problems = check_judge() + check_mutations()
+    problems = check_judge() + check_mutations() + check_seed_times()
     for p in problems:
         sys.stderr.write("FAILED: %s\n" % p)
     print("%d judged runs, %d problems" % (len(CASES), len(problems)))

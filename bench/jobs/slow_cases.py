@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Whole-program cases too slow for CI, run and checked as CI checks a case.
+
+    slow_cases.py KELVANE [CASE ...]        (default: every case; list: -l)
+
+Each folder under bench/jobs/cases/ is a case as under tests/cases/ (an
+"input" and an "expect", see tests/cases/run_case.py): it runs through
+run_case.py with the shipped basis library, and the script prints each
+case's seconds and whether it passed; it exits non-zero when one failed.
+Not run in CI; run it before a change to the code a case names is merged.
+
+The cases, and the cheaper case in tests/cases/ that keeps their code path
+in CI:
+
+  dft_water_scalar_relativistic_hessian (about 15 s on one core):
+      the analytic Kohn-Sham (PBE) Hessian at the scalar-relativistic level
+      with physical c and finite nuclei, against central differences of the
+      analytic gradient. Its fine grid (accuracy=1e-12,1e-12) is what lets
+      the differences meet to 1.5e-6: on the default grid, or with either
+      half of the accuracy at 1e-6, element (1,1) misses by 1e-5 to 1e-3.
+      In CI: dft_water_scalar_relativistic_hessian_limit (the same Hessian
+      code with c = 1e6 and point nuclei equals the non-relativistic one).
+  tddft_water_scalar_relativistic_gradient (about 18 s on one core):
+      the gradient of the first TDDFT singlet at the scalar-relativistic
+      level against Richardson-extrapolated differences of the state
+      energy on the same fine grid (on the default grid the H x difference
+      misses by 4e-3). In CI: tddft_water_scalar_relativistic_gradient_limit
+      (the same state-gradient code in the non-relativistic limit) and
+      tddft_water_scalar_relativistic (the physical-c state energies).
+  gen_s_ccsd_water_ccpvdz_fc, gen_s_ccsd_2_water_ccpvdz_fc (about 25 s and
+      15 s on one core): spin-orbital CCSD and its Jacobi form of water in
+      cc-pVDZ with the oxygen 1s frozen against the independent programs'
+      energy. In CI: gen_s_ccsd_water_sto3g_fc and
+      gen_s_ccsd_2_water_sto3g_fc (the same frozen-core code equal to
+      restricted CCSD, whose cc-pVDZ energy gen_r_ccsd_water_ccpvdz_fc
+      checks against the same programs), and the all-electron 6-31G and
+      STO-3G cases against them.
+
+The fine-grid physical-c gradients of the other Kohn-Sham theories
+(osdft_, ledft_ and le1dft_water_scalar_relativistic_gradient, a few
+seconds each) stay in tests/cases/.
+"""
+import os
+import subprocess
+import sys
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CASES = os.path.join(TOP, "bench", "jobs", "cases")
+
+
+def main():
+    args = sys.argv[1:]
+    names = sorted(d for d in os.listdir(CASES) if os.path.isfile(os.path.join(CASES, d, "expect")))
+    if args == ["-l"]:
+        print("\n".join(names))
+        return
+    if not args:
+        sys.exit("usage: slow_cases.py KELVANE [CASE ...]   (list the cases: slow_cases.py -l)")
+    kelvane, wanted = os.path.abspath(args[0]), args[1:] or names
+    unknown = [n for n in wanted if n not in names]
+    if unknown:
+        sys.exit("slow_cases: no case %s under %s" % (", ".join(unknown), CASES))
+    if not os.access(kelvane, os.X_OK):
+        sys.exit("slow_cases: %s is no program to run" % kelvane)
+    env = dict(os.environ, basis=os.path.join(TOP, "basis"))
+    failed = []
+    for name in wanted:
+        start = time.time()
+        proc = subprocess.run([sys.executable, os.path.join(TOP, "tests", "cases", "run_case.py"), kelvane,
+                               os.path.join(CASES, name)], env=env, capture_output=True, text=True)
+        ok = proc.returncode == 0
+        print("%-48s %7.1f s  %s" % (name, time.time() - start, "passed" if ok else "FAILED"), flush=True)
+        if not ok:
+            failed.append(name)
+            sys.stdout.write(proc.stderr[-4000:])
+    print("slow cases: %d passed, %d failed" % (len(wanted) - len(failed), len(failed)))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
