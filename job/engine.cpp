@@ -116,12 +116,12 @@ void run_in_core(ElectronicSettings& s) {
   s.dipole = s.level == 1 ? icci_run_methods_with_gradient() : icci_run_methods();
 }
 
-// The fitted Kohn-Sham SCFs of theories RIDFT, LEDFT, LE1DFT and TDDFT, and
-// the fractional-occupation SCF that any Kohn-Sham name runs with a non-zero
-// occupation type, run the spin-free kinetically balanced Hamiltonian at
-// every relativistic level: their start (atomic solutions, real orbitals
-// over the basis) is that of level 1, whatever level "four" names; the
-// record is restored for the run.
+// The fitted Kohn-Sham SCFs of theories RIDFT, LEDFT, LE1DFT, TDDFT and
+// OSDFT, and the fractional-occupation SCF that any Kohn-Sham name runs with
+// a non-zero occupation type, run the spin-free kinetically balanced
+// Hamiltonian at every relativistic level: their start (atomic solutions,
+// real orbitals over the basis) is that of level 1, whatever level "four"
+// names; the record is restored for the run.
 void spin_free_initial_guess(int32_t four) {
   const int32_t spin_free = 1;
   if (run_state.master) rec_write("four", 0, &spin_free, 4);
@@ -140,7 +140,7 @@ bool runs_spin_free(const ElectronicSettings& s) {
   ScfData data{};
   std::memcpy(&data, s.scf_data, sizeof data);
   if (data.ttype != 0 && is_kohn_sham_name(s.theory)) return true;
-  for (const char* name : {"RIDFT", "LEDFT", "LE1DFT", "TDDFT"})
+  for (const char* name : {"RIDFT", "LEDFT", "LE1DFT", "TDDFT", "OSDFT"})
     if (std::strcmp(s.theory, name) == 0) return true;
   return false;
 }

@@ -202,10 +202,13 @@ void open_shell_singlet_mbf(const DftEntry& e, int32_t four, int32_t level) {
 // the analysis and, at level 1, its gradient.
 void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* options, int32_t four,
                              int32_t level) {
-  // four=1 runs the spin-free kinetically balanced Hamiltonian; the model
-  // has no four-component form
-  if (four >= 2)
-    job_stop_unavailable("theory", theory, "the open-shell singlet Kohn-Sham DFT at four >= 2 (four=1 runs)");
+  // the model has no four-component form: every relativistic level runs
+  // the spin-free kinetically balanced Hamiltonian of four=1, whose gradient
+  // is not that of the four-component energy the level names
+  if (four >= 2 && level >= 1)
+    job_stop_unavailable("theory", theory,
+                         "the gradient of the open-shell singlet model at four >= 2 (its energy runs the spin-free"
+                         " Hamiltonian of four=1; four=1 gives its gradient)");
   const ScfData& s = e.data;
   if (s.na != s.nb || s.na < 1) {
     if (run_state.master)
@@ -230,8 +233,11 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
   if (level >= 2) job_stop_unavailable("theory", theory, "the analytic Hessian of the open-shell singlet model");
   OsSingletTerms terms{};
   const char* ecp = e.necp != 0 ? "ECP" : nullptr;
+  dft_note_spin_free_hamiltonian(theory, four);
+  const int32_t hamiltonian = dft_spin_free_level(four);
   const int32_t converged = dft_open_shell_singlet_scf(ecp, e.functional, &terms, s.cutoff[0], s.na, s.nbasis,
-                                                       s.convergence[0], s.iterations[0], e.grid_adapt, four);
+                                                       s.convergence[0], s.iterations[0], e.grid_adapt,
+                                                       hamiltonian);
   if (run_state.master) {
     write_double("Energy", terms.total);
     write_double("ESCF", terms.total);
@@ -242,10 +248,10 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
     std::fflush(stdout);
   }
   ks_print_analysis(theory, options);
-  if (level < 0) return open_shell_singlet_mbf(e, four, level);
+  if (level < 0) return open_shell_singlet_mbf(e, hamiltonian, level);
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
-  dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0], four);
+  dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0], hamiltonian);
 }
 
 // Theory "DFT_N4": Coulomb and exact exchange from four-index integrals; it
