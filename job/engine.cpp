@@ -116,11 +116,12 @@ void run_in_core(ElectronicSettings& s) {
   s.dipole = s.level == 1 ? icci_run_methods_with_gradient() : icci_run_methods();
 }
 
-// The fitted Kohn-Sham SCFs of theories RIDFT, LEDFT, LE1DFT and TDDFT run
-// the spin-free kinetically balanced Hamiltonian at every relativistic
-// level: their start (atomic solutions, real orbitals over the basis) is
-// that of level 1, whatever level "four" names; the record is restored for
-// the run.
+// The fitted Kohn-Sham SCFs of theories RIDFT, LEDFT, LE1DFT, TDDFT and
+// OSDFT, and the fractional-occupation SCF that any Kohn-Sham name runs with
+// a non-zero occupation type, run the spin-free kinetically balanced
+// Hamiltonian at every relativistic level: their start (atomic solutions,
+// real orbitals over the basis) is that of level 1, whatever level "four"
+// names; the record is restored for the run.
 void spin_free_initial_guess(int32_t four) {
   const int32_t spin_free = 1;
   if (run_state.master) rec_write("four", 0, &spin_free, 4);
@@ -128,18 +129,26 @@ void spin_free_initial_guess(int32_t four) {
   if (run_state.master) rec_write("four", 0, &four, 4);
 }
 
-bool runs_spin_free(const char* theory) {
-  for (const char* name : {"RIDFT", "LEDFT", "LE1DFT", "TDDFT"})
+bool is_kohn_sham_name(const char* theory) {
+  for (const char* name : {"DFT", "TDDFT", "RIDFT", "DFT_N4", "OSDFT", "DFCIS", "LE1DFT", "LEDFT"})
     if (std::strcmp(theory, name) == 0) return true;
+  return false;
+}
+
+bool runs_spin_free(const ElectronicSettings& s) {
+  static_assert(sizeof(ScfData) == kScfDataBytes, "the settings hold record \"scf_data\" whole");
+  ScfData data{};
+  std::memcpy(&data, s.scf_data, sizeof data);
+  if (data.ttype != 0 && is_kohn_sham_name(s.theory)) return true;
+  for (const char* name : {"RIDFT", "LEDFT", "LE1DFT", "TDDFT", "OSDFT"})
+    if (std::strcmp(s.theory, name) == 0) return true;
   return false;
 }
 
 // The route of a name, in the order of the tests: the Kohn-Sham names, the
 // prefix "PS_", then by "four", "direct" and "fit".
 ElectronicRoute choose_electronic_route(const ElectronicSettings& s) {
-  for (const char* name :
-       {"DFT", "TDDFT", "RIDFT", "DFT_N4", "OSDFT", "DFCIS", "LE1DFT", "LEDFT"})
-    if (std::strcmp(s.theory, name) == 0) return {run_kohn_sham, nullptr, false};
+  if (is_kohn_sham_name(s.theory)) return {run_kohn_sham, nullptr, false};
   if (std::strncmp(s.theory, "PS_", 3) == 0) return {run_grid_coulomb_exchange, nullptr, false};
   if (s.four < 2) {
     if (s.direct == -1) return {run_in_core, nullptr, false};
@@ -182,8 +191,8 @@ bool evaluate_electronic(const char* theory, const char* options, int32_t level,
     // The Dirac-Coulomb Kohn-Sham SCF over large and small components
     // ("four" 2 and 4) starts from the non-relativistic guess; the fitted
     // spinor SCF ("four" 3) from the four-component guess's spinors.
-    if (s.four >= 2 && s.four != 3 && std::strcmp(theory, "DFT") == 0) dc_ks_initial_guess();
-    else if (s.four >= 2 && runs_spin_free(theory)) spin_free_initial_guess(s.four);
+    if (s.four >= 2 && runs_spin_free(s)) spin_free_initial_guess(s.four);
+    else if (s.four >= 2 && s.four != 3 && std::strcmp(theory, "DFT") == 0) dc_ks_initial_guess();
     else guess_initial_orbitals();
   }
   route.handler(s);

@@ -130,9 +130,14 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   if (level == 1 && e.data.ttype >= 0)
     job_stop_unavailable("theory", theory, "the gradient of smeared occupations (fixed ones, ttype<0, have one)");
   if (level >= 2) job_stop_unavailable("theory", theory, "the Hessian of the fractional-occupation SCF");
-  // its fitted exchange and gradient know the scalar-relativistic level only
-  if (four >= 2)
-    job_stop_unavailable("theory", theory, "the fractional-occupation Kohn-Sham SCF at four >= 2 (four=1 runs)");
+  // every relativistic level runs the spin-free kinetically balanced
+  // Hamiltonian of four=1 (the level of its integrals and fitted exchange);
+  // the gradient would be that of four=1, not of the four-component energy
+  // the level names
+  if (four >= 2 && level >= 1)
+    job_stop_unavailable("theory", theory,
+                         "the gradient of the fractional-occupation SCF at four >= 2 (its energy runs the spin-free"
+                         " Hamiltonian of four=1; four=1 gives its gradient)");
   const double electrons = (e.data.na + e.data.nb - e.data.fraction) / 2;
   if (!(electrons > 0) || electrons > e.data.nbasis) {
     if (run_state.master)
@@ -144,8 +149,11 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   int32_t occupied = 0;
   const char* ecp = e.necp != 0 ? "ECP" : nullptr;
   int32_t classes[3] = {0, 0, 0};
-  const int32_t converged = dft_fractional_occupation_scf(ecp, e.data, e.functional, &energy, &occupied, four, 5,
-                                                          e.data.iterations[0], e.grid_adapt, classes);
+  dft_note_spin_free_hamiltonian(theory, four);
+  const int32_t hamiltonian = dft_spin_free_level(four);
+  const int32_t converged = dft_fractional_occupation_scf(ecp, e.data, e.functional, &energy, &occupied,
+                                                          hamiltonian, 5, e.data.iterations[0], e.grid_adapt,
+                                                          classes);
   if (run_state.master) {
     write_double("ESCF", energy);
     write_double("Energy", energy);
@@ -154,12 +162,13 @@ void fractional_path(const DftEntry& e, const char* theory, int32_t four, int32_
   }
   if (level < 0) {
     msg_transfer(&occupied, 1, 1, 0, 'b');
-    return dft_molecular_basis_step(e.data, e.functional, occupied, classes, four, level, {"invA", -1, 0.0});
+    return dft_molecular_basis_step(e.data, e.functional, occupied, classes, hamiltonian, level,
+                                    {"invA", -1, 0.0});
   }
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
   msg_transfer(&occupied, 1, 1, 0, 'b');
-  dft_fractional_occupation_gradient(ecp, e.data, e.functional, occupied, four);
+  dft_fractional_occupation_gradient(ecp, e.data, e.functional, occupied, hamiltonian);
 }
 
 // The molecular-basis-function step of the open-shell singlet: its one
@@ -193,10 +202,13 @@ void open_shell_singlet_mbf(const DftEntry& e, int32_t four, int32_t level) {
 // the analysis and, at level 1, its gradient.
 void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* options, int32_t four,
                              int32_t level) {
-  // four=1 runs the spin-free kinetically balanced Hamiltonian; the model
-  // has no four-component form
-  if (four >= 2)
-    job_stop_unavailable("theory", theory, "the open-shell singlet Kohn-Sham DFT at four >= 2 (four=1 runs)");
+  // the model has no four-component form: every relativistic level runs
+  // the spin-free kinetically balanced Hamiltonian of four=1, whose gradient
+  // is not that of the four-component energy the level names
+  if (four >= 2 && level >= 1)
+    job_stop_unavailable("theory", theory,
+                         "the gradient of the open-shell singlet model at four >= 2 (its energy runs the spin-free"
+                         " Hamiltonian of four=1; four=1 gives its gradient)");
   const ScfData& s = e.data;
   if (s.na != s.nb || s.na < 1) {
     if (run_state.master)
@@ -221,8 +233,11 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
   if (level >= 2) job_stop_unavailable("theory", theory, "the analytic Hessian of the open-shell singlet model");
   OsSingletTerms terms{};
   const char* ecp = e.necp != 0 ? "ECP" : nullptr;
+  dft_note_spin_free_hamiltonian(theory, four);
+  const int32_t hamiltonian = dft_spin_free_level(four);
   const int32_t converged = dft_open_shell_singlet_scf(ecp, e.functional, &terms, s.cutoff[0], s.na, s.nbasis,
-                                                       s.convergence[0], s.iterations[0], e.grid_adapt, four);
+                                                       s.convergence[0], s.iterations[0], e.grid_adapt,
+                                                       hamiltonian);
   if (run_state.master) {
     write_double("Energy", terms.total);
     write_double("ESCF", terms.total);
@@ -233,10 +248,10 @@ void open_shell_singlet_path(const DftEntry& e, const char* theory, const char* 
     std::fflush(stdout);
   }
   ks_print_analysis(theory, options);
-  if (level < 0) return open_shell_singlet_mbf(e, four, level);
+  if (level < 0) return open_shell_singlet_mbf(e, hamiltonian, level);
   if (level < 1) return;
   if (!converged) refuse_unless_converged(1.0, 0.0);
-  dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0], four);
+  dft_os_singlet_gradient(ecp, e.functional, s.cutoff[0], hamiltonian);
 }
 
 // Theory "DFT_N4": Coulomb and exact exchange from four-index integrals; it

@@ -15,8 +15,8 @@ struct ScfData;
 // the energy) for each of the `count` frequencies (hartree) and stores the
 // second derivatives in "Polariz", 33 doubles per frequency: the packed
 // alpha (6), the electric-magnetic tensor G (9) and the dipole-quadrupole
-// tensor Q (18). G needs the magnetic-field integrals, which this build
-// lacks: it is reported as not available and stored as zeros. Collective.
+// tensor Q (18). G comes from the magnetic-field (London-orbital) integrals
+// of the orbital and fitting bases. Collective.
 void resp_dynamic_polarizabilities(const ScfData& scf, const FunctionalDescriptor& functional,
                                    const double* frequencies, int32_t count);
 
