@@ -152,8 +152,12 @@ TEST(OcidDriver, PerNodeRecordsFallAsNodesAreAdded) {
       total += t;
     }
     EXPECT_EQ(total, whole) << nodes;
-    if (previous > 0 && (no + nodes - 1) / nodes < (no + nodes - 2) / (nodes - 1)) EXPECT_LT(most, previous) << nodes;
-    if (nodes > 1) EXPECT_LE(most, previous) << nodes;
+    if (previous > 0 && (no + nodes - 1) / nodes < (no + nodes - 2) / (nodes - 1)) {
+      EXPECT_LT(most, previous) << nodes;
+    }
+    if (nodes > 1) {
+      EXPECT_LE(most, previous) << nodes;
+    }
     previous = most;
   }
 }

@@ -279,7 +279,9 @@ TEST(VirtualRotation, CanonicalBlocksAndPreconditioner) {
   for (int32_t blk = 0; blk < 2; ++blk) {
     const int32_t first = blk == 0 ? kNocc : kNocc + kNv, n = blk == 0 ? kNv : w.nu;
     for (int32_t p = first; p < first + n; ++p) {
-      if (p > first) EXPECT_LE(e[p - 1], e[p]);
+      if (p > first) {
+        EXPECT_LE(e[p - 1], e[p]);
+      }
       EXPECT_NEAR(fock(p, p), e[p], 1e-10);
       for (int32_t q = first; q < p; ++q) EXPECT_NEAR(fock(p, q), 0.0, 1e-10) << p << " " << q;
     }
@@ -399,7 +401,9 @@ TEST(VirtualRotation, PerNodeRecordsFallAsNodesAreAdded) {
     // the node of outer index 0 holds ceil(no / nodes) blocks of each record
     const int32_t most = (no + nodes - 1) / nodes;
     EXPECT_EQ(largest, most * (whole / no)) << nodes;
-    if (previous > 0 && most < (no + nodes - 2) / (nodes - 1)) EXPECT_LT(largest, previous) << nodes;
+    if (previous > 0 && most < (no + nodes - 2) / (nodes - 1)) {
+      EXPECT_LT(largest, previous) << nodes;
+    }
     previous = largest;
   }
 }
