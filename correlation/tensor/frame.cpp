@@ -28,6 +28,12 @@ int32_t agree_min(int32_t value) {
   return value;
 }
 
+bool every_node_has_room(int64_t doubles) {
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  return agree_min(8 * doubles <= free_bytes ? 1 : 0) == 1;
+}
+
 void start_slice(const char* name, double* buf, int64_t S, int32_t j, double beta) {
   if (owns(j) && beta != 0.0) {
     read_slice(name, buf, S, j);

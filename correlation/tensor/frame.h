@@ -59,6 +59,9 @@ void broadcast_scalar(double* x);
 // sequence of broadcasts and sums (batch sizes, fused or block by block)
 // must be the same on all nodes.
 int32_t agree_min(int32_t value);
+// Whether the pool of every node holds `doubles` more doubles (the same
+// answer on all nodes).
+bool every_node_has_room(int64_t doubles);
 
 // Reads a slice scaled by beta on the owner (zeros when beta is 0, without
 // reading) and zeros on every other node: the start of a summed slice.

@@ -61,9 +61,7 @@ bool alik_owned(const char* Z, const char* X, const char* Y, double scale, const
   const bool gather_y = s.y_mode != -1;
   const int64_t nx = mine > 0 ? SX * slices : 0, ny = mine > 0 && gather_y ? SY * s.n_kl : 0;
   const int64_t need = Scratch::total({nx, ny, SX, SY, SZ, G}) + 64;
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  if (agree_min(8 * need <= free_bytes ? 1 : 0) < 1) return false;
+  if (!every_node_has_room(need)) return false;
   Scratch pool(need);
   double* xall = pool.take(nx);
   double* yall = pool.take(ny);
@@ -198,9 +196,7 @@ bool hole_ladder_owned(const char* Z, const char* X, const char* Y, double scale
   // A node without a slice j only passes its slices on.
   const int64_t need = mine > 0 ? Scratch::total({SX, zb * K, SZ * mine, K * N}) + 64
                                 : Scratch::total({SX, SZ}) + 64;
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  if (agree_min(8 * need <= free_bytes ? 1 : 0) < 1) return false;
+  if (!every_node_has_room(need)) return false;
   Scratch pool(need);
   double* x = pool.take(SX);
   double* y = pool.take(mine > 0 ? zb * K : SZ);
@@ -246,10 +242,8 @@ void hole_ladder(const char* Z, const char* X, const char* Y, double scale, int3
                 SZ = zb * n_ik, nB = int64_t{n_ik} * n_ik;
   const int32_t h = local_count(n_jl);
   const int64_t K = int64_t{n_ik} * h, N = int64_t{n_ik} * n_jl;
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
   const int64_t fused_need = Scratch::total({SX, zb * K, SZ * n_jl, K * N}) + 64;
-  if (agree_min(8 * fused_need <= free_bytes ? 1 : 0)) {
+  if (every_node_has_room(fused_need)) {
     Scratch pool(fused_need);
     double* x = pool.take(SX);
     double* y = pool.take(zb * K);

@@ -52,10 +52,7 @@ void abkl_abij(const char* Z, const char* X, const char* Y, double scale, double
   // slice, with no partial slice summed (the same bits).
   const int32_t mine = local_count(n_jl);
   const int64_t nx = nodes() > 1 && mine > 0 ? S * n_jl : 0;
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  const bool owned =
-      nodes() > 1 && agree_min(8 * (Scratch::total({nx, S, S, SZ, ns}) + 64) <= free_bytes ? 1 : 0) == 1;
+  const bool owned = nodes() > 1 && every_node_has_room(Scratch::total({nx, S, S, SZ, ns}) + 64);
   Scratch pool({owned ? nx : 0, S, S, SZ, ns});
   double* xall = owned ? pool.take(nx) : nullptr;
   double* x = pool.take(S);
