@@ -180,6 +180,13 @@ void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int3
 // The second-order block "E2aa = ... T2 = ..." from the energy parts and
 // squared norms of the blocks aa, bb, ab (master prints).
 void corr_doubles_print_second_order(const double* E, const double* N);
+// The first-order amplitudes T = -R / D of the records "Rvovopq" into
+// "Tvovopq" (closed shell), their second-order block printed; returns the
+// same-spin and opposite-spin energy parts and squared norms.
+struct DoublesSecondOrder {
+  double es = 0, eo = 0, ts = 0, to = 0;
+};
+DoublesSecondOrder corr_doubles_first_order_amplitudes(const char* energies, int32_t nc, int32_t no, int32_t nv);
 // The master's " Iteration %2d:" line of each pass.
 void corr_doubles_print_iteration_heading(int32_t iteration);
 // One iteration block "Eaa = ... G   = ..." from the energy parts, squared

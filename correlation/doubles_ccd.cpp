@@ -69,6 +69,16 @@ void corr_doubles_finish(const char* method, int32_t ci, int32_t converged, int3
   std::fflush(stdout);
 }
 
+DoublesSecondOrder corr_doubles_first_order_amplitudes(const char* energies, int32_t nc, int32_t no, int32_t nv) {
+  DoublesSecondOrder s;
+  corr_doubles_apply_denominator("Tvovopq", "Rvovopq", energies, 0.0, -1.0, nc, no, nv, -1);
+  corr_doubles_record_dots("Rvovopq", "Tvovopq", &s.es, &s.eo, 0, 0, no, nv);
+  corr_doubles_record_dots("Tvovopq", "Tvovopq", &s.ts, &s.to, 0, 0, no, nv);
+  const double Eb[3] = {s.es, s.es, s.eo}, Nb[3] = {s.ts, s.ts, s.to};
+  corr_doubles_print_second_order(Eb, Nb);
+  return s;
+}
+
 void corr_doubles_print_second_order(const double* E, const double* N) {
   if (!run_state.master) return;
   std::printf(" E2aa = %12.8lf  T2aa = %10.8lf\n E2bb = %12.8lf  T2bb = %10.8lf\n E2ab = %12.8lf  T2ab = %10.8lf\n"
@@ -489,14 +499,7 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
   if (densities == nullptr) rec_free("Rnnnop");
 
   // first-order amplitudes T = -R / D
-  corr_doubles_apply_denominator("Tvovopq", "Rvovopq", ea, 0.0, -1.0, nc, no, nv, -1);
-  {
-    double s = 0, o = 0, ns = 0, nso = 0;
-    corr_doubles_record_dots("Rvovopq", "Tvovopq", &s, &o, 0, 0, no, nv);
-    corr_doubles_record_dots("Tvovopq", "Tvovopq", &ns, &nso, 0, 0, no, nv);
-    const double Eb[3] = {s, s, o}, Nb[3] = {ns, ns, nso};
-    corr_doubles_print_second_order(Eb, Nb);
-  }
+  corr_doubles_first_order_amplitudes(ea, nc, no, nv);
   corr_doubles_size_record("TpqK", no, nv, 4);
   corr_doubles_size_record("GpqK", no, nv, 4);
   double B[10] = {0}, w[4] = {0};

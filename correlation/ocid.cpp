@@ -283,14 +283,7 @@ struct CiSolution {
 CiSolution solve_ci(const char* ea, int32_t nc, int32_t no, int32_t nv, int32_t iterations, double threshold,
                     bool restart, bool first_cycle) {
   for (const char* t : {kLadderOcc, kRing, kLadderVir}) tim_section(t, '0');
-  if (restart) {
-    corr_doubles_apply_denominator("Tvovopq", "Rvovopq", ea, 0.0, -1.0, nc, no, nv, -1);
-    double es = 0, eo = 0, ts = 0, to = 0;
-    corr_doubles_record_dots("Rvovopq", "Tvovopq", &es, &eo, 0, 0, no, nv);
-    corr_doubles_record_dots("Tvovopq", "Tvovopq", &ts, &to, 0, 0, no, nv);
-    const double Eb[3] = {es, es, eo}, Nb[3] = {ts, ts, to};
-    corr_doubles_print_second_order(Eb, Nb);
-  }
+  if (restart) corr_doubles_first_order_amplitudes(ea, nc, no, nv);
   corr_doubles_size_record("TpqK", no, nv, 4);
   corr_doubles_size_record("GpqK", no, nv, 4);
   double B[10] = {0}, w[4] = {0};

@@ -352,14 +352,10 @@ void corr_omp2_virtual_space(const char* list, const char* fock, const char* Ca,
   constexpr int32_t kCycles = 32;
   int32_t last = 0, conv = 0;
   for (int32_t cycle = 0;; ++cycle) {
-    corr_doubles_apply_denominator("Tvovopq", "Rvovopq", ea, 0.0, -1.0, nc, no, nv, -1);
-    double es = 0, eo = 0, ts = 0, to = 0;
-    corr_doubles_record_dots("Rvovopq", "Tvovopq", &es, &eo, 0, 0, no, nv);
-    corr_doubles_record_dots("Tvovopq", "Tvovopq", &ts, &to, 0, 0, no, nv);
+    const DoublesSecondOrder so = corr_doubles_first_order_amplitudes(ea, nc, no, nv);
+    const double es = so.es, eo = so.eo, ts = so.ts, to = so.to;
     int32_t finite = 1;
     if (run_state.master) {
-      const double Eb[3] = {es, es, eo}, Nb[3] = {ts, ts, to};
-      corr_doubles_print_second_order(Eb, Nb);
       *energy = reference + eo + 2 * es;
       std::printf(" T0  = %12.8lf\n Total Energy = %16.10lf\n", std::sqrt(1.0 / (1.0 + 2 * ts + to)), *energy);
       std::fflush(stdout);
