@@ -108,6 +108,13 @@ JOBS = {
          "set scf_type pk\nset mcscf_type conv\nset restricted_docc [2,0,0,0,0,2,0,0]\n"
          "set active [1,0,1,1,0,1,1,1]\nenergy('casscf')\n%s" % (N2, PSI4_PRINT)),
         None),
+    # the larger space of the same molecule: 3,136 determinants
+    "n2-casscf(10,8)": (
+        kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2, "$mcscf core=2 occupied=5 virtual=3 $end\n"),
+        ("memory 2 gb\nmolecule {\n0 1\n%s\nunits angstrom\n}\nset basis cc-pvdz\nset puream true\n"
+         "set scf_type pk\nset mcscf_type conv\nset restricted_docc [1,0,0,0,0,1,0,0]\n"
+         "set active [2,0,1,1,0,2,1,1]\nenergy('casscf')\n%s" % (N2, PSI4_PRINT)),
+        None),
     "benzene-b3lyp-exact": (
         kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
