@@ -1135,6 +1135,18 @@ namespace {
 // Spins 1: set c of S (Coulomb factor 4); spins 2: the alpha and beta sets c
 // and c + 1 of S (factor 2 on their summed density), as the closed- and
 // open-shell value-by-value walks take them.
+// Row l of the (L,J) block and row k of the (K,J) block at set c of S, the
+// densities and the accumulators.
+struct ExchangeRows {
+  const double *dlj, *dkj;
+  double *alj, *akj;
+};
+inline ExchangeRows exchange_rows(const double* const* d, double* const* acc, int32_t k, int32_t l, int32_t nJ,
+                                  int64_t S, int64_t c) {
+  const int64_t lj = S * int64_t{l} * nJ + c, kj = S * int64_t{k} * nJ + c;
+  return {d[kLJ] + lj, d[kKJ] + kj, acc[kLJ] + lj, acc[kKJ] + kj};
+}
+
 template <int Spins>
 void fock_multi_rows(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
                      int32_t nL, int32_t nK, int64_t S, int64_t c) {
@@ -1150,10 +1162,7 @@ void fock_multi_rows(const double* values, const double* const* d, double* const
       const double dkl = spin_sum(d[kKL] + kl);
       double akl[Spins];
       for (int s = 0; s < Spins; ++s) akl[s] = acc[kKL][kl + s];
-      const double* dlj = d[kLJ] + S * int64_t{l} * nJ + c;
-      const double* dkj = d[kKJ] + S * int64_t{k} * nJ + c;
-      double* alj = acc[kLJ] + S * int64_t{l} * nJ + c;
-      double* akj = acc[kKJ] + S * int64_t{k} * nJ + c;
+      const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, c);
       for (int32_t i = 0; i < nI; ++i, v += nJ) {
         const int64_t li = S * (int64_t{l} * nI + i) + c, ki = S * (int64_t{k} * nI + i) + c;
         double dki[Spins], dli[Spins], ali[Spins], aki[Spins];
@@ -1180,6 +1189,67 @@ void fock_multi_rows(const double* values, const double* const* d, double* const
       }
       for (int s = 0; s < Spins; ++s) acc[kKL][kl + s] = akl[s];
     }
+}
+
+// fock_multi_rows<1> for sets c .. c + 2P - 1 of S at once, two sets to a
+// 128-bit vector (the sets of an element lie side by side): each lane takes
+// the operations of its set in the same order as the scalar form, so every
+// set's results are bit for bit its own. NJ > 0: the row length known at
+// compile time.
+template <int NJ, int P>
+void fock_multi_rows_pairs(const double* values, const double* const* d, double* const* acc, int32_t nJ_run,
+                           int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
+  const int32_t nJ = NJ > 0 ? NJ : nJ_run;
+  const __m128d four = _mm_set1_pd(4.0);
+  const double* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l) {
+      const int64_t kl = S * (int64_t{k} * nL + l) + c;
+      __m128d dkl[P], akl[P];
+      for (int p = 0; p < P; ++p) {
+        dkl[p] = _mm_loadu_pd(d[kKL] + kl + 2 * p);
+        akl[p] = _mm_loadu_pd(acc[kKL] + kl + 2 * p);
+      }
+      const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, c);
+      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+        const int64_t li = S * (int64_t{l} * nI + i) + c, ki = S * (int64_t{k} * nI + i) + c;
+        __m128d dki[P], dli[P], ali[P], aki[P];
+        for (int p = 0; p < P; ++p) {
+          dki[p] = _mm_loadu_pd(d[kKI] + ki + 2 * p), dli[p] = _mm_loadu_pd(d[kLI] + li + 2 * p);
+          ali[p] = _mm_loadu_pd(acc[kLI] + li + 2 * p), aki[p] = _mm_loadu_pd(acc[kKI] + ki + 2 * p);
+        }
+        const double* dij = d[kIJ] + S * int64_t{i} * nJ + c;
+        double* aij = acc[kIJ] + S * int64_t{i} * nJ + c;
+        for (int32_t j = 0; j < nJ; ++j) {
+          const __m128d V = _mm_set1_pd(v[j]), Vc = _mm_mul_pd(four, V);
+          for (int p = 0; p < P; ++p) {
+            const int64_t at = S * j + 2 * p;
+            _mm_storeu_pd(aij + at, _mm_add_pd(_mm_loadu_pd(aij + at), _mm_mul_pd(Vc, dkl[p])));
+            akl[p] = _mm_add_pd(akl[p], _mm_mul_pd(Vc, _mm_loadu_pd(dij + at)));
+            _mm_storeu_pd(alj + at, _mm_sub_pd(_mm_loadu_pd(alj + at), _mm_mul_pd(V, dki[p])));
+            ali[p] = _mm_sub_pd(ali[p], _mm_mul_pd(V, _mm_loadu_pd(dkj + at)));
+            _mm_storeu_pd(akj + at, _mm_sub_pd(_mm_loadu_pd(akj + at), _mm_mul_pd(V, dli[p])));
+            aki[p] = _mm_sub_pd(aki[p], _mm_mul_pd(V, _mm_loadu_pd(dlj + at)));
+          }
+        }
+        for (int p = 0; p < P; ++p) {
+          _mm_storeu_pd(acc[kLI] + li + 2 * p, ali[p]);
+          _mm_storeu_pd(acc[kKI] + ki + 2 * p, aki[p]);
+        }
+      }
+      for (int p = 0; p < P; ++p) _mm_storeu_pd(acc[kKL] + kl + 2 * p, akl[p]);
+    }
+}
+
+template <int P>
+void fock_multi_rows_pairs_any(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+                               int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
+  switch (nJ) {
+    case 1: return fock_multi_rows_pairs<1, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    case 3: return fock_multi_rows_pairs<3, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    case 5: return fock_multi_rows_pairs<5, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    default: return fock_multi_rows_pairs<0, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+  }
 }
 
 // The value-by-value walk of jk_contract_block_fock_multi_reference for
@@ -1213,12 +1283,35 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
         for (int32_t j = 0; j < nJ; ++j) {
           const double V = v[j], V4 = 4.0 * V;
           const int64_t js = S * int64_t{j};
+          // sets 2p and 2p + 1 in the two lanes of a vector, in the scalar
+          // order of updates within each lane; an odd last set alone
+          constexpr int P = S / 2;
+          if constexpr (P > 0) {
+            const __m128d Vv = _mm_set1_pd(V), V4v = _mm_set1_pd(V4);
+            __m128d xkl[P], xij[P], xki[P], xkj[P], xli[P], xlj[P];
+            for (int p = 0; p < P; ++p) {
+              xkl[p] = _mm_loadu_pd(dkl + 2 * p), xij[p] = _mm_loadu_pd(dij + js + 2 * p);
+              xki[p] = _mm_loadu_pd(dki + 2 * p), xkj[p] = _mm_loadu_pd(dkj + js + 2 * p);
+              xli[p] = _mm_loadu_pd(dli + 2 * p), xlj[p] = _mm_loadu_pd(dlj + js + 2 * p);
+            }
+            const auto add = [](double* at, __m128d x) { _mm_storeu_pd(at, _mm_add_pd(_mm_loadu_pd(at), x)); };
+            const auto sub = [](double* at, __m128d x) { _mm_storeu_pd(at, _mm_sub_pd(_mm_loadu_pd(at), x)); };
+            for (int p = 0; p < P; ++p) {
+              add(aij + js + 2 * p, _mm_mul_pd(V4v, xkl[p]));
+              add(akl + 2 * p, _mm_mul_pd(V4v, xij[p]));
+              sub(alj + js + 2 * p, _mm_mul_pd(Vv, xki[p]));
+              sub(ali + 2 * p, _mm_mul_pd(Vv, xkj[p]));
+              sub(akj + js + 2 * p, _mm_mul_pd(Vv, xli[p]));
+              sub(aki + 2 * p, _mm_mul_pd(Vv, xlj[p]));
+            }
+          }
+          constexpr int C0 = 2 * P;
           double xkl[S], xij[S], xki[S], xkj[S], xli[S], xlj[S];
-          for (int c = 0; c < S; ++c) {
+          for (int c = C0; c < S; ++c) {
             xkl[c] = dkl[c], xij[c] = dij[js + c], xki[c] = dki[c];
             xkj[c] = dkj[js + c], xli[c] = dli[c], xlj[c] = dlj[js + c];
           }
-          for (int c = 0; c < S; ++c) {
+          for (int c = C0; c < S; ++c) {
             aij[js + c] += V4 * xkl[c];
             akl[c] += V4 * xij[c];
             alj[js + c] -= V * xki[c];
@@ -1243,7 +1336,11 @@ bool six_blocks_differ(const double* const* acc) {
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count) {
   if (six_blocks_differ(acc)) {
-    for (int64_t c = 0; c < count; ++c) fock_multi_rows<1>(values, d, acc, nJ, nI, nL, nK, count, c);
+    // sets four, then two at a time, a last odd one alone
+    int64_t c = 0;
+    for (; c + 4 <= count; c += 4) fock_multi_rows_pairs_any<2>(values, d, acc, nJ, nI, nL, nK, count, c);
+    for (; c + 2 <= count; c += 2) fock_multi_rows_pairs_any<1>(values, d, acc, nJ, nI, nL, nK, count, c);
+    if (c < count) fock_multi_rows<1>(values, d, acc, nJ, nI, nL, nK, count, c);
     return;
   }
   switch (count) {
