@@ -1191,23 +1191,29 @@ void fock_multi_rows(const double* values, const double* const* d, double* const
     }
 }
 
-// fock_multi_rows<1> for sets c .. c + 2P - 1 of S at once, two sets to a
-// 128-bit vector (the sets of an element lie side by side): each lane takes
-// the operations of its set in the same order as the scalar form, so every
-// set's results are bit for bit its own. NJ > 0: the row length known at
-// compile time.
-template <int NJ, int P>
+// fock_multi_rows<Spins> for sets c .. c + 2P - 1 of S at once, two sets to
+// a 128-bit vector (the sets of an element lie side by side): each lane
+// takes the operations of its set in the same order as the scalar form, so
+// every set's results are bit for bit its own. Spins 2: the two lanes are an
+// alpha-beta pair and the Coulomb products take the pair's sum (a + b in
+// one lane, b + a in the other: the same number). NJ > 0: the row length
+// known at compile time.
+template <int Spins, int NJ, int P>
 void fock_multi_rows_pairs(const double* values, const double* const* d, double* const* acc, int32_t nJ_run,
                            int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
   const int32_t nJ = NJ > 0 ? NJ : nJ_run;
-  const __m128d four = _mm_set1_pd(4.0);
+  const __m128d four = _mm_set1_pd(Spins == 1 ? 4.0 : 2.0);
+  const auto spin_sum = [](__m128d x) {
+    if constexpr (Spins == 1) return x;
+    else return _mm_add_pd(x, _mm_shuffle_pd(x, x, 1));
+  };
   const double* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l) + c;
       __m128d dkl[P], akl[P];
       for (int p = 0; p < P; ++p) {
-        dkl[p] = _mm_loadu_pd(d[kKL] + kl + 2 * p);
+        dkl[p] = spin_sum(_mm_loadu_pd(d[kKL] + kl + 2 * p));
         akl[p] = _mm_loadu_pd(acc[kKL] + kl + 2 * p);
       }
       const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, c);
@@ -1225,7 +1231,7 @@ void fock_multi_rows_pairs(const double* values, const double* const* d, double*
           for (int p = 0; p < P; ++p) {
             const int64_t at = S * j + 2 * p;
             _mm_storeu_pd(aij + at, _mm_add_pd(_mm_loadu_pd(aij + at), _mm_mul_pd(Vc, dkl[p])));
-            akl[p] = _mm_add_pd(akl[p], _mm_mul_pd(Vc, _mm_loadu_pd(dij + at)));
+            akl[p] = _mm_add_pd(akl[p], _mm_mul_pd(Vc, spin_sum(_mm_loadu_pd(dij + at))));
             _mm_storeu_pd(alj + at, _mm_sub_pd(_mm_loadu_pd(alj + at), _mm_mul_pd(V, dki[p])));
             ali[p] = _mm_sub_pd(ali[p], _mm_mul_pd(V, _mm_loadu_pd(dkj + at)));
             _mm_storeu_pd(akj + at, _mm_sub_pd(_mm_loadu_pd(akj + at), _mm_mul_pd(V, dli[p])));
@@ -1241,14 +1247,14 @@ void fock_multi_rows_pairs(const double* values, const double* const* d, double*
     }
 }
 
-template <int P>
+template <int Spins, int P>
 void fock_multi_rows_pairs_any(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
   switch (nJ) {
-    case 1: return fock_multi_rows_pairs<1, P>(values, d, acc, nJ, nI, nL, nK, S, c);
-    case 3: return fock_multi_rows_pairs<3, P>(values, d, acc, nJ, nI, nL, nK, S, c);
-    case 5: return fock_multi_rows_pairs<5, P>(values, d, acc, nJ, nI, nL, nK, S, c);
-    default: return fock_multi_rows_pairs<0, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    case 1: return fock_multi_rows_pairs<Spins, 1, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    case 3: return fock_multi_rows_pairs<Spins, 3, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    case 5: return fock_multi_rows_pairs<Spins, 5, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    default: return fock_multi_rows_pairs<Spins, 0, P>(values, d, acc, nJ, nI, nL, nK, S, c);
   }
 }
 
@@ -1338,8 +1344,8 @@ void jk_contract_block_fock_multi(const double* values, const double* const* d, 
   if (six_blocks_differ(acc)) {
     // sets four, then two at a time, a last odd one alone
     int64_t c = 0;
-    for (; c + 4 <= count; c += 4) fock_multi_rows_pairs_any<2>(values, d, acc, nJ, nI, nL, nK, count, c);
-    for (; c + 2 <= count; c += 2) fock_multi_rows_pairs_any<1>(values, d, acc, nJ, nI, nL, nK, count, c);
+    for (; c + 4 <= count; c += 4) fock_multi_rows_pairs_any<1, 2>(values, d, acc, nJ, nI, nL, nK, count, c);
+    for (; c + 2 <= count; c += 2) fock_multi_rows_pairs_any<1, 1>(values, d, acc, nJ, nI, nL, nK, count, c);
     if (c < count) fock_multi_rows<1>(values, d, acc, nJ, nI, nL, nK, count, c);
     return;
   }
@@ -1368,8 +1374,11 @@ void jk_contract_block_fock_multi_reference(const double* values, const double* 
 void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
   if (six_blocks_differ(acc)) {
+    // two alpha-beta pairs at a time, a last odd one alone
     const int64_t S = 2 * static_cast<int64_t>(count);
-    for (int64_t c = 0; c < S; c += 2) fock_multi_rows<2>(values, d, acc, nJ, nI, nL, nK, S, c);
+    int64_t c = 0;
+    for (; c + 4 <= S; c += 4) fock_multi_rows_pairs_any<2, 2>(values, d, acc, nJ, nI, nL, nK, S, c);
+    if (c < S) fock_multi_rows_pairs_any<2, 1>(values, d, acc, nJ, nI, nL, nK, S, c);
     return;
   }
   jk_contract_block_fock_multi_uhf_reference(values, d, acc, nJ, nI, nL, nK, count);
@@ -1438,7 +1447,17 @@ void jk_contract_block_exchange_square(const double* values, const double* const
 // ------------------------------------------------------------------ the pass
 namespace {
 
-enum class Kernel { kJk, kJkUhf, kMulti, kMultiUhf, kSquare, kSquareUhf, kExchangeSquare };
+enum class Kernel {
+  kJk,
+  kJkUhf,
+  kMulti,
+  kMultiUhf,
+  kMultiReference,
+  kMultiUhfReference,
+  kSquare,
+  kSquareUhf,
+  kExchangeSquare
+};
 
 // One build: the head of the integral record, the read buffers, the offset
 // table and the blocked densities and accumulators, all from the pool (the
@@ -1525,6 +1544,10 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
     case Kernel::kJkUhf: jk_contract_block_jk_uhf(values, d, a, nJ, nI, nL, nK); break;
     case Kernel::kMulti: jk_contract_block_fock_multi(values, d, a, nJ, nI, nL, nK, count); break;
     case Kernel::kMultiUhf: jk_contract_block_fock_multi_uhf(values, d, a, nJ, nI, nL, nK, count); break;
+    case Kernel::kMultiReference: jk_contract_block_fock_multi_reference(values, d, a, nJ, nI, nL, nK, count); break;
+    case Kernel::kMultiUhfReference:
+      jk_contract_block_fock_multi_uhf_reference(values, d, a, nJ, nI, nL, nK, count);
+      break;
     case Kernel::kSquare: jk_contract_block_fock_square(values, d, a, nJ, nI, nL, nK, count); break;
     case Kernel::kSquareUhf: jk_contract_block_fock_square_uhf(values, d, a, nJ, nI, nL, nK, count); break;
     case Kernel::kExchangeSquare: jk_contract_block_exchange_square(values, d, a, nJ, nI, nL, nK, count); break;
@@ -1751,6 +1774,16 @@ void jk_fock_stored_multi(const char* out, const char* densities, const char* in
 void jk_fock_stored_multi_uhf(const char* out_alpha, const char* out_beta, const char* alpha, const char* beta,
                               const char* integrals, int32_t n, int32_t count) {
   multi_build(out_alpha, out_beta, alpha, beta, integrals, n, count, kShellBlockPacked, Kernel::kMultiUhf);
+}
+
+void jk_fock_stored_multi_reference(const char* out, const char* densities, const char* integrals, int32_t n,
+                                    int32_t count) {
+  multi_build(out, nullptr, densities, nullptr, integrals, n, count, kShellBlockPacked, Kernel::kMultiReference);
+}
+
+void jk_fock_stored_multi_uhf_reference(const char* out_alpha, const char* out_beta, const char* alpha,
+                                        const char* beta, const char* integrals, int32_t n, int32_t count) {
+  multi_build(out_alpha, out_beta, alpha, beta, integrals, n, count, kShellBlockPacked, Kernel::kMultiUhfReference);
 }
 
 void jk_fock_stored_multi_square(const char* out, const char* matrices, const char* integrals, int32_t n,

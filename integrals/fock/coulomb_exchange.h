@@ -27,6 +27,12 @@ void jk_fock_stored_multi(const char* out, const char* densities, const char* in
 // count pairs (Da_i, Db_i) -> J[Da_i + Db_i] - K[Da_i] and J[Da_i + Db_i] - K[Db_i].
 void jk_fock_stored_multi_uhf(const char* out_alpha, const char* out_beta, const char* alpha, const char* beta,
                               const char* integrals, int32_t n, int32_t count);
+// The two builds above with the value-by-value block kernels: the
+// references that they equal bit for bit.
+void jk_fock_stored_multi_reference(const char* out, const char* densities, const char* integrals, int32_t n,
+                                    int32_t count);
+void jk_fock_stored_multi_uhf_reference(const char* out_alpha, const char* out_beta, const char* alpha,
+                                        const char* beta, const char* integrals, int32_t n, int32_t count);
 // count square n x n matrices (any symmetry) -> 2J[D_i] - K[D_i], square.
 void jk_fock_stored_multi_square(const char* out, const char* matrices, const char* integrals, int32_t n,
                                  int32_t count);
