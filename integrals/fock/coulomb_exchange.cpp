@@ -1191,22 +1191,27 @@ void fock_multi_rows(const double* values, const double* const* d, double* const
     }
 }
 
+// The density of the Coulomb products of a pair of sets in two lanes: the
+// lanes themselves (Spins 1), or an alpha-beta pair's sum in both (Spins 2:
+// a + b in one lane, b + a in the other, the same number).
+template <int Spins>
+[[gnu::always_inline]] inline __m128d lane_spin_sum(__m128d x) {
+  if constexpr (Spins == 1) return x;
+  else return _mm_add_pd(x, _mm_shuffle_pd(x, x, 1));
+}
+
 // fock_multi_rows<Spins> for sets c .. c + 2P - 1 of S at once, two sets to
 // a 128-bit vector (the sets of an element lie side by side): each lane
 // takes the operations of its set in the same order as the scalar form, so
 // every set's results are bit for bit its own. Spins 2: the two lanes are an
-// alpha-beta pair and the Coulomb products take the pair's sum (a + b in
-// one lane, b + a in the other: the same number). NJ > 0: the row length
-// known at compile time.
+// alpha-beta pair and the Coulomb products take the pair's sum. NJ > 0: the
+// row length known at compile time.
 template <int Spins, int NJ, int P>
 void fock_multi_rows_pairs(const double* values, const double* const* d, double* const* acc, int32_t nJ_run,
                            int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
   const int32_t nJ = NJ > 0 ? NJ : nJ_run;
   const __m128d four = _mm_set1_pd(Spins == 1 ? 4.0 : 2.0);
-  const auto spin_sum = [](__m128d x) {
-    if constexpr (Spins == 1) return x;
-    else return _mm_add_pd(x, _mm_shuffle_pd(x, x, 1));
-  };
+  const auto spin_sum = [](__m128d x) { return lane_spin_sum<Spins>(x); };
   const double* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
@@ -1264,8 +1269,10 @@ void fock_multi_rows_pairs_any(const double* values, const double* const* d, dou
 // elements of a value read before its updates (the densities are never
 // written). Every accumulator element receives the same updates in the same
 // order as in the reference walk, so the results are bit for bit its own.
-// S sets, all of a value before the next (as the reference takes them).
-template <int S>
+// S sets, all of a value before the next (as the reference takes them);
+// Spins 2: S / 2 alpha-beta pairs, as jk_contract_block_fock_multi_uhf_reference
+// takes them.
+template <int S, int Spins = 1>
 void fock_multi_walk(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
                      int32_t nL, int32_t nK) {
   const double* v = values;
@@ -1292,8 +1299,9 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
           // sets 2p and 2p + 1 in the two lanes of a vector, in the scalar
           // order of updates within each lane; an odd last set alone
           constexpr int P = S / 2;
+          static_assert(Spins == 1 || S % 2 == 0);
           if constexpr (P > 0) {
-            const __m128d Vv = _mm_set1_pd(V), V4v = _mm_set1_pd(V4);
+            const __m128d Vv = _mm_set1_pd(V), V4v = _mm_set1_pd(Spins == 1 ? V4 : 2.0 * V);
             __m128d xkl[P], xij[P], xki[P], xkj[P], xli[P], xlj[P];
             for (int p = 0; p < P; ++p) {
               xkl[p] = _mm_loadu_pd(dkl + 2 * p), xij[p] = _mm_loadu_pd(dij + js + 2 * p);
@@ -1303,8 +1311,8 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
             const auto add = [](double* at, __m128d x) { _mm_storeu_pd(at, _mm_add_pd(_mm_loadu_pd(at), x)); };
             const auto sub = [](double* at, __m128d x) { _mm_storeu_pd(at, _mm_sub_pd(_mm_loadu_pd(at), x)); };
             for (int p = 0; p < P; ++p) {
-              add(aij + js + 2 * p, _mm_mul_pd(V4v, xkl[p]));
-              add(akl + 2 * p, _mm_mul_pd(V4v, xij[p]));
+              add(aij + js + 2 * p, _mm_mul_pd(V4v, lane_spin_sum<Spins>(xkl[p])));
+              add(akl + 2 * p, _mm_mul_pd(V4v, lane_spin_sum<Spins>(xij[p])));
               sub(alj + js + 2 * p, _mm_mul_pd(Vv, xki[p]));
               sub(ali + 2 * p, _mm_mul_pd(Vv, xkj[p]));
               sub(akj + js + 2 * p, _mm_mul_pd(Vv, xli[p]));
@@ -1381,7 +1389,11 @@ void jk_contract_block_fock_multi_uhf(const double* values, const double* const*
     if (c < S) fock_multi_rows_pairs_any<2, 1>(values, d, acc, nJ, nI, nL, nK, S, c);
     return;
   }
-  jk_contract_block_fock_multi_uhf_reference(values, d, acc, nJ, nI, nL, nK, count);
+  switch (count) {
+    case 1: return fock_multi_walk<2, 2>(values, d, acc, nJ, nI, nL, nK);
+    case 2: return fock_multi_walk<4, 2>(values, d, acc, nJ, nI, nL, nK);
+    default: jk_contract_block_fock_multi_uhf_reference(values, d, acc, nJ, nI, nL, nK, count);
+  }
 }
 
 void jk_contract_block_fock_multi_uhf_reference(const double* values, const double* const* d, double* const* acc,
