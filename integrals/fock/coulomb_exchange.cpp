@@ -1200,6 +1200,29 @@ template <int Spins>
   else return _mm_add_pd(x, _mm_shuffle_pd(x, x, 1));
 }
 
+// The rows of one (k, l, i) that a value's updates meet in memory: the
+// densities (I,J) i, (K,J) k, (L,J) l and the accumulators (I,J) i, (L,J) l,
+// (K,J) k.
+struct PairRows {
+  const double *dij, *dkj, *dlj;
+  double *aij, *alj, *akj;
+};
+
+// The six updates of one value V (Vc: V times the Coulomb factor) for a
+// pair of sets at `at` along the rows, the (K,L), (L,I) and (K,I)
+// accumulators in registers.
+template <int Spins>
+[[gnu::always_inline]] inline void pair_value_updates(const PairRows& r, int64_t at, __m128d V, __m128d Vc,
+                                                      __m128d dkl, __m128d dki, __m128d dli, __m128d& akl,
+                                                      __m128d& ali, __m128d& aki) {
+  _mm_storeu_pd(r.aij + at, _mm_add_pd(_mm_loadu_pd(r.aij + at), _mm_mul_pd(Vc, dkl)));
+  akl = _mm_add_pd(akl, _mm_mul_pd(Vc, lane_spin_sum<Spins>(_mm_loadu_pd(r.dij + at))));
+  _mm_storeu_pd(r.alj + at, _mm_sub_pd(_mm_loadu_pd(r.alj + at), _mm_mul_pd(V, dki)));
+  ali = _mm_sub_pd(ali, _mm_mul_pd(V, _mm_loadu_pd(r.dkj + at)));
+  _mm_storeu_pd(r.akj + at, _mm_sub_pd(_mm_loadu_pd(r.akj + at), _mm_mul_pd(V, dli)));
+  aki = _mm_sub_pd(aki, _mm_mul_pd(V, _mm_loadu_pd(r.dlj + at)));
+}
+
 // fock_multi_rows<Spins> for sets c .. c + 2P - 1 of S at once, two sets to
 // a 128-bit vector (the sets of an element lie side by side): each lane
 // takes the operations of its set in the same order as the scalar form, so
@@ -1211,14 +1234,13 @@ void fock_multi_rows_pairs(const double* values, const double* const* d, double*
                            int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
   const int32_t nJ = NJ > 0 ? NJ : nJ_run;
   const __m128d four = _mm_set1_pd(Spins == 1 ? 4.0 : 2.0);
-  const auto spin_sum = [](__m128d x) { return lane_spin_sum<Spins>(x); };
   const double* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l) + c;
       __m128d dkl[P], akl[P];
       for (int p = 0; p < P; ++p) {
-        dkl[p] = spin_sum(_mm_loadu_pd(d[kKL] + kl + 2 * p));
+        dkl[p] = lane_spin_sum<Spins>(_mm_loadu_pd(d[kKL] + kl + 2 * p));
         akl[p] = _mm_loadu_pd(acc[kKL] + kl + 2 * p);
       }
       const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, c);
@@ -1233,15 +1255,9 @@ void fock_multi_rows_pairs(const double* values, const double* const* d, double*
         double* aij = acc[kIJ] + S * int64_t{i} * nJ + c;
         for (int32_t j = 0; j < nJ; ++j) {
           const __m128d V = _mm_set1_pd(v[j]), Vc = _mm_mul_pd(four, V);
-          for (int p = 0; p < P; ++p) {
-            const int64_t at = S * j + 2 * p;
-            _mm_storeu_pd(aij + at, _mm_add_pd(_mm_loadu_pd(aij + at), _mm_mul_pd(Vc, dkl[p])));
-            akl[p] = _mm_add_pd(akl[p], _mm_mul_pd(Vc, spin_sum(_mm_loadu_pd(dij + at))));
-            _mm_storeu_pd(alj + at, _mm_sub_pd(_mm_loadu_pd(alj + at), _mm_mul_pd(V, dki[p])));
-            ali[p] = _mm_sub_pd(ali[p], _mm_mul_pd(V, _mm_loadu_pd(dkj + at)));
-            _mm_storeu_pd(akj + at, _mm_sub_pd(_mm_loadu_pd(akj + at), _mm_mul_pd(V, dli[p])));
-            aki[p] = _mm_sub_pd(aki[p], _mm_mul_pd(V, _mm_loadu_pd(dlj + at)));
-          }
+          for (int p = 0; p < P; ++p)
+            pair_value_updates<Spins>({dij, dkj, dlj, aij, alj, akj}, S * j + 2 * p, V, Vc, dkl[p], dki[p], dli[p],
+                                      akl[p], ali[p], aki[p]);
         }
         for (int p = 0; p < P; ++p) {
           _mm_storeu_pd(acc[kLI] + li + 2 * p, ali[p]);
@@ -1261,6 +1277,111 @@ void fock_multi_rows_pairs_any(const double* values, const double* const* d, dou
     case 5: return fock_multi_rows_pairs<Spins, 5, P>(values, d, acc, nJ, nI, nL, nK, S, c);
     default: return fock_multi_rows_pairs<Spins, 0, P>(values, d, acc, nJ, nI, nL, nK, S, c);
   }
+}
+
+// lane_spin_sum on both 128-bit halves.
+template <int Spins>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d lane_spin_sum4(__m256d x) {
+  if constexpr (Spins == 1) return x;
+  else return _mm256_add_pd(x, _mm256_permute_pd(x, 0b0101));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d both_halves(__m128d x) {
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(x), x, 1);
+}
+// a + low half, then + high half (a - low, then - high).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128d add_halves(__m128d a, __m256d x) {
+  return _mm_add_pd(_mm_add_pd(a, _mm256_castpd256_pd128(x)), _mm256_extractf128_pd(x, 1));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128d sub_halves(__m128d a, __m256d x) {
+  return _mm_sub_pd(_mm_sub_pd(a, _mm256_castpd256_pd128(x)), _mm256_extractf128_pd(x, 1));
+}
+
+// fock_multi_rows_pairs<Spins, NJ, 1> for exactly two sets (S = 2: two
+// closed-shell densities or one alpha-beta pair) in AVX2: elements j and
+// j + 1 of a row, both sets, lie side by side and take one 256-bit vector
+// for the row updates and the products; the register accumulators take the
+// two products one after the other (j, then j + 1), as the scalar form
+// adds them. A last odd element takes the 128-bit form. NK, NL, NI, NJ > 0:
+// the sizes known at compile time (one copy of the loops per block shape,
+// whose branches the machine then predicts).
+template <int Spins, int NK, int NL, int NI, int NJ>
+[[gnu::target("avx2")]] void fock_multi_rows_two_avx2(const double* values, const double* const* d,
+                                                      double* const* acc, int32_t nJ_run, int32_t nI_run,
+                                                      int32_t nL_run, int32_t nK_run) {
+  constexpr int64_t S = 2;
+  const int32_t nJ = NJ > 0 ? NJ : nJ_run, nI = NI > 0 ? NI : nI_run;
+  const int32_t nL = NL > 0 ? NL : nL_run, nK = NK > 0 ? NK : nK_run;
+  const double factor = Spins == 1 ? 4.0 : 2.0;
+  const __m128d four = _mm_set1_pd(factor);
+  const __m256d four4 = _mm256_set1_pd(factor);
+  const double* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l) {
+      const int64_t kl = S * (int64_t{k} * nL + l);
+      const __m128d dkl = lane_spin_sum<Spins>(_mm_loadu_pd(d[kKL] + kl));
+      const __m256d dkl4 = both_halves(dkl);
+      __m128d akl = _mm_loadu_pd(acc[kKL] + kl);
+      const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, 0);
+      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+        const int64_t li = S * (int64_t{l} * nI + i), ki = S * (int64_t{k} * nI + i);
+        const __m128d dki = _mm_loadu_pd(d[kKI] + ki), dli = _mm_loadu_pd(d[kLI] + li);
+        const __m256d dki4 = both_halves(dki), dli4 = both_halves(dli);
+        __m128d ali = _mm_loadu_pd(acc[kLI] + li), aki = _mm_loadu_pd(acc[kKI] + ki);
+        const double* dij = d[kIJ] + S * int64_t{i} * nJ;
+        double* aij = acc[kIJ] + S * int64_t{i} * nJ;
+        int32_t j = 0;
+        for (; j + 2 <= nJ; j += 2) {
+          const __m256d V = _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(v + j)), 0x50);
+          const __m256d Vc = _mm256_mul_pd(four4, V);
+          const int64_t at = S * j;
+          _mm256_storeu_pd(aij + at, _mm256_add_pd(_mm256_loadu_pd(aij + at), _mm256_mul_pd(Vc, dkl4)));
+          akl = add_halves(akl, _mm256_mul_pd(Vc, lane_spin_sum4<Spins>(_mm256_loadu_pd(dij + at))));
+          _mm256_storeu_pd(alj + at, _mm256_sub_pd(_mm256_loadu_pd(alj + at), _mm256_mul_pd(V, dki4)));
+          ali = sub_halves(ali, _mm256_mul_pd(V, _mm256_loadu_pd(dkj + at)));
+          _mm256_storeu_pd(akj + at, _mm256_sub_pd(_mm256_loadu_pd(akj + at), _mm256_mul_pd(V, dli4)));
+          aki = sub_halves(aki, _mm256_mul_pd(V, _mm256_loadu_pd(dlj + at)));
+        }
+        if (j < nJ) {
+          const __m128d V = _mm_set1_pd(v[j]), Vc = _mm_mul_pd(four, V);
+          pair_value_updates<Spins>({dij, dkj, dlj, aij, alj, akj}, S * j, V, Vc, dkl, dki, dli, akl, ali, aki);
+        }
+        _mm_storeu_pd(acc[kLI] + li, ali);
+        _mm_storeu_pd(acc[kKI] + ki, aki);
+      }
+      _mm_storeu_pd(acc[kKL] + kl, akl);
+    }
+}
+
+// The form of the two-set rows: 1 AVX2 where this machine runs it, 0 the
+// 128-bit form (jk_fock_multi_form).
+int fock_multi_form = machine_isa() != Isa::kPlain ? 1 : 0;
+
+// The AVX2 two-set kernels by shape code (jk_block_shape): s, p and d
+// shells of compile-time sizes, any other shape the run-time sizes.
+using MultiRowsKernel = void (*)(const double*, const double* const*, double* const*, int32_t, int32_t, int32_t,
+                                 int32_t);
+template <int Spins>
+struct TwoSetKernels {
+  MultiRowsKernel at[256];
+  template <int... Q>
+  constexpr explicit TwoSetKernels(std::integer_sequence<int, Q...>) : at{shape<Q>()...} {}
+  template <int Q>
+  static constexpr MultiRowsKernel shape() {
+    constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
+    constexpr int size[4] = {1, 3, 5, 0};
+    if constexpr (cK == 3 || cL == 3 || cI == 3 || cJ == 3) return fock_multi_rows_two_avx2<Spins, 0, 0, 0, 0>;
+    else return fock_multi_rows_two_avx2<Spins, size[cK], size[cL], size[cI], size[cJ]>;
+  }
+};
+template <int Spins>
+constexpr TwoSetKernels<Spins> two_set_kernels{std::make_integer_sequence<int, 256>{}};
+
+// Two sets (S = 2) of a block of six distinct shell pairs.
+template <int Spins>
+void fock_multi_rows_two(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
+                         int32_t nL, int32_t nK) {
+  if (fock_multi_form == 0) return fock_multi_rows_pairs_any<Spins, 1>(values, d, acc, nJ, nI, nL, nK, 2, 0);
+  two_set_kernels<Spins>.at[jk_block_shape(nK, nL, nI, nJ)](values, d, acc, nJ, nI, nL, nK);
 }
 
 // The value-by-value walk of jk_contract_block_fock_multi_reference for
@@ -1338,11 +1459,14 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
     }
 }
 
+// (one branch on the fifteen comparisons)
 bool six_blocks_differ(const double* const* acc) {
+  bool same = false;
+#pragma GCC unroll 6
   for (int p = 0; p < 6; ++p)
-    for (int q = p + 1; q < 6; ++q)
-      if (acc[p] == acc[q]) return false;
-  return true;
+#pragma GCC unroll 6
+    for (int q = p + 1; q < 6; ++q) same |= acc[p] == acc[q];
+  return !same;
 }
 
 }  // namespace
@@ -1351,6 +1475,7 @@ void jk_contract_block_fock_multi(const double* values, const double* const* d, 
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count) {
   if (six_blocks_differ(acc)) {
     // sets four, then two at a time, a last odd one alone
+    if (count == 2) return fock_multi_rows_two<1>(values, d, acc, nJ, nI, nL, nK);
     int64_t c = 0;
     for (; c + 4 <= count; c += 4) fock_multi_rows_pairs_any<1, 2>(values, d, acc, nJ, nI, nL, nK, count, c);
     for (; c + 2 <= count; c += 2) fock_multi_rows_pairs_any<1, 1>(values, d, acc, nJ, nI, nL, nK, count, c);
@@ -1364,6 +1489,12 @@ void jk_contract_block_fock_multi(const double* values, const double* const* d, 
     case 4: return fock_multi_walk<4>(values, d, acc, nJ, nI, nL, nK);
     default: jk_contract_block_fock_multi_reference(values, d, acc, nJ, nI, nL, nK, count);
   }
+}
+
+int32_t jk_fock_multi_form(int32_t form) {
+  const int32_t before = fock_multi_form;
+  if (form == 0 || machine_isa() != Isa::kPlain) fock_multi_form = form != 0 ? 1 : 0;
+  return before;
 }
 
 void jk_contract_block_fock_multi_reference(const double* values, const double* const* d, double* const* acc,
@@ -1383,6 +1514,7 @@ void jk_contract_block_fock_multi_uhf(const double* values, const double* const*
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
   if (six_blocks_differ(acc)) {
     // two alpha-beta pairs at a time, a last odd one alone
+    if (count == 1) return fock_multi_rows_two<2>(values, d, acc, nJ, nI, nL, nK);
     const int64_t S = 2 * static_cast<int64_t>(count);
     int64_t c = 0;
     for (; c + 4 <= S; c += 4) fock_multi_rows_pairs_any<2, 2>(values, d, acc, nJ, nI, nL, nK, S, c);

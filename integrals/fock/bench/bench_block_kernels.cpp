@@ -61,9 +61,9 @@ BlockStream& stream(int32_t largest_shell) {
   s.values.resize(largest);
   for (double& v : s.values) v = 1e-3 * next();
   const int64_t n2 = s.offsets[static_cast<size_t>(ns) * ns];
-  s.dens.resize(2 * n2);
+  s.dens.resize(4 * n2);  // up to four density sets
   for (double& d : s.dens) d = next();
-  s.acc.assign(3 * n2, 0.0);
+  s.acc.assign(4 * n2, 0.0);
   return s;
 }
 
@@ -115,11 +115,13 @@ void multi_pointers(BlockStream& s, int32_t K, int32_t L, int32_t I, int32_t J, 
 // The multi-density kernels of the stored builds (response and CAS-SCF Fock
 // matrices) over every unique quartet: range(0) density sets (2 with
 // range(2) = 1: one open-shell alpha-beta pair), range(1) 1 for the
-// value-by-value reference walk.
+// value-by-value reference walk, range(3) the vector form of two sets
+// (jk_fock_multi_form: 1 AVX2, 0 128-bit).
 void BM_ContractBlocksMulti(benchmark::State& state) {
   BlockStream& s = stream(5);
   const int32_t sets = static_cast<int32_t>(state.range(0));
   const bool reference = state.range(1) != 0, open = state.range(2) != 0;
+  const int32_t form_before = jk_fock_multi_form(static_cast<int32_t>(state.range(3)));
   const double* d[6];
   double* a[6];
   for (auto _ : state) {
@@ -132,16 +134,21 @@ void BM_ContractBlocksMulti(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(s.acc.data());
   }
+  jk_fock_multi_form(form_before);
   state.counters["integrals"] =
       benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ContractBlocksMulti)
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({2, 0, 0})
-    ->Args({2, 1, 0})
-    ->Args({2, 0, 1})
-    ->Args({2, 1, 1})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 1, 0, 1})
+    ->Args({2, 0, 0, 1})
+    ->Args({2, 0, 0, 0})
+    ->Args({2, 1, 0, 1})
+    ->Args({2, 0, 1, 1})
+    ->Args({2, 0, 1, 0})
+    ->Args({2, 1, 1, 1})
+    ->Args({4, 0, 0, 1})
+    ->Args({4, 1, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The multi-density closed-shell kernel over the blocks of that stream whose
