@@ -1191,6 +1191,13 @@ void fock_multi_rows(const double* values, const double* const* d, double* const
     }
 }
 
+// Value j of a block at any byte address.
+[[gnu::always_inline]] inline double value_at(const unsigned char* values, int64_t j) {
+  double x;
+  std::memcpy(&x, values + 8 * j, sizeof x);
+  return x;
+}
+
 // The density of the Coulomb products of a pair of sets in two lanes: the
 // lanes themselves (Spins 1), or an alpha-beta pair's sum in both (Spins 2:
 // a + b in one lane, b + a in the other, the same number).
@@ -1230,11 +1237,11 @@ template <int Spins>
 // alpha-beta pair and the Coulomb products take the pair's sum. NJ > 0: the
 // row length known at compile time.
 template <int Spins, int NJ, int P>
-void fock_multi_rows_pairs(const double* values, const double* const* d, double* const* acc, int32_t nJ_run,
+void fock_multi_rows_pairs(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
                            int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
   const int32_t nJ = NJ > 0 ? NJ : nJ_run;
   const __m128d four = _mm_set1_pd(Spins == 1 ? 4.0 : 2.0);
-  const double* v = values;
+  const unsigned char* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l) + c;
@@ -1244,7 +1251,7 @@ void fock_multi_rows_pairs(const double* values, const double* const* d, double*
         akl[p] = _mm_loadu_pd(acc[kKL] + kl + 2 * p);
       }
       const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, c);
-      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+      for (int32_t i = 0; i < nI; ++i, v += 8 * nJ) {
         const int64_t li = S * (int64_t{l} * nI + i) + c, ki = S * (int64_t{k} * nI + i) + c;
         __m128d dki[P], dli[P], ali[P], aki[P];
         for (int p = 0; p < P; ++p) {
@@ -1254,7 +1261,7 @@ void fock_multi_rows_pairs(const double* values, const double* const* d, double*
         const double* dij = d[kIJ] + S * int64_t{i} * nJ + c;
         double* aij = acc[kIJ] + S * int64_t{i} * nJ + c;
         for (int32_t j = 0; j < nJ; ++j) {
-          const __m128d V = _mm_set1_pd(v[j]), Vc = _mm_mul_pd(four, V);
+          const __m128d V = _mm_set1_pd(value_at(v, j)), Vc = _mm_mul_pd(four, V);
           for (int p = 0; p < P; ++p)
             pair_value_updates<Spins>({dij, dkj, dlj, aij, alj, akj}, S * j + 2 * p, V, Vc, dkl[p], dki[p], dli[p],
                                       akl[p], ali[p], aki[p]);
@@ -1269,7 +1276,7 @@ void fock_multi_rows_pairs(const double* values, const double* const* d, double*
 }
 
 template <int Spins, int P>
-void fock_multi_rows_pairs_any(const double* values, const double* const* d, double* const* acc, int32_t nJ,
+void fock_multi_rows_pairs_any(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
                                int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
   switch (nJ) {
     case 1: return fock_multi_rows_pairs<Spins, 1, P>(values, d, acc, nJ, nI, nL, nK, S, c);
@@ -1305,7 +1312,7 @@ template <int Spins>
 // the sizes known at compile time (one copy of the loops per block shape,
 // whose branches the machine then predicts).
 template <int Spins, int NK, int NL, int NI, int NJ>
-[[gnu::target("avx2")]] void fock_multi_rows_two_avx2(const double* values, const double* const* d,
+[[gnu::target("avx2")]] void fock_multi_rows_two_avx2(const unsigned char* values, const double* const* d,
                                                       double* const* acc, int32_t nJ_run, int32_t nI_run,
                                                       int32_t nL_run, int32_t nK_run) {
   constexpr int64_t S = 2;
@@ -1314,7 +1321,7 @@ template <int Spins, int NK, int NL, int NI, int NJ>
   const double factor = Spins == 1 ? 4.0 : 2.0;
   const __m128d four = _mm_set1_pd(factor);
   const __m256d four4 = _mm256_set1_pd(factor);
-  const double* v = values;
+  const unsigned char* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l);
@@ -1322,7 +1329,7 @@ template <int Spins, int NK, int NL, int NI, int NJ>
       const __m256d dkl4 = both_halves(dkl);
       __m128d akl = _mm_loadu_pd(acc[kKL] + kl);
       const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, 0);
-      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+      for (int32_t i = 0; i < nI; ++i, v += 8 * nJ) {
         const int64_t li = S * (int64_t{l} * nI + i), ki = S * (int64_t{k} * nI + i);
         const __m128d dki = _mm_loadu_pd(d[kKI] + ki), dli = _mm_loadu_pd(d[kLI] + li);
         const __m256d dki4 = both_halves(dki), dli4 = both_halves(dli);
@@ -1331,7 +1338,7 @@ template <int Spins, int NK, int NL, int NI, int NJ>
         double* aij = acc[kIJ] + S * int64_t{i} * nJ;
         int32_t j = 0;
         for (; j + 2 <= nJ; j += 2) {
-          const __m256d V = _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(v + j)), 0x50);
+          const __m256d V = _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(reinterpret_cast<const double*>(v + 8 * j))), 0x50);
           const __m256d Vc = _mm256_mul_pd(four4, V);
           const int64_t at = S * j;
           _mm256_storeu_pd(aij + at, _mm256_add_pd(_mm256_loadu_pd(aij + at), _mm256_mul_pd(Vc, dkl4)));
@@ -1342,7 +1349,7 @@ template <int Spins, int NK, int NL, int NI, int NJ>
           aki = sub_halves(aki, _mm256_mul_pd(V, _mm256_loadu_pd(dlj + at)));
         }
         if (j < nJ) {
-          const __m128d V = _mm_set1_pd(v[j]), Vc = _mm_mul_pd(four, V);
+          const __m128d V = _mm_set1_pd(value_at(v, j)), Vc = _mm_mul_pd(four, V);
           pair_value_updates<Spins>({dij, dkj, dlj, aij, alj, akj}, S * j, V, Vc, dkl, dki, dli, akl, ali, aki);
         }
         _mm_storeu_pd(acc[kLI] + li, ali);
@@ -1356,11 +1363,17 @@ template <int Spins, int NK, int NL, int NI, int NJ>
 // 128-bit form (jk_fock_multi_form).
 int fock_multi_form = machine_isa() != Isa::kPlain ? 1 : 0;
 
-// The AVX2 two-set kernels by shape code (jk_block_shape): s, p and d
-// shells of compile-time sizes, any other shape the run-time sizes.
-using MultiRowsKernel = void (*)(const double*, const double* const*, double* const*, int32_t, int32_t, int32_t,
-                                 int32_t);
-template <int Spins>
+template <int S, int Spins, int NK, int NL, int NI, int NJ>
+void fock_multi_walk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
+                     int32_t nI_run, int32_t nL_run, int32_t nK_run);
+
+// The two-set kernels by shape code (jk_block_shape): s, p and d shells of
+// compile-time sizes, any other shape the run-time sizes; the AVX2 rows of
+// blocks of six distinct shell pairs (Walk false) or the stepped walk of
+// coinciding ones (Walk true).
+using MultiRowsKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t,
+                                 int32_t, int32_t);
+template <int Spins, bool Walk>
 struct TwoSetKernels {
   MultiRowsKernel at[256];
   template <int... Q>
@@ -1369,19 +1382,21 @@ struct TwoSetKernels {
   static constexpr MultiRowsKernel shape() {
     constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
     constexpr int size[4] = {1, 3, 5, 0};
-    if constexpr (cK == 3 || cL == 3 || cI == 3 || cJ == 3) return fock_multi_rows_two_avx2<Spins, 0, 0, 0, 0>;
-    else return fock_multi_rows_two_avx2<Spins, size[cK], size[cL], size[cI], size[cJ]>;
+    constexpr bool any = cK == 3 || cL == 3 || cI == 3 || cJ == 3;
+    constexpr int nK = any ? 0 : size[cK], nL = any ? 0 : size[cL], nI = any ? 0 : size[cI], nJ = any ? 0 : size[cJ];
+    if constexpr (Walk) return fock_multi_walk<2, Spins, nK, nL, nI, nJ>;
+    else return fock_multi_rows_two_avx2<Spins, nK, nL, nI, nJ>;
   }
 };
-template <int Spins>
-constexpr TwoSetKernels<Spins> two_set_kernels{std::make_integer_sequence<int, 256>{}};
+template <int Spins, bool Walk = false>
+constexpr TwoSetKernels<Spins, Walk> two_set_kernels{std::make_integer_sequence<int, 256>{}};
 
 // Two sets (S = 2) of a block of six distinct shell pairs.
 template <int Spins>
-void fock_multi_rows_two(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
+void fock_multi_rows_two(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
                          int32_t nL, int32_t nK) {
   if (fock_multi_form == 0) return fock_multi_rows_pairs_any<Spins, 1>(values, d, acc, nJ, nI, nL, nK, 2, 0);
-  two_set_kernels<Spins>.at[jk_block_shape(nK, nL, nI, nJ)](values, d, acc, nJ, nI, nL, nK);
+  two_set_kernels<Spins, false>.at[jk_block_shape(nK, nL, nI, nJ)](values, d, acc, nJ, nI, nL, nK);
 }
 
 // The value-by-value walk of jk_contract_block_fock_multi_reference for
@@ -1392,11 +1407,13 @@ void fock_multi_rows_two(const double* values, const double* const* d, double* c
 // order as in the reference walk, so the results are bit for bit its own.
 // S sets, all of a value before the next (as the reference takes them);
 // Spins 2: S / 2 alpha-beta pairs, as jk_contract_block_fock_multi_uhf_reference
-// takes them.
-template <int S, int Spins = 1>
-void fock_multi_walk(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
-                     int32_t nL, int32_t nK) {
-  const double* v = values;
+// takes them. NK, NL, NI, NJ > 0: the sizes known at compile time.
+template <int S, int Spins = 1, int NK = 0, int NL = 0, int NI = 0, int NJ = 0>
+void fock_multi_walk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
+                     int32_t nI_run, int32_t nL_run, int32_t nK_run) {
+  const int32_t nJ = NJ > 0 ? NJ : nJ_run, nI = NI > 0 ? NI : nI_run;
+  const int32_t nL = NL > 0 ? NL : nL_run, nK = NK > 0 ? NK : nK_run;
+  const unsigned char* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l);
@@ -1406,7 +1423,7 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
       const double* dkj = d[kKJ] + S * int64_t{k} * nJ;
       double* alj = acc[kLJ] + S * int64_t{l} * nJ;
       double* akj = acc[kKJ] + S * int64_t{k} * nJ;
-      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+      for (int32_t i = 0; i < nI; ++i, v += 8 * nJ) {
         const int64_t li = S * (int64_t{l} * nI + i), ki = S * (int64_t{k} * nI + i);
         const double* dli = d[kLI] + li;
         const double* dki = d[kKI] + ki;
@@ -1415,7 +1432,7 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
         const double* dij = d[kIJ] + S * int64_t{i} * nJ;
         double* aij = acc[kIJ] + S * int64_t{i} * nJ;
         for (int32_t j = 0; j < nJ; ++j) {
-          const double V = v[j], V4 = 4.0 * V;
+          const double V = value_at(v, j), V4 = 4.0 * V;
           const int64_t js = S * int64_t{j};
           // sets 2p and 2p + 1 in the two lanes of a vector, in the scalar
           // order of updates within each lane; an odd last set alone
@@ -1473,20 +1490,21 @@ bool six_blocks_differ(const double* const* acc) {
 
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(values);
   if (six_blocks_differ(acc)) {
     // sets four, then two at a time, a last odd one alone
-    if (count == 2) return fock_multi_rows_two<1>(values, d, acc, nJ, nI, nL, nK);
+    if (count == 2) return fock_multi_rows_two<1>(bytes, d, acc, nJ, nI, nL, nK);
     int64_t c = 0;
-    for (; c + 4 <= count; c += 4) fock_multi_rows_pairs_any<1, 2>(values, d, acc, nJ, nI, nL, nK, count, c);
-    for (; c + 2 <= count; c += 2) fock_multi_rows_pairs_any<1, 1>(values, d, acc, nJ, nI, nL, nK, count, c);
+    for (; c + 4 <= count; c += 4) fock_multi_rows_pairs_any<1, 2>(bytes, d, acc, nJ, nI, nL, nK, count, c);
+    for (; c + 2 <= count; c += 2) fock_multi_rows_pairs_any<1, 1>(bytes, d, acc, nJ, nI, nL, nK, count, c);
     if (c < count) fock_multi_rows<1>(values, d, acc, nJ, nI, nL, nK, count, c);
     return;
   }
   switch (count) {
-    case 1: return fock_multi_walk<1>(values, d, acc, nJ, nI, nL, nK);
-    case 2: return fock_multi_walk<2>(values, d, acc, nJ, nI, nL, nK);
-    case 3: return fock_multi_walk<3>(values, d, acc, nJ, nI, nL, nK);
-    case 4: return fock_multi_walk<4>(values, d, acc, nJ, nI, nL, nK);
+    case 1: return fock_multi_walk<1>(bytes, d, acc, nJ, nI, nL, nK);
+    case 2: return two_set_kernels<1, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    case 3: return fock_multi_walk<3>(bytes, d, acc, nJ, nI, nL, nK);
+    case 4: return fock_multi_walk<4>(bytes, d, acc, nJ, nI, nL, nK);
     default: jk_contract_block_fock_multi_reference(values, d, acc, nJ, nI, nL, nK, count);
   }
 }
@@ -1512,18 +1530,19 @@ void jk_contract_block_fock_multi_reference(const double* values, const double* 
 
 void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(values);
   if (six_blocks_differ(acc)) {
     // two alpha-beta pairs at a time, a last odd one alone
-    if (count == 1) return fock_multi_rows_two<2>(values, d, acc, nJ, nI, nL, nK);
+    if (count == 1) return fock_multi_rows_two<2>(bytes, d, acc, nJ, nI, nL, nK);
     const int64_t S = 2 * static_cast<int64_t>(count);
     int64_t c = 0;
-    for (; c + 4 <= S; c += 4) fock_multi_rows_pairs_any<2, 2>(values, d, acc, nJ, nI, nL, nK, S, c);
-    if (c < S) fock_multi_rows_pairs_any<2, 1>(values, d, acc, nJ, nI, nL, nK, S, c);
+    for (; c + 4 <= S; c += 4) fock_multi_rows_pairs_any<2, 2>(bytes, d, acc, nJ, nI, nL, nK, S, c);
+    if (c < S) fock_multi_rows_pairs_any<2, 1>(bytes, d, acc, nJ, nI, nL, nK, S, c);
     return;
   }
   switch (count) {
-    case 1: return fock_multi_walk<2, 2>(values, d, acc, nJ, nI, nL, nK);
-    case 2: return fock_multi_walk<4, 2>(values, d, acc, nJ, nI, nL, nK);
+    case 1: return two_set_kernels<2, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    case 2: return fock_multi_walk<4, 2>(bytes, d, acc, nJ, nI, nL, nK);
     default: jk_contract_block_fock_multi_uhf_reference(values, d, acc, nJ, nI, nL, nK, count);
   }
 }
@@ -1746,11 +1765,12 @@ struct BlockLabel {
   return x;
 }
 
-// The pass of the two Coulomb-exchange kernels (S density sets, S + 1
-// accumulator sets), with the set strides known at compile time and the
-// kernel chosen in line.
-template <int S>
-void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
+// The blocks of a record held in memory, read where they lie (at any byte
+// address): contract(values, d, a, nJ, nI, nL, nK) with the pointers of
+// the six shell pairs into Sd density and Sa accumulator sets.
+template <int Sd, int Sa, class Contract>
+[[gnu::always_inline]] inline void for_each_block_in_place(StoredBuild* b, const unsigned char* at,
+                                                           Contract&& contract) {
   const int32_t* sizes = b->sizes;
   const double* d[6];
   double* a[6];
@@ -1758,12 +1778,36 @@ void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
     const BlockLabel x = block_label(at, sizes);
     const int32_t I = x.shell[0], J = x.shell[1], K = x.shell[2], L = x.shell[3];
     const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
-    const int32_t plane = nI * nJ;
     const unsigned char* values = at + 8;
-    at += 8 * (1 + static_cast<int64_t>(plane) * (nK * nL));
-    block_pointers(b, false, I, J, K, L, d, a, S, S + 1);
-    contract_rows_jk<S>(values, d, a, nJ, nI, nL, nK, plane, 1.0);
+    at += 8 * (1 + static_cast<int64_t>(nI) * nJ * (nK * nL));
+    block_pointers(b, false, I, J, K, L, d, a, Sd, Sa);
+    contract(values, d, a, nJ, nI, nL, nK);
   }
+}
+
+// The pass of the two Coulomb-exchange kernels (S density sets, S + 1
+// accumulator sets), with the set strides known at compile time and the
+// kernel chosen in line.
+template <int S>
+void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
+  for_each_block_in_place<S, S + 1>(b, at, [](const unsigned char* values, const double* const* d, double* const* a,
+                                               int32_t nJ, int32_t nI, int32_t nL, int32_t nK) {
+    contract_rows_jk<S>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
+  });
+}
+
+// The pass of the two-set multi-density kernels (two closed-shell densities
+// or one alpha-beta pair) in the AVX2 form: the kernel of the block's shape
+// taken from one table, the rows where the six shell pairs are six blocks,
+// else the walk.
+template <int Spins>
+void build_pass_two_sets_in_place(StoredBuild* b, const unsigned char* at) {
+  for_each_block_in_place<2, 2>(b, at, [](const unsigned char* values, const double* const* d, double* const* a,
+                                          int32_t nJ, int32_t nI, int32_t nL, int32_t nK) {
+    const MultiRowsKernel* table =
+        six_blocks_differ(a) ? two_set_kernels<Spins, false>.at : two_set_kernels<Spins, true>.at;
+    table[jk_block_shape(nK, nL, nI, nJ)](values, d, a, nJ, nI, nL, nK);
+  });
 }
 
 // The pass over a record held in memory: the blocks are read where they lie.
@@ -1773,6 +1817,9 @@ void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
 void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const unsigned char* at) {
   if (kernel == Kernel::kJk) return build_pass_jk_in_place<1>(b, at);
   if (kernel == Kernel::kJkUhf) return build_pass_jk_in_place<2>(b, at);
+  if (fock_multi_form == 1 && kernel == Kernel::kMulti && count == 2) return build_pass_two_sets_in_place<1>(b, at);
+  if (fock_multi_form == 1 && kernel == Kernel::kMultiUhf && count == 1)
+    return build_pass_two_sets_in_place<2>(b, at);
   const bool twelve = kernel == Kernel::kSquare || kernel == Kernel::kSquareUhf || kernel == Kernel::kExchangeSquare;
   const bool aligned = reinterpret_cast<uintptr_t>(at) % alignof(double) == 0;
   const double* d[12];
