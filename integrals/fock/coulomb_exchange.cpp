@@ -1124,17 +1124,13 @@ void jk_contract_block_jk_uhf(const double* values, const double* const* d, doub
 
 namespace {
 
-// jk_contract_block_fock_multi (and its open-shell form) when the six shell pairs are six different
-// blocks: then every accumulator element is met by one kind of update only,
-// so each element may be held in a register while its updates run, in the
-// same order and with the same operations as in memory. The (K,L) element
-// is held over the (I,J) plane of each (k, l), the (L,I) and (K,I) elements
-// over each row; the (I,J), (L,J) and (K,J) rows are updated in place.
-// The sets are independent (no update mixes two): set c of S is taken on its
-// own. The results are bit for bit those of the value-by-value walk.
-// Spins 1: set c of S (Coulomb factor 4); spins 2: the alpha and beta sets c
-// and c + 1 of S (factor 2 on their summed density), as the closed- and
-// open-shell value-by-value walks take them.
+// Value j of a block at any byte address.
+[[gnu::always_inline]] inline double value_at(const unsigned char* values, int64_t j) {
+  double x;
+  std::memcpy(&x, values + 8 * j, sizeof x);
+  return x;
+}
+
 // Row l of the (L,J) block and row k of the (K,J) block at set c of S, the
 // densities and the accumulators.
 struct ExchangeRows {
@@ -1147,55 +1143,56 @@ inline ExchangeRows exchange_rows(const double* const* d, double* const* acc, in
   return {d[kLJ] + lj, d[kKJ] + kj, acc[kLJ] + lj, acc[kKJ] + kj};
 }
 
-template <int Spins>
-void fock_multi_rows(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
-                     int32_t nL, int32_t nK, int64_t S, int64_t c) {
-  constexpr double factor = Spins == 1 ? 4.0 : 2.0;
-  const auto spin_sum = [](const double* x) {
-    if constexpr (Spins == 1) return x[0];
-    else return x[0] + x[1];
-  };
-  const double* v = values;
+// jk_contract_block_fock_multi (and its open-shell form) when the six shell
+// pairs are six different blocks: then every accumulator element is met by
+// one kind of update only, so each element may be held in a register while
+// its updates run, in the same order and with the same operations as in
+// memory. The (K,L) element is held over the (I,J) plane of each (k, l),
+// the (L,I) and (K,I) elements over each row; the (I,J), (L,J) and (K,J)
+// rows are updated in place. The sets are independent (no update mixes
+// two): set c of S is taken on its own (Coulomb factor 4), the forms below
+// take sets two to a vector. The results are bit for bit those of the
+// value-by-value walk. Values at any byte address; NK, NL, NI, NJ > 0: the
+// sizes known at compile time.
+template <int NK = 0, int NL = 0, int NI = 0, int NJ = 0>
+void fock_multi_rows(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
+                     int32_t nI_run, int32_t nL_run, int32_t nK_run, int64_t S, int64_t c) {
+  const int32_t nJ = NJ > 0 ? NJ : nJ_run, nI = NI > 0 ? NI : nI_run;
+  const int32_t nL = NL > 0 ? NL : nL_run, nK = NK > 0 ? NK : nK_run;
+  const unsigned char* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l) + c;
-      const double dkl = spin_sum(d[kKL] + kl);
-      double akl[Spins];
-      for (int s = 0; s < Spins; ++s) akl[s] = acc[kKL][kl + s];
+      const double dkl = d[kKL][kl];
+      double akl = acc[kKL][kl];
       const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, c);
-      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+      for (int32_t i = 0; i < nI; ++i, v += 8 * nJ) {
         const int64_t li = S * (int64_t{l} * nI + i) + c, ki = S * (int64_t{k} * nI + i) + c;
-        double dki[Spins], dli[Spins], ali[Spins], aki[Spins];
-        for (int s = 0; s < Spins; ++s) {
-          dki[s] = d[kKI][ki + s], dli[s] = d[kLI][li + s];
-          ali[s] = acc[kLI][li + s], aki[s] = acc[kKI][ki + s];
-        }
+        const double dki = d[kKI][ki], dli = d[kLI][li];
+        double ali = acc[kLI][li], aki = acc[kKI][ki];
         const double* dij = d[kIJ] + S * int64_t{i} * nJ + c;
         double* aij = acc[kIJ] + S * int64_t{i} * nJ + c;
         for (int32_t j = 0; j < nJ; ++j) {
-          const double V = v[j], Vc = factor * V;
+          const double V = value_at(v, j), Vc = 4.0 * V;
           const int64_t js = S * j;
-          const double cij = Vc * dkl, ckl = Vc * spin_sum(dij + js);
-          for (int s = 0; s < Spins; ++s) {
-            aij[js + s] += cij;
-            akl[s] += ckl;
-            alj[js + s] -= V * dki[s];
-            ali[s] -= V * dkj[js + s];
-            akj[js + s] -= V * dli[s];
-            aki[s] -= V * dlj[js + s];
-          }
+          aij[js] += Vc * dkl;
+          akl += Vc * dij[js];
+          alj[js] -= V * dki;
+          ali -= V * dkj[js];
+          akj[js] -= V * dli;
+          aki -= V * dlj[js];
         }
-        for (int s = 0; s < Spins; ++s) acc[kLI][li + s] = ali[s], acc[kKI][ki + s] = aki[s];
+        acc[kLI][li] = ali, acc[kKI][ki] = aki;
       }
-      for (int s = 0; s < Spins; ++s) acc[kKL][kl + s] = akl[s];
+      acc[kKL][kl] = akl;
     }
 }
 
-// Value j of a block at any byte address.
-[[gnu::always_inline]] inline double value_at(const unsigned char* values, int64_t j) {
-  double x;
-  std::memcpy(&x, values + 8 * j, sizeof x);
-  return x;
+// One set (S = 1) of a block of six distinct shell pairs.
+template <int NK, int NL, int NI, int NJ>
+void fock_multi_rows_one(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
+                         int32_t nI, int32_t nL, int32_t nK) {
+  fock_multi_rows<NK, NL, NI, NJ>(values, d, acc, nJ, nI, nL, nK, 1, 0);
 }
 
 // The density of the Coulomb products of a pair of sets in two lanes: the
@@ -1230,7 +1227,7 @@ template <int Spins>
   aki = _mm_sub_pd(aki, _mm_mul_pd(V, _mm_loadu_pd(r.dlj + at)));
 }
 
-// fock_multi_rows<Spins> for sets c .. c + 2P - 1 of S at once, two sets to
+// fock_multi_rows for sets c .. c + 2P - 1 of S at once, two sets to
 // a 128-bit vector (the sets of an element lie side by side): each lane
 // takes the operations of its set in the same order as the scalar form, so
 // every set's results are bit for bit its own. Spins 2: the two lanes are an
@@ -1367,36 +1364,38 @@ template <int S, int Spins, int NK, int NL, int NI, int NJ>
 void fock_multi_walk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
                      int32_t nI_run, int32_t nL_run, int32_t nK_run);
 
-// The two-set kernels by shape code (jk_block_shape): s, p and d shells of
-// compile-time sizes, any other shape the run-time sizes; the AVX2 rows of
-// blocks of six distinct shell pairs (Walk false) or the stepped walk of
-// coinciding ones (Walk true).
+// The one- and two-set kernels (S sets: one closed-shell density, two or an
+// alpha-beta pair) by shape code (jk_block_shape): s, p and d shells of
+// compile-time sizes, any other shape the run-time sizes; the rows of
+// blocks of six distinct shell pairs (Walk false; two sets in AVX2) or the
+// stepped walk of coinciding ones (Walk true).
 using MultiRowsKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t,
                                  int32_t, int32_t);
-template <int Spins, bool Walk>
-struct TwoSetKernels {
+template <int S, int Spins, bool Walk>
+struct SetKernels {
   MultiRowsKernel at[256];
   template <int... Q>
-  constexpr explicit TwoSetKernels(std::integer_sequence<int, Q...>) : at{shape<Q>()...} {}
+  constexpr explicit SetKernels(std::integer_sequence<int, Q...>) : at{shape<Q>()...} {}
   template <int Q>
   static constexpr MultiRowsKernel shape() {
     constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
     constexpr int size[4] = {1, 3, 5, 0};
     constexpr bool any = cK == 3 || cL == 3 || cI == 3 || cJ == 3;
     constexpr int nK = any ? 0 : size[cK], nL = any ? 0 : size[cL], nI = any ? 0 : size[cI], nJ = any ? 0 : size[cJ];
-    if constexpr (Walk) return fock_multi_walk<2, Spins, nK, nL, nI, nJ>;
+    if constexpr (Walk) return fock_multi_walk<S, Spins, nK, nL, nI, nJ>;
+    else if constexpr (S == 1) return fock_multi_rows_one<nK, nL, nI, nJ>;
     else return fock_multi_rows_two_avx2<Spins, nK, nL, nI, nJ>;
   }
 };
-template <int Spins, bool Walk = false>
-constexpr TwoSetKernels<Spins, Walk> two_set_kernels{std::make_integer_sequence<int, 256>{}};
+template <int S, int Spins, bool Walk>
+constexpr SetKernels<S, Spins, Walk> set_kernels{std::make_integer_sequence<int, 256>{}};
 
 // Two sets (S = 2) of a block of six distinct shell pairs.
 template <int Spins>
 void fock_multi_rows_two(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
                          int32_t nL, int32_t nK) {
   if (fock_multi_form == 0) return fock_multi_rows_pairs_any<Spins, 1>(values, d, acc, nJ, nI, nL, nK, 2, 0);
-  two_set_kernels<Spins, false>.at[jk_block_shape(nK, nL, nI, nJ)](values, d, acc, nJ, nI, nL, nK);
+  set_kernels<2, Spins, false>.at[jk_block_shape(nK, nL, nI, nJ)](values, d, acc, nJ, nI, nL, nK);
 }
 
 // The value-by-value walk of jk_contract_block_fock_multi_reference for
@@ -1493,16 +1492,17 @@ void jk_contract_block_fock_multi(const double* values, const double* const* d, 
   const auto* bytes = reinterpret_cast<const unsigned char*>(values);
   if (six_blocks_differ(acc)) {
     // sets four, then two at a time, a last odd one alone
+    if (count == 1) return set_kernels<1, 1, false>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
     if (count == 2) return fock_multi_rows_two<1>(bytes, d, acc, nJ, nI, nL, nK);
     int64_t c = 0;
     for (; c + 4 <= count; c += 4) fock_multi_rows_pairs_any<1, 2>(bytes, d, acc, nJ, nI, nL, nK, count, c);
     for (; c + 2 <= count; c += 2) fock_multi_rows_pairs_any<1, 1>(bytes, d, acc, nJ, nI, nL, nK, count, c);
-    if (c < count) fock_multi_rows<1>(values, d, acc, nJ, nI, nL, nK, count, c);
+    if (c < count) fock_multi_rows(bytes, d, acc, nJ, nI, nL, nK, count, c);
     return;
   }
   switch (count) {
-    case 1: return fock_multi_walk<1>(bytes, d, acc, nJ, nI, nL, nK);
-    case 2: return two_set_kernels<1, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    case 1: return set_kernels<1, 1, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    case 2: return set_kernels<2, 1, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
     case 3: return fock_multi_walk<3>(bytes, d, acc, nJ, nI, nL, nK);
     case 4: return fock_multi_walk<4>(bytes, d, acc, nJ, nI, nL, nK);
     default: jk_contract_block_fock_multi_reference(values, d, acc, nJ, nI, nL, nK, count);
@@ -1541,7 +1541,7 @@ void jk_contract_block_fock_multi_uhf(const double* values, const double* const*
     return;
   }
   switch (count) {
-    case 1: return two_set_kernels<2, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    case 1: return set_kernels<2, 2, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
     case 2: return fock_multi_walk<4, 2>(bytes, d, acc, nJ, nI, nL, nK);
     default: jk_contract_block_fock_multi_uhf_reference(values, d, acc, nJ, nI, nL, nK, count);
   }
@@ -1796,16 +1796,16 @@ void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
   });
 }
 
-// The pass of the two-set multi-density kernels (two closed-shell densities
-// or one alpha-beta pair) in the AVX2 form: the kernel of the block's shape
-// taken from one table, the rows where the six shell pairs are six blocks,
-// else the walk.
-template <int Spins>
-void build_pass_two_sets_in_place(StoredBuild* b, const unsigned char* at) {
-  for_each_block_in_place<2, 2>(b, at, [](const unsigned char* values, const double* const* d, double* const* a,
+// The pass of the one- and two-set multi-density kernels (one closed-shell
+// density; two, or one alpha-beta pair, in the AVX2 form): the kernel of the
+// block's shape taken from one table, the rows where the six shell pairs
+// are six blocks, else the walk.
+template <int S, int Spins>
+void build_pass_sets_in_place(StoredBuild* b, const unsigned char* at) {
+  for_each_block_in_place<S, S>(b, at, [](const unsigned char* values, const double* const* d, double* const* a,
                                           int32_t nJ, int32_t nI, int32_t nL, int32_t nK) {
     const MultiRowsKernel* table =
-        six_blocks_differ(a) ? two_set_kernels<Spins, false>.at : two_set_kernels<Spins, true>.at;
+        six_blocks_differ(a) ? set_kernels<S, Spins, false>.at : set_kernels<S, Spins, true>.at;
     table[jk_block_shape(nK, nL, nI, nJ)](values, d, a, nJ, nI, nL, nK);
   });
 }
@@ -1817,9 +1817,9 @@ void build_pass_two_sets_in_place(StoredBuild* b, const unsigned char* at) {
 void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const unsigned char* at) {
   if (kernel == Kernel::kJk) return build_pass_jk_in_place<1>(b, at);
   if (kernel == Kernel::kJkUhf) return build_pass_jk_in_place<2>(b, at);
-  if (fock_multi_form == 1 && kernel == Kernel::kMulti && count == 2) return build_pass_two_sets_in_place<1>(b, at);
-  if (fock_multi_form == 1 && kernel == Kernel::kMultiUhf && count == 1)
-    return build_pass_two_sets_in_place<2>(b, at);
+  if (kernel == Kernel::kMulti && count == 1) return build_pass_sets_in_place<1, 1>(b, at);
+  if (fock_multi_form == 1 && kernel == Kernel::kMulti && count == 2) return build_pass_sets_in_place<2, 1>(b, at);
+  if (fock_multi_form == 1 && kernel == Kernel::kMultiUhf && count == 1) return build_pass_sets_in_place<2, 2>(b, at);
   const bool twelve = kernel == Kernel::kSquare || kernel == Kernel::kSquareUhf || kernel == Kernel::kExchangeSquare;
   const bool aligned = reinterpret_cast<uintptr_t>(at) % alignof(double) == 0;
   const double* d[12];
