@@ -1370,12 +1370,13 @@ void fock_multi_walk(const unsigned char* values, const double* const* d, double
 // with the (L,J) and (L,I), (K,J) and (K,I) slots exchanged: the same
 // updates of the same elements in the same order, with i in the vector
 // lanes.
-template <int Spins, int NK, int NL, int NI>
-void fock_multi_rows_two_column(const unsigned char* values, const double* const* d, double* const* acc, int32_t,
-                                int32_t nI, int32_t nL, int32_t nK) {
+template <int S, int Spins, int NK, int NL, int NI>
+void fock_multi_rows_column(const unsigned char* values, const double* const* d, double* const* acc, int32_t,
+                            int32_t nI, int32_t nL, int32_t nK) {
   const double* const e[6] = {d[kIJ], d[kKL], d[kLI], d[kLJ], d[kKI], d[kKJ]};
   double* const b[6] = {acc[kIJ], acc[kKL], acc[kLI], acc[kLJ], acc[kKI], acc[kKJ]};
-  fock_multi_rows_two_avx2<Spins, NK, NL, 1, NI>(values, e, b, nI, 1, nL, nK);
+  if constexpr (S == 1) fock_multi_rows_one<NK, NL, 1, NI>(values, e, b, nI, 1, nL, nK);
+  else fock_multi_rows_two_avx2<Spins, NK, NL, 1, NI>(values, e, b, nI, 1, nL, nK);
 }
 
 // The one- and two-set kernels (S sets: one closed-shell density, two or an
@@ -1397,8 +1398,8 @@ struct SetKernels {
     constexpr bool any = cK == 3 || cL == 3 || cI == 3 || cJ == 3;
     constexpr int nK = any ? 0 : size[cK], nL = any ? 0 : size[cL], nI = any ? 0 : size[cI], nJ = any ? 0 : size[cJ];
     if constexpr (Walk) return fock_multi_walk<S, Spins, nK, nL, nI, nJ>;
+    else if constexpr (nJ == 1 && nI > 1) return fock_multi_rows_column<S, Spins, nK, nL, nI>;
     else if constexpr (S == 1) return fock_multi_rows_one<nK, nL, nI, nJ>;
-    else if constexpr (nJ == 1 && nI > 1) return fock_multi_rows_two_column<Spins, nK, nL, nI>;
     else return fock_multi_rows_two_avx2<Spins, nK, nL, nI, nJ>;
   }
 };
