@@ -83,12 +83,6 @@ inline int jk_block_shape(int32_t nK, int32_t nL, int32_t nI, int32_t nJ) {
 }
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count);
-// The vector form of the two kernels above for two sets (two closed-shell
-// densities, one open-shell pair): 1 AVX2 (the default where the machine
-// runs it), 0 the 128-bit form; both give the same results bit for bit.
-// Sets the form (1 only where the machine runs it) and returns the one
-// before.
-int32_t jk_fock_multi_form(int32_t form);
 // The same updates value by value in stored order, whatever blocks
 // coincide: the reference that the kernel above equals bit for bit.
 void jk_contract_block_fock_multi_reference(const double* values, const double* const* d, double* const* acc,
@@ -97,6 +91,12 @@ void jk_contract_block_fock_multi_uhf(const double* values, const double* const*
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_multi_uhf_reference(const double* values, const double* const* d, double* const* acc,
                                                 int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
+// The vector form of jk_contract_block_fock_multi and its open-shell form
+// (and of the builds) for two sets (two closed-shell densities, one
+// open-shell pair): 1 AVX2 (the default where the machine runs it), 0 the
+// 128-bit form; both give the same results bit for bit. Sets the form (1
+// only where the machine runs it) and returns the one before.
+int32_t jk_fock_multi_form(int32_t form);
 void jk_contract_block_fock_square(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                    int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_square_uhf(const double* values, const double* const* d, double* const* acc,
