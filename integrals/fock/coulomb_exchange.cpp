@@ -1124,62 +1124,294 @@ void jk_contract_block_jk_uhf(const double* values, const double* const* d, doub
 
 namespace {
 
-// jk_contract_block_fock_multi (and its open-shell form) when the six shell pairs are six different
-// blocks: then every accumulator element is met by one kind of update only,
-// so each element may be held in a register while its updates run, in the
-// same order and with the same operations as in memory. The (K,L) element
-// is held over the (I,J) plane of each (k, l), the (L,I) and (K,I) elements
-// over each row; the (I,J), (L,J) and (K,J) rows are updated in place.
-// The sets are independent (no update mixes two): set c of S is taken on its
-// own. The results are bit for bit those of the value-by-value walk.
-// Spins 1: set c of S (Coulomb factor 4); spins 2: the alpha and beta sets c
-// and c + 1 of S (factor 2 on their summed density), as the closed- and
-// open-shell value-by-value walks take them.
-template <int Spins>
-void fock_multi_rows(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
-                     int32_t nL, int32_t nK, int64_t S, int64_t c) {
-  constexpr double factor = Spins == 1 ? 4.0 : 2.0;
-  const auto spin_sum = [](const double* x) {
-    if constexpr (Spins == 1) return x[0];
-    else return x[0] + x[1];
-  };
-  const double* v = values;
+// Value j of a block at any byte address.
+[[gnu::always_inline]] inline double value_at(const unsigned char* values, int64_t j) {
+  double x;
+  std::memcpy(&x, values + 8 * j, sizeof x);
+  return x;
+}
+
+// Row l of the (L,J) block and row k of the (K,J) block at set c of S, the
+// densities and the accumulators.
+struct ExchangeRows {
+  const double *dlj, *dkj;
+  double *alj, *akj;
+};
+inline ExchangeRows exchange_rows(const double* const* d, double* const* acc, int32_t k, int32_t l, int32_t nJ,
+                                  int64_t S, int64_t c) {
+  const int64_t lj = S * int64_t{l} * nJ + c, kj = S * int64_t{k} * nJ + c;
+  return {d[kLJ] + lj, d[kKJ] + kj, acc[kLJ] + lj, acc[kKJ] + kj};
+}
+
+// jk_contract_block_fock_multi (and its open-shell form) when the six shell
+// pairs are six different blocks: then every accumulator element is met by
+// one kind of update only, so each element may be held in a register while
+// its updates run, in the same order and with the same operations as in
+// memory. The (K,L) element is held over the (I,J) plane of each (k, l),
+// the (L,I) and (K,I) elements over each row; the (I,J), (L,J) and (K,J)
+// rows are updated in place. The sets are independent (no update mixes
+// two): set c of S is taken on its own (Coulomb factor 4), the forms below
+// take sets two to a vector. The results are bit for bit those of the
+// value-by-value walk. Values at any byte address; NK, NL, NI, NJ > 0: the
+// sizes known at compile time.
+template <int NK = 0, int NL = 0, int NI = 0, int NJ = 0>
+void fock_multi_rows(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
+                     int32_t nI_run, int32_t nL_run, int32_t nK_run, int64_t S, int64_t c) {
+  const int32_t nJ = NJ > 0 ? NJ : nJ_run, nI = NI > 0 ? NI : nI_run;
+  const int32_t nL = NL > 0 ? NL : nL_run, nK = NK > 0 ? NK : nK_run;
+  const unsigned char* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l) + c;
-      const double dkl = spin_sum(d[kKL] + kl);
-      double akl[Spins];
-      for (int s = 0; s < Spins; ++s) akl[s] = acc[kKL][kl + s];
-      const double* dlj = d[kLJ] + S * int64_t{l} * nJ + c;
-      const double* dkj = d[kKJ] + S * int64_t{k} * nJ + c;
-      double* alj = acc[kLJ] + S * int64_t{l} * nJ + c;
-      double* akj = acc[kKJ] + S * int64_t{k} * nJ + c;
-      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+      const double dkl = d[kKL][kl];
+      double akl = acc[kKL][kl];
+      const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, c);
+      for (int32_t i = 0; i < nI; ++i, v += 8 * nJ) {
         const int64_t li = S * (int64_t{l} * nI + i) + c, ki = S * (int64_t{k} * nI + i) + c;
-        double dki[Spins], dli[Spins], ali[Spins], aki[Spins];
-        for (int s = 0; s < Spins; ++s) {
-          dki[s] = d[kKI][ki + s], dli[s] = d[kLI][li + s];
-          ali[s] = acc[kLI][li + s], aki[s] = acc[kKI][ki + s];
+        const double dki = d[kKI][ki], dli = d[kLI][li];
+        double ali = acc[kLI][li], aki = acc[kKI][ki];
+        const double* dij = d[kIJ] + S * int64_t{i} * nJ + c;
+        double* aij = acc[kIJ] + S * int64_t{i} * nJ + c;
+        for (int32_t j = 0; j < nJ; ++j) {
+          const double V = value_at(v, j), Vc = 4.0 * V;
+          const int64_t js = S * j;
+          aij[js] += Vc * dkl;
+          akl += Vc * dij[js];
+          alj[js] -= V * dki;
+          ali -= V * dkj[js];
+          akj[js] -= V * dli;
+          aki -= V * dlj[js];
+        }
+        acc[kLI][li] = ali, acc[kKI][ki] = aki;
+      }
+      acc[kKL][kl] = akl;
+    }
+}
+
+// One set (S = 1) of a block of six distinct shell pairs.
+template <int NK, int NL, int NI, int NJ>
+void fock_multi_rows_one(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
+                         int32_t nI, int32_t nL, int32_t nK) {
+  fock_multi_rows<NK, NL, NI, NJ>(values, d, acc, nJ, nI, nL, nK, 1, 0);
+}
+
+// The density of the Coulomb products of a pair of sets in two lanes: the
+// lanes themselves (Spins 1), or an alpha-beta pair's sum in both (Spins 2:
+// a + b in one lane, b + a in the other, the same number).
+template <int Spins>
+[[gnu::always_inline]] inline __m128d lane_spin_sum(__m128d x) {
+  if constexpr (Spins == 1) return x;
+  else return _mm_add_pd(x, _mm_shuffle_pd(x, x, 1));
+}
+
+// The rows of one (k, l, i) that a value's updates meet in memory: the
+// densities (I,J) i, (K,J) k, (L,J) l and the accumulators (I,J) i, (L,J) l,
+// (K,J) k.
+struct PairRows {
+  const double *dij, *dkj, *dlj;
+  double *aij, *alj, *akj;
+};
+
+// The six updates of one value V (Vc: V times the Coulomb factor) for a
+// pair of sets at `at` along the rows, the (K,L), (L,I) and (K,I)
+// accumulators in registers.
+template <int Spins>
+[[gnu::always_inline]] inline void pair_value_updates(const PairRows& r, int64_t at, __m128d V, __m128d Vc,
+                                                      __m128d dkl, __m128d dki, __m128d dli, __m128d& akl,
+                                                      __m128d& ali, __m128d& aki) {
+  _mm_storeu_pd(r.aij + at, _mm_add_pd(_mm_loadu_pd(r.aij + at), _mm_mul_pd(Vc, dkl)));
+  akl = _mm_add_pd(akl, _mm_mul_pd(Vc, lane_spin_sum<Spins>(_mm_loadu_pd(r.dij + at))));
+  _mm_storeu_pd(r.alj + at, _mm_sub_pd(_mm_loadu_pd(r.alj + at), _mm_mul_pd(V, dki)));
+  ali = _mm_sub_pd(ali, _mm_mul_pd(V, _mm_loadu_pd(r.dkj + at)));
+  _mm_storeu_pd(r.akj + at, _mm_sub_pd(_mm_loadu_pd(r.akj + at), _mm_mul_pd(V, dli)));
+  aki = _mm_sub_pd(aki, _mm_mul_pd(V, _mm_loadu_pd(r.dlj + at)));
+}
+
+// fock_multi_rows for sets c .. c + 2P - 1 of S at once, two sets to
+// a 128-bit vector (the sets of an element lie side by side): each lane
+// takes the operations of its set in the same order as the scalar form, so
+// every set's results are bit for bit its own. Spins 2: the two lanes are an
+// alpha-beta pair and the Coulomb products take the pair's sum. NJ > 0: the
+// row length known at compile time.
+template <int Spins, int NJ, int P>
+void fock_multi_rows_pairs(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
+                           int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
+  const int32_t nJ = NJ > 0 ? NJ : nJ_run;
+  const __m128d four = _mm_set1_pd(Spins == 1 ? 4.0 : 2.0);
+  const unsigned char* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l) {
+      const int64_t kl = S * (int64_t{k} * nL + l) + c;
+      __m128d dkl[P], akl[P];
+      for (int p = 0; p < P; ++p) {
+        dkl[p] = lane_spin_sum<Spins>(_mm_loadu_pd(d[kKL] + kl + 2 * p));
+        akl[p] = _mm_loadu_pd(acc[kKL] + kl + 2 * p);
+      }
+      const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, c);
+      for (int32_t i = 0; i < nI; ++i, v += 8 * nJ) {
+        const int64_t li = S * (int64_t{l} * nI + i) + c, ki = S * (int64_t{k} * nI + i) + c;
+        __m128d dki[P], dli[P], ali[P], aki[P];
+        for (int p = 0; p < P; ++p) {
+          dki[p] = _mm_loadu_pd(d[kKI] + ki + 2 * p), dli[p] = _mm_loadu_pd(d[kLI] + li + 2 * p);
+          ali[p] = _mm_loadu_pd(acc[kLI] + li + 2 * p), aki[p] = _mm_loadu_pd(acc[kKI] + ki + 2 * p);
         }
         const double* dij = d[kIJ] + S * int64_t{i} * nJ + c;
         double* aij = acc[kIJ] + S * int64_t{i} * nJ + c;
         for (int32_t j = 0; j < nJ; ++j) {
-          const double V = v[j], Vc = factor * V;
-          const int64_t js = S * j;
-          const double cij = Vc * dkl, ckl = Vc * spin_sum(dij + js);
-          for (int s = 0; s < Spins; ++s) {
-            aij[js + s] += cij;
-            akl[s] += ckl;
-            alj[js + s] -= V * dki[s];
-            ali[s] -= V * dkj[js + s];
-            akj[js + s] -= V * dli[s];
-            aki[s] -= V * dlj[js + s];
-          }
+          const __m128d V = _mm_set1_pd(value_at(v, j)), Vc = _mm_mul_pd(four, V);
+          for (int p = 0; p < P; ++p)
+            pair_value_updates<Spins>({dij, dkj, dlj, aij, alj, akj}, S * j + 2 * p, V, Vc, dkl[p], dki[p], dli[p],
+                                      akl[p], ali[p], aki[p]);
         }
-        for (int s = 0; s < Spins; ++s) acc[kLI][li + s] = ali[s], acc[kKI][ki + s] = aki[s];
+        for (int p = 0; p < P; ++p) {
+          _mm_storeu_pd(acc[kLI] + li + 2 * p, ali[p]);
+          _mm_storeu_pd(acc[kKI] + ki + 2 * p, aki[p]);
+        }
       }
-      for (int s = 0; s < Spins; ++s) acc[kKL][kl + s] = akl[s];
+      for (int p = 0; p < P; ++p) _mm_storeu_pd(acc[kKL] + kl + 2 * p, akl[p]);
     }
+}
+
+template <int Spins, int P>
+void fock_multi_rows_pairs_any(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ,
+                               int32_t nI, int32_t nL, int32_t nK, int64_t S, int64_t c) {
+  switch (nJ) {
+    case 1: return fock_multi_rows_pairs<Spins, 1, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    case 3: return fock_multi_rows_pairs<Spins, 3, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    case 5: return fock_multi_rows_pairs<Spins, 5, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+    default: return fock_multi_rows_pairs<Spins, 0, P>(values, d, acc, nJ, nI, nL, nK, S, c);
+  }
+}
+
+// lane_spin_sum on both 128-bit halves.
+template <int Spins>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d lane_spin_sum4(__m256d x) {
+  if constexpr (Spins == 1) return x;
+  else return _mm256_add_pd(x, _mm256_permute_pd(x, 0b0101));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d both_halves(__m128d x) {
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(x), x, 1);
+}
+// a + low half, then + high half (a - low, then - high).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128d add_halves(__m128d a, __m256d x) {
+  return _mm_add_pd(_mm_add_pd(a, _mm256_castpd256_pd128(x)), _mm256_extractf128_pd(x, 1));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128d sub_halves(__m128d a, __m256d x) {
+  return _mm_sub_pd(_mm_sub_pd(a, _mm256_castpd256_pd128(x)), _mm256_extractf128_pd(x, 1));
+}
+
+// fock_multi_rows_pairs<Spins, NJ, 1> for exactly two sets (S = 2: two
+// closed-shell densities or one alpha-beta pair) in AVX2: elements j and
+// j + 1 of a row, both sets, lie side by side and take one 256-bit vector
+// for the row updates and the products; the register accumulators take the
+// two products one after the other (j, then j + 1), as the scalar form
+// adds them. A last odd element takes the 128-bit form. NK, NL, NI, NJ > 0:
+// the sizes known at compile time (one copy of the loops per block shape,
+// whose branches the machine then predicts).
+template <int Spins, int NK, int NL, int NI, int NJ>
+[[gnu::target("avx2")]] void fock_multi_rows_two_avx2(const unsigned char* values, const double* const* d,
+                                                      double* const* acc, int32_t nJ_run, int32_t nI_run,
+                                                      int32_t nL_run, int32_t nK_run) {
+  constexpr int64_t S = 2;
+  const int32_t nJ = NJ > 0 ? NJ : nJ_run, nI = NI > 0 ? NI : nI_run;
+  const int32_t nL = NL > 0 ? NL : nL_run, nK = NK > 0 ? NK : nK_run;
+  const double factor = Spins == 1 ? 4.0 : 2.0;
+  const __m128d four = _mm_set1_pd(factor);
+  const __m256d four4 = _mm256_set1_pd(factor);
+  const unsigned char* v = values;
+  for (int32_t k = 0; k < nK; ++k)
+    for (int32_t l = 0; l < nL; ++l) {
+      const int64_t kl = S * (int64_t{k} * nL + l);
+      const __m128d dkl = lane_spin_sum<Spins>(_mm_loadu_pd(d[kKL] + kl));
+      const __m256d dkl4 = both_halves(dkl);
+      __m128d akl = _mm_loadu_pd(acc[kKL] + kl);
+      const auto [dlj, dkj, alj, akj] = exchange_rows(d, acc, k, l, nJ, S, 0);
+      for (int32_t i = 0; i < nI; ++i, v += 8 * nJ) {
+        const int64_t li = S * (int64_t{l} * nI + i), ki = S * (int64_t{k} * nI + i);
+        const __m128d dki = _mm_loadu_pd(d[kKI] + ki), dli = _mm_loadu_pd(d[kLI] + li);
+        const __m256d dki4 = both_halves(dki), dli4 = both_halves(dli);
+        __m128d ali = _mm_loadu_pd(acc[kLI] + li), aki = _mm_loadu_pd(acc[kKI] + ki);
+        const double* dij = d[kIJ] + S * int64_t{i} * nJ;
+        double* aij = acc[kIJ] + S * int64_t{i} * nJ;
+        int32_t j = 0;
+        for (; j + 2 <= nJ; j += 2) {
+          const __m256d V = _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(reinterpret_cast<const double*>(v + 8 * j))), 0x50);
+          const __m256d Vc = _mm256_mul_pd(four4, V);
+          const int64_t at = S * j;
+          _mm256_storeu_pd(aij + at, _mm256_add_pd(_mm256_loadu_pd(aij + at), _mm256_mul_pd(Vc, dkl4)));
+          akl = add_halves(akl, _mm256_mul_pd(Vc, lane_spin_sum4<Spins>(_mm256_loadu_pd(dij + at))));
+          _mm256_storeu_pd(alj + at, _mm256_sub_pd(_mm256_loadu_pd(alj + at), _mm256_mul_pd(V, dki4)));
+          ali = sub_halves(ali, _mm256_mul_pd(V, _mm256_loadu_pd(dkj + at)));
+          _mm256_storeu_pd(akj + at, _mm256_sub_pd(_mm256_loadu_pd(akj + at), _mm256_mul_pd(V, dli4)));
+          aki = sub_halves(aki, _mm256_mul_pd(V, _mm256_loadu_pd(dlj + at)));
+        }
+        if (j < nJ) {
+          const __m128d V = _mm_set1_pd(value_at(v, j)), Vc = _mm_mul_pd(four, V);
+          pair_value_updates<Spins>({dij, dkj, dlj, aij, alj, akj}, S * j, V, Vc, dkl, dki, dli, akl, ali, aki);
+        }
+        _mm_storeu_pd(acc[kLI] + li, ali);
+        _mm_storeu_pd(acc[kKI] + ki, aki);
+      }
+      _mm_storeu_pd(acc[kKL] + kl, akl);
+    }
+}
+
+// The form of the two-set rows: 1 AVX2 where this machine runs it, 0 the
+// 128-bit form (jk_fock_multi_form).
+int fock_multi_form = machine_isa() != Isa::kPlain ? 1 : 0;
+
+template <int S, int Spins, int NK, int NL, int NI, int NJ>
+void fock_multi_walk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
+                     int32_t nI_run, int32_t nL_run, int32_t nK_run);
+
+// A block of one-function J shells as one of one-function I shells: with
+// nJ = 1 the (I,J), (L,I) and (K,I) blocks are rows along i and the (L,J)
+// and (K,J) blocks single elements, so the block is the one of rows nI long
+// with the (L,J) and (L,I), (K,J) and (K,I) slots exchanged: the same
+// updates of the same elements in the same order, with i in the vector
+// lanes.
+template <int S, int Spins, int NK, int NL, int NI>
+void fock_multi_rows_column(const unsigned char* values, const double* const* d, double* const* acc, int32_t,
+                            int32_t nI, int32_t nL, int32_t nK) {
+  const double* const e[6] = {d[kIJ], d[kKL], d[kLI], d[kLJ], d[kKI], d[kKJ]};
+  double* const b[6] = {acc[kIJ], acc[kKL], acc[kLI], acc[kLJ], acc[kKI], acc[kKJ]};
+  if constexpr (S == 1) fock_multi_rows_one<NK, NL, 1, NI>(values, e, b, nI, 1, nL, nK);
+  else fock_multi_rows_two_avx2<Spins, NK, NL, 1, NI>(values, e, b, nI, 1, nL, nK);
+}
+
+// The one- and two-set kernels (S sets: one closed-shell density, two or an
+// alpha-beta pair) by shape code (jk_block_shape): s, p and d shells of
+// compile-time sizes, any other shape the run-time sizes; the rows of
+// blocks of six distinct shell pairs (Walk false; two sets in AVX2) or the
+// stepped walk of coinciding ones (Walk true).
+using MultiRowsKernel = void (*)(const unsigned char*, const double* const*, double* const*, int32_t, int32_t,
+                                 int32_t, int32_t);
+template <int S, int Spins, bool Walk>
+struct SetKernels {
+  MultiRowsKernel at[256];
+  template <int... Q>
+  constexpr explicit SetKernels(std::integer_sequence<int, Q...>) : at{shape<Q>()...} {}
+  template <int Q>
+  static constexpr MultiRowsKernel shape() {
+    constexpr int cK = Q >> 6, cL = Q >> 4 & 3, cI = Q >> 2 & 3, cJ = Q & 3;
+    constexpr int size[4] = {1, 3, 5, 0};
+    constexpr bool any = cK == 3 || cL == 3 || cI == 3 || cJ == 3;
+    constexpr int nK = any ? 0 : size[cK], nL = any ? 0 : size[cL], nI = any ? 0 : size[cI], nJ = any ? 0 : size[cJ];
+    if constexpr (Walk) return fock_multi_walk<S, Spins, nK, nL, nI, nJ>;
+    else if constexpr (nJ == 1 && nI > 1) return fock_multi_rows_column<S, Spins, nK, nL, nI>;
+    else if constexpr (S == 1) return fock_multi_rows_one<nK, nL, nI, nJ>;
+    else return fock_multi_rows_two_avx2<Spins, nK, nL, nI, nJ>;
+  }
+};
+template <int S, int Spins, bool Walk>
+constexpr SetKernels<S, Spins, Walk> set_kernels{std::make_integer_sequence<int, 256>{}};
+
+// Two sets (S = 2) of a block of six distinct shell pairs.
+template <int Spins>
+void fock_multi_rows_two(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
+                         int32_t nL, int32_t nK) {
+  if (fock_multi_form == 0) return fock_multi_rows_pairs_any<Spins, 1>(values, d, acc, nJ, nI, nL, nK, 2, 0);
+  set_kernels<2, Spins, false>.at[jk_block_shape(nK, nL, nI, nJ)](values, d, acc, nJ, nI, nL, nK);
 }
 
 // The value-by-value walk of jk_contract_block_fock_multi_reference for
@@ -1188,11 +1420,15 @@ void fock_multi_rows(const double* values, const double* const* d, double* const
 // elements of a value read before its updates (the densities are never
 // written). Every accumulator element receives the same updates in the same
 // order as in the reference walk, so the results are bit for bit its own.
-// S sets, all of a value before the next (as the reference takes them).
-template <int S>
-void fock_multi_walk(const double* values, const double* const* d, double* const* acc, int32_t nJ, int32_t nI,
-                     int32_t nL, int32_t nK) {
-  const double* v = values;
+// S sets, all of a value before the next (as the reference takes them);
+// Spins 2: S / 2 alpha-beta pairs, as jk_contract_block_fock_multi_uhf_reference
+// takes them. NK, NL, NI, NJ > 0: the sizes known at compile time.
+template <int S, int Spins = 1, int NK = 0, int NL = 0, int NI = 0, int NJ = 0>
+void fock_multi_walk(const unsigned char* values, const double* const* d, double* const* acc, int32_t nJ_run,
+                     int32_t nI_run, int32_t nL_run, int32_t nK_run) {
+  const int32_t nJ = NJ > 0 ? NJ : nJ_run, nI = NI > 0 ? NI : nI_run;
+  const int32_t nL = NL > 0 ? NL : nL_run, nK = NK > 0 ? NK : nK_run;
+  const unsigned char* v = values;
   for (int32_t k = 0; k < nK; ++k)
     for (int32_t l = 0; l < nL; ++l) {
       const int64_t kl = S * (int64_t{k} * nL + l);
@@ -1202,7 +1438,7 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
       const double* dkj = d[kKJ] + S * int64_t{k} * nJ;
       double* alj = acc[kLJ] + S * int64_t{l} * nJ;
       double* akj = acc[kKJ] + S * int64_t{k} * nJ;
-      for (int32_t i = 0; i < nI; ++i, v += nJ) {
+      for (int32_t i = 0; i < nI; ++i, v += 8 * nJ) {
         const int64_t li = S * (int64_t{l} * nI + i), ki = S * (int64_t{k} * nI + i);
         const double* dli = d[kLI] + li;
         const double* dki = d[kKI] + ki;
@@ -1211,14 +1447,38 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
         const double* dij = d[kIJ] + S * int64_t{i} * nJ;
         double* aij = acc[kIJ] + S * int64_t{i} * nJ;
         for (int32_t j = 0; j < nJ; ++j) {
-          const double V = v[j], V4 = 4.0 * V;
+          const double V = value_at(v, j), V4 = 4.0 * V;
           const int64_t js = S * int64_t{j};
+          // sets 2p and 2p + 1 in the two lanes of a vector, in the scalar
+          // order of updates within each lane; an odd last set alone
+          constexpr int P = S / 2;
+          static_assert(Spins == 1 || S % 2 == 0);
+          if constexpr (P > 0) {
+            const __m128d Vv = _mm_set1_pd(V), V4v = _mm_set1_pd(Spins == 1 ? V4 : 2.0 * V);
+            __m128d xkl[P], xij[P], xki[P], xkj[P], xli[P], xlj[P];
+            for (int p = 0; p < P; ++p) {
+              xkl[p] = _mm_loadu_pd(dkl + 2 * p), xij[p] = _mm_loadu_pd(dij + js + 2 * p);
+              xki[p] = _mm_loadu_pd(dki + 2 * p), xkj[p] = _mm_loadu_pd(dkj + js + 2 * p);
+              xli[p] = _mm_loadu_pd(dli + 2 * p), xlj[p] = _mm_loadu_pd(dlj + js + 2 * p);
+            }
+            const auto add = [](double* at, __m128d x) { _mm_storeu_pd(at, _mm_add_pd(_mm_loadu_pd(at), x)); };
+            const auto sub = [](double* at, __m128d x) { _mm_storeu_pd(at, _mm_sub_pd(_mm_loadu_pd(at), x)); };
+            for (int p = 0; p < P; ++p) {
+              add(aij + js + 2 * p, _mm_mul_pd(V4v, lane_spin_sum<Spins>(xkl[p])));
+              add(akl + 2 * p, _mm_mul_pd(V4v, lane_spin_sum<Spins>(xij[p])));
+              sub(alj + js + 2 * p, _mm_mul_pd(Vv, xki[p]));
+              sub(ali + 2 * p, _mm_mul_pd(Vv, xkj[p]));
+              sub(akj + js + 2 * p, _mm_mul_pd(Vv, xli[p]));
+              sub(aki + 2 * p, _mm_mul_pd(Vv, xlj[p]));
+            }
+          }
+          constexpr int C0 = 2 * P;
           double xkl[S], xij[S], xki[S], xkj[S], xli[S], xlj[S];
-          for (int c = 0; c < S; ++c) {
+          for (int c = C0; c < S; ++c) {
             xkl[c] = dkl[c], xij[c] = dij[js + c], xki[c] = dki[c];
             xkj[c] = dkj[js + c], xli[c] = dli[c], xlj[c] = dlj[js + c];
           }
-          for (int c = 0; c < S; ++c) {
+          for (int c = C0; c < S; ++c) {
             aij[js + c] += V4 * xkl[c];
             akl[c] += V4 * xij[c];
             alj[js + c] -= V * xki[c];
@@ -1231,28 +1491,44 @@ void fock_multi_walk(const double* values, const double* const* d, double* const
     }
 }
 
+// (one branch on the fifteen comparisons)
 bool six_blocks_differ(const double* const* acc) {
+  bool same = false;
+#pragma GCC unroll 6
   for (int p = 0; p < 6; ++p)
-    for (int q = p + 1; q < 6; ++q)
-      if (acc[p] == acc[q]) return false;
-  return true;
+#pragma GCC unroll 6
+    for (int q = p + 1; q < 6; ++q) same |= acc[p] == acc[q];
+  return !same;
 }
 
 }  // namespace
 
 void jk_contract_block_fock_multi(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                   int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(values);
   if (six_blocks_differ(acc)) {
-    for (int64_t c = 0; c < count; ++c) fock_multi_rows<1>(values, d, acc, nJ, nI, nL, nK, count, c);
+    // sets four, then two at a time, a last odd one alone
+    if (count == 1) return set_kernels<1, 1, false>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    if (count == 2) return fock_multi_rows_two<1>(bytes, d, acc, nJ, nI, nL, nK);
+    int64_t c = 0;
+    for (; c + 4 <= count; c += 4) fock_multi_rows_pairs_any<1, 2>(bytes, d, acc, nJ, nI, nL, nK, count, c);
+    for (; c + 2 <= count; c += 2) fock_multi_rows_pairs_any<1, 1>(bytes, d, acc, nJ, nI, nL, nK, count, c);
+    if (c < count) fock_multi_rows(bytes, d, acc, nJ, nI, nL, nK, count, c);
     return;
   }
   switch (count) {
-    case 1: return fock_multi_walk<1>(values, d, acc, nJ, nI, nL, nK);
-    case 2: return fock_multi_walk<2>(values, d, acc, nJ, nI, nL, nK);
-    case 3: return fock_multi_walk<3>(values, d, acc, nJ, nI, nL, nK);
-    case 4: return fock_multi_walk<4>(values, d, acc, nJ, nI, nL, nK);
+    case 1: return set_kernels<1, 1, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    case 2: return set_kernels<2, 1, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    case 3: return fock_multi_walk<3>(bytes, d, acc, nJ, nI, nL, nK);
+    case 4: return fock_multi_walk<4>(bytes, d, acc, nJ, nI, nL, nK);
     default: jk_contract_block_fock_multi_reference(values, d, acc, nJ, nI, nL, nK, count);
   }
+}
+
+int32_t jk_fock_multi_form(int32_t form) {
+  const int32_t before = fock_multi_form;
+  if (form == 0 || machine_isa() != Isa::kPlain) fock_multi_form = form != 0 ? 1 : 0;
+  return before;
 }
 
 void jk_contract_block_fock_multi_reference(const double* values, const double* const* d, double* const* acc,
@@ -1270,12 +1546,21 @@ void jk_contract_block_fock_multi_reference(const double* values, const double* 
 
 void jk_contract_block_fock_multi_uhf(const double* values, const double* const* d, double* const* acc,
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(values);
   if (six_blocks_differ(acc)) {
+    // two alpha-beta pairs at a time, a last odd one alone
+    if (count == 1) return fock_multi_rows_two<2>(bytes, d, acc, nJ, nI, nL, nK);
     const int64_t S = 2 * static_cast<int64_t>(count);
-    for (int64_t c = 0; c < S; c += 2) fock_multi_rows<2>(values, d, acc, nJ, nI, nL, nK, S, c);
+    int64_t c = 0;
+    for (; c + 4 <= S; c += 4) fock_multi_rows_pairs_any<2, 2>(bytes, d, acc, nJ, nI, nL, nK, S, c);
+    if (c < S) fock_multi_rows_pairs_any<2, 1>(bytes, d, acc, nJ, nI, nL, nK, S, c);
     return;
   }
-  jk_contract_block_fock_multi_uhf_reference(values, d, acc, nJ, nI, nL, nK, count);
+  switch (count) {
+    case 1: return set_kernels<2, 2, true>.at[jk_block_shape(nK, nL, nI, nJ)](bytes, d, acc, nJ, nI, nL, nK);
+    case 2: return fock_multi_walk<4, 2>(bytes, d, acc, nJ, nI, nL, nK);
+    default: jk_contract_block_fock_multi_uhf_reference(values, d, acc, nJ, nI, nL, nK, count);
+  }
 }
 
 void jk_contract_block_fock_multi_uhf_reference(const double* values, const double* const* d, double* const* acc,
@@ -1341,7 +1626,17 @@ void jk_contract_block_exchange_square(const double* values, const double* const
 // ------------------------------------------------------------------ the pass
 namespace {
 
-enum class Kernel { kJk, kJkUhf, kMulti, kMultiUhf, kSquare, kSquareUhf, kExchangeSquare };
+enum class Kernel {
+  kJk,
+  kJkUhf,
+  kMulti,
+  kMultiUhf,
+  kMultiReference,
+  kMultiUhfReference,
+  kSquare,
+  kSquareUhf,
+  kExchangeSquare
+};
 
 // One build: the head of the integral record, the read buffers, the offset
 // table and the blocked densities and accumulators, all from the pool (the
@@ -1428,6 +1723,10 @@ void call_kernel(Kernel kernel, const double* values, const double* const* d, do
     case Kernel::kJkUhf: jk_contract_block_jk_uhf(values, d, a, nJ, nI, nL, nK); break;
     case Kernel::kMulti: jk_contract_block_fock_multi(values, d, a, nJ, nI, nL, nK, count); break;
     case Kernel::kMultiUhf: jk_contract_block_fock_multi_uhf(values, d, a, nJ, nI, nL, nK, count); break;
+    case Kernel::kMultiReference: jk_contract_block_fock_multi_reference(values, d, a, nJ, nI, nL, nK, count); break;
+    case Kernel::kMultiUhfReference:
+      jk_contract_block_fock_multi_uhf_reference(values, d, a, nJ, nI, nL, nK, count);
+      break;
     case Kernel::kSquare: jk_contract_block_fock_square(values, d, a, nJ, nI, nL, nK, count); break;
     case Kernel::kSquareUhf: jk_contract_block_fock_square_uhf(values, d, a, nJ, nI, nL, nK, count); break;
     case Kernel::kExchangeSquare: jk_contract_block_exchange_square(values, d, a, nJ, nI, nL, nK, count); break;
@@ -1482,11 +1781,12 @@ struct BlockLabel {
   return x;
 }
 
-// The pass of the two Coulomb-exchange kernels (S density sets, S + 1
-// accumulator sets), with the set strides known at compile time and the
-// kernel chosen in line.
-template <int S>
-void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
+// The blocks of a record held in memory, read where they lie (at any byte
+// address): contract(values, d, a, nJ, nI, nL, nK) with the pointers of
+// the six shell pairs into Sd density and Sa accumulator sets.
+template <int Sd, int Sa, class Contract>
+[[gnu::always_inline]] inline void for_each_block_in_place(StoredBuild* b, const unsigned char* at,
+                                                           Contract&& contract) {
   const int32_t* sizes = b->sizes;
   const double* d[6];
   double* a[6];
@@ -1494,12 +1794,36 @@ void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
     const BlockLabel x = block_label(at, sizes);
     const int32_t I = x.shell[0], J = x.shell[1], K = x.shell[2], L = x.shell[3];
     const int32_t nI = x.size[0], nJ = x.size[1], nK = x.size[2], nL = x.size[3];
-    const int32_t plane = nI * nJ;
     const unsigned char* values = at + 8;
-    at += 8 * (1 + static_cast<int64_t>(plane) * (nK * nL));
-    block_pointers(b, false, I, J, K, L, d, a, S, S + 1);
-    contract_rows_jk<S>(values, d, a, nJ, nI, nL, nK, plane, 1.0);
+    at += 8 * (1 + static_cast<int64_t>(nI) * nJ * (nK * nL));
+    block_pointers(b, false, I, J, K, L, d, a, Sd, Sa);
+    contract(values, d, a, nJ, nI, nL, nK);
   }
+}
+
+// The pass of the two Coulomb-exchange kernels (S density sets, S + 1
+// accumulator sets), with the set strides known at compile time and the
+// kernel chosen in line.
+template <int S>
+void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
+  for_each_block_in_place<S, S + 1>(b, at, [](const unsigned char* values, const double* const* d, double* const* a,
+                                               int32_t nJ, int32_t nI, int32_t nL, int32_t nK) {
+    contract_rows_jk<S>(values, d, a, nJ, nI, nL, nK, int64_t{nI} * nJ, 1.0);
+  });
+}
+
+// The pass of the one- and two-set multi-density kernels (one closed-shell
+// density; two, or one alpha-beta pair, in the AVX2 form): the kernel of the
+// block's shape taken from one table, the rows where the six shell pairs
+// are six blocks, else the walk.
+template <int S, int Spins>
+void build_pass_sets_in_place(StoredBuild* b, const unsigned char* at) {
+  for_each_block_in_place<S, S>(b, at, [](const unsigned char* values, const double* const* d, double* const* a,
+                                          int32_t nJ, int32_t nI, int32_t nL, int32_t nK) {
+    const MultiRowsKernel* table =
+        six_blocks_differ(a) ? set_kernels<S, Spins, false>.at : set_kernels<S, Spins, true>.at;
+    table[jk_block_shape(nK, nL, nI, nJ)](values, d, a, nJ, nI, nL, nK);
+  });
 }
 
 // The pass over a record held in memory: the blocks are read where they lie.
@@ -1509,6 +1833,9 @@ void build_pass_jk_in_place(StoredBuild* b, const unsigned char* at) {
 void build_pass_in_place(StoredBuild* b, Kernel kernel, int32_t count, const unsigned char* at) {
   if (kernel == Kernel::kJk) return build_pass_jk_in_place<1>(b, at);
   if (kernel == Kernel::kJkUhf) return build_pass_jk_in_place<2>(b, at);
+  if (kernel == Kernel::kMulti && count == 1) return build_pass_sets_in_place<1, 1>(b, at);
+  if (fock_multi_form == 1 && kernel == Kernel::kMulti && count == 2) return build_pass_sets_in_place<2, 1>(b, at);
+  if (fock_multi_form == 1 && kernel == Kernel::kMultiUhf && count == 1) return build_pass_sets_in_place<2, 2>(b, at);
   const bool twelve = kernel == Kernel::kSquare || kernel == Kernel::kSquareUhf || kernel == Kernel::kExchangeSquare;
   const bool aligned = reinterpret_cast<uintptr_t>(at) % alignof(double) == 0;
   const double* d[12];
@@ -1654,6 +1981,16 @@ void jk_fock_stored_multi(const char* out, const char* densities, const char* in
 void jk_fock_stored_multi_uhf(const char* out_alpha, const char* out_beta, const char* alpha, const char* beta,
                               const char* integrals, int32_t n, int32_t count) {
   multi_build(out_alpha, out_beta, alpha, beta, integrals, n, count, kShellBlockPacked, Kernel::kMultiUhf);
+}
+
+void jk_fock_stored_multi_reference(const char* out, const char* densities, const char* integrals, int32_t n,
+                                    int32_t count) {
+  multi_build(out, nullptr, densities, nullptr, integrals, n, count, kShellBlockPacked, Kernel::kMultiReference);
+}
+
+void jk_fock_stored_multi_uhf_reference(const char* out_alpha, const char* out_beta, const char* alpha,
+                                        const char* beta, const char* integrals, int32_t n, int32_t count) {
+  multi_build(out_alpha, out_beta, alpha, beta, integrals, n, count, kShellBlockPacked, Kernel::kMultiUhfReference);
 }
 
 void jk_fock_stored_multi_square(const char* out, const char* matrices, const char* integrals, int32_t n,

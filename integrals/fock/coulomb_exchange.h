@@ -27,6 +27,12 @@ void jk_fock_stored_multi(const char* out, const char* densities, const char* in
 // count pairs (Da_i, Db_i) -> J[Da_i + Db_i] - K[Da_i] and J[Da_i + Db_i] - K[Db_i].
 void jk_fock_stored_multi_uhf(const char* out_alpha, const char* out_beta, const char* alpha, const char* beta,
                               const char* integrals, int32_t n, int32_t count);
+// The two builds above with the value-by-value block kernels: the
+// references that they equal bit for bit.
+void jk_fock_stored_multi_reference(const char* out, const char* densities, const char* integrals, int32_t n,
+                                    int32_t count);
+void jk_fock_stored_multi_uhf_reference(const char* out_alpha, const char* out_beta, const char* alpha,
+                                        const char* beta, const char* integrals, int32_t n, int32_t count);
 // count square n x n matrices (any symmetry) -> 2J[D_i] - K[D_i], square.
 void jk_fock_stored_multi_square(const char* out, const char* matrices, const char* integrals, int32_t n,
                                  int32_t count);
@@ -85,6 +91,12 @@ void jk_contract_block_fock_multi_uhf(const double* values, const double* const*
                                       int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_multi_uhf_reference(const double* values, const double* const* d, double* const* acc,
                                                 int32_t nJ, int32_t nI, int32_t nL, int32_t nK, int32_t count);
+// The vector form of jk_contract_block_fock_multi and its open-shell form
+// (and of the builds) for two sets (two closed-shell densities, one
+// open-shell pair): 1 AVX2 (the default where the machine runs it), 0 the
+// 128-bit form; both give the same results bit for bit. Sets the form (1
+// only where the machine runs it) and returns the one before.
+int32_t jk_fock_multi_form(int32_t form);
 void jk_contract_block_fock_square(const double* values, const double* const* d, double* const* acc, int32_t nJ,
                                    int32_t nI, int32_t nL, int32_t nK, int32_t count);
 void jk_contract_block_fock_square_uhf(const double* values, const double* const* d, double* const* acc,

@@ -61,9 +61,9 @@ BlockStream& stream(int32_t largest_shell) {
   s.values.resize(largest);
   for (double& v : s.values) v = 1e-3 * next();
   const int64_t n2 = s.offsets[static_cast<size_t>(ns) * ns];
-  s.dens.resize(2 * n2);
+  s.dens.resize(4 * n2);  // up to four density sets
   for (double& d : s.dens) d = next();
-  s.acc.assign(3 * n2, 0.0);
+  s.acc.assign(4 * n2, 0.0);
   return s;
 }
 
@@ -115,11 +115,13 @@ void multi_pointers(BlockStream& s, int32_t K, int32_t L, int32_t I, int32_t J, 
 // The multi-density kernels of the stored builds (response and CAS-SCF Fock
 // matrices) over every unique quartet: range(0) density sets (2 with
 // range(2) = 1: one open-shell alpha-beta pair), range(1) 1 for the
-// value-by-value reference walk.
+// value-by-value reference walk, range(3) the vector form of two sets
+// (jk_fock_multi_form: 1 AVX2, 0 128-bit).
 void BM_ContractBlocksMulti(benchmark::State& state) {
   BlockStream& s = stream(5);
   const int32_t sets = static_cast<int32_t>(state.range(0));
   const bool reference = state.range(1) != 0, open = state.range(2) != 0;
+  const int32_t form_before = jk_fock_multi_form(static_cast<int32_t>(state.range(3)));
   const double* d[6];
   double* a[6];
   for (auto _ : state) {
@@ -132,16 +134,21 @@ void BM_ContractBlocksMulti(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(s.acc.data());
   }
+  jk_fock_multi_form(form_before);
   state.counters["integrals"] =
       benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ContractBlocksMulti)
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({2, 0, 0})
-    ->Args({2, 1, 0})
-    ->Args({2, 0, 1})
-    ->Args({2, 1, 1})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 1, 0, 1})
+    ->Args({2, 0, 0, 1})
+    ->Args({2, 0, 0, 0})
+    ->Args({2, 1, 0, 1})
+    ->Args({2, 0, 1, 1})
+    ->Args({2, 0, 1, 0})
+    ->Args({2, 1, 1, 1})
+    ->Args({4, 0, 0, 1})
+    ->Args({4, 1, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The multi-density closed-shell kernel over the blocks of that stream whose
@@ -234,8 +241,9 @@ BENCHMARK(BM_ContractSamePlanes)->Arg(0)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark
 // block pointers, kernel choice), as in a stored-integral SCF iteration of
 // benzene. The store is opened here when it lacks room (before the
 // benchmarks that keep records of their own).
-void BM_StoredCoulombExchangePass(benchmark::State& state) {
-  BlockStream& s = stream(5);
+// The stream written once as the record "Vstream", with "Dstream" holding
+// four packed densities; returns n.
+int32_t stored_stream(BlockStream& s) {
   const int32_t ns = static_cast<int32_t>(s.sizes.size()), n = s.bounds[ns];
   const int64_t words = s.integrals + static_cast<int64_t>(s.quartets.size() / 4) + ns + 5;
   int64_t free_bytes = 0;
@@ -252,15 +260,54 @@ void BM_StoredCoulombExchangePass(benchmark::State& state) {
                            s.quartets[q + 3], 1.0);
     int64_t integrals[2] = {0, 0}, blocks[2] = {0, 0};
     jk_list_writer_close(&w, integrals, blocks);
-    std::vector<double> D(static_cast<size_t>(n) * (n + 1) / 2);
+    std::vector<double> D(4 * (static_cast<size_t>(n) * (n + 1) / 2));
     for (size_t k = 0; k < D.size(); ++k) D[k] = s.dens[k];
     rec_write("Dstream", 0, D.data(), 8 * static_cast<int64_t>(D.size()));
   }
+  return n;
+}
+
+void BM_StoredCoulombExchangePass(benchmark::State& state) {
+  BlockStream& s = stream(5);
+  const int32_t n = stored_stream(s);
   for (auto _ : state) jk_coulomb_exchange_stored(nullptr, "Fstream", "Dstream", "Vstream", n);
   state.counters["integrals"] =
       benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StoredCoulombExchangePass)->Unit(benchmark::kMillisecond);
+
+// The multi-density build over that record (the response steps of the
+// CAS-SCF take two densities, CIS and the relaxation equations one):
+// range(0) densities (range(2) = 1: alpha-beta pairs), range(1) 1 for the
+// build with the value-by-value kernels.
+void BM_StoredFockMultiPass(benchmark::State& state) {
+  BlockStream& s = stream(5);
+  const int32_t n = stored_stream(s);
+  const auto count = static_cast<int32_t>(state.range(0));
+  const bool reference = state.range(1) != 0, open = state.range(2) != 0;
+  const int64_t m = static_cast<int64_t>(n) * (n + 1) / 2;
+  if (!rec_exists("Fmulti")) {
+    rec_allocate("Fmulti", 8 * 4 * m);
+    rec_allocate("Fmultib", 8 * 4 * m);
+  }
+  for (auto _ : state) {
+    if (open)
+      (reference ? jk_fock_stored_multi_uhf_reference : jk_fock_stored_multi_uhf)("Fmulti", "Fmultib", "Dstream",
+                                                                                   "Dstream", "Vstream", n, count);
+    else
+      (reference ? jk_fock_stored_multi_reference : jk_fock_stored_multi)("Fmulti", "Dstream", "Vstream", n, count);
+  }
+  state.counters["integrals"] =
+      benchmark::Counter(static_cast<double>(s.integrals) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StoredFockMultiPass)
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 0, 0})
+    ->Args({2, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvane

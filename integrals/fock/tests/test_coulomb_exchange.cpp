@@ -491,10 +491,10 @@ TEST(BlockKernels, ClosedShellRowsEqualTheUpdatesInMemoryOrder) { expect_rows_eq
 
 // The multi-density kernels hold accumulators in registers when the six
 // shell pairs are six blocks: bit for bit the value-by-value updates, for
-// one, three, four and five closed-shell densities and one open-shell pair (two
-// sets), shapes of 1 to 6 functions, values of many magnitudes, and blocks
-// that coincide (where they walk value by value, one to four sets on
-// stepped positions, more on the reference walk).
+// one to five closed-shell densities and one open-shell pair (two sets),
+// both vector forms of two sets, shapes of 1 to 6 functions, values of many
+// magnitudes, and blocks that coincide (where they walk value by value, one
+// to four sets on stepped positions, more on the reference walk).
 TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
   enum { IJ, KL, LJ, LI, KJ, KI };
   struct Case {
@@ -512,8 +512,16 @@ TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
   cases.push_back({3, 4, 3, 4, {IJ, IJ, LJ, LI, IJ, KI}});  // K = I, L = J
   cases.push_back({3, 2, 3, 4, {IJ, KL, LJ, LI, IJ, KI}});  // K = I
   cases.push_back({2, 4, 3, 4, {IJ, KL, LJ, LI, KL, KI}});  // L = J
+  struct Run {
+    int32_t sets, form;
+    bool open;
+  };
+  const Run runs[] = {{1, 1, false}, {2, 1, false}, {2, 0, false}, {2, 1, true}, {2, 0, true},
+                      {3, 1, false}, {4, 1, false}, {5, 1, false}};
   for (const Case& c : cases)
-    for (const int32_t sets : {1, 2, 3, 4, 5}) {
+    for (const Run run : runs) {
+      const int32_t sets = run.sets;
+      const int32_t form_before = jk_fock_multi_form(run.form);
       std::vector<double> dens(sets * 6 * 36), acc(sets * 6 * 36), expect;
       for (size_t k = 0; k < dens.size(); ++k) dens[k] = std::sin(1.3 * static_cast<double>(k) + 0.4);
       for (size_t k = 0; k < acc.size(); ++k) acc[k] = std::cos(0.7 * static_cast<double>(k)) * std::exp(k % 7);
@@ -529,7 +537,7 @@ TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
       for (size_t k = 0; k < values.size(); ++k)
         values[k] = std::sin(0.9 * static_cast<double>(k) + 2.0) * std::exp(-static_cast<double>(k % 5) * 3.0);
       // closed shell: `sets` densities; open shell: `sets` / 2 alpha-beta pairs
-      const bool open = sets == 2;
+      const bool open = run.open;
       if (open) {
         jk_contract_block_fock_multi_uhf(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK, 1);
         jk_contract_block_fock_multi_uhf_reference(values.data(), d, e, c.nJ, c.nI, c.nL, c.nK, 1);
@@ -537,9 +545,10 @@ TEST(BlockKernels, MultiDensityRowsEqualTheValueByValueUpdates) {
         jk_contract_block_fock_multi(values.data(), d, a, c.nJ, c.nI, c.nL, c.nK, sets);
         jk_contract_block_fock_multi_reference(values.data(), d, e, c.nJ, c.nI, c.nL, c.nK, sets);
       }
+      jk_fock_multi_form(form_before);
       for (size_t k = 0; k < acc.size(); ++k)
-        ASSERT_EQ(acc[k], expect[k]) << (open ? "open shell " : "sets ") << sets << " block " << c.nK << c.nL << c.nI
-                                     << c.nJ << " element " << k;
+        ASSERT_EQ(acc[k], expect[k]) << (open ? "open shell " : "sets ") << sets << " form " << run.form << " block "
+                                     << c.nK << c.nL << c.nI << c.nJ << " element " << k;
     }
 }
 

@@ -230,6 +230,47 @@ void water_lists(const char* library) {
   EXPECT_LT(max_difference(expand_list(p).v, dense.v), 1e-12);
 }
 
+// The multi-density builds (response equations, CAS-SCF, CIS, relaxation)
+// equal their value-by-value references bit for bit on lists of real
+// integrals: water in STO-3G, cc-pVDZ (d shells) and cc-pVTZ (f shells,
+// generally contracted), the unique and the square list, one to five
+// densities (the kernels take sets four, two and one at a time) and one to
+// three open-shell pairs.
+TEST_F(StoredIntegrals, MultiDensityBuildsEqualTheirReferencesBitForBit) {
+  for (const char* library : {"sto-3g.bas", "cc-pvdz.bas", "cc-pvtz.bas"}) {
+    System s;
+    s.load(driver_test::distorted_water(), driver_test::shipped_library(library));
+    const int64_t n = s.n, m = s.np;
+    const auto same = [m](const char* a, const char* b, int32_t count) {
+      const std::vector<double> x = read_doubles(a, count * m), y = read_doubles(b, count * m);
+      return std::memcmp(x.data(), y.data(), 8 * x.size()) == 0;
+    };
+    for (const int32_t v_typ : {1, 2}) {
+      printed([&] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, v_typ, 1, 1e-14); });
+      for (int32_t count = 1; count <= 5; ++count) {
+        for (const char* name : {"Dm", "Dmb", "Fm", "Fmb", "Em", "Emb"}) rec_allocate(name, 8 * count * m);
+        for (int32_t i = 0; i < count; ++i) {
+          const std::vector<double> a = pack(random_symmetric(n, 50 + i), n), b = pack(random_symmetric(n, 60 + i), n);
+          rec_write("Dm", 8 * i * m, a.data(), 8 * m);
+          rec_write("Dmb", 8 * i * m, b.data(), 8 * m);
+        }
+        const auto n32 = static_cast<int32_t>(n);
+        jk_fock_stored_multi("Fm", "Dm", "VNNNN", n32, count);
+        jk_fock_stored_multi_reference("Em", "Dm", "VNNNN", n32, count);
+        EXPECT_TRUE(same("Fm", "Em", count)) << library << " list " << v_typ << " sets " << count;
+        if (count <= 3) {
+          jk_fock_stored_multi_uhf("Fm", "Fmb", "Dm", "Dmb", "VNNNN", n32, count);
+          jk_fock_stored_multi_uhf_reference("Em", "Emb", "Dm", "Dmb", "VNNNN", n32, count);
+          EXPECT_TRUE(same("Fm", "Em", count) && same("Fmb", "Emb", count))
+              << library << " list " << v_typ << " open-shell pairs " << count;
+        }
+        for (const char* name : {"Emb", "Em", "Fmb", "Fm", "Dmb", "Dm"}) rec_free(name);
+      }
+      rec_free("VNNNN");
+    }
+  }
+}
+
 TEST_F(StoredIntegrals, EstimatesBoundEveryQuartetAndIgnoreWhereAnAtomSits) {
   System s;
   s.load(driver_test::distorted_water(), driver_test::shipped_library("sto-3g.bas"));
