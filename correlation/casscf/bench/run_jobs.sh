@@ -1,7 +1,8 @@
 #!/bin/bash
 # Whole CAS-SCF jobs on one core each (cc-pVDZ, explicit CI): N2 CAS(6,6),
 # N2 CAS(10,8) and benzene CAS(6,6) on the six orbitals around the gap
-# (core=18). With two programs given, each job runs both side by side, the
+# (core=6: the carbon 1s orbitals frozen, the twelve other inactive ones
+# optimised). With two programs given, each job runs both side by side, the
 # first on core A and the second on core B, and the printed lines other than
 # dates and timings are compared. Prints wall and user seconds, peak memory
 # and the final energy of every run.
