@@ -7,7 +7,10 @@
 // triples, and applies the adjoint of the W products to the energy's
 // derivative V.  Derivatives of the slices of i and j gather in per-index
 // accumulators that are summed onto the owner once per index; those of k
-// go straight into the owner's record slices.
+// go straight into the owner's record slices.  The products whose left
+// factor is the same for every k of a pair (the first of W and the first of
+// its adjoint) are taken for a few k at once, as one product over their
+// columns side by side, which gives every element the same sum.
 #include "correlation/residuals/triples.h"
 
 #include <cstring>
@@ -84,8 +87,9 @@ void antisymmetrize_slabs(double* W, int32_t n) {
 }
 
 // S(a,b,c) = W(a,b,c) - W(c,b,a) - W(a,c,b): the cyclic sum of W, which is
-// antisymmetric in its first two indices.
-void cyclic_sum(const double* W, double* S, int32_t n) {
+// antisymmetric in its first two indices, in two passes (the reference
+// course).
+void cyclic_sum_reference(const double* W, double* S, int32_t n) {
   const int64_t n1 = n, n2 = n1 * n1;
   for (int64_t b = 0; b < n; ++b)
     for (int64_t c0 = 0; c0 < n; c0 += kTile)
@@ -106,6 +110,84 @@ void cyclic_sum(const double* W, double* S, int32_t n) {
     }
 }
 
+typedef double v4d __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void load4(v4d& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+
+// u[r][q] = p[r + q stride], r, q < 4: four vectors read at the given stride
+// and transposed in registers.
+[[gnu::always_inline]] inline void load_transposed4(v4d (&u)[4], const double* p, int64_t stride) {
+  v4d t0, t1, t2, t3;
+  load4(t0, p);
+  load4(t1, p + stride);
+  load4(t2, p + 2 * stride);
+  load4(t3, p + 3 * stride);
+  const v4d lo01 = __builtin_shufflevector(t0, t1, 0, 4, 2, 6);
+  const v4d hi01 = __builtin_shufflevector(t0, t1, 1, 5, 3, 7);
+  const v4d lo23 = __builtin_shufflevector(t2, t3, 0, 4, 2, 6);
+  const v4d hi23 = __builtin_shufflevector(t2, t3, 1, 5, 3, 7);
+  u[0] = __builtin_shufflevector(lo01, lo23, 0, 1, 4, 5);
+  u[1] = __builtin_shufflevector(hi01, hi23, 0, 1, 4, 5);
+  u[2] = __builtin_shufflevector(lo01, lo23, 2, 3, 6, 7);
+  u[3] = __builtin_shufflevector(hi01, hi23, 2, 3, 6, 7);
+}
+
+// The same sums in one pass, each S element rounded as in the reference:
+// (W(a,b,c) - W(c,b,a)) - W(a,c,b).  For each b, blocks of four a by four c,
+// the four W(c, b, a) columns read along c and turned into rows along a by
+// a 4 x 4 transpose in registers; the rows and columns past the last whole
+// block element by element.
+[[gnu::always_inline]] inline void cyclic_sum_body(const double* W, double* S, int32_t n) {
+  const int64_t n1 = n, n2 = n1 * n1, n4 = n1 & ~int64_t{3};
+  for (int64_t b = 0; b < n1; ++b) {
+    for (int64_t c0 = 0; c0 < n4; c0 += 4) {
+      int64_t a0 = 0;
+      for (; a0 < n4; a0 += 4) {
+        const double* t = W + c0 + n1 * b + n2 * a0;
+        v4d u[4];
+        load_transposed4(u, t, n2);
+        for (int r = 0; r < 4; ++r) {
+          const int64_t c = c0 + r;
+          v4d w, w2;
+          load4(w, W + a0 + n1 * b + n2 * c);
+          load4(w2, W + a0 + n1 * c + n2 * b);
+          const v4d x = (w - u[r]) - w2;
+          std::memcpy(S + a0 + n1 * b + n2 * c, &x, sizeof x);
+        }
+      }
+      for (int64_t c = c0; c < c0 + 4; ++c)
+        for (int64_t a = a0; a < n1; ++a)
+          S[a + n1 * b + n2 * c] =
+              (W[a + n1 * b + n2 * c] - W[c + n1 * b + n2 * a]) - W[a + n1 * c + n2 * b];
+    }
+    for (int64_t c = n4; c < n1; ++c)
+      for (int64_t a = 0; a < n1; ++a)
+        S[a + n1 * b + n2 * c] =
+            (W[a + n1 * b + n2 * c] - W[c + n1 * b + n2 * a]) - W[a + n1 * c + n2 * b];
+  }
+}
+
+[[gnu::target("avx2")]] void cyclic_sum_avx2(const double* W, double* S, int32_t n) {
+  cyclic_sum_body(W, S, n);
+}
+void cyclic_sum_plain(const double* W, double* S, int32_t n) { cyclic_sum_body(W, S, n); }
+
+using CyclicSumFn = void (*)(const double*, double*, int32_t);
+
+CyclicSumFn choose_cyclic_sum() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? cyclic_sum_avx2 : cyclic_sum_plain;
+}
+
+// The reference course on request, else the one-pass form.
+void cyclic_sum(const double* W, double* S, int32_t n) {
+  static const CyclicSumFn fast = choose_cyclic_sum();
+  if (g_sweep == 1)
+    cyclic_sum_reference(W, S, n);
+  else
+    fast(W, S, n);
+}
+
 // L(a,d) = T(a,d,j,i) - T(d,a,j,i) into L.
 void pair_difference(double* L, const TriplesSlice& si, int32_t j, int32_t Nv) {
   const int64_t n2 = int64_t{Nv} * Nv;
@@ -123,11 +205,14 @@ double sum_of(const double* x, int64_t n) {
 // One row (b, c fixed) of the energy loop over a: the terms of every
 // element into per-element accumulators (restrict: no aliasing, so that the
 // loop vectorises).
-void energy_row(int64_t n, double eijk, double eb, double ec, double f, double two_f,
-                double g, const double* __restrict ev, const double* __restrict w,
-                const double* __restrict s, double* __restrict vw, double* __restrict eq,
-                double* __restrict ep, double* __restrict dva, double* __restrict xb,
-                double* __restrict dvc) {
+[[gnu::always_inline]] inline void energy_row(int64_t n, double eijk, double eb, double ec,
+                                              double f, double two_f, double g,
+                                              const double* __restrict ev,
+                                              const double* __restrict w,
+                                              const double* __restrict s, double* __restrict vw,
+                                              double* __restrict eq, double* __restrict ep,
+                                              double* __restrict dva, double* __restrict xb,
+                                              double* __restrict dvc) {
   const double three_g = 3.0 * g;
   for (int64_t a = 0; a < n; ++a) {
     const double id = 1.0 / (eijk - ev[a] - eb - ec);
@@ -142,13 +227,12 @@ void energy_row(int64_t n, double eijk, double eb, double ec, double f, double t
   }
 }
 
-void energy_row_singles(int64_t n, double eijk, double eb, double ec, double f, double g,
-                        const double* __restrict ev, const double* __restrict w,
-                        const double* __restrict s, const double* __restrict z,
-                        const double* __restrict sz, double* __restrict vw,
-                        double* __restrict vz, double* __restrict eq, double* __restrict ep,
-                        double* __restrict es, double* __restrict er, double* __restrict dva,
-                        double* __restrict xb, double* __restrict dvc) {
+[[gnu::always_inline]] inline void energy_row_singles(
+    int64_t n, double eijk, double eb, double ec, double f, double g, const double* __restrict ev,
+    const double* __restrict w, const double* __restrict s, const double* __restrict z,
+    const double* __restrict sz, double* __restrict vw, double* __restrict vz,
+    double* __restrict eq, double* __restrict ep, double* __restrict es, double* __restrict er,
+    double* __restrict dva, double* __restrict xb, double* __restrict dvc) {
   const double three_g = 3.0 * g;
   for (int64_t a = 0; a < n; ++a) {
     const double id = 1.0 / (eijk - ev[a] - eb - ec);
@@ -173,9 +257,11 @@ void energy_row_singles(int64_t n, double eijk, double eb, double ec, double f, 
 // per-element accumulators, so that it vectorises; the accumulators are
 // summed once per triple.
 template <bool kSingles>
-void triple_energy(const double* W, const double* Z, double* VW, double* VZ, const double* eo,
-                   const double* ev, double* d_o, double* d_v, double* acc, int32_t j, int32_t i,
-                   int32_t k, int32_t Nv) {
+[[gnu::always_inline]] inline void triple_energy_body(const double* W, const double* Z, double* VW,
+                                                      double* VZ, const double* eo,
+                                                      const double* ev, double* d_o, double* d_v,
+                                                      double* acc, int32_t j, int32_t i, int32_t k,
+                                                      int32_t Nv) {
   const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
   const double f = j == i ? 0.5 : 1.0;
   const double g = j == i ? 1.0 / 18.0 : 1.0 / 9.0;
@@ -227,6 +313,35 @@ void triple_energy(const double* W, const double* Z, double* VW, double* VZ, con
     acc[2] += sum_of(es, n1);
     acc[3] += sum_of(er, n1);
   }
+}
+
+// The energy loops compiled for AVX2 and for the baseline: the same
+// operations on every element, so the same values.
+template <bool kSingles>
+[[gnu::target("avx2")]] void triple_energy_avx2(const double* W, const double* Z, double* VW,
+                                                double* VZ, const double* eo, const double* ev,
+                                                double* d_o, double* d_v, double* acc, int32_t j,
+                                                int32_t i, int32_t k, int32_t Nv) {
+  triple_energy_body<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+}
+
+template <bool kSingles>
+void triple_energy_plain(const double* W, const double* Z, double* VW, double* VZ,
+                         const double* eo, const double* ev, double* d_o, double* d_v,
+                         double* acc, int32_t j, int32_t i, int32_t k, int32_t Nv) {
+  triple_energy_body<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+}
+
+template <bool kSingles>
+void triple_energy(const double* W, const double* Z, double* VW, double* VZ, const double* eo,
+                   const double* ev, double* d_o, double* d_v, double* acc, int32_t j, int32_t i,
+                   int32_t k, int32_t Nv) {
+  __builtin_cpu_init();
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && g_sweep == 0)
+    triple_energy_avx2<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+  else
+    triple_energy_plain<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
 }
 
 }  // namespace

@@ -569,7 +569,8 @@ TEST(Triples, BatchedSweepEqualsTheTripleByTripleSweepBitForBit) {
   struct Size {
     int32_t No, Nv;
   };
-  for (const Size z : {Size{1, 5}, Size{2, 3}, Size{3, 7}, Size{5, 6}, Size{9, 5}, Size{5, 30}}) {
+  const Size sizes[] = {{1, 5}, {2, 3}, {3, 7}, {5, 6}, {9, 5}, {3, 8}, {5, 30}};
+  for (const Size z : sizes) {
     const Inputs in = records_of(make_system(z.No, z.Nv, 11 + z.No));
     for (bool singles : {false, true}) {
       cc_triples_select_sweep(1);
@@ -585,7 +586,9 @@ TEST(Triples, BatchedSweepEqualsTheTripleByTripleSweepBitForBit) {
           {&got.d_v, &want.d_v}};
       for (size_t q = 0; q < std::size(records); ++q)
         EXPECT_TRUE(same_bits(*records[q].first, *records[q].second)) << where << " record " << q;
-      if (z.No > 1) EXPECT_NE(want.E, 0.0) << where;
+      if (z.No > 1) {
+        EXPECT_NE(want.E, 0.0) << where;
+      }
     }
   }
 }
