@@ -546,15 +546,17 @@ void add_w_first_adjoint(const double* CA, const TriplesTargets& gj, const Tripl
   }
 }
 
-// CB = V panel_b (terms 2, 4, 5, 6, 8 and 10 with respect to Tik, Tjk, L,
-// Q, Oki and Okj), added to its targets likewise.
-void add_w_second_adjoint(const double* V, const double* panel_b, const TriplesTargets& gk,
-                          double* dL, double* dQ, int32_t j, int32_t i, int32_t No, int32_t Nv) {
+// CB = V panel_b (Nv x KB; terms 2, 4, 5, 6, 8 and 10 with respect to Tik,
+// Tjk, L, Q, Oki and Okj).
+void w_second_adjoint(const double* V, const double* panel_b, double* CB, int32_t No,
+                      int32_t Nv) {
+  gemm(V, panel_b, CB, Nv, Nv * Nv, 3 * Nv + 3 * No, 1, 1, 1, 1.0, 0.0);
+}
+
+// CB added to its targets likewise.
+void add_w_second_adjoint(const double* CB, const TriplesTargets& gk, double* dL, double* dQ,
+                          int32_t j, int32_t i, int32_t No, int32_t Nv) {
   const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
-  const int32_t Nv2 = Nv * Nv, KB = 3 * Nv + 3 * No;
-  tensor::Scratch scratch({n1 * KB});
-  double* CB = scratch.take(n1 * KB);
-  gemm(V, panel_b, CB, Nv, Nv2, KB, 1, 1, 1, 1.0, 0.0);
   double* Gki = gk.G + n2 * i;
   double* Gkj = gk.G + n2 * j;
   for (int64_t d = 0; d < Nv; ++d)
@@ -623,8 +625,10 @@ void cc_triples_gradient_panels(const double* V, const double* panel_a, const do
                                 int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv) {
   const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
   const int32_t Nv2 = Nv * Nv, KA = 2 * Nv + 2 * No;
-  tensor::Scratch scratch({int64_t{KA} * n1, 2 * n2, 3 * n2, 2 * no, 3 * no});
+  const int64_t nkb = n1 * (3 * n1 + 3 * No);
+  tensor::Scratch scratch({int64_t{KA} * n1, nkb, 2 * n2, 3 * n2, 2 * no, 3 * no});
   double* CA = scratch.take(int64_t{KA} * n1);
+  double* CB = scratch.take(nkb);
   double* B1 = scratch.take(2 * n2);
   double* B2 = scratch.take(3 * n2);
   double* B3 = scratch.take(2 * no);
@@ -633,7 +637,8 @@ void cc_triples_gradient_panels(const double* V, const double* panel_a, const do
   // then the products into the target panels.
   gemm(panel_a, V, CA, KA, Nv2, Nv, -1, 1, 1, 1.0, 0.0);
   add_w_first_adjoint(CA, gj, gi, gk, j, i, k, No, Nv);
-  add_w_second_adjoint(V, panel_b, gk, dL, dQ, j, i, No, Nv);
+  w_second_adjoint(V, panel_b, CB, No, Nv);
+  add_w_second_adjoint(CB, gk, dL, dQ, j, i, No, Nv);
   fill_target_factors(B1, B2, B3, B4, sj, si, sk, j, i, k, No, Nv);
   gemm(V, B1, gp.p_ji, Nv2, Nv, 2 * Nv, 1, 1, 1, 1.0);
   gemm(V, B2, gp.p_xk, Nv2, Nv, 3 * Nv, -1, 1, 1, 1.0);
@@ -649,11 +654,12 @@ void cc_triples_select_sweep(int32_t which, int32_t pairs) {
 namespace {
 
 // The derivatives of one triple of a batch, whose CA = panel_a^T V the
-// batch formed: the sums of cc_triples_gradient_panels, with the products
+// batch formed and whose CB = V panel_b its energy step formed: the sums of
+// cc_triples_gradient_panels, with the products
 // into [Pj | Pi] and [Gj | Gi] taken as one, and those into [PXj~ | PXi~ |
 // Pk] and [Gk | Gtj | Gti] (each pair of target panels side by side:
 // gp.g_ji right after gp.p_ji, gp.g_kt right after gp.p_xk).
-void gradient_of_batch_triple(const double* V, const double* CA, const double* panel_b,
+void gradient_of_batch_triple(const double* V, const double* CA, const double* CB,
                               const TriplesSlice& sj, const TriplesSlice& si,
                               const TriplesSlice& sk, const TriplesTargets& gj,
                               const TriplesTargets& gi, const TriplesTargets& gk,
@@ -665,7 +671,7 @@ void gradient_of_batch_triple(const double* V, const double* CA, const double* p
   double* B13 = scratch.take(2 * n2 + 2 * no);
   double* B24 = scratch.take(3 * n2 + 3 * no);
   add_w_first_adjoint(CA, gj, gi, gk, j, i, k, No, Nv);
-  add_w_second_adjoint(V, panel_b, gk, dL, dQ, j, i, No, Nv);
+  add_w_second_adjoint(CB, gk, dL, dQ, j, i, No, Nv);
   fill_target_factors(B13, B24, B13 + 2 * n2, B24 + 3 * n2, sj, si, sk, j, i, k, No, Nv);
   gemm(V, B13, gp.p_ji, Nv2, Nv, 2 * Nv + 2 * No, 1, 1, 1, 1.0);
   gemm(V, B24, gp.p_xk, Nv2, Nv, 3 * Nv + 3 * No, -1, 1, 1, 1.0);
@@ -823,12 +829,12 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   };
   const int64_t na = 2 * nr + 2 * nt, nb = 3 * nr + 3 * nt;
   // The batched course keeps W and V of up to kBatch triples of a pair, the
-  // T slices of their k, the right factors of their first W product and the
-  // results of their first gradient product.
+  // T and Rvooo slices of their k, the right factors of their first W
+  // product and the results of the two products of V with the panels.
   const int32_t KA = 2 * Nv + 2 * No;
-  const int64_t nka = int64_t{KA} * n1;
+  const int64_t nka = int64_t{KA} * n1, nkb = n1 * (3 * n1 + 3 * No);
   auto scratch_doubles = [&](int32_t kb) {
-    const int64_t batch = g_sweep == 0 ? kb * (r8(nt) + 2 * r8(nka)) : 0;
+    const int64_t batch = g_sweep == 0 ? kb * (r8(nt) + r8(no) + 2 * r8(nka) + r8(nkb)) : 0;
     return batch + (2 * kb + (singles ? 2 : 0)) * r8(n3) + r8(na) + r8(nb) + r8(2 * nr + 2 * nt) +
            r8(3 * nr + 3 * nt) + 2 * role_doubles(true) + role_doubles(false) + r8(n2) +
            3 * r8(nvo) + 2 * r8(No) + 2 * r8(n1) + r8(nbuf);
@@ -843,6 +849,8 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   double* Tb = g_sweep == 0 ? s.take(kb * nt) : nullptr;
   double* BA = g_sweep == 0 ? s.take(kb * nka) : nullptr;
   double* CA = g_sweep == 0 ? s.take(kb * nka) : nullptr;
+  double* CB = g_sweep == 0 ? s.take(kb * nkb) : nullptr;
+  double* Ob = g_sweep == 0 ? s.take(kb * no) : nullptr;
   // panel_a = [Rj | Ri | Tj | Ti], panel_b = [XTj; XTi; Rk; Tk; Ttj; Tti].
   double* panel_a = s.take(na);
   double* panel_b = s.take(nb);
@@ -946,34 +954,37 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
         }
       } else {
         // The owned k in batches of up to kb: the first W products of a
-        // batch in one product, then each triple's second W product and
-        // energy, the first gradient products of the batch in one product,
-        // then the rest of each triple's gradient, the k in their order.
-        int32_t held = -1;  // the k whose T, R and O slices the panels hold
-        auto hold = [&](int32_t k, int32_t slot) {
-          if (held == k) return;
-          std::memcpy(rk.T, Tb + nt * slot, 8 * nt);
-          tensor::read_slice(rec.Rvvvo, rk.R, nr, k);
-          tensor::read_slice(rec.Rvooo, rk.O, no, k);
-          held = k;
-        };
+        // batch in one product; then for each triple its second W product,
+        // its energy and the product of V with panel_b; the first gradient
+        // products of the batch in one product; then the rest of each
+        // triple's gradient, the k in their order.  The T and Rvooo slices
+        // of the batch stay, so that the second pass reads no Rvvvo slice.
         int32_t ks[kBatch];
         for (int32_t next = 0; next < No;) {
           int32_t nk = 0;
           for (; next < No && nk < kb; ++next)
             if (tensor::owns(next)) ks[nk++] = next;
           if (nk == 0) break;
+          auto slot = [&](int32_t q) {
+            TriplesSlice kq = sk;
+            kq.T = Tb + nt * q;
+            kq.O = Ob + no * q;
+            return kq;
+          };
           for (int32_t q = 0; q < nk; ++q) {
             tensor::read_slice(rec.T, Tb + nt * q, nt, ks[q]);
+            tensor::read_slice(rec.Rvooo, Ob + no * q, no, ks[q]);
             fill_w_first(BA + nka * q, Tb + nt * q, ri.O, rj.O, j, i, ks[q], No, Nv);
           }
           gemm(panel_a, BA, W, Nv2, KA, Nv * nk, 1, 1, 1, 1.0, 0.0);
           for (int32_t q = 0; q < nk; ++q) {
             const int32_t k = ks[q];
-            hold(k, q);
+            const TriplesSlice kq = slot(q);
+            std::memcpy(rk.T, kq.T, 8 * nt);
+            tensor::read_slice(rec.Rvvvo, rk.R, nr, k);
             double* Wq = W + n3 * q;
             double* Vq = V + n3 * q;
-            add_w_second(Wq, panel_b, sj, si, sk, j, i, No, Nv);
+            add_w_second(Wq, panel_b, sj, si, kq, j, i, No, Nv);
             if (singles) {
               tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
               tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
@@ -985,16 +996,16 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
             } else {
               triple_energy<false>(Wq, nullptr, Vq, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
             }
+            w_second_adjoint(Vq, panel_b, CB + nkb * q, No, Nv);
           }
           gemm(panel_a, V, CA, KA, Nv2, Nv * nk, -1, 1, 1, 1.0, 0.0);
           for (int32_t q = 0; q < nk; ++q) {
             const int32_t k = ks[q];
-            hold(k, q);
             tensor::read_slice(rec.G, rk.G, nt, k);
             tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
             tensor::read_slice(rec.Pvooo, rk.PO, no, k);
-            gradient_of_batch_triple(V + n3 * q, CA + nka * q, panel_b, sj, si, sk, gj, gi, gk,
-                                     gp, dL, dQ, j, i, k, No, Nv);
+            gradient_of_batch_triple(V + n3 * q, CA + nka * q, CB + nkb * q, sj, si, slot(q), gj,
+                                     gi, gk, gp, dL, dQ, j, i, k, No, Nv);
             tensor::write_slice(rec.G, rk.G, nt, k);
             tensor::write_slice(rec.Pvvvo, rk.P, nr, k);
             tensor::write_slice(rec.Pvooo, rk.PO, no, k);
