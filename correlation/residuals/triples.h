@@ -40,8 +40,9 @@ void cc_triples_closed_singles(const char* Rvvoo, const char* Rvvvo, const char*
 // first products of their gradients, and takes the cyclic sums of the
 // energy in one vectorised pass; 1 takes one triple at a time through
 // cc_triples_build_w_panels and cc_triples_gradient_panels, the cyclic sums
-// in two element passes.  Both give identical results.  pairs >= 0 stops the sweep after that many occupied
-// pairs (partial results, for benchmarks).  For tests and benchmarks.
+// in two element passes.  Both give identical results.  pairs >= 0 stops
+// the sweep after that many occupied pairs (partial results, for
+// benchmarks).  For tests and benchmarks.
 void cc_triples_select_sweep(int32_t which, int32_t pairs = -1);
 
 // Every n x n block of `count` (first index fastest) transposed into out
