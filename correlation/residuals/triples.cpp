@@ -7,7 +7,10 @@
 // triples, and applies the adjoint of the W products to the energy's
 // derivative V.  Derivatives of the slices of i and j gather in per-index
 // accumulators that are summed onto the owner once per index; those of k
-// go straight into the owner's record slices.
+// go straight into the owner's record slices.  The products whose left
+// factor is the same for every k of a pair (the first of W and the first of
+// its adjoint) are taken for a few k at once, as one product over their
+// columns side by side, which gives every element the same sum.
 #include "correlation/residuals/triples.h"
 
 #include <cstring>
@@ -20,6 +23,11 @@ using tensor::gemm;
 
 namespace {
 constexpr int32_t kTile = 16;
+// Triples of one pair whose first W product and first gradient product are
+// taken together (one product over their k).
+constexpr int32_t kBatch = 4;
+int32_t g_sweep = 0;
+int32_t g_pair_limit = -1;
 }  // namespace
 
 // Every n x n block of `count` (first index fastest) transposed into out
@@ -79,8 +87,9 @@ void antisymmetrize_slabs(double* W, int32_t n) {
 }
 
 // S(a,b,c) = W(a,b,c) - W(c,b,a) - W(a,c,b): the cyclic sum of W, which is
-// antisymmetric in its first two indices.
-void cyclic_sum(const double* W, double* S, int32_t n) {
+// antisymmetric in its first two indices, in two passes (the reference
+// course).
+void cyclic_sum_reference(const double* W, double* S, int32_t n) {
   const int64_t n1 = n, n2 = n1 * n1;
   for (int64_t b = 0; b < n; ++b)
     for (int64_t c0 = 0; c0 < n; c0 += kTile)
@@ -101,6 +110,84 @@ void cyclic_sum(const double* W, double* S, int32_t n) {
     }
 }
 
+typedef double v4d __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void load4(v4d& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+
+// u[r][q] = p[r + q stride], r, q < 4: four vectors read at the given stride
+// and transposed in registers.
+[[gnu::always_inline]] inline void load_transposed4(v4d (&u)[4], const double* p, int64_t stride) {
+  v4d t0, t1, t2, t3;
+  load4(t0, p);
+  load4(t1, p + stride);
+  load4(t2, p + 2 * stride);
+  load4(t3, p + 3 * stride);
+  const v4d lo01 = __builtin_shufflevector(t0, t1, 0, 4, 2, 6);
+  const v4d hi01 = __builtin_shufflevector(t0, t1, 1, 5, 3, 7);
+  const v4d lo23 = __builtin_shufflevector(t2, t3, 0, 4, 2, 6);
+  const v4d hi23 = __builtin_shufflevector(t2, t3, 1, 5, 3, 7);
+  u[0] = __builtin_shufflevector(lo01, lo23, 0, 1, 4, 5);
+  u[1] = __builtin_shufflevector(hi01, hi23, 0, 1, 4, 5);
+  u[2] = __builtin_shufflevector(lo01, lo23, 2, 3, 6, 7);
+  u[3] = __builtin_shufflevector(hi01, hi23, 2, 3, 6, 7);
+}
+
+// The same sums in one pass, each S element rounded as in the reference:
+// (W(a,b,c) - W(c,b,a)) - W(a,c,b).  For each b, blocks of four a by four c,
+// the four W(c, b, a) columns read along c and turned into rows along a by
+// a 4 x 4 transpose in registers; the rows and columns past the last whole
+// block element by element.
+[[gnu::always_inline]] inline void cyclic_sum_body(const double* W, double* S, int32_t n) {
+  const int64_t n1 = n, n2 = n1 * n1, n4 = n1 & ~int64_t{3};
+  for (int64_t b = 0; b < n1; ++b) {
+    for (int64_t c0 = 0; c0 < n4; c0 += 4) {
+      int64_t a0 = 0;
+      for (; a0 < n4; a0 += 4) {
+        const double* t = W + c0 + n1 * b + n2 * a0;
+        v4d u[4];
+        load_transposed4(u, t, n2);
+        for (int r = 0; r < 4; ++r) {
+          const int64_t c = c0 + r;
+          v4d w, w2;
+          load4(w, W + a0 + n1 * b + n2 * c);
+          load4(w2, W + a0 + n1 * c + n2 * b);
+          const v4d x = (w - u[r]) - w2;
+          std::memcpy(S + a0 + n1 * b + n2 * c, &x, sizeof x);
+        }
+      }
+      for (int64_t c = c0; c < c0 + 4; ++c)
+        for (int64_t a = a0; a < n1; ++a)
+          S[a + n1 * b + n2 * c] =
+              (W[a + n1 * b + n2 * c] - W[c + n1 * b + n2 * a]) - W[a + n1 * c + n2 * b];
+    }
+    for (int64_t c = n4; c < n1; ++c)
+      for (int64_t a = 0; a < n1; ++a)
+        S[a + n1 * b + n2 * c] =
+            (W[a + n1 * b + n2 * c] - W[c + n1 * b + n2 * a]) - W[a + n1 * c + n2 * b];
+  }
+}
+
+[[gnu::target("avx2")]] void cyclic_sum_avx2(const double* W, double* S, int32_t n) {
+  cyclic_sum_body(W, S, n);
+}
+void cyclic_sum_plain(const double* W, double* S, int32_t n) { cyclic_sum_body(W, S, n); }
+
+using CyclicSumFn = void (*)(const double*, double*, int32_t);
+
+CyclicSumFn choose_cyclic_sum() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? cyclic_sum_avx2 : cyclic_sum_plain;
+}
+
+// The reference course on request, else the one-pass form.
+void cyclic_sum(const double* W, double* S, int32_t n) {
+  static const CyclicSumFn fast = choose_cyclic_sum();
+  if (g_sweep == 1)
+    cyclic_sum_reference(W, S, n);
+  else
+    fast(W, S, n);
+}
+
 // L(a,d) = T(a,d,j,i) - T(d,a,j,i) into L.
 void pair_difference(double* L, const TriplesSlice& si, int32_t j, int32_t Nv) {
   const int64_t n2 = int64_t{Nv} * Nv;
@@ -118,11 +205,14 @@ double sum_of(const double* x, int64_t n) {
 // One row (b, c fixed) of the energy loop over a: the terms of every
 // element into per-element accumulators (restrict: no aliasing, so that the
 // loop vectorises).
-void energy_row(int64_t n, double eijk, double eb, double ec, double f, double two_f,
-                double g, const double* __restrict ev, const double* __restrict w,
-                const double* __restrict s, double* __restrict vw, double* __restrict eq,
-                double* __restrict ep, double* __restrict dva, double* __restrict xb,
-                double* __restrict dvc) {
+[[gnu::always_inline]] inline void energy_row(int64_t n, double eijk, double eb, double ec,
+                                              double f, double two_f, double g,
+                                              const double* __restrict ev,
+                                              const double* __restrict w,
+                                              const double* __restrict s, double* __restrict vw,
+                                              double* __restrict eq, double* __restrict ep,
+                                              double* __restrict dva, double* __restrict xb,
+                                              double* __restrict dvc) {
   const double three_g = 3.0 * g;
   for (int64_t a = 0; a < n; ++a) {
     const double id = 1.0 / (eijk - ev[a] - eb - ec);
@@ -137,13 +227,12 @@ void energy_row(int64_t n, double eijk, double eb, double ec, double f, double t
   }
 }
 
-void energy_row_singles(int64_t n, double eijk, double eb, double ec, double f, double g,
-                        const double* __restrict ev, const double* __restrict w,
-                        const double* __restrict s, const double* __restrict z,
-                        const double* __restrict sz, double* __restrict vw,
-                        double* __restrict vz, double* __restrict eq, double* __restrict ep,
-                        double* __restrict es, double* __restrict er, double* __restrict dva,
-                        double* __restrict xb, double* __restrict dvc) {
+[[gnu::always_inline]] inline void energy_row_singles(
+    int64_t n, double eijk, double eb, double ec, double f, double g, const double* __restrict ev,
+    const double* __restrict w, const double* __restrict s, const double* __restrict z,
+    const double* __restrict sz, double* __restrict vw, double* __restrict vz,
+    double* __restrict eq, double* __restrict ep, double* __restrict es, double* __restrict er,
+    double* __restrict dva, double* __restrict xb, double* __restrict dvc) {
   const double three_g = 3.0 * g;
   for (int64_t a = 0; a < n; ++a) {
     const double id = 1.0 / (eijk - ev[a] - eb - ec);
@@ -168,9 +257,11 @@ void energy_row_singles(int64_t n, double eijk, double eb, double ec, double f, 
 // per-element accumulators, so that it vectorises; the accumulators are
 // summed once per triple.
 template <bool kSingles>
-void triple_energy(const double* W, const double* Z, double* VW, double* VZ, const double* eo,
-                   const double* ev, double* d_o, double* d_v, double* acc, int32_t j, int32_t i,
-                   int32_t k, int32_t Nv) {
+[[gnu::always_inline]] inline void triple_energy_body(const double* W, const double* Z, double* VW,
+                                                      double* VZ, const double* eo,
+                                                      const double* ev, double* d_o, double* d_v,
+                                                      double* acc, int32_t j, int32_t i, int32_t k,
+                                                      int32_t Nv) {
   const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
   const double f = j == i ? 0.5 : 1.0;
   const double g = j == i ? 1.0 / 18.0 : 1.0 / 9.0;
@@ -224,6 +315,35 @@ void triple_energy(const double* W, const double* Z, double* VW, double* VZ, con
   }
 }
 
+// The energy loops compiled for AVX2 and for the baseline: the same
+// operations on every element, so the same values.
+template <bool kSingles>
+[[gnu::target("avx2")]] void triple_energy_avx2(const double* W, const double* Z, double* VW,
+                                                double* VZ, const double* eo, const double* ev,
+                                                double* d_o, double* d_v, double* acc, int32_t j,
+                                                int32_t i, int32_t k, int32_t Nv) {
+  triple_energy_body<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+}
+
+template <bool kSingles>
+void triple_energy_plain(const double* W, const double* Z, double* VW, double* VZ,
+                         const double* eo, const double* ev, double* d_o, double* d_v,
+                         double* acc, int32_t j, int32_t i, int32_t k, int32_t Nv) {
+  triple_energy_body<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+}
+
+template <bool kSingles>
+void triple_energy(const double* W, const double* Z, double* VW, double* VZ, const double* eo,
+                   const double* ev, double* d_o, double* d_v, double* acc, int32_t j, int32_t i,
+                   int32_t k, int32_t Nv) {
+  __builtin_cpu_init();
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && g_sweep == 0)
+    triple_energy_avx2<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+  else
+    triple_energy_plain<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+}
+
 }  // namespace
 
 void cc_triples_build_w(double* W, const TriplesSlice& sj, const TriplesSlice& si,
@@ -255,20 +375,18 @@ void cc_triples_build_w(double* W, const TriplesSlice& sj, const TriplesSlice& s
   antisymmetrize_slabs(W, Nv);
 }
 
-void cc_triples_build_w_panels(double* W, const double* panel_a, const double* panel_b,
-                               const TriplesSlice& sj, const TriplesSlice& si,
-                               const TriplesSlice& sk, int32_t j, int32_t i, int32_t k,
-                               int32_t No, int32_t Nv) {
-  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
-  const int32_t Nv2 = Nv * Nv, KA = 2 * Nv + 2 * No, KB = 3 * Nv + 3 * No;
-  tensor::Scratch scratch({int64_t{KA} * n1, n1 * KB});
-  double* BA = scratch.take(int64_t{KA} * n1);
-  double* AB = scratch.take(n1 * KB);
-  const double* Tik = sk.T + n2 * i;
-  const double* Tjk = sk.T + n2 * j;
-  const double* Oik = si.O + no * k;
-  const double* Ojk = sj.O + no * k;
-  // W[(ab),c] = panel_a [-Tik; Tjk; Oik^T; -Ojk^T]: terms 1, 3, 7 and 9.
+namespace {
+
+// The right operand of the first W product for one k: its Nv columns
+// [-Tik; Tjk; Oik^T; -Ojk^T] of 2 Nv + 2 No values each (Tk the T slice of
+// k, Oi and Oj the Rvooo slices of i and j).
+void fill_w_first(double* BA, const double* Tk, const double* Oi, const double* Oj, int32_t j,
+                  int32_t i, int32_t k, int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No, KA = 2 * n1 + 2 * No;
+  const double* Tik = Tk + n2 * i;
+  const double* Tjk = Tk + n2 * j;
+  const double* Oik = Oi + no * k;
+  const double* Ojk = Oj + no * k;
   for (int64_t c = 0; c < Nv; ++c) {
     double* col = BA + KA * c;
     for (int64_t d = 0; d < Nv; ++d) {
@@ -280,10 +398,20 @@ void cc_triples_build_w_panels(double* W, const double* panel_a, const double* p
       col[2 * n1 + No + l] = -Ojk[c + n1 * l];
     }
   }
-  gemm(panel_a, BA, W, Nv2, KA, Nv, 1, 1, 1, 1.0, 0.0);
-  // W[a,(bc)] += [-Tik | Tjk | L | -Q | Oki | -Okj] panel_b: terms 2, 4, 5,
-  // 6, 8 and 10, with L(a,d) = T(a,d,j,i) - T(d,a,j,i) and Q(a,l) =
-  // Rvooo(a,l,j,i) - Rvooo(a,l,i,j).
+}
+
+// W[a,(bc)] += [-Tik | Tjk | L | -Q | Oki | -Okj] panel_b: terms 2, 4, 5,
+// 6, 8 and 10, with L(a,d) = T(a,d,j,i) - T(d,a,j,i) and Q(a,l) =
+// Rvooo(a,l,j,i) - Rvooo(a,l,i,j); then W := W - W(b,a,c).
+void add_w_second(double* W, const double* panel_b, const TriplesSlice& sj,
+                  const TriplesSlice& si, const TriplesSlice& sk, int32_t j, int32_t i,
+                  int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
+  const int32_t Nv2 = Nv * Nv, KB = 3 * Nv + 3 * No;
+  tensor::Scratch scratch({n1 * KB});
+  double* AB = scratch.take(n1 * KB);
+  const double* Tik = sk.T + n2 * i;
+  const double* Tjk = sk.T + n2 * j;
   double* L = AB + 2 * n2;
   double* Q = AB + 3 * n2;
   for (int64_t e = 0; e < n2; ++e) {
@@ -302,6 +430,22 @@ void cc_triples_build_w_panels(double* W, const double* panel_a, const double* p
   }
   gemm(AB, panel_b, W, Nv, KB, Nv2, 1, -1, 1, 1.0);
   antisymmetrize_slabs(W, Nv);
+}
+
+}  // namespace
+
+void cc_triples_build_w_panels(double* W, const double* panel_a, const double* panel_b,
+                               const TriplesSlice& sj, const TriplesSlice& si,
+                               const TriplesSlice& sk, int32_t j, int32_t i, int32_t k,
+                               int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv;
+  const int32_t Nv2 = Nv * Nv, KA = 2 * Nv + 2 * No;
+  tensor::Scratch scratch({int64_t{KA} * n1});
+  double* BA = scratch.take(int64_t{KA} * n1);
+  // W[(ab),c] = panel_a [-Tik; Tjk; Oik^T; -Ojk^T]: terms 1, 3, 7 and 9.
+  fill_w_first(BA, sk.T, si.O, sj.O, j, i, k, No, Nv);
+  gemm(panel_a, BA, W, Nv2, KA, Nv, 1, 1, 1, 1.0, 0.0);
+  add_w_second(W, panel_b, sj, si, sk, j, i, No, Nv);
 }
 
 void cc_triples_energy(const double* W, double* V, const double* e_o, const double* e_v,
@@ -378,30 +522,15 @@ void cc_triples_gradient(const double* V, const TriplesSlice& sj, const TriplesS
   gemm(V, sk.O + no * j, gi.Gt, Nv2, Nv, No, -1, 1, 1, -2.0);
 }
 
-void cc_triples_gradient_panels(const double* V, const double* panel_a, const double* panel_b,
-                                const TriplesSlice& sj, const TriplesSlice& si,
-                                const TriplesSlice& sk, const TriplesTargets& gj,
-                                const TriplesTargets& gi, const TriplesTargets& gk,
-                                const TriplesGradientPanels& gp, double* dL, double* dQ,
-                                int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv) {
-  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
-  const int32_t Nv2 = Nv * Nv, KA = 2 * Nv + 2 * No, KB = 3 * Nv + 3 * No;
-  const double* Tik = sk.T + n2 * i;
-  const double* Tjk = sk.T + n2 * j;
-  tensor::Scratch scratch({int64_t{KA} * n1, n1 * KB, 2 * n2, 3 * n2, 2 * no, 3 * no});
-  double* CA = scratch.take(int64_t{KA} * n1);
-  double* CB = scratch.take(n1 * KB);
-  double* B1 = scratch.take(2 * n2);
-  double* B2 = scratch.take(3 * n2);
-  double* B3 = scratch.take(2 * no);
-  double* B4 = scratch.take(3 * no);
-  // The adjoints of the two build products with respect to their panels:
-  // CA = panel_a^T V (terms 1, 3, 7 and 9 with respect to Tik, Tjk, Oik,
-  // Ojk), CB = V panel_b (terms 2, 4, 5, 6, 8 and 10 with respect to Tik,
-  // Tjk, L, Q, Oki and Okj), each added to its targets with the factor 2
-  // and the term's sign.
-  gemm(panel_a, V, CA, KA, Nv2, Nv, -1, 1, 1, 1.0, 0.0);
-  gemm(V, panel_b, CB, Nv, Nv2, KB, 1, 1, 1, 1.0, 0.0);
+namespace {
+
+// The derivatives through CA = panel_a^T V (KA x Nv; terms 1, 3, 7 and 9
+// with respect to Tik, Tjk, Oik and Ojk) added to their targets with the
+// factor 2 and the term's sign.
+void add_w_first_adjoint(const double* CA, const TriplesTargets& gj, const TriplesTargets& gi,
+                         const TriplesTargets& gk, int32_t j, int32_t i, int32_t k, int32_t No,
+                         int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No, KA = 2 * n1 + 2 * No;
   double* Gki = gk.G + n2 * i;
   double* Gkj = gk.G + n2 * j;
   for (int64_t c = 0; c < Nv; ++c) {
@@ -415,6 +544,21 @@ void cc_triples_gradient_panels(const double* V, const double* panel_a, const do
       gj.PO[no * k + c + n1 * l] += -2.0 * ca[2 * n1 + No + l];
     }
   }
+}
+
+// CB = V panel_b (Nv x KB; terms 2, 4, 5, 6, 8 and 10 with respect to Tik,
+// Tjk, L, Q, Oki and Okj).
+void w_second_adjoint(const double* V, const double* panel_b, double* CB, int32_t No,
+                      int32_t Nv) {
+  gemm(V, panel_b, CB, Nv, Nv * Nv, 3 * Nv + 3 * No, 1, 1, 1, 1.0, 0.0);
+}
+
+// CB added to its targets likewise.
+void add_w_second_adjoint(const double* CB, const TriplesTargets& gk, double* dL, double* dQ,
+                          int32_t j, int32_t i, int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
+  double* Gki = gk.G + n2 * i;
+  double* Gkj = gk.G + n2 * j;
   for (int64_t d = 0; d < Nv; ++d)
     for (int64_t a = 0; a < Nv; ++a) {
       Gki[a + n1 * d] += -2.0 * CB[a + n1 * d];
@@ -427,15 +571,26 @@ void cc_triples_gradient_panels(const double* V, const double* panel_a, const do
       gk.PO[no * i + a + n1 * l] += 2.0 * CB[a + n1 * (3 * n1 + No + l)];
       gk.PO[no * j + a + n1 * l] += -2.0 * CB[a + n1 * (3 * n1 + 2 * No + l)];
     }
-  // [Pj | Pi] += V [-2 Tik^T | 2 Tjk^T]: terms 1 and 3 with respect to R.
+}
+
+// The right factors of the products into the target panels:
+//   B1 = [-2 Tik^T | 2 Tjk^T] for [Pj | Pi] (terms 1 and 3 with respect to R),
+//   B2 = [-2 Tik | 2 Tjk | 2 L] for [PXj~ | PXi~ | Pk] (terms 2 and 4 with
+//        respect to X, transposed, PX~((b,c),d) = PX(d,(b,c)), and 5 to Rk),
+//   B3 = [2 Oik | -2 Ojk] for [Gj | Gi] (terms 7 and 9 with respect to T),
+//   B4 = [-2 Q | 2 Oki | -2 Okj] for [Gk | Gtj | Gti] (terms 6, 8 and 10
+//        with respect to Tk, Ttj and Tti).
+void fill_target_factors(double* B1, double* B2, double* B3, double* B4, const TriplesSlice& sj,
+                         const TriplesSlice& si, const TriplesSlice& sk, int32_t j, int32_t i,
+                         int32_t k, int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
+  const double* Tik = sk.T + n2 * i;
+  const double* Tjk = sk.T + n2 * j;
   for (int64_t d = 0; d < Nv; ++d)
     for (int64_t c = 0; c < Nv; ++c) {
       B1[c + n1 * d] = -2.0 * Tik[d + n1 * c];
       B1[n2 + c + n1 * d] = 2.0 * Tjk[d + n1 * c];
     }
-  gemm(V, B1, gp.p_ji, Nv2, Nv, 2 * Nv, 1, 1, 1, 1.0);
-  // [PXj~ | PXi~ | Pk] += V~ [-2 Tik | 2 Tjk | 2 L]: terms 2 and 4 with
-  // respect to X (transposed, PX~((b,c),d) = PX(d,(b,c))) and 5 to Rk.
   for (int64_t e = 0; e < n2; ++e) {
     B2[e] = -2.0 * Tik[e];
     B2[n2 + e] = 2.0 * Tjk[e];
@@ -443,17 +598,12 @@ void cc_triples_gradient_panels(const double* V, const double* panel_a, const do
   double* L = B2 + 2 * n2;
   pair_difference(L, si, j, Nv);
   vec_scale(L, 2.0, n2);
-  gemm(V, B2, gp.p_xk, Nv2, Nv, 3 * Nv, -1, 1, 1, 1.0);
-  // [Gj | Gi] += V [2 Oik | -2 Ojk]: terms 7 and 9 with respect to T.
   const double* Oik = si.O + no * k;
   const double* Ojk = sj.O + no * k;
   for (int64_t e = 0; e < no; ++e) {
     B3[e] = 2.0 * Oik[e];
     B3[no + e] = -2.0 * Ojk[e];
   }
-  gemm(V, B3, gp.g_ji, Nv2, Nv, 2 * No, 1, 1, 1, 1.0);
-  // [Gk | Gtj | Gti] += V~ [-2 Q | 2 Oki | -2 Okj]: terms 6, 8 and 10 with
-  // respect to Tk, Ttj and Tti.
   const double* qa = si.O + no * j;
   const double* qb = sj.O + no * i;
   const double* Oki = sk.O + no * i;
@@ -463,8 +613,71 @@ void cc_triples_gradient_panels(const double* V, const double* panel_a, const do
     B4[no + e] = 2.0 * Oki[e];
     B4[2 * no + e] = -2.0 * Okj[e];
   }
+}
+
+}  // namespace
+
+void cc_triples_gradient_panels(const double* V, const double* panel_a, const double* panel_b,
+                                const TriplesSlice& sj, const TriplesSlice& si,
+                                const TriplesSlice& sk, const TriplesTargets& gj,
+                                const TriplesTargets& gi, const TriplesTargets& gk,
+                                const TriplesGradientPanels& gp, double* dL, double* dQ,
+                                int32_t j, int32_t i, int32_t k, int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
+  const int32_t Nv2 = Nv * Nv, KA = 2 * Nv + 2 * No;
+  const int64_t nkb = n1 * (3 * n1 + 3 * No);
+  tensor::Scratch scratch({int64_t{KA} * n1, nkb, 2 * n2, 3 * n2, 2 * no, 3 * no});
+  double* CA = scratch.take(int64_t{KA} * n1);
+  double* CB = scratch.take(nkb);
+  double* B1 = scratch.take(2 * n2);
+  double* B2 = scratch.take(3 * n2);
+  double* B3 = scratch.take(2 * no);
+  double* B4 = scratch.take(3 * no);
+  // The adjoints of the two build products with respect to their panels,
+  // then the products into the target panels.
+  gemm(panel_a, V, CA, KA, Nv2, Nv, -1, 1, 1, 1.0, 0.0);
+  add_w_first_adjoint(CA, gj, gi, gk, j, i, k, No, Nv);
+  w_second_adjoint(V, panel_b, CB, No, Nv);
+  add_w_second_adjoint(CB, gk, dL, dQ, j, i, No, Nv);
+  fill_target_factors(B1, B2, B3, B4, sj, si, sk, j, i, k, No, Nv);
+  gemm(V, B1, gp.p_ji, Nv2, Nv, 2 * Nv, 1, 1, 1, 1.0);
+  gemm(V, B2, gp.p_xk, Nv2, Nv, 3 * Nv, -1, 1, 1, 1.0);
+  gemm(V, B3, gp.g_ji, Nv2, Nv, 2 * No, 1, 1, 1, 1.0);
   gemm(V, B4, gp.g_kt, Nv2, Nv, 3 * No, -1, 1, 1, 1.0);
 }
+
+void cc_triples_select_sweep(int32_t which, int32_t pairs) {
+  g_sweep = which == 1 ? 1 : 0;
+  g_pair_limit = pairs;
+}
+
+namespace {
+
+// The derivatives of one triple of a batch, whose CA = panel_a^T V the
+// batch formed and whose CB = V panel_b its energy step formed: the sums of
+// cc_triples_gradient_panels, with the products
+// into [Pj | Pi] and [Gj | Gi] taken as one, and those into [PXj~ | PXi~ |
+// Pk] and [Gk | Gtj | Gti] (each pair of target panels side by side:
+// gp.g_ji right after gp.p_ji, gp.g_kt right after gp.p_xk).
+void gradient_of_batch_triple(const double* V, const double* CA, const double* CB,
+                              const TriplesSlice& sj, const TriplesSlice& si,
+                              const TriplesSlice& sk, const TriplesTargets& gj,
+                              const TriplesTargets& gi, const TriplesTargets& gk,
+                              const TriplesGradientPanels& gp, double* dL, double* dQ, int32_t j,
+                              int32_t i, int32_t k, int32_t No, int32_t Nv) {
+  const int64_t n1 = Nv, n2 = n1 * n1, no = n1 * No;
+  const int32_t Nv2 = Nv * Nv;
+  tensor::Scratch scratch({2 * n2 + 2 * no, 3 * n2 + 3 * no});
+  double* B13 = scratch.take(2 * n2 + 2 * no);
+  double* B24 = scratch.take(3 * n2 + 3 * no);
+  add_w_first_adjoint(CA, gj, gi, gk, j, i, k, No, Nv);
+  add_w_second_adjoint(CB, gk, dL, dQ, j, i, No, Nv);
+  fill_target_factors(B13, B24, B13 + 2 * n2, B24 + 3 * n2, sj, si, sk, j, i, k, No, Nv);
+  gemm(V, B13, gp.p_ji, Nv2, Nv, 2 * Nv + 2 * No, 1, 1, 1, 1.0);
+  gemm(V, B24, gp.p_xk, Nv2, Nv, 3 * Nv + 3 * No, -1, 1, 1, 1.0);
+}
+
+}  // namespace
 
 void cc_triples_build_z(double* Z, const double* Sj, const double* Si, const double* Sk,
                         const double* t, int32_t j, int32_t i, int32_t k, int32_t No,
@@ -601,6 +814,7 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
   tensor::Timed timed("Evvvooo", "vvvvooo terms");
   const bool singles = rec.Rvvoo != nullptr;
   const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
+  const int32_t Nv2 = Nv * Nv;
   const Sizes z{No * n2, n3, n1 * No * No};
   const int64_t nt = z.t, nr = z.r, no = z.o;
   // W, V (and Z, VZ), per role i and j: T, Tt, R, X, O, S and the six
@@ -614,19 +828,37 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
     return (full ? 1 : 0) * r8(nr) + 2 * r8(no) + (singles ? 2 * r8(nt) : 0);
   };
   const int64_t na = 2 * nr + 2 * nt, nb = 3 * nr + 3 * nt;
-  tensor::Scratch s((singles ? 4 : 2) * r8(n3) + r8(na) + r8(nb) + r8(2 * nr) + r8(3 * nr) +
-                    r8(2 * nt) + r8(3 * nt) + 2 * role_doubles(true) +
-                    role_doubles(false) + r8(n2) + 3 * r8(nvo) + 2 * r8(No) + 2 * r8(n1) + r8(nbuf));
-  double* W = s.take(n3);
-  double* V = s.take(n3);
+  // The batched course keeps W and V of up to kBatch triples of a pair, the
+  // T and Rvooo slices of their k, the right factors of their first W
+  // product and the results of the two products of V with the panels.
+  const int32_t KA = 2 * Nv + 2 * No;
+  const int64_t nka = int64_t{KA} * n1, nkb = n1 * (3 * n1 + 3 * No);
+  auto scratch_doubles = [&](int32_t kb) {
+    const int64_t batch = g_sweep == 0 ? kb * (r8(nt) + r8(no) + 2 * r8(nka) + r8(nkb)) : 0;
+    return batch + (2 * kb + (singles ? 2 : 0)) * r8(n3) + r8(na) + r8(nb) + r8(2 * nr + 2 * nt) +
+           r8(3 * nr + 3 * nt) + 2 * role_doubles(true) + role_doubles(false) + r8(n2) +
+           3 * r8(nvo) + 2 * r8(No) + 2 * r8(n1) + r8(nbuf);
+  };
+  int32_t kb = g_sweep == 0 ? (No < kBatch ? No : kBatch) : 1;
+  while (kb > 1 && !tensor::every_node_has_room(scratch_doubles(kb))) --kb;
+  tensor::Scratch s(scratch_doubles(kb));
+  double* W = s.take(kb * n3);
+  double* V = s.take(kb * n3);
   double* Z = singles ? s.take(n3) : nullptr;
   double* VZ = singles ? s.take(n3) : nullptr;
+  double* Tb = g_sweep == 0 ? s.take(kb * nt) : nullptr;
+  double* BA = g_sweep == 0 ? s.take(kb * nka) : nullptr;
+  double* CA = g_sweep == 0 ? s.take(kb * nka) : nullptr;
+  double* CB = g_sweep == 0 ? s.take(kb * nkb) : nullptr;
+  double* Ob = g_sweep == 0 ? s.take(kb * no) : nullptr;
   // panel_a = [Rj | Ri | Tj | Ti], panel_b = [XTj; XTi; Rk; Tk; Ttj; Tti].
   double* panel_a = s.take(na);
   double* panel_b = s.take(nb);
-  // The derivative panels [Pj | Pi], [PXj~ | PXi~ | Pk], [Gj | Gi] and
-  // [Gk | Gtj | Gti].
-  const TriplesGradientPanels gp{s.take(2 * nr), s.take(3 * nr), s.take(2 * nt), s.take(3 * nt)};
+  // The derivative panels [Pj | Pi] and [Gj | Gi] side by side, likewise
+  // [PXj~ | PXi~ | Pk] and [Gk | Gtj | Gti].
+  double* pg_ji = s.take(2 * nr + 2 * nt);
+  double* pg_xk = s.take(3 * nr + 3 * nt);
+  const TriplesGradientPanels gp{pg_ji, pg_xk, pg_ji + 2 * nr, pg_xk + 3 * nr};
   auto make_role = [&](bool full, double* T, double* Tt, double* R, double* XT, double* P,
                        double* PX, double* G, double* Gt) {
     Role r{};
@@ -680,42 +912,105 @@ void triples_sweep(const Records& rec, const char* t_name, const char* e_o, cons
 
   const TriplesSlice sk = rk.slice();
   const TriplesTargets gk = rk.targets();
-  for (int32_t i = 0; i < No; ++i) {
+  int32_t pairs = 0;
+  auto pairs_left = [&] { return g_pair_limit < 0 || pairs < g_pair_limit; };
+  for (int32_t i = 0; i < No && pairs_left(); ++i) {
     load_role(ri, rec, z, i, Nv, No, singles);
-    for (int32_t j = 0; j < i; ++j) {
+    for (int32_t j = 0; j < i && pairs_left(); ++j, ++pairs) {
       load_role(rj, rec, z, j, Nv, No, singles);
       vec_fill(dL, 0.0, n2);
       vec_fill(dQ, 0.0, nvo);
       const TriplesSlice si = ri.slice(), sj = rj.slice();
       const TriplesTargets gi = ri.targets(), gj = rj.targets();
-      for (int32_t k = 0; k < No; ++k) {
-        if (!tensor::owns(k)) continue;
-        tensor::read_slice(rec.T, rk.T, nt, k);
-        tensor::read_slice(rec.Rvvvo, rk.R, nr, k);
-        tensor::read_slice(rec.Rvooo, rk.O, no, k);
-        tensor::read_slice(rec.G, rk.G, nt, k);
-        tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
-        tensor::read_slice(rec.Pvooo, rk.PO, no, k);
-        if (singles) {
-          tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
-          tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
+      if (g_sweep == 1) {
+        for (int32_t k = 0; k < No; ++k) {
+          if (!tensor::owns(k)) continue;
+          tensor::read_slice(rec.T, rk.T, nt, k);
+          tensor::read_slice(rec.Rvvvo, rk.R, nr, k);
+          tensor::read_slice(rec.Rvooo, rk.O, no, k);
+          tensor::read_slice(rec.G, rk.G, nt, k);
+          tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
+          tensor::read_slice(rec.Pvooo, rk.PO, no, k);
+          if (singles) {
+            tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
+            tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
+          }
+          cc_triples_build_w_panels(W, panel_a, panel_b, sj, si, sk, j, i, k, No, Nv);
+          if (singles) {
+            cc_triples_build_z(Z, rj.S, ri.S, rk.S, t, j, i, k, No, Nv);
+            triple_energy<true>(W, Z, V, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+          } else {
+            triple_energy<false>(W, nullptr, V, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+          }
+          cc_triples_gradient_panels(V, panel_a, panel_b, sj, si, sk, gj, gi, gk, gp, dL, dQ, j, i,
+                                     k, No, Nv);
+          if (singles)
+            cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j, i, k,
+                                        No, Nv);
+          tensor::write_slice(rec.G, rk.G, nt, k);
+          if (singles) tensor::write_slice(rec.Pvvoo, rk.PS, nt, k);
+          tensor::write_slice(rec.Pvvvo, rk.P, nr, k);
+          tensor::write_slice(rec.Pvooo, rk.PO, no, k);
         }
-        cc_triples_build_w_panels(W, panel_a, panel_b, sj, si, sk, j, i, k, No, Nv);
-        if (singles) {
-          cc_triples_build_z(Z, rj.S, ri.S, rk.S, t, j, i, k, No, Nv);
-          triple_energy<true>(W, Z, V, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
-        } else {
-          triple_energy<false>(W, nullptr, V, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+      } else {
+        // The owned k in batches of up to kb: the first W products of a
+        // batch in one product; then for each triple its second W product,
+        // its energy and the product of V with panel_b; the first gradient
+        // products of the batch in one product; then the rest of each
+        // triple's gradient, the k in their order.  The T and Rvooo slices
+        // of the batch stay, so that the second pass reads no Rvvvo slice.
+        int32_t ks[kBatch];
+        for (int32_t next = 0; next < No;) {
+          int32_t nk = 0;
+          for (; next < No && nk < kb; ++next)
+            if (tensor::owns(next)) ks[nk++] = next;
+          if (nk == 0) break;
+          auto slot = [&](int32_t q) {
+            TriplesSlice kq = sk;
+            kq.T = Tb + nt * q;
+            kq.O = Ob + no * q;
+            return kq;
+          };
+          for (int32_t q = 0; q < nk; ++q) {
+            tensor::read_slice(rec.T, Tb + nt * q, nt, ks[q]);
+            tensor::read_slice(rec.Rvooo, Ob + no * q, no, ks[q]);
+            fill_w_first(BA + nka * q, Tb + nt * q, ri.O, rj.O, j, i, ks[q], No, Nv);
+          }
+          gemm(panel_a, BA, W, Nv2, KA, Nv * nk, 1, 1, 1, 1.0, 0.0);
+          for (int32_t q = 0; q < nk; ++q) {
+            const int32_t k = ks[q];
+            const TriplesSlice kq = slot(q);
+            std::memcpy(rk.T, kq.T, 8 * nt);
+            tensor::read_slice(rec.Rvvvo, rk.R, nr, k);
+            double* Wq = W + n3 * q;
+            double* Vq = V + n3 * q;
+            add_w_second(Wq, panel_b, sj, si, kq, j, i, No, Nv);
+            if (singles) {
+              tensor::read_slice(rec.Rvvoo, rk.S, nt, k);
+              tensor::read_slice(rec.Pvvoo, rk.PS, nt, k);
+              cc_triples_build_z(Z, rj.S, ri.S, rk.S, t, j, i, k, No, Nv);
+              triple_energy<true>(Wq, Z, Vq, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+              cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j, i,
+                                          k, No, Nv);
+              tensor::write_slice(rec.Pvvoo, rk.PS, nt, k);
+            } else {
+              triple_energy<false>(Wq, nullptr, Vq, nullptr, eo, ev, d_o, d_v, acc, j, i, k, Nv);
+            }
+            w_second_adjoint(Vq, panel_b, CB + nkb * q, No, Nv);
+          }
+          gemm(panel_a, V, CA, KA, Nv2, Nv * nk, -1, 1, 1, 1.0, 0.0);
+          for (int32_t q = 0; q < nk; ++q) {
+            const int32_t k = ks[q];
+            tensor::read_slice(rec.G, rk.G, nt, k);
+            tensor::read_slice(rec.Pvvvo, rk.P, nr, k);
+            tensor::read_slice(rec.Pvooo, rk.PO, no, k);
+            gradient_of_batch_triple(V + n3 * q, CA + nka * q, CB + nkb * q, sj, si, slot(q), gj,
+                                     gi, gk, gp, dL, dQ, j, i, k, No, Nv);
+            tensor::write_slice(rec.G, rk.G, nt, k);
+            tensor::write_slice(rec.Pvvvo, rk.P, nr, k);
+            tensor::write_slice(rec.Pvooo, rk.PO, no, k);
+          }
         }
-        cc_triples_gradient_panels(V, panel_a, panel_b, sj, si, sk, gj, gi, gk, gp, dL, dQ, j, i,
-                                   k, No, Nv);
-        if (singles)
-          cc_triples_gradient_singles(VZ, rj.S, ri.S, rk.S, t, rj.PS, ri.PS, rk.PS, Y1, j, i, k,
-                                      No, Nv);
-        tensor::write_slice(rec.G, rk.G, nt, k);
-        if (singles) tensor::write_slice(rec.Pvvoo, rk.PS, nt, k);
-        tensor::write_slice(rec.Pvvvo, rk.P, nr, k);
-        tensor::write_slice(rec.Pvooo, rk.PO, no, k);
       }
       // dL: T(a,d,j,i) += dL(a,d), T(d,a,j,i) -= dL(a,d); dQ: Rvooo(a,l,j,i)
       // += dQ, Rvooo(a,l,i,j) -= dQ.

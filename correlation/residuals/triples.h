@@ -35,6 +35,16 @@ void cc_triples_closed_singles(const char* Rvvoo, const char* Rvvvo, const char*
                                const char* Y1, const char* G, const char* d_o, const char* d_v,
                                double* E_D, double* E_T1, int32_t No, int32_t Nv);
 
+// How the closed-shell sweep runs through the k of one pair: 0 (the default)
+// forms the first W products of several k in one product and likewise the
+// first products of their gradients, and takes the cyclic sums of the
+// energy in one vectorised pass; 1 takes one triple at a time through
+// cc_triples_build_w_panels and cc_triples_gradient_panels, the cyclic sums
+// in two element passes.  Both give identical results.  pairs >= 0 stops
+// the sweep after that many occupied pairs (partial results, for
+// benchmarks).  For tests and benchmarks.
+void cc_triples_select_sweep(int32_t which, int32_t pairs = -1);
+
 // Every n x n block of `count` (first index fastest) transposed into out
 // (add: added to out).  Local.
 void transpose_blocks(const double* in, double* out, int32_t n, int64_t count, bool add);

@@ -3,12 +3,14 @@
 // 1, 2 and 3 among them, so that some nodes own nothing); the printers'
 // lines are compared as driver lines.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/residuals.h"
+#include "correlation/residuals/triples.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/domains.h"
 #include "correlation/tensor/doubles_cg.h"
@@ -308,9 +310,73 @@ void run_owner_formed() {
   }
 }
 
+// The closed-shell triples with derivatives, with and without singles: the
+// sweep that takes several k of a pair at once (on each node its own k)
+// against the one that takes one triple at a time, every output bit for
+// bit (the count of elements that differ, 0), and its results.
+void run_triples() {
+  for (int32_t No : {1, 2, 3, 5}) {
+    const int32_t Nv = 7;
+    for (bool singles : {false, true}) {
+      const std::string tag = "triples.No" + std::to_string(No) + (singles ? ".singles." : ".");
+      fresh_store();
+      Env e({{'i', No}, {'j', No}, {'k', No}, {'a', Nv}, {'b', Nv}, {'c', Nv}}, 23);
+      e.rec("T", "abij");
+      e.rec("Rvvvo", "abcj");
+      e.rec("Rvooo", "aijk");
+      e.rec("Rvvoo", "abij");
+      e.rec("t", "ai", false);
+      e.rec("eo", "i", false);
+      e.rec("ev", "a", false);
+      for (const char* name : {"G", "Pvvoo"}) e.rec(name, "abij", true, 1);
+      e.rec("Pvvvo", "abcj", true, 1);
+      e.rec("Pvooo", "aijk", true, 1);
+      e.rec("Y1", "ai", false, 1);
+      e.rec("do", "i", false, 1);
+      e.rec("dv", "a", false, 1);
+      std::vector<double> eo(No), ev(Nv);
+      for (int32_t i = 0; i < No; ++i) eo[i] = -1.0 - 0.1 * i;
+      for (int32_t a = 0; a < Nv; ++a) ev[a] = 0.3 + 0.05 * a;
+      if (run_state.master) {
+        rec_write("eo", 0, eo.data(), 8 * No);
+        rec_write("ev", 0, ev.data(), 8 * Nv);
+      }
+      const char* outputs[] = {"G", "Pvvvo", "Pvooo", "Pvvoo", "Y1", "do", "dv"};
+      auto sweep = [&](int32_t which) {
+        cc_triples_select_sweep(which);
+        double E[2] = {0.0, 0.0};
+        if (singles)
+          cc_triples_closed_singles("Rvvoo", "Rvvvo", "Rvooo", "t", "T", "eo", "ev", "Pvvoo",
+                                    "Pvvvo", "Pvooo", "Y1", "G", "do", "dv", E, E + 1, No, Nv);
+        else
+          cc_triples_closed("Rvvvo", "Rvooo", "T", "eo", "ev", "Pvvvo", "Pvooo", "G", "do", "dv",
+                            E, No, Nv);
+        std::vector<double> all(E, E + 2);
+        for (const char* name : outputs) {
+          if (!singles && (name == outputs[3] || name == outputs[4])) continue;
+          const std::vector<double> v = e.read(name);
+          all.insert(all.end(), v.begin(), v.end());
+        }
+        return all;
+      };
+      const std::vector<double> want = sweep(1), got = sweep(0);
+      double differ = 0.0;
+      for (size_t q = 0; q < want.size(); ++q)
+        if (std::memcmp(&want[q], &got[q], 8) != 0) differ += 1.0;
+      // The energies and derivatives are sums of node shares.
+      if (run_state.master) {
+        emit(tag + "differing", &differ, 1, 0.0);
+        emit(tag + "results", got, kSumTolerance);
+      }
+    }
+  }
+  cc_triples_select_sweep(0);
+}
+
 }  // namespace
 
 void run_tensor() {
+  run_triples();
   run_owner_formed();
   run_cases(tensor_test::kernel_cases());
   run_cases(tensor_test::quarter_cases());

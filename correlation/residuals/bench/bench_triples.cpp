@@ -1,9 +1,11 @@
-// Speed of the closed-shell triples at No = 10, Nv = 100 on random records,
+// Speed of the closed-shell triples at No = 10, Nv = 100 on random records
+// (one pair also at the benzene sizes No = 15, Nv = 93),
 // next to the blocked multiply on a 1024 x 1024 x 1024 product.  Reports
 // millions of multiply-adds per second as "MMA/s".
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "correlation/residuals/triples.h"
@@ -29,33 +31,41 @@ void fill(const char* name, int64_t n, int32_t seed) {
   rec_write(name, 0, v.data(), 8 * n);
 }
 
+// Declares and fills the records of the doubles sweep at No, Nv, each name
+// with the prefix: T, Rvvvo, Rvooo and the orbital energies; the outputs G,
+// Pvvvo, Pvooo, do and dv.
+void doubles_records(const std::string& prefix, int32_t No, int32_t Nv) {
+  auto n = [&](const char* name) { return prefix + name; };
+  const int64_t t = int64_t{Nv} * Nv * No * No, r = int64_t{Nv} * Nv * Nv * No,
+                o = int64_t{Nv} * No * No * No;
+  for (const char* name : {"T", "G"}) ten_size_record(n(name).c_str(), Nv, Nv, No, No, 1);
+  for (const char* name : {"Rvvvo", "Pvvvo"}) ten_size_record(n(name).c_str(), Nv, Nv, Nv, No, 1);
+  for (const char* name : {"Rvooo", "Pvooo"}) ten_size_record(n(name).c_str(), Nv, No, No, No, 1);
+  for (const char* name : {"eo", "do"}) ten_size_record(n(name).c_str(), No, 1, 0, 0, 1);
+  for (const char* name : {"ev", "dv"}) ten_size_record(n(name).c_str(), Nv, 1, 0, 0, 1);
+  fill(n("T").c_str(), t, 1);
+  fill(n("Rvvvo").c_str(), r, 3);
+  fill(n("Rvooo").c_str(), o, 4);
+  std::vector<double> eo(No), ev(Nv);
+  for (int32_t i = 0; i < No; ++i) eo[i] = -1.0 - 0.1 * i;
+  for (int32_t a = 0; a < Nv; ++a) ev[a] = 0.3 + 0.05 * a;
+  rec_write(n("eo").c_str(), 0, eo.data(), 8 * No);
+  rec_write(n("ev").c_str(), 0, ev.data(), 8 * Nv);
+}
+
 void setup() {
   static bool done = false;
   if (done) return;
   done = true;
   mem_hook(nullptr, int64_t{768} << 20, 0);
   rec_open_store("", -1100);
-  const int64_t t = int64_t{kNv} * kNv * kNo * kNo, r = int64_t{kNv} * kNv * kNv * kNo,
-                o = int64_t{kNv} * kNo * kNo * kNo;
-  for (const char* name : {"T", "G", "Rvvoo", "Pvvoo"}) ten_size_record(name, kNv, kNv, kNo, kNo, 1);
-  for (const char* name : {"Rvvvo", "Pvvvo"}) ten_size_record(name, kNv, kNv, kNv, kNo, 1);
-  for (const char* name : {"Rvooo", "Pvooo"}) ten_size_record(name, kNv, kNo, kNo, kNo, 1);
+  doubles_records("", kNo, kNv);
+  const int64_t t = int64_t{kNv} * kNv * kNo * kNo;
+  for (const char* name : {"Rvvoo", "Pvvoo"}) ten_size_record(name, kNv, kNv, kNo, kNo, 1);
   ten_size_record("t", kNv, kNo, 0, 0, 1);
   ten_size_record("Y1", kNv, kNo, 0, 0, 1);
-  ten_size_record("eo", kNo, 1, 0, 0, 1);
-  ten_size_record("do", kNo, 1, 0, 0, 1);
-  ten_size_record("ev", kNv, 1, 0, 0, 1);
-  ten_size_record("dv", kNv, 1, 0, 0, 1);
-  fill("T", t, 1);
   fill("Rvvoo", t, 2);
-  fill("Rvvvo", r, 3);
-  fill("Rvooo", o, 4);
   fill("t", int64_t{kNv} * kNo, 5);
-  std::vector<double> eo(kNo), ev(kNv);
-  for (int32_t i = 0; i < kNo; ++i) eo[i] = -1.0 - 0.1 * i;
-  for (int32_t a = 0; a < kNv; ++a) ev[a] = 0.3 + 0.05 * a;
-  rec_write("eo", 0, eo.data(), 8 * kNo);
-  rec_write("ev", 0, ev.data(), 8 * kNv);
 }
 
 void report(benchmark::State& state, double mad) {
@@ -222,6 +232,25 @@ void BM_TriplesSinglesSweep(benchmark::State& state) {
   report(state, kTriples * (15 * kNv4 + 15 * kNoNv3));
 }
 
+// One occupied pair (its 15 triples) at the benzene sizes No = 15, Nv = 93,
+// with derivatives: arg 0 the batched course (the first products of four k
+// at once), 1 one triple at a time.
+void BM_TriplesPairSweep(benchmark::State& state) {
+  setup();
+  constexpr int32_t No = 15, Nv = 93;
+  static bool filled = false;
+  if (!filled) doubles_records("b.", No, Nv);
+  filled = true;
+  cc_triples_select_sweep(static_cast<int32_t>(state.range(0)), 1);
+  double E = 0.0;
+  for (auto _ : state)
+    cc_triples_closed("b.Rvvvo", "b.Rvooo", "b.T", "b.eo", "b.ev", "b.Pvvvo", "b.Pvooo", "b.G",
+                      "b.do", "b.dv", &E, No, Nv);
+  cc_triples_select_sweep(0);
+  const double nv3 = double{Nv} * Nv * Nv;
+  report(state, No * 15.0 * nv3 * (Nv + No));
+}
+
 void BM_Multiply1024(benchmark::State& state) {
   const int32_t n = 1024;
   std::vector<double> a(static_cast<size_t>(n) * n), b(a.size()), c(a.size());
@@ -245,5 +274,6 @@ BENCHMARK(BM_TriplesEnergy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradientPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesPairSweep)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_TriplesSweep)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TriplesSinglesSweep)->Unit(benchmark::kSecond)->Iterations(1);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -549,5 +550,48 @@ TEST(Triples, PanelGradientMatchesTheReferenceProductsOnEveryTarget) {
     }
   }
 }
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+bool same_bits(const Vec& a, const Vec& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), 8 * a.size()) == 0;
+}
+
+// The sweep that forms the first products of several k at once against the
+// one that takes one triple at a time: every output record and the energies
+// bit for bit, at sizes that give one batch, several batches and a short
+// last one, odd Nv, products over several blocks of 64 (Nv 30), with and
+// without singles.
+TEST(Triples, BatchedSweepEqualsTheTripleByTripleSweepBitForBit) {
+  struct Size {
+    int32_t No, Nv;
+  };
+  const Size sizes[] = {{1, 5}, {2, 3}, {3, 7}, {5, 6}, {9, 5}, {3, 8}, {5, 30}};
+  for (const Size z : sizes) {
+    const Inputs in = records_of(make_system(z.No, z.Nv, 11 + z.No));
+    for (bool singles : {false, true}) {
+      cc_triples_select_sweep(1);
+      const Outputs want = run(in, z.No, z.Nv, singles);
+      cc_triples_select_sweep(0);
+      const Outputs got = run(in, z.No, z.Nv, singles);
+      const std::string where = "No " + std::to_string(z.No) + " Nv " + std::to_string(z.Nv) +
+                                (singles ? " with singles" : " without singles");
+      EXPECT_TRUE(same_bits({got.E, got.E_T1}, {want.E, want.E_T1})) << where;
+      const std::pair<const Vec*, const Vec*> records[] = {
+          {&got.G, &want.G},     {&got.Pvvvo, &want.Pvvvo}, {&got.Pvooo, &want.Pvooo},
+          {&got.Pvvoo, &want.Pvvoo}, {&got.Y1, &want.Y1},   {&got.d_o, &want.d_o},
+          {&got.d_v, &want.d_v}};
+      for (size_t q = 0; q < std::size(records); ++q)
+        EXPECT_TRUE(same_bits(*records[q].first, *records[q].second)) << where << " record " << q;
+      if (z.No > 1) {
+        EXPECT_NE(want.E, 0.0) << where;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane
