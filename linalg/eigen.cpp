@@ -53,7 +53,7 @@ int32_t la_householder_row(double* row, int32_t b, double* d, double* e) {
   return 1;
 }
 
-void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
+void la_tridiagonalize_reference(double* A, double* d, double* e, int32_t n) {
   if (n < 1) return;
   for (int32_t b = n - 1; b >= 1; --b) {
     double* row = A + tri(b);
@@ -69,8 +69,116 @@ void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
   d[0] = A[0];
 }
 
-void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
-                       int32_t direction) {
+namespace {
+
+// Row i (len = i + 1 elements) in the reduction's one pass over A': with
+// Update, the rank update of the previous reflector u by its vector p
+// (row += cu u, then row += cp p, cu = p_i and cp = u_i as vec_rank_update
+// forms them); then the row's terms of q = A' v as vec_matrix_vector adds
+// them: q_i += row . v (vec_dot's lane sums over len elements), q_j += cv
+// row_j for j < i.
+template <bool Update>
+[[gnu::always_inline]] inline void reduce_row(double* row, const double* u, const double* p, double cu, double cp,
+                                              const double* v, double cv, double* q, int64_t len) {
+  const int64_t i = len - 1, r = len % 4;
+  lanes_v4d s = {0.0, 0.0, 0.0, 0.0};
+  auto element = [&](int64_t j, int64_t lane) {
+    if (Update) {
+      row[j] += cu * u[j];
+      row[j] += cp * p[j];
+    }
+    s[lane] += row[j] * v[j];
+    if (j < i) q[j] += cv * row[j];
+  };
+  for (int64_t j = 0; j < r; ++j) element(j, j);
+  const lanes_v4d cuv = {cu, cu, cu, cu}, cpv = {cp, cp, cp, cp}, cvv = {cv, cv, cv, cv};
+  int64_t g = r;
+  for (; g + 4 < len; g += 4) {
+    lanes_v4d rv, vv, qv;
+    std::memcpy(&rv, row + g, sizeof rv);
+    if (Update) {
+      lanes_v4d uv, pv;
+      std::memcpy(&uv, u + g, sizeof uv);
+      std::memcpy(&pv, p + g, sizeof pv);
+      rv += cuv * uv;
+      rv += cpv * pv;
+      std::memcpy(row + g, &rv, sizeof rv);
+    }
+    std::memcpy(&vv, v + g, sizeof vv);
+    std::memcpy(&qv, q + g, sizeof qv);
+    s += rv * vv;
+    qv += cvv * rv;
+    std::memcpy(q + g, &qv, sizeof qv);
+  }
+  if (g < len)
+    for (int64_t l = 0; l < 4; ++l) element(g + l, l);
+  q[i] += 1.0 * ((s[2] + (s[0] + s[1])) + s[3]);
+}
+
+// The reduction with the rank update of each reflector deferred into the
+// pass that forms the next reflector's product (one pass over A' a step
+// instead of three); every element of A, d, e sees the operations of the
+// step-by-step reference in their order, so the results are its own bit
+// for bit. p holds the pending reflector's vector, q the next one's.
+[[gnu::always_inline]] inline void tridiagonalize_fused(double* A, double* d, double* e, int32_t n, double* p,
+                                                        double* q) {
+  const double h = 2.0 / 2;
+  const double* u = nullptr;  // the pending reflector, whose update is yet to be applied
+  auto update_row = [&](int32_t i) {
+    double* row = A + tri(i);
+    vec_axpy_lanes(row, u, p[i] * h, i + 1);
+    vec_axpy_lanes(row, p, u[i] * h, i + 1);
+  };
+  for (int32_t b = n - 1; b >= 1; --b) {
+    double* row = A + tri(b);
+    if (u) update_row(b);
+    if (!la_householder_row(row, b, d, e)) {
+      if (u)
+        for (int32_t i = 0; i < b; ++i) update_row(i);
+      u = nullptr;
+      continue;
+    }
+    vec_fill(q, 0.0, b);
+    for (int32_t i = 0; i < b; ++i) {
+      double* ri = A + tri(i);
+      if (u)
+        reduce_row<true>(ri, u, p, p[i] * h, u[i] * h, row, row[i] * 1.0, q, i + 1);
+      else
+        reduce_row<false>(ri, u, p, 0.0, 0.0, row, row[i] * 1.0, q, i + 1);
+    }
+    double r = vec_dot_lanes(row, q, b);
+    vec_scale(q, -1.0, b);
+    vec_axpy_lanes(q, row, r / 2, b);
+    u = row;
+    double* t = p;
+    p = q;
+    q = t;
+  }
+  if (u) update_row(0);
+  d[0] = A[0];
+}
+
+[[gnu::target("avx2")]] void tridiagonalize_avx2(double* A, double* d, double* e, int32_t n, double* p,
+                                                 double* q) {
+  tridiagonalize_fused(A, d, e, n, p, q);
+}
+
+void tridiagonalize_generic(double* A, double* d, double* e, int32_t n, double* p, double* q) {
+  tridiagonalize_fused(A, d, e, n, p, q);
+}
+
+}  // namespace
+
+void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
+  if (n < 1) return;
+  double* p = mem_take(2 * static_cast<int64_t>(n));
+  __builtin_cpu_init();
+  (__builtin_cpu_supports("avx2") ? tridiagonalize_avx2 : tridiagonalize_generic)(A, d, e, n, p, p + n);
+  mem_release(p);
+}
+
+void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,
+                                 int32_t direction) {
   if (n < 3 || count < 1) return;
   for (int32_t g0 = 0; g0 < count; g0 += 8) {
     int32_t g1 = g0 + 8 < count ? g0 + 8 : count;
@@ -83,6 +191,138 @@ void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
       }
     }
   }
+}
+
+namespace {
+
+// x -= (y_k . x) y_k for k = 0 .. count-1 on W vectors x at once, y_k the
+// first len_k elements of row(k, &len_k), each vector with the operations
+// of the loop one step after another (vec_dot's four lane sums over len_k
+// elements, then vec_axpy) in their order: the W sums run side by side on
+// one load of y_k, and the update by y_k shares its pass with the sums
+// against y_{k+1} (an element is updated before it enters the next sum),
+// so a step waits on one chain of additions and not on a separate axpy
+// pass as well. Lengths of neighbouring rows differ by at most one; each
+// sum keeps its own head (len % 4 elements) and lane groups.
+template <int W, class Rows>
+[[gnu::always_inline]] inline void project_out_lanes(double* const* x, int32_t count, Rows row) {
+  if (count < 1) return;
+  int32_t L;
+  const double* u = row(0, &L);
+  lanes_v4d s[W];
+  {
+    const int64_t r = L % 4;
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+      for (int64_t j = 0; j < r; ++j) s[w][j] += u[j] * x[w][j];
+    }
+    for (int64_t i = r; i < L; i += 4) {
+      lanes_v4d uv;
+      std::memcpy(&uv, u + i, sizeof uv);
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) {
+        lanes_v4d xv;
+        std::memcpy(&xv, x[w] + i, sizeof xv);
+        s[w] += uv * xv;
+      }
+    }
+  }
+  for (int32_t k = 0;; ++k) {
+    double c[W];
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) c[w] = -((s[w][2] + (s[w][0] + s[w][1])) + s[w][3]);
+    if (k + 1 == count) {
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) vec_axpy_lanes(x[w], u, c[w], L);
+      return;
+    }
+    int32_t Ln;
+    const double* un = row(k + 1, &Ln);
+    const int64_t r = Ln % 4;
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+      for (int64_t j = 0; j < r; ++j) {
+        if (j < L) x[w][j] += c[w] * u[j];
+        s[w][j] += un[j] * x[w][j];
+      }
+    }
+    int64_t i = r;
+    for (; i + 4 <= Ln && i + 4 <= L; i += 4) {
+      lanes_v4d uv, nv;
+      std::memcpy(&uv, u + i, sizeof uv);
+      std::memcpy(&nv, un + i, sizeof nv);
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) {
+        lanes_v4d xv;
+        std::memcpy(&xv, x[w] + i, sizeof xv);
+        xv += lanes_v4d{c[w], c[w], c[w], c[w]} * uv;
+        std::memcpy(x[w] + i, &xv, sizeof xv);
+        s[w] += nv * xv;
+      }
+    }
+    // The next row one longer: its last group holds element L, which the
+    // present one leaves alone.
+    if (i < Ln) {
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w)
+        for (int64_t l = 0; l < 4; ++l) {
+          if (i + l < L) x[w][i + l] += c[w] * u[i + l];
+          s[w][l] += un[i + l] * x[w][i + l];
+        }
+    }
+    // One shorter: element L - 1 takes its update alone.
+    for (int64_t j = Ln; j < L; ++j) {
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) x[w][j] += c[w] * u[j];
+    }
+    L = Ln;
+    u = un;
+  }
+}
+
+// The reflectors b = 2 .. n-1 (step +1) or n-1 .. 2 (step -1), rows of the
+// reduced A of length b, on W rows x of V.
+template <int W>
+[[gnu::always_inline]] inline void reflect_rows(const double* A, double* const* x, int32_t n, int32_t step) {
+  project_out_lanes<W>(x, n - 2, [=](int32_t k, int32_t* len) {
+    *len = step > 0 ? 2 + k : n - 1 - k;
+    return A + tri(*len);
+  });
+}
+
+template <int W>
+[[gnu::always_inline]] inline void reflect_all(const double* A, double* V, int32_t n, int32_t count,
+                                               int32_t step) {
+  int32_t v = 0;
+  for (; v + W <= count; v += W) {
+    double* x[W];
+    for (int w = 0; w < W; ++w) x[w] = V + static_cast<int64_t>(v + w) * n;
+    reflect_rows<W>(A, x, n, step);
+  }
+  for (; v < count; ++v) {
+    double* x = V + static_cast<int64_t>(v) * n;
+    reflect_rows<1>(A, &x, n, step);
+  }
+}
+
+[[gnu::target("avx2")]] void reflect_all_avx2(const double* A, double* V, int32_t n, int32_t count,
+                                              int32_t step) {
+  reflect_all<4>(A, V, n, count, step);
+}
+
+void reflect_all_generic(const double* A, double* V, int32_t n, int32_t count, int32_t step) {
+  reflect_all<4>(A, V, n, count, step);
+}
+
+}  // namespace
+
+void la_back_transform(const double* A, double* V, int32_t n, int32_t count, int32_t direction) {
+  if (n < 3 || count < 1) return;
+  __builtin_cpu_init();
+  (__builtin_cpu_supports("avx2") ? reflect_all_avx2 : reflect_all_generic)(A, V, n, count,
+                                                                            direction >= 0 ? 1 : -1);
 }
 
 void la_tridiagonal_solve(const double* d, const double* e, double* X, double shift, int32_t n,
@@ -300,29 +540,15 @@ bool start_vectors(double* V, int32_t n, int32_t m, int32_t stride) {
   return true;
 }
 
-// x -= (x . y_k) y_k for k = 0 .. count-1 on two vectors at once, each with
-// the operations of vec_dot and vec_axpy in the order of its own loop: the
-// two dot products' chains of additions run side by side.
-[[gnu::always_inline]] inline void orthogonalise_two(double* a, double* b, const double* V, int32_t count,
-                                                     int32_t n, int32_t stride) {
-  const int64_t r = n % 4;
-  for (int32_t k = 0; k < count; ++k) {
-    const double* y = V + static_cast<int64_t>(k) * stride;
-    lanes_v4d sa = {0.0, 0.0, 0.0, 0.0}, sb = sa;
-    if (r > 0) sa[0] += a[0] * y[0], sb[0] += b[0] * y[0];
-    if (r > 1) sa[1] += a[1] * y[1], sb[1] += b[1] * y[1];
-    if (r > 2) sa[2] += a[2] * y[2], sb[2] += b[2] * y[2];
-    for (int64_t i = r; i < n; i += 4) {
-      lanes_v4d yv, av, bv;
-      std::memcpy(&yv, y + i, sizeof yv);
-      std::memcpy(&av, a + i, sizeof av);
-      std::memcpy(&bv, b + i, sizeof bv);
-      sa += av * yv;
-      sb += bv * yv;
-    }
-    vec_axpy_lanes(a, y, -((sa[2] + (sa[0] + sa[1])) + sa[3]), n);
-    vec_axpy_lanes(b, y, -((sb[2] + (sb[0] + sb[1])) + sb[3]), n);
-  }
+// x -= (x . y_k) y_k for the rows k = 0 .. count-1 of V on W vectors x at
+// once, each with the operations of orthogonalise_rows in its order.
+template <int W>
+[[gnu::always_inline]] inline void orthogonalise_lanes(double* const* x, const double* V, int32_t count,
+                                                       int32_t n, int32_t stride) {
+  project_out_lanes<W>(x, count, [=](int32_t k, int32_t* len) {
+    *len = n;
+    return V + static_cast<int64_t>(k) * stride;
+  });
 }
 
 // v -= (v . y_k) y_k for the rows k = from .. to-1 of V, one after another.
@@ -337,11 +563,22 @@ void normalise(double* v, int32_t n) { vec_scale(v, std::sqrt(1.0 / vec_dot(v, v
 
 [[gnu::target("avx2")]] void orthogonalise_two_avx2(double* a, double* b, const double* V, int32_t count, int32_t n,
                                                     int32_t stride) {
-  orthogonalise_two(a, b, V, count, n, stride);
+  double* const x[2] = {a, b};
+  orthogonalise_lanes<2>(x, V, count, n, stride);
 }
 
 void orthogonalise_two_generic(double* a, double* b, const double* V, int32_t count, int32_t n, int32_t stride) {
-  orthogonalise_two(a, b, V, count, n, stride);
+  double* const x[2] = {a, b};
+  orthogonalise_lanes<2>(x, V, count, n, stride);
+}
+
+[[gnu::target("avx2")]] void orthogonalise_one_avx2(double* a, const double* V, int32_t count, int32_t n,
+                                                    int32_t stride) {
+  orthogonalise_lanes<1>(&a, V, count, n, stride);
+}
+
+void orthogonalise_one_generic(double* a, const double* V, int32_t count, int32_t n, int32_t stride) {
+  orthogonalise_lanes<1>(&a, V, count, n, stride);
 }
 
 }  // namespace
@@ -357,7 +594,9 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
                                  int32_t n, int32_t m, int32_t stride) {
   if (!start_vectors(V, n, m, stride)) return;
   __builtin_cpu_init();
-  const auto two = __builtin_cpu_supports("avx2") ? orthogonalise_two_avx2 : orthogonalise_two_generic;
+  const bool avx2 = __builtin_cpu_supports("avx2");
+  const auto two = avx2 ? orthogonalise_two_avx2 : orthogonalise_two_generic;
+  const auto one = avx2 ? orthogonalise_one_avx2 : orthogonalise_one_generic;
   double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
   auto row = [&](int32_t i) { return V + static_cast<int64_t>(i) * stride; };
   bool settled = false;
@@ -376,7 +615,7 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
         normalise(v, n);
         orthogonalise_rows(row(i + 1), V, i, i + 1, n, stride);
       } else {
-        orthogonalise_rows(v, V, 0, i, n, stride);
+        one(v, V, i, n, stride);
         normalise(v, n);
       }
       worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
@@ -410,7 +649,13 @@ void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, con
   }
 }
 
-void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n) {
+namespace {
+
+using EigenvectorSolver = void (*)(const double*, const double*, const double*, double*, int32_t, int32_t,
+                                   int32_t);
+
+void tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n,
+                       EigenvectorSolver vectors) {
   if (n < 1) return;
   vec_fill(V, 0.0, static_cast<int64_t>(n) * n);
   int32_t a = 0;
@@ -429,7 +674,7 @@ void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V
     int32_t i0 = a;
     for (int32_t i = a + 1; i <= j; ++i) {
       if (i < j && w[i] <= w[i - 1] + 0.001 * std::fmax(std::fabs(w[i - 1]), scale)) continue;
-      la_tridiagonal_eigenvectors(d + a, e + a, w + i0, V + static_cast<int64_t>(i0) * n + a, c,
+      vectors(d + a, e + a, w + i0, V + static_cast<int64_t>(i0) * n + a, c,
                                   i - i0, n);
       i0 = i;
     }
@@ -437,15 +682,35 @@ void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V
   }
 }
 
-void la_eigen_symmetric(double* A, double* V, double* e, int32_t n) {
+}  // namespace
+
+void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n) {
+  tridiagonal_eigen(d, e, w, V, n, la_tridiagonal_eigenvectors);
+}
+
+void la_tridiagonal_eigen_reference(const double* d, const double* e, double* w, double* V, int32_t n) {
+  tridiagonal_eigen(d, e, w, V, n, la_tridiagonal_eigenvectors_reference);
+}
+
+namespace {
+
+void eigen_symmetric(double* A, double* V, double* e, int32_t n, bool reference) {
   if (n < 1) return;
   double* d = mem_take(2 * static_cast<int64_t>(n));
   double* t = d + n;
-  la_tridiagonalize(A, d, t, n);
-  la_tridiagonal_eigen(d, t, e, V, n);
+  (reference ? la_tridiagonalize_reference : la_tridiagonalize)(A, d, t, n);
+  (reference ? la_tridiagonal_eigen_reference : la_tridiagonal_eigen)(d, t, e, V, n);
   mem_release(d);
-  la_back_transform(A, V, n, n, 1);
+  (reference ? la_back_transform_reference : la_back_transform)(A, V, n, n, 1);
   la_sort_eigenpairs(V, e, n, n, 1);
+}
+
+}  // namespace
+
+void la_eigen_symmetric(double* A, double* V, double* e, int32_t n) { eigen_symmetric(A, V, e, n, false); }
+
+void la_eigen_symmetric_reference(double* A, double* V, double* e, int32_t n) {
+  eigen_symmetric(A, V, e, n, true);
 }
 
 // ------------------------------------------------------- Hermitian route
