@@ -357,12 +357,18 @@ void la_tridiagonal_multiply_add(const double* d, const double* e, const double*
   }
 }
 
-double la_tridiagonal_residual(const double* d, const double* e, const double* v, double lambda,
-                               int32_t n) {
-  if (n < 1) return 0.0;
+namespace {
+
+// The scale D of la_tridiagonal_residual, which depends on T alone.
+double residual_scale(const double* d, const double* e, int32_t n) {
   double D = 1e-30;
   for (int32_t i = 0; i < n; ++i) D = std::fmax(D, std::fabs(d[i]));
   for (int32_t i = 1; i < n; ++i) D = std::fmax(D, std::fabs(e[i]));
+  return D;
+}
+
+double residual_with_scale(const double* d, const double* e, const double* v, double lambda, int32_t n,
+                           double D) {
   double worst = 0.0;
   for (int32_t i = 0; i < n; ++i) {
     double t = (d[i] - lambda) * v[i];
@@ -373,6 +379,50 @@ double la_tridiagonal_residual(const double* d, const double* e, const double* v
     if (a > worst) worst = a;
   }
   return worst / (n * D);
+}
+
+// The pivot reciprocals r and multipliers l of la_tridiagonal_solve for
+// four shifts at once, lane k of element i at 4 i + k, each lane with that
+// routine's operations: the four chains of divisions run side by side.
+[[gnu::always_inline]] inline void factor_lanes(const double* d, const double* e, const double* shift, double* r,
+                                                double* l, int32_t n) {
+  lanes_v4d sv;
+  std::memcpy(&sv, shift, sizeof sv);
+  const lanes_v4d zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0}, big = {1e25, 1e25, 1e25, 1e25};
+  lanes_v4d D = d[0] + sv;
+  for (int32_t i = 0; i < n; ++i) {
+    const lanes_v4d rv = D == zero ? big : one / D;
+    std::memcpy(r + 4 * static_cast<int64_t>(i), &rv, sizeof rv);
+    if (i + 1 < n) {
+      const lanes_v4d lv = e[i + 1] * rv;
+      std::memcpy(l + 4 * static_cast<int64_t>(i + 1), &lv, sizeof lv);
+      D = (d[i + 1] + sv) - lv * e[i + 1];
+    }
+  }
+}
+
+[[gnu::target("avx2")]] void factor_four_avx2(const double* d, const double* e, const double* shift, double* r,
+                                              double* l, int32_t n) {
+  factor_lanes(d, e, shift, r, l, n);
+}
+
+void factor_four_generic(const double* d, const double* e, const double* shift, double* r, double* l, int32_t n) {
+  factor_lanes(d, e, shift, r, l, n);
+}
+
+// la_tridiagonal_solve of one vector x from lane k of the factors.
+void solve_factored(const double* r, const double* l, int32_t k, double* x, int32_t n) {
+  for (int32_t i = 0; i + 1 < n; ++i) x[i + 1] -= x[i] * l[4 * static_cast<int64_t>(i + 1) + k];
+  for (int32_t i = 0; i < n; ++i) x[i] *= r[4 * static_cast<int64_t>(i) + k];
+  for (int32_t i = n - 1; i >= 1; --i) x[i - 1] -= x[i] * l[4 * static_cast<int64_t>(i) + k];
+}
+
+}  // namespace
+
+double la_tridiagonal_residual(const double* d, const double* e, const double* v, double lambda,
+                               int32_t n) {
+  if (n < 1) return 0.0;
+  return residual_with_scale(d, e, v, lambda, n, residual_scale(d, e, n));
 }
 
 namespace {
@@ -494,6 +544,11 @@ template <int V>
   bisect_lanes<2>(d, e2, n, lo, hi, k0, w);
 }
 
+[[gnu::target("avx2")]] void bisect_sixteen_avx2(const double* d, const double* e2, int32_t n, double lo,
+                                                 double hi, int32_t k0, double* w) {
+  bisect_lanes<4>(d, e2, n, lo, hi, k0, w);
+}
+
 void bisect_four_generic(const double* d, const double* e2, int32_t n, double lo, double hi,
                          int32_t k0, double* w) {
   bisect_lanes<1>(d, e2, n, lo, hi, k0, w);
@@ -512,8 +567,10 @@ void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, dou
   __builtin_cpu_init();
   const bool avx2 = __builtin_cpu_supports("avx2");
   int32_t k = 0;
-  if (avx2)
+  if (avx2) {
+    for (; k + 16 <= n; k += 16) bisect_sixteen_avx2(d, e2, n, lo, hi, k, w + k);
     for (; k + 8 <= n; k += 8) bisect_eight_avx2(d, e2, n, lo, hi, k, w + k);
+  }
   for (; k + 4 <= n; k += 4) {
     (avx2 ? bisect_four_avx2 : bisect_four_generic)(d, e2, n, lo, hi, k, w + k);
   }
@@ -587,9 +644,11 @@ void orthogonalise_one_generic(double* a, const double* V, int32_t count, int32_
 // pipeline: the second orthogonalisation of vector i against vectors 0 ..
 // i-1 runs beside the first one of vector i+1 against the same vectors
 // (which are final by then, and which vector i does not change); vector
-// i+1 then takes its term against vector i. Every vector receives the same
-// operations in the same order as in the reference, so the results are bit
-// for bit its own.
+// i+1 then takes its term against vector i. The factors of the shifted
+// solves, the same in every sweep, are formed four vectors at a time (and
+// kept over the sweeps when they take at most 2^16 doubles), and the
+// residual's scale once. Every vector receives the same operations in the
+// same order as in the reference, so the results are bit for bit its own.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
                                  int32_t n, int32_t m, int32_t stride) {
   if (!start_vectors(V, n, m, stride)) return;
@@ -597,7 +656,24 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
   const bool avx2 = __builtin_cpu_supports("avx2");
   const auto two = avx2 ? orthogonalise_two_avx2 : orthogonalise_two_generic;
   const auto one = avx2 ? orthogonalise_one_avx2 : orthogonalise_one_generic;
+  const auto factor = avx2 ? factor_four_avx2 : factor_four_generic;
   double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
+  const double D = residual_scale(d, e, n);
+  const int32_t groups = (m + 3) / 4;
+  const int64_t per_group = 8 * static_cast<int64_t>(n);
+  const bool keep = groups * per_group <= (int64_t(1) << 16);
+  double* F = mem_take(keep ? groups * per_group : per_group);
+  // Factors of vectors 4 g .. 4 g + 3 (lanes past m repeat the last shift).
+  auto form = [&](int32_t g, double* f) {
+    double shift[4];
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t i = 4 * g + k < m ? 4 * g + k : m - 1;
+      shift[k] = -(w[i] - 2e-14 * b);
+    }
+    factor(d, e, shift, f, f + 4 * static_cast<int64_t>(n), n);
+  };
+  if (keep)
+    for (int32_t g = 0; g < groups; ++g) form(g, F + g * per_group);
   auto row = [&](int32_t i) { return V + static_cast<int64_t>(i) * stride; };
   bool settled = false;
   for (int32_t sweep = 0; sweep < 25; ++sweep) {
@@ -606,7 +682,9 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
     for (int32_t i = 0; i < m; ++i) {
       double* v = row(i);
       normalise(v, n);
-      la_tridiagonal_solve(d, e, v, -(w[i] - 2e-14 * b), n, 1);
+      double* f = keep ? F + (i / 4) * per_group : F;
+      if (!keep && i % 4 == 0) form(i / 4, f);
+      solve_factored(f, f + 4 * static_cast<int64_t>(n), i % 4, v, n);
       if (i + 1 < m) {
         // Second pass of vector i beside the first pass of vector i+1 over
         // vectors 0 .. i-1; then vector i's normalisation and vector i+1's
@@ -618,11 +696,12 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
         one(v, V, i, n, stride);
         normalise(v, n);
       }
-      worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
+      worst = std::fmax(worst, residual_with_scale(d, e, v, w[i], n, D));
     }
     if (settled) break;
     settled = worst <= 2e-14;
   }
+  mem_release(F);
 }
 
 void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, const double* w, double* V,

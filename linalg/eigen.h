@@ -52,8 +52,8 @@ void la_tridiagonal_eigen_reference(const double* d, const double* e, double* w,
 // The k-th smallest eigenvalue (k from 0) of an unreduced T, by bisection.
 double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, int32_t k);
 // All n eigenvalues of an unreduced T, ascending: w[k] is bit for bit
-// la_tridiagonal_eigenvalue(d, e, n, k), found eight indices at a time (two
-// vectors of four lanes; four at a time without AVX2).
+// la_tridiagonal_eigenvalue(d, e, n, k), found sixteen or eight indices at a
+// time (four or two vectors of four lanes; four at a time without AVX2).
 void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, double* w);
 // Eigenvectors of a cluster of m eigenvalues w by inverse iteration; rows of
 // V at the given row stride.
