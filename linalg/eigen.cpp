@@ -31,6 +31,10 @@ inline void cmul(double* out, const double* a, const double* b) {
 
 inline double cabs(const double* z) { return std::sqrt(z[0] * z[0] + z[1] * z[1]); }
 
+// Lane masks (all bits set where true) over the four lanes of lanes_v4d.
+typedef int64_t mask_v4l __attribute__((vector_size(32)));
+const mask_v4l lane_index = {0, 1, 2, 3};
+
 }  // namespace
 
 // ======================================================= Householder route
@@ -110,6 +114,7 @@ template <bool Update>
     qv += cvv * rv;
     std::memcpy(q + g, &qv, sizeof qv);
   }
+  // The last group holds element i, which takes no term of its own.
   if (g < len)
     for (int64_t l = 0; l < 4; ++l) element(g + l, l);
   q[i] += 1.0 * ((s[2] + (s[0] + s[1])) + s[3]);
@@ -205,17 +210,30 @@ namespace {
 // pass as well. Lengths of neighbouring rows differ by at most one; each
 // sum keeps its own head (len % 4 elements) and lane groups.
 template <int W, class Rows>
-[[gnu::always_inline]] inline void project_out_lanes(double* const* x, int32_t count, Rows row) {
+[[gnu::always_inline]] inline void project_out_lanes(double* const* x, int32_t count, Rows row, bool wide) {
   if (count < 1) return;
   int32_t L;
   const double* u = row(0, &L);
   lanes_v4d s[W];
   {
     const int64_t r = L % 4;
-    #pragma GCC unroll 8
-    for (int w = 0; w < W; ++w) {
-      s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
-      for (int64_t j = 0; j < r; ++j) s[w][j] += u[j] * x[w][j];
+    if (wide) {
+      const mask_v4l head = lane_index < r;
+      lanes_v4d uv;
+      std::memcpy(&uv, u, sizeof uv);
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) {
+        lanes_v4d xv;
+        std::memcpy(&xv, x[w], sizeof xv);
+        s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+        s[w] = head ? s[w] + uv * xv : s[w];
+      }
+    } else {
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) {
+        s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+        for (int64_t j = 0; j < r; ++j) s[w][j] += u[j] * x[w][j];
+      }
     }
     for (int64_t i = r; i < L; i += 4) {
       lanes_v4d uv;
@@ -240,12 +258,34 @@ template <int W, class Rows>
     int32_t Ln;
     const double* un = row(k + 1, &Ln);
     const int64_t r = Ln % 4;
+    // Lanes g .. g+3 in one step: updated where `update` holds, summed where
+    // `sum` holds (the others keep their values; every row holds four
+    // readable elements from g).
+    auto masked = [&](int64_t g, mask_v4l update, mask_v4l sum) {
+      lanes_v4d uv, nv;
+      std::memcpy(&uv, u + g, sizeof uv);
+      std::memcpy(&nv, un + g, sizeof nv);
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) {
+        lanes_v4d xv;
+        std::memcpy(&xv, x[w] + g, sizeof xv);
+        xv = update ? xv + lanes_v4d{c[w], c[w], c[w], c[w]} * uv : xv;
+        std::memcpy(x[w] + g, &xv, sizeof xv);
+        s[w] = sum ? s[w] + nv * xv : s[w];
+      }
+    };
     #pragma GCC unroll 8
-    for (int w = 0; w < W; ++w) {
-      s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
-      for (int64_t j = 0; j < r; ++j) {
-        if (j < L) x[w][j] += c[w] * u[j];
-        s[w][j] += un[j] * x[w][j];
+    for (int w = 0; w < W; ++w) s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+    if (r > 0) {
+      if (wide) {
+        masked(0, lane_index < (r < L ? r : L), lane_index < r);
+      } else {
+        #pragma GCC unroll 8
+        for (int w = 0; w < W; ++w)
+          for (int64_t j = 0; j < r; ++j) {
+            if (j < L) x[w][j] += c[w] * u[j];
+            s[w][j] += un[j] * x[w][j];
+          }
       }
     }
     int64_t i = r;
@@ -265,12 +305,17 @@ template <int W, class Rows>
     // The next row one longer: its last group holds element L, which the
     // present one leaves alone.
     if (i < Ln) {
-      #pragma GCC unroll 8
-      for (int w = 0; w < W; ++w)
-        for (int64_t l = 0; l < 4; ++l) {
-          if (i + l < L) x[w][i + l] += c[w] * u[i + l];
-          s[w][l] += un[i + l] * x[w][i + l];
-        }
+      if (wide) {
+        const mask_v4l all = {-1, -1, -1, -1};
+        masked(i, lane_index < L - i, all);
+      } else {
+        #pragma GCC unroll 8
+        for (int w = 0; w < W; ++w)
+          for (int64_t l = 0; l < 4; ++l) {
+            if (i + l < L) x[w][i + l] += c[w] * u[i + l];
+            s[w][l] += un[i + l] * x[w][i + l];
+          }
+      }
     }
     // One shorter: element L - 1 takes its update alone.
     for (int64_t j = Ln; j < L; ++j) {
@@ -286,10 +331,13 @@ template <int W, class Rows>
 // reduced A of length b, on W rows x of V.
 template <int W>
 [[gnu::always_inline]] inline void reflect_rows(const double* A, double* const* x, int32_t n, int32_t step) {
-  project_out_lanes<W>(x, n - 2, [=](int32_t k, int32_t* len) {
-    *len = step > 0 ? 2 + k : n - 1 - k;
-    return A + tri(*len);
-  });
+  project_out_lanes<W>(
+      x, n - 2,
+      [=](int32_t k, int32_t* len) {
+        *len = step > 0 ? 2 + k : n - 1 - k;
+        return A + tri(*len);
+      },
+      n >= 4);
 }
 
 template <int W>
@@ -602,10 +650,13 @@ bool start_vectors(double* V, int32_t n, int32_t m, int32_t stride) {
 template <int W>
 [[gnu::always_inline]] inline void orthogonalise_lanes(double* const* x, const double* V, int32_t count,
                                                        int32_t n, int32_t stride) {
-  project_out_lanes<W>(x, count, [=](int32_t k, int32_t* len) {
-    *len = n;
-    return V + static_cast<int64_t>(k) * stride;
-  });
+  project_out_lanes<W>(
+      x, count,
+      [=](int32_t k, int32_t* len) {
+        *len = n;
+        return V + static_cast<int64_t>(k) * stride;
+      },
+      n >= 4);
 }
 
 // v -= (v . y_k) y_k for the rows k = from .. to-1 of V, one after another.
