@@ -258,10 +258,10 @@ template <int W, class Rows>
     int32_t Ln;
     const double* un = row(k + 1, &Ln);
     const int64_t r = Ln % 4;
-    // Lanes g .. g+3 in one step: updated where `update` holds, summed where
-    // `sum` holds (the others keep their values; every row holds four
-    // readable elements from g).
-    auto masked = [&](int64_t g, mask_v4l update, mask_v4l sum) {
+    // Lanes g .. g+3 in one step; with Masked, updated only where `update`
+    // holds and summed only where `sum` holds (the others keep their values;
+    // every row holds four readable elements from g).
+    auto group = [&]<bool Masked>(int64_t g, mask_v4l update, mask_v4l sum) {
       lanes_v4d uv, nv;
       std::memcpy(&uv, u + g, sizeof uv);
       std::memcpy(&nv, un + g, sizeof nv);
@@ -269,11 +269,14 @@ template <int W, class Rows>
       for (int w = 0; w < W; ++w) {
         lanes_v4d xv;
         std::memcpy(&xv, x[w] + g, sizeof xv);
-        xv = update ? xv + lanes_v4d{c[w], c[w], c[w], c[w]} * uv : xv;
+        const lanes_v4d t = xv + lanes_v4d{c[w], c[w], c[w], c[w]} * uv;
+        xv = Masked ? (update ? t : xv) : t;
         std::memcpy(x[w] + g, &xv, sizeof xv);
-        s[w] = sum ? s[w] + nv * xv : s[w];
+        s[w] = Masked ? (sum ? s[w] + nv * xv : s[w]) : s[w] + nv * xv;
       }
     };
+    auto masked = [&](int64_t g, mask_v4l update, mask_v4l sum) { group.template operator()<true>(g, update, sum); };
+    const mask_v4l all = {-1, -1, -1, -1};
     #pragma GCC unroll 8
     for (int w = 0; w < W; ++w) s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
     if (r > 0) {
@@ -289,24 +292,11 @@ template <int W, class Rows>
       }
     }
     int64_t i = r;
-    for (; i + 4 <= Ln && i + 4 <= L; i += 4) {
-      lanes_v4d uv, nv;
-      std::memcpy(&uv, u + i, sizeof uv);
-      std::memcpy(&nv, un + i, sizeof nv);
-      #pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) {
-        lanes_v4d xv;
-        std::memcpy(&xv, x[w] + i, sizeof xv);
-        xv += lanes_v4d{c[w], c[w], c[w], c[w]} * uv;
-        std::memcpy(x[w] + i, &xv, sizeof xv);
-        s[w] += nv * xv;
-      }
-    }
+    for (; i + 4 <= Ln && i + 4 <= L; i += 4) group.template operator()<false>(i, all, all);
     // The next row one longer: its last group holds element L, which the
     // present one leaves alone.
     if (i < Ln) {
       if (wide) {
-        const mask_v4l all = {-1, -1, -1, -1};
         masked(i, lane_index < L - i, all);
       } else {
         #pragma GCC unroll 8
