@@ -200,158 +200,205 @@ void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t 
 
 namespace {
 
-// x -= (y_k . x) y_k for k = 0 .. count-1 on W vectors x at once, y_k the
-// first len_k elements of row(k, &len_k), each vector with the operations
-// of the loop one step after another (vec_dot's four lane sums over len_k
+// x -= (y_k . x) y_k for k = 0, 1, ... on W vectors x at once, y_k the
+// first len_k elements of a row, each vector with the operations of the
+// loop one step after another (vec_dot's four lane sums over len_k
 // elements, then vec_axpy) in their order: the W sums run side by side on
 // one load of y_k, and the update by y_k shares its pass with the sums
 // against y_{k+1} (an element is updated before it enters the next sum),
 // so a step waits on one chain of additions and not on a separate axpy
 // pass as well. Lengths of neighbouring rows differ by at most one; each
-// sum keeps its own head (len % 4 elements) and lane groups.
+// sum keeps its own head (len % 4 elements) and lane groups. s[w] holds the
+// lane sums of vector w against the present row. With wide, every row and
+// vector holds at least four elements, and the heads and last groups run
+// as masked vector steps.
+
+// The lane sums against the first row u (L elements).
+template <int W>
+[[gnu::always_inline]] inline void project_first(double* const* x, lanes_v4d* s, const double* u, int32_t L,
+                                                 bool wide) {
+  const int64_t r = L % 4;
+  if (wide) {
+    const mask_v4l head = lane_index < r;
+    lanes_v4d uv;
+    std::memcpy(&uv, u, sizeof uv);
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      lanes_v4d xv;
+      std::memcpy(&xv, x[w], sizeof xv);
+      s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+      s[w] = head ? s[w] + uv * xv : s[w];
+    }
+  } else {
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+      for (int64_t j = 0; j < r; ++j) s[w][j] += u[j] * x[w][j];
+    }
+  }
+  for (int64_t i = r; i < L; i += 4) {
+    lanes_v4d uv;
+    std::memcpy(&uv, u + i, sizeof uv);
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      lanes_v4d xv;
+      std::memcpy(&xv, x[w] + i, sizeof xv);
+      s[w] += uv * xv;
+    }
+  }
+}
+
+template <int W>
+[[gnu::always_inline]] inline void projection_factors(const lanes_v4d* s, double* c) {
+  #pragma GCC unroll 8
+  for (int w = 0; w < W; ++w) c[w] = -((s[w][2] + (s[w][0] + s[w][1])) + s[w][3]);
+}
+
+// The update by the present row u (L elements) and the lane sums against
+// the next row un (Ln = L - 1, L or L + 1 elements).
+template <int W>
+[[gnu::always_inline]] inline void project_step(double* const* x, lanes_v4d* s, const double* u, int32_t L,
+                                                const double* un, int32_t Ln, bool wide) {
+  double c[W];
+  projection_factors<W>(s, c);
+  const int64_t r = Ln % 4;
+  // Lanes g .. g+3 in one step; with Masked, updated only where `update`
+  // holds and summed only where `sum` holds (the others keep their values;
+  // every row holds four readable elements from g).
+  auto group = [&]<bool Masked>(int64_t g, mask_v4l update, mask_v4l sum) {
+    lanes_v4d uv, nv;
+    std::memcpy(&uv, u + g, sizeof uv);
+    std::memcpy(&nv, un + g, sizeof nv);
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      lanes_v4d xv;
+      std::memcpy(&xv, x[w] + g, sizeof xv);
+      const lanes_v4d t = xv + lanes_v4d{c[w], c[w], c[w], c[w]} * uv;
+      xv = Masked ? (update ? t : xv) : t;
+      std::memcpy(x[w] + g, &xv, sizeof xv);
+      s[w] = Masked ? (sum ? s[w] + nv * xv : s[w]) : s[w] + nv * xv;
+    }
+  };
+  auto masked = [&](int64_t g, mask_v4l update, mask_v4l sum) { group.template operator()<true>(g, update, sum); };
+  const mask_v4l all = {-1, -1, -1, -1};
+  #pragma GCC unroll 8
+  for (int w = 0; w < W; ++w) s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+  if (r > 0) {
+    if (wide) {
+      masked(0, lane_index < (r < L ? r : L), lane_index < r);
+    } else {
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w)
+        for (int64_t j = 0; j < r; ++j) {
+          if (j < L) x[w][j] += c[w] * u[j];
+          s[w][j] += un[j] * x[w][j];
+        }
+    }
+  }
+  int64_t i = r;
+  for (; i + 4 <= Ln && i + 4 <= L; i += 4) group.template operator()<false>(i, all, all);
+  // The next row one longer: its last group holds element L, which the
+  // present one leaves alone.
+  if (i < Ln) {
+    if (wide) {
+      masked(i, lane_index < L - i, all);
+    } else {
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w)
+        for (int64_t l = 0; l < 4; ++l) {
+          if (i + l < L) x[w][i + l] += c[w] * u[i + l];
+          s[w][l] += un[i + l] * x[w][i + l];
+        }
+    }
+  }
+  // One shorter: element L - 1 takes its update alone.
+  for (int64_t j = Ln; j < L; ++j) {
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) x[w][j] += c[w] * u[j];
+  }
+}
+
+// The update by the last row u (L elements).
+template <int W>
+[[gnu::always_inline]] inline void project_last(double* const* x, const lanes_v4d* s, const double* u, int32_t L) {
+  double c[W];
+  projection_factors<W>(s, c);
+  #pragma GCC unroll 8
+  for (int w = 0; w < W; ++w) vec_axpy_lanes(x[w], u, c[w], L);
+}
+
+// All count rows, row(k, &len_k) giving row k and its length.
 template <int W, class Rows>
 [[gnu::always_inline]] inline void project_out_lanes(double* const* x, int32_t count, Rows row, bool wide) {
   if (count < 1) return;
   int32_t L;
   const double* u = row(0, &L);
   lanes_v4d s[W];
-  {
-    const int64_t r = L % 4;
-    if (wide) {
-      const mask_v4l head = lane_index < r;
-      lanes_v4d uv;
-      std::memcpy(&uv, u, sizeof uv);
-      #pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) {
-        lanes_v4d xv;
-        std::memcpy(&xv, x[w], sizeof xv);
-        s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
-        s[w] = head ? s[w] + uv * xv : s[w];
-      }
-    } else {
-      #pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) {
-        s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
-        for (int64_t j = 0; j < r; ++j) s[w][j] += u[j] * x[w][j];
-      }
-    }
-    for (int64_t i = r; i < L; i += 4) {
-      lanes_v4d uv;
-      std::memcpy(&uv, u + i, sizeof uv);
-      #pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) {
-        lanes_v4d xv;
-        std::memcpy(&xv, x[w] + i, sizeof xv);
-        s[w] += uv * xv;
-      }
-    }
-  }
-  for (int32_t k = 0;; ++k) {
-    double c[W];
-    #pragma GCC unroll 8
-    for (int w = 0; w < W; ++w) c[w] = -((s[w][2] + (s[w][0] + s[w][1])) + s[w][3]);
-    if (k + 1 == count) {
-      #pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) vec_axpy_lanes(x[w], u, c[w], L);
-      return;
-    }
+  project_first<W>(x, s, u, L, wide);
+  for (int32_t k = 0; k + 1 < count; ++k) {
     int32_t Ln;
     const double* un = row(k + 1, &Ln);
-    const int64_t r = Ln % 4;
-    // Lanes g .. g+3 in one step; with Masked, updated only where `update`
-    // holds and summed only where `sum` holds (the others keep their values;
-    // every row holds four readable elements from g).
-    auto group = [&]<bool Masked>(int64_t g, mask_v4l update, mask_v4l sum) {
-      lanes_v4d uv, nv;
-      std::memcpy(&uv, u + g, sizeof uv);
-      std::memcpy(&nv, un + g, sizeof nv);
-      #pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) {
-        lanes_v4d xv;
-        std::memcpy(&xv, x[w] + g, sizeof xv);
-        const lanes_v4d t = xv + lanes_v4d{c[w], c[w], c[w], c[w]} * uv;
-        xv = Masked ? (update ? t : xv) : t;
-        std::memcpy(x[w] + g, &xv, sizeof xv);
-        s[w] = Masked ? (sum ? s[w] + nv * xv : s[w]) : s[w] + nv * xv;
-      }
-    };
-    auto masked = [&](int64_t g, mask_v4l update, mask_v4l sum) { group.template operator()<true>(g, update, sum); };
-    const mask_v4l all = {-1, -1, -1, -1};
-    #pragma GCC unroll 8
-    for (int w = 0; w < W; ++w) s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
-    if (r > 0) {
-      if (wide) {
-        masked(0, lane_index < (r < L ? r : L), lane_index < r);
-      } else {
-        #pragma GCC unroll 8
-        for (int w = 0; w < W; ++w)
-          for (int64_t j = 0; j < r; ++j) {
-            if (j < L) x[w][j] += c[w] * u[j];
-            s[w][j] += un[j] * x[w][j];
-          }
-      }
-    }
-    int64_t i = r;
-    for (; i + 4 <= Ln && i + 4 <= L; i += 4) group.template operator()<false>(i, all, all);
-    // The next row one longer: its last group holds element L, which the
-    // present one leaves alone.
-    if (i < Ln) {
-      if (wide) {
-        masked(i, lane_index < L - i, all);
-      } else {
-        #pragma GCC unroll 8
-        for (int w = 0; w < W; ++w)
-          for (int64_t l = 0; l < 4; ++l) {
-            if (i + l < L) x[w][i + l] += c[w] * u[i + l];
-            s[w][l] += un[i + l] * x[w][i + l];
-          }
-      }
-    }
-    // One shorter: element L - 1 takes its update alone.
-    for (int64_t j = Ln; j < L; ++j) {
-      #pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) x[w][j] += c[w] * u[j];
-    }
+    project_step<W>(x, s, u, L, un, Ln, wide);
     L = Ln;
     u = un;
   }
+  project_last<W>(x, s, u, L);
 }
 
 // The reflectors b = 2 .. n-1 (step +1) or n-1 .. 2 (step -1), rows of the
-// reduced A of length b, on W rows x of V.
-template <int W>
-[[gnu::always_inline]] inline void reflect_rows(const double* A, double* const* x, int32_t n, int32_t step) {
-  project_out_lanes<W>(
-      x, n - 2,
-      [=](int32_t k, int32_t* len) {
-        *len = step > 0 ? 2 + k : n - 1 - k;
-        return A + tri(*len);
-      },
-      n >= 4);
-}
-
-template <int W>
+// reduced A of length b, on count rows of V: groups of W rows, G groups per
+// pass over the reflectors, each reflector applied to the G groups in turn
+// while it is in cache (each row's steps in their order); the rows past the
+// groups of W one at a time.
+template <int W, int G>
 [[gnu::always_inline]] inline void reflect_all(const double* A, double* V, int32_t n, int32_t count,
                                                int32_t step) {
-  int32_t v = 0;
-  for (; v + W <= count; v += W) {
-    double* x[W];
-    for (int w = 0; w < W; ++w) x[w] = V + static_cast<int64_t>(v + w) * n;
-    reflect_rows<W>(A, x, n, step);
+  const bool wide = n >= 4;
+  const int32_t steps = n - 2;
+  auto length = [=](int32_t k) { return step > 0 ? 2 + k : n - 1 - k; };
+  const int32_t groups = count / W;
+  for (int32_t g0 = 0; g0 < groups; g0 += G) {
+    const int32_t gs = groups - g0 < G ? groups - g0 : G;
+    double* x[G][W];
+    lanes_v4d s[G][W];
+    for (int32_t g = 0; g < gs; ++g)
+      for (int w = 0; w < W; ++w) x[g][w] = V + static_cast<int64_t>((g0 + g) * W + w) * n;
+    int32_t L = length(0);
+    const double* u = A + tri(L);
+    for (int32_t g = 0; g < gs; ++g) project_first<W>(x[g], s[g], u, L, wide);
+    for (int32_t k = 0; k + 1 < steps; ++k) {
+      const int32_t Ln = length(k + 1);
+      const double* un = A + tri(Ln);
+      for (int32_t g = 0; g < gs; ++g) project_step<W>(x[g], s[g], u, L, un, Ln, wide);
+      L = Ln;
+      u = un;
+    }
+    for (int32_t g = 0; g < gs; ++g) project_last<W>(x[g], s[g], u, L);
   }
-  for (; v < count; ++v) {
+  for (int32_t v = groups * W; v < count; ++v) {
     double* x = V + static_cast<int64_t>(v) * n;
-    reflect_rows<1>(A, &x, n, step);
+    project_out_lanes<1>(
+        &x, steps,
+        [=](int32_t k, int32_t* len) {
+          *len = length(k);
+          return A + tri(*len);
+        },
+        wide);
   }
 }
 
+// Beyond about 2000 the reflectors outgrow the last-level cache, and each
+// pass over them serves eight groups of rows.
 [[gnu::target("avx2")]] void reflect_all_avx2(const double* A, double* V, int32_t n, int32_t count,
                                               int32_t step) {
-  reflect_all<4>(A, V, n, count, step);
+  if (n >= 2048)
+    reflect_all<4, 8>(A, V, n, count, step);
+  else
+    reflect_all<4, 1>(A, V, n, count, step);
 }
 
 void reflect_all_generic(const double* A, double* V, int32_t n, int32_t count, int32_t step) {
-  reflect_all<4>(A, V, n, count, step);
+  reflect_all<4, 1>(A, V, n, count, step);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // solver distinguishes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,6 +81,26 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
       ASSERT_TRUE(same_bits(e1, e2)) << where;
       ASSERT_TRUE(same_bits(V1, V2)) << where;
     }
+}
+
+// Past about 2000 the back-transformation passes over the reflectors once
+// for several groups of rows: random reflectors (any stored rows serve), a
+// number of rows that leaves a part-filled pass and rows past the groups.
+TEST(EigenStages, LongReflectorsBackTransformEqualsItsReferenceBitForBit) {
+  ensure_pool();
+  Random r(2050);
+  for (const int32_t n : {2050, 2051})
+    for (const int32_t count : {37, 70})
+      for (const int32_t direction : {1, -1}) {
+        // Rows of norm below one keep the transformed rows finite.
+        std::vector<double> A = r.vector(tri(n));
+        for (double& a : A) a /= std::sqrt(static_cast<double>(n));
+        std::vector<double> X = r.vector(static_cast<int64_t>(count) * n), Y = X;
+        la_back_transform(A.data(), X.data(), n, count, direction);
+        la_back_transform_reference(A.data(), Y.data(), n, count, direction);
+        for (const double x : X) ASSERT_TRUE(std::isfinite(x));
+        ASSERT_TRUE(same_bits(X, Y)) << "n " << n << " count " << count << " direction " << direction;
+      }
 }
 
 }  // namespace
