@@ -126,7 +126,10 @@ BENCHMARK(BM_SymmetricSolverStage)
     ->ArgsProduct({{3136}, {1, 2}, {0}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SymmetricSolverStage)->Args({3136, 0, 1, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymmetricSolverStage)
+    ->ArgsProduct({{3136}, {0}, {1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TridiagonalEigenvalueOneByOne)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TridiagonalEigenvaluesInLanes)->Arg(400)->Unit(benchmark::kMillisecond);
