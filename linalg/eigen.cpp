@@ -124,11 +124,15 @@ template <bool Update>
 // pass that forms the next reflector's product (one pass over A' a step
 // instead of three); every element of A, d, e sees the operations of the
 // step-by-step reference in their order, so the results are its own bit
-// for bit. p holds the pending reflector's vector, q the next one's.
-[[gnu::always_inline]] inline void tridiagonalize_fused(double* A, double* d, double* e, int32_t n, double* p,
-                                                        double* q) {
+// for bit. The pending reflector's vector p and the next one's q take turns
+// in d and e: at step b only their first b + 1 elements are in use, and the
+// step's own d[b] and e[b] are written once p[b] has been consumed.
+[[gnu::always_inline]] inline void tridiagonalize_fused(double* A, double* d, double* e, int32_t n) {
   const double h = 2.0 / 2;
   const double* u = nullptr;  // the pending reflector, whose update is yet to be applied
+  const double e0 = e[0];     // unused by the reduction, and left as it was
+  double* p = e;
+  double* q = d;
   auto update_row = [&](int32_t i) {
     double* row = A + tri(i);
     vec_axpy_lanes(row, u, p[i] * h, i + 1);
@@ -161,25 +165,21 @@ template <bool Update>
   }
   if (u) update_row(0);
   d[0] = A[0];
+  e[0] = e0;
 }
 
-[[gnu::target("avx2")]] void tridiagonalize_avx2(double* A, double* d, double* e, int32_t n, double* p,
-                                                 double* q) {
-  tridiagonalize_fused(A, d, e, n, p, q);
+[[gnu::target("avx2")]] void tridiagonalize_avx2(double* A, double* d, double* e, int32_t n) {
+  tridiagonalize_fused(A, d, e, n);
 }
 
-void tridiagonalize_generic(double* A, double* d, double* e, int32_t n, double* p, double* q) {
-  tridiagonalize_fused(A, d, e, n, p, q);
-}
+void tridiagonalize_generic(double* A, double* d, double* e, int32_t n) { tridiagonalize_fused(A, d, e, n); }
 
 }  // namespace
 
 void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
   if (n < 1) return;
-  double* p = mem_take(2 * static_cast<int64_t>(n));
   __builtin_cpu_init();
-  (__builtin_cpu_supports("avx2") ? tridiagonalize_avx2 : tridiagonalize_generic)(A, d, e, n, p, p + n);
-  mem_release(p);
+  (__builtin_cpu_supports("avx2") ? tridiagonalize_avx2 : tridiagonalize_generic)(A, d, e, n);
 }
 
 void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,
@@ -466,40 +466,33 @@ double residual_with_scale(const double* d, const double* e, const double* v, do
   return worst / (n * D);
 }
 
-// The pivot reciprocals r and multipliers l of la_tridiagonal_solve for
-// four shifts at once, lane k of element i at 4 i + k, each lane with that
-// routine's operations: the four chains of divisions run side by side.
-[[gnu::always_inline]] inline void factor_lanes(const double* d, const double* e, const double* shift, double* r,
-                                                double* l, int32_t n) {
-  lanes_v4d sv;
+typedef double pair_v2d __attribute__((vector_size(16)));
+
+// The pivot reciprocals r of la_tridiagonal_solve for two shifts at once,
+// lane k of element i at 2 i + k, each lane with that routine's operations
+// (the two chains of divisions run side by side). Its multipliers are
+// l_{i+1} = e_{i+1} r_i, formed again where they are used: the factors of
+// two vectors then take the 2 n doubles that the solver's own scratch took.
+void factor_pair(const double* d, const double* e, const double* shift, double* r, int32_t n) {
+  pair_v2d sv;
   std::memcpy(&sv, shift, sizeof sv);
-  const lanes_v4d zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0}, big = {1e25, 1e25, 1e25, 1e25};
-  lanes_v4d D = d[0] + sv;
+  const pair_v2d zero = {0.0, 0.0}, one = {1.0, 1.0}, big = {1e25, 1e25};
+  pair_v2d D = d[0] + sv;
   for (int32_t i = 0; i < n; ++i) {
-    const lanes_v4d rv = D == zero ? big : one / D;
-    std::memcpy(r + 4 * static_cast<int64_t>(i), &rv, sizeof rv);
+    const pair_v2d rv = D == zero ? big : one / D;
+    std::memcpy(r + 2 * static_cast<int64_t>(i), &rv, sizeof rv);
     if (i + 1 < n) {
-      const lanes_v4d lv = e[i + 1] * rv;
-      std::memcpy(l + 4 * static_cast<int64_t>(i + 1), &lv, sizeof lv);
+      const pair_v2d lv = e[i + 1] * rv;
       D = (d[i + 1] + sv) - lv * e[i + 1];
     }
   }
 }
 
-[[gnu::target("avx2")]] void factor_four_avx2(const double* d, const double* e, const double* shift, double* r,
-                                              double* l, int32_t n) {
-  factor_lanes(d, e, shift, r, l, n);
-}
-
-void factor_four_generic(const double* d, const double* e, const double* shift, double* r, double* l, int32_t n) {
-  factor_lanes(d, e, shift, r, l, n);
-}
-
 // la_tridiagonal_solve of one vector x from lane k of the factors.
-void solve_factored(const double* r, const double* l, int32_t k, double* x, int32_t n) {
-  for (int32_t i = 0; i + 1 < n; ++i) x[i + 1] -= x[i] * l[4 * static_cast<int64_t>(i + 1) + k];
-  for (int32_t i = 0; i < n; ++i) x[i] *= r[4 * static_cast<int64_t>(i) + k];
-  for (int32_t i = n - 1; i >= 1; --i) x[i - 1] -= x[i] * l[4 * static_cast<int64_t>(i) + k];
+void solve_factored(const double* e, const double* r, int32_t k, double* x, int32_t n) {
+  for (int32_t i = 0; i + 1 < n; ++i) x[i + 1] -= x[i] * (e[i + 1] * r[2 * static_cast<int64_t>(i) + k]);
+  for (int32_t i = 0; i < n; ++i) x[i] *= r[2 * static_cast<int64_t>(i) + k];
+  for (int32_t i = n - 1; i >= 1; --i) x[i - 1] -= x[i] * (e[i] * r[2 * static_cast<int64_t>(i - 1) + k]);
 }
 
 }  // namespace
@@ -733,9 +726,9 @@ void orthogonalise_one_generic(double* a, const double* V, int32_t count, int32_
 // i-1 runs beside the first one of vector i+1 against the same vectors
 // (which are final by then, and which vector i does not change); vector
 // i+1 then takes its term against vector i. The factors of the shifted
-// solves, the same in every sweep, are formed four vectors at a time (and
-// kept over the sweeps when they take at most 2^16 doubles), and the
-// residual's scale once. Every vector receives the same operations in the
+// solves, the same in every sweep, are formed two vectors at a time (and
+// kept over the sweeps for a cluster of one or two), and the residual's
+// scale once. Every vector receives the same operations in the
 // same order as in the reference, so the results are bit for bit its own.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
                                  int32_t n, int32_t m, int32_t stride) {
@@ -744,24 +737,22 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
   const bool avx2 = __builtin_cpu_supports("avx2");
   const auto two = avx2 ? orthogonalise_two_avx2 : orthogonalise_two_generic;
   const auto one = avx2 ? orthogonalise_one_avx2 : orthogonalise_one_generic;
-  const auto factor = avx2 ? factor_four_avx2 : factor_four_generic;
   double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
   const double D = residual_scale(d, e, n);
-  const int32_t groups = (m + 3) / 4;
-  const int64_t per_group = 8 * static_cast<int64_t>(n);
-  const bool keep = groups * per_group <= (int64_t(1) << 16);
-  double* F = mem_take(keep ? groups * per_group : per_group);
-  // Factors of vectors 4 g .. 4 g + 3 (lanes past m repeat the last shift).
-  auto form = [&](int32_t g, double* f) {
-    double shift[4];
-    for (int32_t k = 0; k < 4; ++k) {
-      const int32_t i = 4 * g + k < m ? 4 * g + k : m - 1;
+  // The factors of vectors 2 g and 2 g + 1 (a lane past m repeats the last
+  // shift), kept over the sweeps for a cluster of one or two.
+  const int64_t per_group = 2 * static_cast<int64_t>(n);
+  const bool keep = m <= 2;
+  double* F = mem_take(per_group);
+  auto form = [&](int32_t g) {
+    double shift[2];
+    for (int32_t k = 0; k < 2; ++k) {
+      const int32_t i = 2 * g + k < m ? 2 * g + k : m - 1;
       shift[k] = -(w[i] - 2e-14 * b);
     }
-    factor(d, e, shift, f, f + 4 * static_cast<int64_t>(n), n);
+    factor_pair(d, e, shift, F, n);
   };
-  if (keep)
-    for (int32_t g = 0; g < groups; ++g) form(g, F + g * per_group);
+  if (keep) form(0);
   auto row = [&](int32_t i) { return V + static_cast<int64_t>(i) * stride; };
   bool settled = false;
   for (int32_t sweep = 0; sweep < 25; ++sweep) {
@@ -770,9 +761,8 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
     for (int32_t i = 0; i < m; ++i) {
       double* v = row(i);
       normalise(v, n);
-      double* f = keep ? F + (i / 4) * per_group : F;
-      if (!keep && i % 4 == 0) form(i / 4, f);
-      solve_factored(f, f + 4 * static_cast<int64_t>(n), i % 4, v, n);
+      if (!keep && i % 2 == 0) form(i / 2);
+      solve_factored(e, F, i % 2, v, n);
       if (i + 1 < m) {
         // Second pass of vector i beside the first pass of vector i+1 over
         // vectors 0 .. i-1; then vector i's normalisation and vector i+1's
