@@ -83,6 +83,32 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
     }
 }
 
+// The solver takes no more of the memory pool than its reference at any
+// time, so a job's printed peak stays as it was: a block first lifts the
+// pool's top above every earlier peak, then the reference and the solver
+// run on copies of each matrix and must leave the same peak.
+TEST(EigenStages, PoolPeakIsTheReferenceOne) {
+  ensure_pool();
+  Random r(11);
+  const int32_t n = 150;
+  for (const Spectrum kind : {kRandom, kDegenerate, kCluster, kDiagonal, kSplit}) {
+    const std::vector<double> A = test_matrix(kind, n, r);
+    int64_t top = 0, peak = 0;
+    mem_hook(&top, 0, 't');
+    mem_hook(&peak, 0, 'u');
+    double* pad = mem_take(1 + (peak - top) / static_cast<int64_t>(sizeof(double)));
+    std::vector<double> S1 = A, S2 = A, V(static_cast<size_t>(n) * n), e(n);
+    int64_t reference = 0, fast = 0;
+    la_eigen_symmetric_reference(S1.data(), V.data(), e.data(), n);
+    mem_hook(&reference, 0, 'u');
+    la_eigen_symmetric(S2.data(), V.data(), e.data(), n);
+    mem_hook(&fast, 0, 'u');
+    mem_release(pad);
+    EXPECT_GT(reference, peak) << kind;
+    EXPECT_EQ(fast, reference) << kind;
+  }
+}
+
 // Past about 2000 the back-transformation passes over the reflectors once
 // for several groups of rows: random reflectors (any stored rows serve), a
 // number of rows that leaves a part-filled pass and rows past the groups.
