@@ -31,6 +31,10 @@ inline void cmul(double* out, const double* a, const double* b) {
 
 inline double cabs(const double* z) { return std::sqrt(z[0] * z[0] + z[1] * z[1]); }
 
+// Lane masks (all bits set where true) over the four lanes of lanes_v4d.
+typedef int64_t mask_v4l __attribute__((vector_size(32)));
+const mask_v4l lane_index = {0, 1, 2, 3};
+
 }  // namespace
 
 // ======================================================= Householder route
@@ -53,7 +57,7 @@ int32_t la_householder_row(double* row, int32_t b, double* d, double* e) {
   return 1;
 }
 
-void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
+void la_tridiagonalize_reference(double* A, double* d, double* e, int32_t n) {
   if (n < 1) return;
   for (int32_t b = n - 1; b >= 1; --b) {
     double* row = A + tri(b);
@@ -69,8 +73,117 @@ void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
   d[0] = A[0];
 }
 
-void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
-                       int32_t direction) {
+namespace {
+
+// Row i (len = i + 1 elements) in the reduction's one pass over A': with
+// Update, the rank update of the previous reflector u by its vector p
+// (row += cu u, then row += cp p, cu = p_i and cp = u_i as vec_rank_update
+// forms them); then the row's terms of q = A' v as vec_matrix_vector adds
+// them: q_i += row . v (vec_dot's lane sums over len elements), q_j += cv
+// row_j for j < i.
+template <bool Update>
+[[gnu::always_inline]] inline void reduce_row(double* row, const double* u, const double* p, double cu, double cp,
+                                              const double* v, double cv, double* q, int64_t len) {
+  const int64_t i = len - 1, r = len % 4;
+  lanes_v4d s = {0.0, 0.0, 0.0, 0.0};
+  auto element = [&](int64_t j, int64_t lane) {
+    if (Update) {
+      row[j] += cu * u[j];
+      row[j] += cp * p[j];
+    }
+    s[lane] += row[j] * v[j];
+    if (j < i) q[j] += cv * row[j];
+  };
+  for (int64_t j = 0; j < r; ++j) element(j, j);
+  const lanes_v4d cuv = {cu, cu, cu, cu}, cpv = {cp, cp, cp, cp}, cvv = {cv, cv, cv, cv};
+  int64_t g = r;
+  for (; g + 4 < len; g += 4) {
+    lanes_v4d rv, vv, qv;
+    std::memcpy(&rv, row + g, sizeof rv);
+    if (Update) {
+      lanes_v4d uv, pv;
+      std::memcpy(&uv, u + g, sizeof uv);
+      std::memcpy(&pv, p + g, sizeof pv);
+      rv += cuv * uv;
+      rv += cpv * pv;
+      std::memcpy(row + g, &rv, sizeof rv);
+    }
+    std::memcpy(&vv, v + g, sizeof vv);
+    std::memcpy(&qv, q + g, sizeof qv);
+    s += rv * vv;
+    qv += cvv * rv;
+    std::memcpy(q + g, &qv, sizeof qv);
+  }
+  // The last group holds element i, which takes no term of its own.
+  if (g < len)
+    for (int64_t l = 0; l < 4; ++l) element(g + l, l);
+  q[i] += 1.0 * ((s[2] + (s[0] + s[1])) + s[3]);
+}
+
+// The reduction with the rank update of each reflector deferred into the
+// pass that forms the next reflector's product (one pass over A' a step
+// instead of three); every element of A, d, e sees the operations of the
+// step-by-step reference in their order, so the results are its own bit
+// for bit. The pending reflector's vector p and the next one's q take turns
+// in d and e: at step b only their first b + 1 elements are in use, and the
+// step's own d[b] and e[b] are written once p[b] has been consumed.
+[[gnu::always_inline]] inline void tridiagonalize_fused(double* A, double* d, double* e, int32_t n) {
+  const double h = 2.0 / 2;
+  const double* u = nullptr;  // the pending reflector, whose update is yet to be applied
+  const double e0 = e[0];     // unused by the reduction, and left as it was
+  double* p = e;
+  double* q = d;
+  auto update_row = [&](int32_t i) {
+    double* row = A + tri(i);
+    vec_axpy_lanes(row, u, p[i] * h, i + 1);
+    vec_axpy_lanes(row, p, u[i] * h, i + 1);
+  };
+  for (int32_t b = n - 1; b >= 1; --b) {
+    double* row = A + tri(b);
+    if (u) update_row(b);
+    if (!la_householder_row(row, b, d, e)) {
+      if (u)
+        for (int32_t i = 0; i < b; ++i) update_row(i);
+      u = nullptr;
+      continue;
+    }
+    vec_fill(q, 0.0, b);
+    for (int32_t i = 0; i < b; ++i) {
+      double* ri = A + tri(i);
+      if (u)
+        reduce_row<true>(ri, u, p, p[i] * h, u[i] * h, row, row[i] * 1.0, q, i + 1);
+      else
+        reduce_row<false>(ri, u, p, 0.0, 0.0, row, row[i] * 1.0, q, i + 1);
+    }
+    double r = vec_dot_lanes(row, q, b);
+    vec_scale(q, -1.0, b);
+    vec_axpy_lanes(q, row, r / 2, b);
+    u = row;
+    double* t = p;
+    p = q;
+    q = t;
+  }
+  if (u) update_row(0);
+  d[0] = A[0];
+  e[0] = e0;
+}
+
+[[gnu::target("avx2")]] void tridiagonalize_avx2(double* A, double* d, double* e, int32_t n) {
+  tridiagonalize_fused(A, d, e, n);
+}
+
+void tridiagonalize_generic(double* A, double* d, double* e, int32_t n) { tridiagonalize_fused(A, d, e, n); }
+
+}  // namespace
+
+void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
+  if (n < 1) return;
+  __builtin_cpu_init();
+  (__builtin_cpu_supports("avx2") ? tridiagonalize_avx2 : tridiagonalize_generic)(A, d, e, n);
+}
+
+void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,
+                                 int32_t direction) {
   if (n < 3 || count < 1) return;
   for (int32_t g0 = 0; g0 < count; g0 += 8) {
     int32_t g1 = g0 + 8 < count ? g0 + 8 : count;
@@ -83,6 +196,218 @@ void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
       }
     }
   }
+}
+
+namespace {
+
+// x -= (y_k . x) y_k for k = 0, 1, ... on W vectors x at once, y_k the
+// first len_k elements of a row, each vector with the operations of the
+// loop one step after another (vec_dot's four lane sums over len_k
+// elements, then vec_axpy) in their order: the W sums run side by side on
+// one load of y_k, and the update by y_k shares its pass with the sums
+// against y_{k+1} (an element is updated before it enters the next sum),
+// so a step waits on one chain of additions and not on a separate axpy
+// pass as well. Lengths of neighbouring rows differ by at most one; each
+// sum keeps its own head (len % 4 elements) and lane groups. s[w] holds the
+// lane sums of vector w against the present row. With wide, every row and
+// vector holds at least four elements, and the heads and last groups run
+// as masked vector steps.
+
+// The lane sums against the first row u (L elements).
+template <int W>
+[[gnu::always_inline]] inline void project_first(double* const* x, lanes_v4d* s, const double* u, int32_t L,
+                                                 bool wide) {
+  const int64_t r = L % 4;
+  if (wide) {
+    const mask_v4l head = lane_index < r;
+    lanes_v4d uv;
+    std::memcpy(&uv, u, sizeof uv);
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      lanes_v4d xv;
+      std::memcpy(&xv, x[w], sizeof xv);
+      s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+      s[w] = head ? s[w] + uv * xv : s[w];
+    }
+  } else {
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+      for (int64_t j = 0; j < r; ++j) s[w][j] += u[j] * x[w][j];
+    }
+  }
+  for (int64_t i = r; i < L; i += 4) {
+    lanes_v4d uv;
+    std::memcpy(&uv, u + i, sizeof uv);
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      lanes_v4d xv;
+      std::memcpy(&xv, x[w] + i, sizeof xv);
+      s[w] += uv * xv;
+    }
+  }
+}
+
+template <int W>
+[[gnu::always_inline]] inline void projection_factors(const lanes_v4d* s, double* c) {
+  #pragma GCC unroll 8
+  for (int w = 0; w < W; ++w) c[w] = -((s[w][2] + (s[w][0] + s[w][1])) + s[w][3]);
+}
+
+// The update by the present row u (L elements) and the lane sums against
+// the next row un (Ln = L - 1, L or L + 1 elements).
+template <int W>
+[[gnu::always_inline]] inline void project_step(double* const* x, lanes_v4d* s, const double* u, int32_t L,
+                                                const double* un, int32_t Ln, bool wide) {
+  double c[W];
+  projection_factors<W>(s, c);
+  const int64_t r = Ln % 4;
+  // Lanes g .. g+3 in one step; with Masked, updated only where `update`
+  // holds and summed only where `sum` holds (the others keep their values;
+  // every row holds four readable elements from g).
+  auto group = [&]<bool Masked>(int64_t g, mask_v4l update, mask_v4l sum) {
+    lanes_v4d uv, nv;
+    std::memcpy(&uv, u + g, sizeof uv);
+    std::memcpy(&nv, un + g, sizeof nv);
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      lanes_v4d xv;
+      std::memcpy(&xv, x[w] + g, sizeof xv);
+      const lanes_v4d t = xv + lanes_v4d{c[w], c[w], c[w], c[w]} * uv;
+      xv = Masked ? (update ? t : xv) : t;
+      std::memcpy(x[w] + g, &xv, sizeof xv);
+      s[w] = Masked ? (sum ? s[w] + nv * xv : s[w]) : s[w] + nv * xv;
+    }
+  };
+  auto masked = [&](int64_t g, mask_v4l update, mask_v4l sum) { group.template operator()<true>(g, update, sum); };
+  const mask_v4l all = {-1, -1, -1, -1};
+  #pragma GCC unroll 8
+  for (int w = 0; w < W; ++w) s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};
+  if (r > 0) {
+    if (wide) {
+      masked(0, lane_index < (r < L ? r : L), lane_index < r);
+    } else {
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w)
+        for (int64_t j = 0; j < r; ++j) {
+          if (j < L) x[w][j] += c[w] * u[j];
+          s[w][j] += un[j] * x[w][j];
+        }
+    }
+  }
+  int64_t i = r;
+  for (; i + 4 <= Ln && i + 4 <= L; i += 4) group.template operator()<false>(i, all, all);
+  // The next row one longer: its last group holds element L, which the
+  // present one leaves alone.
+  if (i < Ln) {
+    if (wide) {
+      masked(i, lane_index < L - i, all);
+    } else {
+      #pragma GCC unroll 8
+      for (int w = 0; w < W; ++w)
+        for (int64_t l = 0; l < 4; ++l) {
+          if (i + l < L) x[w][i + l] += c[w] * u[i + l];
+          s[w][l] += un[i + l] * x[w][i + l];
+        }
+    }
+  }
+  // One shorter: element L - 1 takes its update alone.
+  for (int64_t j = Ln; j < L; ++j) {
+    #pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) x[w][j] += c[w] * u[j];
+  }
+}
+
+// The update by the last row u (L elements).
+template <int W>
+[[gnu::always_inline]] inline void project_last(double* const* x, const lanes_v4d* s, const double* u, int32_t L) {
+  double c[W];
+  projection_factors<W>(s, c);
+  #pragma GCC unroll 8
+  for (int w = 0; w < W; ++w) vec_axpy_lanes(x[w], u, c[w], L);
+}
+
+// All count rows, row(k, &len_k) giving row k and its length.
+template <int W, class Rows>
+[[gnu::always_inline]] inline void project_out_lanes(double* const* x, int32_t count, Rows row, bool wide) {
+  if (count < 1) return;
+  int32_t L;
+  const double* u = row(0, &L);
+  lanes_v4d s[W];
+  project_first<W>(x, s, u, L, wide);
+  for (int32_t k = 0; k + 1 < count; ++k) {
+    int32_t Ln;
+    const double* un = row(k + 1, &Ln);
+    project_step<W>(x, s, u, L, un, Ln, wide);
+    L = Ln;
+    u = un;
+  }
+  project_last<W>(x, s, u, L);
+}
+
+// The reflectors b = 2 .. n-1 (step +1) or n-1 .. 2 (step -1), rows of the
+// reduced A of length b, on count rows of V: groups of W rows, G groups per
+// pass over the reflectors, each reflector applied to the G groups in turn
+// while it is in cache (each row's steps in their order); the rows past the
+// groups of W one at a time.
+template <int W, int G>
+[[gnu::always_inline]] inline void reflect_all(const double* A, double* V, int32_t n, int32_t count,
+                                               int32_t step) {
+  const bool wide = n >= 4;
+  const int32_t steps = n - 2;
+  auto length = [=](int32_t k) { return step > 0 ? 2 + k : n - 1 - k; };
+  const int32_t groups = count / W;
+  for (int32_t g0 = 0; g0 < groups; g0 += G) {
+    const int32_t gs = groups - g0 < G ? groups - g0 : G;
+    double* x[G][W];
+    lanes_v4d s[G][W];
+    for (int32_t g = 0; g < gs; ++g)
+      for (int w = 0; w < W; ++w) x[g][w] = V + static_cast<int64_t>((g0 + g) * W + w) * n;
+    int32_t L = length(0);
+    const double* u = A + tri(L);
+    for (int32_t g = 0; g < gs; ++g) project_first<W>(x[g], s[g], u, L, wide);
+    for (int32_t k = 0; k + 1 < steps; ++k) {
+      const int32_t Ln = length(k + 1);
+      const double* un = A + tri(Ln);
+      for (int32_t g = 0; g < gs; ++g) project_step<W>(x[g], s[g], u, L, un, Ln, wide);
+      L = Ln;
+      u = un;
+    }
+    for (int32_t g = 0; g < gs; ++g) project_last<W>(x[g], s[g], u, L);
+  }
+  for (int32_t v = groups * W; v < count; ++v) {
+    double* x = V + static_cast<int64_t>(v) * n;
+    project_out_lanes<1>(
+        &x, steps,
+        [=](int32_t k, int32_t* len) {
+          *len = length(k);
+          return A + tri(*len);
+        },
+        wide);
+  }
+}
+
+// Beyond about 2000 the reflectors outgrow the last-level cache, and each
+// pass over them serves eight groups of rows.
+[[gnu::target("avx2")]] void reflect_all_avx2(const double* A, double* V, int32_t n, int32_t count,
+                                              int32_t step) {
+  if (n >= 2048)
+    reflect_all<4, 8>(A, V, n, count, step);
+  else
+    reflect_all<4, 1>(A, V, n, count, step);
+}
+
+void reflect_all_generic(const double* A, double* V, int32_t n, int32_t count, int32_t step) {
+  reflect_all<4, 1>(A, V, n, count, step);
+}
+
+}  // namespace
+
+void la_back_transform(const double* A, double* V, int32_t n, int32_t count, int32_t direction) {
+  if (n < 3 || count < 1) return;
+  __builtin_cpu_init();
+  (__builtin_cpu_supports("avx2") ? reflect_all_avx2 : reflect_all_generic)(A, V, n, count,
+                                                                            direction >= 0 ? 1 : -1);
 }
 
 void la_tridiagonal_solve(const double* d, const double* e, double* X, double shift, int32_t n,
@@ -117,12 +442,18 @@ void la_tridiagonal_multiply_add(const double* d, const double* e, const double*
   }
 }
 
-double la_tridiagonal_residual(const double* d, const double* e, const double* v, double lambda,
-                               int32_t n) {
-  if (n < 1) return 0.0;
+namespace {
+
+// The scale D of la_tridiagonal_residual, which depends on T alone.
+double residual_scale(const double* d, const double* e, int32_t n) {
   double D = 1e-30;
   for (int32_t i = 0; i < n; ++i) D = std::fmax(D, std::fabs(d[i]));
   for (int32_t i = 1; i < n; ++i) D = std::fmax(D, std::fabs(e[i]));
+  return D;
+}
+
+double residual_with_scale(const double* d, const double* e, const double* v, double lambda, int32_t n,
+                           double D) {
   double worst = 0.0;
   for (int32_t i = 0; i < n; ++i) {
     double t = (d[i] - lambda) * v[i];
@@ -133,6 +464,43 @@ double la_tridiagonal_residual(const double* d, const double* e, const double* v
     if (a > worst) worst = a;
   }
   return worst / (n * D);
+}
+
+typedef double pair_v2d __attribute__((vector_size(16)));
+
+// The pivot reciprocals r of la_tridiagonal_solve for two shifts at once,
+// lane k of element i at 2 i + k, each lane with that routine's operations
+// (the two chains of divisions run side by side). Its multipliers are
+// l_{i+1} = e_{i+1} r_i, formed again where they are used: the factors of
+// two vectors then take the 2 n doubles that the solver's own scratch took.
+void factor_pair(const double* d, const double* e, const double* shift, double* r, int32_t n) {
+  pair_v2d sv;
+  std::memcpy(&sv, shift, sizeof sv);
+  const pair_v2d zero = {0.0, 0.0}, one = {1.0, 1.0}, big = {1e25, 1e25};
+  pair_v2d D = d[0] + sv;
+  for (int32_t i = 0; i < n; ++i) {
+    const pair_v2d rv = D == zero ? big : one / D;
+    std::memcpy(r + 2 * static_cast<int64_t>(i), &rv, sizeof rv);
+    if (i + 1 < n) {
+      const pair_v2d lv = e[i + 1] * rv;
+      D = (d[i + 1] + sv) - lv * e[i + 1];
+    }
+  }
+}
+
+// la_tridiagonal_solve of one vector x from lane k of the factors.
+void solve_factored(const double* e, const double* r, int32_t k, double* x, int32_t n) {
+  for (int32_t i = 0; i + 1 < n; ++i) x[i + 1] -= x[i] * (e[i + 1] * r[2 * static_cast<int64_t>(i) + k]);
+  for (int32_t i = 0; i < n; ++i) x[i] *= r[2 * static_cast<int64_t>(i) + k];
+  for (int32_t i = n - 1; i >= 1; --i) x[i - 1] -= x[i] * (e[i] * r[2 * static_cast<int64_t>(i - 1) + k]);
+}
+
+}  // namespace
+
+double la_tridiagonal_residual(const double* d, const double* e, const double* v, double lambda,
+                               int32_t n) {
+  if (n < 1) return 0.0;
+  return residual_with_scale(d, e, v, lambda, n, residual_scale(d, e, n));
 }
 
 namespace {
@@ -254,6 +622,11 @@ template <int V>
   bisect_lanes<2>(d, e2, n, lo, hi, k0, w);
 }
 
+[[gnu::target("avx2")]] void bisect_sixteen_avx2(const double* d, const double* e2, int32_t n, double lo,
+                                                 double hi, int32_t k0, double* w) {
+  bisect_lanes<4>(d, e2, n, lo, hi, k0, w);
+}
+
 void bisect_four_generic(const double* d, const double* e2, int32_t n, double lo, double hi,
                          int32_t k0, double* w) {
   bisect_lanes<1>(d, e2, n, lo, hi, k0, w);
@@ -272,8 +645,10 @@ void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, dou
   __builtin_cpu_init();
   const bool avx2 = __builtin_cpu_supports("avx2");
   int32_t k = 0;
-  if (avx2)
+  if (avx2) {
+    for (; k + 16 <= n; k += 16) bisect_sixteen_avx2(d, e2, n, lo, hi, k, w + k);
     for (; k + 8 <= n; k += 8) bisect_eight_avx2(d, e2, n, lo, hi, k, w + k);
+  }
   for (; k + 4 <= n; k += 4) {
     (avx2 ? bisect_four_avx2 : bisect_four_generic)(d, e2, n, lo, hi, k, w + k);
   }
@@ -300,29 +675,18 @@ bool start_vectors(double* V, int32_t n, int32_t m, int32_t stride) {
   return true;
 }
 
-// x -= (x . y_k) y_k for k = 0 .. count-1 on two vectors at once, each with
-// the operations of vec_dot and vec_axpy in the order of its own loop: the
-// two dot products' chains of additions run side by side.
-[[gnu::always_inline]] inline void orthogonalise_two(double* a, double* b, const double* V, int32_t count,
-                                                     int32_t n, int32_t stride) {
-  const int64_t r = n % 4;
-  for (int32_t k = 0; k < count; ++k) {
-    const double* y = V + static_cast<int64_t>(k) * stride;
-    lanes_v4d sa = {0.0, 0.0, 0.0, 0.0}, sb = sa;
-    if (r > 0) sa[0] += a[0] * y[0], sb[0] += b[0] * y[0];
-    if (r > 1) sa[1] += a[1] * y[1], sb[1] += b[1] * y[1];
-    if (r > 2) sa[2] += a[2] * y[2], sb[2] += b[2] * y[2];
-    for (int64_t i = r; i < n; i += 4) {
-      lanes_v4d yv, av, bv;
-      std::memcpy(&yv, y + i, sizeof yv);
-      std::memcpy(&av, a + i, sizeof av);
-      std::memcpy(&bv, b + i, sizeof bv);
-      sa += av * yv;
-      sb += bv * yv;
-    }
-    vec_axpy_lanes(a, y, -((sa[2] + (sa[0] + sa[1])) + sa[3]), n);
-    vec_axpy_lanes(b, y, -((sb[2] + (sb[0] + sb[1])) + sb[3]), n);
-  }
+// x -= (x . y_k) y_k for the rows k = 0 .. count-1 of V on W vectors x at
+// once, each with the operations of orthogonalise_rows in its order.
+template <int W>
+[[gnu::always_inline]] inline void orthogonalise_lanes(double* const* x, const double* V, int32_t count,
+                                                       int32_t n, int32_t stride) {
+  project_out_lanes<W>(
+      x, count,
+      [=](int32_t k, int32_t* len) {
+        *len = n;
+        return V + static_cast<int64_t>(k) * stride;
+      },
+      n >= 4);
 }
 
 // v -= (v . y_k) y_k for the rows k = from .. to-1 of V, one after another.
@@ -337,11 +701,22 @@ void normalise(double* v, int32_t n) { vec_scale(v, std::sqrt(1.0 / vec_dot(v, v
 
 [[gnu::target("avx2")]] void orthogonalise_two_avx2(double* a, double* b, const double* V, int32_t count, int32_t n,
                                                     int32_t stride) {
-  orthogonalise_two(a, b, V, count, n, stride);
+  double* const x[2] = {a, b};
+  orthogonalise_lanes<2>(x, V, count, n, stride);
 }
 
 void orthogonalise_two_generic(double* a, double* b, const double* V, int32_t count, int32_t n, int32_t stride) {
-  orthogonalise_two(a, b, V, count, n, stride);
+  double* const x[2] = {a, b};
+  orthogonalise_lanes<2>(x, V, count, n, stride);
+}
+
+[[gnu::target("avx2")]] void orthogonalise_one_avx2(double* a, const double* V, int32_t count, int32_t n,
+                                                    int32_t stride) {
+  orthogonalise_lanes<1>(&a, V, count, n, stride);
+}
+
+void orthogonalise_one_generic(double* a, const double* V, int32_t count, int32_t n, int32_t stride) {
+  orthogonalise_lanes<1>(&a, V, count, n, stride);
 }
 
 }  // namespace
@@ -350,15 +725,34 @@ void orthogonalise_two_generic(double* a, double* b, const double* V, int32_t co
 // pipeline: the second orthogonalisation of vector i against vectors 0 ..
 // i-1 runs beside the first one of vector i+1 against the same vectors
 // (which are final by then, and which vector i does not change); vector
-// i+1 then takes its term against vector i. Every vector receives the same
-// operations in the same order as in the reference, so the results are bit
-// for bit its own.
+// i+1 then takes its term against vector i. The factors of the shifted
+// solves, the same in every sweep, are formed two vectors at a time (and
+// kept over the sweeps for a cluster of one or two), and the residual's
+// scale once. Every vector receives the same operations in the
+// same order as in the reference, so the results are bit for bit its own.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
                                  int32_t n, int32_t m, int32_t stride) {
   if (!start_vectors(V, n, m, stride)) return;
   __builtin_cpu_init();
-  const auto two = __builtin_cpu_supports("avx2") ? orthogonalise_two_avx2 : orthogonalise_two_generic;
+  const bool avx2 = __builtin_cpu_supports("avx2");
+  const auto two = avx2 ? orthogonalise_two_avx2 : orthogonalise_two_generic;
+  const auto one = avx2 ? orthogonalise_one_avx2 : orthogonalise_one_generic;
   double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
+  const double D = residual_scale(d, e, n);
+  // The factors of vectors 2 g and 2 g + 1 (a lane past m repeats the last
+  // shift), kept over the sweeps for a cluster of one or two.
+  const int64_t per_group = 2 * static_cast<int64_t>(n);
+  const bool keep = m <= 2;
+  double* F = mem_take(per_group);
+  auto form = [&](int32_t g) {
+    double shift[2];
+    for (int32_t k = 0; k < 2; ++k) {
+      const int32_t i = 2 * g + k < m ? 2 * g + k : m - 1;
+      shift[k] = -(w[i] - 2e-14 * b);
+    }
+    factor_pair(d, e, shift, F, n);
+  };
+  if (keep) form(0);
   auto row = [&](int32_t i) { return V + static_cast<int64_t>(i) * stride; };
   bool settled = false;
   for (int32_t sweep = 0; sweep < 25; ++sweep) {
@@ -367,7 +761,8 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
     for (int32_t i = 0; i < m; ++i) {
       double* v = row(i);
       normalise(v, n);
-      la_tridiagonal_solve(d, e, v, -(w[i] - 2e-14 * b), n, 1);
+      if (!keep && i % 2 == 0) form(i / 2);
+      solve_factored(e, F, i % 2, v, n);
       if (i + 1 < m) {
         // Second pass of vector i beside the first pass of vector i+1 over
         // vectors 0 .. i-1; then vector i's normalisation and vector i+1's
@@ -376,14 +771,15 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
         normalise(v, n);
         orthogonalise_rows(row(i + 1), V, i, i + 1, n, stride);
       } else {
-        orthogonalise_rows(v, V, 0, i, n, stride);
+        one(v, V, i, n, stride);
         normalise(v, n);
       }
-      worst = std::fmax(worst, la_tridiagonal_residual(d, e, v, w[i], n));
+      worst = std::fmax(worst, residual_with_scale(d, e, v, w[i], n, D));
     }
     if (settled) break;
     settled = worst <= 2e-14;
   }
+  mem_release(F);
 }
 
 void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, const double* w, double* V,
@@ -410,7 +806,13 @@ void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, con
   }
 }
 
-void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n) {
+namespace {
+
+using EigenvectorSolver = void (*)(const double*, const double*, const double*, double*, int32_t, int32_t,
+                                   int32_t);
+
+void tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n,
+                       EigenvectorSolver vectors) {
   if (n < 1) return;
   vec_fill(V, 0.0, static_cast<int64_t>(n) * n);
   int32_t a = 0;
@@ -429,7 +831,7 @@ void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V
     int32_t i0 = a;
     for (int32_t i = a + 1; i <= j; ++i) {
       if (i < j && w[i] <= w[i - 1] + 0.001 * std::fmax(std::fabs(w[i - 1]), scale)) continue;
-      la_tridiagonal_eigenvectors(d + a, e + a, w + i0, V + static_cast<int64_t>(i0) * n + a, c,
+      vectors(d + a, e + a, w + i0, V + static_cast<int64_t>(i0) * n + a, c,
                                   i - i0, n);
       i0 = i;
     }
@@ -437,15 +839,35 @@ void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V
   }
 }
 
-void la_eigen_symmetric(double* A, double* V, double* e, int32_t n) {
+}  // namespace
+
+void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n) {
+  tridiagonal_eigen(d, e, w, V, n, la_tridiagonal_eigenvectors);
+}
+
+void la_tridiagonal_eigen_reference(const double* d, const double* e, double* w, double* V, int32_t n) {
+  tridiagonal_eigen(d, e, w, V, n, la_tridiagonal_eigenvectors_reference);
+}
+
+namespace {
+
+void eigen_symmetric(double* A, double* V, double* e, int32_t n, bool reference) {
   if (n < 1) return;
   double* d = mem_take(2 * static_cast<int64_t>(n));
   double* t = d + n;
-  la_tridiagonalize(A, d, t, n);
-  la_tridiagonal_eigen(d, t, e, V, n);
+  (reference ? la_tridiagonalize_reference : la_tridiagonalize)(A, d, t, n);
+  (reference ? la_tridiagonal_eigen_reference : la_tridiagonal_eigen)(d, t, e, V, n);
   mem_release(d);
-  la_back_transform(A, V, n, n, 1);
+  (reference ? la_back_transform_reference : la_back_transform)(A, V, n, n, 1);
   la_sort_eigenpairs(V, e, n, n, 1);
+}
+
+}  // namespace
+
+void la_eigen_symmetric(double* A, double* V, double* e, int32_t n) { eigen_symmetric(A, V, e, n, false); }
+
+void la_eigen_symmetric_reference(double* A, double* V, double* e, int32_t n) {
+  eigen_symmetric(A, V, e, n, true);
 }
 
 // ------------------------------------------------------- Hermitian route

@@ -19,10 +19,17 @@ namespace kelvane {
 
 // ------------------------------------------------ Householder + bisection
 void la_eigen_symmetric(double* A, double* V, double* e, int32_t n);
+// The same eigenpairs bit for bit from the reference stages below, one row,
+// reflector and vector after another (the tested reference).
+void la_eigen_symmetric_reference(double* A, double* V, double* e, int32_t n);
 void la_eigen_hermitian(double* H, double* Z, double* e, int32_t n);
 // Reduces A to tridiagonal form; row b of A then holds the reflector u_b
 // (u . u = 2, the reflection being I - u u^T), zeros where none was needed.
 void la_tridiagonalize(double* A, double* d, double* e, int32_t n);
+// The same reduction bit for bit, each step's product, vector and rank
+// update as separate passes (the tested reference; the routine above defers
+// each rank update into the next step's product pass).
+void la_tridiagonalize_reference(double* A, double* d, double* e, int32_t n);
 // One row b of the reduction: sets d[b] and e[b] and turns the row (its first
 // b elements) into the reflector, or into zeros when no reflection is needed
 // (returns 0 then, 1 otherwise).
@@ -32,14 +39,21 @@ void la_tridiagonalize_hermitian(double* H, double* d, double* e, double* phases
 // rows of V (length n).
 void la_back_transform(const double* A, double* V, int32_t n, int32_t count,
                        int32_t direction);
+// The same rows bit for bit, one row and one reflector after another (the
+// tested reference; the routine above takes four rows per pass over a
+// reflector and updates by one reflector while summing against the next).
+void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,
+                                 int32_t direction);
 void la_back_transform_hermitian(double* Z, const double* H, const double* phases, int32_t n);
 // All eigenpairs of T: values w, vectors as rows of V (n x n).
 void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n);
+// The same with la_tridiagonal_eigenvectors_reference (the tested reference).
+void la_tridiagonal_eigen_reference(const double* d, const double* e, double* w, double* V, int32_t n);
 // The k-th smallest eigenvalue (k from 0) of an unreduced T, by bisection.
 double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, int32_t k);
 // All n eigenvalues of an unreduced T, ascending: w[k] is bit for bit
-// la_tridiagonal_eigenvalue(d, e, n, k), found eight indices at a time (two
-// vectors of four lanes; four at a time without AVX2).
+// la_tridiagonal_eigenvalue(d, e, n, k), found sixteen or eight indices at a
+// time (four or two vectors of four lanes; four at a time without AVX2).
 void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, double* w);
 // Eigenvectors of a cluster of m eigenvalues w by inverse iteration; rows of
 // V at the given row stride.

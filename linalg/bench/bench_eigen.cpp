@@ -2,7 +2,9 @@
 // a random 400 x 400 tridiagonal matrix (the size of a small CAS-SCF CI
 // matrix), one index at a time and all of them in vector lanes; and of
 // inverse iteration on a spectrum that is one cluster (as the CAS-SCF CI
-// matrices give it), pipelined and one vector at a time.
+// matrices give it), pipelined and one vector at a time; and the whole
+// symmetric solver and its reduction and back-transformation against their
+// one-step-at-a-time references.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -68,6 +70,66 @@ void BM_InverseIterationCluster(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InverseIterationCluster)->ArgsProduct({{400, 1200}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InverseIterationCluster)->Args({3136, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Packed symmetric matrices: range(2) 0 random elements in (-1, 1); 1 a
+// CI-like matrix, 50 on the diagonal over elements of 1e-3, whose whole
+// spectrum is one cluster of the tridiagonal stage.
+std::vector<double> packed_matrix(int32_t n, bool ci) {
+  Tridiagonal pool(1);  // the stages take their scratch from the pool
+  uint64_t s = 2024;
+  std::vector<double> A(static_cast<size_t>(n) * (n + 1) / 2);
+  for (int32_t i = 0, k = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j, ++k) {
+      s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+      const double x = static_cast<double>(s >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+      A[k] = ci ? 1e-3 * x + (i == j ? 50.0 : 0.0) : x;
+    }
+  return A;
+}
+
+// range(1): 0 the whole solver, 1 the reduction, 2 the back-transformation
+// of all n rows; range(3) 1 for the reference of the same.
+void BM_SymmetricSolverStage(benchmark::State& state) {
+  const int32_t n = static_cast<int32_t>(state.range(0)), stage = static_cast<int32_t>(state.range(1));
+  const bool reference = state.range(3) != 0;
+  const std::vector<double> A = packed_matrix(n, state.range(2) != 0);
+  std::vector<double> work = A, d(n), t(n), e(n), V(static_cast<size_t>(n) * n, 0.5);
+  kelvane::la_tridiagonalize_reference(work.data(), d.data(), t.data(), n);
+  const std::vector<double> reduced = work;
+  for (auto _ : state) {
+    if (stage == 2) {
+      (reference ? kelvane::la_back_transform_reference : kelvane::la_back_transform)(reduced.data(), V.data(), n,
+                                                                                     n, 1);
+    } else {
+      state.PauseTiming();
+      work = A;
+      state.ResumeTiming();
+      if (stage == 0)
+        (reference ? kelvane::la_eigen_symmetric_reference : kelvane::la_eigen_symmetric)(work.data(), V.data(),
+                                                                                         e.data(), n);
+      else
+        (reference ? kelvane::la_tridiagonalize_reference : kelvane::la_tridiagonalize)(work.data(), d.data(),
+                                                                                       t.data(), n);
+    }
+    benchmark::DoNotOptimize(V.data());
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+BENCHMARK(BM_SymmetricSolverStage)
+    ->ArgsProduct({{400, 1200}, {0, 1, 2}, {0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymmetricSolverStage)
+    ->ArgsProduct({{400, 1200}, {0}, {1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymmetricSolverStage)
+    ->ArgsProduct({{3136}, {1, 2}, {0}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymmetricSolverStage)
+    ->ArgsProduct({{3136}, {0}, {1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TridiagonalEigenvalueOneByOne)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TridiagonalEigenvaluesInLanes)->Arg(400)->Unit(benchmark::kMillisecond);

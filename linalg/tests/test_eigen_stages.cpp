@@ -1,0 +1,133 @@
+// The symmetric eigensolver's stages (reduction, inverse iteration inside
+// the eigenpair stage, back-transformation) against their one-step-at-a-time
+// references, bit for bit: every element of the reduced matrix, the
+// tridiagonal, the transformed rows and the final eigenpairs compared by
+// memcmp, over sizes 1-70, 100, 400 and 1000 and spectra of every shape the
+// solver distinguishes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "linalg/eigen.h"
+#include "linalg/tests/dense_support.h"
+
+namespace kelvane {
+namespace {
+
+using namespace dense_test;
+
+enum Spectrum { kRandom, kDegenerate, kCluster, kDiagonal, kSplit };
+
+// Packed test matrices: random elements; 2 I + w w^T (one eigenvalue
+// (n-1)-fold); 50 I plus elements of 1e-4 (the whole spectrum one cluster,
+// as a CI matrix with a large diagonal shift gives it); a random diagonal;
+// two random blocks without coupling (zero couplings in the tridiagonal).
+std::vector<double> test_matrix(Spectrum kind, int32_t n, Random& r) {
+  std::vector<double> A(static_cast<size_t>(tri(n)), 0.0);
+  const std::vector<double> w = r.vector(n);
+  const int32_t half = n / 2;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j <= i; ++j) {
+      double& a = A[tri(i) + j];
+      switch (kind) {
+        case kRandom: a = r.next(); break;
+        case kDegenerate: a = w[i] * w[j] + (i == j ? 2.0 : 0.0); break;
+        case kCluster: a = 1e-4 * r.next() + (i == j ? 50.0 : 0.0); break;
+        case kDiagonal: a = i == j ? r.next() : 0.0; break;
+        case kSplit: a = (i < half) == (j < half) ? r.next() : 0.0; break;
+      }
+    }
+  return A;
+}
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
+  ensure_pool();
+  Random r(36);
+  std::vector<int32_t> sizes;
+  for (int32_t n = 1; n <= 70; ++n) sizes.push_back(n);
+  for (const int32_t n : {100, 400, 1000}) sizes.push_back(n);
+  const char* names[] = {"random", "degenerate", "cluster", "diagonal", "split"};
+  for (const int32_t n : sizes)
+    for (const Spectrum kind : {kRandom, kDegenerate, kCluster, kDiagonal, kSplit}) {
+      const std::string where = std::string(names[kind]) + " n " + std::to_string(n);
+      const std::vector<double> A = test_matrix(kind, n, r);
+      // Reduction: reflectors, diagonal and couplings.
+      std::vector<double> R1 = A, R2 = A, d1(n), d2(n), t1(n), t2(n);
+      la_tridiagonalize(R1.data(), d1.data(), t1.data(), n);
+      la_tridiagonalize_reference(R2.data(), d2.data(), t2.data(), n);
+      ASSERT_TRUE(same_bits(R1, R2)) << where;
+      ASSERT_TRUE(same_bits(d1, d2)) << where;
+      ASSERT_TRUE(same_bits(t1, t2)) << where;
+      // Back-transformation of random rows both ways, all rows and a number
+      // that leaves rows past the groups of four.
+      for (const int32_t count : {n, n / 3 + 1})
+        for (const int32_t direction : {1, -1}) {
+          std::vector<double> X = r.vector(static_cast<int64_t>(count) * n), Y = X;
+          la_back_transform(R1.data(), X.data(), n, count, direction);
+          la_back_transform_reference(R1.data(), Y.data(), n, count, direction);
+          ASSERT_TRUE(same_bits(X, Y)) << where << " count " << count << " direction " << direction;
+        }
+      // The whole solver.
+      std::vector<double> S1 = A, S2 = A, V1(static_cast<size_t>(n) * n), V2 = V1, e1(n), e2(n);
+      la_eigen_symmetric(S1.data(), V1.data(), e1.data(), n);
+      la_eigen_symmetric_reference(S2.data(), V2.data(), e2.data(), n);
+      ASSERT_TRUE(same_bits(e1, e2)) << where;
+      ASSERT_TRUE(same_bits(V1, V2)) << where;
+    }
+}
+
+// The solver takes no more of the memory pool than its reference at any
+// time, so a job's printed peak stays as it was: a block first lifts the
+// pool's top above every earlier peak, then the reference and the solver
+// run on copies of each matrix and must leave the same peak.
+TEST(EigenStages, PoolPeakIsTheReferenceOne) {
+  ensure_pool();
+  Random r(11);
+  const int32_t n = 150;
+  for (const Spectrum kind : {kRandom, kDegenerate, kCluster, kDiagonal, kSplit}) {
+    const std::vector<double> A = test_matrix(kind, n, r);
+    int64_t top = 0, peak = 0;
+    mem_hook(&top, 0, 't');
+    mem_hook(&peak, 0, 'u');
+    double* pad = mem_take(1 + (peak - top) / static_cast<int64_t>(sizeof(double)));
+    std::vector<double> S1 = A, S2 = A, V(static_cast<size_t>(n) * n), e(n);
+    int64_t reference = 0, fast = 0;
+    la_eigen_symmetric_reference(S1.data(), V.data(), e.data(), n);
+    mem_hook(&reference, 0, 'u');
+    la_eigen_symmetric(S2.data(), V.data(), e.data(), n);
+    mem_hook(&fast, 0, 'u');
+    mem_release(pad);
+    EXPECT_GT(reference, peak) << kind;
+    EXPECT_EQ(fast, reference) << kind;
+  }
+}
+
+// Past about 2000 the back-transformation passes over the reflectors once
+// for several groups of rows: random reflectors (any stored rows serve), a
+// number of rows that leaves a part-filled pass and rows past the groups.
+TEST(EigenStages, LongReflectorsBackTransformEqualsItsReferenceBitForBit) {
+  ensure_pool();
+  Random r(2050);
+  for (const int32_t n : {2050, 2051})
+    for (const int32_t count : {37, 70})
+      for (const int32_t direction : {1, -1}) {
+        // Rows of norm below one keep the transformed rows finite.
+        std::vector<double> A = r.vector(tri(n));
+        for (double& a : A) a /= std::sqrt(static_cast<double>(n));
+        std::vector<double> X = r.vector(static_cast<int64_t>(count) * n), Y = X;
+        la_back_transform(A.data(), X.data(), n, count, direction);
+        la_back_transform_reference(A.data(), Y.data(), n, count, direction);
+        for (const double x : X) ASSERT_TRUE(std::isfinite(x));
+        ASSERT_TRUE(same_bits(X, Y)) << "n " << n << " count " << count << " direction " << direction;
+      }
+}
+
+}  // namespace
+}  // namespace kelvane
