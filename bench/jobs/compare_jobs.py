@@ -115,6 +115,16 @@ JOBS = {
          "set scf_type pk\nset mcscf_type conv\nset restricted_docc [1,0,0,0,0,1,0,0]\n"
          "set active [2,0,1,1,0,2,1,1]\nenergy('casscf')\n%s" % (N2, PSI4_PRINT)),
         None),
+    # the same two jobs with the iterative CI (`diagonalize=0`): the same
+    # energies; the explicit CI above is the default
+    "n2-casscf(6,6)-iterative-ci": (
+        kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2,
+                      "$mcscf core=2 occupied=3 virtual=3 diagonalize=0 $end\n"),
+        None, None),
+    "n2-casscf(10,8)-iterative-ci": (
+        kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2,
+                      "$mcscf core=2 occupied=5 virtual=3 diagonalize=0 $end\n"),
+        None, None),
     "benzene-b3lyp-exact": (
         kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
