@@ -25,6 +25,7 @@ Every run happens in a fresh folder that also holds the scratch files, so
 that the removal of the scratch files can be seen after each end.
 """
 import argparse
+import concurrent.futures
 import math
 import glob
 import os
@@ -139,10 +140,8 @@ def scenario_checks(options, np):
 
 def scenario_exits(options):
     signal6 = "\n  process %d got signal 6\n"
-    # A fatal stop on the last node while the others wait for it ends the
-    # whole run with status 1 and leaves no scratch file on any node.
-    for np in (2, 3):
-        last = np - 1
+
+    def fatal_run(np):
         # The launcher ends the waiting nodes with a termination signal and
         # kills them outright a second later; on a loaded machine a node may
         # not run within that second, and then it cannot remove its files
@@ -152,6 +151,16 @@ def scenario_exits(options):
             run = Run(options, options.probe, np, ["input", "out###"], SCRATCH_FILES, "fatal")
             if all("got signal" in run.output("out%03d" % k) for k in range(np)):
                 break
+        return run
+
+    # A fatal stop on the last node while the others wait for it ends the
+    # whole run with status 1 and leaves no scratch file on any node. The
+    # stopping node waits some seconds for the master before it ends the run
+    # (asleep, on no core): the two runs wait side by side.
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        fatal_runs = list(pool.map(fatal_run, (2, 3)))
+    for np, run in zip((2, 3), fatal_runs):
+        last = np - 1
         text = run.all_output()
         check(run.status == 1, "fatal stop on %d nodes: status %d" % (np, run.status), text,
               run.stderr)
