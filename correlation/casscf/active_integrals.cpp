@@ -194,74 +194,8 @@ template <class Axpy>
   }
 }
 
-// The updates of one block whose ten index-pair blocks are all different
-// (no two position kinds share an element), for NP active pairs: the
-// elements that stay the same along a run of values, (lam sig) over the
-// whole (mu nu) block and (sig mu), (mu sig), (lam mu), (mu lam) along nu,
-// are summed in local accumulators and stored at the run's end. Every
-// element receives the same products in the same order as in the
-// value-by-value walk.
-template <int NP>
-[[gnu::always_inline]] inline void transform_block_distinct(const IntegralBlockRef& q, const int64_t* b,
-                                                            const double* in, double* out) {
-  constexpr int64_t e = 2 * NP + 1, y0 = 1 + NP;
-  const int64_t sI = q.nb, sJ = q.na, sK = q.nd, sL = q.nc;
-  const int64_t bIJ = b[0], bKL = b[1], bLJ = b[2], bJL = b[3], bLI = b[4], bIL = b[5], bKJ = b[6], bJK = b[7],
-                bKI = b[8], bIK = b[9];
-  const double* values = q.values;
-  int64_t v = 0;
-  for (int64_t z = 0; z < sK; ++z)
-    for (int64_t x = 0; x < sL; ++x) {
-      const int64_t o1 = e * (bKL + z * sL + x);
-      double a1[NP + 1];
-      for (int32_t k = 0; k <= NP; ++k) a1[k] = out[o1 + k];
-      for (int64_t w = 0; w < sI; ++w) {
-        const int64_t o4 = e * (bLI + x * sI + w), o5 = e * (bIL + w * sL + x), o8 = e * (bKI + z * sI + w),
-                      o9 = e * (bIK + w * sK + z);
-        double a4_0 = out[o4], a8_0 = out[o8];
-        double a4[NP], a5[NP], a8[NP], a9[NP];
-        for (int32_t k = 0; k < NP; ++k) {
-          a4[k] = out[o4 + y0 + k];
-          a5[k] = out[o5 + y0 + k];
-          a8[k] = out[o8 + y0 + k];
-          a9[k] = out[o9 + y0 + k];
-        }
-        for (int64_t y = 0; y < sJ; ++y, ++v) {
-          const double g = values[v];
-          const int64_t o0 = e * (bIJ + w * sJ + y), o2 = e * (bLJ + x * sJ + y), o3 = e * (bJL + y * sL + x),
-                        o6 = e * (bKJ + z * sJ + y), o7 = e * (bJK + y * sK + z);
-          out[o0] += 4.0 * g * in[o1];
-          a1[0] += 4.0 * g * in[o0];
-          out[o2] -= g * in[o8];
-          a4_0 -= g * in[o6];
-          out[o6] -= g * in[o4];
-          a8_0 -= g * in[o2];
-          vec_axpy_lanes(out + o0 + 1, in + o1 + 1, g, NP);
-          vec_axpy_lanes(a1 + 1, in + o0 + 1, g, NP);
-          vec_axpy_lanes(out + o2 + y0, in + o8 + y0, g, NP);
-          vec_axpy_lanes(out + o3 + y0, in + o9 + y0, g, NP);
-          vec_axpy_lanes(a4, in + o6 + y0, g, NP);
-          vec_axpy_lanes(a5, in + o7 + y0, g, NP);
-          vec_axpy_lanes(out + o6 + y0, in + o4 + y0, g, NP);
-          vec_axpy_lanes(out + o7 + y0, in + o5 + y0, g, NP);
-          vec_axpy_lanes(a8, in + o2 + y0, g, NP);
-          vec_axpy_lanes(a9, in + o3 + y0, g, NP);
-        }
-        out[o4] = a4_0;
-        out[o8] = a8_0;
-        for (int32_t k = 0; k < NP; ++k) {
-          out[o4 + y0 + k] = a4[k];
-          out[o5 + y0 + k] = a5[k];
-          out[o8 + y0 + k] = a8[k];
-          out[o9 + y0 + k] = a9[k];
-        }
-      }
-      for (int32_t k = 0; k <= NP; ++k) out[o1 + k] = a1[k];
-    }
-}
-
-// The pass over the list with NP active pairs: blocks of ten different
-// index-pair blocks by runs, the others value by value.
+// The pass over the list with NP active pairs known to the compiler (the
+// set loops unrolled, no remainder branches).
 template <int NP>
 [[gnu::always_inline]] inline void transform_values_fixed(const char* list, const ListPass& L, const double* in,
                                                           double* out) {
@@ -271,17 +205,6 @@ template <int NP>
   corr_list_stream_open(&st, list, L.head, L.chunk, L.words, false);
   IntegralBlockRef q;
   while (corr_list_stream_next(&st, &q)) {
-    const int32_t I = q.b, J = q.a, K = q.d, Ls = q.c;
-    const int64_t b[10] = {off(L.offsets, ns, I, J),  off(L.offsets, ns, K, Ls), off(L.offsets, ns, Ls, J),
-                           off(L.offsets, ns, J, Ls), off(L.offsets, ns, Ls, I), off(L.offsets, ns, I, Ls),
-                           off(L.offsets, ns, K, J),  off(L.offsets, ns, J, K),  off(L.offsets, ns, K, I),
-                           off(L.offsets, ns, I, K)};
-    // The ten blocks differ exactly when the four shells do.
-    const bool distinct = I != J && I != K && I != Ls && J != K && J != Ls && K != Ls;
-    if (distinct) {
-      transform_block_distinct<NP>(q, b, in, out);
-      continue;
-    }
     each_value(q, L.offsets, ns, e, [&](int64_t k, const Positions& p) __attribute__((always_inline)) {
       value_updates<LaneAxpy>(q.values[k], p.o, in, out, NP);
     });

@@ -83,13 +83,12 @@ TEST(ActiveIntegrals, TransformEqualsDenseSums) {
   EXPECT_LT(worst, 1e-12);
 }
 
-// The transformation that updates four sets per vector operation (and, for
-// the common pair counts, sums the elements that stay the same along a run
-// of values in registers) equals the reference that updates one element at
-// a time, bit for bit: water and N2 in cc-pVDZ (d shells, generally
-// contracted s and p functions, blocks of coinciding and of four different
-// shells), active counts 1 to 9 (pair counts with and without a compiled
-// form, with 0 to 3 sets after the last group of four).
+// The transformation that updates four sets per vector operation (for the
+// common pair counts in forms compiled for that count) equals the
+// reference that updates one element at a time, bit for bit: water and N2
+// in cc-pVDZ (d shells, generally contracted s and p functions), active
+// counts 1 to 9 (pair counts with and without a compiled form, with 0 to 3
+// sets after the last group of four).
 TEST(ActiveIntegrals, VectorPassEqualsTheReferencePassBitForBit) {
   struct Case {
     int Nc, na;
