@@ -462,22 +462,23 @@ struct DensityGather {
 };
 
 // The walk's visits as (element, entry) pairs in walk order, then a stable
-// counting sort by element; false when there would be more than 2^26
-// visits.
+// counting sort by element; false when there would be more than 2^23
+// visits (about 100 MB while building).
 bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t nb, int32_t no) {
   const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   struct Record {
-    std::vector<int64_t> element, entry;
+    std::vector<int32_t> element;
+    std::vector<int64_t> entry;
     int64_t I = 0, l = 0;
     TableIndex ix;
     bool full = false;
     void add(int64_t k, int64_t J, int32_t sign, bool minus) {
-      if (element.size() >= (size_t{1} << 26)) {
+      if (element.size() >= (size_t{1} << 23)) {
         full = true;
         return;
       }
       const int64_t hi = J <= I ? I : J, lo = J <= I ? J : I;
-      element.push_back(k);
+      element.push_back(static_cast<int32_t>(k));
       entry.push_back(2 * (hi * (hi + 1) / 2 + lo) + ((sign < 0) != minus ? 1 : 0));
     }
     void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add(ix.one(p, q), J, sign, false); }
@@ -503,7 +504,7 @@ bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t
   g.nodes = run_state.nodes;
   g.node = run_state.node;
   g.start.assign(l + o + 1, 0);
-  for (const int64_t k : rec.element) ++g.start[k + 1];
+  for (const int32_t k : rec.element) ++g.start[k + 1];
   for (int64_t k = 0; k < l + o; ++k) g.start[k + 1] += g.start[k];
   std::vector<int64_t> at(g.start.begin(), g.start.end() - 1);
   g.entries.resize(rec.entry.size());
