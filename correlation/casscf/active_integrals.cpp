@@ -151,6 +151,31 @@ struct LaneAxpy {
   }
 };
 
+// The updates of one value x at the element positions o (np pairs):
+// (mu nu) 0, (lam sig) 1, (sig nu) 2, (nu sig) 3, (sig mu) 4, (mu sig) 5,
+// (lam nu) 6, (nu lam) 7, (lam mu) 8, (mu lam) 9.
+template <class Axpy>
+[[gnu::always_inline]] inline void value_updates(double x, const int64_t* o, const double* in, double* out,
+                                                 int64_t np) {
+  out[o[0]] += 4.0 * x * in[o[1]];
+  out[o[1]] += 4.0 * x * in[o[0]];
+  out[o[2]] -= x * in[o[8]];
+  out[o[4]] -= x * in[o[6]];
+  out[o[6]] -= x * in[o[4]];
+  out[o[8]] -= x * in[o[2]];
+  Axpy::run(out + o[0] + 1, in + o[1] + 1, x, np);
+  Axpy::run(out + o[1] + 1, in + o[0] + 1, x, np);
+  const int64_t y = 1 + np;
+  Axpy::run(out + o[2] + y, in + o[8] + y, x, np);
+  Axpy::run(out + o[3] + y, in + o[9] + y, x, np);
+  Axpy::run(out + o[4] + y, in + o[6] + y, x, np);
+  Axpy::run(out + o[5] + y, in + o[7] + y, x, np);
+  Axpy::run(out + o[6] + y, in + o[4] + y, x, np);
+  Axpy::run(out + o[7] + y, in + o[5] + y, x, np);
+  Axpy::run(out + o[8] + y, in + o[2] + y, x, np);
+  Axpy::run(out + o[9] + y, in + o[3] + y, x, np);
+}
+
 // The pass over the list: every value updates the Fock part (set 0), the
 // Coulomb-type sets of its (mu nu) and (lam sig) elements and the
 // exchange-type sets of the eight mixed elements, in stored order; `in` and
@@ -164,34 +189,47 @@ template <class Axpy>
   IntegralBlockRef q;
   while (corr_list_stream_next(&st, &q)) {
     each_value(q, L.offsets, L.head.nsh, e, [&](int64_t k, const Positions& p) __attribute__((always_inline)) {
-      const double x = q.values[k];
-      const int64_t* o = p.o;
-      // (mu nu) 0, (lam sig) 1, (sig nu) 2, (nu sig) 3, (sig mu) 4, (mu sig) 5,
-      // (lam nu) 6, (nu lam) 7, (lam mu) 8, (mu lam) 9.
-      out[o[0]] += 4.0 * x * in[o[1]];
-      out[o[1]] += 4.0 * x * in[o[0]];
-      out[o[2]] -= x * in[o[8]];
-      out[o[4]] -= x * in[o[6]];
-      out[o[6]] -= x * in[o[4]];
-      out[o[8]] -= x * in[o[2]];
-      Axpy::run(out + o[0] + 1, in + o[1] + 1, x, np);
-      Axpy::run(out + o[1] + 1, in + o[0] + 1, x, np);
-      const int64_t y = 1 + np;
-      Axpy::run(out + o[2] + y, in + o[8] + y, x, np);
-      Axpy::run(out + o[3] + y, in + o[9] + y, x, np);
-      Axpy::run(out + o[4] + y, in + o[6] + y, x, np);
-      Axpy::run(out + o[5] + y, in + o[7] + y, x, np);
-      Axpy::run(out + o[6] + y, in + o[4] + y, x, np);
-      Axpy::run(out + o[7] + y, in + o[5] + y, x, np);
-      Axpy::run(out + o[8] + y, in + o[2] + y, x, np);
-      Axpy::run(out + o[9] + y, in + o[3] + y, x, np);
+      value_updates<Axpy>(q.values[k], p.o, in, out, np);
     });
   }
 }
 
+// The pass over the list with NP active pairs known to the compiler (the
+// set loops unrolled, no remainder branches).
+template <int NP>
+[[gnu::always_inline]] inline void transform_values_fixed(const char* list, const ListPass& L, const double* in,
+                                                          double* out) {
+  constexpr int64_t e = 2 * NP + 1;
+  const int32_t ns = L.head.nsh;
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, L.head, L.chunk, L.words, false);
+  IntegralBlockRef q;
+  while (corr_list_stream_next(&st, &q)) {
+    each_value(q, L.offsets, ns, e, [&](int64_t k, const Positions& p) __attribute__((always_inline)) {
+      value_updates<LaneAxpy>(q.values[k], p.o, in, out, NP);
+    });
+  }
+}
+
+template <int NP>
+[[gnu::target("avx2")]] void transform_values_fixed_avx2(const char* list, const ListPass& L, const double* in,
+                                                         double* out) {
+  transform_values_fixed<NP>(list, L, in, out);
+}
+
 [[gnu::target("avx2")]] void transform_values_avx2(const char* list, const ListPass& L, const double* in,
                                                    double* out, int64_t np) {
-  transform_values<LaneAxpy>(list, L, in, out, np);
+  switch (np) {
+    case 1: return transform_values_fixed_avx2<1>(list, L, in, out);
+    case 3: return transform_values_fixed_avx2<3>(list, L, in, out);
+    case 6: return transform_values_fixed_avx2<6>(list, L, in, out);
+    case 10: return transform_values_fixed_avx2<10>(list, L, in, out);
+    case 15: return transform_values_fixed_avx2<15>(list, L, in, out);
+    case 21: return transform_values_fixed_avx2<21>(list, L, in, out);
+    case 28: return transform_values_fixed_avx2<28>(list, L, in, out);
+    case 36: return transform_values_fixed_avx2<36>(list, L, in, out);
+    default: transform_values<LaneAxpy>(list, L, in, out, np);
+  }
 }
 
 void transform_values_lanes(const char* list, const ListPass& L, const double* in, double* out, int64_t np) {

@@ -1,8 +1,10 @@
 #include "correlation/ci/cas_kernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "correlation/ci/cas_walk.h"
@@ -47,16 +49,47 @@ void scale_packed_densities(double* d1, double* d2, int32_t no) {
         }
 }
 
+// Packed indices pk(p, q) and pk(a, b) of pairs, computed or looked up.
+struct DirectIndex {
+  int64_t one(int64_t p, int64_t q) const { return pk(p, q); }
+  int64_t two(int64_t a, int64_t b) const { return pk(a, b); }
+};
+struct TableIndex {
+  std::vector<int32_t> t1, t2;
+  int64_t no, l;
+  explicit TableIndex(int32_t n) : no(n), l(int64_t{n} * (n + 1) / 2) {
+    t1.resize(no * no);
+    t2.resize(l * l);
+    for (int64_t p = 0; p < no; ++p)
+      for (int64_t q = 0; q < no; ++q) t1[p * no + q] = static_cast<int32_t>(pk(p, q));
+    for (int64_t a = 0; a < l; ++a)
+      for (int64_t b = 0; b < l; ++b) t2[a * l + b] = static_cast<int32_t>(pk(a, b));
+  }
+  int64_t one(int64_t p, int64_t q) const { return t1[p * no + q]; }
+  int64_t two(int64_t a, int64_t b) const { return t2[a * l + b]; }
+};
+template <class Index>
+Index make_index(int32_t no) {
+  if constexpr (std::is_same_v<Index, TableIndex>)
+    return TableIndex(no);
+  else
+    return DirectIndex{};
+}
+
 // Scatters the replacements of a density into packed D1 and D2 with weight w.
+template <class Index = DirectIndex>
 struct DensityAccumulator {
   double* d1;
   double* d2;
-  void add_single(double w, int32_t p, int32_t q) { d1[pk(p, q)] += w; }
+  Index ix;
+  void add_single(double w, int32_t p, int32_t q) { d1[ix.one(p, q)] += w; }
   void add_pair(double w, int32_t p, int32_t q, int32_t r, int32_t s) {
-    d2[pk(pk(r, p), pk(s, q))] += w;
-    d2[pk(pk(r, q), pk(s, p))] -= w;
+    d2[ix.two(ix.one(r, p), ix.one(s, q))] += w;
+    d2[ix.two(ix.one(r, q), ix.one(s, p))] -= w;
   }
-  void add_opposite(double w, int32_t pa, int32_t r, int32_t pb, int32_t s) { d2[pk(pk(r, pa), pk(s, pb))] += w; }
+  void add_opposite(double w, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+    d2[ix.two(ix.one(r, pa), ix.one(s, pb))] += w;
+  }
 };
 
 // The replacements of every string of one spin with their integral factors,
@@ -296,7 +329,7 @@ void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2,
   broadcast(x1, g);
   std::memset(D1, 0, sizeof(double) * l);
   std::memset(D2, 0, sizeof(double) * o);
-  struct Visit : DensityAccumulator {
+  struct Visit : DensityAccumulator<> {
     const double* x1;
     const double* x2;
     double a1, a2;
@@ -308,7 +341,7 @@ void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2,
     void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
       add_opposite(weight(J, sign), pa, r, pb, s);
     }
-  } visit{{D1, D2}, x1, x2, 0.0, 0.0};
+  } visit{{D1, D2, {}}, x1, x2, 0.0, 0.0};
   cas_walk::walk(
       sp,
       [&](int64_t I) {
@@ -323,7 +356,13 @@ void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2,
   if (master) scale_packed_densities(D1, D2, no);
 }
 
-void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
+namespace {
+
+// The whole Hamiltonian (packed lower triangle) on the replacement walk,
+// recomputed (kTabled false) or tabled.
+template <bool kTabled>
+void cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
+  using Index = std::conditional_t<kTabled, TableIndex, DirectIndex>;
   const Space sp(na, nb, no);
   const int64_t N = sp.g, size = N * (N + 1) / 2, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -339,29 +378,39 @@ void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na
     int64_t I;
     const double* h;
     const double* v;
+    Index ix;
     void single(int64_t J, int32_t sign, int32_t p, int32_t q) {
-      if (J <= I) row[J] += sign * h[pk(q, p)];
+      if (J <= I) row[J] += sign * h[ix.one(q, p)];
     }
     void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
-      if (J <= I) row[J] += sign * (v[pk(pk(r, p), pk(s, q))] - v[pk(pk(s, p), pk(r, q))]);
+      if (J <= I)
+        row[J] += sign * (v[ix.two(ix.one(r, p), ix.one(s, q))] - v[ix.two(ix.one(s, p), ix.one(r, q))]);
     }
     void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
-      if (J <= I) row[J] += sign * v[pk(pk(r, pa), pk(s, pb))];
+      if (J <= I) row[J] += sign * v[ix.two(ix.one(r, pa), ix.one(s, pb))];
     }
-  } visit{HH, 0, hh, vv};
-  cas_walk::walk(
-      sp,
-      [&](int64_t I) {
-        visit.I = I;
-        visit.row = HH + I * (I + 1) / 2;
-        return true;
-      },
-      visit);
+  } visit{HH, 0, hh, vv, make_index<Index>(no)};
+  auto want = [&](int64_t I) {
+    visit.I = I;
+    visit.row = HH + I * (I + 1) / 2;
+    return true;
+  };
+  if constexpr (kTabled)
+    cas_walk::walk_tabled(sp, want, visit);
+  else
+    cas_walk::walk(sp, want, visit);
   sum_onto_master(HH, size);
   if (!master) mem_release(work);
 }
 
-void dci_cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na, int32_t nb, int32_t no) {
+// Densities of a packed symmetric CI-space matrix on the replacement walk,
+// recomputed (kTabled false) or tabled.
+bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const Space& sp, int32_t na, int32_t nb,
+                                  int32_t no);
+
+template <bool kTabled>
+void cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na, int32_t nb, int32_t no) {
+  using Index = std::conditional_t<kTabled, TableIndex, DirectIndex>;
   const Space sp(na, nb, no);
   const int64_t N = sp.g, size = N * (N + 1) / 2, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -372,29 +421,148 @@ void dci_cas_density_from_matrix(const double* A, double* d1, double* d2, int32_
   std::memset(D1, 0, sizeof(double) * l);
   std::memset(D2, 0, sizeof(double) * o);
   broadcast(AA, size);
-  struct Visit : DensityAccumulator {
+  struct Visit : DensityAccumulator<Index> {
     const double* A;
     int64_t I;
-    double weight(int64_t J, int32_t sign) const { return sign * A[J <= I ? I * (I + 1) / 2 + J : J * (J + 1) / 2 + I]; }
-    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add_single(weight(J, sign), p, q); }
+    double weight(int64_t J, int32_t sign) const {
+      const int64_t hi = J <= I ? I : J, lo = J <= I ? J : I;
+      return sign * A[hi * (hi + 1) / 2 + lo];
+    }
+    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { this->add_single(weight(J, sign), p, q); }
     void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
-      add_pair(weight(J, sign), p, q, r, s);
+      this->add_pair(weight(J, sign), p, q, r, s);
     }
     void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
-      add_opposite(weight(J, sign), pa, r, pb, s);
+      this->add_opposite(weight(J, sign), pa, r, pb, s);
     }
-  } visit{{D1, D2}, AA, 0};
-  cas_walk::walk(
-      sp,
-      [&](int64_t I) {
-        visit.I = I;
-        return true;
-      },
-      visit);
+  } visit{{D1, D2, make_index<Index>(no)}, AA, 0};
+  auto want = [&](int64_t I) {
+    visit.I = I;
+    return true;
+  };
+  if constexpr (kTabled) {
+    if (!density_from_matrix_gathered(AA, D1, D2, sp, na, nb, no)) cas_walk::walk_tabled(sp, want, visit);
+  } else {
+    cas_walk::walk(sp, want, visit);
+  }
   sum_onto_master(D1, l);
   sum_onto_master(D2, o);
   if (!master) mem_release(work);
   if (master) scale_packed_densities(D1, D2, no);
+}
+
+// The visits of the matrix-density walk grouped by the density element
+// they add to (D1 elements first, then D2), each group in walk order: an
+// entry 2 a + n adds (-1)^n A[a]. Kept for the last active space and node
+// layout asked for (a CAS-SCF asks for the same one every iteration).
+struct DensityGather {
+  int32_t na = -1, nb = -1, no = -1, nodes = 0, node = 0;
+  std::vector<int64_t> start;  // l + o + 1
+  std::vector<int64_t> entries;
+};
+
+// The walk's visits as (element, entry) pairs in walk order, then a stable
+// counting sort by element; false when there would be more than 2^23
+// visits (about 100 MB while building).
+bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t nb, int32_t no) {
+  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  struct Record {
+    std::vector<int32_t> element;
+    std::vector<int64_t> entry;
+    int64_t I = 0, l = 0;
+    TableIndex ix;
+    bool full = false;
+    void add(int64_t k, int64_t J, int32_t sign, bool minus) {
+      if (element.size() >= (size_t{1} << 23)) {
+        full = true;
+        return;
+      }
+      const int64_t hi = J <= I ? I : J, lo = J <= I ? J : I;
+      element.push_back(static_cast<int32_t>(k));
+      entry.push_back(2 * (hi * (hi + 1) / 2 + lo) + ((sign < 0) != minus ? 1 : 0));
+    }
+    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add(ix.one(p, q), J, sign, false); }
+    void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
+      add(l + ix.two(ix.one(r, p), ix.one(s, q)), J, sign, false);
+      add(l + ix.two(ix.one(r, q), ix.one(s, p)), J, sign, true);
+    }
+    void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+      add(l + ix.two(ix.one(r, pa), ix.one(s, pb)), J, sign, false);
+    }
+  } rec{{}, {}, 0, l, TableIndex(no)};
+  cas_walk::walk_tabled(
+      sp,
+      [&](int64_t I) {
+        rec.I = I;
+        return !rec.full;
+      },
+      rec);
+  if (rec.full) return false;
+  g.na = na;
+  g.nb = nb;
+  g.no = no;
+  g.nodes = run_state.nodes;
+  g.node = run_state.node;
+  g.start.assign(l + o + 1, 0);
+  for (const int32_t k : rec.element) ++g.start[k + 1];
+  for (int64_t k = 0; k < l + o; ++k) g.start[k + 1] += g.start[k];
+  std::vector<int64_t> at(g.start.begin(), g.start.end() - 1);
+  g.entries.resize(rec.entry.size());
+  for (size_t v = 0; v < rec.element.size(); ++v) g.entries[at[rec.element[v]]++] = rec.entry[v];
+  return true;
+}
+
+// The matrix densities by element: each element's sum in registers, its
+// terms in walk order (bit for bit the walk's scattered sums).
+bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const Space& sp, int32_t na, int32_t nb,
+                                  int32_t no) {
+  static DensityGather g;
+  if (g.na != na || g.nb != nb || g.no != no || g.nodes != run_state.nodes || g.node != run_state.node) {
+    g = DensityGather{};
+    if (!build_density_gather(g, sp, na, nb, no)) return false;
+  }
+  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  const int64_t* e = g.entries.data();
+  const int64_t* start = g.start.data();
+  auto term = [&](double x, int64_t v) {
+    const int64_t t = e[v];
+    const double w = A[t >> 1];
+    return (t & 1) ? x - w : x + w;
+  };
+  auto put = [&](int64_t k, double x) {
+    if (k < l)
+      D1[k] = x;
+    else
+      D2[k - l] = x;
+  };
+  const int64_t n = l + o;
+  int64_t k = 0;
+  for (; k < n; ++k) {
+    double x = 0.0;
+    for (int64_t v = start[k], end = start[k + 1]; v < end; ++v) x = term(x, v);
+    put(k, x);
+  }
+  return true;
+}
+
+}  // namespace
+
+void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
+  cas_hamiltonian<true>(H, h, v, na, nb, no);
+}
+
+void dci_cas_hamiltonian_reference(double* H, const double* h, const double* v, int32_t na, int32_t nb,
+                                   int32_t no) {
+  cas_hamiltonian<false>(H, h, v, na, nb, no);
+}
+
+void dci_cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na, int32_t nb, int32_t no) {
+  cas_density_from_matrix<true>(A, d1, d2, na, nb, no);
+}
+
+void dci_cas_density_from_matrix_reference(const double* A, double* d1, double* d2, int32_t na, int32_t nb,
+                                           int32_t no) {
+  cas_density_from_matrix<false>(A, d1, d2, na, nb, no);
 }
 
 void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m) {

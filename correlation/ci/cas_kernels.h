@@ -43,9 +43,17 @@ void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2,
 
 // The whole Hamiltonian as a packed lower triangle of N(N+1)/2 doubles.
 void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+// The same on the replacements recomputed for every determinant (bit for
+// bit the same result).
+void dci_cas_hamiltonian_reference(double* H, const double* h, const double* v, int32_t na, int32_t nb,
+                                   int32_t no);
 
 // Densities of the packed symmetric CI-space matrix A (N(N+1)/2 doubles).
 void dci_cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na, int32_t nb, int32_t no);
+// The same on the replacements recomputed for every determinant (bit for
+// bit the same result).
+void dci_cas_density_from_matrix_reference(const double* A, double* d1, double* d2, int32_t na, int32_t nb,
+                                           int32_t no);
 
 // values[k] = c_k . S^2 c_k for the m vectors c_k (rows of N doubles).
 void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m);

@@ -186,4 +186,72 @@ void walk(const Space& sp, Want&& want, Visitor& v) {
   }
 }
 
+// The single and pair replacements of every string of n electrons, in rank
+// order, tabled once: the same entries in the same order as singles() and
+// pairs() give for each string.
+struct StringTable {
+  std::vector<Single> singles;
+  std::vector<Pair> pairs;
+  std::vector<int64_t> single_start, pair_start;  // count + 1 each
+
+  StringTable(const Space& sp, int32_t n, int64_t count) {
+    int32_t ss[kMaxOrbitals + 2];
+    int32_t* s = ss + 1;
+    std::vector<Single> one;
+    std::vector<Pair> two;
+    sp.first(s, n);
+    single_start.reserve(count + 1);
+    pair_start.reserve(count + 1);
+    for (int64_t k = 0; k < count; ++k) {
+      if (k) Space::next(s, n);
+      single_start.push_back(static_cast<int64_t>(singles.size()));
+      pair_start.push_back(static_cast<int64_t>(pairs.size()));
+      sp.singles(s, n, one);
+      singles.insert(singles.end(), one.begin(), one.end());
+      sp.pairs(s, n, two);
+      pairs.insert(pairs.end(), two.begin(), two.end());
+    }
+    single_start.push_back(static_cast<int64_t>(singles.size()));
+    pair_start.push_back(static_cast<int64_t>(pairs.size()));
+  }
+  const Single* singles_of(int64_t k) const { return singles.data() + single_start[k]; }
+  const Single* singles_end(int64_t k) const { return singles.data() + single_start[k + 1]; }
+  const Pair* pairs_of(int64_t k) const { return pairs.data() + pair_start[k]; }
+  const Pair* pairs_end(int64_t k) const { return pairs.data() + pair_start[k + 1]; }
+};
+
+// walk() on tabled replacements: the same visits in the same order, the
+// strings' replacements generated once for the whole walk.
+template <class Want, class Visitor>
+void walk_tabled(const Space& sp, Want&& want, Visitor& v) {
+  const int32_t na = sp.na, nb = sp.nb;
+  const int64_t ca = sp.ca;
+  const int32_t nodes = run_state.nodes, node = run_state.node;
+  const StringTable ta(sp, na, sp.ca), tb(sp, nb, sp.cb);
+  const bool opposite = na >= 1 && nb >= 1;
+  int64_t I = 0;
+  for (int64_t ib = 0; ib < sp.cb; ++ib) {
+    const Single* sb = tb.singles_of(ib);
+    const Single* sb_end = tb.singles_end(ib);
+    const int64_t row_b = ib * ca;
+    for (int64_t ia = 0; ia < ca; ++ia, ++I) {
+      if (I % nodes != node || !want(I)) continue;
+      const Single* sa = ta.singles_of(ia);
+      const Single* sa_end = ta.singles_end(ia);
+      for (const Single* e = sa; e != sa_end; ++e) v.single(row_b + e->rank, e->sign, e->p, e->q);
+      for (const Single* e = sb; e != sb_end; ++e) v.single(e->rank * ca + ia, e->sign, e->p, e->q);
+      for (const Pair *e = ta.pairs_of(ia), *end = ta.pairs_end(ia); e != end; ++e)
+        v.pair(row_b + e->rank, e->sign, e->p, e->q, e->r, e->s);
+      for (const Pair *e = tb.pairs_of(ib), *end = tb.pairs_end(ib); e != end; ++e)
+        v.pair(e->rank * ca + ia, e->sign, e->p, e->q, e->r, e->s);
+      if (opposite)
+        for (const Single* eb = sb; eb != sb_end; ++eb) {
+          const int64_t row_t = eb->rank * ca;
+          for (const Single* ea = sa; ea != sa_end; ++ea)
+            v.opposite(row_t + ea->rank, ea->sign * eb->sign, ea->p, ea->q, eb->p, eb->q);
+        }
+    }
+  }
+}
+
 }  // namespace kelvane::cas_walk

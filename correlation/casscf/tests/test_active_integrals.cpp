@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -82,35 +83,47 @@ TEST(ActiveIntegrals, TransformEqualsDenseSums) {
   EXPECT_LT(worst, 1e-12);
 }
 
-// The transformation that updates four sets per vector operation equals the
-// reference that updates one element at a time, bit for bit: water in
-// cc-pVDZ (d shells, blocks of coinciding shell pairs), active counts whose
-// pair counts (1, 10, 21) leave 1, 2 and 1 sets after the last group of four.
+// The transformation that updates four sets per vector operation (for the
+// common pair counts in forms compiled for that count) equals the
+// reference that updates one element at a time, bit for bit: water and N2
+// in cc-pVDZ (d shells, generally contracted s and p functions), active
+// counts 1 to 9 (pair counts with and without a compiled form, with 0 to 3
+// sets after the last group of four).
 TEST(ActiveIntegrals, VectorPassEqualsTheReferencePassBitForBit) {
-  double nuclear = 0.0;
-  const int n = scf_test::load_hf_system(atom_test::water(), "cc-pvdz.bas", &nuclear);
-  const int64_t tri = int64_t{n} * (n + 1) / 2, nn = int64_t{n} * n;
-  std::vector<double> C = get("Ca", nn);
-  for (int64_t k = 0; k < nn; ++k) C[k] += 0.01 * std::sin(0.37 * static_cast<double>(k));
-  put("Ca", C);
   struct Case {
     int Nc, na;
   };
-  for (const Case c : {Case{0, 1}, Case{1, 4}, Case{2, 6}}) {
-    const int64_t np = int64_t{c.na} * (c.na + 1) / 2;
-    scf_test::declare("Dc", tri);
-    scf_density_from_orbitals("Dc", nullptr, "Ca", n, std::max(c.Nc, 1));
-    for (const char* r : {"F", "J", "K", "F0", "J0", "K0"}) scf_test::declare(r, np * nn);
-    ten_ao_active_transform("F", "J", "K", "Dc", "Ca", "VNNNN", n, c.Nc, c.na);
-    ten_ao_active_transform_reference("F0", "J0", "K0", "Dc", "Ca", "VNNNN", n, c.Nc, c.na);
-    const std::pair<const char*, int64_t> records[3][2] = {
-        {{"F", tri}, {"F0", tri}}, {{"J", np * tri}, {"J0", np * tri}}, {{"K", np * nn}, {"K0", np * nn}}};
-    for (const auto& r : records) {
-      const std::vector<double> a = get(r[0].first, r[0].second), b = get(r[1].first, r[1].second);
-      for (size_t k = 0; k < a.size(); ++k)
-        ASSERT_EQ(a[k], b[k]) << r[0].first << " element " << k << " core " << c.Nc << " active " << c.na;
+  struct System {
+    std::vector<basis_test::TestAtom> atoms;
+    std::vector<Case> cases;
+  };
+  const System systems[] = {
+      {atom_test::water(), {{0, 1}, {1, 4}, {2, 6}, {1, 3}, {0, 9}}},
+      {{{7, 0.0, 0.0, 0.0}, {7, 0.0, 0.0, 2.074}}, {{2, 1}, {2, 2}, {3, 5}, {2, 7}, {1, 8}}},
+  };
+  for (const System& sys : systems) {
+    double nuclear = 0.0;
+    const int n = scf_test::load_hf_system(sys.atoms, "cc-pvdz.bas", &nuclear);
+    const int64_t tri = int64_t{n} * (n + 1) / 2, nn = int64_t{n} * n;
+    std::vector<double> C = get("Ca", nn);
+    for (int64_t k = 0; k < nn; ++k) C[k] += 0.01 * std::sin(0.37 * static_cast<double>(k));
+    put("Ca", C);
+    for (const Case c : sys.cases) {
+      const int64_t np = int64_t{c.na} * (c.na + 1) / 2;
+      scf_test::declare("Dc", tri);
+      scf_density_from_orbitals("Dc", nullptr, "Ca", n, std::max(c.Nc, 1));
+      for (const char* r : {"F", "J", "K", "F0", "J0", "K0"}) scf_test::declare(r, np * nn);
+      ten_ao_active_transform("F", "J", "K", "Dc", "Ca", "VNNNN", n, c.Nc, c.na);
+      ten_ao_active_transform_reference("F0", "J0", "K0", "Dc", "Ca", "VNNNN", n, c.Nc, c.na);
+      const std::pair<const char*, int64_t> records[3][2] = {
+          {{"F", tri}, {"F0", tri}}, {{"J", np * tri}, {"J0", np * tri}}, {{"K", np * nn}, {"K0", np * nn}}};
+      for (const auto& r : records) {
+        const std::vector<double> a = get(r[0].first, r[0].second), b = get(r[1].first, r[1].second);
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), sizeof(double) * a.size()), 0)
+            << r[0].first << " basis functions " << n << " core " << c.Nc << " active " << c.na;
+      }
+      for (const char* r : {"K0", "J0", "F0", "K", "J", "F", "Dc"}) rec_free(r);
     }
-    for (const char* r : {"K0", "J0", "F0", "K", "J", "F", "Dc"}) rec_free(r);
   }
 }
 

@@ -66,6 +66,38 @@ void explicit_ci(benchmark::State& state, int32_t n) {
 void BM_CasExplicitCas66(benchmark::State& state) { explicit_ci(state, 6); }
 void BM_CasExplicitCas88(benchmark::State& state) { explicit_ci(state, 8); }
 
+// The Hamiltonian and the densities of a CI-space matrix on the CAS(6,6)
+// walk (400 determinants), tabled (arg 0) or recomputed (arg 1).
+void BM_CasWalkHamiltonian66(benchmark::State& state) {
+  ensure_runtime();
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(6, 29);
+  const int64_t N = dci_cas_size(3, 3, 6);
+  std::vector<double> H(N * (N + 1) / 2);
+  for (auto _ : state) {
+    if (state.range(0))
+      dci_cas_hamiltonian_reference(H.data(), x.h.data(), x.v.data(), 3, 3, 6);
+    else
+      dci_cas_hamiltonian(H.data(), x.h.data(), x.v.data(), 3, 3, 6);
+    benchmark::DoNotOptimize(H.data());
+  }
+}
+void BM_CasWalkDensityFromMatrix66(benchmark::State& state) {
+  ensure_runtime();
+  const int64_t N = dci_cas_size(3, 3, 6), l = 21;
+  std::vector<double> A(N * (N + 1) / 2), d1(l), d2(l * (l + 1) / 2);
+  ci_oracle::Random r(7);
+  for (double& z : A) z = r.next();
+  for (auto _ : state) {
+    if (state.range(0))
+      dci_cas_density_from_matrix_reference(A.data(), d1.data(), d2.data(), 3, 3, 6);
+    else
+      dci_cas_density_from_matrix(A.data(), d1.data(), d2.data(), 3, 3, 6);
+    benchmark::DoNotOptimize(d2.data());
+  }
+}
+
+BENCHMARK(BM_CasWalkHamiltonian66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CasWalkDensityFromMatrix66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasSigmaWater631G)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_CasSigmaCas88)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasExplicitCas66)->Unit(benchmark::kMillisecond);

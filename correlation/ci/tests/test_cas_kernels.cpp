@@ -1,4 +1,5 @@
 // Full-CAS determinant kernels against the brute-force determinant reference.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,32 @@ TEST(CasKernels, DensitiesEqualTheReferenceAndGiveTheEnergy) {
     double trace = 0;
     for (int p = 0; p < c.n; ++p) trace += d1[packed(p, p)];
     EXPECT_NEAR(trace, c.na + c.nb, 1e-12);
+  }
+}
+
+// The tabled walks give the recomputed walks' Hamiltonian and matrix
+// densities bit for bit (the same sums in the same order).
+TEST(CasKernels, TabledWalksEqualTheRecomputedBitForBit) {
+  ci_test::ensure_runtime();
+  const Case cases[] = {{1, 0, 1}, {1, 1, 1}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 3, 7}, {5, 5, 8}, {0, 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
+    const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 31 + c.n);
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n), size = N * (N + 1) / 2, l = int64_t{c.n} * (c.n + 1) / 2,
+                  o = l * (l + 1) / 2;
+    std::vector<double> H(size, 7.0), R(size, -7.0);
+    dci_cas_hamiltonian(H.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+    dci_cas_hamiltonian_reference(R.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+    EXPECT_EQ(std::memcmp(H.data(), R.data(), sizeof(double) * size), 0);
+    // Two matrices on the same space (the second on the kept visit tables).
+    for (uint64_t seed : {50, 51}) {
+      const std::vector<double> A = random_vector(size, seed + c.n);
+      std::vector<double> d1(l, 3.0), d2(o, 3.0), r1(l, -3.0), r2(o, -3.0);
+      dci_cas_density_from_matrix(A.data(), d1.data(), d2.data(), c.na, c.nb, c.n);
+      dci_cas_density_from_matrix_reference(A.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
+      EXPECT_EQ(std::memcmp(d1.data(), r1.data(), sizeof(double) * l), 0);
+      EXPECT_EQ(std::memcmp(d2.data(), r2.data(), sizeof(double) * o), 0);
+    }
   }
 }
 
