@@ -548,32 +548,8 @@ void closed_doubles_iterate(const char* list, const char* Ca, const char* ea, do
     tim_section(kResidualTimer, '+');
     converged = corr_doubles_converged(g[0], E_it, threshold, method, it);
     if (converged || it == max_iterations - 1) break;
-    // DIIS over at most four stored iterations: one new row of the residual
-    // overlaps, older elements stay.
-    corr_doubles_record_axpby("TpqK", "Tvovopq", 0.0, 1.0, slot, 0, no, nv, 0);
-    corr_doubles_record_axpby("GpqK", "Gvovopq", 0.0, 1.0, slot, 0, no, nv, 0);
-    m = std::min(m + 1, 4);
-    for (int32_t j = 0; j < m; ++j) {
-      double bs = 0, bo = 0;
-      corr_doubles_record_dots("GpqK", "GpqK", &bs, &bo, j, slot, no, nv);
-      const int32_t r = std::max(j, slot), c = std::min(j, slot);
-      B[r * (r + 1) / 2 + c] = 2 * bs + bo;
-    }
-    const int32_t written = slot;
-    slot = (slot + 1) % 4;
-    if (run_state.master) la_diis_coefficients(B, w, m);
-    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
-    if (!coupled && run_state.master) {
-      // newest first: the slot just written, then back round the ring
-      std::printf(" diis:");
-      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((written - k) % m + m) % m]);
-      std::printf("\n");
-    }
-    for (int32_t j = 0; j < m; ++j) {
-      const double c = j == 0 ? 0.0 : 1.0;
-      corr_doubles_record_axpby("Tvovopq", "TpqK", c, w[j], 0, j, no, nv, 0);
-      corr_doubles_record_axpby("Gvovopq", "GpqK", c, w[j], 0, j, no, nv, 0);
-    }
+    // DIIS over at most four stored iterations
+    corr_doubles_record_diis_extrapolate(B, w, &slot, &m, !coupled, no, nv);
     corr_doubles_apply_denominator("Tvovopq", "Gvovopq", ea, 1.0, -1.0, nc, no, nv, -1);
   }
   corr_doubles_finish(method, coupled ? 0 : 1, converged, max_iterations, Nlast, E_it, energy, correlation);

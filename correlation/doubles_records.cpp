@@ -18,12 +18,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "correlation/doubles.h"
 #include "correlation/list_kernels.h"
 #include "correlation/products.h"
+#include "linalg/diis.h"
 #include "linalg/packed.h"
 #include "runtime/runtime.h"
 
@@ -150,6 +152,37 @@ void corr_doubles_record_axpby(const char* X, const char* Y, double alpha, doubl
     }
     rec_write(X, r.byte(i, sx), x, 8 * B);
   }
+}
+
+void corr_doubles_record_diis_extrapolate(double* B, double* w, int32_t* slot, int32_t* count, bool print,
+                                          int32_t No, int32_t Nv) {
+  const int32_t s = *slot;
+  corr_doubles_record_axpby("TpqK", "Tvovopq", 0.0, 1.0, s, 0, No, Nv, 0);
+  corr_doubles_record_axpby("GpqK", "Gvovopq", 0.0, 1.0, s, 0, No, Nv, 0);
+  const int32_t m = *count = std::min(*count + 1, 4);
+  // one new row of the residual overlaps; older elements stay
+  for (int32_t j = 0; j < m; ++j) {
+    double bs = 0, bo = 0;
+    corr_doubles_record_dots("GpqK", "GpqK", &bs, &bo, j, s, No, Nv);
+    const int32_t r = std::max(j, s), c = std::min(j, s);
+    B[r * (r + 1) / 2 + c] = 2 * bs + bo;
+  }
+  if (run_state.master) {
+    la_diis_coefficients(B, w, m);
+    if (print) {
+      // newest first: the slot just written, then back round the ring
+      std::printf(" diis:");
+      for (int32_t k = 0; k < m; ++k) std::printf(" %9.5lf", w[((s - k) % m + m) % m]);
+      std::printf("\n");
+    }
+  }
+  if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
+  for (int32_t j = 0; j < m; ++j) {
+    const double keep = j == 0 ? 0.0 : 1.0;
+    corr_doubles_record_axpby("Tvovopq", "TpqK", keep, w[j], 0, j, No, Nv, 0);
+    corr_doubles_record_axpby("Gvovopq", "GpqK", keep, w[j], 0, j, No, Nv, 0);
+  }
+  *slot = (s + 1) % 4;
 }
 
 void corr_doubles_record_dots(const char* X, const char* Y, double* same, double* opposite, int32_t sx, int32_t sy,

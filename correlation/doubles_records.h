@@ -58,6 +58,15 @@ void corr_doubles_record_axpby(const char* X, const char* Y, double alpha, doubl
 // *opposite = sum X Y over all matrices.
 void corr_doubles_record_dots(const char* X, const char* Y, double* same, double* opposite, int32_t sx, int32_t sy,
                               int32_t No, int32_t Nv);
+// One DIIS step of the doubles iterations held in records: the amplitudes
+// "Tvovopq" and residual "Gvovopq" go into slot *slot of the four-slot
+// histories "TpqK" and "GpqK", the new row of the residual overlaps B
+// (packed, 10 doubles) is formed, the master finds the weights w (4
+// doubles; printed newest first as " diis:" with `print`) and every node
+// replaces T and G by the weighted sums. *count (at most 4) and *slot
+// advance.
+void corr_doubles_record_diis_extrapolate(double* B, double* w, int32_t* slot, int32_t* count, bool print,
+                                          int32_t No, int32_t Nv);
 // For every pair j < i: matrix (outer j, inner i) := transpose of matrix
 // (outer i, inner j).
 void corr_doubles_complete_pairs(const char* X, int32_t No, int32_t Nv);

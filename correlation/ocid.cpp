@@ -325,29 +325,7 @@ CiSolution solve_ci(const char* ea, int32_t nc, int32_t no, int32_t nv, int32_t 
     out.norm = shared[1];
     out.converged = corr_doubles_converged(std::sqrt(2 * gs + go), E, threshold, "OCID", it);
     if (out.converged || it == iterations - 1) break;
-    corr_doubles_record_axpby("TpqK", "Tvovopq", 0.0, 1.0, slot, 0, no, nv, 0);
-    corr_doubles_record_axpby("GpqK", "Gvovopq", 0.0, 1.0, slot, 0, no, nv, 0);
-    count = std::min(count + 1, 4);
-    for (int32_t k = 0; k < count; ++k) {
-      double bs = 0, bo = 0;
-      corr_doubles_record_dots("GpqK", "GpqK", &bs, &bo, k, slot, no, nv);
-      const int32_t r = std::max(k, slot), c = std::min(k, slot);
-      B[r * (r + 1) / 2 + c] = 2 * bs + bo;
-    }
-    if (run_state.master) {
-      la_diis_coefficients(B, w, count);
-      // newest first: the slot just written, then back round the ring
-      std::printf(" diis:");
-      for (int32_t k = 0; k < count; ++k) std::printf(" %9.5lf", w[((slot - k) % count + count) % count]);
-      std::printf("\n");
-    }
-    if (run_state.nodes > 1) msg_transfer(w, 4, 2, 0, 'b');
-    for (int32_t k = 0; k < count; ++k) {
-      const double keep = k == 0 ? 0.0 : 1.0;
-      corr_doubles_record_axpby("Tvovopq", "TpqK", keep, w[k], 0, k, no, nv, 0);
-      corr_doubles_record_axpby("Gvovopq", "GpqK", keep, w[k], 0, k, no, nv, 0);
-    }
-    slot = (slot + 1) % 4;
+    corr_doubles_record_diis_extrapolate(B, w, &slot, &count, true, no, nv);
     corr_doubles_apply_denominator("Tvovopq", "Gvovopq", ea, 1.0, -1.0, nc, no, nv, -1);
   }
   for (const char* t : {kLadderOcc, kRing, kLadderVir}) tim_section(t, 'r');
