@@ -9,6 +9,7 @@
 #include "integrals/fock/shell_blocks.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -132,7 +133,7 @@ using ScatterFn = void (*)(const double*, const double* const*, double* const*, 
 ScatterFn scatter_kernel() {
   static const ScatterFn chosen = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? scatter_block_avx2 : scatter_block_plain;
+    return RT_CPU_SUPPORTS("avx2") ? scatter_block_avx2 : scatter_block_plain;
   }();
   return chosen;
 }

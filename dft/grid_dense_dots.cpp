@@ -1,6 +1,7 @@
 #include "dft/grid_dense_dots.h"
 
 #include "linalg/dot_tile.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -39,7 +40,7 @@ using DotsFn = void (*)(const double*, int64_t, const double*, int64_t, double*,
 template <bool ADD>
 DotsFn choose() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? dots_avx2<ADD> : dots_generic<ADD>;
+  return RT_CPU_SUPPORTS("avx2") ? dots_avx2<ADD> : dots_generic<ADD>;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -179,7 +180,7 @@ void tridiagonalize_generic(double* A, double* d, double* e, int32_t n) { tridia
 void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
   if (n < 1) return;
   __builtin_cpu_init();
-  (__builtin_cpu_supports("avx2") ? tridiagonalize_avx2 : tridiagonalize_generic)(A, d, e, n);
+  (RT_CPU_SUPPORTS("avx2") ? tridiagonalize_avx2 : tridiagonalize_generic)(A, d, e, n);
 }
 
 void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,
@@ -406,7 +407,7 @@ void reflect_all_generic(const double* A, double* V, int32_t n, int32_t count, i
 void la_back_transform(const double* A, double* V, int32_t n, int32_t count, int32_t direction) {
   if (n < 3 || count < 1) return;
   __builtin_cpu_init();
-  (__builtin_cpu_supports("avx2") ? reflect_all_avx2 : reflect_all_generic)(A, V, n, count,
+  (RT_CPU_SUPPORTS("avx2") ? reflect_all_avx2 : reflect_all_generic)(A, V, n, count,
                                                                             direction >= 0 ? 1 : -1);
 }
 
@@ -643,7 +644,7 @@ void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, dou
   double lo, hi;
   gershgorin_bounds(d, e, n, e2, &lo, &hi);
   __builtin_cpu_init();
-  const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool avx2 = RT_CPU_SUPPORTS("avx2");
   int32_t k = 0;
   if (avx2) {
     for (; k + 16 <= n; k += 16) bisect_sixteen_avx2(d, e2, n, lo, hi, k, w + k);
@@ -734,7 +735,7 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
                                  int32_t n, int32_t m, int32_t stride) {
   if (!start_vectors(V, n, m, stride)) return;
   __builtin_cpu_init();
-  const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool avx2 = RT_CPU_SUPPORTS("avx2");
   const auto two = avx2 ? orthogonalise_two_avx2 : orthogonalise_two_generic;
   const auto one = avx2 ? orthogonalise_one_avx2 : orthogonalise_one_generic;
   double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);

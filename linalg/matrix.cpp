@@ -19,6 +19,7 @@
 #include "linalg/dot_tile.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -306,7 +307,7 @@ struct TileGroups {
 
 KernelFn choose_kernel() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? kernel_avx2 : kernel_generic;
+  return RT_CPU_SUPPORTS("avx2") ? kernel_avx2 : kernel_generic;
 }
 
 KernelFn g_selected = nullptr;
@@ -388,7 +389,7 @@ using Transpose4Fn = int32_t (*)(const double*, int64_t, double*, int64_t, int32
 
 Transpose4Fn choose_transpose4() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? transpose4_avx2 : nullptr;
+  return RT_CPU_SUPPORTS("avx2") ? transpose4_avx2 : nullptr;
 }
 
 Transpose4Fn g_transpose4 = nullptr;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "linalg/lanes.h"
+#include "runtime/build_options.h"
 
 // The element-wise loops are the innermost loops of the program: let the
 // vectoriser add a scalar tail and alias checks (-O2 alone allows neither).
@@ -447,7 +448,7 @@ namespace {
 bool machine_avx2() {
   static const bool avx2 = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    return RT_CPU_SUPPORTS("avx2") != 0;
   }();
   return avx2;
 }

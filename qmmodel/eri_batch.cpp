@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -100,7 +101,7 @@ template <int W>
 }
 
 bool wide_registers() {
-  static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") != 0);
+  static const bool wide = (__builtin_cpu_init(), RT_CPU_SUPPORTS("avx512f") != 0);
   return wide;
 }
 

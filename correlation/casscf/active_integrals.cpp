@@ -8,6 +8,7 @@
 #include "integrals/fock/shell_blocks.h"
 #include "linalg/lanes.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -292,7 +293,7 @@ void ten_ao_active_transform_reference(const char* fock, const char* coulomb, co
 void ten_ao_active_transform(const char* fock, const char* coulomb, const char* exchange, const char* density,
                              const char* orbitals, const char* list, int32_t N, int32_t Nc, int32_t na) {
   __builtin_cpu_init();
-  const TransformValues pass = __builtin_cpu_supports("avx2") ? transform_values_avx2 : transform_values_lanes;
+  const TransformValues pass = RT_CPU_SUPPORTS("avx2") ? transform_values_avx2 : transform_values_lanes;
   active_transform(pass, fock, coulomb, exchange, density, orbitals, list, N, Nc, na);
 }
 

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "correlation/tensor/frame.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -176,7 +177,7 @@ using CyclicSumFn = void (*)(const double*, double*, int32_t);
 
 CyclicSumFn choose_cyclic_sum() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? cyclic_sum_avx2 : cyclic_sum_plain;
+  return RT_CPU_SUPPORTS("avx2") ? cyclic_sum_avx2 : cyclic_sum_plain;
 }
 
 // The reference course on request, else the one-pass form.
@@ -337,7 +338,7 @@ void triple_energy(const double* W, const double* Z, double* VW, double* VZ, con
                    const double* ev, double* d_o, double* d_v, double* acc, int32_t j, int32_t i,
                    int32_t k, int32_t Nv) {
   __builtin_cpu_init();
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = RT_CPU_SUPPORTS("avx2");
   if (avx2 && g_sweep == 0)
     triple_energy_avx2<kSingles>(W, Z, VW, VZ, eo, ev, d_o, d_v, acc, j, i, k, Nv);
   else

@@ -10,6 +10,7 @@
 #include "integrals/fock/stored_integrals.h"
 #include "integrals/primitives/lane_transposes.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -983,7 +984,7 @@ struct ShapeKernels {
 
 // The widest vector form this machine runs.
 Isa machine_isa() {
-  return __builtin_cpu_supports("avx512f") ? Isa::kAvx512 : __builtin_cpu_supports("avx2") ? Isa::kAvx2 : Isa::kPlain;
+  return RT_CPU_SUPPORTS("avx512f") ? Isa::kAvx512 : RT_CPU_SUPPORTS("avx2") ? Isa::kAvx2 : Isa::kPlain;
 }
 
 template <int S>

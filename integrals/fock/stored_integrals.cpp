@@ -17,6 +17,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -161,7 +162,7 @@ double scale_block_plain(double* to, const double* values, double weight, int64_
 }
 
 double scale_block(double* to, const double* values, double weight, int64_t n) {
-  static const bool wide = __builtin_cpu_supports("avx2");
+  static const bool wide = RT_CPU_SUPPORTS("avx2");
   return wide ? scale_block_avx2(to, values, weight, n) : scale_block_plain(to, values, weight, n);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "integrals/primitives/lane_transposes.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -554,9 +555,9 @@ template <bool kLaneMajor>
 // The forms of the batch: 0 plain (one call per argument), 1 AVX2, 2 AVX-512.
 int boys_best_form() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq"))
+  if (RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512vl") && RT_CPU_SUPPORTS("avx512dq"))
     return 2;
-  return __builtin_cpu_supports("avx2") ? 1 : 0;
+  return RT_CPU_SUPPORTS("avx2") ? 1 : 0;
 }
 
 // Five to eight arguments take the lanes of eight, three or four the lanes of

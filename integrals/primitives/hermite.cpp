@@ -8,6 +8,7 @@
 
 #include "integrals/primitives/cartesian_tables.h"
 #include "integrals/primitives/lane_transposes.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -16,8 +17,8 @@ namespace {
 // The vector level of this machine: 2 with AVX-512, 1 with AVX2, else 0.
 int vector_level() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return 2;
-  return __builtin_cpu_supports("avx2") ? 1 : 0;
+  if (RT_CPU_SUPPORTS("avx512f")) return 2;
+  return RT_CPU_SUPPORTS("avx2") ? 1 : 0;
 }
 
 // Raises one row by one power: dst(t) = h src(t-1) + X src(t) + (t+1) src(t+1)
@@ -485,12 +486,12 @@ using GatherSets = void (*)(double*, int64_t, const double*, const double*, int6
                             int);
 GatherSets gather_sets_kernel() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? gather_sets_avx2 : gather_sets_generic;
+  return RT_CPU_SUPPORTS("avx2") ? gather_sets_avx2 : gather_sets_generic;
 }
 // The kernel for blocks of at least eight rows (null without AVX-512).
 GatherSets gather_sets_wide_kernel() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") ? gather_sets_avx512 : nullptr;
+  return RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512dq") ? gather_sets_avx512 : nullptr;
 }
 
 // out[v out_stride + i] += c[v c_stride] rows[i] for every set v and row i.
@@ -1049,8 +1050,8 @@ GatherFixedTables choose_fixed_tables() {
   __builtin_cpu_init();
   GatherFixedTables t{};
   eri_cartesian_tables(nullptr, nullptr, &t.standard);
-  t.narrow = __builtin_cpu_supports("avx2") ? fixed_table<1>() : fixed_table<0>();
-  t.has_wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+  t.narrow = RT_CPU_SUPPORTS("avx2") ? fixed_table<1>() : fixed_table<0>();
+  t.has_wide = RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512dq");
   if (t.has_wide) t.wide = fixed_table<2>();
   return t;
 }

@@ -14,6 +14,7 @@
 #include "integrals/two_electron/pair_list.h"
 #include "integrals/two_electron/quartets.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -325,9 +326,9 @@ struct OuterLanes4 {
 using SelectRecords = int32_t (*)(const InnerColumns&, const OuterRecord&, const KeptRecords&);
 SelectRecords select_kernel() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+  if (RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512dq") && RT_CPU_SUPPORTS("avx512vl"))
     return select_avx512;
-  return __builtin_cpu_supports("avx2") ? select_avx2 : select_generic;
+  return RT_CPU_SUPPORTS("avx2") ? select_avx2 : select_generic;
 }
 
 // The marks of the kept record pairs that some member pairs drop, eight at
@@ -495,8 +496,8 @@ constexpr int kFewestLanes[kHermiteLaneOrders + 1] = {0, 0, 6, 3, 3, 2, 2, 2, 2}
 constexpr int kFewestLanesAvx2[kHermiteLaneOrders + 1] = {0, 0, 3, 3, 3, 3, 3, 3, 2};
 const int* fewest_lanes_table() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return kFewestLanes;
-  return __builtin_cpu_supports("avx2") ? kFewestLanesAvx2 : kFewestLanes;
+  if (RT_CPU_SUPPORTS("avx512f")) return kFewestLanes;
+  return RT_CPU_SUPPORTS("avx2") ? kFewestLanesAvx2 : kFewestLanes;
 }
 
 void run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, double* boys, double* out) {

@@ -17,6 +17,7 @@
 #include "integrals/two_electron/hermite_coulomb_scratch.h"
 #include "integrals/two_electron/pair_list.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -144,7 +145,7 @@ void block_combine(double* __restrict acc, const double* __restrict table, const
 // out[j] = sqrt(in[j]), j < width (a multiple of eight), correctly rounded
 // as std::sqrt.
 void sqrt_columns(double* out, const double* in, int width) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = RT_CPU_SUPPORTS("avx2");
   if (avx2) {
     sqrt_columns_avx2(out, in, width);
   } else {

@@ -10,6 +10,7 @@
 #include "integrals/two_electron/quartets.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 #include <type_traits>
@@ -669,8 +670,8 @@ constexpr DerivLaneKernels kLaneForms[3] = {
     {bra_dots_avx512, ket_dots_avx512, weighted_rows_sets_avx512, combine_products_avx512}};
 bool machine_runs_form(int form) {
   __builtin_cpu_init();
-  return form == 0 || (form == 1 && __builtin_cpu_supports("avx2")) ||
-         (form == 2 && __builtin_cpu_supports("avx512f"));
+  return form == 0 || (form == 1 && RT_CPU_SUPPORTS("avx2")) ||
+         (form == 2 && RT_CPU_SUPPORTS("avx512f"));
 }
 const DerivLaneKernels& machine_lane_kernels() {
   static const DerivLaneKernels& kernels =

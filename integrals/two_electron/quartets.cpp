@@ -13,6 +13,7 @@
 #include "integrals/two_electron/pair_list.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -203,8 +204,8 @@ ListColumns list_columns(const RecordBatch& b, int32_t bra_count) {
 // updates take four lanes from 1 on.
 int vector_kind() {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return 2;
-  return __builtin_cpu_supports("avx2") ? 1 : 0;
+  if (RT_CPU_SUPPORTS("avx512f") && RT_CPU_SUPPORTS("avx512vl")) return 2;
+  return RT_CPU_SUPPORTS("avx2") ? 1 : 0;
 }
 
 }  // namespace
