@@ -60,8 +60,8 @@ def fail(msg, out, err):
     sys.exit(1)
 
 
-def main():
-    exe, case = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+def read_expect(case):
+    """The checks, arguments, environment and exit status of a case."""
     checks, args, env, status = [], ["input"], dict(os.environ), 0
     for raw in open(os.path.join(case, "expect"), encoding="utf-8"):
         raw = raw.rstrip("\n")
@@ -80,6 +80,12 @@ def main():
                 env.pop(name, None)
         else:
             checks.append((key, rest))
+    return checks, args, env, status
+
+
+def main():
+    exe, case = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    checks, args, env, status = read_expect(case)
     with tempfile.TemporaryDirectory() as work:
         for f in os.listdir(case):
             if f != "expect":

@@ -12,7 +12,6 @@ cases whose runs differ, with the first differing lines.
 """
 import concurrent.futures
 import os
-import shlex
 import shutil
 import subprocess
 import sys
@@ -20,7 +19,7 @@ import re
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cases"))
-from run_case import mask  # noqa: E402
+from run_case import mask, read_expect  # noqa: E402
 
 # Beyond run_case.py's masks: the seconds columns of iteration tables (one
 # decimal), "time =", "t=" and the measured-time ratio of the fitting
@@ -40,23 +39,8 @@ def mask_times(line):
     return line
 
 
-def settings(case):
-    args, env = ["input"], dict(os.environ)
-    for raw in open(os.path.join(case, "expect"), encoding="utf-8"):
-        key, _, rest = raw.strip().partition(" ")
-        if key == "args":
-            args = shlex.split(rest)
-        elif key == "env":
-            name, _, val = rest.partition("=")
-            if val:
-                env[name] = val
-            else:
-                env.pop(name, None)
-    return args, env
-
-
 def run(exe, case, generic):
-    args, env = settings(case)
+    _, args, env, _ = read_expect(case)
     if generic:
         env["KELVANE_KERNELS"] = "generic"
     else:
