@@ -414,48 +414,32 @@ inline Tiles tiles_part(const Tiles& t, int32_t i0, int32_t h, int32_t j0, int32
   return p;
 }
 
-// Held rows per chunk of the register-tile kernels.
-constexpr int32_t kChunkRows = 24;
+// C columns per chunk of the register-tile kernel.
+constexpr int32_t kChunkColumns = 24;
 
-// Tiles of two held rows x (nx of them, a multiple of 2) by six streamed rows
-// y (ny, a multiple of 6), the six along the contiguous direction of C: dot
-// (x row r, y row q) at c[r cx + q].  The held rows of a chunk stay in the
-// first-level cache while the y rows stream past them (a chunk of 2: one
-// pair of held rows after the other).
-template <bool SCALE>
-[[gnu::target("avx2")]] [[gnu::always_inline]] inline void held2_stream6_tiles(
-    const double* x, int64_t ldx, int32_t nx, const double* y, int64_t ldy, int32_t ny,
-    int32_t p, double* c, int64_t cx, double beta, int32_t chunk) {
-  for (int32_t r0 = 0; r0 < nx; r0 += chunk) {
-    const int32_t r1 = nx - r0 < chunk ? nx : r0 + chunk;
-    for (int32_t q = 0; q < ny; q += 6)
-      for (int32_t r = r0; r < r1; r += 2)
-        tile_held2_stream6<SCALE>(x + r * ldx, ldx, y + q * ldy, ldy, p, c + r * cx + q, cx,
-                                  beta);
-  }
-}
-
-// Contiguous C columns: six A rows (streamed) by two B rows (held) a tile,
-// down the columns by pairs with `down_columns`; the last rows and the last
-// odd column by kernel_rows4.
+// Contiguous C columns: tiles of six A rows (streamed) by two B rows (held),
+// the C column pairs of a chunk (their B rows in the first-level cache while
+// the A rows stream past them), or one pair after the other down the columns
+// with `down_columns`; the last rows and the last odd column by kernel_rows4.
 template <bool SCALE>
 [[gnu::target("avx2")]] [[gnu::always_inline]] inline void kernel_rows6(const Tiles& t) {
   const int32_t h6 = t.h / 6 * 6, w2 = t.w & ~1;
-  held2_stream6_tiles<SCALE>(t.b, t.ldb, w2, t.a, t.lda, h6, t.p, t.c, t.cj, t.beta,
-                             t.down_columns ? 2 : kChunkRows);
+  const int32_t chunk = t.down_columns ? 2 : kChunkColumns;
+  // Locals: the stores into C could otherwise alias the fields of t.
+  const double *a = t.a, *b = t.b;
+  const int64_t lda = t.lda, ldb = t.ldb, cj = t.cj;
+  double* c = t.c;
+  const int32_t p = t.p;
+  const double beta = t.beta;
+  for (int32_t j0 = 0; j0 < w2; j0 += chunk) {
+    const int32_t j1 = w2 - j0 < chunk ? w2 : j0 + chunk;
+    for (int32_t i = 0; i < h6; i += 6)
+      for (int32_t j = j0; j < j1; j += 2)
+        tile_held2_stream6<SCALE>(b + j * ldb, ldb, a + i * lda, lda, p, c + i + j * cj, cj,
+                                  beta);
+  }
   if (w2 < t.w && h6 > 0) kernel_rows4<3, SCALE>(tiles_part(t, 0, h6, w2, t.w - w2));
   if (h6 < t.h) kernel_rows4<3, SCALE>(tiles_part(t, h6, t.h - h6, 0, t.w));
-}
-
-// Contiguous C rows: two A rows (held) by six B rows (streamed) a tile; the
-// last row and columns by kernel_columns4.
-template <bool SCALE>
-[[gnu::target("avx2")]] [[gnu::always_inline]] inline void kernel_columns6(const Tiles& t) {
-  const int32_t h2 = t.h & ~1, w6 = t.w / 6 * 6;
-  held2_stream6_tiles<SCALE>(t.a, t.lda, h2, t.b, t.ldb, w6, t.p, t.c, t.ci, t.beta,
-                             kChunkRows);
-  if (w6 < t.w && h2 > 0) kernel_columns4<3, SCALE>(tiles_part(t, 0, h2, w6, t.w - w6));
-  if (h2 < t.h) kernel_columns4<3, SCALE>(tiles_part(t, h2, t.h - h2, 0, t.w));
 }
 #endif
 
@@ -475,26 +459,32 @@ template <int T>
 
 void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
 
-// Rows (and columns) of C per tile of a kernel: along the contiguous
-// direction of its C block (`contiguous`) and across it.
+// C rows and columns per tile of a kernel, in a C block whose columns are
+// contiguous (`columns_contiguous`) and in one whose rows are.
 struct TileGroups {
-  int32_t contiguous, across;
+  int32_t rows, columns;
+};
+struct KernelGroups {
+  TileGroups columns_contiguous, rows_contiguous;
 };
 
+// The register tile where C columns are contiguous; the template tiles of
+// three rows by four columns (which suit the in-place rows of a large C
+// better) where C rows are.
 #if defined(__x86_64__)
 [[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
   if (t.ci != 1) {
     if (t.scale)
-      kernel_columns6<true>(t);
+      kernel_columns4<3, true>(t);
     else
-      kernel_columns6<false>(t);
+      kernel_columns4<3, false>(t);
   } else if (t.scale) {
     kernel_rows6<true>(t);
   } else {
     kernel_rows6<false>(t);
   }
 }
-constexpr TileGroups kAvx2Groups{6, 2};
+constexpr KernelGroups kAvx2Groups{{6, 2}, {3, 4}};
 #else
 [[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
   if (t.ci != 1) {
@@ -508,7 +498,7 @@ constexpr TileGroups kAvx2Groups{6, 2};
     kernel_rows4<3, false>(t);
   }
 }
-constexpr TileGroups kAvx2Groups{4, 3};
+constexpr KernelGroups kAvx2Groups{{4, 3}, {3, 4}};
 #endif
 
 using KernelFn = void (*)(const Tiles&);
@@ -520,9 +510,9 @@ KernelFn choose_kernel() {
 
 KernelFn g_selected = nullptr;
 
-TileGroups selected_groups() {
+KernelGroups selected_groups() {
   if (g_selected == nullptr) g_selected = choose_kernel();
-  return g_selected == kernel_avx2 ? kAvx2Groups : TileGroups{2, 2};
+  return g_selected == kernel_avx2 ? kAvx2Groups : KernelGroups{{2, 2}, {2, 2}};
 }
 
 // The split of `size` C rows (or columns) into `count` blocks of at most
@@ -757,10 +747,11 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
 
   // Block sizes that suit the kernel's tiles (C columns contiguous in the
   // block unless C is added to in place as written).
-  const TileGroups groups = selected_groups();
-  const bool rows_contiguous = direct_c && code_c == -1;
-  const BlockSplit rows(m, rows_contiguous ? groups.across : groups.contiguous, triangle);
-  const BlockSplit columns(n, rows_contiguous ? groups.contiguous : groups.across, triangle);
+  const KernelGroups kernel_groups = selected_groups();
+  const TileGroups groups = direct_c && code_c == -1 ? kernel_groups.rows_contiguous
+                                                     : kernel_groups.columns_contiguous;
+  const BlockSplit rows(m, groups.rows, triangle);
+  const BlockSplit columns(n, groups.columns, triangle);
 
   if (a_all != nullptr) {
     for (int32_t bi = 0; bi < rows.count; ++bi) {

@@ -208,9 +208,9 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
 
 // The fixed order written out element by element for rectangular codes,
 // against every kernel and path bit for bit: shapes whose rows leave 1 to 5
-// over a tile of six and whose columns 1 over a tile of two (and the same
-// across, for a C added to in place as written), shapes of exactly one tile
-// and below it in both directions,
+// over a tile of six and whose columns 1 over a tile of two (and 1 to 3 over
+// tiles of three rows by four columns, for a C added to in place as
+// written), shapes of exactly one tile and below it in both directions,
 // several blocks of rows and columns (the split into blocks of even size),
 // depths on both sides of the k block, of 4 and of the in-place limit, the
 // triples' shapes at a small size, and panels over 8 MB kept for the next
