@@ -441,6 +441,12 @@ template <bool SCALE>
   if (w2 < t.w && h6 > 0) kernel_rows4<3, SCALE>(tiles_part(t, 0, h6, w2, t.w - w2));
   if (h6 < t.h) kernel_rows4<3, SCALE>(tiles_part(t, h6, t.h - h6, 0, t.w));
 }
+#else
+// Without the assembly tile: the template tiles of four rows by three columns.
+template <bool SCALE>
+[[gnu::always_inline]] inline void kernel_rows6(const Tiles& t) {
+  kernel_rows4<3, SCALE>(t);
+}
 #endif
 
 template <int T>
@@ -471,7 +477,6 @@ struct KernelGroups {
 // The register tile where C columns are contiguous; the template tiles of
 // three rows by four columns (which suit the in-place rows of a large C
 // better) where C rows are.
-#if defined(__x86_64__)
 [[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
   if (t.ci != 1) {
     if (t.scale)
@@ -484,20 +489,10 @@ struct KernelGroups {
     kernel_rows6<false>(t);
   }
 }
+
+#if defined(__x86_64__)
 constexpr KernelGroups kAvx2Groups{{6, 2}, {3, 4}};
 #else
-[[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
-  if (t.ci != 1) {
-    if (t.scale)
-      kernel_columns4<3, true>(t);
-    else
-      kernel_columns4<3, false>(t);
-  } else if (t.scale) {
-    kernel_rows4<3, true>(t);
-  } else {
-    kernel_rows4<3, false>(t);
-  }
-}
 constexpr KernelGroups kAvx2Groups{{4, 3}, {3, 4}};
 #endif
 
