@@ -268,6 +268,188 @@ template <int TI, bool SCALE>
   }
 }
 
+#if defined(__x86_64__)
+// ------------------------------------------------------------ register tile
+// The twelve dots of two held rows x0 = x, x1 = x + ldx with six streamed
+// rows y_q = y + q ldy, `len` doubles (a positive multiple of 4), each with
+// the products, lane sums and combination of tile_sums and la_dot_combine4
+// exactly: dots[0] = x0 . y0..y3, dots[1] = x1 . y0..y3, dots[2] = x0 . y4,
+// x0 . y5, x1 . y4, x1 . y5.  The twelve lane sums stay in ymm0-11 for the
+// whole length; a step loads x0 and x1 once (ymm12, ymm13) and each y vector
+// once into ymm14, forms x0 y into ymm15 and x1 y in place of y: sixteen
+// registers, no spills and no register moves, eight loads per twelve vector
+// multiply-adds.  Steps go four at a time after the odd one and pair.
+#define KV_TILE_Y(addr, s0, s1)                 \
+  "vmovupd " addr ", %%ymm14\n\t"               \
+  "vmulpd %%ymm14, %%ymm12, %%ymm15\n\t"        \
+  "vaddpd %%ymm15, %%ymm" s0 ", %%ymm" s0 "\n\t" \
+  "vmulpd %%ymm14, %%ymm13, %%ymm14\n\t"        \
+  "vaddpd %%ymm14, %%ymm" s1 ", %%ymm" s1 "\n\t"
+#define KV_TILE_STEP(d)                           \
+  "vmovupd " d "(%[x]), %%ymm12\n\t"              \
+  "vmovupd " d "(%[x],%[ldx]), %%ymm13\n\t"       \
+  KV_TILE_Y(d "(%[y])", "0", "6")                 \
+  KV_TILE_Y(d "(%[y],%[ldy])", "1", "7")          \
+  KV_TILE_Y(d "(%[y],%[ldy],2)", "2", "8")        \
+  KV_TILE_Y(d "(%[y3])", "3", "9")                \
+  KV_TILE_Y(d "(%[y3],%[ldy])", "4", "10")        \
+  KV_TILE_Y(d "(%[y3],%[ldy],2)", "5", "11")
+
+// la_dot_combine4 of the sums in ymm w0..w3 into ymm d: (hi + lo) of the
+// 128-bit halves of w0 and w2 and of w1 and w3, then the sums of the low and
+// high doubles of those, lane q = (w_q[2] + w_q[0]) + (w_q[3] + w_q[1]).
+#define KV_TILE_COMBINE(w0, w1, w2, w3, d)                       \
+  "vperm2f128 $0x31, %%ymm" w2 ", %%ymm" w0 ", %%ymm12\n\t"     \
+  "vinsertf128 $1, %%xmm" w2 ", %%ymm" w0 ", %%ymm13\n\t"       \
+  "vaddpd %%ymm13, %%ymm12, %%ymm12\n\t"                       \
+  "vperm2f128 $0x31, %%ymm" w3 ", %%ymm" w1 ", %%ymm13\n\t"     \
+  "vinsertf128 $1, %%xmm" w3 ", %%ymm" w1 ", %%ymm14\n\t"       \
+  "vaddpd %%ymm14, %%ymm13, %%ymm13\n\t"                       \
+  "vunpcklpd %%ymm13, %%ymm12, %%ymm14\n\t"                    \
+  "vunpckhpd %%ymm13, %%ymm12, %%ymm15\n\t"                    \
+  "vaddpd %%ymm15, %%ymm14, %%ymm" d "\n\t"
+
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline void held2_stream6_dots(
+    const double* x, int64_t ldx, const double* y, int64_t ldy, int32_t len,
+    la_v4d (&dots)[3]) {
+  const double* y3 = y + 3 * ldy;
+  int64_t steps = static_cast<uint32_t>(len) / 4;
+  const int64_t ldx_bytes = ldx * 8, ldy_bytes = ldy * 8;
+  register la_v4d d0 __asm__("xmm0");
+  register la_v4d d1 __asm__("xmm1");
+  register la_v4d d2 __asm__("xmm2");
+  __asm__(
+      "vxorpd %%xmm0, %%xmm0, %%xmm0\n\t"
+      "vxorpd %%xmm1, %%xmm1, %%xmm1\n\t"
+      "vxorpd %%xmm2, %%xmm2, %%xmm2\n\t"
+      "vxorpd %%xmm3, %%xmm3, %%xmm3\n\t"
+      "vxorpd %%xmm4, %%xmm4, %%xmm4\n\t"
+      "vxorpd %%xmm5, %%xmm5, %%xmm5\n\t"
+      "vxorpd %%xmm6, %%xmm6, %%xmm6\n\t"
+      "vxorpd %%xmm7, %%xmm7, %%xmm7\n\t"
+      "vxorpd %%xmm8, %%xmm8, %%xmm8\n\t"
+      "vxorpd %%xmm9, %%xmm9, %%xmm9\n\t"
+      "vxorpd %%xmm10, %%xmm10, %%xmm10\n\t"
+      "vxorpd %%xmm11, %%xmm11, %%xmm11\n\t"
+      "testq $1, %[steps]\n\t"
+      "jz 1f\n\t"
+      KV_TILE_STEP("0")
+      "addq $32, %[x]\n\t"
+      "addq $32, %[y]\n\t"
+      "addq $32, %[y3]\n\t"
+      "1:\n\t"
+      "testq $2, %[steps]\n\t"
+      "jz 2f\n\t"
+      KV_TILE_STEP("0")
+      KV_TILE_STEP("32")
+      "addq $64, %[x]\n\t"
+      "addq $64, %[y]\n\t"
+      "addq $64, %[y3]\n\t"
+      "2:\n\t"
+      "shrq $2, %[steps]\n\t"
+      "jz 3f\n\t"
+      ".p2align 5\n\t"
+      "4:\n\t"
+      KV_TILE_STEP("0")
+      KV_TILE_STEP("32")
+      KV_TILE_STEP("64")
+      KV_TILE_STEP("96")
+      "addq $128, %[x]\n\t"
+      "addq $128, %[y]\n\t"
+      "addq $128, %[y3]\n\t"
+      "decq %[steps]\n\t"
+      "jnz 4b\n\t"
+      "3:\n\t"
+      KV_TILE_COMBINE("0", "1", "2", "3", "0")
+      KV_TILE_COMBINE("6", "7", "8", "9", "1")
+      KV_TILE_COMBINE("4", "5", "10", "11", "2")
+      : [x] "+r"(x), [y] "+r"(y), [y3] "+r"(y3), [steps] "+r"(steps), "=x"(d0), "=x"(d1),
+        "=x"(d2)
+      : [ldx] "r"(ldx_bytes), [ldy] "r"(ldy_bytes),
+        "m"(*reinterpret_cast<const double(*)[]>(x)), "m"(*reinterpret_cast<const double(*)[]>(y))
+      : "cc", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+        "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+  dots[0] = d0;
+  dots[1] = d1;
+  dots[2] = d2;
+}
+#undef KV_TILE_COMBINE
+#undef KV_TILE_STEP
+#undef KV_TILE_Y
+
+// The old C values of a first k block with beta applied (zero for beta 0).
+template <bool SCALE>
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline la_v4d scaled(la_v4d v, double beta) {
+  if (SCALE) v = beta == 0.0 ? la_v4d{0.0, 0.0, 0.0, 0.0} : beta * v;
+  return v;
+}
+
+// C of the tile: dot (r, q) at c[r cx + q], q along the contiguous direction
+// of C.  The twelve dots are combined four at a time as la_dot_combine4 does,
+// x0 and x1 against y0..y3 each as one vector and the last two y rows of
+// both as one vector of two halves.
+template <bool SCALE>
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline void tile_held2_stream6(
+    const double* x, int64_t ldx, const double* y, int64_t ldy, int32_t len, double* c,
+    int64_t cx, double beta) {
+  la_v4d dots[3];
+  held2_stream6_dots(x, ldx, y, ldy, len, dots);
+  la_v4d* c0 = reinterpret_cast<la_v4d*>(c);
+  *c0 = dots[0] + scaled<SCALE>(*c0, beta);
+  la_v4d* c1 = reinterpret_cast<la_v4d*>(c + cx);
+  *c1 = dots[1] + scaled<SCALE>(*c1, beta);
+  const __m256d old = _mm256_set_m128d(_mm_loadu_pd(c + cx + 4), _mm_loadu_pd(c + 4));
+  const __m256d sum = static_cast<__m256d>(dots[2] + scaled<SCALE>(static_cast<la_v4d>(old), beta));
+  _mm_storeu_pd(c + 4, _mm256_castpd256_pd128(sum));
+  _mm_storeu_pd(c + cx + 4, _mm256_extractf128_pd(sum, 1));
+}
+
+// The part [i0, i0 + h) x [j0, j0 + w) of a block of tiles.
+inline Tiles tiles_part(const Tiles& t, int32_t i0, int32_t h, int32_t j0, int32_t w) {
+  Tiles p = t;
+  p.a += i0 * t.lda;
+  p.b += j0 * t.ldb;
+  p.c += i0 * t.ci + j0 * t.cj;
+  p.h = h;
+  p.w = w;
+  return p;
+}
+
+// C columns per chunk of the register-tile kernel.
+constexpr int32_t kChunkColumns = 24;
+
+// Contiguous C columns: tiles of six A rows (streamed) by two B rows (held),
+// the C column pairs of a chunk (their B rows in the first-level cache while
+// the A rows stream past them), or one pair after the other down the columns
+// with `down_columns`; the last rows and the last odd column by kernel_rows4.
+template <bool SCALE>
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline void kernel_rows6(const Tiles& t) {
+  const int32_t h6 = t.h / 6 * 6, w2 = t.w & ~1;
+  const int32_t chunk = t.down_columns ? 2 : kChunkColumns;
+  // Locals: the stores into C could otherwise alias the fields of t.
+  const double *a = t.a, *b = t.b;
+  const int64_t lda = t.lda, ldb = t.ldb, cj = t.cj;
+  double* c = t.c;
+  const int32_t p = t.p;
+  const double beta = t.beta;
+  for (int32_t j0 = 0; j0 < w2; j0 += chunk) {
+    const int32_t j1 = w2 - j0 < chunk ? w2 : j0 + chunk;
+    for (int32_t i = 0; i < h6; i += 6)
+      for (int32_t j = j0; j < j1; j += 2)
+        tile_held2_stream6<SCALE>(b + j * ldb, ldb, a + i * lda, lda, p, c + i + j * cj, cj,
+                                  beta);
+  }
+  if (w2 < t.w && h6 > 0) kernel_rows4<3, SCALE>(tiles_part(t, 0, h6, w2, t.w - w2));
+  if (h6 < t.h) kernel_rows4<3, SCALE>(tiles_part(t, h6, t.h - h6, 0, t.w));
+}
+#else
+// Without the assembly tile: the template tiles of four rows by three columns.
+template <bool SCALE>
+[[gnu::always_inline]] inline void kernel_rows6(const Tiles& t) {
+  kernel_rows4<3, SCALE>(t);
+}
+#endif
+
 template <int T>
 [[gnu::always_inline]] inline void kernel_square(const Tiles& t) {
   if (t.ci == 1) {
@@ -284,6 +466,18 @@ template <int T>
 
 void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
 
+// C rows and columns per tile of a kernel, in a C block whose columns are
+// contiguous (`columns_contiguous`) and in one whose rows are.
+struct TileGroups {
+  int32_t rows, columns;
+};
+struct KernelGroups {
+  TileGroups columns_contiguous, rows_contiguous;
+};
+
+// The register tile where C columns are contiguous; the template tiles of
+// three rows by four columns (which suit the in-place rows of a large C
+// better) where C rows are.
 [[gnu::target("avx2")]] void kernel_avx2(const Tiles& t) {
   if (t.ci != 1) {
     if (t.scale)
@@ -291,19 +485,19 @@ void kernel_generic(const Tiles& t) { kernel_square<2>(t); }
     else
       kernel_columns4<3, false>(t);
   } else if (t.scale) {
-    kernel_rows4<3, true>(t);
+    kernel_rows6<true>(t);
   } else {
-    kernel_rows4<3, false>(t);
+    kernel_rows6<false>(t);
   }
 }
 
-using KernelFn = void (*)(const Tiles&);
+#if defined(__x86_64__)
+constexpr KernelGroups kAvx2Groups{{6, 2}, {3, 4}};
+#else
+constexpr KernelGroups kAvx2Groups{{4, 3}, {3, 4}};
+#endif
 
-// Rows (and columns) of C per tile of a kernel: along the contiguous
-// direction of its C block (`contiguous`) and across it.
-struct TileGroups {
-  int32_t contiguous, across;
-};
+using KernelFn = void (*)(const Tiles&);
 
 KernelFn choose_kernel() {
   __builtin_cpu_init();
@@ -312,9 +506,9 @@ KernelFn choose_kernel() {
 
 KernelFn g_selected = nullptr;
 
-TileGroups selected_groups() {
+KernelGroups selected_groups() {
   if (g_selected == nullptr) g_selected = choose_kernel();
-  return g_selected == kernel_avx2 ? TileGroups{4, 3} : TileGroups{2, 2};
+  return g_selected == kernel_avx2 ? kAvx2Groups : KernelGroups{{2, 2}, {2, 2}};
 }
 
 // The split of `size` C rows (or columns) into `count` blocks of at most
@@ -549,10 +743,11 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
 
   // Block sizes that suit the kernel's tiles (C columns contiguous in the
   // block unless C is added to in place as written).
-  const TileGroups groups = selected_groups();
-  const bool rows_contiguous = direct_c && code_c == -1;
-  const BlockSplit rows(m, rows_contiguous ? groups.across : groups.contiguous, triangle);
-  const BlockSplit columns(n, rows_contiguous ? groups.contiguous : groups.across, triangle);
+  const KernelGroups kernel_groups = selected_groups();
+  const TileGroups groups = direct_c && code_c == -1 ? kernel_groups.rows_contiguous
+                                                     : kernel_groups.columns_contiguous;
+  const BlockSplit rows(m, groups.rows, triangle);
+  const BlockSplit columns(n, groups.columns, triangle);
 
   if (a_all != nullptr) {
     for (int32_t bi = 0; bi < rows.count; ++bi) {

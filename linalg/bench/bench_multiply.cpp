@@ -157,6 +157,13 @@ void BM_MultiplyMicroKernel(benchmark::State& state) {
                                                benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_MultiplyMicroKernel)->Args({16, 24, 0})->Args({64, 63, 0})->Args({4, 3, 1024});
+BENCHMARK(BM_MultiplyMicroKernel)
+    ->Args({16, 24, 0})
+    ->Args({64, 63, 0})
+    ->Args({60, 64, 0})
+    ->Args({4, 3, 1024})
+    ->Args({6, 2, 1024})
+    ->Args({12, 16, 0})
+    ->Args({6, 2, 256});
 
 }  // namespace

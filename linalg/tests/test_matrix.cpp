@@ -207,9 +207,10 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
 }
 
 // The fixed order written out element by element for rectangular codes,
-// against every kernel and path bit for bit: shapes whose rows leave 1, 2
-// or 3 over a tile of four and whose columns 1 or 2 over a tile of three
-// (and the same across, for a C added to in place as written),
+// against every kernel and path bit for bit: shapes whose rows leave 1 to 5
+// over a tile of six and whose columns 1 over a tile of two (and 1 to 3 over
+// tiles of three rows by four columns, for a C added to in place as
+// written), shapes of exactly one tile and below it in both directions,
 // several blocks of rows and columns (the split into blocks of even size),
 // depths on both sides of the k block, of 4 and of the in-place limit, the
 // triples' shapes at a small size, and panels over 8 MB kept for the next
@@ -218,7 +219,8 @@ TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
   const Shape shapes[] = {{93, 93, 45},  {45, 216, 93}, {93, 15, 93},   {225, 31, 62},
                           {130, 67, 7},  {7, 300, 130}, {201, 64, 193}, {66, 259, 35},
                           {3, 2, 190},   {190, 1, 2},   {101, 40, 22},  {4100, 260, 5},
-                          {4100, 130, 7}};
+                          {4100, 130, 7}, {6, 64, 2},   {2, 28, 6},     {5, 12, 5},
+                          {61, 256, 13}, {13, 100, 61}, {120, 9, 118}};
   const double alphas[] = {1.0, 0.0, -0.75};
   const double betas[] = {0.0, 1.0, 0.5};
   Random r(31);
@@ -258,7 +260,39 @@ TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
                 }
             }
         }
-  EXPECT_EQ(compared, 3204);
+  EXPECT_EQ(compared, 4932);
+}
+
+// One k block alone, c[j h + i] += la_dot_padded(a row i, b row j, p), bit
+// for bit, for every h and w up to two tiles and a few over (rows and
+// columns left over in every count), depths of 1, 2, 3, 5, 7 and 16 steps of
+// four (each way into the step loop), by both kernels; the C values around
+// the block must stay as they were.
+TEST(MatrixMultiply, MicroKernelMatchesThePaddedDotForEveryTileEdge) {
+  Random r(41);
+  int64_t compared = 0;
+  for (int32_t p : {4, 8, 12, 20, 28, 64})
+    for (int32_t h = 1; h <= 14; ++h)
+      for (int32_t w = 1; w <= 14; ++w) {
+        const std::vector<double> a = r.vector(int64_t{h} * p), b = r.vector(int64_t{w} * p);
+        const std::vector<double> c0 = r.vector(int64_t{h} * w + 8);
+        std::vector<double> expect = c0;
+        for (int32_t j = 0; j < w; ++j)
+          for (int32_t i = 0; i < h; ++i) {
+            double& e = expect[4 + j * h + i];
+            e = la_dot_padded(&a[int64_t{i} * p], &b[int64_t{j} * p], p) + e;
+          }
+        for (int32_t kernel : {0, 1}) {
+          la_multiply_select_kernel(kernel);
+          std::vector<double> c = c0;
+          la_multiply_micro_kernel(a.data(), b.data(), c.data() + 4, h, p, w);
+          ASSERT_EQ(std::memcmp(c.data(), expect.data(), c.size() * sizeof(double)), 0)
+              << "h " << h << " w " << w << " p " << p << " kernel " << kernel;
+          ++compared;
+        }
+      }
+  la_multiply_select_kernel(0);
+  EXPECT_EQ(compared, 6 * 14 * 14 * 2);
 }
 
 TEST(MatrixMultiply, ZeroFactorsAndEmptyDimensions) {
