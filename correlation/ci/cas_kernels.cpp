@@ -315,8 +315,15 @@ void dci_cas_sigma(double* y, const double* x, const double* h, const double* v,
   if (!master) mem_release(yy);
 }
 
-void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
-                     int32_t no) {
+namespace {
+
+bool density_gathered(const double* x1, const double* x2, double* D1, double* D2, const Space& sp, int32_t na,
+                      int32_t nb, int32_t no);
+
+// The transition density of two CI vectors on the replacement walk
+// (kGathered false) or on the walk's visits grouped by density element.
+template <bool kGathered>
+void cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb, int32_t no) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -342,19 +349,22 @@ void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2,
       add_opposite(weight(J, sign), pa, r, pb, s);
     }
   } visit{{D1, D2, {}}, x1, x2, 0.0, 0.0};
-  cas_walk::walk(
-      sp,
-      [&](int64_t I) {
-        visit.a1 = x1[I];
-        visit.a2 = x2[I];
-        return std::fabs(visit.a1) + std::fabs(visit.a2) > 1e-15;
-      },
-      visit);
+  if (!kGathered || !density_gathered(x1, x2, D1, D2, sp, na, nb, no))
+    cas_walk::walk(
+        sp,
+        [&](int64_t I) {
+          visit.a1 = x1[I];
+          visit.a2 = x2[I];
+          return std::fabs(visit.a1) + std::fabs(visit.a2) > 1e-15;
+        },
+        visit);
   sum_onto_master(D1, l);
   sum_onto_master(D2, o);
   if (!master) mem_release(work);
   if (master) scale_packed_densities(D1, D2, no);
 }
+
+}  // namespace
 
 namespace {
 
@@ -451,10 +461,12 @@ void cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na
   if (master) scale_packed_densities(D1, D2, no);
 }
 
-// The visits of the matrix-density walk grouped by the density element
-// they add to (D1 elements first, then D2), each group in walk order: an
-// entry 2 a + n adds (-1)^n A[a]. Kept for the last active space and node
-// layout asked for (a CAS-SCF asks for the same one every iteration).
+// The visits of the density walk grouped by the density element they add
+// to (D1 elements first, then D2), each group in walk order. Of a CI-space
+// matrix, an entry 2 a + n adds (-1)^n A[a]; of two vectors, an entry
+// I 2^32 + 2 J + n adds (-1)^n (c2_J c1_I + c2_I c1_J) / 2. Kept for the
+// last active space and node layout asked for (a CAS-SCF asks for the same
+// one every iteration).
 struct DensityGather {
   int32_t na = -1, nb = -1, no = -1, nodes = 0, node = 0;
   std::vector<int64_t> start;  // l + o + 1
@@ -464,22 +476,22 @@ struct DensityGather {
 // The walk's visits as (element, entry) pairs in walk order, then a stable
 // counting sort by element; false when there would be more than 2^23
 // visits (about 100 MB while building).
-bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t nb, int32_t no) {
+bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t nb, int32_t no, bool vectors) {
   const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   struct Record {
     std::vector<int32_t> element;
     std::vector<int64_t> entry;
     int64_t I = 0, l = 0;
     TableIndex ix;
-    bool full = false;
+    bool vectors = false, full = false;
     void add(int64_t k, int64_t J, int32_t sign, bool minus) {
       if (element.size() >= (size_t{1} << 23)) {
         full = true;
         return;
       }
-      const int64_t hi = J <= I ? I : J, lo = J <= I ? J : I;
+      const int64_t hi = J <= I ? I : J, lo = J <= I ? J : I, n = (sign < 0) != minus ? 1 : 0;
       element.push_back(static_cast<int32_t>(k));
-      entry.push_back(2 * (hi * (hi + 1) / 2 + lo) + ((sign < 0) != minus ? 1 : 0));
+      entry.push_back(vectors ? (I << 32) + 2 * J + n : 2 * (hi * (hi + 1) / 2 + lo) + n);
     }
     void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add(ix.one(p, q), J, sign, false); }
     void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
@@ -489,7 +501,7 @@ bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t
     void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
       add(l + ix.two(ix.one(r, pa), ix.one(s, pb)), J, sign, false);
     }
-  } rec{{}, {}, 0, l, TableIndex(no)};
+  } rec{{}, {}, 0, l, TableIndex(no), vectors};
   cas_walk::walk_tabled(
       sp,
       [&](int64_t I) {
@@ -519,7 +531,7 @@ bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const
   static DensityGather g;
   if (g.na != na || g.nb != nb || g.no != no || g.nodes != run_state.nodes || g.node != run_state.node) {
     g = DensityGather{};
-    if (!build_density_gather(g, sp, na, nb, no)) return false;
+    if (!build_density_gather(g, sp, na, nb, no, false)) return false;
   }
   const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const int64_t* e = g.entries.data();
@@ -545,7 +557,48 @@ bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const
   return true;
 }
 
+// The transition density by element, as the matrix densities above; a
+// source determinant whose two coefficients are both below 1e-15 adds
+// nothing, as in the walk.
+bool density_gathered(const double* x1, const double* x2, double* D1, double* D2, const Space& sp, int32_t na,
+                      int32_t nb, int32_t no) {
+  static DensityGather g;
+  if (g.na != na || g.nb != nb || g.no != no || g.nodes != run_state.nodes || g.node != run_state.node) {
+    g = DensityGather{};
+    if (!build_density_gather(g, sp, na, nb, no, true)) return false;
+  }
+  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2, n = l + o;
+  std::vector<uint8_t> source(sp.g);
+  for (int64_t I = 0; I < sp.g; ++I) source[I] = std::fabs(x1[I]) + std::fabs(x2[I]) > 1e-15;
+  const int64_t* e = g.entries.data();
+  const int64_t* start = g.start.data();
+  for (int64_t k = 0; k < n; ++k) {
+    double x = 0.0;
+    for (int64_t v = start[k], end = start[k + 1]; v < end; ++v) {
+      const int64_t t = e[v], I = t >> 32, J = (t & 0xffffffff) >> 1;
+      if (!source[I]) continue;
+      const double w = 0.5 * (x2[J] * x1[I] + x2[I] * x1[J]);
+      x = (t & 1) ? x - w : x + w;
+    }
+    if (k < l)
+      D1[k] = x;
+    else
+      D2[k - l] = x;
+  }
+  return true;
+}
+
 }  // namespace
+
+void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                     int32_t no) {
+  cas_density<true>(c1, c2, d1, d2, na, nb, no);
+}
+
+void dci_cas_density_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                               int32_t no) {
+  cas_density<false>(c1, c2, d1, d2, na, nb, no);
+}
 
 void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
   cas_hamiltonian<true>(H, h, v, na, nb, no);
