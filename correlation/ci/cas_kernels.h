@@ -35,6 +35,10 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 
 // y += H x; determinants with |x_I| <= 1e-15 are skipped.
 void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+// The same source determinant by source determinant (bit for bit the same
+// result).
+void dci_cas_sigma_reference(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
+                             int32_t no);
 
 // Symmetrised transition density of C1 and C2 (the density of C when both
 // are C) into D1 and D2 (overwritten).
