@@ -625,8 +625,110 @@ void cas_density(const double* c1, const double* c2, double* d1, double* d2, int
 
 namespace {
 
+// The walk's visits into the packed lower triangle of the Hamiltonian,
+// grouped by element, each group in walk order: a term adds
+// sign (Z[a] - Z[b]) with Z = (h, V, 0). Kept for the last active space and
+// node layout asked for (the CAS-SCF and its response steps ask for the
+// same one again and again).
+struct HamiltonianPlan {
+  int32_t na = -1, nb = -1, no = -1, nodes = 0, node = 0;
+  struct Term {
+    int32_t a, b;
+    double sign;
+  };
+  std::vector<Term> terms;
+  std::vector<int64_t> element, start;  // per group; start has one more
+};
+
+// False when there would be more than 2^23 terms.
+bool build_hamiltonian_plan(HamiltonianPlan& plan, const Space& sp, int32_t na, int32_t nb, int32_t no) {
+  const int32_t l = no * (no + 1) / 2, zero = l + static_cast<int32_t>(int64_t{l} * (l + 1) / 2);
+  struct Entry {
+    int64_t J;
+    HamiltonianPlan::Term t;
+  };
+  struct Record {
+    std::vector<Entry> row;
+    int64_t I = 0;
+    int32_t l = 0, zero = 0;
+    TableIndex ix;
+    void add(int64_t J, int32_t sign, int64_t a, int64_t b) {
+      if (J <= I) row.push_back({J, {static_cast<int32_t>(a), static_cast<int32_t>(b), double(sign)}});
+    }
+    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add(J, sign, ix.one(q, p), zero); }
+    void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
+      add(J, sign, l + ix.two(ix.one(r, p), ix.one(s, q)), l + ix.two(ix.one(s, p), ix.one(r, q)));
+    }
+    void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+      add(J, sign, l + ix.two(ix.one(r, pa), ix.one(s, pb)), zero);
+    }
+  } rec{{}, 0, l, zero, TableIndex(no)};
+  bool full = false;
+  // Each source's visits go to its own row: sorted by J (stably) at the
+  // next source.
+  auto flush = [&] {
+    std::stable_sort(rec.row.begin(), rec.row.end(), [](const Entry& x, const Entry& y) { return x.J < y.J; });
+    const int64_t base = rec.I * (rec.I + 1) / 2;
+    for (size_t k = 0; k < rec.row.size(); ++k) {
+      if (k == 0 || rec.row[k].J != rec.row[k - 1].J) {
+        plan.element.push_back(base + rec.row[k].J);
+        plan.start.push_back(static_cast<int64_t>(plan.terms.size()));
+      }
+      plan.terms.push_back(rec.row[k].t);
+    }
+    rec.row.clear();
+    if (plan.terms.size() > (size_t{1} << 23)) full = true;
+  };
+  cas_walk::walk_tabled(
+      sp,
+      [&](int64_t I) {
+        flush();
+        rec.I = I;
+        return !full;
+      },
+      rec);
+  flush();
+  if (full) return false;
+  plan.start.push_back(static_cast<int64_t>(plan.terms.size()));
+  plan.na = na;
+  plan.nb = nb;
+  plan.no = no;
+  plan.nodes = run_state.nodes;
+  plan.node = run_state.node;
+  return true;
+}
+
+// The Hamiltonian's elements from the kept plan, each one chain of
+// additions in walk order (bit for bit the walk's scattered sums); false
+// when the plan would be too large.
+bool hamiltonian_planned(double* HH, const double* h, const double* v, const Space& sp, int32_t na, int32_t nb,
+                         int32_t no) {
+  static HamiltonianPlan plan;
+  if (plan.na != na || plan.nb != nb || plan.no != no || plan.nodes != run_state.nodes ||
+      plan.node != run_state.node) {
+    plan = HamiltonianPlan{};
+    if (!build_hamiltonian_plan(plan, sp, na, nb, no)) {
+      plan = HamiltonianPlan{};
+      return false;
+    }
+  }
+  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  std::vector<double> Z(l + o + 1);
+  std::memcpy(Z.data(), h, sizeof(double) * l);
+  std::memcpy(Z.data() + l, v, sizeof(double) * o);
+  Z[l + o] = 0.0;
+  const HamiltonianPlan::Term* t = plan.terms.data();
+  const int64_t groups = static_cast<int64_t>(plan.element.size());
+  for (int64_t k = 0; k < groups; ++k) {
+    double x = 0.0;
+    for (int64_t m = plan.start[k], end = plan.start[k + 1]; m < end; ++m) x += t[m].sign * (Z[t[m].a] - Z[t[m].b]);
+    HH[plan.element[k]] = x;
+  }
+  return true;
+}
+
 // The whole Hamiltonian (packed lower triangle) on the replacement walk,
-// recomputed (kTabled false) or tabled.
+// recomputed (kTabled false) or from the kept plan of its tabled walk.
 template <bool kTabled>
 void cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
   using Index = std::conditional_t<kTabled, TableIndex, DirectIndex>;
@@ -662,10 +764,11 @@ void cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, in
     visit.row = HH + I * (I + 1) / 2;
     return true;
   };
-  if constexpr (kTabled)
-    cas_walk::walk_tabled(sp, want, visit);
-  else
+  if constexpr (kTabled) {
+    if (!hamiltonian_planned(HH, hh, vv, sp, na, nb, no)) cas_walk::walk_tabled(sp, want, visit);
+  } else {
     cas_walk::walk(sp, want, visit);
+  }
   sum_onto_master(HH, size);
   if (!master) mem_release(work);
 }

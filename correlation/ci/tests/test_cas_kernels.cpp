@@ -156,6 +156,11 @@ TEST(CasKernels, TabledWalksEqualTheRecomputedBitForBit) {
     dci_cas_hamiltonian(H.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
     dci_cas_hamiltonian_reference(R.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
     EXPECT_EQ(std::memcmp(H.data(), R.data(), sizeof(double) * size), 0);
+    // Other integrals on the same space (on the kept plan of the walk).
+    const ci_oracle::Integrals x2 = ci_oracle::random_integrals(c.n, 91 + c.n);
+    dci_cas_hamiltonian(H.data(), x2.h.data(), x2.v.data(), c.na, c.nb, c.n);
+    dci_cas_hamiltonian_reference(R.data(), x2.h.data(), x2.v.data(), c.na, c.nb, c.n);
+    EXPECT_EQ(std::memcmp(H.data(), R.data(), sizeof(double) * size), 0);
     // Two matrices on the same space (the second on the kept visit tables).
     for (uint64_t seed : {50, 51}) {
       const std::vector<double> A = random_vector(size, seed + c.n);
