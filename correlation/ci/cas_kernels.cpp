@@ -838,20 +838,26 @@ struct DensityGather {
 // visits (about 100 MB while building).
 bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t nb, int32_t no, bool vectors) {
   const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  // Two walks: the first counts each element's visits, the second puts
+  // every visit in its place (walk order within an element).
   struct Record {
-    std::vector<int32_t> element;
-    std::vector<int64_t> entry;
-    int64_t I = 0, l = 0;
+    std::vector<int64_t>& start;
+    int64_t* entries = nullptr;  // null while counting
+    int64_t I = 0, l = 0, visits = 0;
     TableIndex ix;
     bool vectors = false, full = false;
     void add(int64_t k, int64_t J, int32_t sign, bool minus) {
-      if (element.size() >= (size_t{1} << 23)) {
-        full = true;
+      if (!entries) {
+        if (visits >= (int64_t{1} << 23)) {
+          full = true;
+          return;
+        }
+        ++visits;
+        ++start[k + 1];
         return;
       }
       const int64_t hi = J <= I ? I : J, lo = J <= I ? J : I, n = (sign < 0) != minus ? 1 : 0;
-      element.push_back(static_cast<int32_t>(k));
-      entry.push_back(vectors ? (I << 32) + 2 * J + n : 2 * (hi * (hi + 1) / 2 + lo) + n);
+      entries[start[k]++] = vectors ? (I << 32) + 2 * J + n : 2 * (hi * (hi + 1) / 2 + lo) + n;
     }
     void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add(ix.one(p, q), J, sign, false); }
     void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
@@ -861,26 +867,30 @@ bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t
     void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
       add(l + ix.two(ix.one(r, pa), ix.one(s, pb)), J, sign, false);
     }
-  } rec{{}, {}, 0, l, TableIndex(no), vectors};
-  cas_walk::walk_tabled(
-      sp,
-      [&](int64_t I) {
-        rec.I = I;
-        return !rec.full;
-      },
-      rec);
-  if (rec.full) return false;
+  };
+  g.start.assign(l + o + 1, 0);
+  Record rec{g.start, nullptr, 0, l, 0, TableIndex(no), vectors};
+  auto want = [&](int64_t I) {
+    rec.I = I;
+    return !rec.full;
+  };
+  cas_walk::walk_tabled(sp, want, rec);
+  if (rec.full) {
+    g.start.clear();
+    return false;
+  }
+  for (int64_t k = 0; k < l + o; ++k) g.start[k + 1] += g.start[k];
+  g.entries.resize(rec.visits);
+  // start[k] runs over element k's places, ending at the next's first.
+  std::vector<int64_t> first(g.start);
+  rec.entries = g.entries.data();
+  cas_walk::walk_tabled(sp, want, rec);
+  g.start.swap(first);
   g.na = na;
   g.nb = nb;
   g.no = no;
   g.nodes = run_state.nodes;
   g.node = run_state.node;
-  g.start.assign(l + o + 1, 0);
-  for (const int32_t k : rec.element) ++g.start[k + 1];
-  for (int64_t k = 0; k < l + o; ++k) g.start[k + 1] += g.start[k];
-  std::vector<int64_t> at(g.start.begin(), g.start.end() - 1);
-  g.entries.resize(rec.entry.size());
-  for (size_t v = 0; v < rec.element.size(); ++v) g.entries[at[rec.element[v]]++] = rec.entry[v];
   return true;
 }
 
