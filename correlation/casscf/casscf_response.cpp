@@ -4,15 +4,87 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <immintrin.h>
 
 #include "correlation/casscf/casscf.h"
 #include "correlation/casscf/casscf_support.h"
 #include "correlation/ci/cas_solvers.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
+
+namespace casscf {
+
+namespace {
+
+// Block (t mu|u nu) of any active t, u with nu before mu: element (nu, mu)
+// at nu n + mu.
+const double* nu_major_block(const double* X, const double* XT, int32_t t, int32_t u, int64_t nn) {
+  return t >= u ? XT + tri(t, u) * nn : X + tri(u, t) * nn;
+}
+
+void exchange_pair_rows_lanes(double* r, const double* P, const double* Q, const double* a, const double* b,
+                              int64_t from, int32_t n) {
+  for (int64_t mu = from; mu < n; ++mu) {
+    double s = 0.0;
+    for (int64_t nu = 0; nu < n; ++nu) s += a[nu] * P[nu * n + mu] + b[nu] * Q[nu * n + mu];
+    r[mu] += s;
+  }
+}
+
+[[gnu::target("avx2")]] void exchange_pair_rows_avx2(double* r, const double* P, const double* Q, const double* a,
+                                                     const double* b, int32_t n) {
+  int64_t mu = 0;
+  for (; mu + 4 <= n; mu += 4) {
+    __m256d s = _mm256_setzero_pd();
+    for (int64_t nu = 0; nu < n; ++nu) {
+      const __m256d x = _mm256_mul_pd(_mm256_set1_pd(a[nu]), _mm256_loadu_pd(P + nu * n + mu));
+      const __m256d y = _mm256_mul_pd(_mm256_set1_pd(b[nu]), _mm256_loadu_pd(Q + nu * n + mu));
+      s = _mm256_add_pd(s, _mm256_add_pd(x, y));
+    }
+    _mm256_storeu_pd(r + mu, _mm256_add_pd(_mm256_loadu_pd(r + mu), s));
+  }
+  exchange_pair_rows_lanes(r, P, Q, a, b, mu, n);
+}
+
+}  // namespace
+
+void exchange_pair_rows(double* r, const double* X, const double* XT, const double* a, const double* b, int32_t w,
+                        int32_t l, int32_t k, int32_t n) {
+  static const bool avx2 = (__builtin_cpu_init(), RT_CPU_SUPPORTS("avx2"));
+  const int64_t nn = int64_t{n} * n;
+  const double* P = nu_major_block(X, XT, w, l, nn);
+  const double* Q = nu_major_block(X, XT, w, k, nn);
+  if (avx2)
+    exchange_pair_rows_avx2(r, P, Q, a, b, n);
+  else
+    exchange_pair_rows_lanes(r, P, Q, a, b, 0, n);
+}
+
+void exchange_pair_rows_reference(double* r, const double* X, const double* a, const double* b, int32_t w, int32_t l,
+                                  int32_t k, int32_t n) {
+  const int64_t nn = int64_t{n} * n;
+  auto ex = [&](int32_t t, int32_t u, int64_t mu, int64_t nu) {
+    return t >= u ? X[tri(t, u) * nn + mu * n + nu] : X[tri(u, t) * nn + nu * n + mu];
+  };
+  for (int64_t mu = 0; mu < n; ++mu) {
+    double s = 0.0;
+    for (int64_t nu = 0; nu < n; ++nu) s += a[nu] * ex(w, l, mu, nu) + b[nu] * ex(w, k, mu, nu);
+    r[mu] += s;
+  }
+}
+
+void transpose_pair_blocks(double* XT, const double* X, int64_t K, int32_t n) {
+  const int64_t nn = int64_t{n} * n;
+  for (int64_t p = 0; p < K; ++p)
+    for (int64_t mu = 0; mu < n; ++mu)
+      for (int64_t nu = 0; nu < n; ++nu) XT[p * nn + nu * n + mu] = X[p * nn + mu * n + nu];
+}
+
+}  // namespace casscf
 
 using casscf::get;
 using casscf::put;
@@ -28,17 +100,6 @@ void add_symmetric_product(Vec& M, const double* x, const double* y, double a, i
   for (int32_t r = 0; r < n; ++r)
     for (int32_t c = 0; c <= r; ++c) M[tri(r, c)] += a * (x[r] * y[c] + y[r] * x[c]);
 }
-
-// Exchange-type integral (t mu|u nu) of any active t, u from the records of
-// pairs t >= u: (t mu|u nu) = (u nu|t mu).
-struct Exchange {
-  const Vec& K;
-  int32_t n;
-  double operator()(int32_t t, int32_t u, int64_t mu, int64_t nu) const {
-    const int64_t nn = int64_t{n} * n;
-    return t >= u ? K[tri(t, u) * nn + mu * n + nu] : K[tri(u, t) * nn + nu * n + mu];
-  }
-};
 
 // Master: first-order densities Dc1 and Da1 over basis functions.
 void first_order_densities(const char* out, const char* orbitals, const char* first_order, const char* density0,
@@ -99,7 +160,8 @@ void casscf_response_step(const char* list, const char* orbitals, const char* fi
     put(h1, h);
     // First-order (mu w|k l) blocks: the three active indices in turn.
     const Vec J = get(coulomb, K * v), X = get(exchange, K * nn);
-    const Exchange ex{X, n};
+    Vec XT(X.size());
+    casscf::transpose_pair_blocks(XT.data(), X.data(), K, n);
     Vec R1(static_cast<size_t>(K * No * n), 0.0);
     for (int32_t k = 0; k < No; ++k)
       for (int32_t l = 0; l <= k; ++l) {
@@ -107,12 +169,7 @@ void casscf_response_step(const char* list, const char* orbitals, const char* fi
         for (int32_t w = 0; w < No; ++w) {
           double* r = R1.data() + (L * No + w) * n;
           casscf::packed_times(J.data() + L * v, C1a + int64_t{w} * n, r, n);
-          for (int64_t mu = 0; mu < n; ++mu) {
-            double s = 0.0;
-            for (int64_t nu = 0; nu < n; ++nu)
-              s += C1a[int64_t{k} * n + nu] * ex(w, l, mu, nu) + C1a[int64_t{l} * n + nu] * ex(w, k, mu, nu);
-            r[mu] += s;
-          }
+          casscf::exchange_pair_rows(r, X.data(), XT.data(), C1a + int64_t{k} * n, C1a + int64_t{l} * n, w, l, k, n);
         }
       }
     put(third1, R1);

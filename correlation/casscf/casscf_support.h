@@ -37,4 +37,16 @@ inline void packed_times(const double* M, const double* x, double* y, int64_t n)
   vec_matrix_vector(M, x, y, static_cast<int32_t>(n), static_cast<int32_t>(n), 0, 1.0, 0.0);
 }
 
+// The exchange-type blocks X of the active pairs t >= u ((t mu|u nu) at
+// X[tri(t, u) n^2 + mu n + nu]) and the same blocks transposed (XT, nu
+// before mu). r[mu] += sum_nu (a_nu (w mu|l nu) + b_nu (w mu|k nu)) for
+// every mu, each sum from zero in nu order; the vector form takes four mu
+// at a time from XT and X (bit for bit the reference's sums).
+void exchange_pair_rows(double* r, const double* X, const double* XT, const double* a, const double* b, int32_t w,
+                        int32_t l, int32_t k, int32_t n);
+void exchange_pair_rows_reference(double* r, const double* X, const double* a, const double* b, int32_t w, int32_t l,
+                                  int32_t k, int32_t n);
+// XT from X for K pair blocks of n x n.
+void transpose_pair_blocks(double* XT, const double* X, int64_t K, int32_t n);
+
 }  // namespace kelvane::casscf

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <immintrin.h>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "correlation/ci/cas_walk.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -122,36 +125,264 @@ int64_t table_bytes(int64_t strings, int32_t n, int32_t no) {
                     pairs * int64_t{sizeof(SpinTable::Pair)});
 }
 
+// The replacements of the strings of n electrons in no orbitals, kept for
+// the last two string sets asked for (the alpha and beta strings of one
+// active space, asked for by every sigma vector of a CI solve).
+const cas_walk::StringTable& kept_string_table(const Space& sp, int32_t n, int64_t strings) {
+  struct Kept {
+    int32_t n = -1, no = -1;
+    std::unique_ptr<cas_walk::StringTable> table;
+  };
+  static Kept kept[2];
+  static int32_t last = 0;
+  for (Kept& k : kept)
+    if (k.n == n && k.no == sp.no) return *k.table;
+  last = 1 - last;
+  kept[last].table = std::make_unique<cas_walk::StringTable>(sp, n, strings);
+  kept[last].n = n;
+  kept[last].no = sp.no;
+  return *kept[last].table;
+}
+
 // beta: offsets p n^3 + q n of the beta replacement p -> q, else p n^2 + q.
 void build_spin_table(SpinTable& t, const Space& sp, int32_t n, int64_t strings, bool beta, const double* H,
                       const double* B) {
   const int64_t no = sp.no;
-  int32_t ss[cas_walk::kMaxOrbitals + 2];
-  int32_t* s = ss + 1;
-  std::vector<cas_walk::Single> singles;
-  std::vector<cas_walk::Pair> pairs;
-  sp.first(s, n);
+  const cas_walk::StringTable& st = kept_string_table(sp, n, strings);
+  t.singles.reserve(st.singles.size());
+  t.pairs.reserve(st.pairs.size());
+  if (!beta) t.cross.reserve(st.singles.size());
   for (int64_t k = 0; k < strings; ++k) {
-    if (k) Space::next(s, n);
     t.single_start.push_back(static_cast<int64_t>(t.singles.size()));
     t.pair_start.push_back(static_cast<int64_t>(t.pairs.size()));
-    sp.singles(s, n, singles);
-    for (const cas_walk::Single& e : singles) {
-      const int64_t offset = beta ? (e.p * no * no * no + e.q * no) : (e.p * no * no + e.q);
-      t.singles.push_back({e.rank, static_cast<int32_t>(offset), e.sign * H[e.q * no + e.p], double(e.sign)});
-      if (!beta) t.cross.push_back({e.rank, static_cast<int32_t>(offset + (e.sign < 0 ? no * no * no * no : 0))});
+    for (const cas_walk::Single *e = st.singles_of(k), *end = st.singles_end(k); e != end; ++e) {
+      const int64_t offset = beta ? (e->p * no * no * no + e->q * no) : (e->p * no * no + e->q);
+      t.singles.push_back({e->rank, static_cast<int32_t>(offset), e->sign * H[e->q * no + e->p], double(e->sign)});
+      if (!beta) t.cross.push_back({e->rank, static_cast<int32_t>(offset + (e->sign < 0 ? no * no * no * no : 0))});
     }
-    sp.pairs(s, n, pairs);
-    for (const cas_walk::Pair& e : pairs)
-      t.pairs.push_back({e.rank, e.sign * B[((e.q * no + e.p) * no + e.s) * no + e.r]});
+    for (const cas_walk::Pair *e = st.pairs_of(k), *end = st.pairs_end(k); e != end; ++e)
+      t.pairs.push_back({e->rank, e->sign * B[((e->q * no + e->p) * no + e->s) * no + e->r]});
   }
   t.single_start.push_back(static_cast<int64_t>(t.singles.size()));
   t.pair_start.push_back(static_cast<int64_t>(t.pairs.size()));
 }
 
-// The sigma walk on tabled replacements; false (nothing done) when the
+// For each alpha string, the alpha single replacements that lead to it:
+// entries (source string, weight index), by source and in walk order within
+// one source; the replacements of the string itself (source = target) from
+// entry `own` of its run. Weight index w stands for the cross offset
+// `cross_of[w]` (w = p No + q, plus No^2 for a negative sign).
+struct AlphaInto {
+  struct Entry {
+    int32_t source, w;
+  };
+  std::vector<Entry> entries;
+  std::vector<int32_t> start, own, cross_of;
+};
+
+void build_alpha_into(AlphaInto& t, const SpinTable& ta, int64_t ca, int64_t no) {
+  const int64_t n2 = no * no, n4 = n2 * n2;
+  t.start.assign(ca + 1, 0);
+  for (const SpinTable::Cross& e : ta.cross) ++t.start[e.rank + 1];
+  for (int64_t k = 0; k < ca; ++k) t.start[k + 1] += t.start[k];
+  std::vector<int32_t> at(t.start.begin(), t.start.end() - 1);
+  t.entries.resize(ta.cross.size());
+  t.own.assign(ca, -1);
+  for (int64_t ia = 0; ia < ca; ++ia)
+    for (int64_t k = ta.single_start[ia]; k < ta.single_start[ia + 1]; ++k) {
+      const SpinTable::Cross& e = ta.cross[k];
+      const int64_t neg = e.offset >= n4 ? 1 : 0, r = e.offset - neg * n4;
+      const int32_t pos = at[e.rank]++;
+      if (ia == e.rank && t.own[ia] < 0) t.own[ia] = pos - t.start[ia];
+      t.entries[pos] = {static_cast<int32_t>(ia), static_cast<int32_t>(r / n2 * no + r % n2 + neg * n2)};
+    }
+  t.cross_of.resize(2 * n2);
+  for (int64_t w = 0; w < 2 * n2; ++w) {
+    const int64_t neg = w >= n2 ? 1 : 0, r = w - neg * n2;
+    t.cross_of[w] = static_cast<int32_t>(r / no * n2 + r % no + neg * n4);
+  }
+}
+
+// Four rows of the opposite-spin couplings of one beta string: target beta
+// strings (rows of y), signs, one-electron factors and the beta pair
+// replacements into each row; W[4 w + k] the signed integral of weight
+// index w for row k. Unused lanes have zero weights and a scratch row.
+struct RowGroup {
+  double* row[4];
+  double sign[4], h[4];
+  const SpinTable::Pair* const* pairs[4];
+  int32_t pair_count[4];
+  const double* W;
+};
+
+// Adds the terms of entries [from, to) of a target's run to the four lanes.
+inline void add_into_lanes(double* acc, const AlphaInto::Entry* e, const AlphaInto::Entry* end,
+                           const RowGroup& g, const double* c, const uint8_t* keep) {
+  for (; e != end; ++e) {
+    if (!keep[e->source]) continue;
+    const double cv = c[e->source];
+    const double* w = g.W + 4 * e->w;
+    for (int k = 0; k < 4; ++k) acc[k] += w[k] * (g.sign[k] * cv);
+  }
+}
+[[gnu::target("avx2")]] inline __m256d add_into_lanes_avx2(__m256d acc, const AlphaInto::Entry* e,
+                                                           const AlphaInto::Entry* end, const double* W,
+                                                           __m256d sign, const double* c, const uint8_t* keep) {
+  for (; e != end; ++e) {
+    if (!keep[e->source]) continue;
+    const __m256d f = _mm256_mul_pd(sign, _mm256_set1_pd(c[e->source]));
+    acc = _mm256_add_pd(acc, _mm256_mul_pd(_mm256_loadu_pd(W + 4 * e->w), f));
+  }
+  return acc;
+}
+
+// The terms of source ja itself that precede its own replacements: the
+// beta single and the beta pair replacements into each row.
+inline void add_beta_terms(double* acc, const RowGroup& g, double cj) {
+  for (int k = 0; k < 4; ++k) {
+    acc[k] += g.h[k] * cj;
+    for (int32_t m = 0; m < g.pair_count[k]; ++m) acc[k] += g.pairs[k][m]->value * cj;
+  }
+}
+
+// One group of four rows over every target alpha string: each element's
+// terms in the walk's order (sources ascending; at its own source the beta
+// replacements, then the opposite-spin ones).
+void group_rows(const RowGroup& g, const AlphaInto& into, int64_t ca, const double* c, const uint8_t* keep) {
+  for (int64_t ja = 0; ja < ca; ++ja) {
+    const AlphaInto::Entry* e = into.entries.data() + into.start[ja];
+    const AlphaInto::Entry* mid = e + into.own[ja];
+    const AlphaInto::Entry* end = into.entries.data() + into.start[ja + 1];
+    double acc[4];
+    for (int k = 0; k < 4; ++k) acc[k] = g.row[k][ja];
+    add_into_lanes(acc, e, mid, g, c, keep);
+    if (keep[ja]) add_beta_terms(acc, g, c[ja]);
+    add_into_lanes(acc, mid, end, g, c, keep);
+    for (int k = 0; k < 4; ++k) g.row[k][ja] = acc[k];
+  }
+}
+[[gnu::target("avx2")]] void group_rows_avx2(const RowGroup& g, const AlphaInto& into, int64_t ca, const double* c,
+                                             const uint8_t* keep) {
+  const __m256d sign = _mm256_loadu_pd(g.sign);
+  for (int64_t ja = 0; ja < ca; ++ja) {
+    const AlphaInto::Entry* e = into.entries.data() + into.start[ja];
+    const AlphaInto::Entry* mid = e + into.own[ja];
+    const AlphaInto::Entry* end = into.entries.data() + into.start[ja + 1];
+    alignas(32) double acc[4] = {g.row[0][ja], g.row[1][ja], g.row[2][ja], g.row[3][ja]};
+    __m256d a = add_into_lanes_avx2(_mm256_load_pd(acc), e, mid, g.W, sign, c, keep);
+    if (keep[ja]) {
+      _mm256_store_pd(acc, a);
+      add_beta_terms(acc, g, c[ja]);
+      a = _mm256_load_pd(acc);
+    }
+    a = add_into_lanes_avx2(a, mid, end, g.W, sign, c, keep);
+    _mm256_store_pd(acc, a);
+    for (int k = 0; k < 4; ++k) g.row[k][ja] = acc[k];
+  }
+}
+
+// The sigma loop of one beta string ib by target rows: its own row in the
+// walk's order source by source; the rows reached by beta pair
+// replacements alone; the rows reached by a beta single replacement four at
+// a time, element by element. Every element of y gets the walk's terms in
+// the walk's order.
+void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTable& ta, const SpinTable& tb,
+                          const AlphaInto& into, const double* signed_a, int64_t ca, int64_t cb, bool avx2,
+                          std::vector<uint8_t>& keep, std::vector<int32_t>& single_of, std::vector<double>& W,
+                          std::vector<double>& scratch) {
+  const int32_t nodes = run_state.nodes, node = run_state.node;
+  const SpinTable::Single* sb = tb.singles.data() + tb.single_start[ib];
+  const SpinTable::Single* sb_end = tb.singles.data() + tb.single_start[ib + 1];
+  const SpinTable::Pair* pb = tb.pairs.data() + tb.pair_start[ib];
+  const SpinTable::Pair* pb_end = tb.pairs.data() + tb.pair_start[ib + 1];
+  double* y_row = y + ib * ca;
+  const double* c = x + ib * ca;
+  for (int64_t ia = 0; ia < ca; ++ia) keep[ia] = (ib * ca + ia) % nodes == node && std::fabs(c[ia]) > 1e-15;
+  // The replacements into this string's own row, and the single ones into
+  // other rows (by target).
+  std::vector<const SpinTable::Single*> own_singles, other_singles;
+  std::vector<const SpinTable::Pair*> own_pairs;
+  for (const SpinTable::Single* e = sb; e != sb_end; ++e) {
+    if (e->rank == ib) {
+      own_singles.push_back(e);
+    } else {
+      single_of[e->rank] = static_cast<int32_t>(other_singles.size());
+      other_singles.push_back(e);
+    }
+  }
+  std::vector<std::vector<const SpinTable::Pair*>> pairs_into(other_singles.size());
+  for (const SpinTable::Pair* e = pb; e != pb_end; ++e) {
+    if (e->rank == ib)
+      own_pairs.push_back(e);
+    else if (single_of[e->rank] >= 0)
+      pairs_into[single_of[e->rank]].push_back(e);
+  }
+  // Own row.
+  for (int64_t ia = 0; ia < ca; ++ia) {
+    if (!keep[ia]) continue;
+    const double cc = c[ia];
+    const SpinTable::Cross* xa = ta.cross.data() + ta.single_start[ia];
+    const SpinTable::Cross* xa_end = ta.cross.data() + ta.single_start[ia + 1];
+    const SpinTable::Single* sa = ta.singles.data() + ta.single_start[ia];
+    const SpinTable::Single* sa_end = ta.singles.data() + ta.single_start[ia + 1];
+    for (const SpinTable::Single* e = sa; e != sa_end; ++e) y_row[e->rank] += e->h * cc;
+    for (const SpinTable::Single* e : own_singles) y_row[ia] += e->h * cc;
+    for (const SpinTable::Pair* e = ta.pairs.data() + ta.pair_start[ia], *end = ta.pairs.data() + ta.pair_start[ia + 1];
+         e != end; ++e)
+      y_row[e->rank] += e->value * cc;
+    for (const SpinTable::Pair* e : own_pairs) y_row[ia] += e->value * cc;
+    for (const SpinTable::Single* eb : own_singles) {
+      const double* At = signed_a + eb->offset;
+      const double f = eb->sign * cc;
+      for (const SpinTable::Cross* e = xa; e != xa_end; ++e) y_row[e->rank] += At[e->offset] * f;
+    }
+  }
+  // Rows reached by beta pair replacements alone.
+  for (const SpinTable::Pair* e = pb; e != pb_end; ++e) {
+    if (e->rank == ib || single_of[e->rank] >= 0) continue;
+    double* yt = y + e->rank * ca;
+    for (int64_t ia = 0; ia < ca; ++ia)
+      if (keep[ia]) yt[ia] += e->value * c[ia];
+  }
+  // Rows reached by a beta single replacement, four at a time.
+  const int64_t nw = static_cast<int64_t>(into.cross_of.size());
+  for (size_t g0 = 0; g0 < other_singles.size(); g0 += 4) {
+    RowGroup g{};
+    for (int k = 0; k < 4; ++k) {
+      const size_t m = g0 + k;
+      if (m < other_singles.size()) {
+        const SpinTable::Single* eb = other_singles[m];
+        g.row[k] = y + eb->rank * ca;
+        g.sign[k] = eb->sign;
+        g.h[k] = eb->h;
+        g.pairs[k] = pairs_into[m].data();
+        g.pair_count[k] = static_cast<int32_t>(pairs_into[m].size());
+        const double* At = signed_a + eb->offset;
+        for (int64_t w = 0; w < nw; ++w) W[4 * w + k] = At[into.cross_of[w]];
+      } else {
+        g.row[k] = scratch.data();
+        g.sign[k] = 0.0;
+        g.h[k] = 0.0;
+        g.pairs[k] = nullptr;
+        g.pair_count[k] = 0;
+        for (int64_t w = 0; w < nw; ++w) W[4 * w + k] = 0.0;
+      }
+    }
+    g.W = W.data();
+    if (avx2)
+      group_rows_avx2(g, into, ca, c, keep.data());
+    else
+      group_rows(g, into, ca, c, keep.data());
+  }
+  for (const SpinTable::Single* e : other_singles) single_of[e->rank] = -1;
+  (void)cb;
+}
+
+// The sigma walk on tabled replacements, source by source (by_rows false)
+// or by target rows of each beta string; false (nothing done) when the
 // tables would take more than 512 MB.
-bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, const double* A, const double* B) {
+bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, const double* A, const double* B,
+                  bool by_rows) {
   if (table_bytes(sp.ca, sp.na, sp.no) + table_bytes(sp.cb, sp.nb, sp.no) > (int64_t{512} << 20)) return false;
   SpinTable ta, tb;
   build_spin_table(ta, sp, sp.na, sp.ca, false, H, B);
@@ -162,6 +393,19 @@ bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, 
   for (int64_t i = 0; i < n4; ++i) {
     signed_a[i] = A[i];
     signed_a[n4 + i] = -A[i];
+  }
+  if (by_rows && opposite) {
+    AlphaInto into;
+    build_alpha_into(into, ta, ca, sp.no);
+    std::vector<uint8_t> keep(ca);
+    std::vector<int32_t> single_of(sp.cb, -1);
+    std::vector<double> W(4 * into.cross_of.size()), scratch(ca);
+    __builtin_cpu_init();
+    const bool avx2 = RT_CPU_SUPPORTS("avx2");
+    for (int64_t ib = 0; ib < sp.cb; ++ib)
+      sigma_rows_of_string(ib, y, x, ta, tb, into, signed_a, ca, sp.cb, avx2, keep, single_of, W, scratch);
+    mem_release(signed_a);
+    return true;
   }
   const int32_t nodes = run_state.nodes, node = run_state.node;
   int64_t I = 0;
@@ -252,8 +496,10 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
   if (!run_state.master) mem_release(d);
 }
 
-void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
-                   int32_t no) {
+namespace {
+
+void cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no,
+               bool by_rows) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -286,7 +532,7 @@ void dci_cas_sigma(double* y, const double* x, const double* h, const double* v,
           A[at] = vv[pk(pk(i, j), pk(k, m))];
           B[at] = vv[pk(pk(i, j), pk(k, m))] - vv[pk(pk(i, m), pk(j, k))];
         }
-  if (!sigma_tabled(sp, yy, xx, H, A, B)) {
+  if (!sigma_tabled(sp, yy, xx, H, A, B, by_rows)) {
     struct Sigma {
       double* y;
       const double* H;
@@ -315,8 +561,27 @@ void dci_cas_sigma(double* y, const double* x, const double* h, const double* v,
   if (!master) mem_release(yy);
 }
 
-void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
-                     int32_t no) {
+}  // namespace
+
+void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
+                   int32_t no) {
+  cas_sigma(y, x, h, v, na, nb, no, true);
+}
+
+void dci_cas_sigma_reference(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
+                             int32_t no) {
+  cas_sigma(y, x, h, v, na, nb, no, false);
+}
+
+namespace {
+
+bool density_gathered(const double* x1, const double* x2, double* D1, double* D2, const Space& sp, int32_t na,
+                      int32_t nb, int32_t no);
+
+// The transition density of two CI vectors on the replacement walk
+// (kGathered false) or on the walk's visits grouped by density element.
+template <bool kGathered>
+void cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb, int32_t no) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -342,24 +607,129 @@ void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2,
       add_opposite(weight(J, sign), pa, r, pb, s);
     }
   } visit{{D1, D2, {}}, x1, x2, 0.0, 0.0};
-  cas_walk::walk(
-      sp,
-      [&](int64_t I) {
-        visit.a1 = x1[I];
-        visit.a2 = x2[I];
-        return std::fabs(visit.a1) + std::fabs(visit.a2) > 1e-15;
-      },
-      visit);
+  if (!kGathered || !density_gathered(x1, x2, D1, D2, sp, na, nb, no))
+    cas_walk::walk(
+        sp,
+        [&](int64_t I) {
+          visit.a1 = x1[I];
+          visit.a2 = x2[I];
+          return std::fabs(visit.a1) + std::fabs(visit.a2) > 1e-15;
+        },
+        visit);
   sum_onto_master(D1, l);
   sum_onto_master(D2, o);
   if (!master) mem_release(work);
   if (master) scale_packed_densities(D1, D2, no);
 }
 
+}  // namespace
+
 namespace {
 
+// The walk's visits into the packed lower triangle of the Hamiltonian,
+// grouped by element, each group in walk order: a term adds
+// sign (Z[a] - Z[b]) with Z = (h, V, 0). Kept for the last active space and
+// node layout asked for (the CAS-SCF and its response steps ask for the
+// same one again and again).
+struct HamiltonianPlan {
+  int32_t na = -1, nb = -1, no = -1, nodes = 0, node = 0;
+  struct Term {
+    int32_t a, b;
+    double sign;
+  };
+  std::vector<Term> terms;
+  std::vector<int64_t> element, start;  // per group; start has one more
+};
+
+// False when there would be more than 2^23 terms.
+bool build_hamiltonian_plan(HamiltonianPlan& plan, const Space& sp, int32_t na, int32_t nb, int32_t no) {
+  const int32_t l = no * (no + 1) / 2, zero = l + static_cast<int32_t>(int64_t{l} * (l + 1) / 2);
+  struct Entry {
+    int64_t J;
+    HamiltonianPlan::Term t;
+  };
+  struct Record {
+    std::vector<Entry> row;
+    int64_t I = 0;
+    int32_t l = 0, zero = 0;
+    TableIndex ix;
+    void add(int64_t J, int32_t sign, int64_t a, int64_t b) {
+      if (J <= I) row.push_back({J, {static_cast<int32_t>(a), static_cast<int32_t>(b), double(sign)}});
+    }
+    void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add(J, sign, ix.one(q, p), zero); }
+    void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
+      add(J, sign, l + ix.two(ix.one(r, p), ix.one(s, q)), l + ix.two(ix.one(s, p), ix.one(r, q)));
+    }
+    void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
+      add(J, sign, l + ix.two(ix.one(r, pa), ix.one(s, pb)), zero);
+    }
+  } rec{{}, 0, l, zero, TableIndex(no)};
+  bool full = false;
+  // Each source's visits go to its own row: sorted by J (stably) at the
+  // next source.
+  auto flush = [&] {
+    std::stable_sort(rec.row.begin(), rec.row.end(), [](const Entry& x, const Entry& y) { return x.J < y.J; });
+    const int64_t base = rec.I * (rec.I + 1) / 2;
+    for (size_t k = 0; k < rec.row.size(); ++k) {
+      if (k == 0 || rec.row[k].J != rec.row[k - 1].J) {
+        plan.element.push_back(base + rec.row[k].J);
+        plan.start.push_back(static_cast<int64_t>(plan.terms.size()));
+      }
+      plan.terms.push_back(rec.row[k].t);
+    }
+    rec.row.clear();
+    if (plan.terms.size() > (size_t{1} << 23)) full = true;
+  };
+  cas_walk::walk_tabled(
+      sp,
+      [&](int64_t I) {
+        flush();
+        rec.I = I;
+        return !full;
+      },
+      rec);
+  flush();
+  if (full) return false;
+  plan.start.push_back(static_cast<int64_t>(plan.terms.size()));
+  plan.na = na;
+  plan.nb = nb;
+  plan.no = no;
+  plan.nodes = run_state.nodes;
+  plan.node = run_state.node;
+  return true;
+}
+
+// The Hamiltonian's elements from the kept plan, each one chain of
+// additions in walk order (bit for bit the walk's scattered sums); false
+// when the plan would be too large.
+bool hamiltonian_planned(double* HH, const double* h, const double* v, const Space& sp, int32_t na, int32_t nb,
+                         int32_t no) {
+  static HamiltonianPlan plan;
+  if (plan.na != na || plan.nb != nb || plan.no != no || plan.nodes != run_state.nodes ||
+      plan.node != run_state.node) {
+    plan = HamiltonianPlan{};
+    if (!build_hamiltonian_plan(plan, sp, na, nb, no)) {
+      plan = HamiltonianPlan{};
+      return false;
+    }
+  }
+  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  std::vector<double> Z(l + o + 1);
+  std::memcpy(Z.data(), h, sizeof(double) * l);
+  std::memcpy(Z.data() + l, v, sizeof(double) * o);
+  Z[l + o] = 0.0;
+  const HamiltonianPlan::Term* t = plan.terms.data();
+  const int64_t groups = static_cast<int64_t>(plan.element.size());
+  for (int64_t k = 0; k < groups; ++k) {
+    double x = 0.0;
+    for (int64_t m = plan.start[k], end = plan.start[k + 1]; m < end; ++m) x += t[m].sign * (Z[t[m].a] - Z[t[m].b]);
+    HH[plan.element[k]] = x;
+  }
+  return true;
+}
+
 // The whole Hamiltonian (packed lower triangle) on the replacement walk,
-// recomputed (kTabled false) or tabled.
+// recomputed (kTabled false) or from the kept plan of its tabled walk.
 template <bool kTabled>
 void cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
   using Index = std::conditional_t<kTabled, TableIndex, DirectIndex>;
@@ -395,10 +765,11 @@ void cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, in
     visit.row = HH + I * (I + 1) / 2;
     return true;
   };
-  if constexpr (kTabled)
-    cas_walk::walk_tabled(sp, want, visit);
-  else
+  if constexpr (kTabled) {
+    if (!hamiltonian_planned(HH, hh, vv, sp, na, nb, no)) cas_walk::walk_tabled(sp, want, visit);
+  } else {
     cas_walk::walk(sp, want, visit);
+  }
   sum_onto_master(HH, size);
   if (!master) mem_release(work);
 }
@@ -451,10 +822,12 @@ void cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na
   if (master) scale_packed_densities(D1, D2, no);
 }
 
-// The visits of the matrix-density walk grouped by the density element
-// they add to (D1 elements first, then D2), each group in walk order: an
-// entry 2 a + n adds (-1)^n A[a]. Kept for the last active space and node
-// layout asked for (a CAS-SCF asks for the same one every iteration).
+// The visits of the density walk grouped by the density element they add
+// to (D1 elements first, then D2), each group in walk order. Of a CI-space
+// matrix, an entry 2 a + n adds (-1)^n A[a]; of two vectors, an entry
+// I 2^32 + 2 J + n adds (-1)^n (c2_J c1_I + c2_I c1_J) / 2. Kept for the
+// last active space and node layout asked for (a CAS-SCF asks for the same
+// one every iteration).
 struct DensityGather {
   int32_t na = -1, nb = -1, no = -1, nodes = 0, node = 0;
   std::vector<int64_t> start;  // l + o + 1
@@ -464,22 +837,28 @@ struct DensityGather {
 // The walk's visits as (element, entry) pairs in walk order, then a stable
 // counting sort by element; false when there would be more than 2^23
 // visits (about 100 MB while building).
-bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t nb, int32_t no) {
+bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t nb, int32_t no, bool vectors) {
   const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  // Two walks: the first counts each element's visits, the second puts
+  // every visit in its place (walk order within an element).
   struct Record {
-    std::vector<int32_t> element;
-    std::vector<int64_t> entry;
-    int64_t I = 0, l = 0;
+    std::vector<int64_t>& start;
+    int64_t* entries = nullptr;  // null while counting
+    int64_t I = 0, l = 0, visits = 0;
     TableIndex ix;
-    bool full = false;
+    bool vectors = false, full = false;
     void add(int64_t k, int64_t J, int32_t sign, bool minus) {
-      if (element.size() >= (size_t{1} << 23)) {
-        full = true;
+      if (!entries) {
+        if (visits >= (int64_t{1} << 23)) {
+          full = true;
+          return;
+        }
+        ++visits;
+        ++start[k + 1];
         return;
       }
-      const int64_t hi = J <= I ? I : J, lo = J <= I ? J : I;
-      element.push_back(static_cast<int32_t>(k));
-      entry.push_back(2 * (hi * (hi + 1) / 2 + lo) + ((sign < 0) != minus ? 1 : 0));
+      const int64_t hi = J <= I ? I : J, lo = J <= I ? J : I, n = (sign < 0) != minus ? 1 : 0;
+      entries[start[k]++] = vectors ? (I << 32) + 2 * J + n : 2 * (hi * (hi + 1) / 2 + lo) + n;
     }
     void single(int64_t J, int32_t sign, int32_t p, int32_t q) { add(ix.one(p, q), J, sign, false); }
     void pair(int64_t J, int32_t sign, int32_t p, int32_t q, int32_t r, int32_t s) {
@@ -489,26 +868,30 @@ bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t
     void opposite(int64_t J, int32_t sign, int32_t pa, int32_t r, int32_t pb, int32_t s) {
       add(l + ix.two(ix.one(r, pa), ix.one(s, pb)), J, sign, false);
     }
-  } rec{{}, {}, 0, l, TableIndex(no)};
-  cas_walk::walk_tabled(
-      sp,
-      [&](int64_t I) {
-        rec.I = I;
-        return !rec.full;
-      },
-      rec);
-  if (rec.full) return false;
+  };
+  g.start.assign(l + o + 1, 0);
+  Record rec{g.start, nullptr, 0, l, 0, TableIndex(no), vectors};
+  auto want = [&](int64_t I) {
+    rec.I = I;
+    return !rec.full;
+  };
+  cas_walk::walk_tabled(sp, want, rec);
+  if (rec.full) {
+    g.start.clear();
+    return false;
+  }
+  for (int64_t k = 0; k < l + o; ++k) g.start[k + 1] += g.start[k];
+  g.entries.resize(rec.visits);
+  // start[k] runs over element k's places, ending at the next's first.
+  std::vector<int64_t> first(g.start);
+  rec.entries = g.entries.data();
+  cas_walk::walk_tabled(sp, want, rec);
+  g.start.swap(first);
   g.na = na;
   g.nb = nb;
   g.no = no;
   g.nodes = run_state.nodes;
   g.node = run_state.node;
-  g.start.assign(l + o + 1, 0);
-  for (const int32_t k : rec.element) ++g.start[k + 1];
-  for (int64_t k = 0; k < l + o; ++k) g.start[k + 1] += g.start[k];
-  std::vector<int64_t> at(g.start.begin(), g.start.end() - 1);
-  g.entries.resize(rec.entry.size());
-  for (size_t v = 0; v < rec.element.size(); ++v) g.entries[at[rec.element[v]]++] = rec.entry[v];
   return true;
 }
 
@@ -519,7 +902,7 @@ bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const
   static DensityGather g;
   if (g.na != na || g.nb != nb || g.no != no || g.nodes != run_state.nodes || g.node != run_state.node) {
     g = DensityGather{};
-    if (!build_density_gather(g, sp, na, nb, no)) return false;
+    if (!build_density_gather(g, sp, na, nb, no, false)) return false;
   }
   const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const int64_t* e = g.entries.data();
@@ -545,7 +928,48 @@ bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const
   return true;
 }
 
+// The transition density by element, as the matrix densities above; a
+// source determinant whose two coefficients are both below 1e-15 adds
+// nothing, as in the walk.
+bool density_gathered(const double* x1, const double* x2, double* D1, double* D2, const Space& sp, int32_t na,
+                      int32_t nb, int32_t no) {
+  static DensityGather g;
+  if (g.na != na || g.nb != nb || g.no != no || g.nodes != run_state.nodes || g.node != run_state.node) {
+    g = DensityGather{};
+    if (!build_density_gather(g, sp, na, nb, no, true)) return false;
+  }
+  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2, n = l + o;
+  std::vector<uint8_t> source(sp.g);
+  for (int64_t I = 0; I < sp.g; ++I) source[I] = std::fabs(x1[I]) + std::fabs(x2[I]) > 1e-15;
+  const int64_t* e = g.entries.data();
+  const int64_t* start = g.start.data();
+  for (int64_t k = 0; k < n; ++k) {
+    double x = 0.0;
+    for (int64_t v = start[k], end = start[k + 1]; v < end; ++v) {
+      const int64_t t = e[v], I = t >> 32, J = (t & 0xffffffff) >> 1;
+      if (!source[I]) continue;
+      const double w = 0.5 * (x2[J] * x1[I] + x2[I] * x1[J]);
+      x = (t & 1) ? x - w : x + w;
+    }
+    if (k < l)
+      D1[k] = x;
+    else
+      D2[k - l] = x;
+  }
+  return true;
+}
+
 }  // namespace
+
+void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                     int32_t no) {
+  cas_density<true>(c1, c2, d1, d2, na, nb, no);
+}
+
+void dci_cas_density_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                               int32_t no) {
+  cas_density<false>(c1, c2, d1, d2, na, nb, no);
+}
 
 void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no) {
   cas_hamiltonian<true>(H, h, v, na, nb, no);

@@ -35,11 +35,19 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 
 // y += H x; determinants with |x_I| <= 1e-15 are skipped.
 void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+// The same source determinant by source determinant (bit for bit the same
+// result).
+void dci_cas_sigma_reference(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
+                             int32_t no);
 
 // Symmetrised transition density of C1 and C2 (the density of C when both
 // are C) into D1 and D2 (overwritten).
 void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
                      int32_t no);
+// The same on the replacements recomputed for every determinant (bit for
+// bit the same result).
+void dci_cas_density_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                               int32_t no);
 
 // The whole Hamiltonian as a packed lower triangle of N(N+1)/2 doubles.
 void dci_cas_hamiltonian(double* H, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);

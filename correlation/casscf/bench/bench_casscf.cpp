@@ -6,10 +6,12 @@
 // of a CAS(8,8) with the explicit CI (4900 determinants).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "correlation/casscf/active_integrals.h"
 #include "correlation/casscf/casscf.h"
+#include "correlation/casscf/casscf_support.h"
 #include "correlation/list_stream.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -78,6 +80,30 @@ void BM_ActiveTransform(benchmark::State& state) {
 }
 // Argument 1: the reference pass (the sets one element at a time).
 BENCHMARK(BM_ActiveTransform)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The response step's exchange-type sums of N2 cc-pVDZ's shape (28 basis
+// functions, 8 active orbitals: 36 pairs x 8), four mu at a time (arg 0) or
+// the reference (arg 1).
+void BM_ExchangePairRows(benchmark::State& state) {
+  const int32_t n = 28, no = 8;
+  const int64_t nn = int64_t{n} * n, K = int64_t{no} * (no + 1) / 2;
+  std::vector<double> X(K * nn), XT(K * nn), C(int64_t{no} * n), r(n, 0.0);
+  for (size_t i = 0; i < X.size(); ++i) X[i] = std::sin(0.37 * static_cast<double>(i));
+  for (size_t i = 0; i < C.size(); ++i) C[i] = std::cos(0.11 * static_cast<double>(i));
+  for (auto _ : state) {
+    if (!state.range(0)) casscf::transpose_pair_blocks(XT.data(), X.data(), K, n);
+    for (int32_t k = 0; k < no; ++k)
+      for (int32_t l = 0; l <= k; ++l)
+        for (int32_t w = 0; w < no; ++w) {
+          if (state.range(0))
+            casscf::exchange_pair_rows_reference(r.data(), X.data(), C.data() + k * n, C.data() + l * n, w, l, k, n);
+          else
+            casscf::exchange_pair_rows(r.data(), X.data(), XT.data(), C.data() + k * n, C.data() + l * n, w, l, k, n);
+        }
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+BENCHMARK(BM_ExchangePairRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CasscfRun44(benchmark::State& state) {
   setup();

@@ -96,6 +96,43 @@ void BM_CasWalkDensityFromMatrix66(benchmark::State& state) {
   }
 }
 
+// One sigma vector and one transition density of N2's CAS(10,8) shape
+// (3,136 determinants, random integrals): by target rows and on the kept
+// visit groups (arg 0) or the source-by-source walk (arg 1).
+void BM_CasSigmaRows108(benchmark::State& state) {
+  ensure_runtime();
+  const ci_oracle::Integrals x = ci_oracle::random_integrals(8, 17);
+  const int64_t g = dci_cas_size(5, 5, 8);
+  std::vector<double> c(g), y(g);
+  ci_oracle::Random r(5);
+  for (double& z : c) z = r.next();
+  for (auto _ : state) {
+    std::fill(y.begin(), y.end(), 0.0);
+    if (state.range(0))
+      dci_cas_sigma_reference(y.data(), c.data(), x.h.data(), x.v.data(), 5, 5, 8);
+    else
+      dci_cas_sigma(y.data(), c.data(), x.h.data(), x.v.data(), 5, 5, 8);
+    benchmark::DoNotOptimize(y.data());
+  }
+}
+void BM_CasTransitionDensity108(benchmark::State& state) {
+  ensure_runtime();
+  const int64_t g = dci_cas_size(5, 5, 8), l = 36;
+  std::vector<double> c1(g), c2(g), d1(l), d2(l * (l + 1) / 2);
+  ci_oracle::Random r(9);
+  for (double& z : c1) z = r.next();
+  for (double& z : c2) z = r.next();
+  for (auto _ : state) {
+    if (state.range(0))
+      dci_cas_density_reference(c1.data(), c2.data(), d1.data(), d2.data(), 5, 5, 8);
+    else
+      dci_cas_density(c1.data(), c2.data(), d1.data(), d2.data(), 5, 5, 8);
+    benchmark::DoNotOptimize(d2.data());
+  }
+}
+
+BENCHMARK(BM_CasSigmaRows108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CasTransitionDensity108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkHamiltonian66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkDensityFromMatrix66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasSigmaWater631G)->Unit(benchmark::kSecond)->Iterations(1);

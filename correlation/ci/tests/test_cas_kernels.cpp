@@ -156,6 +156,11 @@ TEST(CasKernels, TabledWalksEqualTheRecomputedBitForBit) {
     dci_cas_hamiltonian(H.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
     dci_cas_hamiltonian_reference(R.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
     EXPECT_EQ(std::memcmp(H.data(), R.data(), sizeof(double) * size), 0);
+    // Other integrals on the same space (on the kept plan of the walk).
+    const ci_oracle::Integrals x2 = ci_oracle::random_integrals(c.n, 91 + c.n);
+    dci_cas_hamiltonian(H.data(), x2.h.data(), x2.v.data(), c.na, c.nb, c.n);
+    dci_cas_hamiltonian_reference(R.data(), x2.h.data(), x2.v.data(), c.na, c.nb, c.n);
+    EXPECT_EQ(std::memcmp(H.data(), R.data(), sizeof(double) * size), 0);
     // Two matrices on the same space (the second on the kept visit tables).
     for (uint64_t seed : {50, 51}) {
       const std::vector<double> A = random_vector(size, seed + c.n);
@@ -164,6 +169,59 @@ TEST(CasKernels, TabledWalksEqualTheRecomputedBitForBit) {
       dci_cas_density_from_matrix_reference(A.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
       EXPECT_EQ(std::memcmp(d1.data(), r1.data(), sizeof(double) * l), 0);
       EXPECT_EQ(std::memcmp(d2.data(), r2.data(), sizeof(double) * o), 0);
+    }
+  }
+}
+
+// The transition densities of two vectors on the kept visit groups give
+// the walk's bit for bit: active spaces of 1 to 10 orbitals, closed and
+// open shells (the 10-orbital ones within the kept tables' limit).
+TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
+  ci_test::ensure_runtime();
+  const Case cases[] = {{1, 0, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
+                        {4, 3, 7}, {5, 5, 8}, {4, 2, 9}, {2, 2, 10}, {3, 1, 10}, {0, 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n), l = int64_t{c.n} * (c.n + 1) / 2, o = l * (l + 1) / 2;
+    // Transition densities of vector pairs on the kept visit groups: two
+    // different vectors, one vector with itself, and vectors with skipped
+    // (tiny or zero) coefficients.
+    for (uint64_t seed : {60, 61, 62}) {
+      std::vector<double> c1 = random_vector(N, seed + c.n), c2 = random_vector(N, seed + 7 * c.n);
+      if (seed == 61) c2 = c1;
+      if (seed == 62)
+        for (int64_t i = 0; i < N; i += 3) {
+          c1[i] = i % 2 ? 1e-16 : 0.0;
+          c2[i] = -0.0;
+        }
+      std::vector<double> d1(l, 3.0), d2(o, 3.0), r1(l, -3.0), r2(o, -3.0);
+      dci_cas_density(c1.data(), c2.data(), d1.data(), d2.data(), c.na, c.nb, c.n);
+      dci_cas_density_reference(c1.data(), c2.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
+      EXPECT_EQ(std::memcmp(d1.data(), r1.data(), sizeof(double) * l), 0) << "seed " << seed;
+      EXPECT_EQ(std::memcmp(d2.data(), r2.data(), sizeof(double) * o), 0) << "seed " << seed;
+    }
+    }
+}
+
+// The sigma vector by target rows gives the source-by-source walk's bit
+// for bit: active spaces of 1 to 10 orbitals, closed and open shells,
+// several vectors (one with skipped coefficients) added onto a non-zero y.
+TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
+  ci_test::ensure_runtime();
+  const Case cases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
+                        {2, 2, 6}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10}, {0, 2, 3}, {3, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
+    const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 41 + c.n);
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n);
+    for (uint64_t seed : {70, 71, 72}) {
+      std::vector<double> v = random_vector(N, seed + c.n), y = random_vector(N, seed + 3 * c.n);
+      if (seed == 72)
+        for (int64_t i = 0; i < N; i += 3) v[i] = i % 2 ? 1e-16 : -0.0;
+      std::vector<double> r = y;
+      dci_cas_sigma(y.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      dci_cas_sigma_reference(r.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      EXPECT_EQ(std::memcmp(y.data(), r.data(), sizeof(double) * N), 0) << "seed " << seed;
     }
   }
 }
