@@ -114,8 +114,9 @@ void ring_reference(const char* Z, const char* X, const char* Y, double beta, Ri
   }
 }
 
-// The course of ring(): 0 the batched products where the pool holds them,
-// 1 always the block-by-block reference course.
+// The course of the ring kernels (ring(), ring_over_i() and XabckYckij): 0
+// the batched products where the pool holds them, 1 always the
+// block-by-block reference course.
 int32_t g_ring_course = 0;
 
 constexpr int32_t kMaxRingTerms = 2;
@@ -605,10 +606,59 @@ void ten_contract_vvvooo_abck_ckij(const char* Z, const char* X, const char* Y, 
   ten_contract_vvvooo_abck_ckij_open(Z, X, Y, scale, No, No, Nv, Nv);
 }
 
+namespace {
+
+// Z(a,b,i,j) += scale sum_ck X(a,b,c,k) Y(c,k,i,j) for a batch of j per
+// product: the Y and Z slices of the batch side by side, and for each owned
+// k one product Z[(a,b),(i,j)] += X[(a,b),c] B[c,(i,j)] with B(c,i,j) =
+// Y(c,k,i,j).  Each element keeps its sum (Z, then one product over c per k
+// in k order), so the values are those of one product per j and k bit for
+// bit, while each X slice is read once per batch instead of once per j.
+// Returns false, having done nothing, when the pool holds fewer than two j.
+bool abck_batched(const char* Z, const char* X, const char* Y, double scale, int32_t n_i,
+                  int32_t n_jk, int32_t n_ac, int32_t n_b) {
+  const int64_t vb = int64_t{n_ac} * n_b, SX = vb * n_ac, SY = int64_t{n_ac} * n_jk * n_i,
+                SZ = vb * n_i, SB = int64_t{n_ac} * n_i;
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t per = SY + SZ + SB;
+  const int64_t room = free_bytes / 8 - Scratch::total({SX}) - 64;
+  const int32_t J = agree_min(static_cast<int32_t>(
+      per <= 0 || room < 2 * (per + 24) ? 1 : std::min<int64_t>(room / (per + 24), n_jk)));
+  if (J < 2 || vb > kMaxDim || int64_t{n_i} * J > kMaxDim) return false;
+  Scratch pool({SX, SY * J, SZ * J, SB * J});
+  double* x = pool.take(SX);
+  double* y = pool.take(SY * J);
+  double* z = pool.take(SZ * J);
+  double* B = pool.take(SB * J);
+  for (int32_t j0 = 0; j0 < n_jk; j0 += J) {
+    const int32_t nb = std::min(J, n_jk - j0);
+    for (int32_t q = 0; q < nb; ++q) {
+      const int32_t j = j0 + q;
+      if (owns(j)) read_slice(Y, y + q * SY, SY, j);
+      start_slice(Z, z + q * SZ, SZ, j, 1.0);
+      broadcast(y + q * SY, SY, owner(j));
+    }
+    for (int32_t k = 0; k < n_jk; ++k) {
+      if (!owns(k)) continue;
+      read_slice(X, x, SX, k);
+      for (int32_t q = 0; q < nb; ++q)
+        for (int32_t i = 0; i < n_i; ++i)
+          vec_copy(B + SB * q + int64_t{n_ac} * i, y + q * SY + (int64_t{n_jk} * i + k) * n_ac, n_ac);
+      gemm(x, B, z, static_cast<int32_t>(vb), n_ac, n_i * nb, 1, 1, 1, scale);
+    }
+    for (int32_t q = 0; q < nb; ++q) finish_slice(Z, z + q * SZ, SZ, j0 + q);
+  }
+  return true;
+}
+
+}  // namespace
+
 void ten_contract_vvvooo_abck_ckij_open(const char* Z, const char* X, const char* Y,
                                         double scale, int32_t n_i, int32_t n_jk, int32_t n_ac,
                                         int32_t n_b) {
   Timed timed("vvvooo terms", "XabckYckij");
+  if (g_ring_course == 0 && abck_batched(Z, X, Y, scale, n_i, n_jk, n_ac, n_b)) return;
   // Z(a,b,i,j) += scale sum_ck X(a,b,c,k) Y(c,k,i,j): X n_jk slices of n_ac
   // blocks n_ac x n_b; Y n_jk slices of n_i blocks n_ac x n_jk.
   const int64_t vb = int64_t{n_ac} * n_b, SX = vb * n_ac, SY = int64_t{n_ac} * n_jk * n_i,
