@@ -110,6 +110,16 @@ void BM_Abck(benchmark::State& state) {
   report(state, kRing);
 }
 
+// "XabklYabij", Z(k,l,i,j) = sum_ab X(a,b,k,l) Y(a,b,i,j): argument 0 one
+// product per l over a batch of j, 1 one product per j and l.
+void BM_Abkl(benchmark::State& state) {
+  setup();
+  ten_abkl_select_course(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) ten_contract_vvoooo_abkl_abij("O", "X", "Y", 1.0, 0.0, kNo, kNv, 1);
+  ten_abkl_select_course(0);
+  report(state, static_cast<double>(kNo) * kNo * kNo * kNo * kNv * kNv);
+}
+
 // Pair energies E(j,i) = sum_ab X(a,b,j,i) (2 Y(a,b,j,i) - Y(b,a,j,i)).
 void BM_PairEnergies(benchmark::State& state) {
   setup();
@@ -312,6 +322,7 @@ BENCHMARK(BM_RingPair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingCaki)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bcak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Abkl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadderBroadcast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleLadder)->Unit(benchmark::kMillisecond);
