@@ -72,6 +72,11 @@ int32_t agree_min(int32_t value);
 // Whether the pool of every node holds `doubles` more doubles (the same
 // answer on all nodes).
 bool every_node_has_room(int64_t doubles);
+// How many of `count` slices of `per` doubles each (and their Scratch
+// rounding) the pool of every node holds beside `fixed` doubles, at most
+// `count`; 1 when it holds fewer than two or a slice is empty.  The same
+// answer on all nodes.
+int32_t batch_from_pool(int64_t fixed, int64_t per, int32_t count);
 
 // Reads a slice scaled by beta on the owner (zeros when beta is 0, without
 // reading) and zeros on every other node: the start of a summed slice.

@@ -61,12 +61,7 @@ bool abkl_batched(const char* Z, const char* X, const char* Y, double scale, dou
                   int32_t n_ik, int32_t n_jl, int32_t n_a, int32_t n_b, bool adapt) {
   const int64_t B = int64_t{n_a} * n_b, S = B * n_ik, zb = int64_t{n_ik} * n_jl, SZ = zb * n_ik,
                 ns = int64_t{n_ik} * n_ik;
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  const int64_t per = S + SZ + ns;
-  const int64_t room = free_bytes / 8 - Scratch::total({S}) - 64;
-  const int32_t J = agree_min(static_cast<int32_t>(
-      per <= 0 || room < 2 * (per + 24) ? 1 : std::min<int64_t>(room / (per + 24), n_jl)));
+  const int32_t J = batch_from_pool(Scratch::total({S}), S + SZ + ns, n_jl);
   if (J < 2 || B > kMaxProductDim || int64_t{n_ik} * J > kMaxProductDim) return false;
   Scratch pool({S, S * J, SZ * J, ns * J});
   double* x = pool.take(S);

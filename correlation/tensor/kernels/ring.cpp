@@ -619,12 +619,7 @@ bool abck_batched(const char* Z, const char* X, const char* Y, double scale, int
                   int32_t n_jk, int32_t n_ac, int32_t n_b) {
   const int64_t vb = int64_t{n_ac} * n_b, SX = vb * n_ac, SY = int64_t{n_ac} * n_jk * n_i,
                 SZ = vb * n_i, SB = int64_t{n_ac} * n_i;
-  int64_t free_bytes = 0;
-  mem_hook(&free_bytes, 0, 'm');
-  const int64_t per = SY + SZ + SB;
-  const int64_t room = free_bytes / 8 - Scratch::total({SX}) - 64;
-  const int32_t J = agree_min(static_cast<int32_t>(
-      per <= 0 || room < 2 * (per + 24) ? 1 : std::min<int64_t>(room / (per + 24), n_jk)));
+  const int32_t J = batch_from_pool(Scratch::total({SX}), SY + SZ + SB, n_jk);
   if (J < 2 || vb > kMaxDim || int64_t{n_i} * J > kMaxDim) return false;
   Scratch pool({SX, SY * J, SZ * J, SB * J});
   double* x = pool.take(SX);
