@@ -79,9 +79,9 @@ bool abkl_batched(const char* Z, const char* X, const char* Y, double scale, dou
     }
     for (int32_t l = 0; l < n_jl; ++l) {
       if (!owns(l)) continue;
-      read_slice(X, x, S, l);
+      const double* xl = view_slice(X, x, S, l);
       for (int32_t q = 0; q < nb; ++q) copy_strided(s + ns * q, z + q * SZ + int64_t{n_ik} * l, n_ik, n_ik, zb, true);
-      gemm(x, y, s, n_ik, static_cast<int32_t>(B), n_ik * nb, -1, 1, 1, scale);
+      gemm(xl, y, s, n_ik, static_cast<int32_t>(B), n_ik * nb, -1, 1, 1, scale);
       for (int32_t q = 0; q < nb; ++q) copy_strided(s + ns * q, z + q * SZ + int64_t{n_ik} * l, n_ik, n_ik, zb, false);
     }
     for (int32_t q = 0; q < nb; ++q) finish_slice(Z, z + q * SZ, SZ, j0 + q);

@@ -273,8 +273,7 @@ bool ring_batched(const char* Z, const char* X, const char* Y, double beta, Ring
   double* C = pool.take(M * N_max);
   for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
     if (!owns(k)) continue;
-    read_slice(X, x, SX, k);
-    ring_x_columns(xf, stride, x, kl++, d, forms, nforms);
+    ring_x_columns(xf, stride, view_slice(X, x, SX, k), kl++, d, forms, nforms);
   }
   for (int32_t j0 = 0; j0 < d.n_j; j0 += J) {
     const int32_t nj = d.n_j - j0 < J ? d.n_j - j0 : J;
@@ -471,10 +470,12 @@ void caki_batch(const char* Z, const char* X, const char* Y, double scale, doubl
       put(zs + (i * nb + q) * zb, z + i * zb, zb, z_code == -1, d.n_b, d.n_a);
   }
   for (int32_t i = 0; i < d.n_i; ++i) {
-    const double* xi = xall != nullptr ? xall + i * SX : x;
-    if (xall == nullptr) {
+    const double* xi = xall;
+    if (xall != nullptr) {
+      xi += i * SX;
+    } else {
       if (!owns(i)) continue;
-      read_slice(X, x, SX, i);
+      xi = view_slice(X, x, SX, i);
     }
     for (int32_t k = 0; k < d.n_k; ++k)
       gemm(xi + k * xb, ys + k * nb * yb, zs + i * nb * zb, d.n_a, d.n_c, d.n_b * nb, x_storage,
@@ -636,11 +637,11 @@ bool abck_batched(const char* Z, const char* X, const char* Y, double scale, int
     }
     for (int32_t k = 0; k < n_jk; ++k) {
       if (!owns(k)) continue;
-      read_slice(X, x, SX, k);
+      const double* xk = view_slice(X, x, SX, k);
       for (int32_t q = 0; q < nb; ++q)
         for (int32_t i = 0; i < n_i; ++i)
           vec_copy(B + SB * q + int64_t{n_ac} * i, y + q * SY + (int64_t{n_jk} * i + k) * n_ac, n_ac);
-      gemm(x, B, z, static_cast<int32_t>(vb), n_ac, n_i * nb, 1, 1, 1, scale);
+      gemm(xk, B, z, static_cast<int32_t>(vb), n_ac, n_i * nb, 1, 1, 1, scale);
     }
     for (int32_t q = 0; q < nb; ++q) finish_slice(Z, z + q * SZ, SZ, j0 + q);
   }
