@@ -35,9 +35,13 @@ void combine(const char* Z, const char* Y, const double* coef, double beta, int3
     }
     for (int32_t k = 0; k < n; ++k) {
       if (c[k + 1] == 0.0) continue;
-      read_slice(Y, y, S, i, yfirst + k, h);
-      if (adapt > 0) pre_op_blocks(y, adapt, S / (int64_t{adapt} * adapt), 2);
-      vec_axpy(z, y, c[k + 1], S);
+      if (adapt > 0) {
+        read_slice(Y, y, S, i, yfirst + k, h);
+        pre_op_blocks(y, adapt, S / (int64_t{adapt} * adapt), 2);
+        vec_axpy(z, y, c[k + 1], S);
+      } else {
+        vec_axpy(z, view_slice(Y, y, S, i, yfirst + k, h), c[k + 1], S);
+      }
     }
     write_slice(Z, z, S, i, zslot, h);
   }
@@ -57,10 +61,7 @@ void dot(const char* X, const char* Y, double* out, int32_t xfirst, int32_t yslo
     if (!owns(i)) continue;
     read_slice(Y, y, S, i, yslot, h);
     if (adapt > 0) pre_op_blocks(y, adapt, S / (int64_t{adapt} * adapt), 2);
-    for (int32_t k = 0; k < m; ++k) {
-      read_slice(X, x, S, i, xfirst + k, h);
-      r[k] += vec_dot(x, y, S);
-    }
+    for (int32_t k = 0; k < m; ++k) r[k] += vec_dot(view_slice(X, x, S, i, xfirst + k, h), y, S);
   }
   sum_onto(r, m, 0);
   if (master())

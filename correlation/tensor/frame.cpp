@@ -1,6 +1,8 @@
 // Shared helpers of the tensor library.
 #include "correlation/tensor/frame.h"
 
+#include <algorithm>
+
 namespace kelvane::tensor {
 
 namespace {
@@ -32,6 +34,13 @@ bool every_node_has_room(int64_t doubles) {
   int64_t free_bytes = 0;
   mem_hook(&free_bytes, 0, 'm');
   return agree_min(8 * doubles <= free_bytes ? 1 : 0) == 1;
+}
+
+int32_t batch_from_pool(int64_t fixed, int64_t per, int32_t count) {
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  const int64_t room = free_bytes / 8 - fixed - 64, slot = per + 24;
+  return agree_min(static_cast<int32_t>(per <= 0 || room < 2 * slot ? 1 : std::min<int64_t>(room / slot, count)));
 }
 
 void start_slice(const char* name, double* buf, int64_t S, int32_t j, double beta) {

@@ -31,6 +31,16 @@ inline void read_slice(const char* name, double* buf, int64_t S, int32_t i, int3
                        int32_t h = 0) {
   rec_read(name, slice_byte(S, i, s, h), buf, 8 * S);
 }
+// The slice of read_slice() for reading only: in place when the store is
+// held in memory and the slice starts on a double boundary, else read into
+// buf.  Counted as read either way; valid until the slice is written.
+inline const double* view_slice(const char* name, double* buf, int64_t S, int32_t i, int32_t s = 0,
+                                int32_t h = 0) {
+  const int64_t byte = slice_byte(S, i, s, h);
+  if (const double* p = rec_view_doubles(name, byte, 8 * S)) return p;
+  rec_read(name, byte, buf, 8 * S);
+  return buf;
+}
 inline void write_slice(const char* name, const double* buf, int64_t S, int32_t i, int32_t s = 0,
                         int32_t h = 0) {
   rec_write(name, slice_byte(S, i, s, h), buf, 8 * S);
@@ -62,6 +72,11 @@ int32_t agree_min(int32_t value);
 // Whether the pool of every node holds `doubles` more doubles (the same
 // answer on all nodes).
 bool every_node_has_room(int64_t doubles);
+// How many of `count` slices of `per` doubles each (and their Scratch
+// rounding) the pool of every node holds beside `fixed` doubles, at most
+// `count`; 1 when it holds fewer than two or a slice is empty.  The same
+// answer on all nodes.
+int32_t batch_from_pool(int64_t fixed, int64_t per, int32_t count);
 
 // Reads a slice scaled by beta on the owner (zeros when beta is 0, without
 // reading) and zeros on every other node: the start of a summed slice.

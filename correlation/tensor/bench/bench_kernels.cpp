@@ -98,6 +98,28 @@ void BM_Bcak(benchmark::State& state) {
   report(state, kRing);
 }
 
+// "XabckYckij", Z(a,b,i,j) += sum_ck X(a,b,c,k) Y(c,k,i,j): argument 0 one
+// product per k over a batch of j, 1 one product per j and k.
+void BM_Abck(benchmark::State& state) {
+  setup();
+  ten_ring_select_course(static_cast<int32_t>(state.range(0)));
+  // The vvvv record serves as X (No slices of Nv^3 doubles), a doubles
+  // record as Y.
+  for (auto _ : state) ten_contract_vvvooo_abck_ckij("Z", "V", "X", 1.0, kNo, kNv);
+  ten_ring_select_course(0);
+  report(state, kRing);
+}
+
+// "XabklYabij", Z(k,l,i,j) = sum_ab X(a,b,k,l) Y(a,b,i,j): argument 0 one
+// product per l over a batch of j, 1 one product per j and l.
+void BM_Abkl(benchmark::State& state) {
+  setup();
+  ten_abkl_select_course(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) ten_contract_vvoooo_abkl_abij("O", "X", "Y", 1.0, 0.0, kNo, kNv, 1);
+  ten_abkl_select_course(0);
+  report(state, static_cast<double>(kNo) * kNo * kNo * kNo * kNv * kNv);
+}
+
 // Pair energies E(j,i) = sum_ab X(a,b,j,i) (2 Y(a,b,j,i) - Y(b,a,j,i)).
 void BM_PairEnergies(benchmark::State& state) {
   setup();
@@ -299,6 +321,8 @@ BENCHMARK(BM_RingOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingPair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingCaki)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bcak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Abck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Abkl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoleLadderBroadcast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleLadder)->Unit(benchmark::kMillisecond);

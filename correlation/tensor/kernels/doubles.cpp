@@ -27,9 +27,9 @@ void ten_contract_vvvoo_abcj_ci_open(const char* Z, const char* X, const char* Y
   read_broadcast(Y, y, ny);
   for (int32_t j = 0; j < n_j; ++j) {
     if (!owns(j)) continue;
-    read_slice(X, x, SX, j);
+    const double* xj = view_slice(X, x, SX, j);
     read_slice(Z, z, SZ, j);
-    gemm(x, y, z, static_cast<int32_t>(B), n_ac, n_i, 1, 1, 1, scale);
+    gemm(xj, y, z, static_cast<int32_t>(B), n_ac, n_i, 1, 1, 1, scale);
     write_slice(Z, z, SZ, j);
   }
 }
@@ -75,14 +75,18 @@ void ten_contract_vvvoo_cbaj_ci_open(const char* Z, const char* X, const char* Y
   read_broadcast(Y, y, ny);
   for (int32_t j = 0; j < n_j; ++j) {
     if (!owns(j)) continue;
-    read_slice(X, x, SX, j);
-    if (mode == -1)
+    const double* xj = x;
+    if (mode == -1) {
+      read_slice(X, x, SX, j);
       for (int32_t a = 0; a < n_a; ++a) {
         transpose_into(t, x + a * xb, n_b, n_c);
         vec_copy(x + a * xb, t, xb);
       }
+    } else {
+      xj = view_slice(X, x, SX, j);
+    }
     // R(ba, i) = sum_c X'(c, ba) Y(c, i), then each (b,a) block to (a,b).
-    gemm(x, y, z, static_cast<int32_t>(zb), n_c, n_i, -1, 1, 1, 1.0, 0.0);
+    gemm(xj, y, z, static_cast<int32_t>(zb), n_c, n_i, -1, 1, 1, 1.0, 0.0);
     for (int32_t i = 0; i < n_i; ++i) {
       transpose_into(t, z + i * zb, n_b, n_a);
       vec_copy(z + i * zb, t, zb);
@@ -107,9 +111,9 @@ void ten_contract_vvooo_akij_bk_open(const char* Z, const char* X, const char* Y
   read_broadcast(Y, y, ny);
   for (int32_t j = 0; j < n_jk; ++j) {
     if (!owns(j)) continue;
-    read_slice(X, x, SX, j);
+    const double* xj = view_slice(X, x, SX, j);
     read_slice(Z, z, SZ, j);
-    for (int32_t i = 0; i < n_i; ++i) gemm(x + i * xb, y, z + i * zb, n_a, n_jk, n_b, 1, -1, 1, scale);
+    for (int32_t i = 0; i < n_i; ++i) gemm(xj + i * xb, y, z + i * zb, n_a, n_jk, n_b, 1, -1, 1, scale);
     write_slice(Z, z, SZ, j);
   }
 }
@@ -260,8 +264,7 @@ void bcak_bcij(const char* Z, const char* X, const char* Y, double scale, int32_
     vec_fill(z, 0.0, SZ * nb);
     for (int32_t k = 0; k < n_jk; ++k) {
       if (!owns(k)) continue;
-      read_slice(X, x, SX, k);
-      gemm(x, y, r, n_ab, static_cast<int32_t>(B), n_i * nb, -1, 1, 1, scale, 0.0);
+      gemm(view_slice(X, x, SX, k), y, r, n_ab, static_cast<int32_t>(B), n_i * nb, -1, 1, 1, scale, 0.0);
       // r(a,i,j) to Z(a,k,i,j).
       for (int32_t q = 0; q < nb; ++q)
         for (int32_t i = 0; i < n_i; ++i)

@@ -278,6 +278,10 @@ void ten_product_vvoo_ai_bj_open(const char* Z, const char* X, const char* Y, do
                                  int32_t mode);
 
 // ======================= four-occupied intermediates Z(i,j,k,l)
+// Course of the two XabklYabij kernels below: 0 (the default) one product
+// per l over a batch of j whenever the pool holds it, 1 one product per j
+// and l.  Both give the same values bit for bit; for tests and benchmarks.
+void ten_abkl_select_course(int32_t which);
 void ten_contract_vvoooo_abkl_abij(const char* Z, const char* X, const char* Y, double scale,
                                    double beta, int32_t No, int32_t Nv, int32_t mode);
 void ten_contract_vvoooo_abkl_abij_open(const char* Z, const char* X, const char* Y,

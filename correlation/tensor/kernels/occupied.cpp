@@ -1,6 +1,8 @@
 // Four-occupied intermediates Z(i,j,k,l) and the three-occupied and
 // three-virtual intermediates (vooo Z(a,k,i,j) and Z(a,i,j,k), vvvo
 // Z(a,b,c,i)).
+#include <algorithm>
+
 #include "correlation/tensor/frame.h"
 #include "correlation/tensor/kernels/kernels.h"
 
@@ -9,6 +11,8 @@ namespace kelvane {
 using namespace tensor;
 
 namespace {
+
+constexpr int64_t kMaxProductDim = int64_t{1} << 30;
 
 // Copies an r x c sub-matrix with column stride ld out of (in = true) or
 // into a dense r x c matrix M.
@@ -42,6 +46,49 @@ void abkl_products(const char* X, const double* xall, double* x, const double* y
   }
 }
 
+// The course of abkl_abij(): 0 batched where the pool holds it, 1 always
+// one product per j and l.
+int32_t g_abkl_course = 0;
+
+// The products of abkl_products() for a batch of j per product: the Y~ and
+// Z slices of the batch side by side, and for each owned l one product
+// S[k,(i,j)] += X[k,ab] Y~[ab,(i,j)] over the batch, S(k,i,j) = Z(k,l,i,j).
+// Each element keeps its sum (Z scaled by beta, then one product over ab),
+// so the values are those of one product per j and l bit for bit, while
+// each X slice is read once per batch instead of once per j.  Returns
+// false, having done nothing, when the pool holds fewer than two j.
+bool abkl_batched(const char* Z, const char* X, const char* Y, double scale, double beta,
+                  int32_t n_ik, int32_t n_jl, int32_t n_a, int32_t n_b, bool adapt) {
+  const int64_t B = int64_t{n_a} * n_b, S = B * n_ik, zb = int64_t{n_ik} * n_jl, SZ = zb * n_ik,
+                ns = int64_t{n_ik} * n_ik;
+  const int32_t J = batch_from_pool(Scratch::total({S}), S + SZ + ns, n_jl);
+  if (J < 2 || B > kMaxProductDim || int64_t{n_ik} * J > kMaxProductDim) return false;
+  Scratch pool({S, S * J, SZ * J, ns * J});
+  double* x = pool.take(S);
+  double* y = pool.take(S * J);
+  double* z = pool.take(SZ * J);
+  double* s = pool.take(ns * J);
+  for (int32_t j0 = 0; j0 < n_jl; j0 += J) {
+    const int32_t nb = std::min(J, n_jl - j0);
+    for (int32_t q = 0; q < nb; ++q) {
+      const int32_t j = j0 + q;
+      if (owns(j)) read_slice(Y, y + q * S, S, j);
+      start_slice(Z, z + q * SZ, SZ, j, beta);
+      broadcast(y + q * S, S, owner(j));
+      if (adapt) pre_op_blocks(y + q * S, n_a, n_ik, 2);
+    }
+    for (int32_t l = 0; l < n_jl; ++l) {
+      if (!owns(l)) continue;
+      const double* xl = view_slice(X, x, S, l);
+      for (int32_t q = 0; q < nb; ++q) copy_strided(s + ns * q, z + q * SZ + int64_t{n_ik} * l, n_ik, n_ik, zb, true);
+      gemm(xl, y, s, n_ik, static_cast<int32_t>(B), n_ik * nb, -1, 1, 1, scale);
+      for (int32_t q = 0; q < nb; ++q) copy_strided(s + ns * q, z + q * SZ + int64_t{n_ik} * l, n_ik, n_ik, zb, false);
+    }
+    for (int32_t q = 0; q < nb; ++q) finish_slice(Z, z + q * SZ, SZ, j0 + q);
+  }
+  return true;
+}
+
 void abkl_abij(const char* Z, const char* X, const char* Y, double scale, double beta,
                int32_t n_ik, int32_t n_jl, int32_t n_a, int32_t n_b, bool adapt) {
   Timed timed("vvoooo terms", "XabklYabij");
@@ -53,6 +100,7 @@ void abkl_abij(const char* Z, const char* X, const char* Y, double scale, double
   const int32_t mine = local_count(n_jl);
   const int64_t nx = nodes() > 1 && mine > 0 ? S * n_jl : 0;
   const bool owned = nodes() > 1 && every_node_has_room(Scratch::total({nx, S, S, SZ, ns}) + 64);
+  if (!owned && g_abkl_course == 0 && abkl_batched(Z, X, Y, scale, beta, n_ik, n_jl, n_a, n_b, adapt)) return;
   Scratch pool({owned ? nx : 0, S, S, SZ, ns});
   double* xall = owned ? pool.take(nx) : nullptr;
   double* x = pool.take(S);
@@ -115,6 +163,8 @@ void cdkl_ci_dj(const char* Z, const char* X, const char* Y, const char* W, int3
 }
 
 }  // namespace
+
+void ten_abkl_select_course(int32_t which) { g_abkl_course = which == 1 ? 1 : 0; }
 
 void ten_contract_vvoooo_abkl_abij(const char* Z, const char* X, const char* Y, double scale,
                                    double beta, int32_t No, int32_t Nv, int32_t mode) {

@@ -193,9 +193,8 @@ void ten_contract_vvooo_bjki_abjk_open(const char* X, const char* Y, const char*
     broadcast(x, SX, owner(i));
     for (int32_t k = 0; k < n_k; ++k) {
       if (!owns(k)) continue;
-      read_slice(Y, y, SY, k);
-      vec_matrix_vector(y, x + k * xb, z + int64_t{n_a} * i, n_a, static_cast<int32_t>(xb), 1,
-                        scale, 1.0);
+      vec_matrix_vector(view_slice(Y, y, SY, k), x + k * xb, z + int64_t{n_a} * i, n_a,
+                        static_cast<int32_t>(xb), 1, scale, 1.0);
     }
   }
   finish(Z, z, nz);

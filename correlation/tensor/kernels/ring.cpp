@@ -114,8 +114,9 @@ void ring_reference(const char* Z, const char* X, const char* Y, double beta, Ri
   }
 }
 
-// The course of ring(): 0 the batched products where the pool holds them,
-// 1 always the block-by-block reference course.
+// The course of the ring kernels (ring(), ring_over_i() and XabckYckij): 0
+// the batched products where the pool holds them, 1 always the
+// block-by-block reference course.
 int32_t g_ring_course = 0;
 
 constexpr int32_t kMaxRingTerms = 2;
@@ -272,8 +273,7 @@ bool ring_batched(const char* Z, const char* X, const char* Y, double beta, Ring
   double* C = pool.take(M * N_max);
   for (int32_t k = 0, kl = 0; k < d.n_k; ++k) {
     if (!owns(k)) continue;
-    read_slice(X, x, SX, k);
-    ring_x_columns(xf, stride, x, kl++, d, forms, nforms);
+    ring_x_columns(xf, stride, view_slice(X, x, SX, k), kl++, d, forms, nforms);
   }
   for (int32_t j0 = 0; j0 < d.n_j; j0 += J) {
     const int32_t nj = d.n_j - j0 < J ? d.n_j - j0 : J;
@@ -470,10 +470,12 @@ void caki_batch(const char* Z, const char* X, const char* Y, double scale, doubl
       put(zs + (i * nb + q) * zb, z + i * zb, zb, z_code == -1, d.n_b, d.n_a);
   }
   for (int32_t i = 0; i < d.n_i; ++i) {
-    const double* xi = xall != nullptr ? xall + i * SX : x;
-    if (xall == nullptr) {
+    const double* xi = xall;
+    if (xall != nullptr) {
+      xi += i * SX;
+    } else {
       if (!owns(i)) continue;
-      read_slice(X, x, SX, i);
+      xi = view_slice(X, x, SX, i);
     }
     for (int32_t k = 0; k < d.n_k; ++k)
       gemm(xi + k * xb, ys + k * nb * yb, zs + i * nb * zb, d.n_a, d.n_c, d.n_b * nb, x_storage,
@@ -605,10 +607,54 @@ void ten_contract_vvvooo_abck_ckij(const char* Z, const char* X, const char* Y, 
   ten_contract_vvvooo_abck_ckij_open(Z, X, Y, scale, No, No, Nv, Nv);
 }
 
+namespace {
+
+// Z(a,b,i,j) += scale sum_ck X(a,b,c,k) Y(c,k,i,j) for a batch of j per
+// product: the Y and Z slices of the batch side by side, and for each owned
+// k one product Z[(a,b),(i,j)] += X[(a,b),c] B[c,(i,j)] with B(c,i,j) =
+// Y(c,k,i,j).  Each element keeps its sum (Z, then one product over c per k
+// in k order), so the values are those of one product per j and k bit for
+// bit, while each X slice is read once per batch instead of once per j.
+// Returns false, having done nothing, when the pool holds fewer than two j.
+bool abck_batched(const char* Z, const char* X, const char* Y, double scale, int32_t n_i,
+                  int32_t n_jk, int32_t n_ac, int32_t n_b) {
+  const int64_t vb = int64_t{n_ac} * n_b, SX = vb * n_ac, SY = int64_t{n_ac} * n_jk * n_i,
+                SZ = vb * n_i, SB = int64_t{n_ac} * n_i;
+  const int32_t J = batch_from_pool(Scratch::total({SX}), SY + SZ + SB, n_jk);
+  if (J < 2 || vb > kMaxDim || int64_t{n_i} * J > kMaxDim) return false;
+  Scratch pool({SX, SY * J, SZ * J, SB * J});
+  double* x = pool.take(SX);
+  double* y = pool.take(SY * J);
+  double* z = pool.take(SZ * J);
+  double* B = pool.take(SB * J);
+  for (int32_t j0 = 0; j0 < n_jk; j0 += J) {
+    const int32_t nb = std::min(J, n_jk - j0);
+    for (int32_t q = 0; q < nb; ++q) {
+      const int32_t j = j0 + q;
+      if (owns(j)) read_slice(Y, y + q * SY, SY, j);
+      start_slice(Z, z + q * SZ, SZ, j, 1.0);
+      broadcast(y + q * SY, SY, owner(j));
+    }
+    for (int32_t k = 0; k < n_jk; ++k) {
+      if (!owns(k)) continue;
+      const double* xk = view_slice(X, x, SX, k);
+      for (int32_t q = 0; q < nb; ++q)
+        for (int32_t i = 0; i < n_i; ++i)
+          vec_copy(B + SB * q + int64_t{n_ac} * i, y + q * SY + (int64_t{n_jk} * i + k) * n_ac, n_ac);
+      gemm(xk, B, z, static_cast<int32_t>(vb), n_ac, n_i * nb, 1, 1, 1, scale);
+    }
+    for (int32_t q = 0; q < nb; ++q) finish_slice(Z, z + q * SZ, SZ, j0 + q);
+  }
+  return true;
+}
+
+}  // namespace
+
 void ten_contract_vvvooo_abck_ckij_open(const char* Z, const char* X, const char* Y,
                                         double scale, int32_t n_i, int32_t n_jk, int32_t n_ac,
                                         int32_t n_b) {
   Timed timed("vvvooo terms", "XabckYckij");
+  if (g_ring_course == 0 && abck_batched(Z, X, Y, scale, n_i, n_jk, n_ac, n_b)) return;
   // Z(a,b,i,j) += scale sum_ck X(a,b,c,k) Y(c,k,i,j): X n_jk slices of n_ac
   // blocks n_ac x n_b; Y n_jk slices of n_i blocks n_ac x n_jk.
   const int64_t vb = int64_t{n_ac} * n_b, SX = vb * n_ac, SY = int64_t{n_ac} * n_jk * n_i,

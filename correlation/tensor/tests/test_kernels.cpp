@@ -220,5 +220,84 @@ TEST(TensorKernels, BatchedXbcakYcbijMatchesTheReferenceCourseBitForBit) {
     expect_same_bits(run(c, 0), run(c, 1), std::to_string(c.open) + " batch " + std::to_string(c.batch));
 }
 
+// XabckYckij over a batch of j per product against one product per j and k:
+// the same bits over occupied counts 1 to 9 and virtual counts 3 to 30
+// (rectangular open-shell extents among them), with every j in one batch,
+// in batches of two with a remainder, and with room for one j only (the
+// reference course then).
+TEST(TensorKernels, BatchedXabckYckijMatchesTheReferenceCourseBitForBit) {
+  struct Case {
+    int32_t n_i, n_jk, n_ac, n_b;
+    int32_t batch;  // 0 all of j, else the slices the pool is left to hold
+  };
+  const Case cases[] = {{1, 1, 3, 3, 0},   {1, 2, 3, 4, 0},    {2, 3, 4, 5, 0},   {5, 5, 23, 23, 0},
+                        {3, 5, 29, 19, 2}, {9, 9, 30, 30, 0},  {9, 9, 30, 30, 2}, {4, 7, 17, 11, 3},
+                        {6, 6, 13, 13, 1}, {7, 3, 30, 3, 0}};
+  const auto run = [](const Case& c, int32_t course) {
+    fresh_store();
+    ten_ring_select_course(course);
+    Env e({{'i', c.n_i}, {'j', c.n_jk}, {'k', c.n_jk}, {'a', c.n_ac}, {'c', c.n_ac}, {'b', c.n_b}}, 11);
+    e.rec("X", "abck");
+    e.rec("Y", "ckij");
+    e.rec("Z", "abij");
+    void* hog = nullptr;
+    if (c.batch > 0) {
+      const int64_t vb = int64_t{c.n_ac} * c.n_b, SX = vb * c.n_ac;
+      const int64_t per = int64_t{c.n_ac} * c.n_jk * c.n_i + vb * c.n_i + int64_t{c.n_ac} * c.n_i + 24;
+      hog = leave_free(8 * (SX + 72 + per * c.batch + per / 2) + 512);
+    }
+    ten_contract_vvvooo_abck_ckij_open("Z", "X", "Y", -0.9, c.n_i, c.n_jk, c.n_ac, c.n_b);
+    if (hog != nullptr) mem_release(hog);
+    ten_ring_select_course(0);
+    return e.read("Z");
+  };
+  for (const Case& c : cases)
+    expect_same_bits(run(c, 0), run(c, 1),
+                     "abck " + std::to_string(c.n_i) + " " + std::to_string(c.n_jk) + " " + std::to_string(c.n_ac) +
+                         " " + std::to_string(c.n_b) + " batch " + std::to_string(c.batch));
+}
+
+// XabklYabij over a batch of j per product against one product per j and
+// l: the same bits over occupied counts 1 to 9 and virtual counts 3 to 30
+// (rectangular per-spin extents, the spin-adapted Y~ = 2Y - Y^T, a zero
+// beta over a NaN-filled result), with every j in one batch, in batches of
+// two with a remainder, and with room for one j only.
+TEST(TensorKernels, BatchedXabklYabijMatchesTheReferenceCourseBitForBit) {
+  struct Case {
+    int32_t n_ik, n_jl, n_a, n_b;
+    bool adapt;     // the closed-shell kernel with Y~ (n_ik = n_jl, n_a = n_b)
+    double beta;
+    int32_t batch;  // 0 all of j, else the slices the pool is left to hold
+  };
+  const Case cases[] = {{1, 2, 3, 3, false, 0.5, 0},  {1, 3, 4, 3, false, 0.5, 0},  {2, 3, 4, 5, false, -1.0, 0},
+                        {5, 5, 23, 23, true, 0.5, 0}, {9, 9, 30, 30, true, 0.0, 2}, {4, 7, 17, 11, false, 0.3, 3},
+                        {6, 6, 13, 13, true, 1.0, 1}, {9, 2, 30, 29, false, 0.0, 0}};
+  const auto run = [](const Case& c, int32_t course) {
+    fresh_store();
+    ten_abkl_select_course(course);
+    Env e({{'i', c.n_ik}, {'k', c.n_ik}, {'j', c.n_jl}, {'l', c.n_jl}, {'a', c.n_a}, {'b', c.n_b}}, 17);
+    e.rec("X", "abkl");
+    e.rec("Y", "abij");
+    e.rec("Z", "klij", true, c.beta == 0.0 ? 2 : 0);
+    void* hog = nullptr;
+    if (c.batch > 0) {
+      const int64_t S = int64_t{c.n_a} * c.n_b * c.n_ik;
+      const int64_t per = S + int64_t{c.n_ik} * c.n_jl * c.n_ik + int64_t{c.n_ik} * c.n_ik + 24;
+      hog = leave_free(8 * (S + 72 + per * c.batch + per / 2) + 512);
+    }
+    if (c.adapt)
+      ten_contract_vvoooo_abkl_abij("Z", "X", "Y", -0.8, c.beta, c.n_ik, c.n_a, -2);
+    else
+      ten_contract_vvoooo_abkl_abij_open("Z", "X", "Y", -0.8, c.beta, c.n_ik, c.n_jl, c.n_a, c.n_b);
+    if (hog != nullptr) mem_release(hog);
+    ten_abkl_select_course(0);
+    return e.read("Z");
+  };
+  for (const Case& c : cases)
+    expect_same_bits(run(c, 0), run(c, 1),
+                     "abkl " + std::to_string(c.n_ik) + " " + std::to_string(c.n_jl) + " " + std::to_string(c.n_a) +
+                         " " + std::to_string(c.n_b) + " batch " + std::to_string(c.batch));
+}
+
 }  // namespace
 }  // namespace kelvane

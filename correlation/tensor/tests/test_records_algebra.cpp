@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -128,6 +129,50 @@ TEST(TensorAlgebra, CombinationsSkipZeroCoefficientsAndNeverReadAZeroBeta) {
   ten_combine_distributed_slots("ci.T2K", nullptr, nullptr, 2.0, 1, 0, 0, No, No, Nv, Nv);
   std::vector<double> twice = get("ci.T2K", n, n);
   for (int64_t e = 0; e < n; ++e) ASSERT_EQ(twice[e], 2.0 * got[e]);
+}
+
+// Combinations and overlaps read their slots in place from a store held in
+// memory: the same bits as from a store of files (copies read) and from a
+// record off a double boundary (copies again), also where the result slot
+// is one of the combined slots.
+TEST(TensorAlgebra, CombinationsAndOverlapsAreTheSameInEveryKindOfStore) {
+  fresh_store();
+  std::string dir_template = testing_support::temporary_template("kelvane-combine-");
+  char* dir = dir_template.data();
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const int32_t No = 3, Nv = 5;
+  const int64_t n = int64_t{No} * No * Nv * Nv;
+  const auto run = [&](int kind) {  // 0 memory, 1 memory off a double boundary, 2 files
+    rec_close_store();
+    if (kind == 2) rec_open_store(dir, 1);
+    else rec_open_store("", -64);
+    if (kind == 1) rec_write("pad", 0, "abc", 3);
+    ten_size_record("ci.T2K", Nv, Nv, No, No, 4);
+    for (int32_t s = 0; s < 4; ++s) {
+      std::vector<double> v(n);
+      for (int64_t e = 0; e < n; ++e) v[e] = std::sin(0.37 * e + 1.1 * s) / (1.0 + 0.1 * s);
+      put("ci.T2K", v, s * n);
+    }
+    const double coef[3] = {0.7, -1.3, 0.2};
+    ten_combine_vvoo_slots("ci.T2K", "ci.T2K", coef, 0.0, 3, 0, 3, No, Nv, 0);
+    ten_combine_vvoo_slots("ci.T2K", "ci.T2K", coef, 2.0, 1, 0, 3, No, Nv, 0);
+    std::vector<double> out = get("ci.T2K", 4 * n);
+    double d[4] = {};
+    ten_dot_vvoo_slots("ci.T2K", "ci.T2K", d, 0, 2, 4, No, Nv);
+    out.insert(out.end(), d, d + 4);
+    ten_dot_vvoo_slots("ci.T2K", "ci.T2K", d, 0, 1, -4, No, Nv);
+    out.insert(out.end(), d, d + 4);
+    return out;
+  };
+  const std::vector<double> memory = run(0), shifted = run(1), files = run(2);
+  rec_close_store();
+  EXPECT_EQ(rmdir(dir), 0);
+  fresh_store();
+  ASSERT_EQ(memory.size(), files.size());
+  ASSERT_EQ(memory.size(), shifted.size());
+  EXPECT_EQ(std::memcmp(memory.data(), files.data(), 8 * memory.size()), 0);
+  EXPECT_EQ(std::memcmp(memory.data(), shifted.data(), 8 * memory.size()), 0);
+  EXPECT_GT(std::fabs(memory.back()), 0.1);
 }
 
 TEST(TensorAlgebra, OverlapsPlainAndSpinAdapted) {
