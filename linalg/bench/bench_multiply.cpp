@@ -61,7 +61,7 @@ void BM_MultiplyShape(benchmark::State& state) {
 }
 
 void shape_args(benchmark::internal::Benchmark* b) {
-  const int64_t shapes[][3] = {{3000, 20, 3000}, {8000, 57, 57}, {8000, 56, 57}, {1000, 128, 1000}, {1000, 256, 1000}, {1024, 1024, 1024}};
+  const int64_t shapes[][3] = {{3000, 20, 3000}, {8000, 57, 57}, {8000, 56, 57}, {1000, 128, 1000}, {1000, 256, 1000}, {1024, 1024, 1024}, {8649, 225, 225}};
   const int64_t codes[][3] = {{1, 1, 1}, {-1, -1, -1}, {-1, 1, 1}};
   for (const auto& s : shapes)
     for (const auto& c : codes)
