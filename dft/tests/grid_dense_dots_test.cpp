@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "dft/grid_dense_dots.h"
 #include "dft/tests/filled_values.h"
 #include "dft/xc_dm_walk.h"
+#include "linalg/dot_tile.h"
 
 namespace kelvane {
 namespace {
@@ -61,6 +63,88 @@ TEST(GridDenseDots, LowerTriangleOfASquareProduct) {
         EXPECT_NEAR(c[j * n + i], s, 1e-14) << n << " " << i << " " << j;
         EXPECT_EQ(stored[j * n + i], c[j * n + i]) << n << " " << i << " " << j;
       }
+  }
+}
+
+// The dot of row i of a and row j of b by the reference form of the lane
+// sums, each dot on its own, stored or added to c.
+void reference_dots(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
+                    int32_t w, int32_t len, bool add) {
+  for (int32_t j = 0; j < w; ++j)
+    for (int32_t i = 0; i < h; ++i) {
+      if (add)
+        la_dot_tile<1, 1, true>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+      else
+        la_dot_tile<1, 1, false>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+    }
+}
+
+// Bit for bit the reference dots for every shape of 1..20 rows by 1..20
+// columns, lengths 4..64 and two long ones, both forms: rows that start off
+// the vector alignment, strides beyond the rows, values of mixed magnitudes
+// (so that a different summation order would show), and the elements of C
+// around the block (the padding between columns, a margin before and after)
+// left as they were.
+TEST(GridDenseDots, BitForBitTheReferenceDotsForEveryShape) {
+  std::vector<int32_t> lens;
+  for (int32_t len = 4; len <= 64; len += 4) lens.push_back(len);
+  lens.push_back(256);
+  lens.push_back(1024);
+  int32_t failures = 0;
+  for (int32_t len : lens) {
+    const int64_t lda = len + 5, ldb = len + 7;
+    std::vector<double> a = filled(20 * lda + 1, 3u + len), b = filled(20 * ldb + 1, 5u + len);
+    for (size_t k = 0; k < a.size(); k += 5) a[k] *= 1e5;
+    for (size_t k = 2; k < b.size(); k += 7) b[k] *= 1e-4;
+    for (int32_t h = 1; h <= 20; ++h)
+      for (int32_t w = 1; w <= 20; ++w) {
+        const int64_t ldc = h + 3, margin = 5, size = margin + w * ldc + margin;
+        const std::vector<double> c0 = filled(size, 7u + h * 31u + w);
+        for (bool add : {true, false}) {
+          std::vector<double> c = c0, expect = c0;
+          grid_dense_dots(a.data() + 1, lda, b.data() + 1, ldb, c.data() + margin, ldc, h, w, len, add);
+          reference_dots(a.data() + 1, lda, b.data() + 1, ldb, expect.data() + margin, ldc, h, w, len, add);
+          for (int64_t k = 0; k < size; ++k) {
+            const int64_t i = (k - margin) % ldc, j = (k - margin) / ldc;
+            if (k < margin || j >= w || i >= h) {
+              ASSERT_EQ(expect[k], c0[k]);  // the reference too
+            }
+          }
+          if (std::memcmp(c.data(), expect.data(), size * sizeof(double)) != 0 && ++failures <= 10)
+            ADD_FAILURE() << "h " << h << " w " << w << " len " << len << " add " << add;
+        }
+      }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// The lower triangle likewise: every element i <= j bit for bit the
+// reference dot, every other one untouched or (inside a strip's diagonal
+// tile) that same dot; nothing outside the n x n block written.
+TEST(GridDenseDots, LowerTriangleBitForBitTheReferenceDots) {
+  for (int32_t len : {4, 28, 64, 256}) {
+    for (int32_t n = 1; n <= 40; ++n) {
+      const int64_t lda = len + 3, ldb = len + 1, ldc = n + 2, margin = 3, size = margin + n * ldc + margin;
+      const std::vector<double> a = filled(n * lda, 11u + n), b = filled(n * ldb, 13u + len);
+      const std::vector<double> c0 = filled(size, 17u + n);
+      for (bool add : {true, false}) {
+        std::vector<double> c = c0, expect = c0;
+        grid_dense_dots_lower(a.data(), lda, b.data(), ldb, c.data() + margin, ldc, n, len, add);
+        reference_dots(a.data(), lda, b.data(), ldb, expect.data() + margin, ldc, n, n, len, add);
+        for (int64_t k = 0; k < size; ++k) {
+          const int64_t i = (k - margin) % ldc, j = (k - margin) / ldc;
+          const bool inside = k >= margin && j < n && i < n;
+          const bool same = std::memcmp(&c[k], &expect[k], sizeof(double)) == 0;
+          if (inside && i <= j)
+            ASSERT_TRUE(same) << "n " << n << " len " << len << " add " << add << " i " << i << " j " << j;
+          else if (inside)
+            ASSERT_TRUE(same || std::memcmp(&c[k], &c0[k], sizeof(double)) == 0)
+                << "n " << n << " len " << len << " add " << add << " i " << i << " j " << j;
+          else
+            ASSERT_EQ(std::memcmp(&c[k], &c0[k], sizeof(double)), 0) << "n " << n << " len " << len << " k " << k;
+        }
+      }
+    }
   }
 }
 

@@ -1,0 +1,125 @@
+// The register tile of the AVX2 dot-product kernels, in inline assembly for
+// x86-64: twelve dots of two rows against six, each with the lane sums and
+// combination of la_dot_tile (linalg/dot_tile.h) bit for bit.  Inlined into
+// callers compiled for AVX2 (gnu::target("avx2")) that have checked the
+// processor.
+#pragma once
+
+#include <cstdint>
+
+#include "linalg/dot_tile.h"
+
+#if defined(__x86_64__)
+
+namespace kelvane {
+
+// The twelve dots of two held rows x0 = x, x1 = x + ldx with six streamed
+// rows y_q = y + q ldy, `len` doubles (a positive multiple of 4), each with
+// the products, lane sums and combination of la_dot_tile_sums and la_dot_combine4
+// exactly: dots[0] = x0 . y0..y3, dots[1] = x1 . y0..y3, dots[2] = x0 . y4,
+// x0 . y5, x1 . y4, x1 . y5.  The twelve lane sums stay in ymm0-11 for the
+// whole length; a step loads x0 and x1 once (ymm12, ymm13) and each y vector
+// once into ymm14, forms x0 y into ymm15 and x1 y in place of y: sixteen
+// registers, no spills and no register moves, eight loads per twelve vector
+// multiply-adds.  Steps go four at a time after the odd one and pair.
+#define KV_TILE_Y(addr, s0, s1)                 \
+  "vmovupd " addr ", %%ymm14\n\t"               \
+  "vmulpd %%ymm14, %%ymm12, %%ymm15\n\t"        \
+  "vaddpd %%ymm15, %%ymm" s0 ", %%ymm" s0 "\n\t" \
+  "vmulpd %%ymm14, %%ymm13, %%ymm14\n\t"        \
+  "vaddpd %%ymm14, %%ymm" s1 ", %%ymm" s1 "\n\t"
+#define KV_TILE_STEP(d)                           \
+  "vmovupd " d "(%[x]), %%ymm12\n\t"              \
+  "vmovupd " d "(%[x],%[ldx]), %%ymm13\n\t"       \
+  KV_TILE_Y(d "(%[y])", "0", "6")                 \
+  KV_TILE_Y(d "(%[y],%[ldy])", "1", "7")          \
+  KV_TILE_Y(d "(%[y],%[ldy],2)", "2", "8")        \
+  KV_TILE_Y(d "(%[y3])", "3", "9")                \
+  KV_TILE_Y(d "(%[y3],%[ldy])", "4", "10")        \
+  KV_TILE_Y(d "(%[y3],%[ldy],2)", "5", "11")
+
+// la_dot_combine4 of the sums in ymm w0..w3 into ymm d: (hi + lo) of the
+// 128-bit halves of w0 and w2 and of w1 and w3, then the sums of the low and
+// high doubles of those, lane q = (w_q[2] + w_q[0]) + (w_q[3] + w_q[1]).
+#define KV_TILE_COMBINE(w0, w1, w2, w3, d)                       \
+  "vperm2f128 $0x31, %%ymm" w2 ", %%ymm" w0 ", %%ymm12\n\t"     \
+  "vinsertf128 $1, %%xmm" w2 ", %%ymm" w0 ", %%ymm13\n\t"       \
+  "vaddpd %%ymm13, %%ymm12, %%ymm12\n\t"                       \
+  "vperm2f128 $0x31, %%ymm" w3 ", %%ymm" w1 ", %%ymm13\n\t"     \
+  "vinsertf128 $1, %%xmm" w3 ", %%ymm" w1 ", %%ymm14\n\t"       \
+  "vaddpd %%ymm14, %%ymm13, %%ymm13\n\t"                       \
+  "vunpcklpd %%ymm13, %%ymm12, %%ymm14\n\t"                    \
+  "vunpckhpd %%ymm13, %%ymm12, %%ymm15\n\t"                    \
+  "vaddpd %%ymm15, %%ymm14, %%ymm" d "\n\t"
+
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline void held2_stream6_dots(
+    const double* x, int64_t ldx, const double* y, int64_t ldy, int32_t len,
+    la_v4d (&dots)[3]) {
+  const double* y3 = y + 3 * ldy;
+  int64_t steps = static_cast<uint32_t>(len) / 4;
+  const int64_t ldx_bytes = ldx * 8, ldy_bytes = ldy * 8;
+  register la_v4d d0 __asm__("xmm0");
+  register la_v4d d1 __asm__("xmm1");
+  register la_v4d d2 __asm__("xmm2");
+  __asm__(
+      "vxorpd %%xmm0, %%xmm0, %%xmm0\n\t"
+      "vxorpd %%xmm1, %%xmm1, %%xmm1\n\t"
+      "vxorpd %%xmm2, %%xmm2, %%xmm2\n\t"
+      "vxorpd %%xmm3, %%xmm3, %%xmm3\n\t"
+      "vxorpd %%xmm4, %%xmm4, %%xmm4\n\t"
+      "vxorpd %%xmm5, %%xmm5, %%xmm5\n\t"
+      "vxorpd %%xmm6, %%xmm6, %%xmm6\n\t"
+      "vxorpd %%xmm7, %%xmm7, %%xmm7\n\t"
+      "vxorpd %%xmm8, %%xmm8, %%xmm8\n\t"
+      "vxorpd %%xmm9, %%xmm9, %%xmm9\n\t"
+      "vxorpd %%xmm10, %%xmm10, %%xmm10\n\t"
+      "vxorpd %%xmm11, %%xmm11, %%xmm11\n\t"
+      "testq $1, %[steps]\n\t"
+      "jz 1f\n\t"
+      KV_TILE_STEP("0")
+      "addq $32, %[x]\n\t"
+      "addq $32, %[y]\n\t"
+      "addq $32, %[y3]\n\t"
+      "1:\n\t"
+      "testq $2, %[steps]\n\t"
+      "jz 2f\n\t"
+      KV_TILE_STEP("0")
+      KV_TILE_STEP("32")
+      "addq $64, %[x]\n\t"
+      "addq $64, %[y]\n\t"
+      "addq $64, %[y3]\n\t"
+      "2:\n\t"
+      "shrq $2, %[steps]\n\t"
+      "jz 3f\n\t"
+      ".p2align 5\n\t"
+      "4:\n\t"
+      KV_TILE_STEP("0")
+      KV_TILE_STEP("32")
+      KV_TILE_STEP("64")
+      KV_TILE_STEP("96")
+      "addq $128, %[x]\n\t"
+      "addq $128, %[y]\n\t"
+      "addq $128, %[y3]\n\t"
+      "decq %[steps]\n\t"
+      "jnz 4b\n\t"
+      "3:\n\t"
+      KV_TILE_COMBINE("0", "1", "2", "3", "0")
+      KV_TILE_COMBINE("6", "7", "8", "9", "1")
+      KV_TILE_COMBINE("4", "5", "10", "11", "2")
+      : [x] "+r"(x), [y] "+r"(y), [y3] "+r"(y3), [steps] "+r"(steps), "=x"(d0), "=x"(d1),
+        "=x"(d2)
+      : [ldx] "r"(ldx_bytes), [ldy] "r"(ldy_bytes),
+        "m"(*reinterpret_cast<const double(*)[]>(x)), "m"(*reinterpret_cast<const double(*)[]>(y))
+      : "cc", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+        "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+  dots[0] = d0;
+  dots[1] = d1;
+  dots[2] = d2;
+}
+#undef KV_TILE_COMBINE
+#undef KV_TILE_STEP
+#undef KV_TILE_Y
+
+}  // namespace kelvane
+
+#endif  // __x86_64__
