@@ -775,8 +775,8 @@ void orthogonalise_one_generic(double* a, const double* V, int32_t count, int32_
 // (which are final by then, and which vector i does not change); vector
 // i+1 then takes its term against vector i. The factors of the shifted
 // solves, the same in every sweep, are formed two vectors at a time (and
-// kept over the sweeps for a cluster of one or two), and the residual's
-// scale once. Every vector receives the same operations in the
+// kept over the sweeps unless they outgrow a table of two megabytes), and
+// the residual's scale once. Every vector receives the same operations in the
 // same order as in the reference, so the results are bit for bit its own.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
                                  int32_t n, int32_t m, int32_t stride) {
@@ -788,19 +788,26 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
   double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
   const double D = residual_scale(d, e, n);
   // The factors of vectors 2 g and 2 g + 1 (a lane past m repeats the last
-  // shift), kept over the sweeps for a cluster of one or two.
+  // shift), formed in the first sweep and kept over the others while the
+  // clusters' factors take up to two megabytes: the first pair's in the
+  // pool's block, the others' outside the pool (so its peak stays the
+  // reference's), in a table kept for the next solve. Past that the pool's
+  // block holds one pair at a time, formed again in every sweep.
   const int64_t per_group = 2 * static_cast<int64_t>(n);
-  const bool keep = m <= 2;
+  const int32_t groups = (m + 1) / 2;
+  const bool keep = groups == 1 || groups * per_group <= (int64_t(1) << 18);
   double* F = mem_take(per_group);
+  thread_local std::vector<double> kept_factors;
+  if (keep && groups > 1) kept_factors.resize(static_cast<size_t>((groups - 1) * per_group));
+  auto factors = [&](int32_t g) { return keep && g > 0 ? kept_factors.data() + (g - 1) * per_group : F; };
   auto form = [&](int32_t g) {
     double shift[2];
     for (int32_t k = 0; k < 2; ++k) {
       const int32_t i = 2 * g + k < m ? 2 * g + k : m - 1;
       shift[k] = -(w[i] - 2e-14 * b);
     }
-    factor_pair(d, e, shift, F, n);
+    factor_pair(d, e, shift, factors(g), n);
   };
-  if (keep) form(0);
   auto row = [&](int32_t i) { return V + static_cast<int64_t>(i) * stride; };
   bool settled = false;
   for (int32_t sweep = 0; sweep < 25; ++sweep) {
@@ -809,8 +816,8 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
     for (int32_t i = 0; i < m; ++i) {
       double* v = row(i);
       normalise(v, n);
-      if (!keep && i % 2 == 0) form(i / 2);
-      solve_factored(e, F, i % 2, v, n);
+      if ((sweep == 0 || !keep) && i % 2 == 0) form(i / 2);
+      solve_factored(e, factors(i / 2), i % 2, v, n);
       if (i + 1 < m) {
         // Second pass of vector i beside the first pass of vector i+1 over
         // vectors 0 .. i-1; then vector i's normalisation and vector i+1's
