@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "linalg/lanes.h"
 #include "linalg/matrix.h"
@@ -557,104 +558,129 @@ double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, in
 namespace {
 
 typedef double eig_v4d __attribute__((vector_size(32)));
-typedef int64_t eig_v4l __attribute__((vector_size(32)));
 
-// la_tridiagonal_eigenvalue for the 4 V indices k0 .. k0 + 4 V - 1 at once
-// (k0 + 4 V - 1 < n): each lane runs the same bisection with the same
-// bounds, the same Sturm recurrence and the same stopping test as the
-// one-index routine, so every value is bit for bit the one it returns; the
-// V independent recurrences of four lanes together hide the latency of the
-// division. A lane that has stopped keeps its midpoint.
+// Sturm counts (negative pivots of T - mid) at the 4 V midpoints mid[0 ..
+// 4 V - 1], each lane with the recurrence of la_tridiagonal_eigenvalue;
+// the V independent recurrences of four lanes together hide the latency of
+// the division.
 template <int V>
-[[gnu::always_inline]] inline void bisect_lanes(const double* d, const double* e2, int32_t n, double lo0,
-                                               double hi0, int32_t k0, double* w) {
-  eig_v4d lo[V], hi[V], mid[V], k[V];
-  eig_v4l active[V];
-  for (int v = 0; v < V; ++v) {
-    lo[v] = eig_v4d{lo0, lo0, lo0, lo0};
-    hi[v] = eig_v4d{hi0, hi0, hi0, hi0};
-    mid[v] = lo[v];
-    const int32_t kv = k0 + 4 * v;
-    k[v] = eig_v4d{double(kv), double(kv + 1), double(kv + 2), double(kv + 3)};
-    active[v] = eig_v4l{-1, -1, -1, -1};
-  }
+[[gnu::always_inline]] inline void sturm_counts(const double* d, const double* e2, int32_t n, const double* mid,
+                                               double* counts) {
+  eig_v4d m[V], q[V], count[V];
   const eig_v4d zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
   const eig_v4d huge = {-1e200, -1e200, -1e200, -1e200};
-  const eig_v4d eps = {1e-15, 1e-15, 1e-15, 1e-15};
-  for (int32_t it = 0; it < 128; ++it) {
-    int64_t any = 0;
+  for (int v = 0; v < V; ++v) {
+    std::memcpy(&m[v], mid + 4 * v, sizeof m[v]);
+    q[v] = d[0] - m[v];
+    count[v] = q[v] < zero ? one : zero;
+  }
+  for (int32_t i = 1; i < n; ++i)
     for (int v = 0; v < V; ++v) {
-      const eig_v4d m = (lo[v] + hi[v]) * 0.5;
-      mid[v] = active[v] ? m : mid[v];
-      const eig_v4d alo = lo[v] < zero ? -lo[v] : lo[v], ahi = hi[v] < zero ? -hi[v] : hi[v];
-      const eig_v4d gap = hi[v] - lo[v], agap = gap < zero ? -gap : gap;
-      active[v] = active[v] & ~((alo + ahi) * eps >= agap);
-      any |= active[v][0] | active[v][1] | active[v][2] | active[v][3];
+      const eig_v4d next = (d[i] - m[v]) - e2[i] / q[v];
+      q[v] = q[v] != zero ? next : huge;
+      count[v] += q[v] < zero ? one : zero;
     }
-    if (!any) break;
-    eig_v4d q[V], count[V];
-    for (int v = 0; v < V; ++v) {
-      q[v] = d[0] - mid[v];
-      count[v] = q[v] < zero ? one : zero;
-    }
-    for (int32_t i = 1; i < n; ++i)
-      for (int v = 0; v < V; ++v) {
-        const eig_v4d next = (d[i] - mid[v]) - e2[i] / q[v];
-        q[v] = q[v] != zero ? next : huge;
-        count[v] += q[v] < zero ? one : zero;
+  for (int v = 0; v < V; ++v) std::memcpy(counts + 4 * v, &count[v], sizeof count[v]);
+}
+
+// Counts at up to sixteen midpoints (lanes past `used` repeat the last).
+template <class Counts>
+[[gnu::always_inline]] inline void sturm_counts_upto16(const double* d, const double* e2, int32_t n, double* mid,
+                                                      int32_t used, double* counts, Counts) {
+  for (int32_t l = used; l < 16; ++l) mid[l] = mid[used - 1];
+  const int32_t groups = (used + 3) / 4;
+  if (groups == 1) Counts::template run<1>(d, e2, n, mid, counts);
+  else if (groups == 2) Counts::template run<2>(d, e2, n, mid, counts);
+  else if (groups == 3) Counts::template run<3>(d, e2, n, mid, counts);
+  else Counts::template run<4>(d, e2, n, mid, counts);
+}
+
+struct CountsAvx2 {
+  template <int V>
+  [[gnu::target("avx2")]] static void run(const double* d, const double* e2, int32_t n, const double* mid,
+                                          double* counts) {
+    sturm_counts<V>(d, e2, n, mid, counts);
+  }
+};
+
+struct CountsGeneric {
+  template <int V>
+  static void run(const double* d, const double* e2, int32_t n, const double* mid, double* counts) {
+    sturm_counts<V>(d, e2, n, mid, counts);
+  }
+};
+
+// An interval of the bisection with the indices [k0, k1) whose searches
+// have all reached it after `it` halvings.
+struct BisectionNode {
+  double lo, hi;
+  int32_t k0, k1, it;
+};
+
+// Every index's bisection as la_tridiagonal_eigenvalue runs it, with the
+// indices whose searches share an interval sharing its Sturm count: each
+// search's sequence of intervals depends only on the counts at its
+// midpoints, so the indices on the same interval take the same steps until
+// a count separates them, and every value is bit for bit the one-index
+// routine's. The counts at up to sixteen midpoints run in vector lanes.
+// Close and equal eigenvalues share most of their steps.
+template <class Counts>
+void bisect_shared(const double* d, const double* e2, int32_t n, double lo0, double hi0, double* w,
+                   Counts counts_kind) {
+  std::vector<BisectionNode> pending, batch;
+  pending.reserve(static_cast<size_t>(n));
+  batch.reserve(16);
+  pending.push_back({lo0, hi0, 0, n, 0});
+  double mid[16], counts[16];
+  while (!pending.empty()) {
+    batch.clear();
+    while (!pending.empty() && batch.size() < 16) {
+      const BisectionNode node = pending.back();
+      pending.pop_back();
+      const double m = (node.lo + node.hi) * 0.5;
+      if ((std::fabs(node.lo) + std::fabs(node.hi)) * 1e-15 >= std::fabs(node.hi - node.lo) || node.it == 127) {
+        // Stopped, or the last halving, whose midpoint is returned whatever its count.
+        for (int32_t k = node.k0; k < node.k1; ++k) w[k] = m;
+        continue;
       }
-    for (int v = 0; v < V; ++v) {
-      const eig_v4l below = k[v] < count[v];
-      hi[v] = active[v] & below ? mid[v] : hi[v];
-      lo[v] = active[v] & ~below ? mid[v] : lo[v];
+      mid[batch.size()] = m;
+      batch.push_back(node);
+    }
+    if (batch.empty()) continue;
+    const int32_t used = static_cast<int32_t>(batch.size());
+    sturm_counts_upto16(d, e2, n, mid, used, counts, counts_kind);
+    for (int32_t l = 0; l < used; ++l) {
+      const BisectionNode& node = batch[l];
+      // Index k moves below the midpoint when k < count.
+      const double c = counts[l];
+      int32_t split = node.k0;
+      while (split < node.k1 && static_cast<double>(split) < c) ++split;
+      if (split > node.k0) pending.push_back({node.lo, mid[l], node.k0, split, node.it + 1});
+      if (split < node.k1) pending.push_back({mid[l], node.hi, split, node.k1, node.it + 1});
     }
   }
-  for (int v = 0; v < V; ++v)
-    for (int32_t l = 0; l < 4; ++l) w[4 * v + l] = mid[v][l];
-}
-
-[[gnu::target("avx2")]] void bisect_four_avx2(const double* d, const double* e2, int32_t n, double lo,
-                                              double hi, int32_t k0, double* w) {
-  bisect_lanes<1>(d, e2, n, lo, hi, k0, w);
-}
-
-[[gnu::target("avx2")]] void bisect_eight_avx2(const double* d, const double* e2, int32_t n, double lo,
-                                               double hi, int32_t k0, double* w) {
-  bisect_lanes<2>(d, e2, n, lo, hi, k0, w);
-}
-
-[[gnu::target("avx2")]] void bisect_sixteen_avx2(const double* d, const double* e2, int32_t n, double lo,
-                                                 double hi, int32_t k0, double* w) {
-  bisect_lanes<4>(d, e2, n, lo, hi, k0, w);
-}
-
-void bisect_four_generic(const double* d, const double* e2, int32_t n, double lo, double hi,
-                         int32_t k0, double* w) {
-  bisect_lanes<1>(d, e2, n, lo, hi, k0, w);
 }
 
 }  // namespace
 
+void la_tridiagonal_eigenvalues_reference(const double* d, const double* e, int32_t n, double* w) {
+  for (int32_t k = 0; k < n; ++k) w[k] = la_tridiagonal_eigenvalue(d, e, n, k);
+}
+
 void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, double* w) {
-  if (n < 8) {
-    for (int32_t k = 0; k < n; ++k) w[k] = la_tridiagonal_eigenvalue(d, e, n, k);
+  if (n < 2) {
+    la_tridiagonal_eigenvalues_reference(d, e, n, w);
     return;
   }
   double* e2 = mem_take(n);
   double lo, hi;
   gershgorin_bounds(d, e, n, e2, &lo, &hi);
   __builtin_cpu_init();
-  const bool avx2 = RT_CPU_SUPPORTS("avx2");
-  int32_t k = 0;
-  if (avx2) {
-    for (; k + 16 <= n; k += 16) bisect_sixteen_avx2(d, e2, n, lo, hi, k, w + k);
-    for (; k + 8 <= n; k += 8) bisect_eight_avx2(d, e2, n, lo, hi, k, w + k);
-  }
-  for (; k + 4 <= n; k += 4) {
-    (avx2 ? bisect_four_avx2 : bisect_four_generic)(d, e2, n, lo, hi, k, w + k);
-  }
+  if (RT_CPU_SUPPORTS("avx2"))
+    bisect_shared(d, e2, n, lo, hi, w, CountsAvx2{});
+  else
+    bisect_shared(d, e2, n, lo, hi, w, CountsGeneric{});
   mem_release(e2);
-  for (; k < n; ++k) w[k] = la_tridiagonal_eigenvalue(d, e, n, k);
 }
 
 namespace {
@@ -668,11 +694,32 @@ bool start_vectors(double* V, int32_t n, int32_t m, int32_t stride) {
     V[0] = 1.0;
     return false;
   }
+  // The cosines depend on n and the row alone: the rows last formed are kept
+  // (up to two megabytes of them, outside the memory pool) for the next solve
+  // of the same length, as the CI of every macro-iteration asks for.
   const double pi = 3.14159265358979323846;
-  for (int32_t i = 0; i < m; ++i) {
-    double* v = V + static_cast<int64_t>(i) * stride;
+  auto cosines = [&](double* v, int32_t i) {
     for (int32_t j = 0; j < n; ++j) v[j] = std::cos(((j * pi) * i) / (n - 1));
+  };
+  thread_local std::vector<double> kept;
+  thread_local int32_t kept_n = 0, kept_rows = 0;
+  constexpr int64_t kept_limit = int64_t(1) << 18;
+  if (static_cast<int64_t>(n) * m > kept_limit) {
+    for (int32_t i = 0; i < m; ++i) cosines(V + static_cast<int64_t>(i) * stride, i);
+    return true;
   }
+  if (kept_n != n) {
+    kept_n = n;
+    kept_rows = 0;
+  }
+  if (kept_rows < m) {
+    kept.resize(static_cast<size_t>(n) * m);
+    for (int32_t i = kept_rows; i < m; ++i) cosines(kept.data() + static_cast<int64_t>(i) * n, i);
+    kept_rows = m;
+  }
+  for (int32_t i = 0; i < m; ++i)
+    std::memcpy(V + static_cast<int64_t>(i) * stride, kept.data() + static_cast<int64_t>(i) * n,
+                static_cast<size_t>(n) * sizeof(double));
   return true;
 }
 
@@ -728,8 +775,8 @@ void orthogonalise_one_generic(double* a, const double* V, int32_t count, int32_
 // (which are final by then, and which vector i does not change); vector
 // i+1 then takes its term against vector i. The factors of the shifted
 // solves, the same in every sweep, are formed two vectors at a time (and
-// kept over the sweeps for a cluster of one or two), and the residual's
-// scale once. Every vector receives the same operations in the
+// kept over the sweeps unless they outgrow a table of two megabytes), and
+// the residual's scale once. Every vector receives the same operations in the
 // same order as in the reference, so the results are bit for bit its own.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,
                                  int32_t n, int32_t m, int32_t stride) {
@@ -741,19 +788,26 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
   double b = vec_max_abs(d, n) + vec_max_abs(e + 1, n - 1);
   const double D = residual_scale(d, e, n);
   // The factors of vectors 2 g and 2 g + 1 (a lane past m repeats the last
-  // shift), kept over the sweeps for a cluster of one or two.
+  // shift), formed in the first sweep and kept over the others while the
+  // clusters' factors take up to two megabytes: the first pair's in the
+  // pool's block, the others' outside the pool (so its peak stays the
+  // reference's), in a table kept for the next solve. Past that the pool's
+  // block holds one pair at a time, formed again in every sweep.
   const int64_t per_group = 2 * static_cast<int64_t>(n);
-  const bool keep = m <= 2;
+  const int32_t groups = (m + 1) / 2;
+  const bool keep = groups == 1 || groups * per_group <= (int64_t(1) << 18);
   double* F = mem_take(per_group);
+  thread_local std::vector<double> kept_factors;
+  if (keep && groups > 1) kept_factors.resize(static_cast<size_t>((groups - 1) * per_group));
+  auto factors = [&](int32_t g) { return keep && g > 0 ? kept_factors.data() + (g - 1) * per_group : F; };
   auto form = [&](int32_t g) {
     double shift[2];
     for (int32_t k = 0; k < 2; ++k) {
       const int32_t i = 2 * g + k < m ? 2 * g + k : m - 1;
       shift[k] = -(w[i] - 2e-14 * b);
     }
-    factor_pair(d, e, shift, F, n);
+    factor_pair(d, e, shift, factors(g), n);
   };
-  if (keep) form(0);
   auto row = [&](int32_t i) { return V + static_cast<int64_t>(i) * stride; };
   bool settled = false;
   for (int32_t sweep = 0; sweep < 25; ++sweep) {
@@ -762,8 +816,8 @@ void la_tridiagonal_eigenvectors(const double* d, const double* e, const double*
     for (int32_t i = 0; i < m; ++i) {
       double* v = row(i);
       normalise(v, n);
-      if (!keep && i % 2 == 0) form(i / 2);
-      solve_factored(e, F, i % 2, v, n);
+      if ((sweep == 0 || !keep) && i % 2 == 0) form(i / 2);
+      solve_factored(e, factors(i / 2), i % 2, v, n);
       if (i + 1 < m) {
         // Second pass of vector i beside the first pass of vector i+1 over
         // vectors 0 .. i-1; then vector i's normalisation and vector i+1's
@@ -809,11 +863,12 @@ void la_tridiagonal_eigenvectors_reference(const double* d, const double* e, con
 
 namespace {
 
+using EigenvalueSolver = void (*)(const double*, const double*, int32_t, double*);
 using EigenvectorSolver = void (*)(const double*, const double*, const double*, double*, int32_t, int32_t,
                                    int32_t);
 
 void tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n,
-                       EigenvectorSolver vectors) {
+                       EigenvalueSolver values, EigenvectorSolver vectors) {
   if (n < 1) return;
   vec_fill(V, 0.0, static_cast<int64_t>(n) * n);
   int32_t a = 0;
@@ -821,7 +876,7 @@ void tridiagonal_eigen(const double* d, const double* e, double* w, double* V, i
     int32_t j = a + 1;
     while (j < n && !(std::fabs(e[j]) < 1e-12 * (std::fabs(d[j - 1]) + std::fabs(d[j])))) ++j;
     int32_t c = j - a;
-    la_tridiagonal_eigenvalues(d + a, e + a, c, w + a);
+    values(d + a, e + a, c, w + a);
     // Eigenvalues closer than a thousandth of the block's scale are found as
     // one cluster, whose vectors are kept orthogonal to each other; inverse
     // iteration alone leaves vectors whose eigenvalues are a small gap apart
@@ -843,11 +898,12 @@ void tridiagonal_eigen(const double* d, const double* e, double* w, double* V, i
 }  // namespace
 
 void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n) {
-  tridiagonal_eigen(d, e, w, V, n, la_tridiagonal_eigenvectors);
+  tridiagonal_eigen(d, e, w, V, n, la_tridiagonal_eigenvalues, la_tridiagonal_eigenvectors);
 }
 
 void la_tridiagonal_eigen_reference(const double* d, const double* e, double* w, double* V, int32_t n) {
-  tridiagonal_eigen(d, e, w, V, n, la_tridiagonal_eigenvectors_reference);
+  tridiagonal_eigen(d, e, w, V, n, la_tridiagonal_eigenvalues_reference,
+                    la_tridiagonal_eigenvectors_reference);
 }
 
 namespace {

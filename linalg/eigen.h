@@ -47,14 +47,18 @@ void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t 
 void la_back_transform_hermitian(double* Z, const double* H, const double* phases, int32_t n);
 // All eigenpairs of T: values w, vectors as rows of V (n x n).
 void la_tridiagonal_eigen(const double* d, const double* e, double* w, double* V, int32_t n);
-// The same with la_tridiagonal_eigenvectors_reference (the tested reference).
+// The same with la_tridiagonal_eigenvalues_reference and
+// la_tridiagonal_eigenvectors_reference (the tested reference).
 void la_tridiagonal_eigen_reference(const double* d, const double* e, double* w, double* V, int32_t n);
 // The k-th smallest eigenvalue (k from 0) of an unreduced T, by bisection.
 double la_tridiagonal_eigenvalue(const double* d, const double* e, int32_t n, int32_t k);
 // All n eigenvalues of an unreduced T, ascending: w[k] is bit for bit
-// la_tridiagonal_eigenvalue(d, e, n, k), found sixteen or eight indices at a
-// time (four or two vectors of four lanes; four at a time without AVX2).
+// la_tridiagonal_eigenvalue(d, e, n, k); the indices whose searches share an
+// interval share its Sturm count, up to sixteen counts at a time in vector
+// lanes.
 void la_tridiagonal_eigenvalues(const double* d, const double* e, int32_t n, double* w);
+// The same values one index after another (the tested reference).
+void la_tridiagonal_eigenvalues_reference(const double* d, const double* e, int32_t n, double* w);
 // Eigenvectors of a cluster of m eigenvalues w by inverse iteration; rows of
 // V at the given row stride.
 void la_tridiagonal_eigenvectors(const double* d, const double* e, const double* w, double* V,

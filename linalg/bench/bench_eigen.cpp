@@ -1,6 +1,7 @@
 // Speed of the symmetric eigensolver's bisection stage: every eigenvalue of
-// a random 400 x 400 tridiagonal matrix (the size of a small CAS-SCF CI
-// matrix), one index at a time and all of them in vector lanes; and of
+// a 400 x 400 tridiagonal matrix (the size of a small CAS-SCF CI matrix),
+// random or with repeated values, one index at a time and all of them with
+// shared intervals in vector lanes; and of
 // inverse iteration on a spectrum that is one cluster (as the CAS-SCF CI
 // matrices give it), pipelined and one vector at a time; and the whole
 // symmetric solver and its reduction and back-transformation against their
@@ -33,9 +34,22 @@ struct Tridiagonal {
   }
 };
 
+// range(1): 0 random elements; 1 three diagonal values repeated over weak
+// couplings (eigenvalues in three tight groups, whose searches share most
+// of their intervals).
+void repeated_values(Tridiagonal& t, int64_t kind) {
+  if (kind == 0) return;
+  const int32_t n = static_cast<int32_t>(t.d.size());
+  for (int32_t i = 0; i < n; ++i) {
+    t.d[i] = static_cast<double>(i % 3);
+    if (i > 0) t.e[i] *= 1e-9;
+  }
+}
+
 void BM_TridiagonalEigenvalueOneByOne(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   Tridiagonal t(n);
+  repeated_values(t, state.range(1));
   for (auto _ : state) {
     for (int32_t k = 0; k < n; ++k)
       t.w[k] = kelvane::la_tridiagonal_eigenvalue(t.d.data(), t.e.data(), n, k);
@@ -46,6 +60,7 @@ void BM_TridiagonalEigenvalueOneByOne(benchmark::State& state) {
 void BM_TridiagonalEigenvaluesInLanes(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   Tridiagonal t(n);
+  repeated_values(t, state.range(1));
   for (auto _ : state) {
     kelvane::la_tridiagonal_eigenvalues(t.d.data(), t.e.data(), n, t.w.data());
     benchmark::DoNotOptimize(t.w.data());
@@ -131,7 +146,7 @@ BENCHMARK(BM_SymmetricSolverStage)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_TridiagonalEigenvalueOneByOne)->Arg(400)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TridiagonalEigenvaluesInLanes)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TridiagonalEigenvalueOneByOne)->ArgsProduct({{400}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TridiagonalEigenvaluesInLanes)->ArgsProduct({{400, 1200}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

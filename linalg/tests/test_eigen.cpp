@@ -393,17 +393,20 @@ TEST(EigenTridiagonal, AllEigenvaluesEqualTheOneIndexBisection) {
   struct Case {
     const char* name;
     int32_t n;
-    int32_t kind;  // 0 random, 1 zero diagonal, 2 Wilkinson (close pairs), 3 constant
+    int32_t kind;  // 0 random, 1 zero diagonal, 2 Wilkinson (close pairs), 3 constant,
+                   // 4 three diagonal values repeated, weak couplings (close triples)
   };
-  const Case cases[] = {{"random", 37, 0}, {"random-8", 8, 0},   {"zero-diagonal", 22, 1},
-                        {"wilkinson", 21, 2}, {"constant", 11, 3}, {"random-400", 400, 0}};
+  const Case cases[] = {{"random", 37, 0},     {"random-8", 8, 0},   {"zero-diagonal", 22, 1},
+                        {"wilkinson", 21, 2},  {"constant", 11, 3},  {"random-400", 400, 0},
+                        {"two", 2, 0},         {"repeated", 45, 4}};
   for (const Case& c : cases) {
     std::vector<double> d(c.n), e(c.n, 0.0), w(c.n);
     for (int32_t i = 0; i < c.n; ++i) {
       if (c.kind == 0) d[i] = r.next();
       if (c.kind == 2) d[i] = std::abs(i - (c.n - 1) / 2);
       if (c.kind == 3) d[i] = 2.0;
-      if (i > 0) e[i] = c.kind == 0 ? r.next() : 1.0;
+      if (c.kind == 4) d[i] = static_cast<double>(i % 3);
+      if (i > 0) e[i] = c.kind == 0 ? r.next() : c.kind == 4 ? (i % 5 == 0 ? 0.0 : 1e-9) : 1.0;
     }
     la_tridiagonal_eigenvalues(d.data(), e.data(), c.n, w.data());
     for (int32_t k = 0; k < c.n; ++k)

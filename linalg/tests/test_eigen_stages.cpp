@@ -1,5 +1,5 @@
-// The symmetric eigensolver's stages (reduction, inverse iteration inside
-// the eigenpair stage, back-transformation) against their one-step-at-a-time
+// The symmetric eigensolver's stages (reduction, bisection, inverse
+// iteration inside the eigenpair stage, back-transformation) against their one-step-at-a-time
 // references, bit for bit: every element of the reduced matrix, the
 // tridiagonal, the transformed rows and the final eigenpairs compared by
 // memcmp, over sizes 1-70, 100, 400 and 1000 and spectra of every shape the
@@ -65,6 +65,15 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
       ASSERT_TRUE(same_bits(R1, R2)) << where;
       ASSERT_TRUE(same_bits(d1, d2)) << where;
       ASSERT_TRUE(same_bits(t1, t2)) << where;
+      // Bisection of the whole tridiagonal (zero couplings included), and of
+      // its diagonal alone (every coupling zero: the values of equal
+      // diagonal elements share every step).
+      for (const bool couplings : {true, false}) {
+        std::vector<double> c1 = couplings ? t1 : std::vector<double>(n, 0.0), w1(n), w2(n);
+        la_tridiagonal_eigenvalues(d1.data(), c1.data(), n, w1.data());
+        la_tridiagonal_eigenvalues_reference(d1.data(), c1.data(), n, w2.data());
+        ASSERT_TRUE(same_bits(w1, w2)) << where << " couplings " << couplings;
+      }
       // Back-transformation of random rows both ways, all rows and a number
       // that leaves rows past the groups of four.
       for (const int32_t count : {n, n / 3 + 1})
