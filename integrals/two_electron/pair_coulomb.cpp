@@ -115,20 +115,27 @@ void pair_list_coulomb_reference(const char* kernel, PrimitivePair* P, Primitive
 // loop: one pool block per call, nothing taken per record pair.
 struct CoulombColumns {
   double* block;
-  double *exponent, *prefactor, *x, *y, *z;  // P's records
-  int32_t* order;                              // P's max_order
-  double* alpha;                               // p_p p_q / (p_p + p_q) of every record of P
-  int32_t* keep;                               // 1 where the record pair passes the screen
-  int32_t* kept;                               // the kept records of P, in list order
-  int32_t* row;                                // Boys row of kept record j
-  double *R2, *s, *c;                          // Boys arguments in row order
-  double* X;                                   // P_p - P_q of kept record j
-  double* boys;                                // kBoysRow values per row
+  // P's records as columns, grouped by order (ascending, list order inside
+  // a group): position i holds record record[i], record k sits at position[k]
+  double *exponent, *prefactor, *x, *y, *z;
+  int32_t *record, *position;
+  int32_t order_list[41];  // the orders P holds, ascending
+  int32_t group_start[42];  // positions of order order_list[g]: group_start[g] .. group_start[g + 1] - 1
+  int orders = 0;
+  double* alpha;      // p_p p_q / (p_p + p_q) by position
+  int32_t* keep;      // 1 by position where the record pair passes the screen
+  int32_t* kept;      // the kept records of P, in list order
+  int32_t* sel;       // position of each Boys row
+  int32_t* row;       // Boys row of each kept record of P
+  double *R2, *s, *c;  // Boys arguments by row
+  double* X;          // P_p - P_q by row
+  double* boys;       // kBoysRow values per row
   static constexpr int64_t kBoysRow = 41;
 
   explicit CoulombColumns(const PrimitivePair* P, int32_t n) {
     const int64_t m = n;
-    block = mem_take<double>(m * (5 + 1 + 3 + 3 + kBoysRow) + 4 * (m + 1));
+    // doubles: 12 columns and the Boys rows; then six int arrays of m + 1
+    block = mem_take<double>(m * (12 + kBoysRow) + 3 * (m + 1));
     exponent = block;
     prefactor = exponent + m;
     x = prefactor + m;
@@ -140,17 +147,33 @@ struct CoulombColumns {
     c = s + m;
     X = c + m;
     boys = X + 3 * m;
-    order = reinterpret_cast<int32_t*>(boys + kBoysRow * m);
-    keep = order + (m + 1);
+    record = reinterpret_cast<int32_t*>(boys + kBoysRow * m);
+    position = record + (m + 1);
+    keep = position + (m + 1);
     kept = keep + (m + 1);
-    row = kept + (m + 1);
-    for (int32_t k = 0; k < n; ++k) {
-      exponent[k] = P[k].exponent_sum;
-      prefactor[k] = P[k].prefactor;
-      x[k] = P[k].centre[0];
-      y[k] = P[k].centre[1];
-      z[k] = P[k].centre[2];
-      order[k] = P[k].max_order;
+    sel = kept + (m + 1);
+    row = sel + (m + 1);
+    int32_t per_order[41] = {};
+    for (int32_t k = 0; k < n; ++k) ++per_order[P[k].max_order];
+    int32_t at = 0;
+    for (int L = 0; L <= 40; ++L) {
+      if (per_order[L] == 0) continue;
+      order_list[orders] = L;
+      group_start[orders++] = at;
+      for (int32_t k = 0; k < n; ++k)
+        if (P[k].max_order == L) {
+          record[at] = k;
+          position[k] = at++;
+        }
+    }
+    group_start[orders] = at;
+    for (int32_t i = 0; i < n; ++i) {
+      const PrimitivePair& r = P[record[i]];
+      exponent[i] = r.exponent_sum;
+      prefactor[i] = r.prefactor;
+      x[i] = r.centre[0];
+      y[i] = r.centre[1];
+      z[i] = r.centre[2];
     }
   }
   ~CoulombColumns() { mem_release(block); }
@@ -246,40 +269,40 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
     int32_t kept = 0;
     for (int32_t k = 0; k < count_p; ++k) {
       w.kept[kept] = k;
-      kept += w.keep[k];
+      kept += w.keep[w.position[k]];
     }
     if (kept == 0) continue;
-    // rows grouped by order: start of each order's rows
-    int32_t start[kBoysOrders + 1] = {};
-    for (int32_t j = 0; j < kept; ++j) ++start[w.order[w.kept[j]] + 1];
-    for (int L = 0; L < kBoysOrders; ++L) start[L + 1] += start[L];
-    int32_t next[kBoysOrders];
-    for (int L = 0; L < kBoysOrders; ++L) next[L] = start[L];
-    for (int32_t j = 0; j < kept; ++j) {
-      const int32_t k = w.kept[j];
-      const int32_t r = next[w.order[k]]++;
-      w.row[j] = r;
-      double* X = w.X + 3 * j;
-      X[0] = w.x[k] - q.centre[0];
-      X[1] = w.y[k] - q.centre[1];
-      X[2] = w.z[k] - q.centre[2];
-      w.R2[r] = X[0] * X[0] + X[1] * X[1] + X[2] * X[2];
-      w.s[r] = w.alpha[k];
-      const double KK = w.prefactor[k] * Kq;
-      w.c[r] = KK * kEriInvTwoPi52;
-    }
-    for (int L = 0; L + Lq < kBoysOrders; ++L) {
-      const int32_t n = start[L + 1] - start[L];
-      if (n > 0)
-        prim_boys_function_batch(w.boys + start[L] * CoulombColumns::kBoysRow, CoulombColumns::kBoysRow,
-                                 w.R2 + start[L], w.s + start[L], w.c + start[L], n, L + Lq);
+    // Boys rows of the kept records, one batch per order
+    int32_t rows = 0;
+    for (int g = 0; g < w.orders; ++g) {
+      const int32_t first = rows;
+      for (int32_t i = w.group_start[g]; i < w.group_start[g + 1]; ++i) {
+        w.sel[rows] = i;
+        rows += w.keep[i];
+      }
+      for (int32_t r = first; r < rows; ++r) {
+        const int32_t i = w.sel[r];
+        w.row[w.record[i]] = r;
+        double* X = w.X + 3 * r;
+        X[0] = w.x[i] - q.centre[0];
+        X[1] = w.y[i] - q.centre[1];
+        X[2] = w.z[i] - q.centre[2];
+        w.R2[r] = X[0] * X[0] + X[1] * X[1] + X[2] * X[2];
+        w.s[r] = w.alpha[i];
+        const double KK = w.prefactor[i] * Kq;
+        w.c[r] = KK * kEriInvTwoPi52;
+      }
+      if (rows > first)
+        prim_boys_function_batch(w.boys + first * CoulombColumns::kBoysRow, CoulombColumns::kBoysRow, w.R2 + first,
+                                 w.s + first, w.c + first, rows - first, w.order_list[g] + Lq);
     }
     flip_vectors(q.first_area, nq, 0, sets, Lq);
     if (both) flip_vectors(q.second_area, nq, 0, sets, Lq);
     for (int32_t j = 0; j < kept; ++j) {
       PrimitivePair& p = P[w.kept[j]];
       const int Lp = p.max_order;
-      prim_hermite_coulomb_table(t.R, w.boys + w.row[j] * CoulombColumns::kBoysRow, w.X + 3 * j, Lp + Lq);
+      const int64_t r = w.row[w.kept[j]];
+      prim_hermite_coulomb_table(t.R, w.boys + r * CoulombColumns::kBoysRow, w.X + 3 * r, Lp + Lq);
       if (Lp + Lq == 0) {  // s-type pair of pairs: R(0,0,0) alone
         const double R0 = t.R[0];
         for (int s = 0; s < sets; ++s) p.second_area[s] += q.first_area[s] * R0;
