@@ -267,34 +267,51 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
     const double pq = q.exponent_sum, Kq = q.prefactor;
     screen(w, count_p, pq, Kq, threshold);
     int32_t kept = 0;
-    for (int32_t k = 0; k < count_p; ++k) {
-      w.kept[kept] = k;
-      kept += w.keep[w.position[k]];
+    {
+      int32_t* __restrict kept_at = w.kept;
+      const int32_t* __restrict keep = w.keep;
+      const int32_t* __restrict position = w.position;
+      for (int32_t k = 0; k < count_p; ++k) {
+        kept_at[kept] = k;
+        kept += keep[position[k]];
+      }
     }
     if (kept == 0) continue;
-    // Boys rows of the kept records, one batch per order
+    // Boys rows of the kept records, one batch per order (the columns in
+    // locals: the stores cannot change them)
     int32_t rows = 0;
+    const double qx = q.centre[0], qy = q.centre[1], qz = q.centre[2];
+    int32_t* __restrict sel = w.sel;
+    int32_t* __restrict row = w.row;
+    double* __restrict X = w.X;
+    double* __restrict arg_R2 = w.R2;
+    double* __restrict arg_s = w.s;
+    double* __restrict arg_c = w.c;
+    const int32_t* __restrict keep = w.keep;
+    const int32_t* __restrict record = w.record;
+    const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
+    const double *__restrict alpha = w.alpha, *__restrict prefactor = w.prefactor;
     for (int g = 0; g < w.orders; ++g) {
       const int32_t first = rows;
       for (int32_t i = w.group_start[g]; i < w.group_start[g + 1]; ++i) {
-        w.sel[rows] = i;
-        rows += w.keep[i];
+        sel[rows] = i;
+        rows += keep[i];
       }
       for (int32_t r = first; r < rows; ++r) {
-        const int32_t i = w.sel[r];
-        w.row[w.record[i]] = r;
-        double* X = w.X + 3 * r;
-        X[0] = w.x[i] - q.centre[0];
-        X[1] = w.y[i] - q.centre[1];
-        X[2] = w.z[i] - q.centre[2];
-        w.R2[r] = X[0] * X[0] + X[1] * X[1] + X[2] * X[2];
-        w.s[r] = w.alpha[i];
-        const double KK = w.prefactor[i] * Kq;
-        w.c[r] = KK * kEriInvTwoPi52;
+        const int32_t i = sel[r];
+        row[record[i]] = r;
+        const double X0 = x[i] - qx, X1 = y[i] - qy, X2 = z[i] - qz;
+        X[3 * r] = X0;
+        X[3 * r + 1] = X1;
+        X[3 * r + 2] = X2;
+        arg_R2[r] = X0 * X0 + X1 * X1 + X2 * X2;
+        arg_s[r] = alpha[i];
+        const double KK = prefactor[i] * Kq;
+        arg_c[r] = KK * kEriInvTwoPi52;
       }
       if (rows > first)
-        prim_boys_function_batch(w.boys + first * CoulombColumns::kBoysRow, CoulombColumns::kBoysRow, w.R2 + first,
-                                 w.s + first, w.c + first, rows - first, w.order_list[g] + Lq);
+        prim_boys_function_batch(w.boys + first * CoulombColumns::kBoysRow, CoulombColumns::kBoysRow,
+                                 arg_R2 + first, arg_s + first, arg_c + first, rows - first, w.order_list[g] + Lq);
     }
     flip_vectors(q.first_area, nq, 0, sets, Lq);
     if (both) flip_vectors(q.second_area, nq, 0, sets, Lq);
