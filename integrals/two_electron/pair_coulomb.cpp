@@ -10,6 +10,8 @@
 // keep what they held, since flipping twice restores them) around it.
 #include "integrals/two_electron/pair_coulomb.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +21,7 @@
 #include "integrals/two_electron/hermite_coulomb_scratch.h"
 #include "integrals/two_electron/pair_list.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -74,7 +77,9 @@ void clear_second_areas(PrimitivePair* list, int32_t count, int vectors) {
   for (int32_t k = 0; k < count; ++k) vec_fill(list[k].second_area, 0.0, vectors * hlen(list[k].max_order));
 }
 
-void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, int32_t count_p, int32_t count_q,
+// The record-pair loop as first written: one pair at a time, one Boys call
+// and one gather per density set. The batched loop below gives its bits.
+void pair_list_coulomb_reference(const char* kernel, PrimitivePair* P, PrimitivePair* Q, int32_t count_p, int32_t count_q,
                        int32_t sets, bool both, double threshold) {
   if (static_cast<int64_t>(count_p) * count_q == 0) return;
   require_distinct_lists(kernel, P, Q, count_p, count_q);
@@ -100,6 +105,230 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
       for (int s = 0; s < sets; ++s) w.gather(p.second_area + s * np, q.first_area + s * nq, np, nq);
       if (both)
         for (int s = 0; s < sets; ++s) w.gather(q.second_area + s * nq, p.first_area + s * np, nq, np);
+    }
+    flip_vectors(q.first_area, nq, 0, sets, Lq);
+    if (both) flip_vectors(q.second_area, nq, 0, sets, Lq);
+  }
+}
+
+// Columns of the records of P and the per-outer-record arrays of the batched
+// loop: one pool block per call, nothing taken per record pair.
+struct CoulombColumns {
+  double* block;
+  // P's records as columns, grouped by order (ascending, list order inside
+  // a group): position i holds record record[i], record k sits at position[k]
+  double *exponent, *prefactor, *x, *y, *z;
+  int32_t *record, *position;
+  int32_t order_list[41];  // the orders P holds, ascending
+  int32_t group_start[42];  // positions of order order_list[g]: group_start[g] .. group_start[g + 1] - 1
+  int orders = 0;
+  double* alpha;      // p_p p_q / (p_p + p_q) by position
+  int32_t* keep;      // 1 by position where the record pair passes the screen
+  int32_t* kept;      // the kept records of P, in list order
+  int32_t* sel;       // position of each Boys row
+  int32_t* row;       // Boys row of each kept record of P
+  double *R2, *s, *c;  // Boys arguments by row
+  double* X;          // P_p - P_q by row
+  double* boys;       // kBoysRow values per row
+  static constexpr int64_t kBoysRow = 41;
+
+  explicit CoulombColumns(const PrimitivePair* P, int32_t n) {
+    const int64_t m = n;
+    // doubles: 12 columns and the Boys rows; then six int arrays of m + 1
+    block = mem_take<double>(m * (12 + kBoysRow) + 3 * (m + 1));
+    exponent = block;
+    prefactor = exponent + m;
+    x = prefactor + m;
+    y = x + m;
+    z = y + m;
+    alpha = z + m;
+    R2 = alpha + m;
+    s = R2 + m;
+    c = s + m;
+    X = c + m;
+    boys = X + 3 * m;
+    record = reinterpret_cast<int32_t*>(boys + kBoysRow * m);
+    position = record + (m + 1);
+    keep = position + (m + 1);
+    kept = keep + (m + 1);
+    sel = kept + (m + 1);
+    row = sel + (m + 1);
+    int32_t per_order[41] = {};
+    for (int32_t k = 0; k < n; ++k) ++per_order[P[k].max_order];
+    int32_t at = 0;
+    for (int L = 0; L <= 40; ++L) {
+      if (per_order[L] == 0) continue;
+      order_list[orders] = L;
+      group_start[orders++] = at;
+      for (int32_t k = 0; k < n; ++k)
+        if (P[k].max_order == L) {
+          record[at] = k;
+          position[k] = at++;
+        }
+    }
+    group_start[orders] = at;
+    for (int32_t i = 0; i < n; ++i) {
+      const PrimitivePair& r = P[record[i]];
+      exponent[i] = r.exponent_sum;
+      prefactor[i] = r.prefactor;
+      x[i] = r.centre[0];
+      y[i] = r.centre[1];
+      z[i] = r.centre[2];
+    }
+  }
+  ~CoulombColumns() { mem_release(block); }
+  CoulombColumns(const CoulombColumns&) = delete;
+  CoulombColumns& operator=(const CoulombColumns&) = delete;
+};
+
+// The screen of CoulombScratch::build for every record of P against one of
+// Q: the same operations in the same order, the comparison negated (a NaN
+// estimate keeps the pair, as there).
+void screen_generic(const CoulombColumns& w, int32_t n, double pq, double Kq, double threshold) {
+  for (int32_t k = 0; k < n; ++k) {
+    const double pp = w.exponent[k];
+    const double a = pp * pq / (pp + pq);
+    w.alpha[k] = a;
+    w.keep[k] = !(threshold > std::fabs(std::sqrt(a) * w.prefactor[k] * Kq));
+  }
+}
+
+[[gnu::target("avx2")]] void screen_avx2(const CoulombColumns& w, int32_t n, double pq, double Kq,
+                                         double threshold) {
+  const __m256d vq = _mm256_set1_pd(pq), vK = _mm256_set1_pd(Kq), vt = _mm256_set1_pd(threshold);
+  const __m256d abs_mask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+  int32_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m256d pp = _mm256_loadu_pd(w.exponent + k);
+    const __m256d a = _mm256_div_pd(_mm256_mul_pd(pp, vq), _mm256_add_pd(pp, vq));
+    _mm256_storeu_pd(w.alpha + k, a);
+    const __m256d e =
+        _mm256_and_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_sqrt_pd(a), _mm256_loadu_pd(w.prefactor + k)), vK), abs_mask);
+    const int skip = _mm256_movemask_pd(_mm256_cmp_pd(vt, e, _CMP_GT_OQ));
+    for (int r = 0; r < 4; ++r) w.keep[k + r] = !((skip >> r) & 1);
+  }
+  for (; k < n; ++k) {
+    const double pp = w.exponent[k];
+    const double a = pp * pq / (pp + pq);
+    w.alpha[k] = a;
+    w.keep[k] = !(threshold > std::fabs(std::sqrt(a) * w.prefactor[k] * Kq));
+  }
+}
+
+using ScreenKernel = void (*)(const CoulombColumns&, int32_t, double, double, double);
+ScreenKernel screen_kernel() { return RT_CPU_SUPPORTS("avx2") ? screen_avx2 : screen_generic; }
+
+// Gathers of one shape (count rows, terms terms, `sets` vectors) with the
+// fixed kernel looked up once per call and pair of orders up to kCached;
+// null kernels and higher orders take the general set gather, which sums
+// every value as prim_gather_combine does.
+struct ShapeGather {
+  static constexpr int kCached = 9;
+  const int32_t* index;
+  int sets;
+  bool looked_up[kCached][kCached] = {};
+  HermiteGatherKernel kernel[kCached][kCached] = {};
+  void operator()(int L_out, int L_in, double* out, const double* R, const double* coefficients) {
+    const int count = prim_hermite_length(L_out), terms = prim_hermite_length(L_in);
+    HermiteGatherKernel fixed = nullptr;
+    if (L_out < kCached && L_in < kCached) {
+      if (!looked_up[L_out][L_in]) {
+        kernel[L_out][L_in] = prim_gather_fixed_kernel(index, sets, count, terms, kGatherNoSigns);
+        looked_up[L_out][L_in] = true;
+      }
+      fixed = kernel[L_out][L_in];
+    }
+    if (fixed != nullptr)
+      fixed(out, count, R, coefficients, terms, sets);
+    else
+      prim_gather_combine_sets(out, count, R, coefficients, terms, sets, index, count, terms);
+  }
+};
+
+// The record-pair loop with the screen over all of P in one pass, the Boys
+// values of the kept pairs of one order in one batch call (bit for bit the
+// one-pair function), and the density sets gathered together. Every value
+// added takes the operations of the reference loop in its order: the kept
+// records are visited in list order.
+constexpr int kBoysOrders = 41;
+
+void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, int32_t count_p, int32_t count_q,
+                       int32_t sets, bool both, double threshold) {
+  if (static_cast<int64_t>(count_p) * count_q == 0) return;
+  require_distinct_lists(kernel, P, Q, count_p, count_q);
+  static const ScreenKernel screen = screen_kernel();
+  CoulombScratch t;
+  CoulombColumns w(P, count_p);
+  ShapeGather to_p{t.index, sets}, to_q{t.index, sets};  // P receives; Q receives
+  for (int32_t iq = 0; iq < count_q; ++iq) {
+    PrimitivePair& q = Q[iq];
+    const int Lq = q.max_order;
+    const int64_t nq = hlen(Lq);
+    const double pq = q.exponent_sum, Kq = q.prefactor;
+    screen(w, count_p, pq, Kq, threshold);
+    int32_t kept = 0;
+    {
+      int32_t* __restrict kept_at = w.kept;
+      const int32_t* __restrict keep = w.keep;
+      const int32_t* __restrict position = w.position;
+      for (int32_t k = 0; k < count_p; ++k) {
+        kept_at[kept] = k;
+        kept += keep[position[k]];
+      }
+    }
+    if (kept == 0) continue;
+    // Boys rows of the kept records, one batch per order (the columns in
+    // locals: the stores cannot change them)
+    int32_t rows = 0;
+    const double qx = q.centre[0], qy = q.centre[1], qz = q.centre[2];
+    int32_t* __restrict sel = w.sel;
+    int32_t* __restrict row = w.row;
+    double* __restrict X = w.X;
+    double* __restrict arg_R2 = w.R2;
+    double* __restrict arg_s = w.s;
+    double* __restrict arg_c = w.c;
+    const int32_t* __restrict keep = w.keep;
+    const int32_t* __restrict record = w.record;
+    const double *__restrict x = w.x, *__restrict y = w.y, *__restrict z = w.z;
+    const double *__restrict alpha = w.alpha, *__restrict prefactor = w.prefactor;
+    for (int g = 0; g < w.orders; ++g) {
+      const int32_t first = rows;
+      for (int32_t i = w.group_start[g]; i < w.group_start[g + 1]; ++i) {
+        sel[rows] = i;
+        rows += keep[i];
+      }
+      for (int32_t r = first; r < rows; ++r) {
+        const int32_t i = sel[r];
+        row[record[i]] = r;
+        const double X0 = x[i] - qx, X1 = y[i] - qy, X2 = z[i] - qz;
+        X[3 * r] = X0;
+        X[3 * r + 1] = X1;
+        X[3 * r + 2] = X2;
+        arg_R2[r] = X0 * X0 + X1 * X1 + X2 * X2;
+        arg_s[r] = alpha[i];
+        const double KK = prefactor[i] * Kq;
+        arg_c[r] = KK * kEriInvTwoPi52;
+      }
+      if (rows > first)
+        prim_boys_function_batch(w.boys + first * CoulombColumns::kBoysRow, CoulombColumns::kBoysRow,
+                                 arg_R2 + first, arg_s + first, arg_c + first, rows - first, w.order_list[g] + Lq);
+    }
+    flip_vectors(q.first_area, nq, 0, sets, Lq);
+    if (both) flip_vectors(q.second_area, nq, 0, sets, Lq);
+    for (int32_t j = 0; j < kept; ++j) {
+      PrimitivePair& p = P[w.kept[j]];
+      const int Lp = p.max_order;
+      const int64_t r = w.row[w.kept[j]];
+      prim_hermite_coulomb_table(t.R, w.boys + r * CoulombColumns::kBoysRow, w.X + 3 * r, Lp + Lq);
+      if (Lp + Lq == 0) {  // s-type pair of pairs: R(0,0,0) alone
+        const double R0 = t.R[0];
+        for (int s = 0; s < sets; ++s) p.second_area[s] += q.first_area[s] * R0;
+        if (both)
+          for (int s = 0; s < sets; ++s) q.second_area[s] += p.first_area[s] * R0;
+        continue;
+      }
+      to_p(Lp, Lq, p.second_area, t.R, q.first_area);
+      if (both) to_q(Lq, Lp, q.second_area, t.R, p.first_area);
     }
     flip_vectors(q.first_area, nq, 0, sets, Lq);
     if (both) flip_vectors(q.second_area, nq, 0, sets, Lq);
@@ -179,6 +408,12 @@ void contract_cross_hessian(double* out, const PrimitivePair* list, int32_t coun
 }
 
 }  // namespace
+
+void eri_pair_list_coulomb_reference(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p, int32_t count_q,
+                                     int32_t sets, int32_t same_pair, double threshold) {
+  pair_list_coulomb_reference("eri_pair_list_coulomb_reference", list_p, list_q, count_p, count_q, sets,
+                              same_pair == 0, threshold);
+}
 
 void eri_pair_list_coulomb(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p, int32_t count_q,
                            int32_t sets, int32_t same_pair, double threshold) {

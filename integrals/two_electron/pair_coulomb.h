@@ -24,6 +24,11 @@ struct PrimitivePair;
 void eri_pair_list_coulomb(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p, int32_t count_q,
                            int32_t sets, int32_t same_pair, double threshold);
 
+// The same values, bit for bit, from the one-pair-at-a-time loop the batched
+// kernel is checked against (tests and benchmarks).
+void eri_pair_list_coulomb_reference(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p,
+                                     int32_t count_q, int32_t sets, int32_t same_pair, double threshold);
+
 // The same with the flag read the other way: different_pairs non-zero adds to
 // both lists, zero to P only.
 void eri_pair_list_coulomb_mutual(PrimitivePair* list_p, PrimitivePair* list_q, int32_t count_p, int32_t count_q,

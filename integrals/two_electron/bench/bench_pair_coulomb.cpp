@@ -3,10 +3,12 @@
 // by hand (carbon 3s2p1d over 9s4p1d primitives, hydrogen 2s1p over 4s1p).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "../tests/test_pair_driver.h"
+#include "integrals/primitives/hermite.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -54,6 +56,35 @@ void BM_CoulombMatrixHexane(benchmark::State& state) {
   state.counters["energy"] = e;
 }
 BENCHMARK(BM_CoulombMatrixHexane)->Arg(10)->Arg(12)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One call of the list-pair kernel on two carbon-carbon lists 2.6 bohr apart
+// (both directions, threshold 1e-12): the batched kernel (form 1) against the
+// one-pair-at-a-time reference (form 0), with one and with four density sets.
+// Items: record pairs.
+void BM_PairListCoulombCarbonPairs(benchmark::State& state) {
+  mem_hook(nullptr, int64_t{512} << 20, 0);
+  const int form = static_cast<int>(state.range(0)), sets = static_cast<int>(state.range(1));
+  auto C = testing_basis::carbon_dzp();
+  const Atom a{&C->block, {0, 0, 0}}, b{&C->block, {2.6, 0, 0}}, c{&C->block, {1.3, 2.2, 0.4}},
+      d{&C->block, {-1.1, 1.9, -0.6}};
+  PairListHandle P = density_list(a, b, nullptr, 0.0, 0, sets, sets), Q = density_list(c, d, nullptr, 0.0, 0, sets, sets);
+  for (PairListHandle* h : {&P, &Q})
+    for (int k = 0; k < h->count; ++k) {
+      const int64_t n = sets * static_cast<int64_t>(prim_hermite_length(h->list[k].max_order));
+      for (int64_t t = 0; t < n; ++t) h->list[k].first_area[t] = std::sin(0.3 * t + k);
+    }
+  for (auto _ : state) {
+    if (form == 0)
+      eri_pair_list_coulomb_reference(P.list, Q.list, P.count, Q.count, sets, 0, 1e-12);
+    else
+      eri_pair_list_coulomb(P.list, Q.list, P.count, Q.count, sets, 0, 1e-12);
+    benchmark::DoNotOptimize(P.list[0].second_area[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * P.count * Q.count);
+  release(Q);
+  release(P);
+}
+BENCHMARK(BM_PairListCoulombCarbonPairs)->ArgsProduct({{0, 1}, {1, 4}});
 
 }  // namespace
 }  // namespace kelvane

@@ -1,4 +1,5 @@
 // Coulomb interaction of primitive-pair lists.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -219,6 +220,104 @@ TEST_F(PairCoulomb, CoulombMatrixIsSymmetricInTheTwoDensities) {
   for (size_t k = 0; k < J1.size(); ++k) EXPECT_NEAR(J1m[k], J1[k], 1e-12);
   // positive definite Coulomb metric: (D|D) > 0
   EXPECT_GT(trace_product(D1, J1), 0.0);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+using namespace pair_testing;
+
+// Every area of both lists after one call, in list order.
+std::vector<double> all_areas(const PairListHandle& h, int sets) {
+  std::vector<double> v;
+  for (int k = 0; k < h.count; ++k) {
+    const int64_t n = sets * static_cast<int64_t>(prim_hermite_length(h.list[k].max_order));
+    v.insert(v.end(), h.list[k].first_area, h.list[k].first_area + n);
+    v.insert(v.end(), h.list[k].second_area, h.list[k].second_area + n);
+  }
+  return v;
+}
+
+// A list of the pair (a, b) with `sets` density and potential vectors filled
+// with reproducible values (the potentials start non-zero: the kernels add).
+PairListHandle filled_list(const Atom& a, const Atom& b, int sets, double seed) {
+  PairListHandle h = density_list(a, b, nullptr, 0.0, 0, sets, sets);
+  for (int k = 0; k < h.count; ++k) {
+    const int64_t n = sets * static_cast<int64_t>(prim_hermite_length(h.list[k].max_order));
+    for (int64_t t = 0; t < n; ++t) {
+      h.list[k].first_area[t] = std::sin(seed + 0.37 * t + 1.3 * k);
+      h.list[k].second_area[t] = 0.01 * std::cos(seed + 0.11 * t + 0.7 * k);
+    }
+  }
+  return h;
+}
+
+// The batched kernel against the one-pair-at-a-time loop: every area of both
+// lists bit for bit, over s to f shells with general contraction, one and
+// three density sets, both flag values, and thresholds that cut the record
+// pairs at an estimate exactly met and just missed.
+TEST_F(PairCoulomb, BatchedKernelGivesTheReferenceBits) {
+  auto X = spd_atom();
+  auto Y = sp_atom();
+  auto H = hydrogen_sto3g();
+  auto F = build({{0, {6.1, 1.2, 0.31}, {0.4, 0.5, 0.3}},
+                  {0, {1.2, 0.31}, {-0.3, 1.0}},
+                  {1, {2.2, 0.5}, {0.6, 0.5}},
+                  {2, {0.8}, {1.0}},
+                  {3, {1.4, 0.55}, {0.5, 0.6}}});
+  struct Case {
+    const AtomBasis *a, *b, *c, *d;
+  };
+  const Case cases[] = {
+      {&F->block, &F->block, &F->block, &Y->block},  // f on both lists, orders up to 12
+      {&H->block, &H->block, &H->block, &H->block},  // s only: the order-0 branch
+      {&Y->block, &H->block, &F->block, &X->block},
+      {&X->block, &F->block, &H->block, &Y->block},
+  };
+  for (const Case& cs : cases) {
+    const Atom a{cs.a, {0.2, 0.1, -0.3}}, b{cs.b, {-0.9, 0.6, 0.4}}, c{cs.c, {0.5, -1.1, 0.8}},
+        d{cs.d, {0.5, -1.1, 0.8}};  // C = D: one coincident pair
+    for (int sets : {1, 3}) {
+      // The estimates of all record pairs, to put thresholds on them.
+      PairListHandle P0 = filled_list(a, b, sets, 0.3), Q0 = filled_list(c, d, sets, 1.9);
+      std::vector<double> estimates;
+      for (int i = 0; i < P0.count; ++i)
+        for (int k = 0; k < Q0.count; ++k) {
+          const double pp = P0.list[i].exponent_sum, pq = Q0.list[k].exponent_sum;
+          estimates.push_back(std::fabs(std::sqrt(pp * pq / (pp + pq)) * P0.list[i].prefactor * Q0.list[k].prefactor));
+        }
+      std::sort(estimates.begin(), estimates.end());
+      const double middle = estimates[estimates.size() / 2];
+      release(Q0);
+      release(P0);
+      for (double threshold : {0.0, 1e-11, middle, std::nextafter(middle, INFINITY)})
+        for (int same_pair : {0, 1}) {
+          SCOPED_TRACE(testing::Message() << "case " << (&cs - cases) << " sets " << sets << " threshold "
+                                          << threshold << " same_pair " << same_pair);
+          PairListHandle P1 = filled_list(a, b, sets, 0.3), Q1 = filled_list(c, d, sets, 1.9);
+          PairListHandle P2 = filled_list(a, b, sets, 0.3), Q2 = filled_list(c, d, sets, 1.9);
+          const auto before = all_areas(P1, sets);
+          eri_pair_list_coulomb_reference(P1.list, Q1.list, P1.count, Q1.count, sets, same_pair, threshold);
+          eri_pair_list_coulomb(P2.list, Q2.list, P2.count, Q2.count, sets, same_pair, threshold);
+          EXPECT_TRUE(bitwise_equal(all_areas(P1, sets), all_areas(P2, sets)));
+          EXPECT_TRUE(bitwise_equal(all_areas(Q1, sets), all_areas(Q2, sets)));
+          if (threshold == 0.0) {
+            EXPECT_FALSE(bitwise_equal(all_areas(P2, sets), before));  // work was done
+          }
+          eri_pair_list_coulomb_mutual(P2.list, Q2.list, P2.count, Q2.count, sets, 1 - same_pair, threshold);
+          eri_pair_list_coulomb_reference(P1.list, Q1.list, P1.count, Q1.count, sets, same_pair, threshold);
+          EXPECT_TRUE(bitwise_equal(all_areas(P1, sets), all_areas(P2, sets)));
+          EXPECT_TRUE(bitwise_equal(all_areas(Q1, sets), all_areas(Q2, sets)));
+          release(Q2);
+          release(P2);
+          release(Q1);
+          release(P1);
+        }
+    }
+  }
 }
 
 }  // namespace
