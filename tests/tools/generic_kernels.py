@@ -2,8 +2,9 @@
 """Runs whole-program cases twice, with the processor's vector kernels and
 with every kernel in its plain form (KELVANE_KERNELS=generic, the forms that
 processors without AVX2 take), and checks that the two runs print the same:
-every line of standard output after the masking of run_case.py, the exit
-status and standard error.
+every line of standard output after the masking of run_case.py (the timer
+sections of the end-of-run statistics left out), the exit status and
+standard error.
 
   generic_kernels.py KELVANE CASES_DIR [-j N] [CASE ...]
 
@@ -32,6 +33,10 @@ TIMES = [
 ]
 
 
+# The end-of-run timer sections: which of them print depends on the times.
+TIMER_LINE = re.compile(r"^ *time: ")
+
+
 def mask_times(line):
     line = mask(line)
     for pattern, repl in TIMES:
@@ -55,7 +60,7 @@ def run(exe, case, generic):
                               timeout=900, stdin=subprocess.DEVNULL)
     # Standard error may name the run's own temporary folder.
     err = proc.stderr.replace(work, "<WORK>")
-    return proc.returncode, [mask_times(l) for l in proc.stdout.splitlines()], err
+    return proc.returncode, [mask_times(l) for l in proc.stdout.splitlines() if not TIMER_LINE.match(l)], err
 
 
 def compare(exe, case):
