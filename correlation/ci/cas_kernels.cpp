@@ -631,8 +631,23 @@ namespace {
 // sign (Z[a] - Z[b]) with Z = (h, V, 0). Kept for the last active space and
 // node layout asked for (the CAS-SCF and its response steps ask for the
 // same one again and again).
-struct HamiltonianPlan {
+// The active space and node layout a kept table was built for.
+struct SpaceKey {
   int32_t na = -1, nb = -1, no = -1, nodes = 0, node = 0;
+  bool is(int32_t a, int32_t b, int32_t o) const {
+    return na == a && nb == b && no == o && nodes == run_state.nodes && node == run_state.node;
+  }
+  void set(int32_t a, int32_t b, int32_t o) {
+    na = a;
+    nb = b;
+    no = o;
+    nodes = run_state.nodes;
+    node = run_state.node;
+  }
+};
+
+struct HamiltonianPlan {
+  SpaceKey key;
   struct Term {
     int32_t a, b;
     double sign;
@@ -691,11 +706,7 @@ bool build_hamiltonian_plan(HamiltonianPlan& plan, const Space& sp, int32_t na, 
   flush();
   if (full) return false;
   plan.start.push_back(static_cast<int64_t>(plan.terms.size()));
-  plan.na = na;
-  plan.nb = nb;
-  plan.no = no;
-  plan.nodes = run_state.nodes;
-  plan.node = run_state.node;
+  plan.key.set(na, nb, no);
   return true;
 }
 
@@ -705,8 +716,7 @@ bool build_hamiltonian_plan(HamiltonianPlan& plan, const Space& sp, int32_t na, 
 bool hamiltonian_planned(double* HH, const double* h, const double* v, const Space& sp, int32_t na, int32_t nb,
                          int32_t no) {
   static HamiltonianPlan plan;
-  if (plan.na != na || plan.nb != nb || plan.no != no || plan.nodes != run_state.nodes ||
-      plan.node != run_state.node) {
+  if (!plan.key.is(na, nb, no)) {
     plan = HamiltonianPlan{};
     if (!build_hamiltonian_plan(plan, sp, na, nb, no)) {
       plan = HamiltonianPlan{};
@@ -829,7 +839,7 @@ void cas_density_from_matrix(const double* A, double* d1, double* d2, int32_t na
 // last active space and node layout asked for (a CAS-SCF asks for the same
 // one every iteration).
 struct DensityGather {
-  int32_t na = -1, nb = -1, no = -1, nodes = 0, node = 0;
+  SpaceKey key;
   std::vector<int64_t> start;  // l + o + 1
   std::vector<int64_t> entries;
 };
@@ -887,11 +897,7 @@ bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t
   rec.entries = g.entries.data();
   cas_walk::walk_tabled(sp, want, rec);
   g.start.swap(first);
-  g.na = na;
-  g.nb = nb;
-  g.no = no;
-  g.nodes = run_state.nodes;
-  g.node = run_state.node;
+  g.key.set(na, nb, no);
   return true;
 }
 
@@ -900,7 +906,7 @@ bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t
 bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const Space& sp, int32_t na, int32_t nb,
                                   int32_t no) {
   static DensityGather g;
-  if (g.na != na || g.nb != nb || g.no != no || g.nodes != run_state.nodes || g.node != run_state.node) {
+  if (!g.key.is(na, nb, no)) {
     g = DensityGather{};
     if (!build_density_gather(g, sp, na, nb, no, false)) return false;
   }
@@ -934,7 +940,7 @@ bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const
 bool density_gathered(const double* x1, const double* x2, double* D1, double* D2, const Space& sp, int32_t na,
                       int32_t nb, int32_t no) {
   static DensityGather g;
-  if (g.na != na || g.nb != nb || g.no != no || g.nodes != run_state.nodes || g.node != run_state.node) {
+  if (!g.key.is(na, nb, no)) {
     g = DensityGather{};
     if (!build_density_gather(g, sp, na, nb, no, true)) return false;
   }
