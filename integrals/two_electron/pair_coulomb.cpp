@@ -77,6 +77,13 @@ void clear_second_areas(PrimitivePair* list, int32_t count, int vectors) {
   for (int32_t k = 0; k < count; ++k) vec_fill(list[k].second_area, 0.0, vectors * hlen(list[k].max_order));
 }
 
+// An s-type pair of pairs: R(0,0,0) alone, each set's potential one product.
+inline void add_s_pair(PrimitivePair& p, PrimitivePair& q, double R0, int sets, bool both) {
+  for (int s = 0; s < sets; ++s) p.second_area[s] += q.first_area[s] * R0;
+  if (both)
+    for (int s = 0; s < sets; ++s) q.second_area[s] += p.first_area[s] * R0;
+}
+
 // The record-pair loop as first written: one pair at a time, one Boys call
 // and one gather per density set. The batched loop below gives its bits.
 void pair_list_coulomb_reference(const char* kernel, PrimitivePair* P, PrimitivePair* Q, int32_t count_p, int32_t count_q,
@@ -95,11 +102,8 @@ void pair_list_coulomb_reference(const char* kernel, PrimitivePair* P, Primitive
       const int Lp = p.max_order;
       const int64_t np = hlen(Lp);
       if (!w.build(p, q, Lp + Lq, threshold)) continue;
-      if (Lp + Lq == 0) {  // s-type pair of pairs: R(0,0,0) alone
-        const double R0 = w.R[0];
-        for (int s = 0; s < sets; ++s) p.second_area[s] += q.first_area[s] * R0;
-        if (both)
-          for (int s = 0; s < sets; ++s) q.second_area[s] += p.first_area[s] * R0;
+      if (Lp + Lq == 0) {
+        add_s_pair(p, q, w.R[0], sets, both);
         continue;
       }
       for (int s = 0; s < sets; ++s) w.gather(p.second_area + s * np, q.first_area + s * nq, np, nq);
@@ -184,13 +188,17 @@ struct CoulombColumns {
 // The screen of CoulombScratch::build for every record of P against one of
 // Q: the same operations in the same order, the comparison negated (a NaN
 // estimate keeps the pair, as there).
-void screen_generic(const CoulombColumns& w, int32_t n, double pq, double Kq, double threshold) {
-  for (int32_t k = 0; k < n; ++k) {
+inline void screen_rows(const CoulombColumns& w, int32_t k, int32_t n, double pq, double Kq, double threshold) {
+  for (; k < n; ++k) {
     const double pp = w.exponent[k];
     const double a = pp * pq / (pp + pq);
     w.alpha[k] = a;
     w.keep[k] = !(threshold > std::fabs(std::sqrt(a) * w.prefactor[k] * Kq));
   }
+}
+
+void screen_generic(const CoulombColumns& w, int32_t n, double pq, double Kq, double threshold) {
+  screen_rows(w, 0, n, pq, Kq, threshold);
 }
 
 [[gnu::target("avx2")]] void screen_avx2(const CoulombColumns& w, int32_t n, double pq, double Kq,
@@ -207,12 +215,7 @@ void screen_generic(const CoulombColumns& w, int32_t n, double pq, double Kq, do
     const int skip = _mm256_movemask_pd(_mm256_cmp_pd(vt, e, _CMP_GT_OQ));
     for (int r = 0; r < 4; ++r) w.keep[k + r] = !((skip >> r) & 1);
   }
-  for (; k < n; ++k) {
-    const double pp = w.exponent[k];
-    const double a = pp * pq / (pp + pq);
-    w.alpha[k] = a;
-    w.keep[k] = !(threshold > std::fabs(std::sqrt(a) * w.prefactor[k] * Kq));
-  }
+  screen_rows(w, k, n, pq, Kq, threshold);
 }
 
 using ScreenKernel = void (*)(const CoulombColumns&, int32_t, double, double, double);
@@ -320,11 +323,8 @@ void pair_list_coulomb(const char* kernel, PrimitivePair* P, PrimitivePair* Q, i
       const int Lp = p.max_order;
       const int64_t r = w.row[w.kept[j]];
       prim_hermite_coulomb_table(t.R, w.boys + r * CoulombColumns::kBoysRow, w.X + 3 * r, Lp + Lq);
-      if (Lp + Lq == 0) {  // s-type pair of pairs: R(0,0,0) alone
-        const double R0 = t.R[0];
-        for (int s = 0; s < sets; ++s) p.second_area[s] += q.first_area[s] * R0;
-        if (both)
-          for (int s = 0; s < sets; ++s) q.second_area[s] += p.first_area[s] * R0;
+      if (Lp + Lq == 0) {
+        add_s_pair(p, q, t.R[0], sets, both);
         continue;
       }
       to_p(Lp, Lq, p.second_area, t.R, q.first_area);
