@@ -35,25 +35,6 @@ void dots_generic(const double* a, int64_t lda, const double* b, int64_t ldb, do
 }
 
 #if defined(__x86_64__)
-// Four dots into c[0..3] (stored, or added to the old values).
-template <bool ADD>
-[[gnu::target("avx2")]] [[gnu::always_inline]] inline void put4(double* c, la_v4d dots) {
-  la_v4d* p = reinterpret_cast<la_v4d*>(c);
-  *p = ADD ? dots + *p : dots;
-}
-
-// The low two dots into c[0..1], the high two into d[0..1].
-template <bool ADD>
-[[gnu::target("avx2")]] [[gnu::always_inline]] inline void put2x2(double* c, double* d, la_v4d dots) {
-  __m256d v = static_cast<__m256d>(dots);
-  if (ADD) v = _mm256_add_pd(v, _mm256_set_m128d(_mm_loadu_pd(d), _mm_loadu_pd(c)));
-  _mm_storeu_pd(c, _mm256_castpd256_pd128(v));
-  _mm_storeu_pd(d, _mm256_extractf128_pd(v, 1));
-}
-
-// C columns (B rows) per chunk: their rows stay in the first-level cache
-// while six A rows at a time meet each pair of them.
-constexpr int32_t kChunkColumns = 24;
 
 // Tiles of six A rows (streamed) by two B rows (held) in the register tile,
 // a chunk of C columns at a time; the last rows and the last odd column by
@@ -64,18 +45,10 @@ template <bool ADD>
 [[gnu::target("avx2")]] void dots_avx2(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
                                        int64_t ldc, int32_t h, int32_t w, int32_t len) {
   const int32_t h6 = h / 6 * 6, w2 = w & ~1;
-  for (int32_t j0 = 0; j0 < w2; j0 += kChunkColumns) {
-    const int32_t j1 = w2 - j0 < kChunkColumns ? w2 : j0 + kChunkColumns;
-    for (int32_t i = 0; i < h6; i += 6)
-      for (int32_t j = j0; j < j1; j += 2) {
-        la_v4d dots[3];
-        held2_stream6_dots(b + j * ldb, ldb, a + i * lda, lda, len, dots);
-        double* c0 = c + j * ldc + i;
-        put4<ADD>(c0, dots[0]);
-        put4<ADD>(c0 + ldc, dots[1]);
-        put2x2<ADD>(c0 + 4, c0 + ldc + 4, dots[2]);
-      }
-  }
+  la_held2_stream6_tiles<ADD>(a, lda, b, ldb, len, c, ldc, h6, w2, kHeld2Stream6Chunk,
+                              [](la_v4d dots, la_v4d old) __attribute__((always_inline)) {
+                                return ADD ? dots + old : dots;
+                              });
   if (w2 < w && h6 > 0) tiled<3, ADD>(a, lda, b + w2 * ldb, ldb, c + w2 * ldc, ldc, h6, w - w2, len);
   if (h6 < h) tiled<3, ADD>(a + h6 * lda, lda, b, ldb, c + h6, ldc, h - h6, w, len);
 }

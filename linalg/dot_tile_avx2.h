@@ -5,6 +5,8 @@
 // processor.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cstdint>
 
 #include "linalg/dot_tile.h"
@@ -119,6 +121,46 @@ namespace kelvane {
 #undef KV_TILE_COMBINE
 #undef KV_TILE_STEP
 #undef KV_TILE_Y
+
+// C columns per chunk of la_held2_stream6_tiles.
+constexpr int32_t kHeld2Stream6Chunk = 24;
+
+// The full tiles of a C block by held2_stream6_dots: dot(a_i, b_j) for i <
+// h6 (a multiple of six) and j < w2 (a multiple of two) goes to c[i + j
+// ldc], `chunk` C columns at a time (their B rows stay in the first-level
+// cache while six A rows at a time meet each pair of them). The new values
+// of four C positions are combine(dots, old), with their present values in
+// old when READ_OLD (zeros otherwise): columns j and j + 1 at rows i..i+3 as
+// one vector each, rows i+4 and i+5 of both columns as one vector of two
+// halves.
+template <bool READ_OLD, class Combine>
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline void la_held2_stream6_tiles(
+    const double* a, int64_t lda, const double* b, int64_t ldb, int32_t len, double* c, int64_t ldc,
+    int32_t h6, int32_t w2, int32_t chunk, Combine&& combine) {
+  for (int32_t j0 = 0; j0 < w2; j0 += chunk) {
+    const int32_t j1 = w2 - j0 < chunk ? w2 : j0 + chunk;
+    for (int32_t i = 0; i < h6; i += 6)
+      for (int32_t j = j0; j < j1; j += 2) {
+        la_v4d dots[3];
+        held2_stream6_dots(b + j * ldb, ldb, a + i * lda, lda, len, dots);
+        double* c0 = c + i + j * ldc;
+        double* c1 = c0 + ldc;
+        la_v4d* v0 = reinterpret_cast<la_v4d*>(c0);
+        la_v4d* v1 = reinterpret_cast<la_v4d*>(c1);
+        la_v4d old0{}, old1{}, old2{};
+        if constexpr (READ_OLD) {
+          old0 = *v0;
+          old1 = *v1;
+          old2 = static_cast<la_v4d>(_mm256_set_m128d(_mm_loadu_pd(c1 + 4), _mm_loadu_pd(c0 + 4)));
+        }
+        *v0 = combine(dots[0], old0);
+        *v1 = combine(dots[1], old1);
+        const __m256d last = static_cast<__m256d>(combine(dots[2], old2));
+        _mm_storeu_pd(c0 + 4, _mm256_castpd256_pd128(last));
+        _mm_storeu_pd(c1 + 4, _mm256_extractf128_pd(last, 1));
+      }
+  }
+}
 
 }  // namespace kelvane
 

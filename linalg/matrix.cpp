@@ -273,29 +273,9 @@ template <int TI, bool SCALE>
 // ------------------------------------------------------------ register tile
 // The old C values of a first k block with beta applied (zero for beta 0).
 template <bool SCALE>
-[[gnu::target("avx2")]] [[gnu::always_inline]] inline la_v4d scaled(la_v4d v, double beta) {
+[[gnu::always_inline]] inline la_v4d scaled(la_v4d v, double beta) {
   if (SCALE) v = beta == 0.0 ? la_v4d{0.0, 0.0, 0.0, 0.0} : beta * v;
   return v;
-}
-
-// C of the tile: dot (r, q) at c[r cx + q], q along the contiguous direction
-// of C.  The twelve dots are combined four at a time as la_dot_combine4 does,
-// x0 and x1 against y0..y3 each as one vector and the last two y rows of
-// both as one vector of two halves.
-template <bool SCALE>
-[[gnu::target("avx2")]] [[gnu::always_inline]] inline void tile_held2_stream6(
-    const double* x, int64_t ldx, const double* y, int64_t ldy, int32_t len, double* c,
-    int64_t cx, double beta) {
-  la_v4d dots[3];
-  held2_stream6_dots(x, ldx, y, ldy, len, dots);
-  la_v4d* c0 = reinterpret_cast<la_v4d*>(c);
-  *c0 = dots[0] + scaled<SCALE>(*c0, beta);
-  la_v4d* c1 = reinterpret_cast<la_v4d*>(c + cx);
-  *c1 = dots[1] + scaled<SCALE>(*c1, beta);
-  const __m256d old = _mm256_set_m128d(_mm_loadu_pd(c + cx + 4), _mm_loadu_pd(c + 4));
-  const __m256d sum = static_cast<__m256d>(dots[2] + scaled<SCALE>(static_cast<la_v4d>(old), beta));
-  _mm_storeu_pd(c + 4, _mm256_castpd256_pd128(sum));
-  _mm_storeu_pd(c + cx + 4, _mm256_extractf128_pd(sum, 1));
 }
 
 // The part [i0, i0 + h) x [j0, j0 + w) of a block of tiles.
@@ -309,8 +289,6 @@ inline Tiles tiles_part(const Tiles& t, int32_t i0, int32_t h, int32_t j0, int32
   return p;
 }
 
-// C columns per chunk of the register-tile kernel.
-constexpr int32_t kChunkColumns = 24;
 
 // Contiguous C columns: tiles of six A rows (streamed) by two B rows (held),
 // the C column pairs of a chunk (their B rows in the first-level cache while
@@ -319,20 +297,17 @@ constexpr int32_t kChunkColumns = 24;
 template <bool SCALE>
 [[gnu::target("avx2")]] [[gnu::always_inline]] inline void kernel_rows6(const Tiles& t) {
   const int32_t h6 = t.h / 6 * 6, w2 = t.w & ~1;
-  const int32_t chunk = t.down_columns ? 2 : kChunkColumns;
+  const int32_t chunk = t.down_columns ? 2 : kHeld2Stream6Chunk;
   // Locals: the stores into C could otherwise alias the fields of t.
   const double *a = t.a, *b = t.b;
   const int64_t lda = t.lda, ldb = t.ldb, cj = t.cj;
   double* c = t.c;
   const int32_t p = t.p;
   const double beta = t.beta;
-  for (int32_t j0 = 0; j0 < w2; j0 += chunk) {
-    const int32_t j1 = w2 - j0 < chunk ? w2 : j0 + chunk;
-    for (int32_t i = 0; i < h6; i += 6)
-      for (int32_t j = j0; j < j1; j += 2)
-        tile_held2_stream6<SCALE>(b + j * ldb, ldb, a + i * lda, lda, p, c + i + j * cj, cj,
-                                  beta);
-  }
+  la_held2_stream6_tiles<true>(a, lda, b, ldb, p, c, cj, h6, w2, chunk,
+                               [beta](la_v4d dots, la_v4d old) __attribute__((always_inline)) {
+                                 return dots + scaled<SCALE>(old, beta);
+                               });
   if (w2 < t.w && h6 > 0) kernel_rows4<3, SCALE>(tiles_part(t, 0, h6, w2, t.w - w2));
   if (h6 < t.h) kernel_rows4<3, SCALE>(tiles_part(t, h6, t.h - h6, 0, t.w));
 }
