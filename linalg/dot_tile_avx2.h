@@ -1,8 +1,9 @@
 // The register tile of the AVX2 dot-product kernels, in inline assembly for
 // x86-64: twelve dots of two rows against six, each with the lane sums and
-// combination of la_dot_tile (linalg/dot_tile.h) bit for bit.  Inlined into
-// callers compiled for AVX2 (gnu::target("avx2")) that have checked the
-// processor.
+// combination of la_dot_tile (linalg/dot_tile.h) bit for bit, and the lane
+// tile of outer products: the lane sums of 48 dots of eight rows against
+// six, one lane at a time.  Inlined into callers compiled for AVX2
+// (gnu::target("avx2")) that have checked the processor.
 #pragma once
 
 #include <immintrin.h>
@@ -24,6 +25,20 @@ namespace kelvane {
 // once into ymm14, forms x0 y into ymm15 and x1 y in place of y: sixteen
 // registers, no spills and no register moves, eight loads per twelve vector
 // multiply-adds.  Steps go four at a time after the odd one and pair.
+// Zeroes the twelve sums in ymm0-11.
+#define KV_ZERO_SUMS                        \
+  "vxorpd %%xmm0, %%xmm0, %%xmm0\n\t"    \
+  "vxorpd %%xmm1, %%xmm1, %%xmm1\n\t"    \
+  "vxorpd %%xmm2, %%xmm2, %%xmm2\n\t"    \
+  "vxorpd %%xmm3, %%xmm3, %%xmm3\n\t"    \
+  "vxorpd %%xmm4, %%xmm4, %%xmm4\n\t"    \
+  "vxorpd %%xmm5, %%xmm5, %%xmm5\n\t"    \
+  "vxorpd %%xmm6, %%xmm6, %%xmm6\n\t"    \
+  "vxorpd %%xmm7, %%xmm7, %%xmm7\n\t"    \
+  "vxorpd %%xmm8, %%xmm8, %%xmm8\n\t"    \
+  "vxorpd %%xmm9, %%xmm9, %%xmm9\n\t"    \
+  "vxorpd %%xmm10, %%xmm10, %%xmm10\n\t" \
+  "vxorpd %%xmm11, %%xmm11, %%xmm11\n\t"
 #define KV_TILE_Y(addr, s0, s1)                 \
   "vmovupd " addr ", %%ymm14\n\t"               \
   "vmulpd %%ymm14, %%ymm12, %%ymm15\n\t"        \
@@ -64,18 +79,7 @@ namespace kelvane {
   register la_v4d d1 __asm__("xmm1");
   register la_v4d d2 __asm__("xmm2");
   __asm__(
-      "vxorpd %%xmm0, %%xmm0, %%xmm0\n\t"
-      "vxorpd %%xmm1, %%xmm1, %%xmm1\n\t"
-      "vxorpd %%xmm2, %%xmm2, %%xmm2\n\t"
-      "vxorpd %%xmm3, %%xmm3, %%xmm3\n\t"
-      "vxorpd %%xmm4, %%xmm4, %%xmm4\n\t"
-      "vxorpd %%xmm5, %%xmm5, %%xmm5\n\t"
-      "vxorpd %%xmm6, %%xmm6, %%xmm6\n\t"
-      "vxorpd %%xmm7, %%xmm7, %%xmm7\n\t"
-      "vxorpd %%xmm8, %%xmm8, %%xmm8\n\t"
-      "vxorpd %%xmm9, %%xmm9, %%xmm9\n\t"
-      "vxorpd %%xmm10, %%xmm10, %%xmm10\n\t"
-      "vxorpd %%xmm11, %%xmm11, %%xmm11\n\t"
+      KV_ZERO_SUMS
       "testq $1, %[steps]\n\t"
       "jz 1f\n\t"
       KV_TILE_STEP("0")
@@ -121,6 +125,84 @@ namespace kelvane {
 #undef KV_TILE_COMBINE
 #undef KV_TILE_STEP
 #undef KV_TILE_Y
+
+// One lane of an eight-by-six tile of outer products: the lane sums of 48
+// dots over `steps` positions of one lane (the k indices l = q, q + 4, ...
+// of a k block), vectorised across the dots instead of across the lanes.
+// The A sliver holds eight rows per position (two vectors at a, a + 32
+// bytes), the B sliver six columns per position (broadcast one at a time);
+// both pointers advance past the positions read.  Sum 2c + r (c < 6, r < 2)
+// of rows 4r..4r+3 and column c goes to out[4 (2c + r)] as one vector; each
+// lane starts from zero and adds its products in position order, so the
+// sums are those of la_dot_tile_sums for the same lane.  Sixteen registers:
+// twelve sums, the two A vectors, a broadcast and a product.
+#define KV_OUTER_COLUMN(ab, bb, c, s0, s1)                 \
+  "vbroadcastsd " bb "+" c "*8(%[b]), %%ymm14\n\t"          \
+  "vmulpd %%ymm14, %%ymm12, %%ymm15\n\t"                    \
+  "vaddpd %%ymm15, %%ymm" s0 ", %%ymm" s0 "\n\t"            \
+  "vmulpd %%ymm14, %%ymm13, %%ymm14\n\t"                    \
+  "vaddpd %%ymm14, %%ymm" s1 ", %%ymm" s1 "\n\t"
+#define KV_OUTER_STEP(ab, bb)                                \
+  "vmovupd " ab "(%[a]), %%ymm12\n\t"                        \
+  "vmovupd " ab "+32(%[a]), %%ymm13\n\t"                     \
+  KV_OUTER_COLUMN(ab, bb, "0", "0", "1")                     \
+  KV_OUTER_COLUMN(ab, bb, "1", "2", "3")                     \
+  KV_OUTER_COLUMN(ab, bb, "2", "4", "5")                     \
+  KV_OUTER_COLUMN(ab, bb, "3", "6", "7")                     \
+  KV_OUTER_COLUMN(ab, bb, "4", "8", "9")                     \
+  KV_OUTER_COLUMN(ab, bb, "5", "10", "11")
+
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline void held8_broadcast6_lane(
+    const double*& a, const double*& b, int64_t steps, double* out) {
+  __asm__(
+      KV_ZERO_SUMS
+      "testq $1, %[steps]\n\t"
+      "jz 1f\n\t"
+      KV_OUTER_STEP("0", "0")
+      "addq $64, %[a]\n\t"
+      "addq $48, %[b]\n\t"
+      "1:\n\t"
+      "testq $2, %[steps]\n\t"
+      "jz 2f\n\t"
+      KV_OUTER_STEP("0", "0")
+      KV_OUTER_STEP("64", "48")
+      "addq $128, %[a]\n\t"
+      "addq $96, %[b]\n\t"
+      "2:\n\t"
+      "shrq $2, %[steps]\n\t"
+      "jz 3f\n\t"
+      ".p2align 5\n\t"
+      "4:\n\t"
+      KV_OUTER_STEP("0", "0")
+      KV_OUTER_STEP("64", "48")
+      KV_OUTER_STEP("128", "96")
+      KV_OUTER_STEP("192", "144")
+      "addq $256, %[a]\n\t"
+      "addq $192, %[b]\n\t"
+      "decq %[steps]\n\t"
+      "jnz 4b\n\t"
+      "3:\n\t"
+      "vmovupd %%ymm0, 0(%[out])\n\t"
+      "vmovupd %%ymm1, 32(%[out])\n\t"
+      "vmovupd %%ymm2, 64(%[out])\n\t"
+      "vmovupd %%ymm3, 96(%[out])\n\t"
+      "vmovupd %%ymm4, 128(%[out])\n\t"
+      "vmovupd %%ymm5, 160(%[out])\n\t"
+      "vmovupd %%ymm6, 192(%[out])\n\t"
+      "vmovupd %%ymm7, 224(%[out])\n\t"
+      "vmovupd %%ymm8, 256(%[out])\n\t"
+      "vmovupd %%ymm9, 288(%[out])\n\t"
+      "vmovupd %%ymm10, 320(%[out])\n\t"
+      "vmovupd %%ymm11, 352(%[out])\n\t"
+      : [a] "+r"(a), [b] "+r"(b), [steps] "+r"(steps), "=m"(*reinterpret_cast<double(*)[48]>(out))
+      : [out] "r"(out), "m"(*reinterpret_cast<const double(*)[]>(a)),
+        "m"(*reinterpret_cast<const double(*)[]>(b))
+      : "cc", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+        "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+}
+#undef KV_OUTER_STEP
+#undef KV_OUTER_COLUMN
+#undef KV_ZERO_SUMS
 
 // C columns per chunk of la_held2_stream6_tiles.
 constexpr int32_t kHeld2Stream6Chunk = 24;

@@ -6,7 +6,9 @@
 // (s2 + s0) + (s3 + s1).  That order fixes the rounding; the fast kernel
 // below keeps it exactly and only computes several dot products at once
 // (vectorised across the four lanes and across a tile of A and B rows, the
-// lanes of four dots combined side by side in vector registers).
+// lanes of four dots combined side by side in vector registers).  Large
+// products go by lane tiles instead: each lane of 48 dots at a time,
+// vectorised across the dots, the lanes then combined by vertical adds.
 #include "linalg/matrix.h"
 
 #include <cstdio>
@@ -387,9 +389,9 @@ KernelGroups selected_groups() {
 struct BlockSplit {
   int32_t size, group, count;
   bool uniform;
-  BlockSplit(int32_t size_, int32_t group_, bool uniform_)
+  BlockSplit(int32_t size_, int32_t group_, bool uniform_, int32_t largest = kBlock)
       : size(size_), group(group_), uniform(uniform_) {
-    const int32_t most = kBlock - group + 1;  // rounding down adds at most group - 1
+    const int32_t most = largest - group + 1;  // rounding down adds at most group - 1
     count = uniform ? (size + kBlock - 1) / kBlock : (size + most - 1) / most;
   }
   int32_t start(int32_t b) const {
@@ -457,6 +459,98 @@ Transpose4Fn choose_transpose4() {
 
 Transpose4Fn g_transpose4 = nullptr;
 bool g_transpose4_chosen = false;
+
+// ------------------------------------------------------------ lane tiles
+// Large products with C through the block buffer go by tiles of eight C rows
+// by six C columns whose 48 dots are summed one lane at a time with the
+// lanes vectorised across the dots (held8_broadcast6_lane): the four lane
+// sums of a dot are then combined by vertical adds, (s2 + s0) + (s3 + s1),
+// with no shuffles.  The panels hold slivers of eight A rows and six B rows,
+// the positions of a k block in lane order; the rows of the last sliver
+// beyond the block are zero and their sums are not stored.
+constexpr int32_t kLaneRows = 8, kLaneColumns = 6;
+// Rows of a C block at most: the A slivers of a k block (24 KB) stay in the
+// first-level cache with a B sliver while the B slivers stream.
+constexpr int32_t kLaneBlockRows = 48;
+
+// Whether the lane tiles may serve a product (with the processor's kernel
+// chosen, the C blocks through the buffer and sizes that suit them); the
+// reference path never takes them.
+#if defined(__x86_64__)
+bool g_lanes_allowed = true;
+#else
+constexpr bool g_lanes_allowed = false;
+#endif
+
+inline int32_t round_up(int32_t x, int32_t group) { return (x + group - 1) / group * group; }
+
+// Rows of p doubles (stride p, as la_pack_block_padded leaves them) into
+// slivers of `group` rows: position t of lane q of sliver g at dst[g group p +
+// (q (p / 4) + t) group + r] is src[(g group + r) p + 4 t + q].
+void lane_slivers(const double* src, double* dst, int32_t rows, int32_t p, int32_t group) {
+  const int32_t steps = p / 4, slivers = (rows + group - 1) / group;
+  for (int32_t g = 0; g < slivers; ++g) {
+    double* d = dst + static_cast<int64_t>(g) * group * p;
+    for (int32_t r = 0; r < group; ++r) {
+      const int32_t row = g * group + r;
+      if (row >= rows) {
+        for (int32_t x = 0; x < p; ++x) d[x * group + r] = 0.0;
+        continue;
+      }
+      const double* from = src + static_cast<int64_t>(row) * p;
+      for (int32_t q = 0; q < 4; ++q)
+        for (int32_t t = 0; t < steps; ++t) d[(q * steps + t) * group + r] = from[4 * t + q];
+    }
+  }
+}
+
+#if defined(__x86_64__)
+// One k block of lane tiles: c[i + j ldc] = dot(A row i, B row j) + c[i + j
+// ldc] for i < h, j < w, the A slivers at a and the B slivers at b (p
+// positions each); a B sliver stays in the first-level cache while the A
+// slivers of the block stream past it.
+[[gnu::target("avx2")]] void lane_tiles_avx2(const double* a, const double* b, double* c,
+                                             int64_t ldc, int32_t h, int32_t w, int32_t p) {
+  alignas(32) double lanes[4][48];
+  const int64_t steps = p / 4;
+  for (int32_t j0 = 0; j0 < w; j0 += kLaneColumns) {
+    const int32_t columns = w - j0 < kLaneColumns ? w - j0 : kLaneColumns;
+    for (int32_t i0 = 0; i0 < h; i0 += kLaneRows) {
+      const double* as = a + static_cast<int64_t>(i0) * p;
+      const double* bs = b + static_cast<int64_t>(j0) * p;
+      for (int32_t q = 0; q < 4; ++q) held8_broadcast6_lane(as, bs, steps, lanes[q]);
+      const int32_t rows = h - i0 < kLaneRows ? h - i0 : kLaneRows;
+      double* cb = c + i0 + j0 * ldc;
+      if (rows == kLaneRows && columns == kLaneColumns) {
+#pragma GCC unroll 12
+        for (int32_t v = 0; v < 12; ++v) {
+          const __m256d s0 = _mm256_load_pd(lanes[0] + 4 * v), s1 = _mm256_load_pd(lanes[1] + 4 * v);
+          const __m256d s2 = _mm256_load_pd(lanes[2] + 4 * v), s3 = _mm256_load_pd(lanes[3] + 4 * v);
+          const __m256d dot = _mm256_add_pd(_mm256_add_pd(s2, s0), _mm256_add_pd(s3, s1));
+          double* cv = cb + 4 * (v & 1) + (v >> 1) * ldc;
+          _mm256_storeu_pd(cv, _mm256_add_pd(dot, _mm256_loadu_pd(cv)));
+        }
+        continue;
+      }
+      for (int32_t jj = 0; jj < columns; ++jj)
+        for (int32_t ii = 0; ii < rows; ++ii) {
+          const int32_t x = 4 * (2 * jj + ii / 4) + ii % 4;
+          const double dot = (lanes[2][x] + lanes[0][x]) + (lanes[3][x] + lanes[1][x]);
+          double* cij = cb + ii + jj * ldc;
+          *cij = dot + *cij;
+        }
+    }
+  }
+}
+#endif
+
+// Whether `size` C rows (or columns) suit the lane tiles: at least 256 (below
+// that the register tile is as fast or faster), with at most about 4 % of
+// them as padding of the last sliver (every block but the last is a multiple
+// of the sliver).
+bool lanes_suit(int32_t size, int32_t group) {
+  return size >= 4 * kBlock && 25 * ((group - size % group) % group) <= size;
+}
 
 }  // namespace
 
@@ -590,24 +684,42 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
   // they fit; otherwise fall back to one 64 x 64 block at a time.
   const bool whole_a = !direct_a && static_cast<int64_t>(m) * kpad <= kWholeALimit;
   const bool b_panel = !direct_b && kBlock * kpad <= kBPanelLimit;
-  int64_t need = (whole_a ? static_cast<int64_t>(m) * kpad : 0) + (b_panel ? kBlock * kpad : 0);
+  // Lane tiles: both panels in slivers, the rows padded to whole slivers.
+  if (g_selected == nullptr) g_selected = choose_kernel();
+  const int32_t lane_b_rows = round_up(kBlock, kLaneColumns);
+  bool lanes = g_lanes_allowed && g_selected == kernel_avx2 && !direct_c && whole_a && b_panel &&
+               lanes_suit(m, kLaneRows) && lanes_suit(n, kLaneColumns);
+  int64_t need = lanes ? static_cast<int64_t>(round_up(m, kLaneRows)) * kpad + lane_b_rows * kpad
+                       : (whole_a ? static_cast<int64_t>(m) * kpad : 0) + (b_panel ? kBlock * kpad : 0);
   double* storage = need > 0 ? panel_storage(need) : nullptr;
+  if (lanes && storage == nullptr) {
+    lanes = false;
+    need = (whole_a ? static_cast<int64_t>(m) * kpad : 0) + (b_panel ? kBlock * kpad : 0);
+    storage = need > 0 ? panel_storage(need) : nullptr;
+  }
   const bool use_panels = storage != nullptr || need == 0;
   double* a_all = use_panels && whole_a ? storage : nullptr;
-  double* b_all = use_panels && b_panel ? storage + (whole_a ? static_cast<int64_t>(m) * kpad : 0)
-                                        : nullptr;
+  double* b_all =
+      use_panels && b_panel
+          ? storage + (lanes ? static_cast<int64_t>(round_up(m, kLaneRows)) * kpad
+                             : whole_a ? static_cast<int64_t>(m) * kpad : 0)
+          : nullptr;
 
   auto pack_a = [&](double* dst, int32_t i0, int32_t h, int32_t lb) {
     int32_t l0 = lb * kBlock;
     int32_t d = k - l0 < kBlock ? k - l0 : kBlock;
     int32_t p = round_up4(d);
-    la_pack_block_padded(A, dst, k, m, -code_a, l0, i0, d, h, p);
-    if (alpha != 1.0) vec_scale(dst, alpha, static_cast<int64_t>(h) * p);
+    double* rows_at = lanes ? g_a_block : dst;
+    la_pack_block_padded(A, rows_at, k, m, -code_a, l0, i0, d, h, p);
+    if (alpha != 1.0) vec_scale(rows_at, alpha, static_cast<int64_t>(h) * p);
+    if (lanes) lane_slivers(rows_at, dst, h, p, kLaneRows);
   };
   auto pack_b = [&](double* dst, int32_t j0, int32_t w, int32_t lb) {
     int32_t l0 = lb * kBlock;
     int32_t d = k - l0 < kBlock ? k - l0 : kBlock;
-    la_pack_block_padded(B, dst, k, n, code_b, l0, j0, d, w, round_up4(d));
+    double* rows_at = lanes ? g_b_block : dst;
+    la_pack_block_padded(B, rows_at, k, n, code_b, l0, j0, d, w, round_up4(d));
+    if (lanes) lane_slivers(rows_at, dst, w, round_up4(d), kLaneColumns);
   };
 
   // Block sizes that suit the kernel's tiles (C columns contiguous in the
@@ -615,14 +727,19 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
   const KernelGroups kernel_groups = selected_groups();
   const TileGroups groups = direct_c && code_c == -1 ? kernel_groups.rows_contiguous
                                                      : kernel_groups.columns_contiguous;
-  const BlockSplit rows(m, groups.rows, triangle);
-  const BlockSplit columns(n, groups.columns, triangle);
+  const BlockSplit rows(m, lanes ? kLaneRows : groups.rows, triangle,
+                        lanes ? kLaneBlockRows : kBlock);
+  const BlockSplit columns(n, lanes ? kLaneColumns : groups.columns, triangle);
+  // Rows of a block in the panels: whole slivers for the lane tiles (every
+  // block but the last starts at a multiple of the sliver).
+  auto a_rows = [&](int32_t h) { return lanes ? round_up(h, kLaneRows) : h; };
+  auto b_rows = [&](int32_t w) { return lanes ? round_up(w, kLaneColumns) : w; };
 
   if (a_all != nullptr) {
     for (int32_t bi = 0; bi < rows.count; ++bi) {
       const int32_t i0 = rows.start(bi), h = rows.start(bi + 1) - i0;
       for (int32_t lb = 0; lb < kblocks; ++lb)
-        pack_a(a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb, i0, h, lb);
+        pack_a(a_all + i0 * kpad + static_cast<int64_t>(a_rows(h)) * kBlock * lb, i0, h, lb);
     }
   }
 
@@ -630,7 +747,7 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
     const int32_t j0 = columns.start(bj), w = columns.start(bj + 1) - j0;
     if (b_all != nullptr)
       for (int32_t lb = 0; lb < kblocks; ++lb)
-        pack_b(b_all + static_cast<int64_t>(w) * kBlock * lb, j0, w, lb);
+        pack_b(b_all + static_cast<int64_t>(b_rows(w)) * kBlock * lb, j0, w, lb);
     for (int32_t bi = 0; bi < rows.count; ++bi) {
       const int32_t i0 = rows.start(bi), h = rows.start(bi + 1) - i0;
       Tiles t{};
@@ -660,7 +777,7 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
           t.a = A + static_cast<int64_t>(i0) * k + lb * kBlock;
           t.lda = k;
         } else if (a_all != nullptr) {
-          t.a = a_all + i0 * kpad + static_cast<int64_t>(h) * kBlock * lb;
+          t.a = a_all + i0 * kpad + static_cast<int64_t>(a_rows(h)) * kBlock * lb;
           t.lda = t.p;
         } else {
           pack_a(g_a_block, i0, h, lb);
@@ -671,13 +788,19 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
           t.b = B + static_cast<int64_t>(j0) * k + lb * kBlock;
           t.ldb = k;
         } else if (b_all != nullptr) {
-          t.b = b_all + static_cast<int64_t>(w) * kBlock * lb;
+          t.b = b_all + static_cast<int64_t>(b_rows(w)) * kBlock * lb;
           t.ldb = t.p;
         } else {
           pack_b(g_b_block, j0, w, lb);
           t.b = g_b_block;
           t.ldb = t.p;
         }
+#if defined(__x86_64__)
+        if (lanes) {
+          lane_tiles_avx2(t.a, t.b, t.c, t.cj, h, w, t.p);
+          continue;
+        }
+#endif
         g_kernel(t);
       }
       if (!direct_c) vec_block_copy(C, g_c_block, m, n, code_c, i0, j0, h, w, 0);
@@ -685,6 +808,18 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
     }
   }
   panel_trim();
+}
+
+void la_multiply_blocked_reference(const double* A, const double* B, double* C, int32_t m,
+                                   int32_t k, int32_t n, int32_t code_a, int32_t code_b,
+                                   int32_t code_c, double alpha, double beta) {
+#if defined(__x86_64__)
+  g_lanes_allowed = false;
+#endif
+  la_multiply_blocked(A, B, C, m, k, n, code_a, code_b, code_c, alpha, beta);
+#if defined(__x86_64__)
+  g_lanes_allowed = true;
+#endif
 }
 
 // ------------------------------------------------------------ complex forms

@@ -24,6 +24,12 @@ namespace kelvane {
 void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m, int32_t k,
                          int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
                          double alpha, double beta);
+// The same product without the lane tiles of large products: every block by
+// the register tile (or the portable kernel).  Gives the same bits; the
+// tested reference path.
+void la_multiply_blocked_reference(const double* A, const double* B, double* C, int32_t m,
+                                   int32_t k, int32_t n, int32_t code_a, int32_t code_b,
+                                   int32_t code_c, double alpha, double beta);
 void la_multiply_complex(const double* A, const double* B, double* C, int32_t m, int32_t k,
                          int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
                          const double* alpha, const double* beta);

@@ -263,6 +263,74 @@ TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
   EXPECT_EQ(compared, 4932);
 }
 
+// Large products go by lane tiles of eight rows by six columns when C goes
+// through the block buffer: against the reference path (register tile and
+// portable kernel, C in place or buffered) bit for bit, for rows and columns
+// of at least 256 that fill the last sliver or leave 1 to 7 rows and 1 to
+// 5 columns over,
+// depths of one step, of one k block and just over the in-place limit (a
+// last k block of 1, 4 and 44), every rectangular code, the packed results
+// and symmetric operands on a square, and the factors 0, 1 and others (beta
+// 0 must clear a C filled with NaN).
+TEST(MatrixMultiply, LaneTilesMatchTheReferencePathBitForBit) {
+  const Shape shapes[] = {{256, 257, 258}, {257, 300, 259}, {263, 260, 263}, {300, 320, 256},
+                          {264, 64, 262},  {257, 5, 260},   {264, 264, 264}, {272, 515, 270}};
+  const double factors[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.0, 0.5}};
+  Random r(53);
+  int64_t compared = 0;
+  for (const Shape& s : shapes) {
+    const bool square = s.m == s.k && s.k == s.n;
+    std::vector<int32_t> operand_codes = {-1, 1};
+    std::vector<int32_t> result_codes = {-1, 1};
+    if (square) {
+      operand_codes.insert(operand_codes.end(), {0, 2, -3});
+      result_codes.insert(result_codes.end(), {0, 2, 3});
+    }
+    for (int32_t ca : operand_codes)
+      for (int32_t cb : operand_codes)
+        for (int32_t cc : result_codes) {
+          if (square && (ca != -1 && ca != 1) && (cb != -1 && cb != 1)) continue;
+          const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
+          const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
+          const std::vector<double> C0 = r.vector(real_size(cc, s.m, s.n));
+          for (const auto& f : factors) {
+            const double alpha = f[0], beta = f[1];
+            std::vector<double> start = C0;
+            if (beta == 0.0) std::fill(start.begin(), start.end(), std::nan(""));
+            std::vector<double> expect = start;
+            la_multiply_select_path(1);
+            la_multiply_select_kernel(1);
+            la_multiply_blocked_reference(A.data(), B.data(), expect.data(), s.m, s.k, s.n, ca,
+                                          cb, cc, alpha, beta);
+            for (int32_t path : {0, 1}) {
+              ASSERT_TRUE(same_bits(path, 0, A, B, start, expect, s, ca, cb, cc, alpha, beta));
+              ++compared;
+            }
+          }
+        }
+  }
+  EXPECT_EQ(compared, 7 * 4 * 2 * 3 * 2 + (5 * 5 - 9) * 5 * 3 * 2);
+}
+
+// The lane tiles are the processor's kernel only: the portable kernel (as
+// with KELVANE_KERNELS=generic) and the reference path give the same bits as
+// they on a product of several k blocks and blocks of rows and columns.
+TEST(MatrixMultiply, LaneTilesMatchThePortableKernel) {
+  const Shape s{333, 400, 301};
+  Random r(59);
+  const std::vector<double> A = r.vector(int64_t{s.m} * s.k), B = r.vector(int64_t{s.k} * s.n);
+  const std::vector<double> C0 = r.vector(int64_t{s.m} * s.n);
+  std::vector<double> expect = C0;
+  la_multiply_select_kernel(1);
+  la_multiply_blocked(A.data(), B.data(), expect.data(), s.m, s.k, s.n, 1, -1, 1, 0.5, 0.25);
+  la_multiply_select_kernel(0);
+  std::vector<double> reference = C0;
+  la_multiply_blocked_reference(A.data(), B.data(), reference.data(), s.m, s.k, s.n, 1, -1, 1, 0.5,
+                                0.25);
+  EXPECT_EQ(std::memcmp(reference.data(), expect.data(), expect.size() * sizeof(double)), 0);
+  EXPECT_TRUE(same_bits(0, 0, A, B, C0, expect, s, 1, -1, 1, 0.5, 0.25));
+}
+
 // One k block alone, c[j h + i] += la_dot_padded(a row i, b row j, p), bit
 // for bit, for every h and w up to two tiles and a few over (rows and
 // columns left over in every count), depths of 1, 2, 3, 5, 7 and 16 steps of
