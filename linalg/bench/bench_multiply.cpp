@@ -11,7 +11,7 @@
 
 namespace {
 
-void run(benchmark::State& state, int32_t code_a, int32_t code_b) {
+void run(benchmark::State& state, int32_t code_a, int32_t code_b, bool reference = false) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   std::vector<double> a(static_cast<size_t>(n) * n), b(a.size()), c(a.size());
   for (size_t i = 0; i < a.size(); ++i) {
@@ -19,8 +19,12 @@ void run(benchmark::State& state, int32_t code_a, int32_t code_b) {
     b[i] = 1.0 / static_cast<double>(i % 89 + 2);
   }
   for (auto _ : state) {
-    kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), n, n, n, code_a, code_b, -1, 1.0,
-                                 0.0);
+    if (reference)
+      kelvane::la_multiply_blocked_reference(a.data(), b.data(), c.data(), n, n, n, code_a, code_b,
+                                             -1, 1.0, 0.0);
+    else
+      kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), n, n, n, code_a, code_b, -1, 1.0,
+                                   0.0);
     benchmark::DoNotOptimize(c.data());
     benchmark::ClobberMemory();
   }
@@ -31,6 +35,9 @@ void run(benchmark::State& state, int32_t code_a, int32_t code_b) {
 
 void BM_MultiplyAsWritten(benchmark::State& state) { run(state, -1, -1); }
 void BM_MultiplyTransposed(benchmark::State& state) { run(state, 1, 1); }
+// The same products by the register tile alone (the reference path).
+void BM_MultiplyAsWrittenReference(benchmark::State& state) { run(state, -1, -1, true); }
+void BM_MultiplyTransposedReference(benchmark::State& state) { run(state, 1, 1, true); }
 void BM_MultiplyAsWrittenPortableKernel(benchmark::State& state) {
   kelvane::la_multiply_select_kernel(1);
   run(state, -1, -1);
@@ -39,7 +46,8 @@ void BM_MultiplyAsWrittenPortableKernel(benchmark::State& state) {
 
 // Shapes of the correlated codes, large results of small depth: arguments m,
 // k, n, the three storage codes and the path (0 C and operands in place where
-// their layout allows, 1 every C block through the buffer, operands packed).
+// their layout allows, 1 every C block through the buffer, operands packed,
+// 2 as 0 by the reference path).
 void BM_MultiplyShape(benchmark::State& state) {
   const int32_t m = static_cast<int32_t>(state.range(0)), k = static_cast<int32_t>(state.range(1)),
                 n = static_cast<int32_t>(state.range(2));
@@ -49,9 +57,15 @@ void BM_MultiplyShape(benchmark::State& state) {
       c(static_cast<size_t>(m) * n, 0.5);
   for (size_t i = 0; i < a.size(); ++i) a[i] = 1.0 / static_cast<double>(i % 97 + 1);
   for (size_t i = 0; i < b.size(); ++i) b[i] = 1.0 / static_cast<double>(i % 89 + 2);
-  kelvane::la_multiply_select_path(static_cast<int32_t>(state.range(6)));
+  // Path 2: path 0 by the reference (no lane tiles).
+  const bool reference = state.range(6) == 2;
+  kelvane::la_multiply_select_path(reference ? 0 : static_cast<int32_t>(state.range(6)));
   for (auto _ : state) {
-    kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0, 1.0);
+    if (reference)
+      kelvane::la_multiply_blocked_reference(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0,
+                                             1.0);
+    else
+      kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0, 1.0);
     benchmark::DoNotOptimize(c.data());
     benchmark::ClobberMemory();
   }
@@ -81,7 +95,8 @@ void triples_args(benchmark::internal::Benchmark* b) {
                                  {ka, n2, nv, -1, 1, 1},        {nv, n2, kb, 1, 1, 1},
                                  {n2, nv, 2 * nv, 1, 1, 1},     {n2, nv, 3 * nv, -1, 1, 1},
                                  {n2, nv, 2 * no, 1, 1, 1},     {n2, nv, 3 * no, -1, 1, 1}};
-    for (const auto& s : shapes) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], 0});
+    for (const auto& s : shapes)
+      for (int64_t path : {0, 2}) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], path});
   }
 }
 
@@ -106,6 +121,8 @@ void BM_PackedTimesVectorCompensated(benchmark::State& state) {
 BENCHMARK(BM_PackedTimesVectorCompensated)->Arg(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MultiplyAsWritten)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyTransposed)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyAsWrittenReference)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyTransposedReference)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyAsWrittenPortableKernel)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
