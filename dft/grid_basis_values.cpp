@@ -8,6 +8,7 @@
 #include "integrals/angular/solid_harmonics.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -108,9 +109,10 @@ int64_t scratch_doubles(const Basis* basis, int32_t order) {
 }
 
 template <int ORDER>
-int32_t values_at_point(const Basis* basis, const double* point, const int32_t* list, double* values,
-                        int32_t* function_indices, int32_t* atom_offsets, double* harmonic,
-                        double* radial) {
+[[gnu::always_inline]] inline int32_t values_at_point(const Basis* basis, const double* point,
+                                                      const int32_t* list, double* values,
+                                                      int32_t* function_indices, int32_t* atom_offsets,
+                                                      double* harmonic, double* radial) {
   constexpr int K = kValues<ORDER>;
   constexpr int G = ORDER + 1;
   double monomials[kPointMonomialsSize];
@@ -162,8 +164,9 @@ int32_t values_at_point(const Basis* basis, const double* point, const int32_t* 
 }
 
 template <int ORDER>
-int32_t values_one_point(const Basis* basis, const double* point, const int32_t* list, double* values,
-                         int32_t* function_indices, int32_t* atom_offsets) {
+[[gnu::always_inline]] inline int32_t values_one_point(const Basis* basis, const double* point,
+                                                       const int32_t* list, double* values,
+                                                       int32_t* function_indices, int32_t* atom_offsets) {
   const int32_t l = basis->lmax < 9 ? basis->lmax : 9;
   double* scratch = mem_take<double>(scratch_doubles(basis, ORDER));
   const int32_t n = values_at_point<ORDER>(basis, point, list, values, function_indices, atom_offsets,
@@ -320,23 +323,78 @@ template <int ORDER>
   return total;
 }
 
+using PointValuesFn = int32_t (*)(const Basis*, const double*, const int32_t*, double*, int32_t*, int32_t*);
+
+// The single-point routine in its plain form and, for values alone,
+// compiled for AVX2 (the contraction row c[k] t over the shells of a
+// primitive goes four shells to a vector; every value keeps its scalar
+// operations in their order). With derivatives the radial parts interleave
+// their orders, and the AVX2 form measured no faster.
+template <int ORDER>
+int32_t point_values_plain(const Basis* basis, const double* point, const int32_t* list, double* values,
+                           int32_t* function_indices, int32_t* atom_offsets) {
+  return values_one_point<ORDER>(basis, point, list, values, function_indices, atom_offsets);
+}
+
+#if defined(__x86_64__)
+template <int ORDER>
+[[gnu::target("avx2")]] int32_t point_values_avx2(const Basis* basis, const double* point, const int32_t* list,
+                                                  double* values, int32_t* function_indices,
+                                                  int32_t* atom_offsets) {
+  return values_one_point<ORDER>(basis, point, list, values, function_indices, atom_offsets);
+}
+#endif
+
+template <int ORDER>
+PointValuesFn choose_point_values() {
+#if defined(__x86_64__)
+  if constexpr (ORDER == 0) {
+    __builtin_cpu_init();
+    if (RT_CPU_SUPPORTS("avx2")) return point_values_avx2<ORDER>;
+  }
+#endif
+  return point_values_plain<ORDER>;
+}
+
+template <int ORDER>
+int32_t point_values(const Basis* basis, const double* point, const int32_t* list, double* values,
+                     int32_t* function_indices, int32_t* atom_offsets) {
+  static const PointValuesFn fn = choose_point_values<ORDER>();
+  return fn(basis, point, list, values, function_indices, atom_offsets);
+}
+
 }  // namespace
 
 int32_t grid_basis_values(const Basis* basis, const double* point, const int32_t* atom_list,
                           double* values, int32_t* function_indices, int32_t* atom_offsets) {
-  return values_one_point<0>(basis, point, atom_list, values, function_indices, atom_offsets);
+  return point_values<0>(basis, point, atom_list, values, function_indices, atom_offsets);
 }
 int32_t grid_basis_values_d1(const Basis* basis, const double* point, const int32_t* atom_list,
                              double* values, int32_t* function_indices, int32_t* atom_offsets) {
-  return values_one_point<1>(basis, point, atom_list, values, function_indices, atom_offsets);
+  return point_values<1>(basis, point, atom_list, values, function_indices, atom_offsets);
 }
 int32_t grid_basis_values_d2(const Basis* basis, const double* point, const int32_t* atom_list,
                              double* values, int32_t* function_indices, int32_t* atom_offsets) {
-  return values_one_point<2>(basis, point, atom_list, values, function_indices, atom_offsets);
+  return point_values<2>(basis, point, atom_list, values, function_indices, atom_offsets);
 }
 int32_t grid_basis_values_d3(const Basis* basis, const double* point, const int32_t* atom_list,
                              double* values, int32_t* function_indices, int32_t* atom_offsets) {
-  return values_one_point<3>(basis, point, atom_list, values, function_indices, atom_offsets);
+  return point_values<3>(basis, point, atom_list, values, function_indices, atom_offsets);
+}
+
+int32_t grid_basis_values_reference(int32_t order, const Basis* basis, const double* point,
+                                    const int32_t* atom_list, double* values, int32_t* function_indices,
+                                    int32_t* atom_offsets) {
+  switch (order) {
+    case 0:
+      return point_values_plain<0>(basis, point, atom_list, values, function_indices, atom_offsets);
+    case 1:
+      return point_values_plain<1>(basis, point, atom_list, values, function_indices, atom_offsets);
+    case 2:
+      return point_values_plain<2>(basis, point, atom_list, values, function_indices, atom_offsets);
+    default:
+      return point_values_plain<3>(basis, point, atom_list, values, function_indices, atom_offsets);
+  }
 }
 
 // Compiled for AVX2 as well, chosen at run time where the processor has it.

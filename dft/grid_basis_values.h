@@ -37,6 +37,13 @@ int32_t grid_basis_values_d2(const Basis* basis, const double* point, const int3
 int32_t grid_basis_values_d3(const Basis* basis, const double* point, const int32_t* atom_list,
                              double* values, int32_t* function_indices, int32_t* atom_offsets);
 
+// The single-point routine of the order (0 ... 3) in its plain form, the
+// reference the processor-specific forms above are compared with bit for
+// bit.
+int32_t grid_basis_values_reference(int32_t order, const Basis* basis, const double* point,
+                                    const int32_t* atom_list, double* values, int32_t* function_indices,
+                                    int32_t* atom_offsets);
+
 // The same for a block of `npoints` points sharing one atom list, in one
 // call (exponentials and harmonics as loops over up to 64 points at a
 // time). Point p's output is that of the single-point routine of the order

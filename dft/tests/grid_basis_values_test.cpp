@@ -1,6 +1,7 @@
 // Basis values on points: each derivative order against central differences
 // of the order below (l up to 4, general contractions), the screening edge
-// cases, the block form, and the point densities.
+// cases, the block form, the single-point routine against its plain
+// reference, and the point densities.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -185,6 +186,57 @@ TEST_F(BasisValues, BlockFormEqualsPointByPoint) {
       EXPECT_EQ(0, std::memcmp(&offsets[p * (sys.N + 1)], v.offsets.data(), sizeof(int32_t) * (sys.N + 1)));
     }
   }
+}
+
+TEST_F(BasisValues, PointFormEqualsItsPlainReferenceBitForBit) {
+  // Points: scattered, at each nucleus, beyond every extent, exactly on a
+  // primitive's extent and just inside it, with a NaN coordinate; atom
+  // lists: all atoms, one atom, none; cut-offs coarse and fine; then a shell
+  // whose value vanishes at the nucleus.
+  std::vector<double> points = random_numbers(3 * 40, 11);
+  for (double& x : points) x *= 5.0;
+  for (int32_t a = 0; a < sys.N; ++a)
+    for (int c = 0; c < 3; ++c) points.push_back(sys.bas->xyz[3 * a + c]);
+  const double* O = sys.bas->xyz;
+  const double far[3] = {O[0] + 90.0, O[1], O[2]};
+  points.insert(points.end(), far, far + 3);
+  const double nan[3] = {O[0], std::nan(""), O[2]};
+  points.insert(points.end(), nan, nan + 3);
+  const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {sys.N - 1, -1}, {-1}};
+  const AtomBasis* b = sys.bas->blocks[0];
+  auto check = [&](const char* what) {
+    std::vector<double> table = points;
+    for (int32_t j = 0; j < b->nprim; j += 3) {
+      const double r = std::sqrt(b->prim_extent[j]);
+      const double at[6] = {O[0], O[1] + r, O[2], O[0] + std::nextafter(r, 0.0), O[1], O[2]};
+      table.insert(table.end(), at, at + 6);
+    }
+    const int32_t np = static_cast<int32_t>(table.size() / 3);
+    for (int32_t order = 0; order < 4; ++order)
+      for (size_t l = 0; l < lists.size(); ++l)
+        for (int32_t p = 0; p < np; ++p) {
+          const PointValues v = values_at(sys.bas, &table[3 * p], lists[l], order);
+          PointValues r = v;
+          std::fill(r.v.begin(), r.v.end(), 0.0);
+          std::fill(r.index.begin(), r.index.end(), -1);
+          std::fill(r.offsets.begin(), r.offsets.end(), -1);
+          r.n = grid_basis_values_reference(order, sys.bas, &table[3 * p], lists[l].data(), r.v.data(),
+                                            r.index.data(), r.offsets.data());
+          ASSERT_EQ(v.n, r.n) << what << " order " << order << " list " << l << " point " << p;
+          EXPECT_EQ(0, std::memcmp(v.v.data(), r.v.data(), sizeof(double) * v.v.size()))
+              << what << " order " << order << " list " << l << " point " << p;
+          EXPECT_EQ(v.index, r.index) << what << " order " << order << " list " << l << " point " << p;
+          EXPECT_EQ(v.offsets, r.offsets) << what << " order " << order << " list " << l << " point " << p;
+        }
+  };
+  check("fine cut-off");
+  bas_compute_extents(sys.bas, 1e-4);
+  check("coarse cut-off");
+  AtomBasis* w = sys.bas->blocks[0];
+  for (int32_t s = 0, seen = 0; s < w->nshell; ++s)
+    if (w->shell_l[s] == 0 && seen++ == 1)
+      for (int32_t j = 0; j < w->nprim; ++j) w->coef1[j * w->nshell + s] = j == 0 ? 0.3 : j == 1 ? -0.3 : 0.0;
+  check("vanishing shell");
 }
 
 TEST_F(BasisValues, PointDensitiesAndTheirDerivatives) {
