@@ -58,6 +58,19 @@ int32_t grid_basis_values_block(int32_t order, const Basis* basis, const double*
                                 int32_t* function_indices, int32_t* atom_offsets,
                                 int32_t* point_offsets);
 
+// The block routine's forms: the one chosen for this processor above, its
+// form without processor extensions (KELVANE_KERNELS=generic), and the
+// reference that writes each point's products one point at a time; all
+// three give the same bits.
+int32_t grid_basis_values_block_generic(int32_t order, const Basis* basis, const double* points,
+                                        int32_t npoints, const int32_t* atom_list, double* values,
+                                        int32_t* function_indices, int32_t* atom_offsets,
+                                        int32_t* point_offsets);
+int32_t grid_basis_values_block_reference(int32_t order, const Basis* basis, const double* points,
+                                          int32_t npoints, const int32_t* atom_list, double* values,
+                                          int32_t* function_indices, int32_t* atom_offsets,
+                                          int32_t* point_offsets);
+
 // Density of the packed symmetric matrix D (over all functions of the
 // basis) at a point, from the output of a value routine (K values per
 // function, n functions with increasing indices): rho; the gradient (x, y,
