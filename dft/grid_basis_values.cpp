@@ -8,6 +8,7 @@
 #include "integrals/angular/solid_harmonics.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -35,8 +36,8 @@ inline void harmonics(double* out, double* monomials, int32_t lmax) {
 // (g_k = sum c (-2 alpha)^k e) at the displacement d:
 // R_a = d_a g1, R_ab = delta_ab g1 + d_a d_b g2,
 // R_abc = (delta_ab d_c + delta_ac d_b + delta_bc d_a) g2 + d_a d_b d_c g3.
-template <int ORDER>
-inline void radial_derivatives(double* R, const double* g, const double* d) {
+template <int ORDER, class T>
+[[gnu::always_inline]] inline void radial_derivatives(T* R, const T* g, const T* d) {
   R[0] = g[0];
   if constexpr (ORDER >= 1) {
     R[1] = d[0] * g[1];
@@ -67,8 +68,8 @@ inline void radial_derivatives(double* R, const double* g, const double* d) {
 
 // Product rule: the K values of R S from the K values of each (written out
 // so that the compiler keeps everything in registers).
-template <int ORDER>
-inline void product(double* v, const double* R, const double* S) {
+template <int ORDER, class T>
+[[gnu::always_inline]] inline void product(T* v, const T* R, const T* S) {
   v[0] = R[0] * S[0];
   if constexpr (ORDER >= 1) {
     v[1] = R[1] * S[0] + R[0] * S[1];
@@ -108,9 +109,10 @@ int64_t scratch_doubles(const Basis* basis, int32_t order) {
 }
 
 template <int ORDER>
-int32_t values_at_point(const Basis* basis, const double* point, const int32_t* list, double* values,
-                        int32_t* function_indices, int32_t* atom_offsets, double* harmonic,
-                        double* radial) {
+[[gnu::always_inline]] inline int32_t values_at_point(const Basis* basis, const double* point,
+                                                      const int32_t* list, double* values,
+                                                      int32_t* function_indices, int32_t* atom_offsets,
+                                                      double* harmonic, double* radial) {
   constexpr int K = kValues<ORDER>;
   constexpr int G = ORDER + 1;
   double monomials[kPointMonomialsSize];
@@ -162,8 +164,9 @@ int32_t values_at_point(const Basis* basis, const double* point, const int32_t* 
 }
 
 template <int ORDER>
-int32_t values_one_point(const Basis* basis, const double* point, const int32_t* list, double* values,
-                         int32_t* function_indices, int32_t* atom_offsets) {
+[[gnu::always_inline]] inline int32_t values_one_point(const Basis* basis, const double* point,
+                                                       const int32_t* list, double* values,
+                                                       int32_t* function_indices, int32_t* atom_offsets) {
   const int32_t l = basis->lmax < 9 ? basis->lmax : 9;
   double* scratch = mem_take<double>(scratch_doubles(basis, ORDER));
   const int32_t n = values_at_point<ORDER>(basis, point, list, values, function_indices, atom_offsets,
@@ -172,14 +175,83 @@ int32_t values_one_point(const Basis* basis, const double* point, const int32_t*
   return n;
 }
 
+typedef double Lanes4 __attribute__((vector_size(32)));
+typedef int64_t Mask4 __attribute__((vector_size(32)));
+
+typedef double Lanes4Unaligned __attribute__((vector_size(32), aligned(8), may_alias));
+[[gnu::always_inline]] inline void load4(Lanes4& v, const double* x) {
+  v = *reinterpret_cast<const Lanes4Unaligned*>(x);
+}
+
+// Pass two for points k .. k + 3 of an atom (all within the runs of the
+// atom's shells): the radial derivatives and products of the four points
+// side by side in vector lanes, each lane with the scalar operations of one
+// point, then each point's values written to its own place (n[j]: the next
+// function slot of lane j).
+template <int ORDER>
+[[gnu::always_inline]] inline void four_points(double* values, int32_t* function_indices, int32_t* n,
+                                               const AtomBasis* block, int32_t first, const double* radial,
+                                               const double* d, const double* harmonic, int32_t m, int32_t k) {
+  constexpr int K = kValues<ORDER>;
+  constexpr int G = ORDER + 1;
+  constexpr int64_t B = kAngBatchPoints;
+  Lanes4 dk[3];
+  for (int c = 0; c < 3; ++c) load4(dk[c], d + c * B + k);
+  const Lanes4 zero = {0.0, 0.0, 0.0, 0.0};
+  for (int32_t s = 0; s < block->nshell; ++s) {
+    Lanes4 g[4];
+    Mask4 stored = {0, 0, 0, 0};
+    for (int o = 0; o < G; ++o) {
+      load4(g[o], radial + (int64_t{G} * s + o) * m + k);
+      stored |= g[o] != zero;  // NaN counts as non-zero
+    }
+    if (!(stored[0] | stored[1] | stored[2] | stored[3])) continue;
+    Lanes4 Rd[20], Sh[20], v[20];
+    radial_derivatives<ORDER>(Rd, g, dk);
+    const int32_t ls = block->shell_l[s];
+    const int32_t index = first + block->shell_offset[s];
+    const double* H = harmonic + int64_t{ls * ls} * K * B + k;
+    for (int32_t q = 0; q <= 2 * ls; ++q, H += K * B) {
+#pragma GCC unroll 20
+      for (int c = 0; c < K; ++c) load4(Sh[c], H + c * B);
+      product<ORDER>(v, Rd, Sh);
+      if constexpr (K == 4) {
+        // Transposed: lane j's four components in one vector.
+        const Lanes4 t0 = __builtin_shuffle(v[0], v[1], Mask4{0, 4, 2, 6});
+        const Lanes4 t1 = __builtin_shuffle(v[0], v[1], Mask4{1, 5, 3, 7});
+        const Lanes4 t2 = __builtin_shuffle(v[2], v[3], Mask4{0, 4, 2, 6});
+        const Lanes4 t3 = __builtin_shuffle(v[2], v[3], Mask4{1, 5, 3, 7});
+        const Lanes4 lane[4] = {__builtin_shuffle(t0, t2, Mask4{0, 1, 4, 5}),
+                                __builtin_shuffle(t1, t3, Mask4{0, 1, 4, 5}),
+                                __builtin_shuffle(t0, t2, Mask4{2, 3, 6, 7}),
+                                __builtin_shuffle(t1, t3, Mask4{2, 3, 6, 7})};
+        for (int j = 0; j < 4; ++j)
+          if (stored[j]) {
+            *reinterpret_cast<Lanes4Unaligned*>(values + int64_t{n[j]} * 4) = lane[j];
+            function_indices[n[j]++] = index + q;
+          }
+      } else {
+        for (int j = 0; j < 4; ++j)
+          if (stored[j]) {
+            double* out = values + int64_t{n[j]} * K;
+            for (int c = 0; c < K; ++c) out[c] = v[c][j];
+            function_indices[n[j]++] = index + q;
+          }
+      }
+    }
+  }
+}
+
 // The block form, in two passes over the listed atoms and up to
 // kAngBatchPoints points at a time. Pass one: per atom the points within its
 // extent (nearest first), the radial parts and how many functions are not
 // zero at each point, kept per atom; the offsets follow. Pass two: per atom
 // the harmonics of its points in one batch and the products written to each
 // point's place. A function is stored where its radial part or one of its
-// r^2 derivatives is not zero, as in the single-point routine.
-template <int ORDER>
+// r^2 derivatives is not zero, as in the single-point routine. VECTOR: pass
+// two takes four points at a time (four_points) as far as every shell's run
+// holds them, with the same bits as one point at a time.
+template <int ORDER, bool VECTOR>
 [[gnu::always_inline]] inline int32_t values_batch(const Basis* basis, const double* points, int32_t np,
                                                    const int32_t* list, int32_t length, double* values,
                                                    int32_t* function_indices, int32_t* atom_offsets,
@@ -264,7 +336,22 @@ template <int ORDER>
       for (int32_t k = 0; k < m; ++k) mono[(1 + c) * B + k] = d[c * B + k];
     grid_block_harmonics<ORDER>(harmonic, mono, block->lmax, m);
     const int32_t first = basis->atom_function_offset[atom];
-    for (int32_t k = 0; k < m; ++k) {
+    int32_t k = 0;
+    if constexpr (VECTOR) {
+      // Four points at a time where every shell's run holds all four.
+      int32_t shortest = m;
+      for (int32_t s = 0; s < S; ++s)
+        if (shell_run[s] > 0 && shell_run[s] < shortest) shortest = shell_run[s];
+      for (; k + 4 <= shortest; k += 4) {
+        int32_t n[4];
+        for (int j = 0; j < 4; ++j) {
+          const int32_t p = order[k + j];
+          n[j] = point_offsets[p] + atom_offsets[int64_t{p} * (length + 1) + i];
+        }
+        four_points<ORDER>(values, function_indices, n, block, first, radial, d, harmonic, m, k);
+      }
+    }
+    for (; k < m; ++k) {
       const int32_t p = order[k];
       int32_t n = point_offsets[p] + atom_offsets[int64_t{p} * (length + 1) + i];
       const double dk[3] = {d[k], d[B + k], d[2 * B + k]};
@@ -293,7 +380,7 @@ template <int ORDER>
   return total;
 }
 
-template <int ORDER>
+template <int ORDER, bool VECTOR>
 [[gnu::always_inline]] inline int32_t values_block(const Basis* basis, const double* points, int32_t npoints, const int32_t* list,
                      double* values, int32_t* function_indices, int32_t* atom_offsets,
                      int32_t* point_offsets) {
@@ -311,7 +398,7 @@ template <int ORDER>
   int32_t total = 0;
   for (int32_t start = 0; start < npoints; start += chunk) {
     const int32_t n = npoints - start < chunk ? npoints - start : chunk;
-    total = values_batch<ORDER>(basis, points + 3 * int64_t{start}, n, list, length, values, function_indices,
+    total = values_batch<ORDER, VECTOR>(basis, points + 3 * int64_t{start}, n, list, length, values, function_indices,
                                 atom_offsets + int64_t{start} * (length + 1), point_offsets + start, total,
                                 scratch);
   }
@@ -320,45 +407,148 @@ template <int ORDER>
   return total;
 }
 
+using PointValuesFn = int32_t (*)(const Basis*, const double*, const int32_t*, double*, int32_t*, int32_t*);
+
+// The single-point routine in its plain form and, for values alone,
+// compiled for AVX2 (the contraction row c[k] t over the shells of a
+// primitive goes four shells to a vector; every value keeps its scalar
+// operations in their order). With derivatives the radial parts interleave
+// their orders, and the AVX2 form measured no faster.
+template <int ORDER>
+int32_t point_values_plain(const Basis* basis, const double* point, const int32_t* list, double* values,
+                           int32_t* function_indices, int32_t* atom_offsets) {
+  return values_one_point<ORDER>(basis, point, list, values, function_indices, atom_offsets);
+}
+
+#if defined(__x86_64__)
+template <int ORDER>
+[[gnu::target("avx2")]] int32_t point_values_avx2(const Basis* basis, const double* point, const int32_t* list,
+                                                  double* values, int32_t* function_indices,
+                                                  int32_t* atom_offsets) {
+  return values_one_point<ORDER>(basis, point, list, values, function_indices, atom_offsets);
+}
+#endif
+
+template <int ORDER>
+PointValuesFn choose_point_values() {
+#if defined(__x86_64__)
+  if constexpr (ORDER == 0) {
+    __builtin_cpu_init();
+    if (RT_CPU_SUPPORTS("avx2")) return point_values_avx2<ORDER>;
+  }
+#endif
+  return point_values_plain<ORDER>;
+}
+
+template <int ORDER>
+int32_t point_values(const Basis* basis, const double* point, const int32_t* list, double* values,
+                     int32_t* function_indices, int32_t* atom_offsets) {
+  static const PointValuesFn fn = choose_point_values<ORDER>();
+  return fn(basis, point, list, values, function_indices, atom_offsets);
+}
+
 }  // namespace
 
 int32_t grid_basis_values(const Basis* basis, const double* point, const int32_t* atom_list,
                           double* values, int32_t* function_indices, int32_t* atom_offsets) {
-  return values_one_point<0>(basis, point, atom_list, values, function_indices, atom_offsets);
+  return point_values<0>(basis, point, atom_list, values, function_indices, atom_offsets);
 }
 int32_t grid_basis_values_d1(const Basis* basis, const double* point, const int32_t* atom_list,
                              double* values, int32_t* function_indices, int32_t* atom_offsets) {
-  return values_one_point<1>(basis, point, atom_list, values, function_indices, atom_offsets);
+  return point_values<1>(basis, point, atom_list, values, function_indices, atom_offsets);
 }
 int32_t grid_basis_values_d2(const Basis* basis, const double* point, const int32_t* atom_list,
                              double* values, int32_t* function_indices, int32_t* atom_offsets) {
-  return values_one_point<2>(basis, point, atom_list, values, function_indices, atom_offsets);
+  return point_values<2>(basis, point, atom_list, values, function_indices, atom_offsets);
 }
 int32_t grid_basis_values_d3(const Basis* basis, const double* point, const int32_t* atom_list,
                              double* values, int32_t* function_indices, int32_t* atom_offsets) {
-  return values_one_point<3>(basis, point, atom_list, values, function_indices, atom_offsets);
+  return point_values<3>(basis, point, atom_list, values, function_indices, atom_offsets);
 }
 
-// Compiled for AVX2 as well, chosen at run time where the processor has it.
-[[gnu::target_clones("avx2", "default")]]
+int32_t grid_basis_values_reference(int32_t order, const Basis* basis, const double* point,
+                                    const int32_t* atom_list, double* values, int32_t* function_indices,
+                                    int32_t* atom_offsets) {
+  switch (order) {
+    case 0:
+      return point_values_plain<0>(basis, point, atom_list, values, function_indices, atom_offsets);
+    case 1:
+      return point_values_plain<1>(basis, point, atom_list, values, function_indices, atom_offsets);
+    case 2:
+      return point_values_plain<2>(basis, point, atom_list, values, function_indices, atom_offsets);
+    default:
+      return point_values_plain<3>(basis, point, atom_list, values, function_indices, atom_offsets);
+  }
+}
+
+namespace {
+
+template <bool VECTOR>
+[[gnu::always_inline]] inline int32_t block_of_order(int32_t order, const Basis* basis, const double* points,
+                                                     int32_t npoints, const int32_t* atom_list, double* values,
+                                                     int32_t* function_indices, int32_t* atom_offsets,
+                                                     int32_t* point_offsets) {
+  switch (order) {
+    case 0:
+      return values_block<0, VECTOR>(basis, points, npoints, atom_list, values, function_indices,
+                                     atom_offsets, point_offsets);
+    case 1:
+      return values_block<1, VECTOR>(basis, points, npoints, atom_list, values, function_indices,
+                                     atom_offsets, point_offsets);
+    case 2:
+      return values_block<2, VECTOR>(basis, points, npoints, atom_list, values, function_indices,
+                                     atom_offsets, point_offsets);
+    default:
+      return values_block<3, VECTOR>(basis, points, npoints, atom_list, values, function_indices,
+                                     atom_offsets, point_offsets);
+  }
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] int32_t block_values_avx2(int32_t order, const Basis* basis, const double* points,
+                                                  int32_t npoints, const int32_t* atom_list, double* values,
+                                                  int32_t* function_indices, int32_t* atom_offsets,
+                                                  int32_t* point_offsets) {
+  return block_of_order<true>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                              point_offsets);
+}
+#endif
+
+}  // namespace
+
 int32_t grid_basis_values_block(int32_t order, const Basis* basis, const double* points,
                                 int32_t npoints, const int32_t* atom_list, double* values,
                                 int32_t* function_indices, int32_t* atom_offsets,
                                 int32_t* point_offsets) {
-  switch (order) {
-    case 0:
-      return values_block<0>(basis, points, npoints, atom_list, values, function_indices,
-                             atom_offsets, point_offsets);
-    case 1:
-      return values_block<1>(basis, points, npoints, atom_list, values, function_indices,
-                             atom_offsets, point_offsets);
-    case 2:
-      return values_block<2>(basis, points, npoints, atom_list, values, function_indices,
-                             atom_offsets, point_offsets);
-    default:
-      return values_block<3>(basis, points, npoints, atom_list, values, function_indices,
-                             atom_offsets, point_offsets);
-  }
+#if defined(__x86_64__)
+  static const bool avx2 = [] {
+    __builtin_cpu_init();
+    return RT_CPU_SUPPORTS("avx2");
+  }();
+  if (avx2)
+    return block_values_avx2(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                             point_offsets);
+#endif
+  return grid_basis_values_block_generic(order, basis, points, npoints, atom_list, values, function_indices,
+                                         atom_offsets, point_offsets);
+}
+
+int32_t grid_basis_values_block_generic(int32_t order, const Basis* basis, const double* points,
+                                        int32_t npoints, const int32_t* atom_list, double* values,
+                                        int32_t* function_indices, int32_t* atom_offsets,
+                                        int32_t* point_offsets) {
+  return block_of_order<true>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                              point_offsets);
+}
+
+// As it always was: compiled for AVX2 as well, chosen by the loader.
+[[gnu::target_clones("avx2", "default")]]
+int32_t grid_basis_values_block_reference(int32_t order, const Basis* basis, const double* points,
+                                          int32_t npoints, const int32_t* atom_list, double* values,
+                                          int32_t* function_indices, int32_t* atom_offsets,
+                                          int32_t* point_offsets) {
+  return block_of_order<false>(order, basis, points, npoints, atom_list, values, function_indices, atom_offsets,
+                               point_offsets);
 }
 
 // ------------------------------------------------------------ point densities

@@ -37,6 +37,13 @@ int32_t grid_basis_values_d2(const Basis* basis, const double* point, const int3
 int32_t grid_basis_values_d3(const Basis* basis, const double* point, const int32_t* atom_list,
                              double* values, int32_t* function_indices, int32_t* atom_offsets);
 
+// The single-point routine of the order (0 ... 3) in its plain form, the
+// reference the processor-specific forms above are compared with bit for
+// bit.
+int32_t grid_basis_values_reference(int32_t order, const Basis* basis, const double* point,
+                                    const int32_t* atom_list, double* values, int32_t* function_indices,
+                                    int32_t* atom_offsets);
+
 // The same for a block of `npoints` points sharing one atom list, in one
 // call (exponentials and harmonics as loops over up to 64 points at a
 // time). Point p's output is that of the single-point routine of the order
@@ -50,6 +57,19 @@ int32_t grid_basis_values_block(int32_t order, const Basis* basis, const double*
                                 int32_t npoints, const int32_t* atom_list, double* values,
                                 int32_t* function_indices, int32_t* atom_offsets,
                                 int32_t* point_offsets);
+
+// The block routine's forms: the one chosen for this processor above, its
+// form without processor extensions (KELVANE_KERNELS=generic), and the
+// reference that writes each point's products one point at a time; all
+// three give the same bits.
+int32_t grid_basis_values_block_generic(int32_t order, const Basis* basis, const double* points,
+                                        int32_t npoints, const int32_t* atom_list, double* values,
+                                        int32_t* function_indices, int32_t* atom_offsets,
+                                        int32_t* point_offsets);
+int32_t grid_basis_values_block_reference(int32_t order, const Basis* basis, const double* points,
+                                          int32_t npoints, const int32_t* atom_list, double* values,
+                                          int32_t* function_indices, int32_t* atom_offsets,
+                                          int32_t* point_offsets);
 
 // Density of the packed symmetric matrix D (over all functions of the
 // basis) at a point, from the output of a value routine (K values per

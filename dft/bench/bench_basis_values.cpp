@@ -1,5 +1,5 @@
 // Throughput of the per-point grid work on three water molecules in cc-pVDZ
-// (72 functions): basis values of order 0, 1 and 2 on 20 radial shells of
+// (72 functions): basis values of order 0 ... 3 (and their reference form) on 20 radial shells of
 // 302 points around the first oxygen (atom lists per shell, one block per
 // shell), the partition weights of the nine atoms at those points, and the
 // gradient-corrected point density with its nuclear derivatives. Reports
@@ -39,7 +39,7 @@ Setup& setup() {
   return s;
 }
 
-void run(benchmark::State& state, int32_t order) {
+void run(benchmark::State& state, int32_t order, bool reference = false) {
   Setup& s = setup();
   const Basis* b = s.basis;
   const int32_t shells = 20, count = 302, own = 0;
@@ -58,7 +58,7 @@ void run(benchmark::State& state, int32_t order) {
       grid_place_sphere(points.data(), weights.data(), b->xyz + 3 * own, frame, r, r * r * w, count);
       int32_t position;
       grid_list_atoms_near_sphere(list.data(), &position, b->xyz, b->atom_extent, r, own, s.natoms);
-      stored += grid_basis_values_block(order, b, points.data(), count, list.data(), values.data(), index.data(),
+      stored += (reference ? grid_basis_values_block_reference : grid_basis_values_block)(order, b, points.data(), count, list.data(), values.data(), index.data(),
                                         offsets.data(), starts.data());
     }
     benchmark::DoNotOptimize(values.data());
@@ -157,9 +157,14 @@ void BM_PointDensityGradientNuc1(benchmark::State& state) {
 void BM_BasisValues(benchmark::State& state) { run(state, 0); }
 void BM_BasisValuesD1(benchmark::State& state) { run(state, 1); }
 void BM_BasisValuesD2(benchmark::State& state) { run(state, 2); }
+void BM_BasisValuesD3(benchmark::State& state) { run(state, 3); }
+// The reference form (each point's products written one point at a time).
+void BM_BasisValuesReference(benchmark::State& state) { run(state, static_cast<int32_t>(state.range(0)), true); }
 BENCHMARK(BM_BasisValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasisValuesD1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasisValuesD2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BasisValuesD3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BasisValuesReference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FuzzyCellWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecayPartition)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointDensityGradientNuc1)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // partition, 56 shells for H and 64 for C, accuracies 1e-8 and 1e-6) built
 // by the adaptive construction: the energy-and-potential pass (blocked and
 // point by point) and the gradient pass for "S" and "PBE", and the two
-// shares of the energy pass, basis values alone and the functional alone.
+// shares of the energy pass, basis values alone (in blocks, and point by
+// point as the grid construction takes them) and the functional alone.
 // Reports points per second ("points/s") and the points of grids 1 and 2.
 #include <benchmark/benchmark.h>
 
@@ -180,6 +181,20 @@ void gradient(benchmark::State& state, const char* name) {
   counters(state);
 }
 
+// Every radial shell of grid 1 placed in turn; `points(code)` then reads
+// the shell's code points from work.sphere.
+template <class F>
+void each_shell(Setup& s, FittedWork& work, F points) {
+  const int32_t natoms = s.mol->natom;
+  for (int32_t a = 0; a < natoms; ++a)
+    for (int32_t j = 0; j < s.grid->shell_count[a]; ++j) {
+      const int32_t code = s.grid->atom_codes[a][2 * j];
+      int32_t own;
+      fitted_place_shell(work, &own, s.fit, s.grid, s.mol->xyz, natoms, a, j, code);
+      points(code);
+    }
+}
+
 // The basis-value share: block values of order 0 or 1 over all points.
 void values_only(benchmark::State& state, int32_t order) {
   Setup& s = setup();
@@ -192,20 +207,36 @@ void values_only(benchmark::State& state, int32_t order) {
   FittedBlock block{values.data(), index.data(), runs.data(), slots.data(), positions.data(), 0, 0};
   int64_t functions = 0;
   for (auto _ : state) {
-    for (int32_t a = 0; a < natoms; ++a)
-      for (int32_t j = 0; j < s.grid->shell_count[a]; ++j) {
-        const int32_t code = s.grid->atom_codes[a][2 * j];
-        int32_t own;
-        fitted_place_shell(work, &own, s.fit, s.grid, s.mol->xyz, natoms, a, j, code);
-        for (int32_t start = 0; start < code; start += B) {
-          const int32_t P = code - start < B ? code - start : static_cast<int32_t>(B);
-          functions += fitted_block_values(order, s.fit, work.sphere + 3 * start, P, work.list, &block, scratch.data());
-        }
+    each_shell(s, work, [&](int32_t code) {
+      for (int32_t start = 0; start < code; start += B) {
+        const int32_t P = code - start < B ? code - start : static_cast<int32_t>(B);
+        functions += fitted_block_values(order, s.fit, work.sphere + 3 * start, P, work.list, &block, scratch.data());
       }
+    });
     benchmark::DoNotOptimize(values.data());
   }
   fitted_release_work(work);
   counters(state);
+}
+
+// The single-point routine at every point (the form the grid construction
+// and the partition weights use), order 0 or 1.
+void point_values_only(benchmark::State& state, int32_t order) {
+  Setup& s = setup();
+  const int32_t natoms = s.mol->natom;
+  bas_compute_extents(s.fit, s.grid->cutoff[0]);
+  FittedWork work = fitted_take_work(s.fit, natoms, 4);
+  int64_t functions = 0;
+  for (auto _ : state) {
+    each_shell(s, work, [&](int32_t code) {
+      for (int32_t p = 0; p < code; ++p) functions += fitted_point_values(work, s.fit, work.sphere + 3 * p, order);
+    });
+    benchmark::DoNotOptimize(work.values);
+  }
+  fitted_release_work(work);
+  counters(state);
+  state.counters["functions/point"] =
+      static_cast<double>(functions) / (static_cast<double>(state.iterations()) * s.grid->npoints[0]);
 }
 
 // The functional share: xc_evaluate at as many points as the grid holds.
@@ -234,6 +265,8 @@ void BM_GradientS(benchmark::State& state) { gradient(state, "S"); }
 void BM_GradientPBE(benchmark::State& state) { gradient(state, "PBE"); }
 void BM_BlockValuesOrder0(benchmark::State& state) { values_only(state, 0); }
 void BM_BlockValuesOrder1(benchmark::State& state) { values_only(state, 1); }
+void BM_PointValuesOrder0(benchmark::State& state) { point_values_only(state, 0); }
+void BM_PointValuesOrder1(benchmark::State& state) { point_values_only(state, 1); }
 void BM_FunctionalS(benchmark::State& state) { functional_only(state, "S"); }
 void BM_FunctionalPBE(benchmark::State& state) { functional_only(state, "PBE"); }
 void BM_BlockedOverPointwiseS(benchmark::State& state) { ratio(state, "S"); }
@@ -248,6 +281,8 @@ BENCHMARK(BM_GradientS)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GradientPBE)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BlockValuesOrder0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BlockValuesOrder1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PointValuesOrder0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PointValuesOrder1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FunctionalS)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FunctionalPBE)->Unit(benchmark::kMillisecond)->Iterations(3);
 

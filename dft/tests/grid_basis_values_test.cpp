@@ -1,9 +1,11 @@
 // Basis values on points: each derivative order against central differences
 // of the order below (l up to 4, general contractions), the screening edge
-// cases, the block form, and the point densities.
+// cases, the block form, the single-point and block routines against their
+// reference forms bit for bit, and the point densities.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "dft/grid_basis_values.h"
 #include "dft/tests/grid_test_support.h"
@@ -185,6 +187,117 @@ TEST_F(BasisValues, BlockFormEqualsPointByPoint) {
       EXPECT_EQ(0, std::memcmp(&offsets[p * (sys.N + 1)], v.offsets.data(), sizeof(int32_t) * (sys.N + 1)));
     }
   }
+}
+
+// check(name) with the fine cut-off of the fixture, a coarse one, and then
+// the second s shell of oxygen changed to vanish at the nucleus (c and -c
+// on its first two primitives).
+template <class F>
+void basis_variants(System& sys, F check) {
+  check("fine cut-off");
+  bas_compute_extents(sys.bas, 1e-4);
+  check("coarse cut-off");
+  AtomBasis* w = sys.bas->blocks[0];
+  for (int32_t s = 0, seen = 0; s < w->nshell; ++s)
+    if (w->shell_l[s] == 0 && seen++ == 1)
+      for (int32_t j = 0; j < w->nprim; ++j) w->coef1[j * w->nshell + s] = j == 0 ? 0.3 : j == 1 ? -0.3 : 0.0;
+  check("vanishing shell");
+}
+
+TEST_F(BasisValues, PointFormEqualsItsPlainReferenceBitForBit) {
+  // Points: scattered, at each nucleus, beyond every extent, exactly on a
+  // primitive's extent and just inside it, with a NaN coordinate; atom
+  // lists: all atoms, one atom, none; cut-offs coarse and fine; then a shell
+  // whose value vanishes at the nucleus.
+  std::vector<double> points = random_numbers(3 * 40, 11);
+  for (double& x : points) x *= 5.0;
+  for (int32_t a = 0; a < sys.N; ++a)
+    for (int c = 0; c < 3; ++c) points.push_back(sys.bas->xyz[3 * a + c]);
+  const double* O = sys.bas->xyz;
+  const double far[3] = {O[0] + 90.0, O[1], O[2]};
+  points.insert(points.end(), far, far + 3);
+  const double nan[3] = {O[0], std::nan(""), O[2]};
+  points.insert(points.end(), nan, nan + 3);
+  const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {sys.N - 1, -1}, {-1}};
+  const AtomBasis* b = sys.bas->blocks[0];
+  auto check = [&](const char* what) {
+    std::vector<double> table = points;
+    for (int32_t j = 0; j < b->nprim; j += 3) {
+      const double r = std::sqrt(b->prim_extent[j]);
+      const double at[6] = {O[0], O[1] + r, O[2], O[0] + std::nextafter(r, 0.0), O[1], O[2]};
+      table.insert(table.end(), at, at + 6);
+    }
+    const int32_t np = static_cast<int32_t>(table.size() / 3);
+    for (int32_t order = 0; order < 4; ++order)
+      for (size_t l = 0; l < lists.size(); ++l)
+        for (int32_t p = 0; p < np; ++p) {
+          const PointValues v = values_at(sys.bas, &table[3 * p], lists[l], order);
+          PointValues r = v;
+          std::fill(r.v.begin(), r.v.end(), 0.0);
+          std::fill(r.index.begin(), r.index.end(), -1);
+          std::fill(r.offsets.begin(), r.offsets.end(), -1);
+          r.n = grid_basis_values_reference(order, sys.bas, &table[3 * p], lists[l].data(), r.v.data(),
+                                            r.index.data(), r.offsets.data());
+          ASSERT_EQ(v.n, r.n) << what << " order " << order << " list " << l << " point " << p;
+          EXPECT_EQ(0, std::memcmp(v.v.data(), r.v.data(), sizeof(double) * v.v.size()))
+              << what << " order " << order << " list " << l << " point " << p;
+          EXPECT_EQ(v.index, r.index) << what << " order " << order << " list " << l << " point " << p;
+          EXPECT_EQ(v.offsets, r.offsets) << what << " order " << order << " list " << l << " point " << p;
+        }
+  };
+  basis_variants(sys, check);
+}
+
+TEST_F(BasisValues, BlockFormsEqualTheReferenceBitForBit) {
+  // Block sizes around the four-point groups and the 64-point batches;
+  // points scattered, at the nuclei, beyond every extent, with a NaN
+  // coordinate; atom lists all, one, none; then a shell whose value
+  // vanishes at the nucleus.
+  std::vector<double> pool = random_numbers(3 * 130, 21);
+  for (double& x : pool) x *= 6.0;
+  for (int32_t a = 0; a < sys.N; ++a)
+    for (int c = 0; c < 3; ++c) pool[3 * (5 + 7 * a) + c] = sys.bas->xyz[3 * a + c];
+  pool[3 * 66] = 95.0;
+  pool[3 * 70 + 1] = std::nan("");
+  const std::vector<std::vector<int32_t>> lists = {list, {0, -1}, {-1}};
+  using Form = int32_t (*)(int32_t, const Basis*, const double*, int32_t, const int32_t*, double*, int32_t*,
+                           int32_t*, int32_t*);
+  const Form forms[2] = {grid_basis_values_block, grid_basis_values_block_generic};
+  struct Out {
+    std::vector<double> v;
+    std::vector<int32_t> index, offsets, starts;
+    int32_t total = 0;
+  };
+  auto run = [&](Form f, int32_t order, int32_t np, const std::vector<int32_t>& l) {
+    Out o;
+    const int32_t K = grid_values_per_function(order), length = static_cast<int32_t>(l.size());
+    o.v.assign(static_cast<size_t>(np) * sys.bas->nfunc * K, 0.0);
+    o.index.assign(static_cast<size_t>(np) * sys.bas->nfunc, -1);
+    o.offsets.assign(static_cast<size_t>(np) * length, -1);
+    o.starts.assign(np + 1, -1);
+    o.total = f(order, sys.bas, pool.data(), np, l.data(), o.v.data(), o.index.data(), o.offsets.data(),
+                o.starts.data());
+    return o;
+  };
+  auto check = [&](const char* what) {
+    for (int32_t np : {1, 2, 3, 4, 5, 7, 8, 9, 63, 64, 65, 75, 130})
+      for (int32_t order = 0; order < 4; ++order)
+        for (size_t l = 0; l < lists.size(); ++l) {
+          const Out r = run(grid_basis_values_block_reference, order, np, lists[l]);
+          for (int form = 0; form < 2; ++form) {
+            const Out o = run(forms[form], order, np, lists[l]);
+            const std::string at = std::string(what) + " form " + std::to_string(form) + " order " +
+                                   std::to_string(order) + " points " + std::to_string(np) + " list " +
+                                   std::to_string(l);
+            ASSERT_EQ(o.total, r.total) << at;
+            EXPECT_EQ(0, std::memcmp(o.v.data(), r.v.data(), sizeof(double) * o.v.size())) << at;
+            EXPECT_EQ(o.index, r.index) << at;
+            EXPECT_EQ(o.offsets, r.offsets) << at;
+            EXPECT_EQ(o.starts, r.starts) << at;
+          }
+        }
+  };
+  basis_variants(sys, check);
 }
 
 TEST_F(BasisValues, PointDensitiesAndTheirDerivatives) {
