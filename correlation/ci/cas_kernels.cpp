@@ -842,7 +842,103 @@ struct DensityGather {
   SpaceKey key;
   std::vector<int64_t> start;  // l + o + 1
   std::vector<int64_t> entries;
+  std::vector<int32_t> order;  // the elements by their number of visits
 };
+
+// The elements in order of their number of visits (stably), so that the
+// elements summed side by side have nearly the same number of terms.
+void order_by_visits(DensityGather& g) {
+  const int64_t n = static_cast<int64_t>(g.start.size()) - 1;
+  g.order.resize(n);
+  for (int64_t k = 0; k < n; ++k) g.order[k] = static_cast<int32_t>(k);
+  std::stable_sort(g.order.begin(), g.order.end(), [&](int32_t a, int32_t b) {
+    return g.start[a + 1] - g.start[a] < g.start[b + 1] - g.start[b];
+  });
+}
+
+// Element k < l of D1, else element k - l of D2.
+struct PutDensity {
+  double* D1;
+  double* D2;
+  int64_t l;
+  void operator()(int64_t k, double x) const {
+    if (k < l)
+      D1[k] = x;
+    else
+      D2[k - l] = x;
+  }
+};
+
+// The term that x + term adds when x - w is asked for (minus) or x + w: -w
+// or w. x + (-w) is x - w bit for bit unless w is a NaN (x - w passes it on
+// with its own sign); kFinite: w is taken not to be one.
+template <bool kFinite>
+inline double signed_term(double w, int64_t minus) {
+  uint64_t b;
+  std::memcpy(&b, &w, sizeof b);
+  if constexpr (kFinite)
+    b ^= static_cast<uint64_t>(minus) << 63;
+  else
+    b ^= static_cast<uint64_t>(minus & static_cast<int64_t>(w == w)) << 63;
+  std::memcpy(&w, &b, sizeof b);
+  return w;
+}
+
+// w, or +0 when not kept. A sum that starts at +0 never holds -0 (a sum of
+// two numbers is -0 only when both are), and x + 0 is x for every other x
+// (NaN included), so the term then leaves the sum as skipping it does.
+inline double kept_term(double w, bool keep) {
+  uint64_t b;
+  std::memcpy(&b, &w, sizeof b);
+  b &= -static_cast<uint64_t>(keep);
+  std::memcpy(&w, &b, sizeof b);
+  return w;
+}
+
+// Every element's sum x += term<true>(v) over its visits v in walk order,
+// four elements side by side (four independent chains of additions), then
+// put(k, x). A NaN term makes the sum a NaN, so a sum that is not one had
+// none and is the exact sum; one that is, is summed again with term<false>.
+template <class Term, class Put>
+[[gnu::always_inline]] inline void gathered_sums(const DensityGather& g, Term term, Put put) {
+  const int64_t n = static_cast<int64_t>(g.order.size());
+  const int64_t* start = g.start.data();
+  const int32_t* order = g.order.data();
+  auto exact = [&](int64_t k, double x) {
+    if (x == x) return x;
+    x = 0.0;
+    for (int64_t u = start[k], end = start[k + 1]; u < end; ++u) x += term.template operator()<false>(u);
+    return x;
+  };
+  int64_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const int64_t v0 = start[order[k]], v1 = start[order[k + 1]], v2 = start[order[k + 2]],
+                  v3 = start[order[k + 3]];
+    const int64_t e0 = start[order[k] + 1], e1 = start[order[k + 1] + 1], e2 = start[order[k + 2] + 1],
+                  e3 = start[order[k + 3] + 1];
+    const int64_t common = std::min(std::min(e0 - v0, e1 - v1), std::min(e2 - v2, e3 - v3));
+    double x0 = 0.0, x1 = 0.0, x2 = 0.0, x3 = 0.0;
+    for (int64_t m = 0; m < common; ++m) {
+      x0 += term.template operator()<true>(v0 + m);
+      x1 += term.template operator()<true>(v1 + m);
+      x2 += term.template operator()<true>(v2 + m);
+      x3 += term.template operator()<true>(v3 + m);
+    }
+    for (int64_t u = v0 + common; u < e0; ++u) x0 += term.template operator()<true>(u);
+    for (int64_t u = v1 + common; u < e1; ++u) x1 += term.template operator()<true>(u);
+    for (int64_t u = v2 + common; u < e2; ++u) x2 += term.template operator()<true>(u);
+    for (int64_t u = v3 + common; u < e3; ++u) x3 += term.template operator()<true>(u);
+    put(order[k], exact(order[k], x0));
+    put(order[k + 1], exact(order[k + 1], x1));
+    put(order[k + 2], exact(order[k + 2], x2));
+    put(order[k + 3], exact(order[k + 3], x3));
+  }
+  for (; k < n; ++k) {
+    double x = 0.0;
+    for (int64_t u = start[order[k]], end = start[order[k] + 1]; u < end; ++u) x += term.template operator()<true>(u);
+    put(order[k], exact(order[k], x));
+  }
+}
 
 // The walk's visits as (element, entry) pairs in walk order, then a stable
 // counting sort by element; false when there would be more than 2^23
@@ -897,6 +993,7 @@ bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t
   rec.entries = g.entries.data();
   cas_walk::walk_tabled(sp, want, rec);
   g.start.swap(first);
+  order_by_visits(g);
   g.key.set(na, nb, no);
   return true;
 }
@@ -910,27 +1007,12 @@ bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const
     g = DensityGather{};
     if (!build_density_gather(g, sp, na, nb, no, false)) return false;
   }
-  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const int64_t* e = g.entries.data();
-  const int64_t* start = g.start.data();
-  auto term = [&](double x, int64_t v) {
+  auto term = [&]<bool kFinite>(int64_t v) __attribute__((always_inline)) {
     const int64_t t = e[v];
-    const double w = A[t >> 1];
-    return (t & 1) ? x - w : x + w;
+    return signed_term<kFinite>(A[t >> 1], t & 1);
   };
-  auto put = [&](int64_t k, double x) {
-    if (k < l)
-      D1[k] = x;
-    else
-      D2[k - l] = x;
-  };
-  const int64_t n = l + o;
-  int64_t k = 0;
-  for (; k < n; ++k) {
-    double x = 0.0;
-    for (int64_t v = start[k], end = start[k + 1]; v < end; ++v) x = term(x, v);
-    put(k, x);
-  }
+  gathered_sums(g, term, PutDensity{D1, D2, int64_t{no} * (no + 1) / 2});
   return true;
 }
 
@@ -944,24 +1026,15 @@ bool density_gathered(const double* x1, const double* x2, double* D1, double* D2
     g = DensityGather{};
     if (!build_density_gather(g, sp, na, nb, no, true)) return false;
   }
-  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2, n = l + o;
   std::vector<uint8_t> source(sp.g);
   for (int64_t I = 0; I < sp.g; ++I) source[I] = std::fabs(x1[I]) + std::fabs(x2[I]) > 1e-15;
   const int64_t* e = g.entries.data();
-  const int64_t* start = g.start.data();
-  for (int64_t k = 0; k < n; ++k) {
-    double x = 0.0;
-    for (int64_t v = start[k], end = start[k + 1]; v < end; ++v) {
-      const int64_t t = e[v], I = t >> 32, J = (t & 0xffffffff) >> 1;
-      if (!source[I]) continue;
-      const double w = 0.5 * (x2[J] * x1[I] + x2[I] * x1[J]);
-      x = (t & 1) ? x - w : x + w;
-    }
-    if (k < l)
-      D1[k] = x;
-    else
-      D2[k - l] = x;
-  }
+  const uint8_t* src = source.data();
+  auto term = [&]<bool kFinite>(int64_t v) __attribute__((always_inline)) {
+    const int64_t t = e[v], I = t >> 32, J = (t & 0xffffffff) >> 1;
+    return kept_term(signed_term<kFinite>(0.5 * (x2[J] * x1[I] + x2[I] * x1[J]), t & 1), src[I]);
+  };
+  gathered_sums(g, term, PutDensity{D1, D2, int64_t{no} * (no + 1) / 2});
   return true;
 }
 
