@@ -1,6 +1,8 @@
 #include "correlation/casscf/active_integrals.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "correlation/list_stream.h"
 #include "correlation/tensor/frame.h"
@@ -97,39 +99,40 @@ void read_active_orbitals(const char* orbitals, double* C, int32_t N, int32_t Nc
   tensor::broadcast(C, count, 0);
 }
 
-// The density (set 0) and the orbital-pair products of the Coulomb (sets 1
-// .. np) and exchange (sets 1 + np .. 2 np) parts into `in`, all 2 np + 1
-// sets of an element side by side; M and C are scratch for the density and
-// the active orbitals.
-void fill_transform_sets(const ListPass& L, double* in, double* M, double* C, const char* density,
-                         const char* orbitals, int32_t N, int32_t Nc, int32_t na) {
+// The density (set 0) and the orbital-pair products of the Coulomb part
+// (sets 1 .. np) into C_in (ec sets an element), those of the exchange part
+// into X_in from set `xf` on (ex sets an element; the same buffer as C_in
+// after the Coulomb sets when all 2 np + 1 sets lie side by side); M and C
+// are scratch for the density and the active orbitals.
+void fill_transform_sets(const ListPass& L, double* C_in, int32_t ec, double* X_in, int32_t ex, int32_t xf,
+                         double* M, double* C, const char* density, const char* orbitals, int32_t N, int32_t Nc,
+                         int32_t na) {
   const int32_t ns = L.head.nsh;
-  const int64_t np = int64_t{na} * (na + 1) / 2, e = 2 * np + 1, tri = int64_t{N} * (N + 1) / 2;
+  const int64_t tri = int64_t{N} * (N + 1) / 2;
   if (run_state.master) rec_read(density, 0, M, 8 * tri);
   tensor::broadcast(M, tri, 0);
   read_active_orbitals(orbitals, C, N, Nc, na);
-  jk_shell_block_copy(M, in, L.head.bounds, L.offsets, 0, static_cast<int32_t>(e), 0, 1, ns, kShellBlockPacked, 1);
-  ten_fill_orbital_pair_products(C, in, L.head.bounds, L.offsets, 1, ns, static_cast<int32_t>(e), na, 0);
-  ten_fill_orbital_pair_products(C, in, L.head.bounds, L.offsets, static_cast<int32_t>(1 + np), ns,
-                                 static_cast<int32_t>(e), na, 1);
+  jk_shell_block_copy(M, C_in, L.head.bounds, L.offsets, 0, ec, 0, 1, ns, kShellBlockPacked, 1);
+  ten_fill_orbital_pair_products(C, C_in, L.head.bounds, L.offsets, 1, ns, ec, na, 0);
+  ten_fill_orbital_pair_products(C, X_in, L.head.bounds, L.offsets, xf, ns, ex, na, 1);
 }
 
-// The accumulators (all sets of an element side by side): the Fock part
-// (set 0), the Coulomb-type triangles and the exchange-type squares, summed
-// onto the master and written there.
-void write_transform_sets(const ListPass& L, double* out, double* M, const char* fock, const char* coulomb,
-                          const char* exchange, int32_t na) {
+// The accumulators: the Fock part (set 0) and the Coulomb-type triangles
+// (sets 1 .. np) of C_out (ec sets an element), the exchange-type squares
+// from set xf of X_out (ex sets an element), summed onto the master and
+// written there.
+void write_transform_sets(const ListPass& L, double* C_out, int32_t ec, double* X_out, int32_t ex, int32_t xf,
+                          double* M, const char* fock, const char* coulomb, const char* exchange, int32_t na) {
   const int32_t ns = L.head.nsh, N = L.N;
   const int64_t np = int64_t{na} * (na + 1) / 2, nn = int64_t{N} * N, tri = int64_t{N} * (N + 1) / 2;
-  const int32_t sets = static_cast<int32_t>(2 * np + 1);
-  auto fold = [&](int64_t c, int32_t layout) {
+  auto fold = [&](double* out, int32_t sets, int64_t c, int32_t layout) {
     jk_shell_block_copy(M, out, L.head.bounds, L.offsets, static_cast<int32_t>(c), sets, 0, 1, ns, layout, 0);
   };
-  fold(0, kShellBlockPacked);
+  fold(C_out, ec, 0, kShellBlockPacked);
   tensor::sum_onto(M, tri, 0);
   if (run_state.master) rec_write(fock, 0, M, 8 * tri);
   for (int64_t p = 0; p < np; ++p) {
-    fold(1 + p, kShellBlockPacked);
+    fold(C_out, ec, 1 + p, kShellBlockPacked);
     tensor::sum_onto(M, tri, 0);
     if (run_state.master) {
       vec_scale(M, 2.0, tri);
@@ -137,7 +140,7 @@ void write_transform_sets(const ListPass& L, double* out, double* M, const char*
     }
   }
   for (int64_t p = 0; p < np; ++p) {
-    fold(1 + np + p, kShellBlockSquare);
+    fold(X_out, ex, xf + p, kShellBlockSquare);
     tensor::sum_onto(M, nn, 0);
     if (run_state.master) rec_write(exchange, 8 * p * nn, M, 8 * nn);
   }
@@ -154,10 +157,11 @@ struct LaneAxpy {
 
 // The updates of one value x at the element positions o (np pairs):
 // (mu nu) 0, (lam sig) 1, (sig nu) 2, (nu sig) 3, (sig mu) 4, (mu sig) 5,
-// (lam nu) 6, (nu lam) 7, (lam mu) 8, (mu lam) 9.
+// (lam nu) 6, (nu lam) 7, (lam mu) 8, (mu lam) 9. The Fock part (set 0)
+// and the Coulomb-type sets 1 .. np:
 template <class Axpy>
-[[gnu::always_inline]] inline void value_updates(double x, const int64_t* o, const double* in, double* out,
-                                                 int64_t np) {
+[[gnu::always_inline]] inline void coulomb_updates(double x, const int64_t* o, const double* in, double* out,
+                                                   int64_t np) {
   out[o[0]] += 4.0 * x * in[o[1]];
   out[o[1]] += 4.0 * x * in[o[0]];
   out[o[2]] -= x * in[o[8]];
@@ -166,7 +170,11 @@ template <class Axpy>
   out[o[8]] -= x * in[o[2]];
   Axpy::run(out + o[0] + 1, in + o[1] + 1, x, np);
   Axpy::run(out + o[1] + 1, in + o[0] + 1, x, np);
-  const int64_t y = 1 + np;
+}
+// The exchange-type sets y .. y + np - 1:
+template <class Axpy>
+[[gnu::always_inline]] inline void exchange_updates(double x, const int64_t* o, const double* in, double* out,
+                                                    int64_t np, int64_t y) {
   Axpy::run(out + o[2] + y, in + o[8] + y, x, np);
   Axpy::run(out + o[3] + y, in + o[9] + y, x, np);
   Axpy::run(out + o[4] + y, in + o[6] + y, x, np);
@@ -175,6 +183,13 @@ template <class Axpy>
   Axpy::run(out + o[7] + y, in + o[5] + y, x, np);
   Axpy::run(out + o[8] + y, in + o[2] + y, x, np);
   Axpy::run(out + o[9] + y, in + o[3] + y, x, np);
+}
+// Both, with the exchange-type sets after the Coulomb-type ones.
+template <class Axpy>
+[[gnu::always_inline]] inline void value_updates(double x, const int64_t* o, const double* in, double* out,
+                                                 int64_t np) {
+  coulomb_updates<Axpy>(x, o, in, out, np);
+  exchange_updates<Axpy>(x, o, in, out, np, 1 + np);
 }
 
 // The pass over the list: every value updates the Fock part (set 0), the
@@ -195,68 +210,128 @@ template <class Axpy>
   }
 }
 
-// The pass over the list with NP active pairs known to the compiler (the
-// set loops unrolled, no remainder branches).
-template <int NP>
-[[gnu::always_inline]] inline void transform_values_fixed(const char* list, const ListPass& L, const double* in,
-                                                          double* out) {
-  constexpr int64_t e = 2 * NP + 1;
+// The sets of the split passes: C (Fock and Coulomb, np + 1 an element)
+// and X (exchange, np an element), inputs and accumulators.
+struct SplitSets {
+  const double* C_in;
+  double* C_out;
+  const double* X_in;
+  double* X_out;
+};
+
+// Whether the stream's next block comes only with a new chunk (or there is
+// none): the blocks handed out from the present chunk stay valid until then.
+bool chunk_ends(const IntegralListStream& s) {
+  if (s.left <= 0 || s.pos >= s.have) return true;
+  uint32_t w[2];
+  std::memcpy(w, s.chunk + s.pos, 8);
+  const int32_t* B = s.bounds;
+  auto size = [&](uint32_t shell) { return int64_t{B[shell + 1] - B[shell]}; };
+  const int64_t n = size(w[0] >> 16) * size(w[0] & 0xffffu) * size(w[1] >> 16) * size(w[1] & 0xffffu);
+  return s.pos + 1 + n * s.components > s.have;
+}
+
+// The sets in two buffers of about half the size each, so that a pass's
+// sets stay in the processor's cache: the Fock part and the Coulomb-type
+// sets (np + 1 an element, coulomb_updates) of every block as it comes, the
+// exchange-type sets (np an element, exchange_updates) of a chunk's blocks
+// once the chunk is done (the list is read once). Each set's values come in
+// stored order, so every element's sum takes its terms as in
+// transform_values.
+template <class Axpy, int NP>
+[[gnu::always_inline]] inline void split_values(const char* list, const ListPass& L, const SplitSets& s,
+                                                int64_t np_any) {
+  const int64_t np = NP > 0 ? NP : np_any;
   const int32_t ns = L.head.nsh;
   IntegralListStream st;
   corr_list_stream_open(&st, list, L.head, L.chunk, L.words, false);
+  std::vector<IntegralBlockRef> chunk;
   IntegralBlockRef q;
-  while (corr_list_stream_next(&st, &q)) {
-    each_value(q, L.offsets, ns, e, [&](int64_t k, const Positions& p) __attribute__((always_inline)) {
-      value_updates<LaneAxpy>(q.values[k], p.o, in, out, NP);
+  for (;;) {
+    if (chunk_ends(st)) {
+      for (const IntegralBlockRef& b : chunk)
+        each_value(b, L.offsets, ns, np, [&](int64_t k, const Positions& p) __attribute__((always_inline)) {
+          exchange_updates<Axpy>(b.values[k], p.o, s.X_in, s.X_out, np, 0);
+        });
+      chunk.clear();
+    }
+    if (!corr_list_stream_next(&st, &q)) break;
+    each_value(q, L.offsets, ns, np + 1, [&](int64_t k, const Positions& p) __attribute__((always_inline)) {
+      coulomb_updates<Axpy>(q.values[k], p.o, s.C_in, s.C_out, np);
     });
+    chunk.push_back(q);
   }
 }
 
 template <int NP>
-[[gnu::target("avx2")]] void transform_values_fixed_avx2(const char* list, const ListPass& L, const double* in,
-                                                         double* out) {
-  transform_values_fixed<NP>(list, L, in, out);
+[[gnu::target("avx2")]] void split_values_avx2(const char* list, const ListPass& L, const SplitSets& s) {
+  split_values<LaneAxpy, NP>(list, L, s, NP);
 }
 
-[[gnu::target("avx2")]] void transform_values_avx2(const char* list, const ListPass& L, const double* in,
-                                                   double* out, int64_t np) {
+[[gnu::target("avx2")]] void split_values_avx2_any(const char* list, const ListPass& L, const SplitSets& s,
+                                                   int64_t np) {
+  split_values<LaneAxpy, 0>(list, L, s, np);
+}
+
+void transform_values_avx2(const char* list, const ListPass& L, const SplitSets& s, int64_t np) {
   switch (np) {
-    case 1: return transform_values_fixed_avx2<1>(list, L, in, out);
-    case 3: return transform_values_fixed_avx2<3>(list, L, in, out);
-    case 6: return transform_values_fixed_avx2<6>(list, L, in, out);
-    case 10: return transform_values_fixed_avx2<10>(list, L, in, out);
-    case 15: return transform_values_fixed_avx2<15>(list, L, in, out);
-    case 21: return transform_values_fixed_avx2<21>(list, L, in, out);
-    case 28: return transform_values_fixed_avx2<28>(list, L, in, out);
-    case 36: return transform_values_fixed_avx2<36>(list, L, in, out);
-    default: transform_values<LaneAxpy>(list, L, in, out, np);
+    case 1: return split_values_avx2<1>(list, L, s);
+    case 3: return split_values_avx2<3>(list, L, s);
+    case 6: return split_values_avx2<6>(list, L, s);
+    case 10: return split_values_avx2<10>(list, L, s);
+    case 15: return split_values_avx2<15>(list, L, s);
+    case 21: return split_values_avx2<21>(list, L, s);
+    case 28: return split_values_avx2<28>(list, L, s);
+    case 36: return split_values_avx2<36>(list, L, s);
+    default: split_values_avx2_any(list, L, s, np);
   }
 }
 
-void transform_values_lanes(const char* list, const ListPass& L, const double* in, double* out, int64_t np) {
-  transform_values<LaneAxpy>(list, L, in, out, np);
+void transform_values_lanes(const char* list, const ListPass& L, const SplitSets& s, int64_t np) {
+  split_values<LaneAxpy, 0>(list, L, s, np);
 }
 
 void transform_values_scalar(const char* list, const ListPass& L, const double* in, double* out, int64_t np) {
   transform_values<ScalarAxpy>(list, L, in, out, np);
 }
 
-using TransformValues = void (*)(const char*, const ListPass&, const double*, double*, int64_t);
-
-// The whole transformation with the given pass over the values.
-void active_transform(TransformValues pass, const char* fock, const char* coulomb, const char* exchange,
-                      const char* density, const char* orbitals, const char* list, int32_t N, int32_t Nc,
-                      int32_t na) {
+// The whole transformation with one pass over the values and all 2 np + 1
+// sets of an element side by side.
+void active_transform_one_pass(const char* fock, const char* coulomb, const char* exchange, const char* density,
+                               const char* orbitals, const char* list, int32_t N, int32_t Nc, int32_t na) {
   ListPass L = open_pass(list);
   const int64_t np = int64_t{na} * (na + 1) / 2, e = 2 * np + 1, nn = int64_t{N} * N;
+  const int32_t sets = static_cast<int32_t>(e), xf = static_cast<int32_t>(1 + np);
   double* in = mem_take(e * nn + 1);
   double* out = mem_take(e * nn + 1);
   double* C = mem_take(int64_t{N} * na + 1);
   double* M = mem_take(nn + 1);
-  fill_transform_sets(L, in, M, C, density, orbitals, N, Nc, na);
+  fill_transform_sets(L, in, sets, in, sets, xf, M, C, density, orbitals, N, Nc, na);
   vec_fill(out, 0.0, e * nn);
-  pass(list, L, in, out, np);
-  write_transform_sets(L, out, M, fock, coulomb, exchange, na);
+  transform_values_scalar(list, L, in, out, np);
+  write_transform_sets(L, out, sets, out, sets, xf, M, fock, coulomb, exchange, na);
+  mem_release(L.head.bounds);
+}
+
+// The whole transformation with the two split passes.
+using SplitPasses = void (*)(const char*, const ListPass&, const SplitSets&, int64_t);
+void active_transform_split(SplitPasses passes, const char* fock, const char* coulomb, const char* exchange,
+                            const char* density, const char* orbitals, const char* list, int32_t N, int32_t Nc,
+                            int32_t na) {
+  ListPass L = open_pass(list);
+  const int64_t np = int64_t{na} * (na + 1) / 2, nn = int64_t{N} * N;
+  const int32_t ec = static_cast<int32_t>(np + 1), ex = static_cast<int32_t>(np);
+  double* C_in = mem_take(ec * nn + 1);
+  double* C_out = mem_take(ec * nn + 1);
+  double* X_in = mem_take(ex * nn + 1);
+  double* X_out = mem_take(ex * nn + 1);
+  double* C = mem_take(int64_t{N} * na + 1);
+  double* M = mem_take(nn + 1);
+  fill_transform_sets(L, C_in, ec, X_in, ex, 0, M, C, density, orbitals, N, Nc, na);
+  vec_fill(C_out, 0.0, ec * nn);
+  vec_fill(X_out, 0.0, ex * nn);
+  passes(list, L, SplitSets{C_in, C_out, X_in, X_out}, np);
+  write_transform_sets(L, C_out, ec, X_out, ex, 0, M, fock, coulomb, exchange, na);
   mem_release(L.head.bounds);
 }
 
@@ -287,14 +362,14 @@ void ten_fill_orbital_pair_products(const double* C, double* blocked, const int3
 void ten_ao_active_transform_reference(const char* fock, const char* coulomb, const char* exchange,
                                        const char* density, const char* orbitals, const char* list, int32_t N,
                                        int32_t Nc, int32_t na) {
-  active_transform(transform_values_scalar, fock, coulomb, exchange, density, orbitals, list, N, Nc, na);
+  active_transform_one_pass(fock, coulomb, exchange, density, orbitals, list, N, Nc, na);
 }
 
 void ten_ao_active_transform(const char* fock, const char* coulomb, const char* exchange, const char* density,
                              const char* orbitals, const char* list, int32_t N, int32_t Nc, int32_t na) {
   __builtin_cpu_init();
-  const TransformValues pass = RT_CPU_SUPPORTS("avx2") ? transform_values_avx2 : transform_values_lanes;
-  active_transform(pass, fock, coulomb, exchange, density, orbitals, list, N, Nc, na);
+  const SplitPasses passes = RT_CPU_SUPPORTS("avx2") ? transform_values_avx2 : transform_values_lanes;
+  active_transform_split(passes, fock, coulomb, exchange, density, orbitals, list, N, Nc, na);
 }
 
 void ten_ao_active_pair_density(const char* first, const char* second, const char* pairs, const char* orbitals,

@@ -225,17 +225,6 @@ inline void add_into_lanes(double* acc, const AlphaInto::Entry* e, const AlphaIn
     for (int k = 0; k < 4; ++k) acc[k] += w[k] * (g.sign[k] * cv);
   }
 }
-[[gnu::target("avx2")]] inline __m256d add_into_lanes_avx2(__m256d acc, const AlphaInto::Entry* e,
-                                                           const AlphaInto::Entry* end, const double* W,
-                                                           __m256d sign, const double* c, const uint8_t* keep) {
-  for (; e != end; ++e) {
-    if (!keep[e->source]) continue;
-    const __m256d f = _mm256_mul_pd(sign, _mm256_set1_pd(c[e->source]));
-    acc = _mm256_add_pd(acc, _mm256_mul_pd(_mm256_loadu_pd(W + 4 * e->w), f));
-  }
-  return acc;
-}
-
 // The terms of source ja itself that precede its own replacements: the
 // beta single and the beta pair replacements into each row.
 inline void add_beta_terms(double* acc, const RowGroup& g, double cj) {
@@ -261,23 +250,83 @@ void group_rows(const RowGroup& g, const AlphaInto& into, int64_t ca, const doub
     for (int k = 0; k < 4; ++k) g.row[k][ja] = acc[k];
   }
 }
+// The lanes of element ja of the four rows, and back.
+[[gnu::target("avx2")]] inline __m256d load_rows_avx2(const RowGroup& g, int64_t ja) {
+  return _mm256_set_pd(g.row[3][ja], g.row[2][ja], g.row[1][ja], g.row[0][ja]);
+}
+[[gnu::target("avx2")]] inline void store_rows_avx2(const RowGroup& g, int64_t ja, __m256d a) {
+  alignas(32) double acc[4];
+  _mm256_store_pd(acc, a);
+  for (int k = 0; k < 4; ++k) g.row[k][ja] = acc[k];
+}
+
+// One term of an entry, or -0 for a source not kept (x + -0 is x for every
+// x, -0 and NaN included, as skipping the term).
+[[gnu::target("avx2")]] inline __m256d entry_term_avx2(const AlphaInto::Entry* e, const double* W, __m256d sign,
+                                                       const double* c, const int64_t* kept) {
+  const __m256d t =
+      _mm256_mul_pd(_mm256_loadu_pd(W + 4 * e->w), _mm256_mul_pd(sign, _mm256_set1_pd(c[e->source])));
+  return _mm256_blendv_pd(_mm256_set1_pd(-0.0), t, _mm256_castsi256_pd(_mm256_set1_epi64x(kept[e->source])));
+}
+
+// The terms of entries [e, end) of a target's run onto the lanes a.
+[[gnu::target("avx2")]] inline __m256d add_into_run_avx2(__m256d a, const AlphaInto::Entry* e,
+                                                         const AlphaInto::Entry* end, const double* W, __m256d sign,
+                                                         const double* c, const int64_t* kept) {
+  for (; e != end; ++e) a = _mm256_add_pd(a, entry_term_avx2(e, W, sign, c, kept));
+  return a;
+}
+
+// Two targets' runs side by side (two independent chains of additions).
+[[gnu::target("avx2")]] inline void add_into_two_avx2(__m256d& a0, const AlphaInto::Entry* e0,
+                                                      const AlphaInto::Entry* end0, __m256d& a1,
+                                                      const AlphaInto::Entry* e1, const AlphaInto::Entry* end1,
+                                                      const double* W, __m256d sign, const double* c,
+                                                      const int64_t* kept) {
+  for (; e0 != end0 && e1 != end1; ++e0, ++e1) {
+    a0 = _mm256_add_pd(a0, entry_term_avx2(e0, W, sign, c, kept));
+    a1 = _mm256_add_pd(a1, entry_term_avx2(e1, W, sign, c, kept));
+  }
+  a0 = add_into_run_avx2(a0, e0, end0, W, sign, c, kept);
+  a1 = add_into_run_avx2(a1, e1, end1, W, sign, c, kept);
+}
+
+// add_beta_terms of source ja (when kept) onto the lanes a.
+[[gnu::target("avx2")]] inline __m256d beta_terms_avx2(__m256d a, const RowGroup& g, int64_t ja, const double* c,
+                                                       const uint8_t* keep) {
+  if (!keep[ja]) return a;
+  alignas(32) double acc[4];
+  _mm256_store_pd(acc, a);
+  add_beta_terms(acc, g, c[ja]);
+  return _mm256_load_pd(acc);
+}
+
+// group_rows two targets at a time; kept[s]: all bits set when source s is
+// kept, else none.
 [[gnu::target("avx2")]] void group_rows_avx2(const RowGroup& g, const AlphaInto& into, int64_t ca, const double* c,
-                                             const uint8_t* keep) {
+                                             const uint8_t* keep, const int64_t* kept) {
   const __m256d sign = _mm256_loadu_pd(g.sign);
-  for (int64_t ja = 0; ja < ca; ++ja) {
-    const AlphaInto::Entry* e = into.entries.data() + into.start[ja];
+  const AlphaInto::Entry* entries = into.entries.data();
+  int64_t ja = 0;
+  for (; ja + 2 <= ca; ja += 2) {
+    const AlphaInto::Entry *e0 = entries + into.start[ja], *e1 = entries + into.start[ja + 1];
+    const AlphaInto::Entry *mid0 = e0 + into.own[ja], *mid1 = e1 + into.own[ja + 1];
+    const AlphaInto::Entry *end0 = entries + into.start[ja + 1], *end1 = entries + into.start[ja + 2];
+    __m256d a0 = load_rows_avx2(g, ja), a1 = load_rows_avx2(g, ja + 1);
+    add_into_two_avx2(a0, e0, mid0, a1, e1, mid1, g.W, sign, c, kept);
+    a0 = beta_terms_avx2(a0, g, ja, c, keep);
+    a1 = beta_terms_avx2(a1, g, ja + 1, c, keep);
+    add_into_two_avx2(a0, mid0, end0, a1, mid1, end1, g.W, sign, c, kept);
+    store_rows_avx2(g, ja, a0);
+    store_rows_avx2(g, ja + 1, a1);
+  }
+  for (; ja < ca; ++ja) {
+    const AlphaInto::Entry* e = entries + into.start[ja];
     const AlphaInto::Entry* mid = e + into.own[ja];
-    const AlphaInto::Entry* end = into.entries.data() + into.start[ja + 1];
-    alignas(32) double acc[4] = {g.row[0][ja], g.row[1][ja], g.row[2][ja], g.row[3][ja]};
-    __m256d a = add_into_lanes_avx2(_mm256_load_pd(acc), e, mid, g.W, sign, c, keep);
-    if (keep[ja]) {
-      _mm256_store_pd(acc, a);
-      add_beta_terms(acc, g, c[ja]);
-      a = _mm256_load_pd(acc);
-    }
-    a = add_into_lanes_avx2(a, mid, end, g.W, sign, c, keep);
-    _mm256_store_pd(acc, a);
-    for (int k = 0; k < 4; ++k) g.row[k][ja] = acc[k];
+    const AlphaInto::Entry* end = entries + into.start[ja + 1];
+    __m256d a = add_into_run_avx2(load_rows_avx2(g, ja), e, mid, g.W, sign, c, kept);
+    a = beta_terms_avx2(a, g, ja, c, keep);
+    store_rows_avx2(g, ja, add_into_run_avx2(a, mid, end, g.W, sign, c, kept));
   }
 }
 
@@ -288,7 +337,8 @@ void group_rows(const RowGroup& g, const AlphaInto& into, int64_t ca, const doub
 // the walk's order.
 void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTable& ta, const SpinTable& tb,
                           const AlphaInto& into, const double* signed_a, int64_t ca, int64_t cb, bool avx2,
-                          std::vector<uint8_t>& keep, std::vector<int32_t>& single_of, std::vector<double>& W,
+                          std::vector<uint8_t>& keep, std::vector<int64_t>& kept, std::vector<int32_t>& single_of,
+                          std::vector<double>& W,
                           std::vector<double>& scratch) {
   const int32_t nodes = run_state.nodes, node = run_state.node;
   const SpinTable::Single* sb = tb.singles.data() + tb.single_start[ib];
@@ -297,7 +347,10 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
   const SpinTable::Pair* pb_end = tb.pairs.data() + tb.pair_start[ib + 1];
   double* y_row = y + ib * ca;
   const double* c = x + ib * ca;
-  for (int64_t ia = 0; ia < ca; ++ia) keep[ia] = (ib * ca + ia) % nodes == node && std::fabs(c[ia]) > 1e-15;
+  for (int64_t ia = 0; ia < ca; ++ia) {
+    keep[ia] = (ib * ca + ia) % nodes == node && std::fabs(c[ia]) > 1e-15;
+    kept[ia] = -static_cast<int64_t>(keep[ia]);
+  }
   // The replacements into this string's own row, and the single ones into
   // other rows (by target).
   std::vector<const SpinTable::Single*> own_singles, other_singles;
@@ -370,7 +423,7 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
     }
     g.W = W.data();
     if (avx2)
-      group_rows_avx2(g, into, ca, c, keep.data());
+      group_rows_avx2(g, into, ca, c, keep.data(), kept.data());
     else
       group_rows(g, into, ca, c, keep.data());
   }
@@ -398,12 +451,13 @@ bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, 
     AlphaInto into;
     build_alpha_into(into, ta, ca, sp.no);
     std::vector<uint8_t> keep(ca);
+    std::vector<int64_t> kept(ca);
     std::vector<int32_t> single_of(sp.cb, -1);
     std::vector<double> W(4 * into.cross_of.size()), scratch(ca);
     __builtin_cpu_init();
     const bool avx2 = RT_CPU_SUPPORTS("avx2");
     for (int64_t ib = 0; ib < sp.cb; ++ib)
-      sigma_rows_of_string(ib, y, x, ta, tb, into, signed_a, ca, sp.cb, avx2, keep, single_of, W, scratch);
+      sigma_rows_of_string(ib, y, x, ta, tb, into, signed_a, ca, sp.cb, avx2, keep, kept, single_of, W, scratch);
     mem_release(signed_a);
     return true;
   }
@@ -842,7 +896,103 @@ struct DensityGather {
   SpaceKey key;
   std::vector<int64_t> start;  // l + o + 1
   std::vector<int64_t> entries;
+  std::vector<int32_t> order;  // the elements by their number of visits
 };
+
+// The elements in order of their number of visits (stably), so that the
+// elements summed side by side have nearly the same number of terms.
+void order_by_visits(DensityGather& g) {
+  const int64_t n = static_cast<int64_t>(g.start.size()) - 1;
+  g.order.resize(n);
+  for (int64_t k = 0; k < n; ++k) g.order[k] = static_cast<int32_t>(k);
+  std::stable_sort(g.order.begin(), g.order.end(), [&](int32_t a, int32_t b) {
+    return g.start[a + 1] - g.start[a] < g.start[b + 1] - g.start[b];
+  });
+}
+
+// Element k < l of D1, else element k - l of D2.
+struct PutDensity {
+  double* D1;
+  double* D2;
+  int64_t l;
+  void operator()(int64_t k, double x) const {
+    if (k < l)
+      D1[k] = x;
+    else
+      D2[k - l] = x;
+  }
+};
+
+// The term that x + term adds when x - w is asked for (minus) or x + w: -w
+// or w. x + (-w) is x - w bit for bit unless w is a NaN (x - w passes it on
+// with its own sign); kFinite: w is taken not to be one.
+template <bool kFinite>
+inline double signed_term(double w, int64_t minus) {
+  uint64_t b;
+  std::memcpy(&b, &w, sizeof b);
+  if constexpr (kFinite)
+    b ^= static_cast<uint64_t>(minus) << 63;
+  else
+    b ^= static_cast<uint64_t>(minus & static_cast<int64_t>(w == w)) << 63;
+  std::memcpy(&w, &b, sizeof b);
+  return w;
+}
+
+// w, or +0 when not kept. A sum that starts at +0 never holds -0 (a sum of
+// two numbers is -0 only when both are), and x + 0 is x for every other x
+// (NaN included), so the term then leaves the sum as skipping it does.
+inline double kept_term(double w, bool keep) {
+  uint64_t b;
+  std::memcpy(&b, &w, sizeof b);
+  b &= -static_cast<uint64_t>(keep);
+  std::memcpy(&w, &b, sizeof b);
+  return w;
+}
+
+// Every element's sum x += term<true>(v) over its visits v in walk order,
+// four elements side by side (four independent chains of additions), then
+// put(k, x). A NaN term makes the sum a NaN, so a sum that is not one had
+// none and is the exact sum; one that is, is summed again with term<false>.
+template <class Term, class Put>
+[[gnu::always_inline]] inline void gathered_sums(const DensityGather& g, Term term, Put put) {
+  const int64_t n = static_cast<int64_t>(g.order.size());
+  const int64_t* start = g.start.data();
+  const int32_t* order = g.order.data();
+  auto exact = [&](int64_t k, double x) {
+    if (x == x) return x;
+    x = 0.0;
+    for (int64_t u = start[k], end = start[k + 1]; u < end; ++u) x += term.template operator()<false>(u);
+    return x;
+  };
+  int64_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const int64_t v0 = start[order[k]], v1 = start[order[k + 1]], v2 = start[order[k + 2]],
+                  v3 = start[order[k + 3]];
+    const int64_t e0 = start[order[k] + 1], e1 = start[order[k + 1] + 1], e2 = start[order[k + 2] + 1],
+                  e3 = start[order[k + 3] + 1];
+    const int64_t common = std::min(std::min(e0 - v0, e1 - v1), std::min(e2 - v2, e3 - v3));
+    double x0 = 0.0, x1 = 0.0, x2 = 0.0, x3 = 0.0;
+    for (int64_t m = 0; m < common; ++m) {
+      x0 += term.template operator()<true>(v0 + m);
+      x1 += term.template operator()<true>(v1 + m);
+      x2 += term.template operator()<true>(v2 + m);
+      x3 += term.template operator()<true>(v3 + m);
+    }
+    for (int64_t u = v0 + common; u < e0; ++u) x0 += term.template operator()<true>(u);
+    for (int64_t u = v1 + common; u < e1; ++u) x1 += term.template operator()<true>(u);
+    for (int64_t u = v2 + common; u < e2; ++u) x2 += term.template operator()<true>(u);
+    for (int64_t u = v3 + common; u < e3; ++u) x3 += term.template operator()<true>(u);
+    put(order[k], exact(order[k], x0));
+    put(order[k + 1], exact(order[k + 1], x1));
+    put(order[k + 2], exact(order[k + 2], x2));
+    put(order[k + 3], exact(order[k + 3], x3));
+  }
+  for (; k < n; ++k) {
+    double x = 0.0;
+    for (int64_t u = start[order[k]], end = start[order[k] + 1]; u < end; ++u) x += term.template operator()<true>(u);
+    put(order[k], exact(order[k], x));
+  }
+}
 
 // The walk's visits as (element, entry) pairs in walk order, then a stable
 // counting sort by element; false when there would be more than 2^23
@@ -897,6 +1047,7 @@ bool build_density_gather(DensityGather& g, const Space& sp, int32_t na, int32_t
   rec.entries = g.entries.data();
   cas_walk::walk_tabled(sp, want, rec);
   g.start.swap(first);
+  order_by_visits(g);
   g.key.set(na, nb, no);
   return true;
 }
@@ -910,27 +1061,12 @@ bool density_from_matrix_gathered(const double* A, double* D1, double* D2, const
     g = DensityGather{};
     if (!build_density_gather(g, sp, na, nb, no, false)) return false;
   }
-  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const int64_t* e = g.entries.data();
-  const int64_t* start = g.start.data();
-  auto term = [&](double x, int64_t v) {
+  auto term = [&]<bool kFinite>(int64_t v) __attribute__((always_inline)) {
     const int64_t t = e[v];
-    const double w = A[t >> 1];
-    return (t & 1) ? x - w : x + w;
+    return signed_term<kFinite>(A[t >> 1], t & 1);
   };
-  auto put = [&](int64_t k, double x) {
-    if (k < l)
-      D1[k] = x;
-    else
-      D2[k - l] = x;
-  };
-  const int64_t n = l + o;
-  int64_t k = 0;
-  for (; k < n; ++k) {
-    double x = 0.0;
-    for (int64_t v = start[k], end = start[k + 1]; v < end; ++v) x = term(x, v);
-    put(k, x);
-  }
+  gathered_sums(g, term, PutDensity{D1, D2, int64_t{no} * (no + 1) / 2});
   return true;
 }
 
@@ -944,24 +1080,15 @@ bool density_gathered(const double* x1, const double* x2, double* D1, double* D2
     g = DensityGather{};
     if (!build_density_gather(g, sp, na, nb, no, true)) return false;
   }
-  const int64_t l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2, n = l + o;
   std::vector<uint8_t> source(sp.g);
   for (int64_t I = 0; I < sp.g; ++I) source[I] = std::fabs(x1[I]) + std::fabs(x2[I]) > 1e-15;
   const int64_t* e = g.entries.data();
-  const int64_t* start = g.start.data();
-  for (int64_t k = 0; k < n; ++k) {
-    double x = 0.0;
-    for (int64_t v = start[k], end = start[k + 1]; v < end; ++v) {
-      const int64_t t = e[v], I = t >> 32, J = (t & 0xffffffff) >> 1;
-      if (!source[I]) continue;
-      const double w = 0.5 * (x2[J] * x1[I] + x2[I] * x1[J]);
-      x = (t & 1) ? x - w : x + w;
-    }
-    if (k < l)
-      D1[k] = x;
-    else
-      D2[k - l] = x;
-  }
+  const uint8_t* src = source.data();
+  auto term = [&]<bool kFinite>(int64_t v) __attribute__((always_inline)) {
+    const int64_t t = e[v], I = t >> 32, J = (t & 0xffffffff) >> 1;
+    return kept_term(signed_term<kFinite>(0.5 * (x2[J] * x1[I] + x2[I] * x1[J]), t & 1), src[I]);
+  };
+  gathered_sums(g, term, PutDensity{D1, D2, int64_t{no} * (no + 1) / 2});
   return true;
 }
 

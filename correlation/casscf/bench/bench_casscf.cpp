@@ -1,8 +1,9 @@
 // CAS-SCF of water in cc-pVDZ (N = 24) on the program's own stored
 // integrals: the one-pass active-space transformation (core Fock part,
 // Coulomb- and exchange-type integrals of all active pairs) for 8 active
-// orbitals, in stored values per second (four sets per vector operation
-// and the reference pass, one at a time); a whole CAS(4,4) run; one CI step
+// orbitals, in stored values per second (two passes, the Coulomb-type and
+// the exchange-type sets, four sets per vector operation; and the reference
+// pass, one at a time); a whole CAS(4,4) run; one CI step
 // of a CAS(8,8) with the explicit CI (4900 determinants).
 #include <benchmark/benchmark.h>
 

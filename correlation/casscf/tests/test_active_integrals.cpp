@@ -83,9 +83,11 @@ TEST(ActiveIntegrals, TransformEqualsDenseSums) {
   EXPECT_LT(worst, 1e-12);
 }
 
-// The transformation that updates four sets per vector operation (for the
-// common pair counts in forms compiled for that count) equals the
-// reference that updates one element at a time, bit for bit: water and N2
+// The transformation in two passes (the Fock and Coulomb-type sets, then
+// the exchange-type ones, each in its own buffer) that updates four sets per
+// vector operation (for the common pair counts in forms compiled for that
+// count) equals the reference that updates one element at a time in one
+// pass, bit for bit: water and N2
 // in cc-pVDZ (d shells, generally contracted s and p functions), active
 // counts 1 to 9 (pair counts with and without a compiled form, with 0 to 3
 // sets after the last group of four).

@@ -41,6 +41,17 @@ std::vector<double> random_vector(int64_t N, uint64_t seed) {
   return c;
 }
 
+// Every element the same bits, or a NaN in both (inputs with NaNs: the
+// reference forms its terms otherwise, so a NaN's sign may differ).
+bool same_bits_or_both_nan(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const bool nan = std::isnan(a[i]);
+    if (nan != std::isnan(b[i]) || (!nan && std::memcmp(&a[i], &b[i], sizeof(double)) != 0)) return false;
+  }
+  return true;
+}
+
 // sum D1 h + sum D2 V over all index orderings.
 double contract(const std::vector<double>& d1, const std::vector<double>& d2, const ci_oracle::Integrals& x) {
   const int n = x.n;
@@ -162,13 +173,17 @@ TEST(CasKernels, TabledWalksEqualTheRecomputedBitForBit) {
     dci_cas_hamiltonian_reference(R.data(), x2.h.data(), x2.v.data(), c.na, c.nb, c.n);
     EXPECT_EQ(std::memcmp(H.data(), R.data(), sizeof(double) * size), 0);
     // Two matrices on the same space (the second on the kept visit tables).
-    for (uint64_t seed : {50, 51}) {
-      const std::vector<double> A = random_vector(size, seed + c.n);
+    // Seed 52: NaNs of both signs and infinities among the elements (the
+    // sums they reach are summed again term by term).
+    for (uint64_t seed : {50, 51, 52}) {
+      std::vector<double> A = random_vector(size, seed + c.n);
+      if (seed == 52)
+        for (int64_t i = 0; i < size; i += 7) A[i] = i % 3 == 0 ? std::nan("") : i % 3 == 1 ? -std::nan("") : -HUGE_VAL;
       std::vector<double> d1(l, 3.0), d2(o, 3.0), r1(l, -3.0), r2(o, -3.0);
       dci_cas_density_from_matrix(A.data(), d1.data(), d2.data(), c.na, c.nb, c.n);
       dci_cas_density_from_matrix_reference(A.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
-      EXPECT_EQ(std::memcmp(d1.data(), r1.data(), sizeof(double) * l), 0);
-      EXPECT_EQ(std::memcmp(d2.data(), r2.data(), sizeof(double) * o), 0);
+      EXPECT_TRUE(same_bits_or_both_nan(d1, r1)) << "seed " << seed;
+      EXPECT_TRUE(same_bits_or_both_nan(d2, r2)) << "seed " << seed;
     }
   }
 }
@@ -186,7 +201,8 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
     // Transition densities of vector pairs on the kept visit groups: two
     // different vectors, one vector with itself, and vectors with skipped
     // (tiny or zero) coefficients.
-    for (uint64_t seed : {60, 61, 62}) {
+    // Seed 63: NaNs of both signs, infinities and overflowing products.
+    for (uint64_t seed : {60, 61, 62, 63}) {
       std::vector<double> c1 = random_vector(N, seed + c.n), c2 = random_vector(N, seed + 7 * c.n);
       if (seed == 61) c2 = c1;
       if (seed == 62)
@@ -194,11 +210,16 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
           c1[i] = i % 2 ? 1e-16 : 0.0;
           c2[i] = -0.0;
         }
+      if (seed == 63)
+        for (int64_t i = 0; i < N; i += 5) {
+          c1[i] = i % 2 ? -std::nan("") : 1e300;
+          c2[i] = i % 3 ? HUGE_VAL : std::nan("");
+        }
       std::vector<double> d1(l, 3.0), d2(o, 3.0), r1(l, -3.0), r2(o, -3.0);
       dci_cas_density(c1.data(), c2.data(), d1.data(), d2.data(), c.na, c.nb, c.n);
       dci_cas_density_reference(c1.data(), c2.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
-      EXPECT_EQ(std::memcmp(d1.data(), r1.data(), sizeof(double) * l), 0) << "seed " << seed;
-      EXPECT_EQ(std::memcmp(d2.data(), r2.data(), sizeof(double) * o), 0) << "seed " << seed;
+      EXPECT_TRUE(same_bits_or_both_nan(d1, r1)) << "seed " << seed;
+      EXPECT_TRUE(same_bits_or_both_nan(d2, r2)) << "seed " << seed;
     }
     }
 }
