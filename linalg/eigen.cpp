@@ -122,13 +122,112 @@ template <bool Update>
   q[i] += 1.0 * ((s[2] + (s[0] + s[1])) + s[3]);
 }
 
+// Rows i and i + 1 (len = i + 1) in one pass, each element given the
+// operations reduce_row gives it for its row, in the same order: the two rows
+// share the loads of u, p and v and the load and store of q, whose element j
+// takes row i's term before row i + 1's, and q_i takes row i's dot product
+// before row i + 1's term. Row i + 1's lane groups start one element later
+// than row i's (A0 = len % 4 is where row i's start), so in the groups of
+// row i element g + k belongs to row i + 1's lane k - 1 (mod 4): the shared
+// groups sum row i + 1 into lanes rotated by one. The first A0 + 4 elements
+// and the last group are taken element by element (len > A0 + 8: at least
+// one shared group).
+template <bool Update, int64_t A0>
+[[gnu::always_inline]] inline void reduce_row_pair(double* r0, double* r1, const double* u, const double* p,
+                                                   double cu0, double cp0, double cu1, double cp1, const double* v,
+                                                   double cv0, double cv1, double* q, int64_t len) {
+  constexpr int64_t A1 = (A0 + 1) % 4;
+  const int64_t i = len - 1;
+  double s0[4] = {0.0, 0.0, 0.0, 0.0}, s1[4] = {0.0, 0.0, 0.0, 0.0};
+  auto element0 = [&](int64_t j, int64_t lane, bool term) {
+    if (Update) {
+      r0[j] += cu0 * u[j];
+      r0[j] += cp0 * p[j];
+    }
+    s0[lane] += r0[j] * v[j];
+    if (term) q[j] += cv0 * r0[j];
+  };
+  auto element1 = [&](int64_t j, int64_t lane, bool term) {
+    if (Update) {
+      r1[j] += cu1 * u[j];
+      r1[j] += cp1 * p[j];
+    }
+    s1[lane] += r1[j] * v[j];
+    if (term) q[j] += cv1 * r1[j];
+  };
+#pragma GCC unroll 8
+  for (int64_t j = 0; j < A0 + 4; ++j) {
+    element0(j, j < A0 ? j : (j - A0) & 3, true);
+    element1(j, j < A1 ? j : (j - A1) & 3, true);
+  }
+  const lanes_v4d cu0v = {cu0, cu0, cu0, cu0}, cp0v = {cp0, cp0, cp0, cp0};
+  const lanes_v4d cu1v = {cu1, cu1, cu1, cu1}, cp1v = {cp1, cp1, cp1, cp1};
+  const lanes_v4d cv0v = {cv0, cv0, cv0, cv0}, cv1v = {cv1, cv1, cv1, cv1};
+  lanes_v4d t0 = {s0[0], s0[1], s0[2], s0[3]}, t1 = {s1[3], s1[0], s1[1], s1[2]};
+  int64_t g = A0 + 4;
+  for (; g + 4 < len; g += 4) {
+    lanes_v4d x0, x1, vv, qv;
+    std::memcpy(&x0, r0 + g, sizeof x0);
+    std::memcpy(&x1, r1 + g, sizeof x1);
+    if (Update) {
+      lanes_v4d uv, pv;
+      std::memcpy(&uv, u + g, sizeof uv);
+      std::memcpy(&pv, p + g, sizeof pv);
+      x0 += cu0v * uv;
+      x0 += cp0v * pv;
+      x1 += cu1v * uv;
+      x1 += cp1v * pv;
+      std::memcpy(r0 + g, &x0, sizeof x0);
+      std::memcpy(r1 + g, &x1, sizeof x1);
+    }
+    std::memcpy(&vv, v + g, sizeof vv);
+    std::memcpy(&qv, q + g, sizeof qv);
+    t0 += x0 * vv;
+    t1 += x1 * vv;
+    qv += cv0v * x0;
+    qv += cv1v * x1;
+    std::memcpy(q + g, &qv, sizeof qv);
+  }
+  s0[0] = t0[0], s0[1] = t0[1], s0[2] = t0[2], s0[3] = t0[3];
+  s1[0] = t1[1], s1[1] = t1[2], s1[2] = t1[3], s1[3] = t1[0];
+  // g = len - 4: the last group of row i, which holds element i.
+#pragma GCC unroll 4
+  for (int64_t l = 0; l < 3; ++l) {
+    element0(g + l, l, true);
+    element1(g + l, (l + 3) & 3, true);
+  }
+  element0(i, 3, false);
+  q[i] += 1.0 * ((s0[2] + (s0[0] + s0[1])) + s0[3]);
+  element1(i, 2, true);
+  element1(i + 1, 3, false);
+  q[i + 1] += 1.0 * ((s1[2] + (s1[0] + s1[1])) + s1[3]);
+}
+
+// Rows i and i + 1 as reduce_row takes them one after the other.
+template <bool Update>
+[[gnu::always_inline]] inline void reduce_two_rows(double* r0, double* r1, const double* u, const double* p,
+                                                   double cu0, double cp0, double cu1, double cp1, const double* v,
+                                                   double cv0, double cv1, double* q, int64_t len) {
+  switch (len > 11 ? len % 4 : -1) {
+    case 0: reduce_row_pair<Update, 0>(r0, r1, u, p, cu0, cp0, cu1, cp1, v, cv0, cv1, q, len); break;
+    case 1: reduce_row_pair<Update, 1>(r0, r1, u, p, cu0, cp0, cu1, cp1, v, cv0, cv1, q, len); break;
+    case 2: reduce_row_pair<Update, 2>(r0, r1, u, p, cu0, cp0, cu1, cp1, v, cv0, cv1, q, len); break;
+    case 3: reduce_row_pair<Update, 3>(r0, r1, u, p, cu0, cp0, cu1, cp1, v, cv0, cv1, q, len); break;
+    default:
+      reduce_row<Update>(r0, u, p, cu0, cp0, v, cv0, q, len);
+      reduce_row<Update>(r1, u, p, cu1, cp1, v, cv1, q, len + 1);
+  }
+}
+
 // The reduction with the rank update of each reflector deferred into the
 // pass that forms the next reflector's product (one pass over A' a step
 // instead of three); every element of A, d, e sees the operations of the
 // step-by-step reference in their order, so the results are its own bit
 // for bit. The pending reflector's vector p and the next one's q take turns
 // in d and e: at step b only their first b + 1 elements are in use, and the
-// step's own d[b] and e[b] are written once p[b] has been consumed.
+// step's own d[b] and e[b] are written once p[b] has been consumed. With
+// Pairs the rows of A' are reduced two at a time, else one at a time.
+template <bool Pairs>
 [[gnu::always_inline]] inline void tridiagonalize_fused(double* A, double* d, double* e, int32_t n) {
   const double h = 2.0 / 2;
   const double* u = nullptr;  // the pending reflector, whose update is yet to be applied
@@ -150,7 +249,19 @@ template <bool Update>
       continue;
     }
     vec_fill(q, 0.0, b);
-    for (int32_t i = 0; i < b; ++i) {
+    int32_t i = 0;
+    if (Pairs)
+      for (; i + 1 < b; i += 2) {
+        double* r0 = A + tri(i);
+        double* r1 = r0 + i + 1;
+        if (u)
+          reduce_two_rows<true>(r0, r1, u, p, p[i] * h, u[i] * h, p[i + 1] * h, u[i + 1] * h, row,
+                                row[i] * 1.0, row[i + 1] * 1.0, q, i + 1);
+        else
+          reduce_two_rows<false>(r0, r1, u, p, 0.0, 0.0, 0.0, 0.0, row, row[i] * 1.0, row[i + 1] * 1.0, q,
+                                 i + 1);
+      }
+    for (; i < b; ++i) {
       double* ri = A + tri(i);
       if (u)
         reduce_row<true>(ri, u, p, p[i] * h, u[i] * h, row, row[i] * 1.0, q, i + 1);
@@ -170,18 +281,29 @@ template <bool Update>
   e[0] = e0;
 }
 
+template <bool Pairs>
 [[gnu::target("avx2")]] void tridiagonalize_avx2(double* A, double* d, double* e, int32_t n) {
-  tridiagonalize_fused(A, d, e, n);
+  tridiagonalize_fused<Pairs>(A, d, e, n);
 }
 
-void tridiagonalize_generic(double* A, double* d, double* e, int32_t n) { tridiagonalize_fused(A, d, e, n); }
+template <bool Pairs>
+void tridiagonalize_generic(double* A, double* d, double* e, int32_t n) {
+  tridiagonalize_fused<Pairs>(A, d, e, n);
+}
+
+template <bool Pairs>
+void tridiagonalize(double* A, double* d, double* e, int32_t n) {
+  if (n < 1) return;
+  __builtin_cpu_init();
+  (RT_CPU_SUPPORTS("avx2") ? tridiagonalize_avx2<Pairs> : tridiagonalize_generic<Pairs>)(A, d, e, n);
+}
 
 }  // namespace
 
-void la_tridiagonalize(double* A, double* d, double* e, int32_t n) {
-  if (n < 1) return;
-  __builtin_cpu_init();
-  (RT_CPU_SUPPORTS("avx2") ? tridiagonalize_avx2 : tridiagonalize_generic)(A, d, e, n);
+void la_tridiagonalize(double* A, double* d, double* e, int32_t n) { tridiagonalize<true>(A, d, e, n); }
+
+void la_tridiagonalize_rows_reference(double* A, double* d, double* e, int32_t n) {
+  tridiagonalize<false>(A, d, e, n);
 }
 
 void la_back_transform_reference(const double* A, double* V, int32_t n, int32_t count,

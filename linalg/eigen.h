@@ -30,6 +30,9 @@ void la_tridiagonalize(double* A, double* d, double* e, int32_t n);
 // update as separate passes (the tested reference; the routine above defers
 // each rank update into the next step's product pass).
 void la_tridiagonalize_reference(double* A, double* d, double* e, int32_t n);
+// The same reduction bit for bit by the deferred pass one row of A at a time
+// (the tested reference of the routine's two rows at a time).
+void la_tridiagonalize_rows_reference(double* A, double* d, double* e, int32_t n);
 // One row b of the reduction: sets d[b] and e[b] and turns the row (its first
 // b elements) into the reflector, or into zeros when no reflection is needed
 // (returns 0 then, 1 otherwise).

@@ -104,7 +104,8 @@ std::vector<double> packed_matrix(int32_t n, bool ci) {
 }
 
 // range(1): 0 the whole solver, 1 the reduction, 2 the back-transformation
-// of all n rows; range(3) 1 for the reference of the same.
+// of all n rows; range(3) 1 for the reference of the same, 2 for the
+// reduction's pass one row at a time.
 void BM_SymmetricSolverStage(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0)), stage = static_cast<int32_t>(state.range(1));
   const bool reference = state.range(3) != 0;
@@ -123,6 +124,8 @@ void BM_SymmetricSolverStage(benchmark::State& state) {
       if (stage == 0)
         (reference ? kelvane::la_eigen_symmetric_reference : kelvane::la_eigen_symmetric)(work.data(), V.data(),
                                                                                          e.data(), n);
+      else if (state.range(3) == 2)
+        kelvane::la_tridiagonalize_rows_reference(work.data(), d.data(), t.data(), n);
       else
         (reference ? kelvane::la_tridiagonalize_reference : kelvane::la_tridiagonalize)(work.data(), d.data(),
                                                                                        t.data(), n);
@@ -136,6 +139,9 @@ BENCHMARK(BM_SymmetricSolverStage)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SymmetricSolverStage)
     ->ArgsProduct({{400, 1200}, {0}, {1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymmetricSolverStage)
+    ->ArgsProduct({{400, 1200}, {1}, {0, 1}, {2}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SymmetricSolverStage)
     ->ArgsProduct({{3136}, {1, 2}, {0}, {0, 1}})

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,11 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
       ASSERT_TRUE(same_bits(R1, R2)) << where;
       ASSERT_TRUE(same_bits(d1, d2)) << where;
       ASSERT_TRUE(same_bits(t1, t2)) << where;
+      std::vector<double> R3 = A, d3(n), t3(n);
+      la_tridiagonalize_rows_reference(R3.data(), d3.data(), t3.data(), n);
+      ASSERT_TRUE(same_bits(R1, R3)) << where;
+      ASSERT_TRUE(same_bits(d1, d3)) << where;
+      ASSERT_TRUE(same_bits(t1, t3)) << where;
       // Bisection of the whole tridiagonal (zero couplings included), and of
       // its diagonal alone (every coupling zero: the values of equal
       // diagonal elements share every step).
@@ -90,6 +97,18 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
       ASSERT_TRUE(same_bits(e1, e2)) << where;
       ASSERT_TRUE(same_bits(V1, V2)) << where;
     }
+}
+
+// The stages' plain forms, as KELVANE_KERNELS=generic selects them for the
+// whole program: the test above run again by this program in a child with
+// that setting (the setting is read once per process).
+TEST(EigenStages, PlainFormsEqualTheirReferencesBitForBit) {
+  const char* kernels = std::getenv("KELVANE_KERNELS");
+  if (kernels != nullptr && std::strcmp(kernels, "generic") == 0) GTEST_SKIP() << "already the plain forms";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command = "KELVANE_KERNELS=generic '" + self +
+                              "' --gtest_filter=EigenStages.EveryStageEqualsItsReferenceBitForBit >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 // The solver takes no more of the memory pool than its reference at any
