@@ -481,6 +481,13 @@ void own_row_gathered(const OwnRowGather& t, double* y_row, const double* c, con
   }
 }
 
+// yt[ia] += v c[ia] over the kept sources ia < n, adding -0 for the others
+// (x + -0 is x for every x, as skipping the term).
+void add_kept_sources(double* __restrict yt, const double* __restrict c, const uint8_t* __restrict keep, double v,
+                      int64_t n) {
+  for (int64_t ia = 0; ia < n; ++ia) yt[ia] += keep[ia] ? v * c[ia] : -0.0;
+}
+
 // The sigma loop of one beta string ib by target rows: its own row in the
 // walk's order source by source; the rows reached by beta pair
 // replacements alone; the rows reached by a beta single replacement four at
@@ -529,9 +536,7 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
   // Rows reached by beta pair replacements alone.
   for (const SpinTable::Pair* e = pb; e != pb_end; ++e) {
     if (e->rank == ib || single_of[e->rank] >= 0) continue;
-    double* yt = y + e->rank * ca;
-    for (int64_t ia = 0; ia < ca; ++ia)
-      if (keep[ia]) yt[ia] += e->value * c[ia];
+    add_kept_sources(y + e->rank * ca, c, keep.data(), e->value, ca);
   }
   // Rows reached by a beta single replacement, four at a time.
   const int64_t nw = static_cast<int64_t>(into.cross_of.size());
@@ -547,7 +552,9 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
         g.pairs[k] = pairs_into[m].data();
         g.pair_count[k] = static_cast<int32_t>(pairs_into[m].size());
         const double* At = signed_a + eb->offset;
-        for (int64_t w = 0; w < nw; ++w) W[4 * w + k] = At[into.cross_of[w]];
+        const int32_t* cross_of = into.cross_of.data();
+        double* Wk = W.data() + k;
+        for (int64_t w = 0; w < nw; ++w) Wk[4 * w] = At[cross_of[w]];
       } else {
         g.row[k] = scratch.data();
         g.sign[k] = 0.0;
