@@ -178,10 +178,12 @@ struct AlphaInto {
   };
   std::vector<Entry> entries;
   std::vector<int32_t> start, own, cross_of;
+  int64_t no = 0;
 };
 
 void build_alpha_into(AlphaInto& t, const SpinTable& ta, int64_t ca, int64_t no) {
   const int64_t n2 = no * no, n4 = n2 * n2;
+  t.no = no;
   t.start.assign(ca + 1, 0);
   for (const SpinTable::Cross& e : ta.cross) ++t.start[e.rank + 1];
   for (int64_t k = 0; k < ca; ++k) t.start[k + 1] += t.start[k];
@@ -552,9 +554,17 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
         g.pairs[k] = pairs_into[m].data();
         g.pair_count[k] = static_cast<int32_t>(pairs_into[m].size());
         const double* At = signed_a + eb->offset;
-        const int32_t* cross_of = into.cross_of.data();
+        // Weight index w = p No + q stands for At[p No^2 + q], and w + No^2
+        // for its negative (the second half of the signed integrals).
         double* Wk = W.data() + k;
-        for (int64_t w = 0; w < nw; ++w) Wk[4 * w] = At[cross_of[w]];
+        double* Wn = Wk + 4 * nw / 2;
+        const int64_t no = into.no;
+        for (int64_t p = 0, w = 0; p < no; ++p)
+          for (int64_t q = 0; q < no; ++q, ++w) {
+            const double a = At[p * no * no + q];
+            Wk[4 * w] = a;
+            Wn[4 * w] = -a;
+          }
       } else {
         g.row[k] = scratch.data();
         g.sign[k] = 0.0;
