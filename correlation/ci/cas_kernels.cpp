@@ -178,10 +178,12 @@ struct AlphaInto {
   };
   std::vector<Entry> entries;
   std::vector<int32_t> start, own, cross_of;
+  int64_t no = 0;
 };
 
 void build_alpha_into(AlphaInto& t, const SpinTable& ta, int64_t ca, int64_t no) {
   const int64_t n2 = no * no, n4 = n2 * n2;
+  t.no = no;
   t.start.assign(ca + 1, 0);
   for (const SpinTable::Cross& e : ta.cross) ++t.start[e.rank + 1];
   for (int64_t k = 0; k < ca; ++k) t.start[k + 1] += t.start[k];
@@ -330,6 +332,164 @@ void group_rows(const RowGroup& g, const AlphaInto& into, int64_t ca, const doub
   }
 }
 
+// The replacements of the sources of one beta string's own row (beta
+// string unchanged), source by source in the walk's order.
+void own_row_scattered(double* y_row, const double* c, const uint8_t* keep, const SpinTable& ta,
+                       const std::vector<const SpinTable::Single*>& own_singles,
+                       const std::vector<const SpinTable::Pair*>& own_pairs, const double* signed_a, int64_t ca) {
+  for (int64_t ia = 0; ia < ca; ++ia) {
+    if (!keep[ia]) continue;
+    const double cc = c[ia];
+    const SpinTable::Cross* xa = ta.cross.data() + ta.single_start[ia];
+    const SpinTable::Cross* xa_end = ta.cross.data() + ta.single_start[ia + 1];
+    const SpinTable::Single* sa = ta.singles.data() + ta.single_start[ia];
+    const SpinTable::Single* sa_end = ta.singles.data() + ta.single_start[ia + 1];
+    for (const SpinTable::Single* e = sa; e != sa_end; ++e) y_row[e->rank] += e->h * cc;
+    for (const SpinTable::Single* e : own_singles) y_row[ia] += e->h * cc;
+    for (const SpinTable::Pair* e = ta.pairs.data() + ta.pair_start[ia], *end = ta.pairs.data() + ta.pair_start[ia + 1];
+         e != end; ++e)
+      y_row[e->rank] += e->value * cc;
+    for (const SpinTable::Pair* e : own_pairs) y_row[ia] += e->value * cc;
+    for (const SpinTable::Single* eb : own_singles) {
+      const double* At = signed_a + eb->offset;
+      const double f = eb->sign * cc;
+      for (const SpinTable::Cross* e = xa; e != xa_end; ++e) y_row[e->rank] += At[e->offset] * f;
+    }
+  }
+}
+
+// The own row's terms grouped by target alpha string, each target's terms in
+// the order the scatter above adds them (sources ascending; within one
+// source its alpha singles, its beta singles, its alpha pairs, its beta
+// pairs, then the opposite-spin terms beta single by beta single). An entry
+// is source << 32 | k, the term coef[k] c[source], with coef laid out as
+//   [alpha single factors | alpha pair values | nb rows of the signed
+//    integrals by weight index | beta own single factors | beta own pairs]
+// (the last three refilled for every beta string). Kept for the last active
+// space asked for.
+struct OwnRowGather {
+  int32_t na = -1, nb = -1, no = -1;
+  int64_t alpha_pairs = 0, cross = 0, beta_singles = 0, beta_pairs = 0, size = 0;
+  std::vector<int64_t> start, entries;
+};
+
+// False when there would be more than 2^23 entries.
+bool build_own_row_gather(OwnRowGather& t, const SpinTable& ta, const AlphaInto& into, int32_t na, int32_t nb,
+                          int32_t no, int64_t ca) {
+  const int64_t n2 = int64_t{no} * no, n4 = n2 * n2, nw = static_cast<int64_t>(into.cross_of.size());
+  const int64_t own_pairs = nb >= 2 ? int64_t{nb} * (nb - 1) / 2 : 0;
+  t.alpha_pairs = static_cast<int64_t>(ta.singles.size());
+  t.cross = t.alpha_pairs + static_cast<int64_t>(ta.pairs.size());
+  t.beta_singles = t.cross + nb * nw;
+  t.beta_pairs = t.beta_singles + nb;
+  t.size = t.beta_pairs + own_pairs;
+  auto weight = [&](int64_t offset) {
+    const int64_t neg = offset >= n4 ? 1 : 0, r = offset - neg * n4;
+    return r / n2 * no + r % n2 + neg * n2;
+  };
+  // Two passes: count each target's terms, then put them in place.
+  t.start.assign(ca + 1, 0);
+  std::vector<int64_t> at;
+  for (int pass = 0; pass < 2; ++pass) {
+    auto put = [&](int64_t target, int64_t source, int64_t k) {
+      if (pass == 0)
+        ++t.start[target + 1];
+      else
+        t.entries[at[target]++] = source << 32 | k;
+    };
+    for (int64_t ia = 0; ia < ca; ++ia) {
+      const int64_t s0 = ta.single_start[ia], s1 = ta.single_start[ia + 1];
+      for (int64_t k = s0; k < s1; ++k) put(ta.singles[k].rank, ia, k);
+      for (int64_t m = 0; m < nb; ++m) put(ia, ia, t.beta_singles + m);
+      for (int64_t k = ta.pair_start[ia]; k < ta.pair_start[ia + 1]; ++k) put(ta.pairs[k].rank, ia, t.alpha_pairs + k);
+      for (int64_t m = 0; m < own_pairs; ++m) put(ia, ia, t.beta_pairs + m);
+      for (int64_t m = 0; m < nb; ++m)
+        for (int64_t k = s0; k < s1; ++k) put(ta.cross[k].rank, ia, t.cross + m * nw + weight(ta.cross[k].offset));
+    }
+    if (pass == 0) {
+      for (int64_t k = 0; k < ca; ++k) t.start[k + 1] += t.start[k];
+      if (t.start[ca] > (int64_t{1} << 23)) {
+        t.start.clear();
+        return false;
+      }
+      t.entries.resize(t.start[ca]);
+      at.assign(t.start.begin(), t.start.end() - 1);
+    }
+  }
+  t.na = na;
+  t.nb = nb;
+  t.no = no;
+  return true;
+}
+
+// The term coef[k] c[source] of an entry, or -0 for a source not kept
+// (sources[s] is c[s] when kept, else a NaN; a kept c is never one). x + -0
+// is x for every x, -0 and NaN included, as skipping the term.
+inline double own_term(int64_t e, const double* coef, const double* sources) {
+  const double v = sources[e >> 32];
+  return v == v ? coef[e & 0xffffffff] * v : -0.0;
+}
+
+// The own row by target, each target's sum in a register, four targets side
+// by side (four independent chains of additions).
+void own_row_gathered(const OwnRowGather& t, double* y_row, const double* c, const uint8_t* keep,
+                      const SpinTable& ta, const std::vector<const SpinTable::Single*>& own_singles,
+                      const std::vector<const SpinTable::Pair*>& own_pairs, const double* signed_a,
+                      const AlphaInto& into, int64_t ca, std::vector<double>& sources, std::vector<double>& coef) {
+  bool unit_signs = true;
+  for (const SpinTable::Single* eb : own_singles) unit_signs = unit_signs && eb->sign == 1.0;
+  if (static_cast<int64_t>(own_singles.size()) != t.nb ||
+      static_cast<int64_t>(own_pairs.size()) != t.size - t.beta_pairs || !unit_signs)
+    run_fatal_stop_printf("\n The replacements of a beta string into itself are not the expected %d singles.\n",
+                          t.nb);
+  for (int64_t ia = 0; ia < ca; ++ia) sources[ia] = keep[ia] ? c[ia] : std::nan("");
+  const int64_t nw = static_cast<int64_t>(into.cross_of.size());
+  for (int64_t m = 0; m < t.nb; ++m) {
+    // The own beta singles p -> p have sign +1: At x (1 c) is At x c.
+    const double* At = signed_a + own_singles[m]->offset;
+    double* w = coef.data() + t.cross + m * nw;
+    for (int64_t k = 0; k < nw; ++k) w[k] = At[into.cross_of[k]];
+    coef[t.beta_singles + m] = own_singles[m]->h;
+  }
+  for (size_t m = 0; m < own_pairs.size(); ++m) coef[t.beta_pairs + m] = own_pairs[m]->value;
+  const int64_t* start = t.start.data();
+  const int64_t* e = t.entries.data();
+  const double* cf = coef.data();
+  const double* src = sources.data();
+  int64_t ja = 0;
+  for (; ja + 4 <= ca; ja += 4) {
+    const int64_t v0 = start[ja], v1 = start[ja + 1], v2 = start[ja + 2], v3 = start[ja + 3], e3 = start[ja + 4];
+    const int64_t common = std::min(std::min(v1 - v0, v2 - v1), std::min(v3 - v2, e3 - v3));
+    double x0 = y_row[ja], x1 = y_row[ja + 1], x2 = y_row[ja + 2], x3 = y_row[ja + 3];
+    for (int64_t m = 0; m < common; ++m) {
+      x0 += own_term(e[v0 + m], cf, src);
+      x1 += own_term(e[v1 + m], cf, src);
+      x2 += own_term(e[v2 + m], cf, src);
+      x3 += own_term(e[v3 + m], cf, src);
+    }
+    for (int64_t u = v0 + common; u < v1; ++u) x0 += own_term(e[u], cf, src);
+    for (int64_t u = v1 + common; u < v2; ++u) x1 += own_term(e[u], cf, src);
+    for (int64_t u = v2 + common; u < v3; ++u) x2 += own_term(e[u], cf, src);
+    for (int64_t u = v3 + common; u < e3; ++u) x3 += own_term(e[u], cf, src);
+    y_row[ja] = x0;
+    y_row[ja + 1] = x1;
+    y_row[ja + 2] = x2;
+    y_row[ja + 3] = x3;
+  }
+  for (; ja < ca; ++ja) {
+    double x = y_row[ja];
+    for (int64_t u = start[ja]; u < start[ja + 1]; ++u) x += own_term(e[u], cf, src);
+    y_row[ja] = x;
+  }
+}
+
+// yt[ia] += v c[ia] over the kept sources ia < n, adding -0 for the others
+// (x + -0 is x for every x, as skipping the term).
+void add_kept_sources(double* __restrict yt, const double* __restrict c, const uint8_t* __restrict keep, double v,
+                      int64_t n) {
+  for (int64_t ia = 0; ia < n; ++ia) yt[ia] += keep[ia] ? v * c[ia] : -0.0;
+}
+
 // The sigma loop of one beta string ib by target rows: its own row in the
 // walk's order source by source; the rows reached by beta pair
 // replacements alone; the rows reached by a beta single replacement four at
@@ -338,8 +498,8 @@ void group_rows(const RowGroup& g, const AlphaInto& into, int64_t ca, const doub
 void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTable& ta, const SpinTable& tb,
                           const AlphaInto& into, const double* signed_a, int64_t ca, int64_t cb, bool avx2,
                           std::vector<uint8_t>& keep, std::vector<int64_t>& kept, std::vector<int32_t>& single_of,
-                          std::vector<double>& W,
-                          std::vector<double>& scratch) {
+                          std::vector<double>& W, std::vector<double>& scratch, const OwnRowGather* gather,
+                          std::vector<double>& sources, std::vector<double>& coef) {
   const int32_t nodes = run_state.nodes, node = run_state.node;
   const SpinTable::Single* sb = tb.singles.data() + tb.single_start[ib];
   const SpinTable::Single* sb_end = tb.singles.data() + tb.single_start[ib + 1];
@@ -371,31 +531,14 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
       pairs_into[single_of[e->rank]].push_back(e);
   }
   // Own row.
-  for (int64_t ia = 0; ia < ca; ++ia) {
-    if (!keep[ia]) continue;
-    const double cc = c[ia];
-    const SpinTable::Cross* xa = ta.cross.data() + ta.single_start[ia];
-    const SpinTable::Cross* xa_end = ta.cross.data() + ta.single_start[ia + 1];
-    const SpinTable::Single* sa = ta.singles.data() + ta.single_start[ia];
-    const SpinTable::Single* sa_end = ta.singles.data() + ta.single_start[ia + 1];
-    for (const SpinTable::Single* e = sa; e != sa_end; ++e) y_row[e->rank] += e->h * cc;
-    for (const SpinTable::Single* e : own_singles) y_row[ia] += e->h * cc;
-    for (const SpinTable::Pair* e = ta.pairs.data() + ta.pair_start[ia], *end = ta.pairs.data() + ta.pair_start[ia + 1];
-         e != end; ++e)
-      y_row[e->rank] += e->value * cc;
-    for (const SpinTable::Pair* e : own_pairs) y_row[ia] += e->value * cc;
-    for (const SpinTable::Single* eb : own_singles) {
-      const double* At = signed_a + eb->offset;
-      const double f = eb->sign * cc;
-      for (const SpinTable::Cross* e = xa; e != xa_end; ++e) y_row[e->rank] += At[e->offset] * f;
-    }
-  }
+  if (gather)
+    own_row_gathered(*gather, y_row, c, keep.data(), ta, own_singles, own_pairs, signed_a, into, ca, sources, coef);
+  else
+    own_row_scattered(y_row, c, keep.data(), ta, own_singles, own_pairs, signed_a, ca);
   // Rows reached by beta pair replacements alone.
   for (const SpinTable::Pair* e = pb; e != pb_end; ++e) {
     if (e->rank == ib || single_of[e->rank] >= 0) continue;
-    double* yt = y + e->rank * ca;
-    for (int64_t ia = 0; ia < ca; ++ia)
-      if (keep[ia]) yt[ia] += e->value * c[ia];
+    add_kept_sources(y + e->rank * ca, c, keep.data(), e->value, ca);
   }
   // Rows reached by a beta single replacement, four at a time.
   const int64_t nw = static_cast<int64_t>(into.cross_of.size());
@@ -411,7 +554,17 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
         g.pairs[k] = pairs_into[m].data();
         g.pair_count[k] = static_cast<int32_t>(pairs_into[m].size());
         const double* At = signed_a + eb->offset;
-        for (int64_t w = 0; w < nw; ++w) W[4 * w + k] = At[into.cross_of[w]];
+        // Weight index w = p No + q stands for At[p No^2 + q], and w + No^2
+        // for its negative (the second half of the signed integrals).
+        double* Wk = W.data() + k;
+        double* Wn = Wk + 4 * nw / 2;
+        const int64_t no = into.no;
+        for (int64_t p = 0, w = 0; p < no; ++p)
+          for (int64_t q = 0; q < no; ++q, ++w) {
+            const double a = At[p * no * no + q];
+            Wk[4 * w] = a;
+            Wn[4 * w] = -a;
+          }
       } else {
         g.row[k] = scratch.data();
         g.sign[k] = 0.0;
@@ -431,11 +584,15 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
   (void)cb;
 }
 
-// The sigma walk on tabled replacements, source by source (by_rows false)
-// or by target rows of each beta string; false (nothing done) when the
+// How the sigma walk runs: source by source, by target rows of each beta
+// string with each own row scattered source by source, or with each own
+// row gathered by target (all bit for bit the same).
+enum class SigmaForm { kWalk, kRowsScattered, kRowsGathered };
+
+// The sigma walk on tabled replacements; false (nothing done) when the
 // tables would take more than 512 MB.
 bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, const double* A, const double* B,
-                  bool by_rows) {
+                  SigmaForm form) {
   if (table_bytes(sp.ca, sp.na, sp.no) + table_bytes(sp.cb, sp.nb, sp.no) > (int64_t{512} << 20)) return false;
   SpinTable ta, tb;
   build_spin_table(ta, sp, sp.na, sp.ca, false, H, B);
@@ -447,9 +604,25 @@ bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, 
     signed_a[i] = A[i];
     signed_a[n4 + i] = -A[i];
   }
-  if (by_rows && opposite) {
+  if (form != SigmaForm::kWalk && opposite) {
     AlphaInto into;
     build_alpha_into(into, ta, ca, sp.no);
+    static OwnRowGather kept_gather;
+    const OwnRowGather* gather = nullptr;
+    if (form == SigmaForm::kRowsGathered) {
+      if (kept_gather.na != sp.na || kept_gather.nb != sp.nb || kept_gather.no != sp.no) {
+        kept_gather = OwnRowGather{};
+        if (!build_own_row_gather(kept_gather, ta, into, sp.na, sp.nb, sp.no, ca)) kept_gather = OwnRowGather{};
+      }
+      if (kept_gather.no == sp.no) gather = &kept_gather;
+    }
+    std::vector<double> sources, coef;
+    if (gather) {
+      sources.resize(ca);
+      coef.resize(gather->size);
+      for (size_t k = 0; k < ta.singles.size(); ++k) coef[k] = ta.singles[k].h;
+      for (size_t k = 0; k < ta.pairs.size(); ++k) coef[gather->alpha_pairs + k] = ta.pairs[k].value;
+    }
     std::vector<uint8_t> keep(ca);
     std::vector<int64_t> kept(ca);
     std::vector<int32_t> single_of(sp.cb, -1);
@@ -457,7 +630,8 @@ bool sigma_tabled(const Space& sp, double* y, const double* x, const double* H, 
     __builtin_cpu_init();
     const bool avx2 = RT_CPU_SUPPORTS("avx2");
     for (int64_t ib = 0; ib < sp.cb; ++ib)
-      sigma_rows_of_string(ib, y, x, ta, tb, into, signed_a, ca, sp.cb, avx2, keep, kept, single_of, W, scratch);
+      sigma_rows_of_string(ib, y, x, ta, tb, into, signed_a, ca, sp.cb, avx2, keep, kept, single_of, W, scratch, gather,
+                           sources, coef);
     mem_release(signed_a);
     return true;
   }
@@ -553,7 +727,7 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 namespace {
 
 void cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no,
-               bool by_rows) {
+               SigmaForm form) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -586,7 +760,7 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
           A[at] = vv[pk(pk(i, j), pk(k, m))];
           B[at] = vv[pk(pk(i, j), pk(k, m))] - vv[pk(pk(i, m), pk(j, k))];
         }
-  if (!sigma_tabled(sp, yy, xx, H, A, B, by_rows)) {
+  if (!sigma_tabled(sp, yy, xx, H, A, B, form)) {
     struct Sigma {
       double* y;
       const double* H;
@@ -619,12 +793,17 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
 
 void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
                    int32_t no) {
-  cas_sigma(y, x, h, v, na, nb, no, true);
+  cas_sigma(y, x, h, v, na, nb, no, SigmaForm::kRowsGathered);
+}
+
+void dci_cas_sigma_rows_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
+                                  int32_t nb, int32_t no) {
+  cas_sigma(y, x, h, v, na, nb, no, SigmaForm::kRowsScattered);
 }
 
 void dci_cas_sigma_reference(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
                              int32_t no) {
-  cas_sigma(y, x, h, v, na, nb, no, false);
+  cas_sigma(y, x, h, v, na, nb, no, SigmaForm::kWalk);
 }
 
 namespace {

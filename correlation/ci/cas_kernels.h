@@ -39,6 +39,10 @@ void dci_cas_sigma(double* y, const double* x, const double* h, const double* v,
 // result).
 void dci_cas_sigma_reference(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
                              int32_t no);
+// The same by target rows with each beta string's own row scattered source
+// by source (bit for bit the same result).
+void dci_cas_sigma_rows_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
+                                  int32_t nb, int32_t no);
 
 // Symmetrised transition density of C1 and C2 (the density of C when both
 // are C) into D1 and D2 (overwritten).

@@ -98,7 +98,9 @@ void BM_CasWalkDensityFromMatrix66(benchmark::State& state) {
 
 // One sigma vector and one transition density of N2's CAS(10,8) shape
 // (3,136 determinants, random integrals): by target rows and on the kept
-// visit groups (arg 0) or the source-by-source walk (arg 1).
+// visit groups (arg 0) or the source-by-source walk (arg 1); the sigma
+// vector also by target rows with each own row scattered source by source
+// (arg 2).
 void BM_CasSigmaRows108(benchmark::State& state) {
   ensure_runtime();
   const ci_oracle::Integrals x = ci_oracle::random_integrals(8, 17);
@@ -108,7 +110,9 @@ void BM_CasSigmaRows108(benchmark::State& state) {
   for (double& z : c) z = r.next();
   for (auto _ : state) {
     std::fill(y.begin(), y.end(), 0.0);
-    if (state.range(0))
+    if (state.range(0) == 2)
+      dci_cas_sigma_rows_reference(y.data(), c.data(), x.h.data(), x.v.data(), 5, 5, 8);
+    else if (state.range(0))
       dci_cas_sigma_reference(y.data(), c.data(), x.h.data(), x.v.data(), 5, 5, 8);
     else
       dci_cas_sigma(y.data(), c.data(), x.h.data(), x.v.data(), 5, 5, 8);
@@ -131,7 +135,7 @@ void BM_CasTransitionDensity108(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_CasSigmaRows108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CasSigmaRows108)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasTransitionDensity108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkHamiltonian66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkDensityFromMatrix66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -224,9 +224,10 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
     }
 }
 
-// The sigma vector by target rows gives the source-by-source walk's bit
-// for bit: active spaces of 1 to 10 orbitals, closed and open shells,
-// several vectors (one with skipped coefficients) added onto a non-zero y.
+// The sigma vector by target rows (own rows gathered or scattered) gives the
+// source-by-source walk's bit for bit: active spaces of 1 to 10 orbitals,
+// closed and open shells, several vectors (two with skipped coefficients,
+// NaN among them) added onto a non-zero y.
 TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
   ci_test::ensure_runtime();
   const Case cases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
@@ -235,14 +236,18 @@ TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 41 + c.n);
     const int64_t N = dci_cas_size(c.na, c.nb, c.n);
-    for (uint64_t seed : {70, 71, 72}) {
+    for (uint64_t seed : {70, 71, 72, 73}) {
       std::vector<double> v = random_vector(N, seed + c.n), y = random_vector(N, seed + 3 * c.n);
       if (seed == 72)
         for (int64_t i = 0; i < N; i += 3) v[i] = i % 2 ? 1e-16 : -0.0;
-      std::vector<double> r = y;
+      if (seed == 73)
+        for (int64_t i = 1; i < N; i += 4) v[i] = i % 3 ? std::nan("") : 0.0;
+      std::vector<double> r = y, s = y;
       dci_cas_sigma(y.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
       dci_cas_sigma_reference(r.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      dci_cas_sigma_rows_reference(s.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
       EXPECT_EQ(std::memcmp(y.data(), r.data(), sizeof(double) * N), 0) << "seed " << seed;
+      EXPECT_EQ(std::memcmp(s.data(), r.data(), sizeof(double) * N), 0) << "seed " << seed;
     }
   }
 }
