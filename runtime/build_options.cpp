@@ -1,4 +1,5 @@
 #include "runtime/build_options.h"
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,10 +19,47 @@ bool rt_entry_checks() {
 #endif
 }
 
-bool rt_vector_kernels() {
-  static const bool allowed = [] {
+namespace {
+
+struct KernelSetting {
+  bool reference = false;
+  bool vector = true;
+  bool known = true;
+};
+
+// Read once: every kernel of a run takes the same arithmetic.
+const KernelSetting& kernel_setting() {
+  static const KernelSetting setting = [] {
+    KernelSetting s;
     const char* kernels = std::getenv("KELVANE_KERNELS");
-    return kernels == nullptr || std::strcmp(kernels, "generic") != 0;
+    if (kernels == nullptr || kernels[0] == '\0') return s;
+    if (std::strcmp(kernels, "reference") == 0) {
+      s.reference = true;
+    } else if (std::strcmp(kernels, "generic") == 0) {
+      s.reference = true;
+      s.vector = false;
+    } else if (std::strcmp(kernels, "plain") == 0) {
+      s.vector = false;
+    } else {
+      s.known = false;
+    }
+    return s;
   }();
-  return allowed;
+  return setting;
+}
+
+}  // namespace
+
+bool rt_reference_kernels() { return kernel_setting().reference; }
+
+bool rt_vector_kernels() { return kernel_setting().vector; }
+
+const char* rt_kernels_setting_error() {
+  if (kernel_setting().known) return nullptr;
+  static char message[256];
+  std::snprintf(message, sizeof message,
+                " KELVANE_KERNELS='%.64s' is not a kernel setting: leave it unset for the default "
+                "arithmetic, or give reference, generic or plain\n",
+                std::getenv("KELVANE_KERNELS"));
+  return message;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the libraries of this build were compiled with, asked at run time.
-// Tests ask these instead of testing the macros themselves, so that a test
-// program compiled once links against either build of the libraries.
+// What the libraries of this build were compiled with, and which arithmetic
+// the kernels run, asked at run time. Tests ask these instead of testing the
+// macros themselves, so that a test program compiled once links against
+// either build of the libraries.
 
 // Fresh pool memory is filled with NaN bytes (the sanitizer build).
 bool rt_pool_poisons();
@@ -11,11 +12,37 @@ bool rt_pool_poisons();
 // with debugging information).
 bool rt_entry_checks();
 
-// Whether kernels may take the processor's vector extensions. False when the
-// environment holds KELVANE_KERNELS=generic: every kernel then takes its
-// plain form, which gives the same results, so that a machine with AVX2 can
-// run the forms that processors without it take.
+// The kernels' arithmetic, chosen once per run by the environment variable
+// KELVANE_KERNELS:
+//
+//   (unset)     the default arithmetic: kernels may use fused multiply-adds
+//               (written out in the kernel, never left to the compiler),
+//               wider vectors, other blockings, orders of sums and
+//               evaluation schemes. It is deterministic: the same bits on
+//               every run, and each kernel's vector and plain forms agree bit
+//               for bit.
+//   plain       the default arithmetic in the plain forms that processors
+//               without AVX2 take (the same bits as the vector forms).
+//   reference   every kernel in its reference form: its written summation
+//               order, no fused multiply-add, its own evaluation scheme. The
+//               results are those of the reference routines, bit for bit.
+//   generic     the reference arithmetic in its plain forms (the same bits as
+//               "reference").
+//
+// Another value stops the run at its start (rt_kernels_setting_error).
+
+// The reference arithmetic ("reference" or "generic").
+bool rt_reference_kernels();
+
+// Whether kernels may take the processor's vector extensions. False for
+// "generic" and "plain": every kernel then takes its plain form, which gives
+// the same results as its vector form, so that a machine with AVX2 can run
+// the forms that processors without it take.
 bool rt_vector_kernels();
+
+// Null when KELVANE_KERNELS is unset or holds one of the values above, else
+// the message that names the wrong value and the values allowed.
+const char* rt_kernels_setting_error();
 
 // A kernel's test for one extension, honouring rt_vector_kernels().
 #define RT_CPU_SUPPORTS(feature) (rt_vector_kernels() && __builtin_cpu_supports(feature))

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "runtime/build_options.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
 
@@ -92,6 +93,15 @@ void run_hold_standard_descriptors() {
 
 void run_redirect_streams(char** args, int count) {
   int32_t node = run_state.node;
+  // A kernel setting the program does not know would otherwise run the
+  // default arithmetic under a name the user meant as another.
+  if (const char* wrong = rt_kernels_setting_error()) {
+    if (run_state.master) {
+      std::fputs(wrong, stderr);
+      std::fflush(stderr);
+    }
+    run_fatal_stop();
+  }
   const char* input = count >= 1 ? args[0] : std::getenv("input");
   if (run_state.master) {
     if (!input) {

@@ -48,6 +48,66 @@ MASKS = [
 
 NEGATIVE_SECTION = re.compile(r"^ time: .{32} : +-\d")
 
+# Under the default arithmetic (KELVANE_KERNELS unset or "plain") printed
+# numbers may move in their last digits against the reference arithmetic the
+# expected lines were written with. A "line" or "contains" check that does not
+# match as text then matches when its words are the same and each number lies
+# within NUMBER_TOLERANCE of the expected one: 1e-9 absolute (a gradient's
+# bound; energies agree to 1e-10), 1e-12 relative for large values, or two
+# units of the last printed digit.
+NUMBER = re.compile(r"[-+]?(?:\d+\.\d*|\.\d+|\d+)(?:[eEdD][-+]?\d+)?")
+TOKEN = re.compile(NUMBER.pattern + r"|[^\s\d.+-]+|[.+-]")
+
+
+def reference_arithmetic(env):
+    return env.get("KELVANE_KERNELS", "") in ("reference", "generic")
+
+
+def printed_unit(text):
+    """One unit of the last digit of a printed number."""
+    mantissa, exponent = (re.split(r"[eEdD]", text) + ["0"])[:2]
+    decimals = len(mantissa.split(".")[1]) if "." in mantissa else 0
+    return 10.0 ** (int(exponent) - decimals)
+
+
+def tokens(line):
+    return TOKEN.findall(line)
+
+
+def close_numbers(got, want):
+    try:
+        a, b = float(got.replace("D", "e").replace("d", "e")), float(want.replace("D", "e").replace("d", "e"))
+    except ValueError:
+        return False
+    allowed = max(1e-9, 1e-12 * abs(b), 2.0 * max(printed_unit(got), printed_unit(want)))
+    return abs(a - b) <= allowed * (1 + 1e-9)
+
+
+def close_tokens(got, want):
+    if len(got) != len(want):
+        return False
+    for g, w in zip(got, want):
+        if g == w:
+            continue
+        if not (NUMBER.fullmatch(g) and NUMBER.fullmatch(w) and close_numbers(g, w)):
+            return False
+    return True
+
+
+def same_line(got, want, tolerant):
+    if got == want:
+        return True
+    return tolerant and close_tokens(tokens(got), tokens(want))
+
+
+def line_contains(line, text, tolerant):
+    if text in line:
+        return True
+    if not tolerant:
+        return False
+    have, want = tokens(line), tokens(text)
+    return any(close_tokens(have[i:i + len(want)], want) for i in range(len(have) - len(want) + 1))
+
 
 def mask(line):
     for pattern, repl in MASKS:
@@ -115,17 +175,18 @@ def main():
             if NEGATIVE_SECTION.match(l):
                 fail("a timer section ends with a negative time: %r" % l, out, err)
         lines = [mask(l) for l in out.splitlines()]
+        tolerant = not reference_arithmetic(env)
         pos = 0
         for key, rest in checks:
             if key == "line":
                 want = mask(rest)
-                while pos < len(lines) and lines[pos] != want:
+                while pos < len(lines) and not same_line(lines[pos], want, tolerant):
                     pos += 1
                 if pos == len(lines):
                     fail("line not found (in order): %r" % want, out, err)
                 pos += 1
             elif key == "contains":
-                if not any(rest in l for l in out.splitlines()):
+                if not any(line_contains(l, rest, tolerant) for l in out.splitlines()):
                     fail("no line contains %r" % rest, out, err)
             elif key == "absent":
                 if any(rest in l for l in out.splitlines()):

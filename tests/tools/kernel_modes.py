@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Runs whole-program cases under two kernel settings (KELVANE_KERNELS) and
+compares what they print: every line of standard output after the masking of
+run_case.py (the timer sections of the end-of-run statistics left out), the
+exit status and standard error.
+
+  kernel_modes.py same A B KELVANE CASES_DIR [-j N] [CASE ...]
+  kernel_modes.py agree KELVANE CASES_DIR [-j N] [CASE ...]
+
+"same A B": the runs under settings A and B print the same, line for line
+("default" names the unset variable): the vector and plain forms of one
+arithmetic ("reference" against "generic", "default" against "plain").
+
+"agree": the default arithmetic against the reference one. Words must be the
+same and each printed number within its bound: energies (the number after
+"E=" on an "eng>" line) within 1e-10 Eh or 1e-12 relative; every other
+number within 1e-9 absolute (gradients), 1e-12 relative or two units of its
+last printed digit. The largest energy difference of each case is printed.
+
+Without CASE names every case of CASES_DIR runs. Exit status 1 names the
+cases whose runs differ, with the first differing lines.
+"""
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import re
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cases"))
+from run_case import close_numbers, mask, read_expect, tokens, NUMBER  # noqa: E402
+
+# Beyond run_case.py's masks: the seconds columns of iteration tables (one
+# decimal), "time =", "t=" and the measured-time ratio of the fitting
+# engine, and the process id in scratch names.
+TIMES = [
+    (re.compile(r"(?<!\w)(time =|t=) *[0-9.]+"), r"\1 <T>"),
+    (re.compile(r"(?<![\w.+-])\d+\.\d(?![\w.])"), "<T>"),
+    (re.compile(r"tt= *\S+"), "tt=<T>"),
+    (re.compile(r"tmp\d+"), "tmp<PID>"),
+]
+
+
+# The end-of-run timer sections: which of them print depends on the times.
+TIMER_LINE = re.compile(r"^ *time: ")
+
+
+def mask_times(line):
+    line = mask(line)
+    for pattern, repl in TIMES:
+        line = pattern.sub(repl, line)
+    return line
+
+
+def run(exe, case, setting):
+    _, args, env, _ = read_expect(case)
+    if setting == "default":
+        env.pop("KELVANE_KERNELS", None)
+    else:
+        env["KELVANE_KERNELS"] = setting
+    with tempfile.TemporaryDirectory() as work:
+        for f in os.listdir(case):
+            if f != "expect":
+                src = os.path.join(case, f)
+                (shutil.copytree if os.path.isdir(src) else shutil.copy)(src, os.path.join(work, f))
+        env["TMPDIR"] = work
+        proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
+                              timeout=900, stdin=subprocess.DEVNULL)
+    # Standard error may name the run's own temporary folder.
+    err = proc.stderr.replace(work, "<WORK>")
+    return proc.returncode, [mask_times(l) for l in proc.stdout.splitlines() if not TIMER_LINE.match(l)], err
+
+
+ENERGY_LINE = re.compile(r"^eng> E= *(\S+)")
+
+
+def energy_close(a, b):
+    x, y = float(a), float(b)
+    return abs(x - y) <= max(1e-10, 1e-12 * abs(y))
+
+
+def lines_agree(x, y):
+    """Whether two lines of the default and the reference arithmetic agree
+    within the bounds of the docstring."""
+    if x == y:
+        return True
+    mx, my = ENERGY_LINE.match(x), ENERGY_LINE.match(y)
+    if mx and my:
+        try:
+            if not energy_close(mx.group(1), my.group(1)):
+                return False
+        except ValueError:
+            return False
+        x, y = x[mx.end():], y[my.end():]
+    a, b = tokens(x), tokens(y)
+    if len(a) != len(b):
+        return False
+    return all(g == w or (NUMBER.fullmatch(g) and NUMBER.fullmatch(w) and close_numbers(g, w))
+               for g, w in zip(a, b))
+
+
+def largest_energy_difference(a, b):
+    worst = 0.0
+    for x, y in zip(a, b):
+        mx, my = ENERGY_LINE.match(x), ENERGY_LINE.match(y)
+        if mx and my:
+            try:
+                worst = max(worst, abs(float(mx.group(1)) - float(my.group(1))))
+            except ValueError:
+                pass
+    return worst
+
+
+def compare(exe, case, first, second, agree):
+    a, b = run(exe, case, first), run(exe, case, second)
+    if a[0] != b[0]:
+        return "exit status %d under %s, %d under %s" % (a[0], first, b[0], second), None
+    same = (lambda x, y: lines_agree(x, y)) if agree else (lambda x, y: x == y)
+    for i, (x, y) in enumerate(zip(a[1], b[1])):
+        if not same(x, y):
+            return "line %d:\n    %s: %s\n    %s: %s" % (i + 1, first, x, second, y), None
+    if len(a[1]) != len(b[1]):
+        return "%d lines under %s, %d under %s" % (len(a[1]), first, len(b[1]), second), None
+    if not agree and a[2] != b[2]:
+        return "standard error differs", None
+    return None, largest_energy_difference(a[1], b[1]) if agree else None
+
+
+def main():
+    argv = sys.argv[1:]
+    jobs = 1
+    if "-j" in argv:
+        k = argv.index("-j")
+        jobs = int(argv[k + 1])
+        del argv[k:k + 2]
+    if argv and argv[0] == "same" and len(argv) >= 5:
+        first, second, agree, argv = argv[1], argv[2], False, argv[3:]
+    elif argv and argv[0] == "agree" and len(argv) >= 3:
+        first, second, agree, argv = "default", "reference", True, argv[1:]
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    exe, root, names = os.path.abspath(argv[0]), os.path.abspath(argv[1]), argv[2:]
+    if not names:
+        names = sorted(n for n in os.listdir(root) if os.path.isfile(os.path.join(root, n, "input")))
+    cases = [os.path.join(root, n) for n in names]
+    bad = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        results = pool.map(lambda c: compare(exe, c, first, second, agree), cases)
+        for case, (diff, energy) in zip(cases, results):
+            if diff is not None:
+                bad += 1
+                print("%s: %s" % (os.path.basename(case), diff), flush=True)
+            elif agree:
+                print("%s: energies within %.1e Eh" % (os.path.basename(case), energy), flush=True)
+    print("%d passed, %d failed" % (len(cases) - bad, bad))
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
