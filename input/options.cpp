@@ -145,7 +145,7 @@ void print_summary(const SummaryValues& v) {
       "\n +---------------------------------------\n | Number of atoms                  %5d\n | "
       "Charge of molecule               %5d\n | Spin multiplicity                %5d\n | Number "
       "of alpha electrons        %5d\n | Number of beta  electrons        %5d\n | Number of core  "
-      "electrons        %5d\n | Theoretical Method        %12s\n",
+      "orbitals         %5d\n | Theoretical Method        %12s\n",
       v.natom, v.charge, v.multiplicity, v.na, v.nb, v.core, v.theory);
   if (v.dft_class != 0) std::printf(" | Approximation to E(xc)          %6s\n", v.functional);
   std::printf(" | Dimension of wavefunction basis  %5d\n", v.nbasis);

@@ -296,8 +296,8 @@ void run_print_statistics() {
   cpu[n] = sum;
   double wall = tim_wall_seconds();
   if (run_state.master) {
-    // The wall clock counts whole seconds: a run shorter than one second
-    // takes the percentages relative to one second.
+    // A run shorter than the clock's resolution takes the percentages
+    // relative to one second.
     double base = wall > 0 ? wall : 1;
     for (int32_t i = 0; i < n; ++i) {
       double t = cpu[i];
