@@ -276,10 +276,19 @@ void job_task_nmr() {
     int32_t closed = 0, four = 0;
     rec_read("theory", 0, theory, kNameBytes);
     theory[kNameBytes - 1] = '\0';
-    rec_read("closed", 0, &closed, 4);
-    rec_read("four", 0, &four, 4);
-    refused = std::strcmp(theory, "DFT") != 0 || closed == 0 || four != 0 ? 1 : 0;
-    if (refused)
+    // Theories without orbitals (model, force-field and external ones) set up
+    // no SCF and have no closed-shell flag.
+    if (!rec_exists("closed")) {
+      std::printf("\n task NMR with theory %s: NMR shieldings need an SCF theory; they are available for closed-shell "
+                  "dft only (theory=dft, restricted, equal alpha and beta electrons, non-relativistic)\n",
+                  theory);
+      refused = 1;
+    } else {
+      rec_read("closed", 0, &closed, 4);
+      rec_read("four", 0, &four, 4);
+      refused = std::strcmp(theory, "DFT") != 0 || closed == 0 || four != 0 ? 1 : 0;
+    }
+    if (refused && rec_exists("closed"))
       std::printf("\n task NMR with theory %s%s%s: NMR shieldings are available for closed-shell dft only "
                   "(theory=dft, restricted, equal alpha and beta electrons, non-relativistic)\n",
                   theory, closed == 0 ? ", open shell" : "", four != 0 ? ", relativistic" : "");
