@@ -213,7 +213,11 @@ int32_t job_energy_print_flag(const char* theory, const char* options) {
   return print_flag(model != nullptr ? model->print : PrintRule::kAlways, options);
 }
 
-void job_evaluate_energy(int32_t level) {
+namespace {
+
+// The evaluation; with `report` the energy block is printed whatever the
+// theory's own rule, unless the print options switch "energy" off.
+void evaluate_energy(int32_t level, bool report) {
   char theory[kNameBytes] = {};
   char options[kNameBytes] = {};
   int32_t natom = 0;
@@ -238,6 +242,7 @@ void job_evaluate_energy(int32_t level) {
     if (model->handler == nullptr) job_stop_unavailable("theory", theory, model->missing);
     model->handler(level, count);
     print = print_flag(model->print, options);
+    if (report && out_find_print_option(options, "ENERGY") != -1) print = 1;
   } else {
     dipole = evaluate_electronic(theory, options, level, count);
     print = 1;
@@ -260,8 +265,14 @@ void job_evaluate_energy(int32_t level) {
                            nullptr, natom, "eng>", -1);
 }
 
-void job_task_energy() { job_evaluate_energy(0); }
-void job_task_gradient() { job_evaluate_energy(1); }
+}  // namespace
+
+void job_evaluate_energy(int32_t level) { evaluate_energy(level, false); }
+
+// The energy and gradient tasks end with the energy block for every theory,
+// also the models that print it only on request in the geometry tasks.
+void job_task_energy() { evaluate_energy(0, true); }
+void job_task_gradient() { evaluate_energy(1, true); }
 void job_task_polarizability() {
   write_polariz_or_magnetic("polariz");
   job_evaluate_energy(0);

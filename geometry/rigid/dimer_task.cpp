@@ -19,6 +19,10 @@
 
 namespace kelvane {
 
+// Largest convergence tolerance of a geometry search (a gradient in hartree
+// per bohr or a step in bohr): beyond it the search stops at once.
+constexpr double kMaxGeometryTolerance = 1.0;
+
 namespace {
 
 struct DimerSettings {
@@ -158,7 +162,7 @@ void rig_dimer_task(RigEvaluate evaluate) {
                         {"gradient", 2, 1, &d.gradient},
                         {"energy", 2, 2, d.energy},
                         {"iterations", 1, 1, &d.iterations},
-                        {"tolerance", 2, 2, d.tolerance},
+                        {"tolerance", 2, 2, d.tolerance, 0, kMaxGeometryTolerance},
                         {"delta", 2, 2, d.delta},
                         {"analytic", 1, 1, &d.analytic},
                         {"file", 0, 128, d.file},
