@@ -225,8 +225,8 @@ void run_read_system_group() {
     if (result != 0) run_fatal_stop();
     for (int k = 0; k < 2; ++k)
       if (s.memory[k] < 1 && !(k == 1 && s.memory[k] == kNotGiven)) {
-        std::printf("*** error in '$system' : value %d of 'memory' is outside its range 1 to 2147483647\n",
-                    s.memory[k]);
+        std::printf("*** error in '$system' : value %d of 'memory' is outside its range 1 to %lld\n", s.memory[k],
+                    static_cast<long long>(kInputIntegerLimit));
         std::printf(" memory= gives the megabytes of the memory pool of the master (a second value those of the "
                     "other nodes): give a positive size such as memory=256\n");
         run_fatal_stop();

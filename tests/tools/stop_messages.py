@@ -47,8 +47,8 @@ CASES = [
      ["*** error in '$optimize' : value 10 of 'tolerance' is outside its range 0 to 1"]),
     ("threshold", "dimer tolerance",
      "$control task=dimer theory=frep derivative=analytic $end\n" + FREP
-     + "$dimer job=press tolerance=inf $end\n" + TWO_WATERS, 1,
-     ["*** error in '$dimer' : value of 'tolerance' is not a finite number"]),
+     + "$dimer job=press tolerance=1e300 $end\n" + TWO_WATERS, 1,
+     ["*** error in '$dimer' : value 1e+300 of 'tolerance' is outside its range 0 to 1"]),
     ("threshold", "press tolerance",
      "$control task=press theory=frep derivative=analytic $end\n" + FREP
      + "$press tolerance=-1e-6 $end\n" + TWO_WATERS, 1,
@@ -62,12 +62,12 @@ CASES = [
       "the memory pool holds 2 MB and this step needs at least 8 MB: give more with $system memory=MB, at least "
       "memory=8"]),
     ("what to change", "memory zero", "$system memory=0 $end\n" + HF + WATER, 1,
-     ["*** error in '$system' : value 0 of 'memory' is outside its range 1 to 2147483647",
+     ["*** error in '$system' : value 0 of 'memory' is outside its range 1 to 1000000000",
       "memory= gives the megabytes of the memory pool"]),
     ("what to change", "memory of the other nodes negative", "$system memory=256,-5 $end\n" + HF + WATER, 1,
      ["value -5 of 'memory' is outside its range"]),
-    ("what to change", "pool the system cannot give", "$system memory=2000000000 $end\n" + HF + WATER, 1,
-     ["malloc(2097152000000000) failed.", "the system cannot give the memory pool of 2000000000 MB: give a smaller "
+    ("what to change", "pool the system cannot give", "$system memory=900000000 $end\n" + HF + WATER, 1,
+     ["malloc(943718400000000) failed.", "the system cannot give the memory pool of 900000000 MB: give a smaller "
       "pool with $system memory=MB"]),
     # Bare words get a line that says what was expected.
     ("bare word", "grid-based theory without grid data",
@@ -76,9 +76,9 @@ CASES = [
       "group '$sgrid' of the basis library"]),
     ("bare word", "path structures of different sizes",
      "$control task=path theory=6-12 $end\n" + WATER
-     + "$molecule units=b cartesian\n 8 0 0 0\n 1 0 0 1.8\n$end\n", 1,
-     [" N?", "the structures of a path task must hold the same atoms in the same order: group '$molecule' 2 has "
-      "2 atoms and the first 3"]),
+     + "$molecule units=b cartesian\n 1 0 0 0\n 1 0 0 1.4\n$end\n", 1,
+     [" N?", "the structures of a path task must hold the same atoms in the same order: group '$molecule' 1 has "
+      "3 atoms and group '$molecule' 2 2"]),
     ("bare word", "dimer with one fragment",
      "$control task=dimer theory=frep derivative=analytic $end\n" + FREP + "$dimer job=press $end\n" + WATER, 1,
      [" Nf=1?", "task DIMER places two rigid molecules: give group '$molecule' two fragments"]),
