@@ -32,6 +32,10 @@
 
 namespace kelvane {
 
+// Largest convergence tolerance of a geometry search (a gradient in hartree
+// per bohr or a step in bohr): beyond it the search stops at once.
+constexpr double kMaxGeometryTolerance = 1.0;
+
 namespace {
 
 using Vec = std::vector<double>;
@@ -223,7 +227,7 @@ void opt_read_optimize_group() {
       {"exact", 1, 1, &exact},
       {"saddle", 1, 1, &saddle},
       {"gradient", 1, 1, &gterm},
-      {"tolerance", 2, 2, tol},
+      {"tolerance", 2, 2, tol, 0, kMaxGeometryTolerance},
       {"trust", 2, 2, trust},
       {"steps", 1, 1, &steps},
       {"radius", 2, 2, radius},

@@ -35,6 +35,7 @@
 #include "scf/orbital_classes.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
+#include "scf/scf_energy.h"
 #include "scf/scf_records.h"
 #include "scf/scf_report.h"
 
@@ -683,6 +684,14 @@ void job_prepare_integrals(MethodRun& r) {
   if (s.esp_n > 0) run_handler(kPointCharges, r);
   scf_overlap_square_roots("S", "S12", N);
   if (s.dual != 0) job_dual_basis_projection_records(s.nbasis1, N, s.four, cut);
+  // The Hartree-Fock SCF over the stored list writes two orbital sets, its
+  // gradient (3 vectors of the rotations), step and history (2 per
+  // iteration and 1): the space advice of the list counts them.
+  if (run_state.master && r.integrals != nullptr && r.scf_class == kScfStageHartreeFock) {
+    const int64_t m = scf_rotation_count(N, s.scf.na, s.scf.nb, s.scf.restricted);
+    const int64_t iterations = r.iterations > 0 ? r.iterations : 0;
+    rec_note_later_records(r.integrals, 8 * (2 * int64_t{N} * N + (2 * iterations + 5) * m));
+  }
   intd_ao_integral_records("Molecule", "Basis", "QNN", r.integrals, r.magnetic_integrals, s.four, s.v_typ,
                            s.v_alg, cut);
 }

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -950,7 +951,10 @@ namespace {
 std::string data_file_text(const char* file_name) {
   std::FILE* source = file_name[0] ? fname_open_whole("NDDO data file", file_name) : stdin;
   if (!source) {
+    const int error = errno;
     std::printf("\n file '%s'?\n", file_name);
+    std::printf(" the NDDO data file cannot be opened (%s): name an existing file with basis= in group '$control'\n",
+                std::strerror(error));
     run_fatal_stop();
   }
   if (std::fseek(source, 0, SEEK_SET) != 0) std::clearerr(source);

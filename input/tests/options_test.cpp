@@ -64,7 +64,7 @@ const char* const kWaterDftOutput =
     " | Spin multiplicity                    1\n"
     " | Number of alpha electrons            5\n"
     " | Number of beta  electrons            5\n"
-    " | Number of core  electrons            1\n"
+    " | Number of core  orbitals             1\n"
     " | Theoretical Method                 DFT\n"
     " | Approximation to E(xc)             PBE\n"
     " | Dimension of wavefunction basis     24\n"
