@@ -116,6 +116,9 @@ inline int32_t product_terms(int32_t len, int32_t j1, int32_t shape) {
   return shape == kProductsUpperB && j1 < len ? j1 : len;
 }
 
+// Compiled for processors with scalar fused multiply-adds as well (the same
+// roundings as std::fma anywhere, without a library call per term).
+[[gnu::target_clones("fma", "default")]]
 void products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
                     int32_t w, int32_t len, bool add, int32_t shape) {
   double sums[kPlainChunk];

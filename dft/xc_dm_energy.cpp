@@ -401,15 +401,7 @@ void product_block(BlockWork& b, const double* values, int32_t np, int32_t Kb, c
   for (int32_t s = 0; s < b.spins; ++s) {
     double* B = b.dsub;
     if (h == 1) {
-      // B[l][i] = T[i][l]: row l holds D(l, l) and 2 D(i, l) for i > l.
-      for (int32_t l = 0; l < Kb; ++l) {
-        double* row = B + int64_t{l} * Kp;
-        const int32_t fl = b.functions[l];
-        for (int32_t i = 0; i < l; ++i) row[i] = 0.0;
-        row[l] = D[s][packed_row(fl) + fl];
-        for (int32_t i = l + 1; i < Kb; ++i) row[i] = 2.0 * D[s][packed_row(b.functions[i]) + fl];
-        for (int32_t i = Kb; i < Kp; ++i) row[i] = 0.0;
-      }
+      grid_gather_block_density_upper(B, D[s], b.functions, Kb, Kp);
       grid_fma_products(b.phi, Kp, B, Kp, b.q + s * plane, Kp, np, Kp, Kb, false, kProductsUpperB);
     } else {
       grid_gather_block_density(B, D[s], b.functions, Kb, Kp);
@@ -627,6 +619,18 @@ int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np
   return n;
 }
 
+void grid_gather_block_density_upper(double* B, const double* D, const int32_t* functions, int32_t Kb,
+                                     int32_t Kp) {
+  for (int32_t l = 0; l < Kb; ++l) {
+    double* row = B + int64_t{l} * Kp;
+    const int32_t fl = functions[l];
+    for (int32_t i = 0; i < l; ++i) row[i] = 0.0;
+    row[l] = D[packed_row(fl) + fl];
+    for (int32_t i = l + 1; i < Kb; ++i) row[i] = 2.0 * D[packed_row(functions[i]) + fl];
+    for (int32_t i = Kb; i < Kp; ++i) row[i] = 0.0;
+  }
+}
+
 void grid_block_local_products(double* Q, double* T, const double* D, const int32_t* functions, int32_t Kb,
                                int32_t Kp, const double* phi, int32_t np) {
   for (int32_t j = 0; j < Kb; ++j) {
@@ -682,16 +686,24 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
   // D_sub with rows padded to Kp; per component the dense value rows of the
   // points (np x Kp) and their products with D_sub (np x Kb) in one call.
   const int32_t Kp = (Kb + 3) & ~3;
+  const bool reference = rt_reference_kernels();
   grid_gather_block_density(dsub, D, functions, Kb, Kp);
   double* phi = q;
   double* Q = q + int64_t{np} * Kp;
   for (int32_t c = 0; c < C; ++c) {
     dense_value_rows(phi, values, point_offsets, at, np, Kp, h, c);
-    vec_fill(Q, 0.0, int64_t{np} * Kb);
-    la_multiply_micro_kernel(dsub, phi, Q, Kb, Kp, np);
+    // Q[p][i] = (D phi_p)_i: dots of the D rows with the point rows
+    // (reference), or the fused products of the point rows with D.
+    const int32_t ldq = reference ? Kb : Kp;
+    if (reference) {
+      vec_fill(Q, 0.0, int64_t{np} * Kb);
+      la_multiply_micro_kernel(dsub, phi, Q, Kb, Kp, np);
+    } else {
+      grid_fma_products(phi, Kp, dsub, Kp, Q, Kp, np, Kp, Kb);
+    }
     for (int32_t p = 0; p < np; ++p)
       for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
-        products[int64_t{k} * C + c] = Q[int64_t{p} * Kb + at[k]];
+        products[int64_t{k} * C + c] = Q[int64_t{p} * ldq + at[k]];
   }
   for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
   return Kb;
@@ -706,11 +718,18 @@ void grid_block_local_densities(double* rho, const double* D, const Basis* basis
   double* phi = q;
   double* Q = q + int64_t{np} * Kp;
   dense_value_rows(phi, values, point_offsets, at, np, Kp, h, 0);
-  grid_block_local_products(Q, dsub, D, functions, Kb, Kp, phi, np);
+  const bool reference = rt_reference_kernels();
+  const int32_t ldq = reference ? Kb : Kp;
+  if (reference) {
+    grid_block_local_products(Q, dsub, D, functions, Kb, Kp, phi, np);
+  } else {
+    grid_gather_block_density_upper(dsub, D, functions, Kb, Kp);
+    grid_fma_products(phi, Kp, dsub, Kp, Q, Kp, np, Kp, Kb, false, kProductsUpperB);
+  }
   for (int32_t p = 0; p < np; ++p) {
     double r = 0.0;
     for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
-      r += values[int64_t{k} * h] * Q[int64_t{p} * Kb + at[k]];
+      r += values[int64_t{k} * h] * Q[int64_t{p} * ldq + at[k]];
     rho[p] = r;
   }
   for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
