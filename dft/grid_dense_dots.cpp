@@ -219,7 +219,7 @@ using ProductsFn = void (*)(const double*, int64_t, const double*, int64_t, doub
 ProductsFn choose_products() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  if (RT_CPU_SUPPORTS("avx2") && __builtin_cpu_supports("fma")) return products_avx2;
+  if (RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return products_avx2;
 #endif
   return products_plain;
 }
