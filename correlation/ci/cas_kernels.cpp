@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #include <memory>
 #include <type_traits>
+#include <string>
 #include <vector>
 
 #include "correlation/ci/cas_walk.h"
@@ -1363,9 +1364,9 @@ void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t
                           int32_t b, double threshold) {
   const Space sp(na, nb, no);
   const int64_t N = sp.g;
-  std::vector<char> picture(no + 1, ' ');
-  picture[no] = 0;
-  std::printf("  %sE ", picture.data());
+  // The occupation picture as a string, whose text is never null.
+  std::string picture(static_cast<size_t>(std::max(no, 0)), ' ');
+  std::printf("  %sE ", picture.c_str());
   for (int32_t k = 0; k < b; ++k) std::printf("%12.5lf", energies[k]);
   std::printf("\n");
   int32_t as[cas_walk::kMaxOrbitals + 2], bs[cas_walk::kMaxOrbitals + 2];
@@ -1385,7 +1386,7 @@ void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t
       for (int32_t j = 0; j < na; ++j) v[a[j]] += 1;
       for (int32_t j = 0; j < nb; ++j) v[bb[j]] += 2;
       for (int32_t p = 0; p < no; ++p) picture[p] = kinds[v[p]];
-      std::printf(" |%s| ", picture.data());
+      std::printf(" |%s| ", picture.c_str());
       for (int32_t k = 0; k < b; ++k) std::printf("%12.7lf", vectors[k * N + I]);
       std::printf("\n");
     }

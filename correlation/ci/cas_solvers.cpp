@@ -112,15 +112,15 @@ void sort_states_by_spin(double* values, double* energies, double* vectors, int6
 // their sigma vectors live in the records "ci.X" and "ci.Y", the subspace
 // matrix and a few vectors (the diagonal, the Ritz vectors, their products
 // and the corrections) in the master's memory. Corrections are the
-// residuals divided by (H_II - lambda); the subspace is collapsed onto the
-// Ritz vectors when it is full. With as
+// residuals divided by (H_II - lambda); when the subspace is full it is
+// collapsed onto the Ritz vectors and the newest corrections. With as
 // many alpha as beta electrons the vectors are kept symmetric under the
 // exchange of the alpha and beta strings, which removes the states of odd
 // total spin (the triplets) as the explicit CI's spin order does.
 class CasDavidson {
  public:
   enum Outcome : int32_t { kGoingOn = 0, kConverged = 1, kStalled = 2, kStepLimit = 3 };
-  static constexpr int64_t kVectorsPerState = 12;
+  static constexpr int64_t kVectorsPerState = 12, kKeptPerState = 3;
   static constexpr int32_t kMaxSteps = 200;
 
   int64_t g, ca, b, t, maxsub, nsub = 0, nnew = 0, printed_size = 0;
@@ -144,6 +144,7 @@ class CasDavidson {
       x_.assign(g, 0.0);
       fresh_.assign(std::max(t, b) * g, 0.0);
       for (std::vector<double>* w : {&ritz_, &products_, &work_}) w->assign(b * g, 0.0);
+      for (std::vector<double>* w : {&kept_x_, &kept_y_}) w->assign(kKeptPerState * b * g, 0.0);
     }
   }
 
@@ -238,7 +239,7 @@ class CasDavidson {
     }
     const int64_t m = static_cast<int64_t>(open.size());
     if (N + m > maxsub) {
-      collapse(e.data());
+      collapse(V.data(), e.data(), N);
     } else {
       nsub = N;
     }
@@ -262,7 +263,7 @@ class CasDavidson {
 
   // Releases the master's vectors.
   void release() {
-    for (std::vector<double>* w : {&diag_, &x_, &fresh_, &ritz_, &products_, &work_})
+    for (std::vector<double>* w : {&diag_, &x_, &fresh_, &ritz_, &products_, &work_, &kept_x_, &kept_y_})
       std::vector<double>().swap(*w);
   }
 
@@ -301,17 +302,49 @@ class CasDavidson {
     }
   }
 
-  // The new basis: the Ritz vectors of the b states, whose subspace matrix
-  // is diagonal. (Keeping the previous step's Ritz vectors as well makes the
-  // next corrections stall near convergence.)
-  void collapse(const double* e) {
+  // The new basis: the Ritz vectors of the b states and the parts of the
+  // newest basis vectors orthogonal to them (the last corrections, which
+  // carry the directions the iteration is still moving in).
+  void collapse(const double* V, const double* e, int64_t N) {
+    const int64_t keep = std::min<int64_t>(kKeptPerState * b, N - b);
+    std::vector<double> U((b + keep) * N, 0.0);
+    std::copy(V, V + b * N, U.begin());
+    int64_t q = 0;
+    for (int64_t j = N - keep; j < N; ++j) {
+      double* w = U.data() + (b + q) * N;
+      std::fill(w, w + N, 0.0);
+      w[j] = 1.0;
+      for (int32_t pass = 0; pass < 2; ++pass)
+        for (int64_t i = 0; i < b + q; ++i) {
+          const double* u = U.data() + i * N;
+          vec_axpy(w, u, -vec_dot(u, w, N), N);
+        }
+      const double norm = std::sqrt(vec_dot(w, w, N));
+      if (!(norm > 1e-6)) continue;
+      vec_scale(w, 1.0 / norm, N);
+      ++q;
+    }
+    if (q > 0) combine(U.data() + b * N, N, q, N, kept_x_.data(), kept_y_.data());
+    // The subspace matrix of the new basis, U S U^T.
+    const int64_t n = b + q;
+    std::vector<double> SU(n * N), T(n * n);
+    for (int64_t a = 0; a < n; ++a)
+      for (int64_t i = 0; i < N; ++i) SU[a * N + i] = vec_dot(S_.data() + i * maxsub, U.data() + a * N, N);
+    for (int64_t a = 0; a < n; ++a)
+      for (int64_t c = 0; c < n; ++c) T[a * n + c] = vec_dot(U.data() + a * N, SU.data() + c * N, N);
     for (int64_t k = 0; k < b; ++k) {
       write_doubles("ci.X", ritz_.data() + k * g, g, k * g);
       write_doubles("ci.Y", products_.data() + k * g, g, k * g);
     }
+    for (int64_t j = 0; j < q; ++j) {
+      write_doubles("ci.X", kept_x_.data() + j * g, g, (b + j) * g);
+      write_doubles("ci.Y", kept_y_.data() + j * g, g, (b + j) * g);
+    }
     std::fill(S_.begin(), S_.end(), 0.0);
+    for (int64_t a = 0; a < n; ++a)
+      for (int64_t c = 0; c <= a; ++c) S_[a * maxsub + c] = S_[c * maxsub + a] = 0.5 * (T[a * n + c] + T[c * n + a]);
     for (int64_t k = 0; k < b; ++k) S_[k * maxsub + k] = e[k];
-    nsub = b;
+    nsub = n;
   }
 
   // Orthonormalises the m vectors of `fresh_` against the first `against`
@@ -340,7 +373,7 @@ class CasDavidson {
     return kept;
   }
 
-  std::vector<double> diag_, x_, fresh_, ritz_, products_, work_, S_;
+  std::vector<double> diag_, x_, fresh_, ritz_, products_, work_, kept_x_, kept_y_, S_;
 };
 
 }  // namespace
