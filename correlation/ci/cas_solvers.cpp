@@ -398,6 +398,9 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   double* v = block.take(o);
   read_integrals(h_record, v_record, h, v, l, o);
   dv.start(h, v, vector_record);
+  int32_t first = static_cast<int32_t>(dv.nnew);
+  msg_transfer(&first, 1, 1, 0, 'b');
+  dv.nnew = first;
 
   // Davidson steps: the sigma vectors of the new basis vectors, then the
   // subspace update; the master decides and tells every node how many new

@@ -143,7 +143,7 @@ double hessian_asymmetry(const std::vector<double>& weights) {
   std::vector<double> E(S);
   scf_test::printed([&] {
     casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", E.data(), weights.data(), nuclear, n, 3, 4, 2, 2, 4, S, 0, 0,
-               0, 1, 0, 32, 1e-9);
+               0, 1, 0, 100, 1e-9);
   });
   const CasscfSpaces s = casscf_spaces(n, 3, 4, 2, 2, S, 4, 0, 1);
   double worst = 0.0;
