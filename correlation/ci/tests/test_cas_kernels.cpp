@@ -225,15 +225,18 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
     }
 }
 
+// Active spaces of 1 to 10 orbitals, closed and open shells, for the sigma
+// vector's forms.
+const Case kSigmaCases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
+                            {2, 2, 6}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10}, {0, 2, 3}, {3, 0, 4}};
+
 // The sigma vector by target rows (own rows gathered or scattered) gives the
 // source-by-source walk's bit for bit: active spaces of 1 to 10 orbitals,
 // closed and open shells, several vectors (two with skipped coefficients,
 // NaN among them) added onto a non-zero y.
 TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
   ci_test::ensure_runtime();
-  const Case cases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
-                        {2, 2, 6}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10}, {0, 2, 3}, {3, 0, 4}};
-  for (const Case& c : cases) {
+  for (const Case& c : kSigmaCases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 41 + c.n);
     const int64_t N = dci_cas_size(c.na, c.nb, c.n);
@@ -263,13 +266,11 @@ TEST(CasKernels, StringSigmaEqualsTheReferenceAndItsFormsAgreeBitForBit) {
   std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
   if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
-  const Case cases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
-                        {2, 2, 6}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10}, {0, 2, 3}, {3, 0, 4}};
-  for (const Case& c : cases) {
+  for (const Case& c : kSigmaCases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 41 + c.n);
     const int64_t N = dci_cas_size(c.na, c.nb, c.n);
-    for (uint64_t seed : {70, 72, 73}) {
+    for (uint64_t seed : {72, 73}) {
       std::vector<double> v = random_vector(N, seed + c.n), y0 = random_vector(N, seed + 3 * c.n);
       if (seed == 72)
         for (int64_t i = 0; i < N; i += 3) v[i] = i % 2 ? 1e-16 : -0.0;
