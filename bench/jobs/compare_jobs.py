@@ -77,6 +77,8 @@ def structure_file(path):
 CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
 NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
 N2 = "N 0.0 0.0 0.0\nN 0.0 0.0 1.0975768"  # 2.074 bohr
+# the water of the test cases (bohr 0, 1.430428809173, 1.107157044534)
+WATER = "O 0.0 0.0 0.0\nH 0.0 0.756950327 0.585882276\nH 0.0 -0.756950327 0.585882276"
 
 
 def kelvane_input(control, structure, groups="", system=""):
@@ -125,8 +127,9 @@ JOBS = {
          "set scf_type pk\nset mcscf_type conv\nset restricted_docc [1,0,0,0,0,1,0,0]\n"
          "set active [2,0,1,1,0,2,1,1]\nenergy('casscf')\n%s" % (N2, PSI4_PRINT)),
         None),
-    # the same two jobs with the iterative CI (`diagonalize=0`): the same
-    # energies; the explicit CI above is the default
+    # the same two jobs with the iterative CI asked for (`diagonalize=0`):
+    # the same energies; by default the CAS-SCF takes the explicit CI only up
+    # to 150 determinants, so CAS(10,8) above runs the iterative CI too
     "n2-casscf(6,6)-iterative-ci": (
         kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2,
                       "$mcscf core=2 occupied=3 virtual=3 diagonalize=0 $end\n"),
@@ -135,6 +138,14 @@ JOBS = {
         kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2,
                       "$mcscf core=2 occupied=5 virtual=3 diagonalize=0 $end\n"),
         None, None),
+    # water in 6-31G with every orbital active: the full CI of 1,656,369
+    # determinants (the iterative CI, chosen by size); psi4's detci with the
+    # molecule's symmetry as a user runs it
+    "water-6-31g-fci": (
+        kelvane_input("task=energy theory=casscf basis=6-31g.bas", WATER, "$mcscf core=0 occupied=5 virtual=8 $end\n"),
+        ("memory 4 gb\nmolecule {\n0 1\n%s\nunits angstrom\n}\nset basis 6-31g\nset scf_type pk\n"
+         "energy('fci')\n%s" % (WATER, PSI4_PRINT)),
+        None),
     "benzene-b3lyp-exact": (
         kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
@@ -203,7 +214,8 @@ def run(command, work):
 def one(program, name, kind, text):
     with tempfile.TemporaryDirectory() as work:
         if kind == "kelvane":
-            shutil.copy(os.path.join(TOP, "basis", "cc-pvdz.bas"), work)
+            for name in ("cc-pvdz.bas", "6-31g.bas"):
+                shutil.copy(os.path.join(TOP, "basis", name), work)
             path, command = "job.inp", [program, "job.inp"]
         elif kind == "psi4":
             path, command = "input.dat", ["psi4", "-n", "1", "input.dat", "output.dat"]
