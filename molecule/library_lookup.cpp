@@ -80,7 +80,7 @@ std::string bas_library_file_name(const std::string& given, const char* user_fol
                                   const std::vector<std::string>& shipped, size_t limit) {
   if (given.empty() || given[0] == '.' || given[0] == '/') return given;
   if (given[0] == '~') {
-    std::string name = given.substr(given.size() > 1 && given[1] == '/' ? 2 : 1);
+    std::string name = given.substr(1);
     if (home != nullptr && !name.empty()) name = std::string(home) + "/" + name;
     return name;
   }

@@ -71,7 +71,7 @@ TEST(LibraryLookup, UserFolderThenShippedNamesThenUsualSpellings) {
       {"", ""},
       {"./mine.bas", "./mine.bas"},
       {"/no/such/set", "/no/such/set"},
-      {"~/sets/x.bas", "/home/chemist/sets/x.bas"},
+      {"~sets/x.bas", "/home/chemist/sets/x.bas"},
       {"mine.bas", user + "/mine.bas"},
       {"cc-pvdz.bas", user + "/cc-pvdz.bas"},  // a file of the user's folder wins
       {"6-31gs.bas", basis + "/6-31gs.bas"},
