@@ -9,6 +9,7 @@
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/higher_drivers/frame.h"
 #include "generated/quad_kernels/quad_kernels.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_triples.h"
 #include "generated/term_kernels/term_kernels.h"
@@ -124,11 +125,17 @@ void jacobi(Ccsdt& a, bool triples) {
 
 // One stage: singles and doubles only (triples false) or the full
 // equations, factorised or through the quadruples array. Returns the energy
-// of the last iteration. At the cap of the final stage a warning is printed
-// and the amplitudes keep the values of the printed line.
+// of the last iteration. The Jacobi steps are extrapolated by DIIS over the
+// amplitudes of the stage. At the limit of the final stage a warning is
+// printed and the amplitudes keep the values of the printed line.
 double stage(Ccsdt& a, bool triples, bool n9, bool final_stage) {
-  double e = 0.0;
-  for (int32_t it = 0; it < kMaxIterations; ++it) {
+  const char* label = n9 ? "CCSDT_N9" : triples ? "CCSDT" : "CCSDT (singles and doubles)";
+  GenAmplitudeWatch watch(label, kMaxIterations);
+  const GenDiisPart parts[3] = {{a.T1, a.n1}, {a.T2, a.n2, 2, a.no, a.nv}, {a.T3, a.n3, 3, a.no, a.nv}};
+  GenAmplitudeDiis diis(parts, triples ? 3 : 2, gen_diis_depth());
+  double e = 0.0, g = 0.0;
+  bool converged = false;
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     vec_copy(a.R1, a.F[kG9vo], a.n1);
     vec_copy(a.R2, a.F[kG9vvoo], a.n2);
     if (triples) vec_fill(a.R3, 0.0, a.n3);
@@ -146,7 +153,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage) {
     if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
     const double t1 = w1(a.T1, a.T1, a.n1), t2 = w2(a.T2, a.T2, a.n2);
     const double g1 = w1(a.R1, a.R1, a.n1), g2 = w2(a.R2, a.R2, a.n2);
-    double g = g1 + g2;
+    g = g1 + g2;
     if (!triples) {
       std::printf(" E=%12.9lf T=%10.8lf,%10.8lf G=%10.8lf,%10.8lf\n", e, std::sqrt(t1), std::sqrt(t2),
                   std::sqrt(g1), std::sqrt(g2));
@@ -159,13 +166,15 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage) {
                   std::sqrt(g3));
     }
     std::fflush(stdout);
-    if (std::sqrt(g) <= kThreshold) break;
-    if (final_stage && it + 1 == kMaxIterations) {
-      gen_frame_cap_warning(n9 ? "CCSDT_N9" : "CCSDT", kMaxIterations);
-      break;
-    }
+    watch.check(std::sqrt(g), e);
+    if ((converged = std::sqrt(g) <= kThreshold)) break;
+    if (final_stage && it + 1 == watch.limit()) break;
+    diis.save();
     jacobi(a, triples);
+    diis.extrapolate();
   }
+  diis.release();
+  if (final_stage) watch.finish_frame(converged);
   return e;
 }
 
