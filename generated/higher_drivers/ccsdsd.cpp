@@ -24,9 +24,9 @@ namespace {
 
 constexpr int32_t kGroundPasses = 128;
 constexpr double kGroundThreshold = 1e-8;
-constexpr int32_t kStatePasses = 32;
+// The states converge by gen_root_convergence.
+constexpr int32_t kStatePasses = 64;
 constexpr int32_t kHistory = 5;
-constexpr double kStateThreshold = 1e-6;
 const char* const kLabel = "CCSDSD";
 
 // One excited state from the singles guess already in X (doubles zero):
@@ -41,9 +41,11 @@ double solve_state(double* X, double* R, double* C, int64_t K, GenPoolCarver& su
   StateDiis h(subspace, kHistory, K);
   double E = 0.0;
   bool converged = false;
+  GenRootWatch root;
   for (int32_t pass = 0; pass < kStatePasses; ++pass) {
     row(X, R, C);
-    if (residual_step(C, R, K, dot, pass, &E) <= kStateThreshold) {
+    const double g = residual_step(C, R, K, dot, pass, &E);
+    if (root.converged(g, E)) {
       converged = true;
       break;
     }

@@ -1,6 +1,7 @@
 // The block Davidson solver of the multi-state CI drivers.
 #include "generated/higher_drivers/ci_solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr const char* kTrials = "ci_TN";
 constexpr const char* kProducts = "ci_GN";
+// The roots converge to a residual norm rather than its square: at least
+// this many iterations are allowed.
+constexpr int32_t kRootIterations = 64;
 
 int64_t subspace_doubles(int32_t ne) {
   const int64_t c = 2 * int64_t{ne};
@@ -71,8 +75,10 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
   double* lambda = V + c * c;
   double* r = lambda + c;
 
+  const GenRootConvergence conv = gen_root_convergence();
   int32_t n = ne, iterations = 0;
-  for (int32_t it = 0; it < s.max_iterations; ++it) {
+  const int32_t cap = std::max(s.max_iterations, kRootIterations);
+  for (int32_t it = 0; it < cap; ++it) {
     iterations = it + 1;
     double* blocks = mem_take(method.iteration_doubles() + 2 * h);
     double* J = blocks + method.iteration_doubles();
@@ -115,17 +121,19 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
       write_slot(kProducts, k, slot(kProducts, 2 * ne + k, h, J), h);
     }
 
-    // One correction per state.
+    // One correction per state that is not converged.
     n = ne;
+    int32_t settled = 0;
     for (int32_t k = 0; k < ne; ++k) {
       const double* y = slot(kProducts, k, h, K);
       if (y != K) vec_copy(K, y, h);
       vec_axpy(K, slot(kTrials, k, h, J), -lambda[k], h);
-      r[k] = method.metric(K, K);
-      if (s.residual_norm) r[k] = std::sqrt(r[k]);
-      if (s.per_state_test) {
-        r[k] = std::sqrt(r[k]);
-        if (r[k] <= s.threshold) continue;
+      const double squared = method.metric(K, K), norm = std::sqrt(squared);
+      r[k] = s.per_state_test || s.residual_norm ? norm : squared;
+      if (getenv("GEN_DEBUG")) fprintf(stderr, "it %d k %d norm %.3e n %d\n", it, k, norm, n);
+      if (norm <= conv.residual) {
+        ++settled;
+        if (s.per_state_test) continue;
       }
       vec_fill(J, 0.0, h);
       method.precondition(blocks, K, J);
@@ -133,9 +141,9 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
         const double* t = slot(kTrials, l, h, K);
         vec_axpy(J, t, -method.metric(t, J), h);
       }
-      const double norm = std::sqrt(method.metric(J, J));
-      if (norm > 0.1 * s.threshold) {
-        vec_scale(J, 1.0 / norm, h);
+      const double size = std::sqrt(method.metric(J, J));
+      if (size > 0.1 * conv.residual) {
+        vec_scale(J, 1.0 / size, h);
         write_slot(kTrials, n, J, h);
         ++n;
       }
@@ -146,8 +154,8 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
     std::fflush(stdout);
     mem_release(blocks);
 
-    if (n == ne || (!s.per_state_test && vec_max_abs(r, ne) <= s.threshold)) break;
-    if (it + 1 == s.max_iterations) gen_frame_cap_warning(s.label, s.max_iterations);
+    if (settled == ne || n == ne) break;
+    if (it + 1 == cap) gen_frame_cap_warning(s.label, cap);
   }
 
   double* x = mem_take(h);

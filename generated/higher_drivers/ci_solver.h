@@ -38,6 +38,14 @@ class GenCiMethod {
   virtual void finish() {}
 };
 
+// Convergence: a root is converged when the norm of its residual is at most
+// the run's root convergence (gen_root_convergence; its eigenvalue is then
+// within the square of that, over the gap to the other roots, of the exact
+// one), and the solve stops when every root is converged or no correction
+// was added. With `per_state_test` a converged root gets no correction.
+// `per_state_test` and `residual_norm` choose what the " g:" line shows (the
+// norm of each residual, else its square); `threshold` is the method's own
+// figure, no longer a stop.
 struct GenCiSettings {
   const char* label;      // the method's name in messages
   int32_t ne;             // number of roots

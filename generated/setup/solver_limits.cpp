@@ -17,6 +17,11 @@ namespace {
 // kDivergedNorm, belongs to an iteration that runs away.
 constexpr double kGrowth = 1e3;
 constexpr double kDivergedNorm = 1.0;
+// The finest residual norm of a root, whatever the SCF's threshold: below it
+// a symmetric root's energy is converged to about 1e-12 Eh, and the
+// subspace solvers would meet the rounding of their own projections.
+constexpr double kFinestResidual = 1e-6;
+constexpr double kFinestEnergy = 1e-12;
 
 }  // namespace
 
@@ -34,7 +39,7 @@ GenRootConvergence gen_root_convergence() {
     rec_read("scf_data", 0, &d, sizeof d);
     if (d.convergence[0] > 0.0) threshold = d.convergence[0];
   }
-  return {threshold, std::max(1e-4 * threshold, 1e-12)};
+  return {std::max(threshold, kFinestResidual), std::max(1e-4 * threshold, kFinestEnergy)};
 }
 
 void gen_warn_not_converged(const char* name, int32_t passes, double norm, double threshold) {

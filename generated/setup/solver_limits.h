@@ -7,12 +7,16 @@
 // the record does not exist (a unit test) keeps its own cap.
 //
 // Roots: the excited and ionised roots are converged when the norm of their
-// residual is at most "$scf convergence=" (record "scf_data", default 1e-6)
-// and their energy moved by at most 1e-4 times that (but not below 1e-12)
-// in the last iteration, which puts them within 1e-9 Eh of the converged
-// root by default, as the ground state.
+// residual is at most "$scf convergence=" (record "scf_data", default 1e-6;
+// a finer value counts as 1e-6) and, for the roots of a non-symmetric
+// problem (the coupled-cluster states), their energy moved by at most 1e-4
+// times that (not below 1e-12) in the last iteration. A symmetric root's
+// energy is then converged to the square of the residual norm, a
+// non-symmetric one's to the energy bound: within 1e-9 Eh by default, as
+// the ground state.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace kelvane {
@@ -35,6 +39,27 @@ GenRootConvergence gen_root_convergence();
 // times its smallest value and above 1 (the iteration diverges; nothing is
 // stored). finish() prints the warning of an iteration that used its limit
 // without converging; its last values are kept.
+// The stop of one root of a non-symmetric eigenproblem solved on its own
+// (the coupled-cluster excited and ionised states): converged() after each
+// iteration is true when the residual norm is at most the root convergence
+// and the energy moved by at most the energy bound since the iteration
+// before.
+class GenRootWatch {
+ public:
+  GenRootWatch() : conv_(gen_root_convergence()) {}
+  bool converged(double norm, double energy) {
+    const bool settled = seen_ && norm <= conv_.residual && std::fabs(energy - last_) <= conv_.energy;
+    seen_ = true;
+    last_ = energy;
+    return settled;
+  }
+
+ private:
+  GenRootConvergence conv_;
+  bool seen_ = false;
+  double last_ = 0.0;
+};
+
 // " warning: NAME is not converged after N iterations (residual norm ...,
 // threshold ...)", flushed.
 void gen_warn_not_converged(const char* name, int32_t passes, double norm, double threshold);
