@@ -128,7 +128,7 @@ void jacobi(Ccsdt& a, bool triples) {
 // of the last iteration. The Jacobi steps are extrapolated by DIIS over the
 // amplitudes of the stage. At the limit of the final stage a warning is
 // printed and the amplitudes keep the values of the printed line.
-double stage(Ccsdt& a, bool triples, bool n9, bool final_stage) {
+double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterations) {
   const char* label = n9 ? "CCSDT_N9" : triples ? "CCSDT" : "CCSDT (singles and doubles)";
   GenAmplitudeWatch watch(label, kMaxIterations);
   const GenDiisPart parts[3] = {{a.T1, a.n1}, {a.T2, a.n2, 2, a.no, a.nv}, {a.T3, a.n3, 3, a.no, a.nv}};
@@ -167,6 +167,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage) {
     }
     std::fflush(stdout);
     watch.check(std::sqrt(g), e);
+    *iterations = it + 1;
     if ((converged = std::sqrt(g) <= kThreshold)) break;
     if (final_stage && it + 1 == watch.limit()) break;
     diis.save();
@@ -206,10 +207,15 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
     const double e2 = vec_dot(F[kG9vo], a.T1, a.n1) + 0.25 * vec_dot(F[kG9vvoo], a.T2, a.n2);
     std::printf(" E2=%12.8lf, T2=%12.8lf\n", e2, std::sqrt(w1(a.T1, a.T1, a.n1) + w2(a.T2, a.T2, a.n2)));
     std::fflush(stdout);
-  } else {
-    stage(a, false, false, false);
   }
-  *energy = stage(a, true, n9, true);
+  int32_t first = 0, full = 0;
+  if (!n9) stage(a, false, false, false, &first);
+  *energy = stage(a, true, n9, true, &full);
+  if (n9)
+    std::printf(" CCSDT: %d iterations\n", full);
+  else
+    std::printf(" CCSDT: %d iterations of the singles and doubles, then %d of the full equations\n", first, full);
+  std::fflush(stdout);
   gen_frame_release(pool);
 }
 

@@ -11,25 +11,86 @@ namespace kelvane {
 
 namespace {
 
-// Calls f(full index, packed index) for the distinct elements in packed
-// order, the full index of the canonical order (first index fastest).
+constexpr int kMaxRank = 5;
+
+// The orders of r indices with their signs, the identity first.
+struct Orders {
+  int count = 0;
+  int order[120][kMaxRank];
+  double sign[120];
+  explicit Orders(int r) {
+    int p[kMaxRank];
+    for (int k = 0; k < r; ++k) p[k] = k;
+    // Heap's algorithm: each step is one transposition, so the sign flips.
+    int c[kMaxRank] = {};
+    double s = 1.0;
+    add(p, r, s);
+    for (int i = 1; i < r;) {
+      if (c[i] < i) {
+        const int j = i % 2 == 0 ? 0 : c[i];
+        std::swap(p[j], p[i]);
+        s = -s;
+        add(p, r, s);
+        ++c[i];
+        i = 1;
+      } else {
+        c[i] = 0;
+        ++i;
+      }
+    }
+  }
+  void add(const int* p, int r, double s) {
+    for (int k = 0; k < r; ++k) order[count][k] = p[k];
+    sign[count++] = s;
+  }
+};
+
+// Calls f(full index of the canonical order, packed index) for the
+// distinct elements in packed order: the occupied indices strictly
+// ascending (outer), then the virtual ones, each tuple with its first index
+// fastest; vi and oi hold the current tuples.
 template <class F>
 void for_distinct(int32_t rank, int32_t no, int32_t nv, F&& f) {
-  const int64_t o = no, v = nv;
+  int64_t vi[kMaxRank], oi[kMaxRank], stride[2 * kMaxRank];
+  int64_t s = 1;
+  for (int k = 0; k < rank; ++k) stride[k] = s, s *= nv;
+  for (int k = 0; k < rank; ++k) stride[rank + k] = s, s *= no;
+  // Tuples in the order of the packed array: the last index slowest.
+  auto first = [](int64_t* t, int r) {
+    for (int k = 0; k < r; ++k) t[k] = k;
+  };
+  auto next = [](int64_t* t, int r, int64_t n) {
+    // t[0] < t[1] < ... < t[r-1] < n, t[0] fastest.
+    for (int k = 0; k < r; ++k) {
+      const int64_t limit = k + 1 < r ? t[k + 1] : n;
+      if (t[k] + 1 < limit) {
+        ++t[k];
+        for (int j = 0; j < k; ++j) t[j] = j;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (rank > nv || rank > no) return;
   int64_t p = 0;
-  if (rank == 2) {
-    for (int64_t j = 0; j < o; ++j)
-      for (int64_t i = 0; i < j; ++i)
-        for (int64_t b = 0; b < v; ++b)
-          for (int64_t a = 0; a < b; ++a) f(a + v * (b + v * (i + o * j)), p++);
-    return;
-  }
-  for (int64_t k = 0; k < o; ++k)
-    for (int64_t j = 0; j < k; ++j)
-      for (int64_t i = 0; i < j; ++i)
-        for (int64_t c = 0; c < v; ++c)
-          for (int64_t b = 0; b < c; ++b)
-            for (int64_t a = 0; a < b; ++a) f(a + v * (b + v * (c + v * (i + o * (j + o * k)))), p++);
+  first(oi, rank);
+  do {
+    int64_t occupied = 0;
+    for (int k = 0; k < rank; ++k) occupied += oi[k] * stride[rank + k];
+    first(vi, rank);
+    do {
+      int64_t full = occupied;
+      for (int k = 0; k < rank; ++k) full += vi[k] * stride[k];
+      f(full, p++, vi, oi, stride);
+    } while (next(vi, rank, nv));
+  } while (next(oi, rank, no));
+}
+
+int64_t choose(int64_t n, int32_t k) {
+  if (k > n) return 0;
+  int64_t c = 1;
+  for (int32_t j = 0; j < k; ++j) c = c * (n - j) / (j + 1);
+  return c;
 }
 
 }  // namespace
@@ -40,53 +101,29 @@ int32_t gen_diis_depth() {
   return std::clamp(depth[0], 1, 8);
 }
 
-int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv) {
-  const int64_t o = no, v = nv;
-  if (rank == 2) return v * (v - 1) / 2 * (o * (o - 1) / 2);
-  return v * (v - 1) * (v - 2) / 6 * (o * (o - 1) * (o - 2) / 6);
-}
+int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv) { return choose(nv, rank) * choose(no, rank); }
 
 void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv) {
-  for_distinct(rank, no, nv, [&](int64_t f, int64_t p) { packed[p] = full[f]; });
+  for_distinct(rank, no, nv, [&](int64_t f, int64_t p, const int64_t*, const int64_t*, const int64_t*) {
+    packed[p] = full[f];
+  });
 }
 
 void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv) {
-  const int64_t o = no, v = nv;
-  if (rank == 2) {
-    const int64_t s1 = v, s2 = v * v, s3 = v * v * o;
-    int64_t p = 0;
-    for (int64_t j = 0; j < o; ++j)
-      for (int64_t i = 0; i < j; ++i)
-        for (int64_t b = 0; b < v; ++b)
-          for (int64_t a = 0; a < b; ++a) {
-            const double x = packed[p++];
-            full[a + s1 * b + s2 * i + s3 * j] = x;
-            full[b + s1 * a + s2 * i + s3 * j] = -x;
-            full[a + s1 * b + s2 * j + s3 * i] = -x;
-            full[b + s1 * a + s2 * j + s3 * i] = x;
-          }
-    return;
-  }
-  // The six orders of three indices and their signs.
-  static constexpr int kOrder[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {1, 0, 2}, {0, 2, 1}, {2, 1, 0}};
-  static constexpr double kSign[6] = {1, 1, 1, -1, -1, -1};
-  const int64_t s[6] = {1, v, v * v, v * v * v, v * v * v * o, v * v * v * o * o};
-  int64_t p = 0;
-  for (int64_t k = 0; k < o; ++k)
-    for (int64_t j = 0; j < k; ++j)
-      for (int64_t i = 0; i < j; ++i)
-        for (int64_t c = 0; c < v; ++c)
-          for (int64_t b = 0; b < c; ++b)
-            for (int64_t a = 0; a < b; ++a) {
-              const double x = packed[p++];
-              const int64_t vi[3] = {a, b, c}, oi[3] = {i, j, k};
-              for (int pv = 0; pv < 6; ++pv) {
-                const int64_t fv = vi[kOrder[pv][0]] * s[0] + vi[kOrder[pv][1]] * s[1] + vi[kOrder[pv][2]] * s[2];
-                for (int po = 0; po < 6; ++po)
-                  full[fv + oi[kOrder[po][0]] * s[3] + oi[kOrder[po][1]] * s[4] + oi[kOrder[po][2]] * s[5]] =
-                      kSign[pv] * kSign[po] * x;
-              }
-            }
+  const Orders orders(rank);
+  for_distinct(rank, no, nv, [&](int64_t, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t* stride) {
+    const double x = packed[p];
+    for (int a = 0; a < orders.count; ++a) {
+      int64_t fv = 0;
+      for (int k = 0; k < rank; ++k) fv += vi[orders.order[a][k]] * stride[k];
+      const double xa = orders.sign[a] * x;
+      for (int b = 0; b < orders.count; ++b) {
+        int64_t fo = fv;
+        for (int k = 0; k < rank; ++k) fo += oi[orders.order[b][k]] * stride[rank + k];
+        full[fo] = orders.sign[b] * xa;
+      }
+    }
+  });
 }
 
 GenAmplitudeDiis::GenAmplitudeDiis(const GenDiisPart* parts, int32_t count, int32_t depth)

@@ -3,10 +3,10 @@
 // vector), and the extrapolation of the amplitudes over that history.
 //
 // The amplitudes are given as parts (arrays updated in place by the step).
-// A spin-orbital part of rank 2 or 3 (full antisymmetric doubles or triples
-// array) is kept by its distinct elements only (virtual and occupied indices
-// each strictly ascending), so that the history of a triples array holds
-// 1/36 of it and every distinct amplitude counts once in the error
+// A spin-orbital part of rank 2 to 5 (full antisymmetric doubles, triples
+// ... array) is kept by its distinct elements only (virtual and occupied
+// indices each strictly ascending), so that the history of a triples array
+// holds 1/36 of it and every distinct amplitude counts once in the error
 // products; other parts are kept whole. The depth is "$ci ndiis=" (record
 // "ci_ndiis", default 5; 1 to 8).
 #pragma once
@@ -18,17 +18,19 @@ namespace kelvane {
 struct GenDiisPart {
   double* x;
   int64_t n;         // doubles of the array
-  int32_t rank = 0;  // 2 or 3: a spin-orbital array kept by its distinct elements
+  int32_t rank = 0;  // 2 to 5: a spin-orbital array kept by its distinct elements
   int32_t no = 0, nv = 0;
 };
 
 // The run's DIIS depth of the amplitude equations.
 int32_t gen_diis_depth();
 
-// Distinct elements of a full antisymmetric spin-orbital array of rank 2 or
-// 3 (count, gather and signed scatter). The scatter writes every signed
-// permutation of each distinct element and leaves the elements with a
-// repeated index as they are.
+// Distinct elements of a full antisymmetric spin-orbital array of rank 1 to
+// 5 (count, gather and signed scatter), in the order of the occupied tuples
+// (outer) and the virtual tuples, each tuple strictly ascending with its
+// first index fastest. The scatter writes every signed permutation of each
+// distinct element and leaves the elements with a repeated index as they
+// are.
 int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv);
 void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv);
 void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv);

@@ -137,7 +137,7 @@ TEST(AmplitudeDiis, DistinctElementsCarryTheArray) {
   struct Case {
     int32_t rank, no, nv;
   };
-  for (const Case& c : {Case{2, 3, 4}, Case{2, 1, 5}, Case{3, 3, 4}, Case{3, 4, 3}, Case{3, 2, 5}}) {
+  for (const Case& c : {Case{2, 3, 4}, Case{2, 1, 5}, Case{3, 3, 4}, Case{3, 4, 3}, Case{3, 2, 5}, Case{4, 4, 5}, Case{5, 5, 5}}) {
     const std::vector<double> full = antisymmetric(c.rank, c.no, c.nv, 7 + c.rank);
     std::vector<double> packed(gen_s_distinct_count(c.rank, c.no, c.nv)), back(full.size(), 0.0);
     gen_s_gather_distinct(c.rank, full.data(), packed.data(), c.no, c.nv);
