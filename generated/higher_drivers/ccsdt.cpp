@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/higher_drivers/frame.h"
 #include "generated/quad_kernels/quad_kernels.h"
 #include "generated/setup/amplitude_diis.h"
@@ -15,6 +16,7 @@
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -116,6 +118,37 @@ void doubles_triples_products(Ccsdt& a) {
   gk_s_trip_r3_x2y3(a.R3, a.X2, a.W3, Rvvoo, o, v);
 }
 
+// The residuals R1, R2 (and R3) of the amplitudes; returns the energy.
+double residual(Ccsdt& a, bool triples, bool n9) {
+  vec_copy(a.R1, a.F[kG9vo], a.n1);
+  vec_copy(a.R2, a.F[kG9vvoo], a.n2);
+  if (triples) vec_fill(a.R3, 0.0, a.n3);
+  const double e = coefficients(a);
+  linear_terms(a, triples);
+  if (n9) {
+    quadruples_terms(a);
+  } else {
+    doubles_products(a);
+    if (triples) triples_products(a);
+  }
+  if (triples) doubles_triples_products(a);
+  vec_axpy(a.R1, a.C1, -e, a.n1);
+  vec_axpy(a.R2, a.C2, -e, a.n2);
+  if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
+  return e;
+}
+
+// The singles and doubles equations with the triples at zero are those of
+// CCSD: the same residuals through the products of the singles with the
+// doubles, without the triples coefficient of exp(T) and its projections.
+double ccsd_residual(Ccsdt& a) {
+  const double* const* F = a.F;
+  double e = 0.0;
+  gen_s_ccsd_residual(&e, a.R1, a.R2, a.T1, a.T2, F[kG9oo], F[kG9vo], F[kG9vv], F[kG9oooo], F[kG9vooo],
+                      F[kG9vovo], F[kG9vvoo], F[kG9vvvo], F[kG9vvvv], a.no, a.nv);
+  return e;
+}
+
 void jacobi(Ccsdt& a, bool triples) {
   const double *Foo = a.F[kG9oo], *Fvv = a.F[kG9vv];
   gk_s_amp_t1_update(a.T1, a.R1, Foo, Fvv, 0.0, a.no, a.nv);
@@ -135,22 +168,11 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
   GenAmplitudeDiis diis(parts, triples ? 3 : 2, gen_diis_depth());
   double e = 0.0, g = 0.0;
   bool converged = false;
+  // With the triples at zero the equations are those of CCSD: the default
+  // arithmetic forms them without the triples-sized coefficient.
+  const bool ccsd = !triples && !n9 && !rt_reference_kernels();
   for (int32_t it = 0; it < watch.limit(); ++it) {
-    vec_copy(a.R1, a.F[kG9vo], a.n1);
-    vec_copy(a.R2, a.F[kG9vvoo], a.n2);
-    if (triples) vec_fill(a.R3, 0.0, a.n3);
-    e = coefficients(a);
-    linear_terms(a, triples);
-    if (n9) {
-      quadruples_terms(a);
-    } else {
-      doubles_products(a);
-      if (triples) triples_products(a);
-    }
-    if (triples) doubles_triples_products(a);
-    vec_axpy(a.R1, a.C1, -e, a.n1);
-    vec_axpy(a.R2, a.C2, -e, a.n2);
-    if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
+    e = ccsd ? ccsd_residual(a) : residual(a, triples, n9);
     const double t1 = w1(a.T1, a.T1, a.n1), t2 = w2(a.T2, a.T2, a.n2);
     const double g1 = w1(a.R1, a.R1, a.n1), g2 = w2(a.R2, a.R2, a.n2);
     g = g1 + g2;
