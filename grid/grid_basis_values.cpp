@@ -1,10 +1,10 @@
 // Basis-function values on points and point densities.
-#include "dft/grid_basis_values.h"
+#include "grid/grid_basis_values.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "dft/grid_block_radial.h"
+#include "grid/grid_block_radial.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"

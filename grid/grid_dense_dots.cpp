@@ -1,4 +1,4 @@
-#include "dft/grid_dense_dots.h"
+#include "grid/grid_dense_dots.h"
 
 #include <cmath>
 

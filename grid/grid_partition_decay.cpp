@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dft/grid_partition.h"
+#include "grid/grid_partition.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"

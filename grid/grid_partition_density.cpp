@@ -2,8 +2,8 @@
 // basis, and their derivatives.
 #include <cmath>
 
-#include "dft/grid_partition.h"
-#include "dft/xc_regularise.h"
+#include "grid/grid_partition.h"
+#include "xc/xc_regularise.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
 #include "runtime/runtime.h"

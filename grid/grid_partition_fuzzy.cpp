@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dft/grid_partition.h"
+#include "grid/grid_partition.h"
 #include "linalg/print.h"
 #include "linalg/special.h"
 #include "linalg/vector.h"

@@ -1,7 +1,7 @@
 // Per-point contractions of functional derivatives and accumulation kernels.
-#include "dft/grid_point_kernels.h"
+#include "grid/grid_point_kernels.h"
 
-#include "dft/xc_contract.h"
+#include "xc/xc_contract.h"
 
 namespace kelvane {
 

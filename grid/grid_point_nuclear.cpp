@@ -1,5 +1,5 @@
 // Point densities with nuclear derivatives and own-atom completion.
-#include "dft/grid_point_nuclear.h"
+#include "grid/grid_point_nuclear.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // Records "Grid" and "sGrid": packed byte streams written field by field,
 // read back into one pool block whose pointers are rebuilt.
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 
 #include <cstring>
 

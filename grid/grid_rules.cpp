@@ -1,5 +1,5 @@
 // Lebedev orbits and rules, the degree table and the Gauss-Legendre rules.
-#include "dft/grid_rules.h"
+#include "grid/grid_rules.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@ struct LebedevOrbit {
   double a, b, weight;
 };
 
-#include "dft/grid_lebedev_table.inc"
+#include "grid/grid_lebedev_table.inc"
 
 // Entry k: the rule exact to degrees 2k and 2k + 1 (negative: none stored).
 constexpr int32_t kCountByDegree[66] = {

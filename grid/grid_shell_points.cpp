@@ -1,10 +1,10 @@
 // Explicit shell grids and basis transforms on point sets.
-#include "dft/grid_shell_points.h"
+#include "grid/grid_shell_points.h"
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_partition.h"
-#include "dft/grid_rules.h"
-#include "dft/grid_sphere.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_rules.h"
+#include "grid/grid_sphere.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 
 namespace kelvane {
 

@@ -1,9 +1,9 @@
 // Sphere placement, atom frames and atom neighbour lists.
-#include "dft/grid_sphere.h"
+#include "grid/grid_sphere.h"
 
 #include <cmath>
 
-#include "dft/grid_rules.h"
+#include "grid/grid_rules.h"
 #include "linalg/eigen.h"
 
 namespace kelvane {

@@ -1,10 +1,10 @@
 // The "grid>" summary: the angular code of every radial shell, centre by
 // centre.
-#include "dft/grid_summary.h"
+#include "grid/grid_summary.h"
 
 #include <cstdio>
 
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 

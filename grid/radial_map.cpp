@@ -1,5 +1,5 @@
 // The radial map of the atom-centred grids.
-#include "dft/radial_map.h"
+#include "grid/radial_map.h"
 
 #include <cmath>
 

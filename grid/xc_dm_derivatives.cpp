@@ -5,15 +5,15 @@
 // translational invariance.
 #include <cstdint>
 
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_partition.h"
-#include "dft/grid_point_kernels.h"
-#include "dft/grid_point_nuclear.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_dm_walk.h"
-#include "dft/xc_evaluate.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_point_kernels.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_dm_points.h"
+#include "grid/xc_dm_walk.h"
+#include "xc/xc_evaluate.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 

@@ -11,14 +11,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_dense_dots.h"
-#include "dft/grid_point_kernels.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_dm_walk.h"
-#include "dft/xc_evaluate.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_dense_dots.h"
+#include "grid/grid_point_kernels.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_dm_points.h"
+#include "grid/xc_dm_walk.h"
+#include "xc/xc_evaluate.h"
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_partition.h"
-#include "dft/grid_point_nuclear.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_dm_walk.h"
-#include "dft/xc_evaluate.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_dm_points.h"
+#include "grid/xc_dm_walk.h"
+#include "xc/xc_evaluate.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_dm_walk.h"
-#include "dft/xc_vgga.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_dm_points.h"
+#include "grid/xc_dm_walk.h"
+#include "xc/xc_vgga.h"
 #include "linalg/vector.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"

@@ -1,12 +1,12 @@
 // Nuclear derivatives of point weights (walking the grid) and of point
 // densities (at explicit points moving with their owner atoms), for the
 // terms that work on the grid points as a flat list.
-#include "dft/grid_basis_values.h"
-#include "dft/grid_partition.h"
-#include "dft/grid_point_kernels.h"
-#include "dft/grid_point_nuclear.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_dm_walk.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_point_kernels.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/xc_dm_points.h"
+#include "grid/xc_dm_walk.h"
 #include "linalg/vector.h"
 #include "runtime/runtime.h"
 

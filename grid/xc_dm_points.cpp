@@ -1,12 +1,12 @@
 // Point kernels of the density-matrix exchange-correlation drivers and the
 // services over explicit lists of points.
-#include "dft/xc_dm_points.h"
+#include "grid/xc_dm_points.h"
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_record.h"
-#include "dft/grid_sphere.h"
-#include "dft/grid_rules.h"
-#include "dft/radial_map.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_record.h"
+#include "grid/grid_sphere.h"
+#include "grid/grid_rules.h"
+#include "grid/radial_map.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

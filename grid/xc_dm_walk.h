@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_partition.h"
-#include "dft/grid_record.h"
-#include "dft/grid_rules.h"
-#include "dft/grid_sphere.h"
-#include "dft/radial_map.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_record.h"
+#include "grid/grid_rules.h"
+#include "grid/grid_sphere.h"
+#include "grid/radial_map.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"
 

@@ -1,8 +1,8 @@
 // A fitted density and its gradient tabulated on every point of a grid.
-#include "dft/grid_record.h"
-#include "dft/xc_evaluate.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_support.h"
+#include "grid/grid_record.h"
+#include "xc/xc_evaluate.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_support.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

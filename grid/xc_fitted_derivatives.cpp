@@ -1,13 +1,13 @@
 // Nuclear derivatives of the fitted exchange-correlation potential vectors
 // and second nuclear derivatives of the exchange-correlation energy of
 // fitted densities, on the point walk of the gradient.
-#include "dft/functional.h"
-#include "dft/grid_point_kernels.h"
-#include "dft/grid_point_nuclear.h"
-#include "dft/grid_record.h"
-#include "dft/xc_evaluate.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_support.h"
+#include "xc/functional.h"
+#include "grid/grid_point_kernels.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/grid_record.h"
+#include "xc/xc_evaluate.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_support.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

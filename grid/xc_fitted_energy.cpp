@@ -3,16 +3,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "dft/grid_rules.h"
+#include "grid/grid_rules.h"
 
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_block_radial.h"
-#include "dft/grid_point_kernels.h"
-#include "dft/grid_record.h"
-#include "dft/xc_evaluate.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_support.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_block_radial.h"
+#include "grid/grid_point_kernels.h"
+#include "grid/grid_record.h"
+#include "xc/xc_evaluate.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_support.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

@@ -2,14 +2,14 @@
 // the fitting functions move with their atoms, the partition weights change
 // with the atom positions, and the points move with the atom that carries
 // their sphere (the last term by translational invariance).
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_point_kernels.h"
-#include "dft/grid_point_nuclear.h"
-#include "dft/grid_record.h"
-#include "dft/xc_evaluate.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_support.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_point_kernels.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/grid_record.h"
+#include "xc/xc_evaluate.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_support.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

@@ -4,13 +4,13 @@
 // accuracy; the shell then keeps the rule below the one that confirmed it.
 #include <cmath>
 
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_record.h"
-#include "dft/grid_sphere.h"
-#include "dft/xc_evaluate.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_support.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_record.h"
+#include "grid/grid_sphere.h"
+#include "xc/xc_evaluate.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_support.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

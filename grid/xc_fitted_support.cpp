@@ -1,18 +1,18 @@
 // Work blocks, shell walk and block values of the fitted-density drivers.
-#include "dft/xc_fitted_support.h"
+#include "grid/xc_fitted_support.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_block_radial.h"
-#include "dft/grid_partition.h"
-#include "dft/grid_record.h"
-#include "dft/grid_rules.h"
-#include "dft/grid_sphere.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_block_radial.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_record.h"
+#include "grid/grid_rules.h"
+#include "grid/grid_sphere.h"
 #include "linalg/vector.h"
-#include "dft/radial_map.h"
+#include "grid/radial_map.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"

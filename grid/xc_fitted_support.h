@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dft/grid_point_nuclear.h"
+#include "grid/grid_point_nuclear.h"
 
 namespace kelvane {
 

@@ -1,9 +1,9 @@
 // Point weights of the fitted-density grids: quadrature weight times the
 // partition weight of the point's own atom.
-#include "dft/grid_basis_values.h"
-#include "dft/grid_record.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_support.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_record.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_support.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

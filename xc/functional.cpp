@@ -1,5 +1,5 @@
 // Functional names and the descriptor they fill.
-#include "dft/functional.h"
+#include "xc/functional.h"
 
 #include <cstdio>
 #include <cstring>

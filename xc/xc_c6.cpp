@@ -1,5 +1,5 @@
 // C6 density kernels.
-#include "dft/xc_c6.h"
+#include "xc/xc_c6.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Contractions of the functional derivative arrays with perturbations.
-#include "dft/xc_contract.h"
+#include "xc/xc_contract.h"
 
 namespace kelvane {
 

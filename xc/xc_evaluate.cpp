@@ -2,21 +2,21 @@
 // the density invariants, the derivatives by the kernel variables, and the
 // chain rule to the density variables.
 //
-// The kernels are written once over jets (dft/xc_jet.h) in the invariants
+// The kernels are written once over jets (xc/xc_jet.h) in the invariants
 // (r_a, r_b, s_aa, s_ab, s_bb) with s the products of the weighted
 // gradients. Order 1 goes by hand from the invariant gradient to the
 // arrays; orders 2 and 3 through dense derivative tensors over the eight
 // variables (alpha rho, x, y, z = 0..3, beta = 4..7).
-#include "dft/xc_evaluate.h"
+#include "xc/xc_evaluate.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 
-#include "dft/functional.h"
-#include "dft/xc_forms.h"
-#include "dft/xc_kernels.h"
-#include "dft/xc_regularise.h"
+#include "xc/functional.h"
+#include "xc/xc_forms.h"
+#include "xc/xc_kernels.h"
+#include "xc/xc_regularise.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

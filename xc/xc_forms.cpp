@@ -1,11 +1,11 @@
 // One-variable building blocks of the functional kernels, differentiated
 // exactly through one-variable jets.
-#include "dft/xc_forms.h"
+#include "xc/xc_forms.h"
 
 #include <cmath>
 #include <type_traits>
 
-#include "dft/xc_forms_jet.h"
+#include "xc/xc_forms_jet.h"
 
 namespace kelvane {
 

@@ -1,12 +1,12 @@
 // The one-variable forms of the functional kernels written over jets
-// (dft/xc_jet.h), shared by the record functions of dft/xc_forms.h and the
+// (xc/xc_jet.h), shared by the record functions of xc/xc_forms.h and the
 // kernels of xc_evaluate.
 #pragma once
 
 #include <array>
 #include <cmath>
 
-#include "dft/xc_jet.h"
+#include "xc/xc_jet.h"
 
 namespace kelvane::xc {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "dft/xc_forms_jet.h"
+#include "xc/xc_forms_jet.h"
 
 namespace kelvane::xc {
 

@@ -1,10 +1,10 @@
 // Density regularisation: regularised densities and gradient weights with
 // their derivatives, plain and two-spin.
-#include "dft/xc_regularise.h"
+#include "xc/xc_regularise.h"
 
 #include <cmath>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 
 namespace kelvane {
 

@@ -1,10 +1,10 @@
 // The VGGA model potentials and their parameter gradients.
-#include "dft/xc_vgga.h"
+#include "xc/xc_vgga.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

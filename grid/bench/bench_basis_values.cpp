@@ -9,13 +9,13 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/bench/bench_molecules.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_partition.h"
-#include "dft/grid_point_nuclear.h"
-#include "dft/grid_rules.h"
-#include "dft/grid_sphere.h"
-#include "dft/radial_map.h"
+#include "grid/bench/bench_molecules.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/grid_rules.h"
+#include "grid/grid_sphere.h"
+#include "grid/radial_map.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"
 

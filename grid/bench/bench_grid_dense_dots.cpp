@@ -13,9 +13,9 @@
 
 #include <vector>
 
-#include "dft/grid_dense_dots.h"
-#include "dft/tests/filled_values.h"
-#include "dft/xc_dm_walk.h"
+#include "grid/grid_dense_dots.h"
+#include "grid/tests/filled_values.h"
+#include "grid/xc_dm_walk.h"
 
 namespace kelvane {
 namespace {

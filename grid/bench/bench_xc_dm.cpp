@@ -13,14 +13,14 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/bench/bench_molecules.h"
-#include "dft/functional.h"
-#include "dft/grid_basis_values.h"
-#include "dft/grid_record.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_dm_walk.h"
-#include "dft/xc_evaluate.h"
+#include "grid/bench/bench_molecules.h"
+#include "xc/functional.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_record.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_dm_points.h"
+#include "grid/xc_dm_walk.h"
+#include "xc/xc_evaluate.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"
 

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "dft/bench/bench_molecules.h"
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/grid_sphere.h"
-#include "dft/tests/xc_descriptor.h"
-#include "dft/xc_evaluate.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_support.h"
+#include "grid/bench/bench_molecules.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/grid_sphere.h"
+#include "xc/tests/xc_descriptor.h"
+#include "xc/xc_evaluate.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_support.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "dft/grid_basis_values.h"
-#include "dft/tests/grid_test_support.h"
+#include "grid/grid_basis_values.h"
+#include "grid/tests/grid_test_support.h"
 
 namespace kelvane {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/grid_dense_dots.h"
-#include "dft/tests/filled_values.h"
-#include "dft/xc_dm_walk.h"
+#include "grid/grid_dense_dots.h"
+#include "grid/tests/filled_values.h"
+#include "grid/xc_dm_walk.h"
 #include "linalg/dot_tile.h"
 
 namespace kelvane {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_partition.h"
-#include "dft/grid_point_nuclear.h"
-#include "dft/tests/grid_test_support.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/tests/grid_test_support.h"
 
 namespace kelvane {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "dft/grid_point_kernels.h"
-#include "dft/tests/grid_test_support.h"
-#include "dft/xc_contract.h"
+#include "grid/grid_point_kernels.h"
+#include "grid/tests/grid_test_support.h"
+#include "xc/xc_contract.h"
 
 namespace kelvane {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "dft/grid_point_nuclear.h"
-#include "dft/tests/grid_test_support.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/tests/grid_test_support.h"
 
 namespace kelvane {
 namespace {

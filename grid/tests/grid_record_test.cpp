@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_record.h"
-#include "dft/grid_summary.h"
-#include "dft/tests/fixture.h"
+#include "grid/grid_record.h"
+#include "grid/grid_summary.h"
+#include "xc/tests/fixture.h"
 
 namespace kelvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "dft/grid_rules.h"
-#include "dft/radial_map.h"
+#include "grid/grid_rules.h"
+#include "grid/radial_map.h"
 
 namespace kelvane {
 namespace {

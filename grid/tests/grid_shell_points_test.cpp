@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "dft/grid_record.h"
-#include "dft/grid_shell_points.h"
-#include "dft/grid_sphere.h"
-#include "dft/radial_map.h"
-#include "dft/tests/grid_test_support.h"
+#include "grid/grid_record.h"
+#include "grid/grid_shell_points.h"
+#include "grid/grid_sphere.h"
+#include "grid/radial_map.h"
+#include "grid/tests/grid_test_support.h"
 #include "integrals/drivers/one_electron_drivers.h"
 #include "runtime/runtime.h"
 

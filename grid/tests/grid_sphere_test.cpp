@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "dft/grid_rules.h"
-#include "dft/grid_sphere.h"
+#include "grid/grid_rules.h"
+#include "grid/grid_sphere.h"
 
 namespace kelvane {
 namespace {

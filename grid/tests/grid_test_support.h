@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
+#include "grid/grid_basis_values.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "integrals/drivers/tests/fit_test_support.h"
 #include "molecule/basis_record.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "dft/radial_map.h"
+#include "grid/radial_map.h"
 
 namespace kelvane {
 namespace {

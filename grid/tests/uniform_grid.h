@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "dft/grid_record.h"
-#include "dft/grid_sphere.h"
+#include "grid/grid_record.h"
+#include "grid/grid_sphere.h"
 
 namespace kelvane {
 

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <vector>
 
-#include "dft/tests/xc_dm_test_support.h"
-#include "dft/grid_point_kernels.h"
-#include "dft/grid_point_nuclear.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_dm_walk.h"
-#include "dft/xc_evaluate.h"
+#include "grid/tests/xc_dm_test_support.h"
+#include "grid/grid_point_kernels.h"
+#include "grid/grid_point_nuclear.h"
+#include "grid/xc_dm_points.h"
+#include "grid/xc_dm_walk.h"
+#include "xc/xc_evaluate.h"
 
 namespace kelvane {
 namespace {

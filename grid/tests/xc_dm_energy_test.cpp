@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "dft/tests/xc_dm_test_support.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_evaluate.h"
+#include "grid/tests/xc_dm_test_support.h"
+#include "grid/xc_dm_points.h"
+#include "xc/xc_evaluate.h"
 #include "integrals/drivers/one_electron_records.h"
 
 namespace kelvane {

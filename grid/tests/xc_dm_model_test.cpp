@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "dft/tests/xc_dm_test_support.h"
-#include "dft/xc_dm_points.h"
-#include "dft/xc_vgga.h"
+#include "grid/tests/xc_dm_test_support.h"
+#include "grid/xc_dm_points.h"
+#include "xc/xc_vgga.h"
 
 namespace kelvane {
 namespace {

@@ -10,12 +10,12 @@
 #include <functional>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/grid_sphere.h"
-#include "dft/tests/grid_test_support.h"
-#include "dft/tests/uniform_grid.h"
-#include "dft/xc_dm.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/grid_sphere.h"
+#include "grid/tests/grid_test_support.h"
+#include "grid/tests/uniform_grid.h"
+#include "grid/xc_dm.h"
 #include "runtime/tests/test_support.h"
 
 namespace kelvane::xc_dm_test {

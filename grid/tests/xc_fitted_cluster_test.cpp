@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_rules.h"
-#include "dft/tests/xc_fitted_test_support.h"
-#include "dft/xc_fitted_cluster.h"
+#include "grid/grid_rules.h"
+#include "grid/tests/xc_fitted_test_support.h"
+#include "grid/xc_fitted_cluster.h"
 
 namespace kelvane {
 namespace {

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_rules.h"
-#include "dft/grid_sphere.h"
-#include "dft/radial_map.h"
-#include "dft/tests/xc_fitted_test_support.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_rules.h"
+#include "grid/grid_sphere.h"
+#include "grid/radial_map.h"
+#include "grid/tests/xc_fitted_test_support.h"
 
 namespace kelvane {
 namespace {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
-#include "dft/tests/xc_fitted_test_support.h"
+#include "grid/grid_basis_values.h"
+#include "grid/tests/xc_fitted_test_support.h"
 
 namespace kelvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dft/tests/xc_fitted_test_support.h"
+#include "grid/tests/xc_fitted_test_support.h"
 
 namespace kelvane {
 namespace {

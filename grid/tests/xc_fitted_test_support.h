@@ -10,12 +10,12 @@
 #include <functional>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/grid_sphere.h"
-#include "dft/tests/uniform_grid.h"
-#include "dft/tests/xc_descriptor.h"
-#include "dft/xc_fitted.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/grid_sphere.h"
+#include "grid/tests/uniform_grid.h"
+#include "xc/tests/xc_descriptor.h"
+#include "grid/xc_fitted.h"
 #include "integrals/drivers/tests/fit_test_support.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

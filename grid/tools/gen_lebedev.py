@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates dft/grid_lebedev_table.inc: the orbit generators of the 32
+"""Generates grid/grid_lebedev_table.inc: the orbit generators of the 32
 published Lebedev-Laikov rules on the unit sphere (6 ... 5810 points).
 
 Input: a tab-separated table with one line per orbit, "points code a b v"
@@ -13,7 +13,7 @@ The script checks every rule before it writes anything: the orbit sizes add
 up to the rule's size and the weights sum to 1.
 
 Run by a developer (python3, standard library only):
-    python3 dft/tools/gen_lebedev.py lebedev.tsv > dft/grid_lebedev_table.inc
+    python3 dft/tools/gen_lebedev.py lebedev.tsv > grid/grid_lebedev_table.inc
 """
 import math
 import sys

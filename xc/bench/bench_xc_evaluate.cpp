@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/xc_evaluate.h"
+#include "xc/functional.h"
+#include "xc/xc_evaluate.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 
 namespace kelvane {
 namespace {

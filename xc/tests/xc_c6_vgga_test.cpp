@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "dft/functional.h"
-#include "dft/xc_c6.h"
-#include "dft/xc_vgga.h"
+#include "xc/functional.h"
+#include "xc/xc_c6.h"
+#include "xc/xc_vgga.h"
 #include "runtime/tests/test_support.h"
 
 namespace kelvane {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "dft/xc_evaluate.h"
-#include "dft/xc_regularise.h"
+#include "xc/xc_evaluate.h"
+#include "xc/xc_regularise.h"
 
 namespace kelvane {
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "dft/functional.h"
-#include "dft/xc_contract.h"
-#include "dft/xc_evaluate.h"
+#include "xc/functional.h"
+#include "xc/xc_contract.h"
+#include "xc/xc_evaluate.h"
 
 namespace kelvane {
 namespace {

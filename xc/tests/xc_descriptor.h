@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 
 namespace kelvane {
 

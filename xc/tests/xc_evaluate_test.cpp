@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/tests/fixture.h"
-#include "dft/tests/xc_descriptor.h"
-#include "dft/xc_evaluate.h"
-#include "dft/xc_forms.h"
+#include "xc/functional.h"
+#include "xc/tests/fixture.h"
+#include "xc/tests/xc_descriptor.h"
+#include "xc/xc_evaluate.h"
+#include "xc/xc_forms.h"
 
 namespace kelvane {
 namespace {

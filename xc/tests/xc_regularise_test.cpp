@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dft/xc_regularise.h"
+#include "xc/xc_regularise.h"
 
 namespace kelvane {
 namespace {
