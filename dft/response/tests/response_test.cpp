@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/response/cis_dft.h"
 #include <random>
 #include "dft/response/tddft.h"
