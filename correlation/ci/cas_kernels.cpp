@@ -731,7 +731,7 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 namespace {
 
 void cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no,
-               SigmaForm form) {
+               SigmaForm form, bool exchange_symmetric = false) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -749,7 +749,8 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
   broadcast(hh, l);
   broadcast(vv, o);
   if (form == SigmaForm::kStrings) {
-    dci_cas_sigma_strings(yy, xx, hh, vv, na, nb, no, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes);
+    dci_cas_sigma_strings(yy, xx, hh, vv, na, nb, no, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes,
+                          exchange_symmetric);
     sum_onto_master(yy, g);
     if (!master) mem_release(yy);
     return;
@@ -804,6 +805,11 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
 void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
                    int32_t no) {
   cas_sigma(y, x, h, v, na, nb, no, rt_reference_kernels() ? SigmaForm::kRowsGathered : SigmaForm::kStrings);
+}
+
+void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* h, const double* v, int32_t na,
+                                      int32_t no) {
+  cas_sigma(y, x, h, v, na, na, no, rt_reference_kernels() ? SigmaForm::kRowsGathered : SigmaForm::kStrings, true);
 }
 
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,

@@ -37,6 +37,12 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 // arithmetic takes the string-replacement scheme (cas_sigma_strings.h), the
 // reference arithmetic dci_cas_sigma_gathered_reference.
 void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+// y += H x for a vector symmetric under the exchange of the alpha and beta
+// strings (Na = Nb alpha and beta electrons: a state of even total spin).
+// The default arithmetic uses that symmetry to halve the work (and takes
+// the vector's symmetric part); the reference arithmetic is dci_cas_sigma's.
+void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* h, const double* v, int32_t na,
+                                      int32_t no);
 // The same by target rows with each beta string's own row gathered (the
 // reference form: bit for bit the two below).
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,

@@ -410,7 +410,11 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
     for (int64_t k = dv.nsub; k < dv.nsub + dv.nnew; ++k) {
       double* x = dv.basis_vector(k);
       double* y = dv.product_slot(k);
-      dci_cas_sigma(y, x, h, v, na, nb, no);
+      if (dv.flip) {
+        dci_cas_sigma_exchange_symmetric(y, x, h, v, na, no);
+      } else {
+        dci_cas_sigma(y, x, h, v, na, nb, no);
+      }
       dv.store_product(k);
     }
     int32_t state[2] = {0, 0};

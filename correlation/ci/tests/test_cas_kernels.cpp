@@ -289,6 +289,33 @@ TEST(CasKernels, StringSigmaEqualsTheReferenceAndItsFormsAgreeBitForBit) {
       EXPECT_LT(worst, 1e-13 * scale) << "seed " << seed;
       for (size_t f = 1; f < forms.size(); ++f)
         EXPECT_EQ(std::memcmp(y[f].data(), y[0].data(), sizeof(double) * N), 0) << "form " << f << " seed " << seed;
+      if (c.na != c.nb) continue;
+      // A vector symmetric under the exchange of the spins (as the
+      // iterative CI keeps those of singlets): half the work, the same H x
+      // within rounding, exactly symmetric, the same bits in every form;
+      // the public kernel gives the same as the full one.
+      const int64_t ca = dci_cas_size(c.na, 0, c.n);
+      for (int64_t i = 0; i < N; ++i) v[i] = v[(i % ca) * ca + i / ca] = std::isnan(v[i]) ? 0.0 : v[i];
+      r = y0;
+      dci_cas_sigma_reference(r.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      for (size_t f = 0; f < forms.size(); ++f) {
+        y[f] = y0;
+        dci_cas_sigma_strings(y[f].data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n, forms[f], 0, 1, true);
+      }
+      worst = 0;
+      for (int64_t i = 0; i < N; ++i) {
+        worst = std::max(worst, std::fabs(y[0][i] - r[i]));
+        const double a = y[0][i] - y0[i], b = y[0][(i % ca) * ca + i / ca] - y0[(i % ca) * ca + i / ca];
+        EXPECT_LT(std::fabs(a - b), 1e-13 * scale) << "element " << i;
+      }
+      EXPECT_LT(worst, 1e-13 * scale) << "symmetric, seed " << seed;
+      for (size_t f = 1; f < forms.size(); ++f)
+        EXPECT_EQ(std::memcmp(y[f].data(), y[0].data(), sizeof(double) * N), 0) << "symmetric, form " << f;
+      std::vector<double> z = y0;
+      dci_cas_sigma_exchange_symmetric(z.data(), v.data(), x.h.data(), x.v.data(), c.na, c.n);
+      worst = 0;
+      for (int64_t i = 0; i < N; ++i) worst = std::max(worst, std::fabs(z[i] - r[i]));
+      EXPECT_LT(worst, 1e-13 * scale) << "public kernel, seed " << seed;
     }
   }
 }
