@@ -79,6 +79,12 @@ void dci_cas_density_from_matrix(const double* A, double* d1, double* d2, int32_
 void dci_cas_density_from_matrix_reference(const double* A, double* d1, double* d2, int32_t na, int32_t nb,
                                            int32_t no);
 
+// Carries `count` CI vectors (rows of C(No, Na) C(No, Nb) doubles) over to
+// the active orbitals phi' = U phi for an orthogonal U (No x No, row q the
+// new orbital q over the old ones): the same states in the new
+// determinants. Serial (the caller's process alone).
+void dci_cas_rotate_vectors(double* vectors, int64_t count, const double* U, int32_t na, int32_t nb, int32_t no);
+
 // values[k] = c_k . S^2 c_k for the m vectors c_k (rows of N doubles).
 void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m);
 

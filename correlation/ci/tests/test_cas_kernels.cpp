@@ -320,6 +320,88 @@ TEST(CasKernels, StringSigmaEqualsTheReferenceAndItsFormsAgreeBitForBit) {
   }
 }
 
+// An orthogonal U (rows the new orbitals over the old ones): the product of
+// plane rotations of random angles, with the sign of one orbital changed
+// when `reflect`.
+std::vector<double> random_orthogonal(int n, uint64_t seed, bool reflect) {
+  ci_oracle::Random r(seed);
+  std::vector<double> U(n * n, 0.0);
+  for (int p = 0; p < n; ++p) U[p * n + p] = 1.0;
+  for (int p = 0; p < n; ++p)
+    for (int q = p + 1; q < n; ++q) {
+      const double t = 1.5 * r.next(), c = std::cos(t), s = std::sin(t);
+      for (int k = 0; k < n; ++k) {
+        const double a = U[p * n + k], b = U[q * n + k];
+        U[p * n + k] = c * a + s * b;
+        U[q * n + k] = c * b - s * a;
+      }
+    }
+  if (reflect)
+    for (int k = 0; k < n; ++k) U[(n / 2) * n + k] = -U[(n / 2) * n + k];
+  return U;
+}
+
+// The integrals over the orbitals phi' = U phi.
+ci_oracle::Integrals rotated(const ci_oracle::Integrals& x, const std::vector<double>& U) {
+  const int n = x.n;
+  ci_oracle::Integrals y = x;
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      double sum = 0;
+      for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) sum += U[p * n + a] * U[q * n + b] * x.one(a, b);
+      y.h[packed(p, q)] = sum;
+    }
+  // Four quarter transformations over full arrays.
+  const int64_t n2 = n * n, n4 = n2 * n2;
+  std::vector<double> A(n4), B(n4);
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b < n; ++b)
+      for (int c = 0; c < n; ++c)
+        for (int d = 0; d < n; ++d) A[((a * n + b) * n + c) * n + d] = x.two(a, b, c, d);
+  for (int pass = 0; pass < 4; ++pass) {
+    // B[q, b, c, d] = sum_a U[q, a] A[a, b, c, d]; then rotate the indices.
+    for (int q = 0; q < n; ++q)
+      for (int64_t rest = 0; rest < n4 / n; ++rest) {
+        double sum = 0;
+        for (int a = 0; a < n; ++a) sum += U[q * n + a] * A[a * (n4 / n) + rest];
+        B[q * (n4 / n) + rest] = sum;
+      }
+    for (int64_t i = 0; i < n4; ++i) A[(i % (n4 / n)) * n + i / (n4 / n)] = B[i];
+  }
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q)
+      for (int r = 0; r < n; ++r)
+        for (int s = 0; s <= r; ++s)
+          if (packed(r, s) <= packed(p, q)) y.v[packed(packed(p, q), packed(r, s))] = A[((p * n + q) * n + r) * n + s];
+  return y;
+}
+
+// CI vectors carried over to rotated orbitals describe the same states:
+// the rotated H x equals H' of the rotated x, and the norm stays (closed
+// and open shells, with and without a change of sign).
+TEST(CasKernels, VectorsCarriedOverToRotatedOrbitalsKeepTheirStates) {
+  ci_test::ensure_runtime();
+  const Case cases[] = {{1, 1, 2}, {2, 1, 3}, {2, 2, 4}, {3, 2, 5}, {3, 3, 6}, {0, 2, 4}};
+  for (const Case& c : cases)
+    for (bool reflect : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n << " reflect=" << reflect);
+      const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 61 + c.n);
+      const std::vector<double> U = random_orthogonal(c.n, 7 + c.n, reflect);
+      const ci_oracle::Integrals y = rotated(x, U);
+      const int64_t N = dci_cas_size(c.na, c.nb, c.n);
+      std::vector<double> v = random_vector(N, 5 + c.n), hv(N, 0.0), w = v, hw(N, 0.0);
+      dci_cas_sigma_reference(hv.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      dci_cas_rotate_vectors(hv.data(), 1, U.data(), c.na, c.nb, c.n);
+      dci_cas_rotate_vectors(w.data(), 1, U.data(), c.na, c.nb, c.n);
+      dci_cas_sigma_reference(hw.data(), w.data(), y.h.data(), y.v.data(), c.na, c.nb, c.n);
+      for (int64_t i = 0; i < N; ++i) EXPECT_NEAR(hw[i], hv[i], 1e-12) << "determinant " << i;
+      double norm = 0;
+      for (double z : w) norm += z * z;
+      EXPECT_NEAR(norm, 1.0, 1e-13);
+    }
+}
+
 TEST(CasKernels, WorkedExamples) {
   ci_test::ensure_runtime();
   // One alpha and one beta electron in one orbital.
