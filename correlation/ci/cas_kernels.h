@@ -57,9 +57,20 @@ void dci_cas_sigma_rows_reference(double* y, const double* x, const double* h, c
                                   int32_t nb, int32_t no);
 
 // Symmetrised transition density of C1 and C2 (the density of C when both
-// are C) into D1 and D2 (overwritten).
+// are C) into D1 and D2 (overwritten). The default arithmetic takes the
+// string scheme of cas_sigma_strings.h, the reference one the walk's visits
+// grouped by element.
 void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
                      int32_t no);
+// The same on the walk's visits grouped by element (the reference form:
+// bit for bit dci_cas_density_reference).
+void dci_cas_density_gathered_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na,
+                                        int32_t nb, int32_t no);
+// The same for two vectors symmetric under the exchange of the alpha and
+// beta strings (Na = Nb): the default arithmetic halves the work with that
+// symmetry (and takes the vectors' symmetric parts).
+void dci_cas_density_exchange_symmetric(const double* c1, const double* c2, double* d1, double* d2, int32_t na,
+                                        int32_t no);
 // The same on the replacements recomputed for every determinant (bit for
 // bit the same result).
 void dci_cas_density_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,

@@ -397,6 +397,227 @@ void transpose(double* b, const double* a, int64_t rows, int64_t cols) {
         for (int64_t j = j0; j < std::min(cols, j0 + T); ++j) b[j * rows + i] = a[i * cols + j];
 }
 
+// ---------------------------------------------------------------- densities
+//
+// The density elements are sums over the replacements I -> J of
+// sign c2_J c1_I: each packed element stands for a replacement and its
+// reverse, so these sums are those of the symmetrised products. They are
+// accumulated here into one array of the l one-particle and o two-particle
+// elements (index ix.one and l + ix.two), unscaled.
+
+struct DensityIndex {
+  int64_t l;
+  static int64_t one(int64_t p, int64_t q) { return pk(p, q); }
+  int64_t two(int64_t a, int64_t b) const { return l + pk(a, b); }
+};
+
+// Dot products of 16 doubles in one fixed order (four interleaved chains,
+// then the chains pairwise): the same in every form.
+double dot16_plain(const double* a, const double* b) {
+  double p[4];
+  for (int32_t j = 0; j < 4; ++j) p[j] = a[j] * b[j];
+  for (int32_t k = 1; k < 4; ++k)
+    for (int32_t j = 0; j < 4; ++j) p[j] = std::fma(a[4 * k + j], b[4 * k + j], p[j]);
+  return (p[0] + p[1]) + (p[2] + p[3]);
+}
+
+// S[k] += dot16(r1[J_k], r2[K_k]) for the pairs k of [k0, k1).
+struct StringPair {
+  int32_t J, K;
+};
+void pair_dots_plain(double* S, const StringPair* pairs, int64_t k0, int64_t k1, const double* r1, const double* r2) {
+  for (int64_t k = k0; k < k1; ++k)
+    S[k] += dot16_plain(r1 + int64_t{pairs[k].J} * 16, r2 + int64_t{pairs[k].K} * 16);
+}
+[[gnu::target("avx2,fma")]] void pair_dots_avx2(double* S, const StringPair* pairs, int64_t k0, int64_t k1,
+                                                 const double* r1, const double* r2) {
+  for (int64_t k = k0; k < k1; ++k) {
+    const double* a = r1 + int64_t{pairs[k].J} * 16;
+    const double* b = r2 + int64_t{pairs[k].K} * 16;
+    __m256d p = _mm256_mul_pd(_mm256_load_pd(a), _mm256_load_pd(b));
+    p = _mm256_fmadd_pd(_mm256_load_pd(a + 4), _mm256_load_pd(b + 4), p);
+    p = _mm256_fmadd_pd(_mm256_load_pd(a + 8), _mm256_load_pd(b + 8), p);
+    p = _mm256_fmadd_pd(_mm256_load_pd(a + 12), _mm256_load_pd(b + 12), p);
+    const __m128d lo = _mm256_castpd256_pd128(p), hi = _mm256_extractf128_pd(p, 1);
+    const __m128d s01 = _mm_add_sd(lo, _mm_unpackhi_pd(lo, lo)), s23 = _mm_add_sd(hi, _mm_unpackhi_pd(hi, hi));
+    S[k] += _mm_cvtsd_f64(_mm_add_sd(s01, s23));
+  }
+}
+
+// acc[B 16 + l] += (W[e.w] r2[t 16 + l]) r1[e.source 16 + l] over the terms
+// e of the targets t in [0, count), B = e.w / 2: each lane in term order.
+void density_sums_plain(double* acc, const Term* terms, const int64_t* first, const int64_t* last, int64_t count,
+                        const double* W, const double* r1, const double* r2) {
+  for (int64_t t = 0; t < count; ++t) {
+    const double* b = r2 + t * 16;
+    for (const Term *e = terms + first[t], *end = terms + last[t]; e != end; ++e) {
+      const double f = W[e->w];
+      const double* a = r1 + int64_t{e->source} * 16;
+      double* c = acc + int64_t{e->w / 2} * 16;
+      for (int32_t l = 0; l < 16; ++l) c[l] = std::fma(f * b[l], a[l], c[l]);
+    }
+  }
+}
+[[gnu::target("avx2,fma")]] void density_sums_avx2(double* acc, const Term* terms, const int64_t* first,
+                                                    const int64_t* last, int64_t count, const double* W,
+                                                    const double* r1, const double* r2) {
+  for (int64_t t = 0; t < count; ++t) {
+    const double* b = r2 + t * 16;
+    const __m256d b0 = _mm256_load_pd(b), b1 = _mm256_load_pd(b + 4), b2 = _mm256_load_pd(b + 8),
+                  b3 = _mm256_load_pd(b + 12);
+    for (const Term *e = terms + first[t], *end = terms + last[t]; e != end; ++e) {
+      const __m256d f = _mm256_broadcast_sd(W + e->w);
+      const double* a = r1 + int64_t{e->source} * 16;
+      double* c = acc + int64_t{e->w / 2} * 16;
+      _mm256_store_pd(c, _mm256_fmadd_pd(_mm256_mul_pd(f, b0), _mm256_load_pd(a), _mm256_load_pd(c)));
+      _mm256_store_pd(c + 4, _mm256_fmadd_pd(_mm256_mul_pd(f, b1), _mm256_load_pd(a + 4), _mm256_load_pd(c + 4)));
+      _mm256_store_pd(c + 8, _mm256_fmadd_pd(_mm256_mul_pd(f, b2), _mm256_load_pd(a + 8), _mm256_load_pd(c + 8)));
+      _mm256_store_pd(c + 12,
+                      _mm256_fmadd_pd(_mm256_mul_pd(f, b3), _mm256_load_pd(a + 12), _mm256_load_pd(c + 12)));
+    }
+  }
+}
+
+struct DensityForms {
+  void (*pair_dots)(double*, const StringPair*, int64_t, int64_t, const double*, const double*);
+  void (*sums)(double*, const Term*, const int64_t*, const int64_t*, int64_t, const double*, const double*,
+               const double*);
+  bool (*gather)(double*, const double* const*, const double*, int64_t);
+};
+DensityForms density_forms_of(CasSigmaForm form) {
+  if (form == CasSigmaForm::kPlain) return {pair_dots_plain, density_sums_plain, gather_plain};
+  return {pair_dots_avx2, density_sums_avx2, gather_avx2};
+}
+
+// The same-spin elements of one spin (strings of rows `len` long in c1 and
+// c2): the products of the rows of every pair of strings one replacement
+// apart, 16 columns at a time, given to the replacements between them;
+// sources J with J % nodes == node; `factor` scales what is added.
+void spin_density(double* D, const double* c1, const double* c2, const StringTable& t, int64_t count, int64_t len,
+                  const DensityIndex& ix, double factor, const DensityForms& f, int32_t node, int32_t nodes) {
+  std::vector<StringPair> pairs;
+  std::vector<int64_t> start;
+  struct Share {
+    int64_t element;
+    double sign;
+  };
+  std::vector<Share> shares;
+  std::vector<int32_t> slot(count, -1);
+  std::vector<std::vector<Share>> of;
+  std::vector<int32_t> order;
+  for (int64_t J = node; J < count; J += nodes) {
+    order.clear();
+    auto add = [&](int32_t K, int64_t element, double sign) {
+      if (slot[K] < 0) {
+        slot[K] = static_cast<int32_t>(order.size());
+        order.push_back(K);
+        if (of.size() < order.size()) of.emplace_back();
+        of[slot[K]].clear();
+      }
+      of[slot[K]].push_back({element, sign});
+    };
+    for (const Single* e = t.singles_of(J); e != t.singles_end(J); ++e) add(e->rank, ix.one(e->p, e->q), e->sign);
+    for (const Pair* e = t.pairs_of(J); e != t.pairs_end(J); ++e) {
+      add(e->rank, ix.two(ix.one(e->r, e->p), ix.one(e->s, e->q)), e->sign);
+      add(e->rank, ix.two(ix.one(e->r, e->q), ix.one(e->s, e->p)), -e->sign);
+    }
+    for (size_t k = 0; k < order.size(); ++k) {
+      pairs.push_back({static_cast<int32_t>(J), order[k]});
+      start.push_back(static_cast<int64_t>(shares.size()));
+      shares.insert(shares.end(), of[k].begin(), of[k].end());
+      slot[order[k]] = -1;
+    }
+  }
+  start.push_back(static_cast<int64_t>(shares.size()));
+  const int64_t m = static_cast<int64_t>(pairs.size());
+  std::vector<double> S(m, 0.0);
+  Aligned r1(16 * count), r2(16 * count);
+  for (int64_t c0 = 0; c0 < len; c0 += 16) {
+    const int64_t w = std::min<int64_t>(16, len - c0);
+    for (int64_t J = 0; J < count; ++J) {
+      int64_t l = 0;
+      for (; l < w; ++l) {
+        r1.p[J * 16 + l] = c1[J * len + c0 + l];
+        r2.p[J * 16 + l] = c2[J * len + c0 + l];
+      }
+      for (; l < 16; ++l) r1.p[J * 16 + l] = r2.p[J * 16 + l] = 0.0;
+    }
+    f.pair_dots(S.data(), pairs.data(), 0, m, r1.p, r2.p);
+  }
+  for (int64_t k = 0; k < m; ++k)
+    for (int64_t e = start[k]; e < start[k + 1]; ++e) D[shares[e].element] += factor * shares[e].sign * S[k];
+}
+
+// The opposite-spin elements from c1t and c2t (rows of cb doubles, one per
+// alpha string): for every alpha operator A the blocks of its moves, the
+// sources of c1 (with the move's sign) and the targets of c2 gathered for
+// all beta strings, the lane products of each beta replacement into a
+// target summed by beta operator B; `half` as for the sigma vector (the
+// element of A and B then takes twice the sum).
+void opposite_density(double* D, const double* c1t, const double* c2t, const StringTable& ta, const StringTable& tb,
+                      int64_t ca, int64_t cb, int64_t n, bool half, const DensityIndex& ix, const DensityForms& f,
+                      int32_t node, int32_t nodes) {
+  constexpr int32_t L = 16;
+  const int64_t n2 = n * n;
+  std::vector<int64_t> first(cb + 1), last(cb);
+  std::vector<Term> terms;
+  terms.reserve(tb.singles.size());
+  for (int64_t ib = 0; ib < cb; ++ib) {
+    first[ib] = static_cast<int64_t>(terms.size());
+    for (const Single* e = tb.singles_of(ib); e != tb.singles_end(ib); ++e)
+      terms.push_back({e->rank, static_cast<int32_t>(2 * (e->q * n + e->p) + (e->sign < 0 ? 1 : 0))});
+    std::sort(terms.begin() + first[ib], terms.end(), [](const Term& a, const Term& b) { return a.w < b.w; });
+  }
+  first[cb] = static_cast<int64_t>(terms.size());
+  for (int64_t ib = 0; ib < cb; ++ib) last[ib] = half ? first[ib] : first[ib + 1];
+  struct Move {
+    int32_t source, target;
+    double sign;
+  };
+  std::vector<std::vector<Move>> moves(n2);
+  for (int64_t ja = 0; ja < ca; ++ja)
+    for (const Single* e = ta.singles_of(ja); e != ta.singles_end(ja); ++e)
+      moves[e->p * n + e->q].push_back({static_cast<int32_t>(ja), e->rank, static_cast<double>(e->sign)});
+  std::vector<double> W(2 * n2);
+  Aligned acc(L * n2), r1(L * cb), r2(L * cb);
+  const double* src[L];
+  const double* dst[L];
+  alignas(32) double sign[L], ones[L];
+  for (int64_t A = node; A < n2; A += nodes) {
+    const std::vector<Move>& m = moves[A];
+    for (int64_t B = 0; B < n2; ++B) {
+      const double w = !half || B < A ? 1.0 : B == A ? 0.5 : 0.0;
+      W[2 * B] = w;
+      W[2 * B + 1] = -w;
+    }
+    if (half)
+      for (int64_t ib = 0; ib < cb; ++ib)
+        while (last[ib] < first[ib + 1] && terms[last[ib]].w / 2 <= A) ++last[ib];
+    if (m.empty()) continue;
+    std::memset(acc.p, 0, sizeof(double) * L * n2);
+    for (size_t l0 = 0; l0 < m.size(); l0 += L) {
+      const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
+      for (int32_t l = 0; l < L; ++l) {
+        const Move& e = m[l0 + std::min(l, count - 1)];
+        src[l] = c1t + int64_t{e.source} * cb;
+        dst[l] = c2t + int64_t{e.target} * cb;
+        sign[l] = l < count ? e.sign : 0.0;
+        ones[l] = l < count ? 1.0 : 0.0;
+      }
+      if (!f.gather(r1.p, src, sign, cb)) continue;
+      if (!f.gather(r2.p, dst, ones, cb)) continue;
+      f.sums(acc.p, terms.data(), first.data(), last.data(), cb, W.data(), r1.p, r2.p);
+    }
+    const int64_t pa = A / n, qa = A % n;
+    for (int64_t B = 0; B < n2; ++B) {
+      if (half && B > A) break;
+      double sum = 0.0;
+      for (int32_t l = 0; l < L; ++l) sum += acc.p[B * L + l];
+      D[ix.two(ix.one(qa, pa), ix.one(B % n, B / n))] += half ? 2.0 * sum : sum;
+    }
+  }
+}
+
 }  // namespace
 
 CasSigmaForm dci_cas_sigma_strings_form() {
@@ -451,6 +672,42 @@ void dci_cas_sigma_strings(double* y, const double* x, const double* h, const do
     for (int64_t j0 = 0; j0 < ca; j0 += T)
       for (int64_t ib = i0; ib < std::min(cb, i0 + T); ++ib)
         for (int64_t ia = j0; ia < std::min(ca, j0 + T); ++ia) y[ib * ca + ia] += yt[ia * cb + ib];
+}
+
+void dci_cas_density_strings(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                             int32_t no, CasSigmaForm form, int32_t node, int32_t nodes, bool exchange_symmetric) {
+  const Space sp(na, nb, no);
+  const int64_t ca = sp.ca, cb = sp.cb, g = sp.g, n = no, l = n * (n + 1) / 2, o = l * (l + 1) / 2;
+  const bool half = exchange_symmetric && na == nb;
+  const DensityForms f = density_forms_of(form);
+  const DensityIndex ix{l};
+  // Negligible coefficients count as zero (a NaN stays, and shows in the
+  // densities); vectors taken as symmetric under the exchange of the spins
+  // are made so.
+  std::vector<double> x1(g), x2(g);
+  for (int64_t I = 0; I < g; ++I) {
+    const int64_t T = half ? (I % ca) * ca + I / ca : I;
+    const double a = half ? 0.5 * (c1[I] + c1[T]) : c1[I], b = half ? 0.5 * (c2[I] + c2[T]) : c2[I];
+    x1[I] = std::fabs(a) <= 1e-15 ? 0.0 : a;
+    x2[I] = std::fabs(b) <= 1e-15 ? 0.0 : b;
+  }
+  const StringTable ta(sp, na, ca), tb(sp, nb, cb);
+  std::vector<double> D(l + o, 0.0);
+  // Beta strings: rows of the alpha index; with the exchange symmetry the
+  // alpha elements equal the beta ones.
+  spin_density(D.data(), x1.data(), x2.data(), tb, cb, ca, ix, half ? 2.0 : 1.0, f, node, nodes);
+  if (half) {
+    if (na >= 1) opposite_density(D.data(), x1.data(), x2.data(), ta, tb, ca, cb, n, true, ix, f, node, nodes);
+  } else {
+    std::vector<double> t1(g), t2(g);
+    transpose(t1.data(), x1.data(), cb, ca);
+    transpose(t2.data(), x2.data(), cb, ca);
+    spin_density(D.data(), t1.data(), t2.data(), ta, ca, cb, ix, 1.0, f, node, nodes);
+    if (na >= 1 && nb >= 1)
+      opposite_density(D.data(), t1.data(), t2.data(), ta, tb, ca, cb, n, false, ix, f, node, nodes);
+  }
+  for (int64_t k = 0; k < l; ++k) d1[k] += D[k];
+  for (int64_t k = 0; k < o; ++k) d2[k] += D[l + k];
 }
 
 }  // namespace kelvane

@@ -42,4 +42,14 @@ void dci_cas_sigma_strings(double* y, const double* x, const double* h, const do
                            int32_t no, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1,
                            bool exchange_symmetric = false);
 
+// The (share of the) density sums of the string scheme added onto d1 (l
+// doubles) and d2 (o doubles): every packed element the sum over its
+// replacements I -> J of sign c2_J c1_I, not yet divided by the number of
+// index orderings it stands for (dci_cas_density's conventions after that
+// division). With `exchange_symmetric` and Na = Nb both vectors stand for
+// their symmetric parts and the exchange symmetry halves the work.
+void dci_cas_density_strings(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                             int32_t no, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1,
+                             bool exchange_symmetric = false);
+
 }  // namespace kelvane

@@ -474,14 +474,22 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
       read_doubles(vector_record, c1, g, int64_t{c} * g);
       read_doubles(vector_record, c2, g, int64_t{d} * g);
     }
-    dci_cas_density(c1, c2, a1, a2, na, nb, no);
+    if (dv.flip) {
+      dci_cas_density_exchange_symmetric(c1, c2, a1, a2, na, no);
+    } else {
+      dci_cas_density(c1, c2, a1, a2, na, nb, no);
+    }
   } else {
     for (int32_t k = 0; k < b; ++k) {
       int32_t use = master ? std::fabs(weights[k]) >= 1e-12 : 0;
       msg_transfer(&use, 1, 1, 0, 'b');
       if (!use) continue;
       if (master) read_doubles(vector_record, c1, g, int64_t{k} * g);
-      dci_cas_density(c1, c1, d1, d2, na, nb, no);
+      if (dv.flip) {
+        dci_cas_density_exchange_symmetric(c1, c1, d1, d2, na, no);
+      } else {
+        dci_cas_density(c1, c1, d1, d2, na, nb, no);
+      }
       if (master) {
         vec_axpy(a1, d1, weights[k], l);
         vec_axpy(a2, d2, weights[k], o);

@@ -217,7 +217,7 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
           c2[i] = i % 3 ? HUGE_VAL : std::nan("");
         }
       std::vector<double> d1(l, 3.0), d2(o, 3.0), r1(l, -3.0), r2(o, -3.0);
-      dci_cas_density(c1.data(), c2.data(), d1.data(), d2.data(), c.na, c.nb, c.n);
+      dci_cas_density_gathered_reference(c1.data(), c2.data(), d1.data(), d2.data(), c.na, c.nb, c.n);
       dci_cas_density_reference(c1.data(), c2.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
       EXPECT_TRUE(same_bits_or_both_nan(d1, r1)) << "seed " << seed;
       EXPECT_TRUE(same_bits_or_both_nan(d2, r2)) << "seed " << seed;
@@ -400,6 +400,62 @@ TEST(CasKernels, VectorsCarriedOverToRotatedOrbitalsKeepTheirStates) {
       for (double z : w) norm += z * z;
       EXPECT_NEAR(norm, 1.0, 1e-13);
     }
+}
+
+// The string-scheme density of the default arithmetic against the
+// reference walk within rounding, for pairs of vectors and one vector with
+// itself (negligible coefficients and NaNs count as zero in both), its
+// forms bit for bit alike; with the exchange symmetry (symmetric vectors,
+// Na = Nb) the same densities from half the work.
+TEST(CasKernels, StringDensityEqualsTheReferenceAndItsFormsAgreeBitForBit) {
+  ci_test::ensure_runtime();
+  __builtin_cpu_init();
+  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
+  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
+  for (const Case& c : kSigmaCases) {
+    SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n), l = int64_t{c.n} * (c.n + 1) / 2, o = l * (l + 1) / 2;
+    const int64_t ca = dci_cas_size(c.na, 0, c.n);
+    for (uint64_t seed : {80, 81, 82}) {
+      if (N > 10000 && seed != 81) continue;  // the largest spaces once
+      for (bool symmetric : {false, true}) {
+        if (symmetric && c.na != c.nb) continue;
+        std::vector<double> c1 = random_vector(N, seed + c.n), c2 = random_vector(N, seed + 5 * c.n);
+        if (seed == 81) c2 = c1;
+        if (seed == 82)
+          for (int64_t i = 0; i < N; i += 3) {
+            c1[i] = i % 2 ? 1e-16 : 0.0;
+            c2[i] = -0.0;
+          }
+        if (symmetric)
+          for (std::vector<double>* v : {&c1, &c2})
+            for (int64_t i = 0; i < N; ++i) (*v)[i] = (*v)[(i % ca) * ca + i / ca] = (*v)[i];
+        std::vector<double> r1(l), r2(o);
+        dci_cas_density_reference(c1.data(), c2.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
+        // The string sums, scaled as the public kernel scales them.
+        std::vector<std::vector<double>> d(forms.size(), std::vector<double>(l + o, 0.0));
+        for (size_t f = 0; f < forms.size(); ++f)
+          dci_cas_density_strings(c1.data(), c2.data(), d[f].data(), d[f].data() + l, c.na, c.nb, c.n, forms[f], 0, 1,
+                                  symmetric);
+        for (size_t f = 1; f < forms.size(); ++f)
+          EXPECT_EQ(std::memcmp(d[f].data(), d[0].data(), sizeof(double) * (l + o)), 0) << "form " << f;
+        std::vector<double> t1(l), t2(o);
+        if (symmetric)
+          dci_cas_density_exchange_symmetric(c1.data(), c2.data(), t1.data(), t2.data(), c.na, c.n);
+        else
+          dci_cas_density(c1.data(), c2.data(), t1.data(), t2.data(), c.na, c.nb, c.n);
+        for (int64_t k = 0; k < l; ++k) EXPECT_NEAR(t1[k], r1[k], 1e-13) << "D1 " << k << " seed " << seed;
+        for (int64_t k = 0; k < o; ++k) EXPECT_NEAR(t2[k], r2[k], 1e-13) << "D2 " << k << " seed " << seed;
+        // A NaN coefficient is not taken for zero: it shows in the trace.
+        c1[N / 2] = std::nan("");
+        dci_cas_density(c1.data(), c2.data(), t1.data(), t2.data(), c.na, c.nb, c.n);
+        double trace = 0;
+        for (int p = 0; p < c.n; ++p) trace += t1[packed(p, p)];
+        EXPECT_TRUE(std::isnan(trace)) << "seed " << seed;
+      }
+    }
+  }
 }
 
 TEST(CasKernels, WorkedExamples) {
