@@ -633,8 +633,11 @@ void dci_cas_sigma_strings(double* y, const double* x, const double* h, const do
   const int64_t ca = sp.ca, cb = sp.cb, g = sp.g, n = no;
   const bool half = exchange_symmetric && na == nb;
   // Negligible coefficients (and NaNs) count as zero; a vector taken as
-  // symmetric under the exchange of the spins is made so.
-  std::vector<double> xs(g);
+  // symmetric under the exchange of the spins is made so. The vector-sized
+  // scratch is kept from call to call (the iterative CI calls again and
+  // again with the same sizes).
+  static std::vector<double> xs, u;
+  xs.resize(g);
   for (int64_t I = 0; I < g; ++I) {
     const double c = half ? 0.5 * (x[I] + x[(I % ca) * ca + I / ca]) : x[I];
     xs[I] = std::fabs(c) > 1e-15 ? c : 0.0;
@@ -648,7 +651,7 @@ void dci_cas_sigma_strings(double* y, const double* x, const double* h, const do
     // the opposite-spin terms (rows of the beta index: for a symmetric
     // vector the rows of x by alpha string are its rows by beta string);
     // y += u + (u with the spins exchanged).
-    std::vector<double> u(g, 0.0);
+    u.assign(g, 0.0);
     apply_spin_operator(u.data(), xs.data(), spin_operator(tb, cb, h, v), cb, ca, f, node, nodes);
     if (opposite) opposite_spins(u.data(), xs.data(), ta, tb, v, ca, cb, n, true, f, node, nodes);
     constexpr int64_t T = 32;
@@ -663,7 +666,9 @@ void dci_cas_sigma_strings(double* y, const double* x, const double* h, const do
   apply_spin_operator(y, xs.data(), spin_operator(tb, cb, h, v), cb, ca, f, node, nodes);
   // Alpha strings and the opposite-spin terms work on the transposed
   // vectors (rows of the beta index, one per alpha string).
-  std::vector<double> xt(g), yt(g, 0.0);
+  std::vector<double>& xt = u;
+  std::vector<double> yt(g, 0.0);
+  xt.resize(g);
   transpose(xt.data(), xs.data(), cb, ca);
   apply_spin_operator(yt.data(), xt.data(), spin_operator(ta, ca, h, v), ca, cb, f, node, nodes);
   if (opposite) opposite_spins(yt.data(), xt.data(), ta, tb, v, ca, cb, n, false, f, node, nodes);

@@ -228,7 +228,8 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
 // Active spaces of 1 to 10 orbitals, closed and open shells, for the sigma
 // vector's forms.
 const Case kSigmaCases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
-                            {2, 2, 6}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10}, {0, 2, 3}, {3, 0, 4}};
+                            {2, 2, 6}, {4, 4, 6}, {2, 2, 4}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10},
+                            {0, 2, 3}, {3, 0, 4}};
 
 // The sigma vector by target rows (own rows gathered or scattered) gives the
 // source-by-source walk's bit for bit: active spaces of 1 to 10 orbitals,
@@ -449,9 +450,11 @@ TEST(CasKernels, StringDensityEqualsTheReferenceAndItsFormsAgreeBitForBit) {
         for (int64_t k = 0; k < o; ++k) EXPECT_NEAR(t2[k], r2[k], 1e-13) << "D2 " << k << " seed " << seed;
         // A NaN coefficient is not taken for zero: it shows in the trace.
         c1[N / 2] = std::nan("");
-        dci_cas_density(c1.data(), c2.data(), t1.data(), t2.data(), c.na, c.nb, c.n);
+        std::vector<double> e(l + o, 0.0);
+        dci_cas_density_strings(c1.data(), c2.data(), e.data(), e.data() + l, c.na, c.nb, c.n, forms.back(), 0, 1,
+                                symmetric);
         double trace = 0;
-        for (int p = 0; p < c.n; ++p) trace += t1[packed(p, p)];
+        for (int p = 0; p < c.n; ++p) trace += e[packed(p, p)];
         EXPECT_TRUE(std::isnan(trace)) << "seed " << seed;
       }
     }
