@@ -147,10 +147,36 @@ void BM_CasTransitionDensity108(benchmark::State& state) {
   }
 }
 
+// The density of one vector of the water full-CI shape (1,656,369
+// determinants), as the iterative CI forms it once per solve: arg 0 the
+// string scheme of the default arithmetic, arg 1 the reference walk's
+// grouped visits, arg 2 the string scheme on a vector symmetric under the
+// exchange of the spins (the singlets' form).
+void BM_CasDensityWater631G(benchmark::State& state) {
+  ensure_runtime();
+  const int32_t na = 5, no = 13;
+  const int64_t g = dci_cas_size(na, na, no), ca = dci_cas_size(na, 0, no), l = int64_t{no} * (no + 1) / 2;
+  std::vector<double> c(g), d1(l), d2(l * (l + 1) / 2);
+  ci_oracle::Random r(9);
+  for (double& z : c) z = r.next();
+  if (state.range(0) == 2)
+    for (int64_t i = 0; i < g; ++i) c[i] = c[(i % ca) * ca + i / ca] = c[i];
+  for (auto _ : state) {
+    if (state.range(0) == 2)
+      dci_cas_density_exchange_symmetric(c.data(), c.data(), d1.data(), d2.data(), na, no);
+    else if (state.range(0))
+      dci_cas_density_gathered_reference(c.data(), c.data(), d1.data(), d2.data(), na, na, no);
+    else
+      dci_cas_density(c.data(), c.data(), d1.data(), d2.data(), na, na, no);
+    benchmark::DoNotOptimize(d2.data());
+  }
+}
+
 BENCHMARK(BM_CasSigmaRows108)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasTransitionDensity108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkHamiltonian66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkDensityFromMatrix66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CasDensityWater631G)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_CasSigmaWater631G)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_CasSigmaCas88)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasExplicitCas66)->Unit(benchmark::kMillisecond);
