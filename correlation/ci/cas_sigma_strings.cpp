@@ -313,6 +313,43 @@ void apply_spin_operator(double* y, const double* x, const SpinOperator& op, int
   }
 }
 
+// The tables of the opposite-spin terms: for each target beta string ib
+// its beta terms sorted by operator (the source jb reached from ib by
+// p -> q comes back to ib through the operator with q removed and p
+// inserted, index B = q n + p; its factor sits at 2 B, plus one when the
+// sign is negative), last[ib] the end of those taken at the start (all, or
+// none for `half`, where the alpha operator's loop moves it on), and the
+// alpha moves by operator p n + q.
+struct Move {
+  int32_t source, target;
+  double sign;
+};
+struct OppositeTables {
+  std::vector<int64_t> first, last;
+  std::vector<Term> terms;
+  std::vector<std::vector<Move>> moves;
+};
+OppositeTables opposite_tables(const StringTable& ta, const StringTable& tb, int64_t ca, int64_t cb, int64_t n,
+                               bool half) {
+  OppositeTables t;
+  t.first.assign(cb + 1, 0);
+  t.last.assign(cb, 0);
+  t.terms.reserve(tb.singles.size());
+  for (int64_t ib = 0; ib < cb; ++ib) {
+    t.first[ib] = static_cast<int64_t>(t.terms.size());
+    for (const Single* e = tb.singles_of(ib); e != tb.singles_end(ib); ++e)
+      t.terms.push_back({e->rank, static_cast<int32_t>(2 * (e->q * n + e->p) + (e->sign < 0 ? 1 : 0))});
+    std::sort(t.terms.begin() + t.first[ib], t.terms.end(), [](const Term& a, const Term& b) { return a.w < b.w; });
+  }
+  t.first[cb] = static_cast<int64_t>(t.terms.size());
+  for (int64_t ib = 0; ib < cb; ++ib) t.last[ib] = half ? t.first[ib] : t.first[ib + 1];
+  t.moves.resize(n * n);
+  for (int64_t ja = 0; ja < ca; ++ja)
+    for (const Single* e = ta.singles_of(ja); e != ta.singles_end(ja); ++e)
+      t.moves[e->p * n + e->q].push_back({static_cast<int32_t>(ja), e->rank, static_cast<double>(e->sign)});
+  return t;
+}
+
 // The opposite-spin terms onto ut from xt (both rows of cb doubles, one per
 // alpha string): for every alpha operator A (p removed, q inserted, index
 // A = p n + q), blocks of its source strings are gathered for all beta
@@ -328,29 +365,11 @@ void opposite_spins(double* ut, const double* xt, const StringTable& ta, const S
   constexpr int32_t L = kOppositeLanes;
   const Sums<L> sums = f.opposite;
   const int64_t n2 = n * n;
-  // The beta terms of each target string ib, by operator: the source jb
-  // reached from ib by p -> q comes back to ib through the operator with q
-  // removed and p inserted, index B = q n + p; its factor sits at 2 B (plus
-  // one when the sign is negative).
-  std::vector<int64_t> first(cb + 1), last(cb);
-  std::vector<Term> terms;
-  terms.reserve(tb.singles.size());
-  for (int64_t ib = 0; ib < cb; ++ib) {
-    first[ib] = static_cast<int64_t>(terms.size());
-    for (const Single* e = tb.singles_of(ib); e != tb.singles_end(ib); ++e)
-      terms.push_back({e->rank, static_cast<int32_t>(2 * (e->q * n + e->p) + (e->sign < 0 ? 1 : 0))});
-    std::sort(terms.begin() + first[ib], terms.end(), [](const Term& a, const Term& b) { return a.w < b.w; });
-  }
-  first[cb] = static_cast<int64_t>(terms.size());
-  for (int64_t ib = 0; ib < cb; ++ib) last[ib] = half ? first[ib] : first[ib + 1];
-  struct Move {
-    int32_t source, target;
-    double sign;
-  };
-  std::vector<std::vector<Move>> moves(n2);
-  for (int64_t ja = 0; ja < ca; ++ja)
-    for (const Single* e = ta.singles_of(ja); e != ta.singles_end(ja); ++e)
-      moves[e->p * n + e->q].push_back({static_cast<int32_t>(ja), e->rank, static_cast<double>(e->sign)});
+  OppositeTables tables = opposite_tables(ta, tb, ca, cb, n, half);
+  const std::vector<int64_t>& first = tables.first;
+  std::vector<int64_t>& last = tables.last;
+  const std::vector<Term>& terms = tables.terms;
+  const std::vector<std::vector<Move>>& moves = tables.moves;
   std::vector<double> W(2 * n2);
   Aligned rows(L * cb), out(L * kChunk);
   const double* src[L];
@@ -559,25 +578,11 @@ void opposite_density(double* D, const double* c1t, const double* c2t, const Str
                       int32_t node, int32_t nodes) {
   constexpr int32_t L = 16;
   const int64_t n2 = n * n;
-  std::vector<int64_t> first(cb + 1), last(cb);
-  std::vector<Term> terms;
-  terms.reserve(tb.singles.size());
-  for (int64_t ib = 0; ib < cb; ++ib) {
-    first[ib] = static_cast<int64_t>(terms.size());
-    for (const Single* e = tb.singles_of(ib); e != tb.singles_end(ib); ++e)
-      terms.push_back({e->rank, static_cast<int32_t>(2 * (e->q * n + e->p) + (e->sign < 0 ? 1 : 0))});
-    std::sort(terms.begin() + first[ib], terms.end(), [](const Term& a, const Term& b) { return a.w < b.w; });
-  }
-  first[cb] = static_cast<int64_t>(terms.size());
-  for (int64_t ib = 0; ib < cb; ++ib) last[ib] = half ? first[ib] : first[ib + 1];
-  struct Move {
-    int32_t source, target;
-    double sign;
-  };
-  std::vector<std::vector<Move>> moves(n2);
-  for (int64_t ja = 0; ja < ca; ++ja)
-    for (const Single* e = ta.singles_of(ja); e != ta.singles_end(ja); ++e)
-      moves[e->p * n + e->q].push_back({static_cast<int32_t>(ja), e->rank, static_cast<double>(e->sign)});
+  OppositeTables tables = opposite_tables(ta, tb, ca, cb, n, half);
+  const std::vector<int64_t>& first = tables.first;
+  std::vector<int64_t>& last = tables.last;
+  const std::vector<Term>& terms = tables.terms;
+  const std::vector<std::vector<Move>>& moves = tables.moves;
   std::vector<double> W(2 * n2);
   Aligned acc(L * n2), r1(L * cb), r2(L * cb);
   const double* src[L];

@@ -257,16 +257,23 @@ TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
   }
 }
 
+// The forms of the string kernels this processor runs: plain, then AVX2
+// and AVX-512 where it has them.
+std::vector<CasSigmaForm> processor_forms() {
+  __builtin_cpu_init();
+  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
+  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
+  return forms;
+}
+
 // The string-replacement sigma of the default arithmetic against the
 // reference walk, within rounding, over the shapes of the test above (NaNs
 // and negligible coefficients count as zero in both); and its plain, AVX2
 // and AVX-512 forms give the same bits.
 TEST(CasKernels, StringSigmaEqualsTheReferenceAndItsFormsAgreeBitForBit) {
   ci_test::ensure_runtime();
-  __builtin_cpu_init();
-  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
-  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
+  const std::vector<CasSigmaForm> forms = processor_forms();
   for (const Case& c : kSigmaCases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 41 + c.n);
@@ -410,10 +417,7 @@ TEST(CasKernels, VectorsCarriedOverToRotatedOrbitalsKeepTheirStates) {
 // Na = Nb) the same densities from half the work.
 TEST(CasKernels, StringDensityEqualsTheReferenceAndItsFormsAgreeBitForBit) {
   ci_test::ensure_runtime();
-  __builtin_cpu_init();
-  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
-  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
+  const std::vector<CasSigmaForm> forms = processor_forms();
   for (const Case& c : kSigmaCases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const int64_t N = dci_cas_size(c.na, c.nb, c.n), l = int64_t{c.n} * (c.n + 1) / 2, o = l * (l + 1) / 2;
