@@ -99,13 +99,14 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
   // The residual threshold of the CI steps. The energy is quadratic in the
   // CI residual, the orbital gradient and the densities linear: a residual
   // of a tenth of the threshold where the gradient decides convergence and
-  // the result is read (the last steps), and a looser one, down to a
-  // thousandth of the last gradient, while that is large. Without orbital
-  // parameters (every orbital active or core, NX = 0) only the energy
-  // depends on the CI: ten times the threshold (at most 1e-4) leaves it
-  // within (10 threshold)^2 / gap, 1e-10 Eh for the default.
-  const double ci_tight = NX == 0 ? std::min(1e-4, 10.0 * threshold) : 0.1 * threshold;
-  const double ci_loose = std::max(ci_tight, std::min(1e-4, 10.0 * threshold));
+  // the result is read (the final step, whose densities give the printed
+  // properties, also without orbital parameters), and a looser one, down
+  // to a thousandth of the last gradient, while that is large. Without
+  // orbital parameters (NX = 0) the first step is tight too: its vectors,
+  // carried exactly over to the re-canonicalised orbitals, then already
+  // meet the threshold of the final step.
+  const double ci_tight = 0.1 * threshold;
+  const double ci_loose = NX == 0 ? ci_tight : std::max(ci_tight, std::min(1e-4, 10.0 * threshold));
   const double ci_threshold = ci_tight;
   double tau = 0.1 * threshold, step_limit = 0.125, G = 0.0;
   int32_t last = limit <= 1 ? 1 : 0;
