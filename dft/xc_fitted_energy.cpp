@@ -8,11 +8,13 @@
 #include "dft/functional.h"
 #include "dft/grid_basis_values.h"
 #include "dft/grid_block_radial.h"
+#include "dft/grid_partition.h"
 #include "dft/grid_point_kernels.h"
 #include "dft/grid_record.h"
 #include "dft/xc_evaluate.h"
 #include "dft/xc_fitted.h"
 #include "dft/xc_fitted_support.h"
+#include "dft/xc_regularise.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
@@ -145,7 +147,7 @@ void pointwise_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buf
 // (d g1) S + g0 grad S; densities and potentials are contracted through
 // these factors without forming the function values.
 struct FactorSlot {
-  int32_t atom, m;
+  int32_t atom, entry, m;  // atom, its place in the atom list, points taken
   const double *harmonic, *radial, *disp;  // (q H + c) B + k; (G s + o) m + k; c m + k
   const int32_t *runs, *positions;         // S; m
 };
@@ -248,6 +250,7 @@ template <int ORDER>
     if (m == 0) continue;
     FactorSlot& slot = k.slots[k.nslots++];
     slot.atom = atom;
+    slot.entry = i;
     slot.m = m;
     slot.radial = arena;
     slot.runs = ints;
@@ -482,6 +485,124 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
     }
   mem_release(k.block);
 }
+
+// t[e kFittedBlockPoints + p]: for list entry e, the density of the
+// coefficients over that atom's own functions at the block's point p (the
+// values alone), zero where the atom has no slot.
+template <int ORDER>
+[[gnu::always_inline]] inline void factor_atom_densities_impl(double* t, const BlockWork& k, const Basis* fit,
+                                                              const double* coefficients, int32_t entries) {
+  constexpr int H = ORDER == 0 ? 1 : 4;
+  constexpr int G = ORDER + 1;
+  constexpr int64_t A = kAngBatchPoints;
+  for (int64_t q = 0; q < int64_t{entries} * kFittedBlockPoints; ++q) t[q] = 0.0;
+  double* compact = k.compact;
+  for (int32_t i = 0; i < k.nslots; ++i) {
+    const FactorSlot& slot = k.slots[i];
+    const AtomBasis* block = fit->blocks[slot.atom];
+    const int32_t m = slot.m, first = fit->atom_function_offset[slot.atom];
+    for (int32_t q = 0; q < m; ++q) compact[q] = 0.0;
+    for (int32_t s = 0; s < block->nshell; ++s) {
+      const int32_t r = slot.runs[s];
+      if (r == 0) continue;
+      const int32_t ls = block->shell_l[s];
+      const double* c = coefficients + first + block->shell_offset[s];
+      const double* Sh = slot.harmonic + int64_t{ls * ls * H} * A;
+      const double* g0 = slot.radial + int64_t{G * s} * m;
+      for (int32_t q = 0; q < r; ++q) {
+        double a = c[0] * Sh[q];
+        for (int32_t f = 1; f <= 2 * ls; ++f) a += c[f] * Sh[int64_t{f * H} * A + q];
+        compact[q] += g0[q] * a;
+      }
+    }
+    double* out = t + int64_t{slot.entry} * kFittedBlockPoints;
+    for (int32_t q = 0; q < m; ++q) out[slot.positions[q]] = compact[q];
+  }
+}
+
+[[gnu::target_clones("avx2", "default")]]
+void factor_atom_densities(int32_t order, double* t, const BlockWork& k, const Basis* fit,
+                           const double* coefficients, int32_t entries) {
+  if (order == 0) factor_atom_densities_impl<0>(t, k, fit, coefficients, entries);
+  else factor_atom_densities_impl<1>(t, k, fit, coefficients, entries);
+}
+
+}  // namespace
+
+// The blocks of the energy driver for the shells of the adaptive
+// construction, and the atomic-fit densities by list entry and point with
+// the partition rows of one point (the atomic-density partition).
+struct FittedShellBlocks {
+  BlockWork k;
+  double *t, *rows;
+};
+
+FittedShellBlocks* fitted_take_shell_blocks(const Basis* fit, int32_t natoms, int32_t h) {
+  auto* blocks = mem_take<FittedShellBlocks>(1);
+  blocks->k = take_block_work(fit, natoms, h);
+  blocks->t = mem_take<double>((int64_t{kFittedBlockPoints} + 10) * (natoms + 1));
+  blocks->rows = blocks->t + int64_t{kFittedBlockPoints} * (natoms + 1);
+  return blocks;
+}
+
+void fitted_release_shell_blocks(FittedShellBlocks* blocks) {
+  mem_release(blocks->t);
+  mem_release(blocks->k.block);
+  mem_release(blocks);
+}
+
+double fitted_shell_energy(FittedShellBlocks* blocks, const FittedWork& work, const Basis* fit, const Grid* grid,
+                           const double* coordinates, const double* atomic_density, const double* alpha,
+                           const double* beta, const FunctionalDescriptor* f, int32_t closed_shell, int32_t atom,
+                           int32_t own, int32_t n, int32_t code) {
+  BlockWork& k = blocks->k;
+  const int32_t t = f->functional_type > 0 ? 1 : 0;
+  const int32_t h = t ? 4 : 1;
+  const int32_t mine =
+      sphere_patches(k.patches, work.sphere, coordinates + 3 * atom, code, run_state.node, run_state.nodes);
+  double sum = 0.0;
+  for (int32_t start = 0; start < mine; start += kFittedBlockPoints) {
+    int32_t P = 0;
+    for (; start + P < mine && P < kFittedBlockPoints; ++P) {
+      const int32_t p = static_cast<int32_t>(k.patches[start + P] & 0xffffffff);
+      for (int c = 0; c < 3; ++c) k.points[3 * P + c] = work.sphere[3 * p + c];
+      k.w[P] = work.sphere_weights[p];
+    }
+    factor_values(t, k, fit, P, work.list);
+    // The partition weight of the own atom at every point.
+    if (grid->partition < 0) {
+      for (int32_t p = 0; p < P; ++p)
+        grid_decay_partition_weight(&k.w[p], nullptr, nullptr, work.scales, k.points + 3 * p, coordinates,
+                                    work.list, own, n, 0);
+    } else {
+      factor_atom_densities(t, blocks->t, k, fit, atomic_density, n);
+      for (int32_t p = 0; p < P; ++p) {
+        for (int32_t e = 0; e < n; ++e) {
+          double R[5];
+          xc_regularised_density(R, blocks->t[int64_t{e} * kFittedBlockPoints + p], 1e-7, 1e-16);
+          blocks->rows[10 * e] = std::pow(R[0], 4.0 / 3.0);
+        }
+        grid_partition_assemble(&k.w[p], nullptr, nullptr, blocks->rows, own, n, 0);
+      }
+    }
+    factor_density(t, k.rho_a, k, fit, alpha, P);
+    if (!closed_shell) factor_density(t, k.rho_b, k, fit, beta, P);
+    double densities[8 * kFittedBlockPoints], potentials[8 * kFittedBlockPoints];
+    double exs[kFittedBlockPoints], ecs[kFittedBlockPoints];
+    for (int32_t p = 0; p < P; ++p) {
+      double* d = densities + 8 * p;
+      for (int c = 0; c < 8; ++c) d[c] = 0.0;
+      for (int32_t c = 0; c < h; ++c) d[c] = k.rho_a[c * P + p];
+      if (!closed_shell)
+        for (int32_t c = 0; c < h; ++c) d[4 + c] = k.rho_b[c * P + p];
+    }
+    xc_evaluate_points(exs, ecs, potentials, densities, P, closed_shell, f);
+    for (int32_t p = 0; p < P; ++p) sum += (exs[p] + ecs[p]) * k.w[p];
+  }
+  return sum;
+}
+
+namespace {
 
 void energy_potential(const Molecule* mol, Basis* fit, const Grid* grid, const double* weights,
                       const double* alpha, const double* beta, double* Va, double* Vb, double* Ex,
