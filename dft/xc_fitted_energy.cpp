@@ -1,5 +1,4 @@
 // Exchange-correlation energy and potential vectors of fitted densities.
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -162,7 +161,7 @@ struct BlockWork {
   int32_t* int_arena;
   FactorSlot* slots;
   int32_t nslots;
-  int64_t* patches;  // sphere points by patch: key << 32 | point
+  int64_t* patches;  // sphere points by patch: key << 32 | point; then as many for sorting
 };
 
 BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
@@ -182,7 +181,7 @@ BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
   const int64_t slot_doubles = (int64_t{natoms} * static_cast<int64_t>(sizeof(FactorSlot)) + 7) / 8;
   BlockWork k;
   k.block = mem_take<double>(4 * B + 5 * h * B + h * A + scratch + arena + (ints + 1) / 2 + slot_doubles +
-                             kLebedevMaxPoints + 2);
+                             2 * kLebedevMaxPoints + 2);
   k.points = k.block;
   k.w = k.points + 3 * B;
   k.rho_a = k.w + B;
@@ -194,7 +193,7 @@ BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
   k.scratch = k.shell + h * A;
   k.arena = k.scratch + scratch;
   k.patches = reinterpret_cast<int64_t*>(k.arena + arena);
-  k.slots = reinterpret_cast<FactorSlot*>(k.patches + kLebedevMaxPoints);
+  k.slots = reinterpret_cast<FactorSlot*>(k.patches + 2 * kLebedevMaxPoints);
   k.int_arena = reinterpret_cast<int32_t*>(reinterpret_cast<double*>(k.slots) + slot_doubles);
   k.nslots = 0;
   return k;
@@ -203,7 +202,9 @@ BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
 // The sphere points of this node (p = node, node + nodes, ...) sorted into
 // compact patches: by a Z-order key of the direction from the centre, so that
 // a block of consecutive points covers a small part of the sphere and few
-// functions. Returns the number of points.
+// functions. Returns the number of points. The key has 18 bits: a stable
+// radix sort by it, 9 bits at a time through the second half of `patches`,
+// leaves equal keys in point order (the order of the packed values).
 int32_t sphere_patches(int64_t* patches, const double* sphere, const double* centre, int32_t code,
                        int32_t node, int32_t nodes) {
   int32_t n = 0;
@@ -221,7 +222,19 @@ int32_t sphere_patches(int64_t* patches, const double* sphere, const double* cen
       for (int c = 0; c < 3; ++c) key = (key << 1) | ((q[c] >> b) & 1u);
     patches[n++] = (key << 32) | p;
   }
-  std::sort(patches, patches + n);
+  int64_t* from = patches;
+  int64_t* to = patches + kLebedevMaxPoints;
+  int32_t counts[513];
+  for (int shift = 32; shift < 50; shift += 9) {
+    for (int32_t c = 0; c <= 512; ++c) counts[c] = 0;
+    for (int32_t i = 0; i < n; ++i) ++counts[((from[i] >> shift) & 511) + 1];
+    for (int32_t c = 0; c < 512; ++c) counts[c + 1] += counts[c];
+    for (int32_t i = 0; i < n; ++i) to[counts[(from[i] >> shift) & 511]++] = from[i];
+    int64_t* t = from;
+    from = to;
+    to = t;
+  }
+  // Two passes: the sorted values are back in the first half.
   return n;
 }
 
