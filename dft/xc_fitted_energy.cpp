@@ -440,6 +440,30 @@ void factor_potential(int32_t order, double* V, const BlockWork& k, const Basis*
   else factor_potential_impl<1>(V, k, fit, pot, P);
 }
 
+// The next block of a sphere's patches from `start` (of `mine` points):
+// their coordinates and weights into k; returns the block's point count.
+int32_t take_block_points(BlockWork& k, const double* sphere, const double* weights, int32_t start, int32_t mine) {
+  int32_t P = 0;
+  for (; start + P < mine && P < kFittedBlockPoints; ++P) {
+    const int32_t p = static_cast<int32_t>(k.patches[start + P] & 0xffffffff);
+    for (int c = 0; c < 3; ++c) k.points[3 * P + c] = sphere[3 * p + c];
+    k.w[P] = weights[p];
+  }
+  return P;
+}
+
+// The density records of the block's P points (alpha's h components, then
+// beta's from slot 4; zero elsewhere) for xc_evaluate_points.
+void block_density_records(double* densities, const BlockWork& k, int32_t P, int32_t h, int32_t closed_shell) {
+  for (int32_t p = 0; p < P; ++p) {
+    double* d = densities + 8 * p;
+    for (int c = 0; c < 8; ++c) d[c] = 0.0;
+    for (int32_t c = 0; c < h; ++c) d[c] = k.rho_a[c * P + p];
+    if (!closed_shell)
+      for (int32_t c = 0; c < h; ++c) d[4 + c] = k.rho_b[c * P + p];
+  }
+}
+
 void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffers& b,
                   FittedWork& work, const FunctionalDescriptor* f, int32_t sets,
                   int32_t closed_shell, int32_t sel) {
@@ -457,14 +481,7 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
       const int32_t mine =
           sphere_patches(k.patches, work.sphere, mol->xyz + 3 * a, code, node, nodes);
       for (int32_t start = 0; start < mine; start += kFittedBlockPoints) {
-        int32_t P = 0;
-        for (; start + P < mine && P < kFittedBlockPoints; ++P) {
-          const int32_t p = static_cast<int32_t>(k.patches[start + P] & 0xffffffff);
-          k.points[3 * P] = work.sphere[3 * p];
-          k.points[3 * P + 1] = work.sphere[3 * p + 1];
-          k.points[3 * P + 2] = work.sphere[3 * p + 2];
-          k.w[P] = b.weights[q + p];
-        }
+        const int32_t P = take_block_points(k, work.sphere, b.weights + q, start, mine);
         factor_values(t, k, fit, P, work.list);
         for (int32_t s = 0; s < sets; ++s) {
           factor_density(t, k.rho_a, k, fit, b.alpha + s * nfit, P);
@@ -473,13 +490,7 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
           // beta's), the functional at all of them, the sums in point order.
           double densities[8 * kFittedBlockPoints], potentials[8 * kFittedBlockPoints];
           double exs[kFittedBlockPoints], ecs[kFittedBlockPoints];
-          for (int32_t p = 0; p < P; ++p) {
-            double* d = densities + 8 * p;
-            for (int c = 0; c < 8; ++c) d[c] = 0.0;
-            for (int32_t c = 0; c < h; ++c) d[c] = k.rho_a[c * P + p];
-            if (!closed_shell)
-              for (int32_t c = 0; c < h; ++c) d[4 + c] = k.rho_b[c * P + p];
-          }
+          block_density_records(densities, k, P, h, closed_shell);
           xc_evaluate_points(exs, ecs, potentials, densities, P, closed_shell, f);
           for (int32_t p = 0; p < P; ++p) {
             const double w = k.w[p];
@@ -575,12 +586,7 @@ double fitted_shell_energy(FittedShellBlocks* blocks, const FittedWork& work, co
       sphere_patches(k.patches, work.sphere, coordinates + 3 * atom, code, run_state.node, run_state.nodes);
   double sum = 0.0;
   for (int32_t start = 0; start < mine; start += kFittedBlockPoints) {
-    int32_t P = 0;
-    for (; start + P < mine && P < kFittedBlockPoints; ++P) {
-      const int32_t p = static_cast<int32_t>(k.patches[start + P] & 0xffffffff);
-      for (int c = 0; c < 3; ++c) k.points[3 * P + c] = work.sphere[3 * p + c];
-      k.w[P] = work.sphere_weights[p];
-    }
+    const int32_t P = take_block_points(k, work.sphere, work.sphere_weights, start, mine);
     factor_values(t, k, fit, P, work.list);
     // The partition weight of the own atom at every point.
     if (grid->partition < 0) {
@@ -602,13 +608,7 @@ double fitted_shell_energy(FittedShellBlocks* blocks, const FittedWork& work, co
     if (!closed_shell) factor_density(t, k.rho_b, k, fit, beta, P);
     double densities[8 * kFittedBlockPoints], potentials[8 * kFittedBlockPoints];
     double exs[kFittedBlockPoints], ecs[kFittedBlockPoints];
-    for (int32_t p = 0; p < P; ++p) {
-      double* d = densities + 8 * p;
-      for (int c = 0; c < 8; ++c) d[c] = 0.0;
-      for (int32_t c = 0; c < h; ++c) d[c] = k.rho_a[c * P + p];
-      if (!closed_shell)
-        for (int32_t c = 0; c < h; ++c) d[4 + c] = k.rho_b[c * P + p];
-    }
+    block_density_records(densities, k, P, h, closed_shell);
     xc_evaluate_points(exs, ecs, potentials, densities, P, closed_shell, f);
     for (int32_t p = 0; p < P; ++p) sum += (exs[p] + ecs[p]) * k.w[p];
   }
