@@ -269,7 +269,11 @@ template <int ORDER, bool VECTOR>
   double* kept = e + B;
   auto* counts = reinterpret_cast<int32_t*>(kept);  // length x B
   double* atoms = kept + (int64_t{length} * B + 1) / 2 + 1;
-  // Pass one.
+  // Pass one. The default arithmetic takes its own exponential for the
+  // orbital basis; the fitting functions keep the series, as the
+  // fitted-density energies with relativistic basis sets move by 1e-10 Eh
+  // under one-ulp changes of their values.
+  const bool fast_exp = !rt_reference_kernels();
   double* at = atoms;
   for (int32_t i = 0; i < length; ++i) {
     int32_t* count = counts + int64_t{i} * B;
@@ -279,6 +283,7 @@ template <int ORDER, bool VECTOR>
     GridAtomBlock w;
     w.mono = mono;
     w.e = e;
+    w.fast_exp = fast_exp;
     double* head = at;  // m, then d (3 B), r2 (B), order (B / 2), runs, radial
     double* d = head + 1;
     w.r2 = d + 3 * B;

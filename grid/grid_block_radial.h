@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "grid/grid_exp.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "molecule/basis.h"
 
@@ -58,6 +59,9 @@ inline double grid_exp_nonpositive(double x) {
 struct GridAtomBlock {
   double *mono, *r2, *e, *radial;
   int32_t *order, *shell_run;
+  // The exponential of the default arithmetic (grid_exp) in place of the
+  // series below and the library's beyond its range.
+  bool fast_exp = false;
 };
 
 // Fills the scratch for the atom `block` centred at C from the P points
@@ -154,6 +158,7 @@ template <int ORDER, bool SORTED = true>
   }
   if (m == 0) return 0;
   const int32_t S = block->nshell;
+  const bool fast = w.fast_exp;
   double* radial = w.radial;
   double* e = w.e;
   for (int64_t k = 0; k < int64_t{G} * S * m; ++k) radial[k] = 0.0;
@@ -165,7 +170,10 @@ template <int ORDER, bool SORTED = true>
     if constexpr (SORTED) {
       while (run > 0 && r2[run - 1] > ext) --run;
       if (run == 0) break;
-      if (alpha * ext <= 700.0) {
+      if (fast) {
+        for (int32_t k = 0; k < run; ++k) e[k] = -alpha * r2[k];
+        grid_exp(e, e, run);
+      } else if (alpha * ext <= 700.0) {
         for (int32_t k = 0; k < run; ++k) e[k] = grid_exp_nonpositive(-alpha * r2[k]);
       } else {
         for (int32_t k = 0; k < run; ++k) e[k] = std::exp(-alpha * r2[k]);
@@ -174,7 +182,14 @@ template <int ORDER, bool SORTED = true>
       // All m points, zero beyond the primitive's extent (which adds
       // nothing, as the single-point routine skips the primitive there).
       if (nearest > ext) break;
-      if (alpha * ext <= 700.0) {
+      if (fast) {
+        for (int32_t k = 0; k < m; ++k) e[k] = -alpha * r2[k];
+        grid_exp(e, e, m);
+        for (int32_t k = 0; k < m; ++k) {
+          const int64_t mask = -static_cast<int64_t>(r2[k] <= ext);
+          e[k] = std::bit_cast<double>(std::bit_cast<int64_t>(e[k]) & mask);
+        }
+      } else if (alpha * ext <= 700.0) {
         // Beyond the extent the exponential may come out as anything (its
         // argument can fall below -700); the mask of all bits clears it.
         for (int32_t k = 0; k < m; ++k) {

@@ -1,5 +1,4 @@
 // Exchange-correlation energy and potential vectors of fitted densities.
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,11 +7,13 @@
 #include "xc/functional.h"
 #include "grid/grid_basis_values.h"
 #include "grid/grid_block_radial.h"
+#include "grid/grid_partition.h"
 #include "grid/grid_point_kernels.h"
 #include "grid/grid_record.h"
 #include "xc/xc_evaluate.h"
 #include "grid/xc_fitted.h"
 #include "grid/xc_fitted_support.h"
+#include "xc/xc_regularise.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
@@ -145,7 +146,7 @@ void pointwise_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buf
 // (d g1) S + g0 grad S; densities and potentials are contracted through
 // these factors without forming the function values.
 struct FactorSlot {
-  int32_t atom, m;
+  int32_t atom, entry, m;  // atom, its place in the atom list, points taken
   const double *harmonic, *radial, *disp;  // (q H + c) B + k; (G s + o) m + k; c m + k
   const int32_t *runs, *positions;         // S; m
 };
@@ -160,7 +161,7 @@ struct BlockWork {
   int32_t* int_arena;
   FactorSlot* slots;
   int32_t nslots;
-  int64_t* patches;  // sphere points by patch: key << 32 | point
+  int64_t* patches;  // sphere points by patch: key << 32 | point; then as many for sorting
 };
 
 BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
@@ -180,7 +181,7 @@ BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
   const int64_t slot_doubles = (int64_t{natoms} * static_cast<int64_t>(sizeof(FactorSlot)) + 7) / 8;
   BlockWork k;
   k.block = mem_take<double>(4 * B + 5 * h * B + h * A + scratch + arena + (ints + 1) / 2 + slot_doubles +
-                             kLebedevMaxPoints + 2);
+                             2 * kLebedevMaxPoints + 2);
   k.points = k.block;
   k.w = k.points + 3 * B;
   k.rho_a = k.w + B;
@@ -192,7 +193,7 @@ BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
   k.scratch = k.shell + h * A;
   k.arena = k.scratch + scratch;
   k.patches = reinterpret_cast<int64_t*>(k.arena + arena);
-  k.slots = reinterpret_cast<FactorSlot*>(k.patches + kLebedevMaxPoints);
+  k.slots = reinterpret_cast<FactorSlot*>(k.patches + 2 * kLebedevMaxPoints);
   k.int_arena = reinterpret_cast<int32_t*>(reinterpret_cast<double*>(k.slots) + slot_doubles);
   k.nslots = 0;
   return k;
@@ -201,7 +202,9 @@ BlockWork take_block_work(const Basis* fit, int32_t natoms, int32_t h) {
 // The sphere points of this node (p = node, node + nodes, ...) sorted into
 // compact patches: by a Z-order key of the direction from the centre, so that
 // a block of consecutive points covers a small part of the sphere and few
-// functions. Returns the number of points.
+// functions. Returns the number of points. The key has 18 bits: a stable
+// radix sort by it, 9 bits at a time through the second half of `patches`,
+// leaves equal keys in point order (the order of the packed values).
 int32_t sphere_patches(int64_t* patches, const double* sphere, const double* centre, int32_t code,
                        int32_t node, int32_t nodes) {
   int32_t n = 0;
@@ -219,7 +222,19 @@ int32_t sphere_patches(int64_t* patches, const double* sphere, const double* cen
       for (int c = 0; c < 3; ++c) key = (key << 1) | ((q[c] >> b) & 1u);
     patches[n++] = (key << 32) | p;
   }
-  std::sort(patches, patches + n);
+  int64_t* from = patches;
+  int64_t* to = patches + kLebedevMaxPoints;
+  int32_t counts[513];
+  for (int shift = 32; shift < 50; shift += 9) {
+    for (int32_t c = 0; c <= 512; ++c) counts[c] = 0;
+    for (int32_t i = 0; i < n; ++i) ++counts[((from[i] >> shift) & 511) + 1];
+    for (int32_t c = 0; c < 512; ++c) counts[c + 1] += counts[c];
+    for (int32_t i = 0; i < n; ++i) to[counts[(from[i] >> shift) & 511]++] = from[i];
+    int64_t* t = from;
+    from = to;
+    to = t;
+  }
+  // Two passes: the sorted values are back in the first half.
   return n;
 }
 
@@ -248,6 +263,7 @@ template <int ORDER>
     if (m == 0) continue;
     FactorSlot& slot = k.slots[k.nslots++];
     slot.atom = atom;
+    slot.entry = i;
     slot.m = m;
     slot.radial = arena;
     slot.runs = ints;
@@ -424,6 +440,30 @@ void factor_potential(int32_t order, double* V, const BlockWork& k, const Basis*
   else factor_potential_impl<1>(V, k, fit, pot, P);
 }
 
+// The next block of a sphere's patches from `start` (of `mine` points):
+// their coordinates and weights into k; returns the block's point count.
+int32_t take_block_points(BlockWork& k, const double* sphere, const double* weights, int32_t start, int32_t mine) {
+  int32_t P = 0;
+  for (; start + P < mine && P < kFittedBlockPoints; ++P) {
+    const int32_t p = static_cast<int32_t>(k.patches[start + P] & 0xffffffff);
+    for (int c = 0; c < 3; ++c) k.points[3 * P + c] = sphere[3 * p + c];
+    k.w[P] = weights[p];
+  }
+  return P;
+}
+
+// The density records of the block's P points (alpha's h components, then
+// beta's from slot 4; zero elsewhere) for xc_evaluate_points.
+void block_density_records(double* densities, const BlockWork& k, int32_t P, int32_t h, int32_t closed_shell) {
+  for (int32_t p = 0; p < P; ++p) {
+    double* d = densities + 8 * p;
+    for (int c = 0; c < 8; ++c) d[c] = 0.0;
+    for (int32_t c = 0; c < h; ++c) d[c] = k.rho_a[c * P + p];
+    if (!closed_shell)
+      for (int32_t c = 0; c < h; ++c) d[4 + c] = k.rho_b[c * P + p];
+  }
+}
+
 void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffers& b,
                   FittedWork& work, const FunctionalDescriptor* f, int32_t sets,
                   int32_t closed_shell, int32_t sel) {
@@ -441,14 +481,7 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
       const int32_t mine =
           sphere_patches(k.patches, work.sphere, mol->xyz + 3 * a, code, node, nodes);
       for (int32_t start = 0; start < mine; start += kFittedBlockPoints) {
-        int32_t P = 0;
-        for (; start + P < mine && P < kFittedBlockPoints; ++P) {
-          const int32_t p = static_cast<int32_t>(k.patches[start + P] & 0xffffffff);
-          k.points[3 * P] = work.sphere[3 * p];
-          k.points[3 * P + 1] = work.sphere[3 * p + 1];
-          k.points[3 * P + 2] = work.sphere[3 * p + 2];
-          k.w[P] = b.weights[q + p];
-        }
+        const int32_t P = take_block_points(k, work.sphere, b.weights + q, start, mine);
         factor_values(t, k, fit, P, work.list);
         for (int32_t s = 0; s < sets; ++s) {
           factor_density(t, k.rho_a, k, fit, b.alpha + s * nfit, P);
@@ -457,13 +490,7 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
           // beta's), the functional at all of them, the sums in point order.
           double densities[8 * kFittedBlockPoints], potentials[8 * kFittedBlockPoints];
           double exs[kFittedBlockPoints], ecs[kFittedBlockPoints];
-          for (int32_t p = 0; p < P; ++p) {
-            double* d = densities + 8 * p;
-            for (int c = 0; c < 8; ++c) d[c] = 0.0;
-            for (int32_t c = 0; c < h; ++c) d[c] = k.rho_a[c * P + p];
-            if (!closed_shell)
-              for (int32_t c = 0; c < h; ++c) d[4 + c] = k.rho_b[c * P + p];
-          }
+          block_density_records(densities, k, P, h, closed_shell);
           xc_evaluate_points(exs, ecs, potentials, densities, P, closed_shell, f);
           for (int32_t p = 0; p < P; ++p) {
             const double w = k.w[p];
@@ -482,6 +509,113 @@ void blocked_loop(const Molecule* mol, Basis* fit, const Grid* grid, const Buffe
     }
   mem_release(k.block);
 }
+
+// t[e kFittedBlockPoints + p]: for list entry e, the density of the
+// coefficients over that atom's own functions at the block's point p (the
+// values alone), zero where the atom has no slot.
+template <int ORDER>
+[[gnu::always_inline]] inline void factor_atom_densities_impl(double* t, const BlockWork& k, const Basis* fit,
+                                                              const double* coefficients, int32_t entries) {
+  constexpr int H = ORDER == 0 ? 1 : 4;
+  constexpr int G = ORDER + 1;
+  constexpr int64_t A = kAngBatchPoints;
+  for (int64_t q = 0; q < int64_t{entries} * kFittedBlockPoints; ++q) t[q] = 0.0;
+  double* compact = k.compact;
+  for (int32_t i = 0; i < k.nslots; ++i) {
+    const FactorSlot& slot = k.slots[i];
+    const AtomBasis* block = fit->blocks[slot.atom];
+    const int32_t m = slot.m, first = fit->atom_function_offset[slot.atom];
+    for (int32_t q = 0; q < m; ++q) compact[q] = 0.0;
+    for (int32_t s = 0; s < block->nshell; ++s) {
+      const int32_t r = slot.runs[s];
+      if (r == 0) continue;
+      const int32_t ls = block->shell_l[s];
+      const double* c = coefficients + first + block->shell_offset[s];
+      const double* Sh = slot.harmonic + int64_t{ls * ls * H} * A;
+      const double* g0 = slot.radial + int64_t{G * s} * m;
+      for (int32_t q = 0; q < r; ++q) {
+        double a = c[0] * Sh[q];
+        for (int32_t f = 1; f <= 2 * ls; ++f) a += c[f] * Sh[int64_t{f * H} * A + q];
+        compact[q] += g0[q] * a;
+      }
+    }
+    double* out = t + int64_t{slot.entry} * kFittedBlockPoints;
+    for (int32_t q = 0; q < m; ++q) out[slot.positions[q]] = compact[q];
+  }
+}
+
+[[gnu::target_clones("avx2", "default")]]
+void factor_atom_densities(int32_t order, double* t, const BlockWork& k, const Basis* fit,
+                           const double* coefficients, int32_t entries) {
+  if (order == 0) factor_atom_densities_impl<0>(t, k, fit, coefficients, entries);
+  else factor_atom_densities_impl<1>(t, k, fit, coefficients, entries);
+}
+
+}  // namespace
+
+// The blocks of the energy driver for the shells of the adaptive
+// construction, and the atomic-fit densities by list entry and point with
+// the partition rows of one point (the atomic-density partition).
+struct FittedShellBlocks {
+  BlockWork k;
+  double *t, *rows;
+};
+
+FittedShellBlocks* fitted_take_shell_blocks(const Basis* fit, int32_t natoms, int32_t h) {
+  auto* blocks = mem_take<FittedShellBlocks>(1);
+  blocks->k = take_block_work(fit, natoms, h);
+  blocks->t = mem_take<double>((int64_t{kFittedBlockPoints} + 10) * (natoms + 1));
+  blocks->rows = blocks->t + int64_t{kFittedBlockPoints} * (natoms + 1);
+  return blocks;
+}
+
+void fitted_release_shell_blocks(FittedShellBlocks* blocks) {
+  mem_release(blocks->t);
+  mem_release(blocks->k.block);
+  mem_release(blocks);
+}
+
+double fitted_shell_energy(FittedShellBlocks* blocks, const FittedWork& work, const Basis* fit, const Grid* grid,
+                           const double* coordinates, const double* atomic_density, const double* alpha,
+                           const double* beta, const FunctionalDescriptor* f, int32_t closed_shell, int32_t atom,
+                           int32_t own, int32_t n, int32_t code) {
+  BlockWork& k = blocks->k;
+  const int32_t t = f->functional_type > 0 ? 1 : 0;
+  const int32_t h = t ? 4 : 1;
+  const int32_t mine =
+      sphere_patches(k.patches, work.sphere, coordinates + 3 * atom, code, run_state.node, run_state.nodes);
+  double sum = 0.0;
+  for (int32_t start = 0; start < mine; start += kFittedBlockPoints) {
+    const int32_t P = take_block_points(k, work.sphere, work.sphere_weights, start, mine);
+    factor_values(t, k, fit, P, work.list);
+    // The partition weight of the own atom at every point.
+    if (grid->partition < 0) {
+      for (int32_t p = 0; p < P; ++p)
+        grid_decay_partition_weight(&k.w[p], nullptr, nullptr, work.scales, k.points + 3 * p, coordinates,
+                                    work.list, own, n, 0);
+    } else {
+      factor_atom_densities(t, blocks->t, k, fit, atomic_density, n);
+      for (int32_t p = 0; p < P; ++p) {
+        for (int32_t e = 0; e < n; ++e) {
+          double R[5];
+          xc_regularised_density(R, blocks->t[int64_t{e} * kFittedBlockPoints + p], 1e-7, 1e-16);
+          blocks->rows[10 * e] = std::pow(R[0], 4.0 / 3.0);
+        }
+        grid_partition_assemble(&k.w[p], nullptr, nullptr, blocks->rows, own, n, 0);
+      }
+    }
+    factor_density(t, k.rho_a, k, fit, alpha, P);
+    if (!closed_shell) factor_density(t, k.rho_b, k, fit, beta, P);
+    double densities[8 * kFittedBlockPoints], potentials[8 * kFittedBlockPoints];
+    double exs[kFittedBlockPoints], ecs[kFittedBlockPoints];
+    block_density_records(densities, k, P, h, closed_shell);
+    xc_evaluate_points(exs, ecs, potentials, densities, P, closed_shell, f);
+    for (int32_t p = 0; p < P; ++p) sum += (exs[p] + ecs[p]) * k.w[p];
+  }
+  return sum;
+}
+
+namespace {
 
 void energy_potential(const Molecule* mol, Basis* fit, const Grid* grid, const double* weights,
                       const double* alpha, const double* beta, double* Va, double* Vb, double* Ex,

@@ -14,6 +14,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -26,6 +27,30 @@ constexpr int32_t kLadder[kLadderLevels] = {26,   50,   110,  194,  302,  434,  
                                             3470, 3890, 4334, 4802, 5294, 5810};
 
 }  // namespace
+
+double fitted_shell_energy_pointwise(FittedWork& work, const Basis* fit, const Grid* grid,
+                                     const double* coordinates, const double* atomic_density, const double* alpha,
+                                     const double* beta, const FunctionalDescriptor* f, int32_t closed_shell,
+                                     int32_t own, int32_t n, int32_t code) {
+  const int32_t t = f->functional_type > 0 ? 1 : 0;
+  const int32_t h = t ? 4 : 1;
+  double sum = 0.0;
+  for (int32_t p = run_state.node; p < code; p += run_state.nodes) {
+    const double* point = work.sphere + 3 * p;
+    const int32_t K = fitted_point_values(work, fit, point, t);
+    double weight = work.sphere_weights[p];
+    fitted_partition_weight(&weight, nullptr, nullptr, work, grid, coordinates, atomic_density, point, own, n, h,
+                            0);
+    XcPointDensity da, db;
+    grid_point_density_fitted(&da, alpha, work.values, work.index, h, K, t);
+    if (!closed_shell) grid_point_density_fitted(&db, beta, work.values, work.index, h, K, t);
+    double ex = 0.0, ec = 0.0, d1a[4], d1b[4];
+    xc_evaluate(&ex, &ec, d1a, d1b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &da,
+                closed_shell ? &da : &db, f, 1);
+    sum += (ex + ec) * weight;
+  }
+  return sum;
+}
 
 void grid_construct_adaptive_fitted(const Molecule* mol, Basis* fit, Grid* grid,
                                     const double* alpha, const double* beta,
@@ -61,7 +86,9 @@ void grid_construct_adaptive_fitted(const Molecule* mol, Basis* fit, Grid* grid,
   for (int32_t s = 0; s < grid->nshells; ++s) grid->codes[2 * s] = grid->codes[2 * s + 1] = 26;
   vec_fill(current, 0.0, grid->nshells + 1);
 
-  const int32_t nodes = run_state.nodes, node = run_state.node;
+  // The default arithmetic takes the shells' points in blocks; the
+  // reference point by point.
+  FittedShellBlocks* blocks = rt_reference_kernels() ? nullptr : fitted_take_shell_blocks(fit, natoms, h);
   for (int32_t level = 0; level < kLadderLevels && natoms > 0; ++level) {
     const int32_t code = kLadder[level];
     int32_t open = 0;
@@ -71,22 +98,10 @@ void grid_construct_adaptive_fitted(const Molecule* mol, Basis* fit, Grid* grid,
         int32_t own;
         const int32_t n = fitted_place_shell(work, &own, fit, grid, mol->xyz, natoms, a, j, code);
         previous[open] = current[open];
-        double sum = 0.0;
-        for (int32_t p = node; p < code; p += nodes) {
-          const double* point = work.sphere + 3 * p;
-          const int32_t K = fitted_point_values(work, fit, point, t);
-          double w = work.sphere_weights[p];
-          fitted_partition_weight(&w, nullptr, nullptr, work, grid, mol->xyz, D, point, own, n, h,
-                                  0);
-          XcPointDensity da, db;
-          grid_point_density_fitted(&da, A, work.values, work.index, h, K, t);
-          if (!closed_shell) grid_point_density_fitted(&db, B, work.values, work.index, h, K, t);
-          double ex = 0.0, ec = 0.0, d1a[4], d1b[4];
-          xc_evaluate(&ex, &ec, d1a, d1b, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      nullptr, &da, closed_shell ? &da : &db, functional, 1);
-          sum += (ex + ec) * w;
-        }
-        current[open++] = sum;
+        current[open++] = blocks ? fitted_shell_energy(blocks, work, fit, grid, mol->xyz, D, A, B, functional,
+                                                       closed_shell, a, own, n, code)
+                                 : fitted_shell_energy_pointwise(work, fit, grid, mol->xyz, D, A, B, functional,
+                                                                 closed_shell, own, n, code);
       }
     msg_transfer(current, open, 2, 0, '+');
     msg_transfer(current, open, 2, 0, 'b');
@@ -122,6 +137,7 @@ void grid_construct_adaptive_fitted(const Molecule* mol, Basis* fit, Grid* grid,
     grid->npoints[0] += grid->atom_points[2 * a];
     grid->npoints[1] += grid->atom_points[2 * a + 1];
   }
+  if (blocks) fitted_release_shell_blocks(blocks);
   if (in.own) mem_release(in.own);
   mem_release(current);
   fitted_release_work(work);

@@ -155,6 +155,28 @@ void fitted_energy_walk(const double* coordinates, int32_t natoms, const Basis* 
     }
 }
 
+// ------------------------------------------------------------ shell energies in blocks
+
+// The shell energies of the adaptive construction in the default
+// arithmetic: the points of a placed shell (work.sphere, its weights and
+// atom list, `code` points) in the compact patches and blocks of the energy
+// driver, with their factored values, partition weights (the list of n
+// atoms with the own atom at `own`), densities and the functional at all
+// points of a block. Returns the sum of w (ex + ec) over this node's
+// points. The fitting-function extents and partition scales must be set.
+struct FittedShellBlocks;
+FittedShellBlocks* fitted_take_shell_blocks(const Basis* fit, int32_t natoms, int32_t h);
+void fitted_release_shell_blocks(FittedShellBlocks* blocks);
+double fitted_shell_energy(FittedShellBlocks* blocks, const FittedWork& work, const Basis* fit, const Grid* grid,
+                           const double* coordinates, const double* atomic_density, const double* alpha,
+                           const double* beta, const FunctionalDescriptor* f, int32_t closed_shell, int32_t atom,
+                           int32_t own, int32_t n, int32_t code);
+// The same sum point by point in sphere order (the reference arithmetic).
+double fitted_shell_energy_pointwise(FittedWork& work, const Basis* fit, const Grid* grid,
+                                     const double* coordinates, const double* atomic_density, const double* alpha,
+                                     const double* beta, const FunctionalDescriptor* f, int32_t closed_shell,
+                                     int32_t own, int32_t n, int32_t code);
+
 // ------------------------------------------------------------ block values
 
 // Largest block of points handled at once.

@@ -2,15 +2,19 @@
 // (72 functions): basis values of order 0 ... 3 (and their reference form) on 20 radial shells of
 // 302 points around the first oxygen (atom lists per shell, one block per
 // shell), the partition weights of the nine atoms at those points, and the
-// gradient-corrected point density with its nuclear derivatives. Reports
-// points per second as "points/s".
+// gradient-corrected point density with its nuclear derivatives; the
+// exponential of the default arithmetic on 64 arguments of a primitive's
+// range (arg 0 the vector form, 1 the plain form, 2 the library's).
+// Reports points per second as "points/s" (exponentials: "exp/s").
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "grid/bench/bench_molecules.h"
 #include "grid/grid_basis_values.h"
+#include "grid/grid_exp.h"
 #include "grid/grid_partition.h"
 #include "grid/grid_point_nuclear.h"
 #include "grid/grid_rules.h"
@@ -154,6 +158,21 @@ void BM_PointDensityGradientNuc1(benchmark::State& state) {
   state.counters["functions/point"] = static_cast<double>(starts[block]) / block;
 }
 
+void BM_GridExp(benchmark::State& state) {
+  std::vector<double> x(64), y(64);
+  for (int32_t k = 0; k < 64; ++k) x[k] = -23.0 * k / 64.0 - 1e-3;
+  const int64_t form = state.range(0);
+  for (auto _ : state) {
+    if (form == 0) grid_exp(y.data(), x.data(), 64);
+    else if (form == 1) grid_exp_plain(y.data(), x.data(), 64);
+    else
+      for (int32_t k = 0; k < 64; ++k) y[k] = std::exp(x[k]);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["exp/s"] = benchmark::Counter(64, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_BasisValues(benchmark::State& state) { run(state, 0); }
 void BM_BasisValuesD1(benchmark::State& state) { run(state, 1); }
 void BM_BasisValuesD2(benchmark::State& state) { run(state, 2); }
@@ -166,6 +185,7 @@ BENCHMARK(BM_BasisValuesD2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasisValuesD3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BasisValuesReference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FuzzyCellWeight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridExp)->DenseRange(0, 2);
 BENCHMARK(BM_DecayPartition)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointDensityGradientNuc1)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,10 @@
 // by the adaptive construction: the energy-and-potential pass (blocked and
 // point by point) and the gradient pass for "S" and "PBE", and the two
 // shares of the energy pass, basis values alone (in blocks, and point by
-// point as the grid construction takes them) and the functional alone.
+// point as the grid construction took them) and the functional alone; the
+// shell energies of the adaptive construction over every shell of grid 1 at
+// its code, in blocks and point by point ("ratio" as below, "S" the
+// construction's Slater exchange).
 // Reports points per second ("points/s") and the points of grids 1 and 2.
 #include <benchmark/benchmark.h>
 
@@ -257,6 +260,40 @@ void functional_only(benchmark::State& state, const char* name) {
   counters(state);
 }
 
+// The construction's shell energies, every shell of grid 1 placed at its
+// code: blocked (the default arithmetic) against point by point (the
+// reference), each pass timed in the thread's CPU time.
+void shell_energies(benchmark::State& state, const char* name) {
+  Setup& s = setup();
+  const FunctionalDescriptor f = descriptor(name);
+  const int32_t natoms = s.mol->natom, h = f.functional_type > 0 ? 4 : 1;
+  bas_compute_extents(s.fit, s.grid->cutoff[0]);
+  FittedWork work = fitted_take_work(s.fit, natoms, h);
+  fitted_partition_scales(work, s.fit, s.grid);
+  FittedShellBlocks* blocks = fitted_take_shell_blocks(s.fit, natoms, h);
+  double sums[2] = {0, 0}, seconds[2] = {0, 0};
+  for (auto _ : state) {
+    for (int32_t k = 0; k < 2; ++k) {
+      const double t0 = bench_thread_seconds();
+      for (int32_t a = 0; a < natoms; ++a)
+        for (int32_t j = 0; j < s.grid->shell_count[a]; ++j) {
+          const int32_t code = s.grid->atom_codes[a][2 * j];
+          int32_t own;
+          const int32_t n = fitted_place_shell(work, &own, s.fit, s.grid, s.mol->xyz, natoms, a, j, code);
+          const double* d = s.density.data();
+          sums[k] += k ? fitted_shell_energy_pointwise(work, s.fit, s.grid, s.mol->xyz, d, d, d, &f, 1, own, n, code)
+                       : fitted_shell_energy(blocks, work, s.fit, s.grid, s.mol->xyz, d, d, d, &f, 1, a, own, n, code);
+        }
+      seconds[k] += bench_thread_seconds() - t0;
+    }
+    benchmark::DoNotOptimize(sums);
+  }
+  fitted_release_shell_blocks(blocks);
+  fitted_release_work(work);
+  state.counters["ratio"] = seconds[1] / seconds[0];
+  state.counters["blocked points/s"] = s.grid->npoints[0] * state.iterations() / seconds[0];
+}
+
 void BM_EnergyPotentialS(benchmark::State& state) { energy(state, "S", true); }
 void BM_EnergyPotentialPBE(benchmark::State& state) { energy(state, "PBE", true); }
 void BM_EnergyPotentialPointwiseS(benchmark::State& state) { energy(state, "S", false); }
@@ -271,6 +308,10 @@ void BM_FunctionalS(benchmark::State& state) { functional_only(state, "S"); }
 void BM_FunctionalPBE(benchmark::State& state) { functional_only(state, "PBE"); }
 void BM_BlockedOverPointwiseS(benchmark::State& state) { ratio(state, "S"); }
 void BM_BlockedOverPointwisePBE(benchmark::State& state) { ratio(state, "PBE"); }
+void BM_ShellEnergiesS(benchmark::State& state) { shell_energies(state, "S"); }
+void BM_ShellEnergiesPBE(benchmark::State& state) { shell_energies(state, "PBE"); }
+BENCHMARK(BM_ShellEnergiesS)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShellEnergiesPBE)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BlockedOverPointwiseS)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_BlockedOverPointwisePBE)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_EnergyPotentialS)->Unit(benchmark::kMillisecond)->Iterations(3);

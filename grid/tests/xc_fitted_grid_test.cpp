@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "grid/grid_basis_values.h"
+#include "grid/xc_fitted_support.h"
+#include "runtime/runtime.h"
 #include "grid/tests/xc_fitted_test_support.h"
 
 namespace kelvane {
@@ -97,6 +99,46 @@ TEST_F(FittedGrid, AdaptiveGridIntegratesTheEnergy) {
   EXPECT_LT(g->npoints[0], fine->npoints[0] / 2);
   EXPECT_NEAR(energy(g, f, 0), reference, 2e-6);
   mem_release(fine);
+}
+
+// The shell energies of the construction in blocks (the default
+// arithmetic) against the point-by-point sums of the reference, for every
+// shell of every atom at three rules: both partitions, a local and a
+// gradient functional, closed and open shells. The two differ only in the
+// rounding of the exponentials and the order of the sums.
+TEST_F(FittedGrid, BlockedShellEnergiesEqualThePointwiseSums) {
+  int32_t compared = 0;
+  for (int32_t partition : {-1, 0})
+    for (const char* name : {"S", "PBE"})
+      for (int32_t closed : {1, 0}) {
+        Grid* g = make_grid(sys.mol, 12, 1202, 302, partition);
+        const FunctionalDescriptor f = descriptor(name);
+        const int32_t h = f.functional_type > 0 ? 4 : 1;
+        FittedWork work = fitted_take_work(sys.fit, sys.N, h);
+        bas_compute_extents(sys.fit, g->cutoff[0]);
+        fitted_partition_scales(work, sys.fit, g);
+        FittedShellBlocks* blocks = fitted_take_shell_blocks(sys.fit, sys.N, h);
+        const std::vector<double>& b = closed ? alpha : beta;
+        for (int32_t a = 0; a < sys.N; ++a)
+          for (int32_t j = 0; j < g->shell_count[a]; ++j)
+            for (int32_t code : {50, 302, 1202}) {
+              int32_t own;
+              const int32_t n = fitted_place_shell(work, &own, sys.fit, g, sys.mol->xyz, sys.N, a, j, code);
+              const double fast = fitted_shell_energy(blocks, work, sys.fit, g, sys.mol->xyz, atomic.data(),
+                                                      alpha.data(), b.data(), &f, closed, a, own, n, code);
+              const double slow = fitted_shell_energy_pointwise(work, sys.fit, g, sys.mol->xyz, atomic.data(),
+                                                                alpha.data(), b.data(), &f, closed, own, n, code);
+              ASSERT_NE(slow, 0.0);
+              ASSERT_NEAR(fast, slow, 1e-13 * std::fabs(slow) + 1e-18)
+                  << name << " partition " << partition << " closed " << closed << " atom " << a << " shell " << j
+                  << " code " << code;
+              ++compared;
+            }
+        fitted_release_shell_blocks(blocks);
+        fitted_release_work(work);
+        mem_release(g);
+      }
+  EXPECT_EQ(compared, 8 * 3 * 12 * sys.N);
 }
 
 }  // namespace
