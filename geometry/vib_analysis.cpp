@@ -398,7 +398,9 @@ void vib_analyse_vibrations() {
     for (int32_t i = 0; i < n3; ++i) largest = std::fabs(u[i]) > largest ? std::fabs(u[i]) : largest;
     int32_t lead = 0;
     while (lead < n3 - 1 && std::fabs(u[lead]) < largest * (1.0 - 1e-6)) ++lead;
-    if (n3 > 0 && u[lead] < 0.0) vec_scale(u, -1.0, n3);
+    // 0 - x turns the sign without leaving negative zeros behind.
+    if (n3 > 0 && u[lead] < 0.0)
+      for (int32_t i = 0; i < n3; ++i) u[i] = 0.0 - u[i];
   }
 
   // Frequencies, displacements and reduced masses.
