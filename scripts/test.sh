@@ -32,19 +32,37 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 summary=()
+
+# Processor seconds (user and system) of this script and of every process it
+# has waited for, in clock ticks; a stage's figure is the difference.
+ticks=$(getconf CLK_TCK)
+cpu_ticks() {
+  local stat fields
+  stat=$(</proc/$$/stat)
+  read -r -a fields <<<"${stat##*) }"
+  echo $((fields[11] + fields[12] + fields[13] + fields[14]))
+}
+# stage_times START_SECONDS START_TICKS: "N s, N CPU s" since the start.
+stage_times() {
+  echo "$((SECONDS - $1)) s, $((($(cpu_ticks) - $2) / ticks)) CPU s"
+}
 total_passed=0
 total_failed=0
 
-# build DIR: the build prints its warnings and errors, not its progress lines;
-# a failed build ends the script. Its seconds go into the closing lines.
+# build DIR CMAKE_ARGS...: configures DIR and builds it; the build prints its
+# warnings and errors, not its progress lines; a failed build ends the
+# script. Its seconds go into the closing lines.
 build() {
-  local status=0 start=$SECONDS
-  cmake --build "$1" -j "$jobs" 2>&1 | sed -u -e '/^\[[0-9]*\/[0-9]*\] /d' -e '/^ninja: no work to do/d' || status=$?
+  local dir=$1 status=0 start=$SECONDS start_cpu
+  start_cpu=$(cpu_ticks)
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs" 2>&1 | sed -u -e '/^\[[0-9]*\/[0-9]*\] /d' -e '/^ninja: no work to do/d' || status=$?
   if [ "$status" -ne 0 ]; then
-    echo "test: the build in $1 failed" >&2
+    echo "test: the build in $dir failed" >&2
     exit "$status"
   fi
-  summary+=("build $1: $((SECONDS - start)) s")
+  summary+=("build $dir: $(stage_times "$start" "$start_cpu")")
 }
 
 # tmpdir_check NAME FOLDER: counts a stage failed when its TMPDIR is not empty.
@@ -65,7 +83,8 @@ tmpdir_check() {
 # the stage's TMPDIR and log (some tests write TMPDIR into inputs, where a
 # space would end the path).
 run_ctest() {
-  local key=$1 name=$2 dir=$3 status=0 start=$SECONDS
+  local key=$1 name=$2 dir=$3 status=0 start=$SECONDS start_cpu
+  start_cpu=$(cpu_ticks)
   shift 3
   local tmp="$scratch/$key" log="$scratch/$key.log"
   mkdir -p "$tmp"
@@ -86,20 +105,18 @@ run_ctest() {
   local passed=$((run - failed > 0 ? run - failed : 0))
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
-  summary+=("$name: $run run, $passed passed, $failed failed ($((SECONDS - start)) s)")
+  summary+=("$name: $run run, $passed passed, $failed failed ($(stage_times "$start" "$start_cpu"))")
   tmpdir_check "$name" "$tmp"
 }
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI_VARIANT=ON >/dev/null
-build build
+build build -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI_VARIANT=ON
 run_ctest optimised "optimised ctest" build
 
 # The unit-test programs of the sanitizer build link the test objects the
 # optimised build compiled (test sources are never compiled with the
 # sanitizers; the libraries they call are).
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" >/dev/null
-build build-san
+build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build"
 # The slowest numeric unit tests run only in the optimised stage (the list
 # says why); a name in the list that matches no test fails the stage, so the
 # list cannot go stale unnoticed.
@@ -124,6 +141,7 @@ fuzz_tmp="$scratch/fuzz"
 mkdir -p "$fuzz_tmp"
 status=0
 start=$SECONDS
+start_cpu=$(cpu_ticks)
 TMPDIR="$fuzz_tmp" FUZZ_JOBS="$jobs" FUZZ_BUDGET=240 bash scripts/fuzz.sh 300 >build-san/fuzz.log 2>&1 || status=$?
 # Its closing line is "fuzz: N passed, N failed", or in older forms of the
 # script "fuzz: N inputs ..., N failures"; without either the exit status counts.
@@ -147,10 +165,10 @@ fi
 [ "$status" -eq 0 ] || { tail -n 200 build-san/fuzz.log; echo "test: the fuzz run failed (exit status $status)"; }
 total_passed=$((total_passed + passed))
 total_failed=$((total_failed + failed))
-summary+=("fuzz: $((passed + failed)) run, $passed passed, $failed failed ($((SECONDS - start)) s)")
+summary+=("fuzz: $((passed + failed)) run, $passed passed, $failed failed ($(stage_times "$start" "$start_cpu"))")
 tmpdir_check fuzz "$fuzz_tmp"
 
-summary+=("all stages: $SECONDS s")
+summary+=("all stages: $(stage_times 0 0)")
 printf '%s\n' "${summary[@]}"
 echo "total: $total_passed passed, $total_failed failed"
 [ "$total_failed" -eq 0 ]

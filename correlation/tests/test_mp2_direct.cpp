@@ -24,10 +24,10 @@ namespace {
 using gradient_test::System;
 using testing_support::printed;
 
-struct Water {
+struct DirectWater {
   System s;
   int N = 0;
-  Water() {
+  DirectWater() {
     s.load(gradient_test::water(), 1, "cc-pvdz.bas");
     N = s.n;
     s.scf(5, 5, 1);
@@ -63,7 +63,7 @@ std::vector<Block> read_blocks(const char* record, int32_t L, const int32_t* bou
 }
 
 TEST(Mp2Direct, PairBlocksEqualTheHalfTransformedDenseIntegrals) {
-  Water w;
+  DirectWater w;
   const int N = w.N;
   const std::vector<double> V = transform_test::dense_integrals("VNNNN", N);
   const std::vector<double> C = gradient_test::get("Ca", int64_t{N} * N);
@@ -123,7 +123,7 @@ TEST(Mp2Direct, PairBlocksEqualTheHalfTransformedDenseIntegrals) {
 }
 
 TEST(Mp2Direct, EnergyEqualsTheStoredIntegralMp2) {
-  Water w;
+  DirectWater w;
   const int N = w.N;
   for (int nc : {0, 1}) {
     MP2Energies E;

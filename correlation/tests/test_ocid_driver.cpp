@@ -29,11 +29,11 @@ using Vec = std::vector<double>;
 
 constexpr int32_t kNc = 1, kNo = 4, kNv = 2, kNocc = kNc + kNo;
 
-struct Water {
+struct OcidWater {
   gradient_test::System sys;
   double scf = 0;
   int32_t N = 0, nu = 0;
-  Water() {
+  OcidWater() {
     sys.load(gradient_test::water(), 1, "6-31g.bas");
     scf = sys.scf(5, 5, 1);
     N = sys.n;
@@ -96,7 +96,7 @@ double largest(const Vec& v) {
 }
 
 TEST(OcidDriver, GradientIsHalfTheEnergyDerivativeAndTheFinalOrbitalsAreStationary) {
-  Water w;
+  OcidWater w;
   const double h = 1e-4;
   const Vec start = w.differences(h);
   ASSERT_GT(largest(start), 1e-3);

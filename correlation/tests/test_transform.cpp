@@ -104,13 +104,13 @@ std::vector<double> random_orbitals(int32_t N, uint64_t seed) {
   return C;
 }
 
-void put(const char* name, const std::vector<double>& v) {
+void store_vector(const char* name, const std::vector<double>& v) {
   if (rec_exists(name)) rec_free(name);
   rec_allocate(name, 8 * int64_t(v.size()));
   rec_write(name, 0, v.data(), 8 * int64_t(v.size()));
 }
 
-std::vector<double> get(const char* name, int64_t count) {
+std::vector<double> load_vector(const char* name, int64_t count) {
   std::vector<double> v(count);
   rec_read(name, 0, v.data(), 8 * count);
   return v;
@@ -119,7 +119,7 @@ std::vector<double> get(const char* name, int64_t count) {
 // Largest difference between the record and the dense sum over sig.
 double transform_error(const RandomList& L, const std::vector<double>& C, int32_t first, int32_t nmo) {
   const int64_t N = L.N, d = N * (N + 1) / 2;
-  const std::vector<double> R = get("Rtest", N * d * nmo);
+  const std::vector<double> R = load_vector("Rtest", N * d * nmo);
   double err = 0;
   for (int64_t p = 0; p < nmo; ++p)
     for (int64_t lam = 0; lam < N; ++lam)
@@ -160,7 +160,7 @@ TEST_F(TransformTest, FirstIndexEqualsDenseSumForAnyBatch) {
       EXPECT_GT(L.stream_words(), 3 * 32768);
     }
     const std::vector<double> C = random_orbitals(L.N, seed++);
-    put("Ctest", C);
+    store_vector("Ctest", C);
     corr_transform_set_batch_limit(c.batch);
     corr_transform_first_index("Rtest", "VTEST", "Ctest", L.N, c.first, c.nmo);
     EXPECT_LT(transform_error(L, C, c.first, c.nmo), 1e-12) << "functions " << L.N << ", batch " << c.batch;
@@ -174,10 +174,10 @@ TEST_F(TransformTest, SecondIndexEqualsDenseSums) {
   const int64_t N = L.N, d = N * (N + 1) / 2;
   const int32_t first = 2, nmo = 5;
   const std::vector<double> C = random_orbitals(L.N, 33);
-  put("Ctest", C);
+  store_vector("Ctest", C);
   corr_transform_first_index("Rtest", "VTEST", "Ctest", L.N, first, nmo);
   corr_transform_second_index("Xtest", "Ytest", "Rtest", "Ctest", L.N, first, nmo);
-  const std::vector<double> nono = get("Xtest", N * N * nmo * nmo), nnoo = get("Ytest", d * nmo * nmo);
+  const std::vector<double> nono = load_vector("Xtest", N * N * nmo * nmo), nnoo = load_vector("Ytest", d * nmo * nmo);
   double err = 0;
   for (int64_t p = 0; p < nmo; ++p)
     for (int64_t q = 0; q < nmo; ++q)
@@ -207,10 +207,10 @@ TEST_F(TransformTest, BackTransformationIsTheAdjoint) {
   RandomList L({1, 3, 5, 1, 3, 5, 1, 3, 5, 3}, 5);
   const int64_t N = L.N, d = N * (N + 1) / 2;
   const int32_t first = 3, nmo = 6;
-  put("Ctest", random_orbitals(L.N, 7));
+  store_vector("Ctest", random_orbitals(L.N, 7));
   corr_transform_set_batch_limit(4);
   corr_transform_first_index("Rtest", "VTEST", "Ctest", L.N, first, nmo);
-  const std::vector<double> TV = get("Rtest", N * d * nmo);
+  const std::vector<double> TV = load_vector("Rtest", N * d * nmo);
   Random g(9);
   std::vector<double> G(TV.size());
   for (double& x : G) x = g.next();
@@ -262,13 +262,13 @@ TEST_F(TransformTest, ExchangeContractionAndItsDensityTranspose) {
   std::vector<double> D(count * nn);
   for (int32_t p = 0; p < count; ++p)
     for (int64_t k = 0; k < nn; ++k) D[p * nn + k] = X[2 * p * nn + k];
-  put("Ctest", D);
-  put("Rtest", std::vector<double>(count * nn, 0.0));
+  store_vector("Ctest", D);
+  store_vector("Rtest", std::vector<double>(count * nn, 0.0));
   int32_t fit = 0;
   corr_stored_integral_exchange_multi("Rtest", "Ctest", "VTEST", &fit, count);
   EXPECT_GE(fit, 1);
   corr_stored_integral_exchange_multi("Rtest", "Ctest", "VTEST", nullptr, count);
-  const std::vector<double> F = get("Rtest", count * nn);
+  const std::vector<double> F = load_vector("Rtest", count * nn);
   double err = 0, forward = 0;
   for (int32_t p = 0; p < count; ++p)
     for (int64_t r = 0; r < N; ++r)
@@ -282,7 +282,7 @@ TEST_F(TransformTest, ExchangeContractionAndItsDensityTranspose) {
   EXPECT_LT(err, 1e-11);
   // The density contraction adds <Y, E_q(X)> to every stored value q.
   const std::vector<double> before = L.stream();
-  put("Xtest", X);
+  store_vector("Xtest", X);
   corr_stored_integral_exchange_density("Xtest", "VTEST", nullptr, count);
   const std::vector<double> after = L.stream();
   double backward = 0;
@@ -381,10 +381,10 @@ TEST_F(ActiveSpaceTest, ForwardChainEqualsDenseTransformation) {
   const int32_t first = 2, count = 4;
   const int64_t N = L.N, m = count, P = m * (m + 1) / 2;
   const std::vector<double> C = random_orbitals(L.N, 43);
-  put("Ctest", C);
+  store_vector("Ctest", C);
   forward(L, first, count);
   const ActiveDense ref(L, C, first, count);
-  const std::vector<double> nooo = get("Rnooo", m * m * m * N), A = get("Rmat", P * (P + 1) / 2);
+  const std::vector<double> nooo = load_vector("Rnooo", m * m * m * N), A = load_vector("Rmat", P * (P + 1) / 2);
   double err = 0;
   for (int64_t w = 0; w < m; ++w)
     for (int64_t i = 0; i < m; ++i)
@@ -413,16 +413,16 @@ TEST_F(ActiveSpaceTest, ScatterAndBackTransformationAreTheAdjointOfTheChain) {
   const int32_t first = 3, count = 5;
   const int64_t N = L.N, m = count, P = m * (m + 1) / 2, T = P * (P + 1) / 2, d = N * (N + 1) / 2;
   const std::vector<double> C = random_orbitals(L.N, 53);
-  put("Ctest", C);
+  store_vector("Ctest", C);
   forward(L, first, count);
   std::vector<double> G = random_orbitals(static_cast<int32_t>(2 * T), 55);
   G.resize(2 * T);
-  put("Gtest", G);
+  store_vector("Gtest", G);
   corr_scatter_active_density("Gtest", "Poooo", 1, count);
   corr_back_transform_fourth_index("Poooo", "Bnooo", "Ctest", L.N, first, count);
   corr_back_transform_third_index("Bnooo", "Bnnoo", "Ctest", L.N, first, count);
   corr_back_transform_second_index("Bnnoo", "Bnnno", "Ctest", L.N, first, count);
-  const std::vector<double> A = get("Rmat", T), B = get("Bnnno", m * N * d), R = get("Rnnno", m * N * d);
+  const std::vector<double> A = load_vector("Rmat", T), B = load_vector("Bnnno", m * N * d), R = load_vector("Rnnno", m * N * d);
   auto weight = [&](int64_t f) {
     int64_t p = 0;
     while ((p + 1) * (p + 2) / 2 <= f) ++p;
@@ -445,8 +445,8 @@ TEST_F(ActiveSpaceTest, CoreHamiltonianEqualsDenseSums) {
   const std::vector<double> C = random_orbitals(L.N, 63);
   std::vector<double> H = random_orbitals(L.N, 65);
   H.resize(d);
-  put("Ctest", C);
-  put("Htest", H);
+  store_vector("Ctest", C);
+  store_vector("Htest", H);
   for (const int32_t first : {0, 3}) {
     const int32_t count = 4;
     const int64_t m = count, P = m * (m + 1) / 2;
@@ -471,7 +471,7 @@ TEST_F(ActiveSpaceTest, CoreHamiltonianEqualsDenseSums) {
         F[mu * N + nu] = h + g;
         e += D[mu * N + nu] * (2 * h + g);
       }
-    const std::vector<double> Fc = get("Fctest", d), Dc = get("Dctest", d), hs = get("htest", P);
+    const std::vector<double> Fc = load_vector("Fctest", d), Dc = load_vector("Dctest", d), hs = load_vector("htest", P);
     double err = 0;
     for (int64_t mu = 0, k = 0; mu < N; ++mu)
       for (int64_t nu = 0; nu <= mu; ++nu, ++k)

@@ -36,7 +36,7 @@ using scf_test::get;
 using scf_test::put;
 using testing_support::printed;
 
-constexpr int32_t kNc = 1, kNo = 4, kNv = 2, kNocc = kNc + kNo;
+constexpr int32_t kRotationNc = 1, kRotationNo = 4, kRotationNv = 2, kRotationNocc = kRotationNc + kRotationNo;
 constexpr const char* kDensity = "Dtest";
 
 double max_abs(const std::vector<double>& v) {
@@ -47,7 +47,7 @@ double max_abs(const std::vector<double>& v) {
 
 // SCF water in 6-31G with the (no|no) integrals and the records of the
 // kept-space terms declared.
-struct Water {
+struct RotationWater {
   System s;
   int32_t N = 0, nu = 0, L = 0;
   double scf = 0;
@@ -58,51 +58,51 @@ struct Water {
   double result = 0;
   std::vector<double> Da;
 
-  explicit Water(double driver_threshold = 0) {
+  explicit RotationWater(double driver_threshold = 0) {
     s.load(gradient_test::water(), 1, "6-31g.bas");
     scf = s.scf(5, 5, 1);
     N = s.n;
-    nu = N - kNocc - kNv;
-    L = kNv * nu;
+    nu = N - kRotationNocc - kRotationNv;
+    L = kRotationNv * nu;
     if (driver_threshold > 0) {
       Da = get("Da", s.np);
       result = scf;
       out = printed([&] {
-        corr_omp2_virtual_space("VNNNN", "Fa", "Ca", "ea", &result, kNc, kNo, kNocc + kNv, N, 50, driver_threshold);
+        corr_omp2_virtual_space("VNNNN", "Fa", "Ca", "ea", &result, kRotationNc, kRotationNo, kRotationNocc + kRotationNv, N, 50, driver_threshold);
       });
       for (const char* name : {"Ynop", "Rvovopq", "Tvovopq", "Pvovopq", "Rnnnop", "Rnonopq", "Pnonopq", "Guv"})
         EXPECT_EQ(rec_exists(name), 0) << name;
     }
     scf_test::declare("Ynop", int64_t{N} * N);
-    scf_test::declare(kDensity, int64_t{kNocc + kNv} * (kNocc + kNv + 1) / 2);
-    for (const char* name : {"Rvovopq", "Tvovopq", "Pvovopq"}) corr_doubles_size_record(name, kNo, kNv, 1);
+    scf_test::declare(kDensity, int64_t{kRotationNocc + kRotationNv} * (kRotationNocc + kRotationNv + 1) / 2);
+    for (const char* name : {"Rvovopq", "Tvovopq", "Pvovopq"}) corr_doubles_size_record(name, kRotationNo, kRotationNv, 1);
     printed([&] {
-      corr_transform_first_index("Rnnnop", "VNNNN", "Ca", N, kNc, kNo);
-      corr_transform_second_index("Rnonopq", nullptr, "Rnnnop", "Ca", N, kNc, kNo);
+      corr_transform_first_index("Rnnnop", "VNNNN", "Ca", N, kRotationNc, kRotationNo);
+      corr_transform_second_index("Rnonopq", nullptr, "Rnnnop", "Ca", N, kRotationNc, kRotationNo);
     });
-    if (driver_threshold == 0) corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kNocc, kNv, N, 0);
+    if (driver_threshold == 0) corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kRotationNocc, kRotationNv, N, 0);
   }
 
   // The kept second-order energy at the orbitals of "Ca" (made canonical in
   // v and u first) and, with `lagrangian`, the density and the Lagrangian.
   double energy(bool lagrangian) {
-    corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kNocc, kNv, N, 0);
-    corr_doubles_integral_blocks("Rvovopq", nullptr, nullptr, "Rnonopq", nullptr, "Ca", N, kNc, kNo, kNv);
-    corr_doubles_apply_denominator("Tvovopq", "Rvovopq", "ea", 0.0, -1.0, kNc, kNo, kNv, -1);
+    corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kRotationNocc, kRotationNv, N, 0);
+    corr_doubles_integral_blocks("Rvovopq", nullptr, nullptr, "Rnonopq", nullptr, "Ca", N, kRotationNc, kRotationNo, kRotationNv);
+    corr_doubles_apply_denominator("Tvovopq", "Rvovopq", "ea", 0.0, -1.0, kRotationNc, kRotationNo, kRotationNv, -1);
     double es = 0, eo = 0;
-    corr_doubles_record_dots("Rvovopq", "Tvovopq", &es, &eo, 0, 0, kNo, kNv);
+    corr_doubles_record_dots("Rvovopq", "Tvovopq", &es, &eo, 0, 0, kRotationNo, kRotationNv);
     if (lagrangian) {
-      corr_doubles_density_blocks("Tvovopq", "Tvovopq", kDensity, kNc, kNo, kNv);
-      corr_doubles_record_axpby("Pvovopq", "Tvovopq", 0.0, 2.0, 0, 0, kNo, kNv, 1);
+      corr_doubles_density_blocks("Tvovopq", "Tvovopq", kDensity, kRotationNc, kRotationNo, kRotationNv);
+      corr_doubles_record_axpby("Pvovopq", "Tvovopq", 0.0, 2.0, 0, 0, kRotationNo, kRotationNv, 1);
       corr_doubles_density_back_transform("Pvovopq", nullptr, nullptr, "Pnonopq", nullptr, "Rnonopq", nullptr, "Ca",
-                                          "Ynop", N, kNc, kNo, kNv);
+                                          "Ynop", N, kRotationNc, kRotationNo, kRotationNv);
     }
     return eo + 2 * es;
   }
 
   std::vector<double> gradient(double* norm = nullptr) {
     double g = 0;
-    corr_ovs_gradient("Guv", "Ynop", "Ca", kDensity, "Fa", &g, kNocc, kNv, N);
+    corr_ovs_gradient("Guv", "Ynop", "Ca", kDensity, "Fa", &g, kRotationNocc, kRotationNv, N);
     if (norm != nullptr) *norm = g;
     return get("Guv", L);
   }
@@ -110,21 +110,21 @@ struct Water {
   // The Hessian product of x through trial slot k.
   std::vector<double> product(const std::vector<double>& x, int32_t k) {
     put("X1uv", x, int64_t{k} * L);
-    corr_ovs_orbital_response("X1uv", "C1p", "Ca", k, kNocc, kNv, N);
-    corr_ovs_lagrangian_response("Pvovopq", nullptr, "Rnonopq", nullptr, "C1p", "Y1p", N, kNc, kNo, kNv);
-    corr_ovs_hessian_product("Y1uv", "Ynop", "Y1p", "Ca", "C1p", kDensity, "Fa", k, kNocc, kNv, N);
+    corr_ovs_orbital_response("X1uv", "C1p", "Ca", k, kRotationNocc, kRotationNv, N);
+    corr_ovs_lagrangian_response("Pvovopq", nullptr, "Rnonopq", nullptr, "C1p", "Y1p", N, kRotationNc, kRotationNo, kRotationNv);
+    corr_ovs_hessian_product("Y1uv", "Ynop", "Y1p", "Ca", "C1p", kDensity, "Fa", k, kRotationNocc, kRotationNv, N);
     return get("Y1uv", L, int64_t{k} * L);
   }
 };
 
 TEST(VirtualRotation, GradientAndProductsAreHalfTheWholeArrayOnes) {
-  Water w;
+  RotationWater w;
   w.energy(true);
-  corr_ovs_declare_step_records(kNv, w.nu, w.N);
+  corr_ovs_declare_step_records(kRotationNv, w.nu, w.N);
   double norm = 0;
   const std::vector<double> G = w.gradient(&norm);
-  Omp2Space space = corr_ovs_read_space("Fa", "Ca", "ea", kNc, kNo, kNv, w.N);
-  corr_ovs_local_pair_blocks("Rnonopq", kNo, w.N, false, &space.B);
+  Omp2Space space = corr_ovs_read_space("Fa", "Ca", "ea", kRotationNc, kRotationNo, kRotationNv, w.N);
+  corr_ovs_local_pair_blocks("Rnonopq", kRotationNo, w.N, false, &space.B);
   const Omp2Terms terms = corr_omp2_terms(space);
   std::vector<double> Gfull(w.L), x(w.L), sfull(w.L);
   corr_ovs_gradient_rows(space, terms, Gfull.data());
@@ -144,16 +144,16 @@ TEST(VirtualRotation, GradientAndProductsAreHalfTheWholeArrayOnes) {
   const std::vector<double> zero(w.L, 0.0);
   const std::vector<double> s0 = w.product(zero, 2);
   for (double v : s0) EXPECT_EQ(v, 0.0);
-  const int64_t rows = int64_t{w.N - kNocc} * w.N;
-  for (double v : get("C1p", rows, int64_t{kNocc} * w.N)) EXPECT_EQ(v, 0.0);
-  for (double v : get("Y1p", int64_t{kNv} * w.N, int64_t{kNocc} * w.N)) EXPECT_EQ(v, 0.0);
+  const int64_t rows = int64_t{w.N - kRotationNocc} * w.N;
+  for (double v : get("C1p", rows, int64_t{kRotationNocc} * w.N)) EXPECT_EQ(v, 0.0);
+  for (double v : get("Y1p", int64_t{kRotationNv} * w.N, int64_t{kRotationNocc} * w.N)) EXPECT_EQ(v, 0.0);
   corr_ovs_release_step_records();
 }
 
 TEST(VirtualRotation, GradientIsHalfTheDerivativeOfTheKeptEnergy) {
-  Water w;
+  RotationWater w;
   w.energy(true);
-  corr_ovs_declare_step_records(kNv, w.nu, w.N);
+  corr_ovs_declare_step_records(kRotationNv, w.nu, w.N);
   const std::vector<double> G = w.gradient();
   const std::vector<double> C0 = get("Ca", int64_t{w.N} * w.N), e0 = get("ea", w.N);
   const double h = 1e-4;
@@ -161,7 +161,7 @@ TEST(VirtualRotation, GradientIsHalfTheDerivativeOfTheKeptEnergy) {
     std::vector<double> x(w.L, 0.0);
     x[k] = angle;
     put("Xuv", x);
-    corr_ovs_rotate("Xuv", "Ca", kNocc, kNv, w.N);
+    corr_ovs_rotate("Xuv", "Ca", kRotationNocc, kRotationNv, w.N);
     const double e = w.energy(false);
     put("Ca", C0);
     put("ea", e0);
@@ -179,11 +179,11 @@ TEST(VirtualRotation, GradientIsHalfTheDerivativeOfTheKeptEnergy) {
 // radius and lowers the kept energy; a threshold above the preconditioned
 // gradient gives a zero step without a product.
 TEST(VirtualRotation, NewtonStepLowersTheEnergyWithinTheTrustRadius) {
-  Water w;
+  RotationWater w;
   const double e0 = w.energy(true);
-  const OvsStepInput in{"Ynop", "Ca", "ea", kDensity, "Fa", "Pvovopq", nullptr, "Rnonopq", nullptr, w.N, kNc, kNo,
-                        kNv};
-  corr_ovs_declare_step_records(kNv, w.nu, w.N);
+  const OvsStepInput in{"Ynop", "Ca", "ea", kDensity, "Fa", "Pvovopq", nullptr, "Rnonopq", nullptr, w.N, kRotationNc, kRotationNo,
+                        kRotationNv};
+  corr_ovs_declare_step_records(kRotationNv, w.nu, w.N);
   OvsStepResult idle;
   printed([&] { idle = corr_ovs_newton_step_records(in, 1e3); });
   EXPECT_EQ(idle.products, 0);
@@ -200,7 +200,7 @@ TEST(VirtualRotation, NewtonStepLowersTheEnergyWithinTheTrustRadius) {
   EXPECT_NEAR(std::sqrt(xx), r.step_norm, 1e-12);
   EXPECT_LE(r.step_norm, 0.5 + 1e-12);
   EXPECT_GT(r.step_norm, 1e-3);
-  corr_ovs_rotate("Xuv", "Ca", kNocc, kNv, w.N);
+  corr_ovs_rotate("Xuv", "Ca", kRotationNocc, kRotationNv, w.N);
   corr_ovs_release_step_records();
   EXPECT_LT(w.energy(false), e0 - 1e-3);
 }
@@ -217,17 +217,17 @@ void mix_rows(int32_t p, int32_t q, double t, int32_t N) {
 }
 
 TEST(VirtualRotation, EnergyAndGradientNormInvariantWithinKeptAndDiscarded) {
-  Water w;
+  RotationWater w;
   const double e0 = w.energy(true);
-  corr_ovs_declare_step_records(kNv, w.nu, w.N);
+  corr_ovs_declare_step_records(kRotationNv, w.nu, w.N);
   double g0 = 0;
   w.gradient(&g0);
   corr_ovs_release_step_records();
-  mix_rows(kNocc, kNocc + 1, 0.4, w.N);
-  mix_rows(kNocc + kNv + 1, kNocc + kNv + 4, 0.7, w.N);
-  mix_rows(kNocc + kNv, w.N - 1, -1.1, w.N);
+  mix_rows(kRotationNocc, kRotationNocc + 1, 0.4, w.N);
+  mix_rows(kRotationNocc + kRotationNv + 1, kRotationNocc + kRotationNv + 4, 0.7, w.N);
+  mix_rows(kRotationNocc + kRotationNv, w.N - 1, -1.1, w.N);
   const double e1 = w.energy(true);
-  corr_ovs_declare_step_records(kNv, w.nu, w.N);
+  corr_ovs_declare_step_records(kRotationNv, w.nu, w.N);
   double g1 = 0;
   w.gradient(&g1);
   corr_ovs_release_step_records();
@@ -237,19 +237,19 @@ TEST(VirtualRotation, EnergyAndGradientNormInvariantWithinKeptAndDiscarded) {
 }
 
 TEST(VirtualRotation, RotationMixesOnePairAndZeroLeavesTheOrbitals) {
-  Water w;
+  RotationWater w;
   const int64_t NN = int64_t{w.N} * w.N;
   scf_test::declare("Xuv", w.L);
   const std::vector<double> C0 = get("Ca", NN);
   put("Xuv", std::vector<double>(w.L, 0.0));
-  corr_ovs_rotate("Xuv", "Ca", kNocc, kNv, w.N);
+  corr_ovs_rotate("Xuv", "Ca", kRotationNocc, kRotationNv, w.N);
   EXPECT_EQ(get("Ca", NN), C0);
   const double t = 0.3;
-  const int32_t a = 1, j = 4, va = kNocc + a, uj = kNocc + kNv + j;
+  const int32_t a = 1, j = 4, va = kRotationNocc + a, uj = kRotationNocc + kRotationNv + j;
   std::vector<double> x(w.L, 0.0);
   x[a * w.nu + j] = t;
   put("Xuv", x);
-  corr_ovs_rotate("Xuv", "Ca", kNocc, kNv, w.N);
+  corr_ovs_rotate("Xuv", "Ca", kRotationNocc, kRotationNv, w.N);
   const std::vector<double> C = get("Ca", NN);
   for (int32_t p = 0; p < w.N; ++p)
     for (int32_t m = 0; m < w.N; ++m) {
@@ -262,10 +262,10 @@ TEST(VirtualRotation, RotationMixesOnePairAndZeroLeavesTheOrbitals) {
 }
 
 TEST(VirtualRotation, CanonicalBlocksAndPreconditioner) {
-  Water w;
+  RotationWater w;
   // mix the two blocks first, so that neither is canonical
-  mix_rows(kNocc, kNocc + kNv + 2, 0.5, w.N);
-  corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kNocc, kNv, w.N, 0);
+  mix_rows(kRotationNocc, kRotationNocc + kRotationNv + 2, 0.5, w.N);
+  corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kRotationNocc, kRotationNv, w.N, 0);
   w.energy(true);
   const std::vector<double> C = get("Ca", int64_t{w.N} * w.N), e = get("ea", w.N);
   std::vector<double> F(int64_t{w.N} * w.N);
@@ -277,7 +277,7 @@ TEST(VirtualRotation, CanonicalBlocksAndPreconditioner) {
     return f;
   };
   for (int32_t blk = 0; blk < 2; ++blk) {
-    const int32_t first = blk == 0 ? kNocc : kNocc + kNv, n = blk == 0 ? kNv : w.nu;
+    const int32_t first = blk == 0 ? kRotationNocc : kRotationNocc + kRotationNv, n = blk == 0 ? kRotationNv : w.nu;
     for (int32_t p = first; p < first + n; ++p) {
       if (p > first) {
         EXPECT_LE(e[p - 1], e[p]);
@@ -287,45 +287,45 @@ TEST(VirtualRotation, CanonicalBlocksAndPreconditioner) {
     }
   }
   scf_test::declare("Auv", w.L);
-  corr_ovs_preconditioner("Auv", "ea", kDensity, kNocc, kNv, w.N);
-  const std::vector<double> A = get("Auv", w.L), D = get(kDensity, int64_t{kNocc + kNv} * (kNocc + kNv + 1) / 2);
-  const double shift = std::max(0.0, 0.25 - e[kNocc + kNv] + e[kNocc + kNv - 1]);
-  for (int32_t a = 0; a < kNv; ++a) {
-    const int32_t p = kNocc + a;
+  corr_ovs_preconditioner("Auv", "ea", kDensity, kRotationNocc, kRotationNv, w.N);
+  const std::vector<double> A = get("Auv", w.L), D = get(kDensity, int64_t{kRotationNocc + kRotationNv} * (kRotationNocc + kRotationNv + 1) / 2);
+  const double shift = std::max(0.0, 0.25 - e[kRotationNocc + kRotationNv] + e[kRotationNocc + kRotationNv - 1]);
+  for (int32_t a = 0; a < kRotationNv; ++a) {
+    const int32_t p = kRotationNocc + a;
     const double daa = D[int64_t{p} * (p + 1) / 2 + p];
     EXPECT_GT(daa, 1e-4);
     for (int32_t j = 0; j < w.nu; ++j) {
-      const double gap = e[kNocc + kNv + j] - e[p] + shift;
+      const double gap = e[kRotationNocc + kRotationNv + j] - e[p] + shift;
       EXPECT_GE(gap, 0.25 - 1e-15);
       EXPECT_NEAR(A[a * w.nu + j] * gap * daa, 0.25, 1e-15);
     }
   }
   // keep_order: after swapping two canonical kept orbitals each stays where
   // it is (its energy with it); without it the energies are sorted again
-  mix_rows(kNocc, kNocc + 1, std::acos(-1.0) / 2, w.N);
+  mix_rows(kRotationNocc, kRotationNocc + 1, std::acos(-1.0) / 2, w.N);
   const std::vector<double> swapped = get("Ca", int64_t{w.N} * w.N);
-  corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kNocc, kNv, w.N, 1);
+  corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kRotationNocc, kRotationNv, w.N, 1);
   const std::vector<double> kept = get("Ca", int64_t{w.N} * w.N), e1 = get("ea", w.N);
-  EXPECT_NEAR(e1[kNocc], e[kNocc + 1], 1e-12);
-  EXPECT_NEAR(e1[kNocc + 1], e[kNocc], 1e-12);
-  for (int64_t k = int64_t{kNocc} * w.N; k < int64_t{kNocc + kNv} * w.N; ++k)
+  EXPECT_NEAR(e1[kRotationNocc], e[kRotationNocc + 1], 1e-12);
+  EXPECT_NEAR(e1[kRotationNocc + 1], e[kRotationNocc], 1e-12);
+  for (int64_t k = int64_t{kRotationNocc} * w.N; k < int64_t{kRotationNocc + kRotationNv} * w.N; ++k)
     EXPECT_NEAR(std::fabs(kept[k]), std::fabs(swapped[k]), 1e-10) << k;
-  corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kNocc, kNv, w.N, 0);
+  corr_ovs_canonicalize_virtuals("Ca", "ea", "Fa", kRotationNocc, kRotationNv, w.N, 0);
   const std::vector<double> e2 = get("ea", w.N);
   for (int32_t p = 0; p < w.N; ++p) EXPECT_NEAR(e2[p], e[p], 1e-12) << p;
 }
 
 TEST(VirtualRotation, EnergySplitOverAllVirtuals) {
-  Water w;
+  RotationWater w;
   const double e2 = w.energy(false);
-  const int32_t nvirt = w.N - kNocc;
+  const int32_t nvirt = w.N - kRotationNocc;
   double vv = 0, vu = 0, uu = 0;
-  corr_mp2_energy_split_virtual("Rnonopq", "Ca", "ea", &vv, &vu, &uu, w.N, kNc, kNo, nvirt, kNv);
+  corr_mp2_energy_split_virtual("Rnonopq", "Ca", "ea", &vv, &vu, &uu, w.N, kRotationNc, kRotationNo, nvirt, kRotationNv);
   EXPECT_NEAR(vv, e2, 1e-13);
   EXPECT_LT(vu, -1e-3);
   EXPECT_LT(uu, -1e-3);
-  Omp2Space space = corr_ovs_read_space("Fa", "Ca", "ea", kNc, kNo, kNv, w.N);
-  corr_ovs_local_pair_blocks("Rnonopq", kNo, w.N, false, &space.B);
+  Omp2Space space = corr_ovs_read_space("Fa", "Ca", "ea", kRotationNc, kRotationNo, kRotationNv, w.N);
+  corr_ovs_local_pair_blocks("Rnonopq", kRotationNo, w.N, false, &space.B);
   double ref[3];
   corr_mp2_energy_split(space, &ref[0], &ref[1], &ref[2]);
   EXPECT_NEAR(vv, ref[0], 1e-14);
@@ -333,7 +333,7 @@ TEST(VirtualRotation, EnergySplitOverAllVirtuals) {
   EXPECT_NEAR(uu, ref[2], 1e-14);
   // every virtual kept: one part, the sum
   double all[3];
-  corr_mp2_energy_split_virtual("Rnonopq", "Ca", "ea", &all[0], &all[1], &all[2], w.N, kNc, kNo, nvirt, nvirt);
+  corr_mp2_energy_split_virtual("Rnonopq", "Ca", "ea", &all[0], &all[1], &all[2], w.N, kRotationNc, kRotationNo, nvirt, nvirt);
   EXPECT_NEAR(all[0], vv + vu + uu, 1e-13);
   EXPECT_EQ(all[1], 0.0);
   EXPECT_EQ(all[2], 0.0);
@@ -344,7 +344,7 @@ TEST(VirtualRotation, EnergySplitOverAllVirtuals) {
 // "Da" is left alone and no record of the run is left behind.
 TEST(VirtualRotation, DriverLeavesStationaryOrbitalsAndNothingElse) {
   const double threshold = 1e-8;
-  Water w(threshold);
+  RotationWater w(threshold);
   EXPECT_NE(w.out.find(" converged!"), std::string::npos);
   EXPECT_EQ(get("Da", w.s.np), w.Da);
   const std::vector<double> C = get("Ca", int64_t{w.N} * w.N);
@@ -354,7 +354,7 @@ TEST(VirtualRotation, DriverLeavesStationaryOrbitalsAndNothingElse) {
   EXPECT_LT(e2, -0.02);
   const std::vector<double> C2 = get("Ca", int64_t{w.N} * w.N);
   for (int64_t k = 0; k < int64_t{w.N} * w.N; ++k) EXPECT_NEAR(std::fabs(C2[k]), std::fabs(C[k]), 1e-8) << k;
-  corr_ovs_declare_step_records(kNv, w.nu, w.N);
+  corr_ovs_declare_step_records(kRotationNv, w.nu, w.N);
   double g = 1;
   w.gradient(&g);
   EXPECT_LE(g, threshold);

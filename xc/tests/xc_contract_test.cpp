@@ -12,7 +12,7 @@
 namespace kelvane {
 namespace {
 
-struct Arrays {
+struct ContractArrays {
   double ex, ec, a[4], b[4], aa[10], ab[16], bb[10], aaa[20], aab[40], abb[40], bbb[20];
 };
 
@@ -26,9 +26,9 @@ FunctionalDescriptor blyp() {
   return d;
 }
 
-Arrays at(const XcPointDensity& a, const XcPointDensity& b, int order) {
+ContractArrays at(const XcPointDensity& a, const XcPointDensity& b, int order) {
   const FunctionalDescriptor f = blyp();
-  Arrays r;
+  ContractArrays r;
   xc_evaluate(&r.ex, &r.ec, r.a, r.b, r.aa, r.ab, r.bb, r.aaa, r.aab, r.abb, r.bbb, &a, &b, &f,
               order);
   return r;
@@ -42,38 +42,38 @@ XcPointDensity moved(XcPointDensity d, const double* p, double t) {
   return d;
 }
 
-const XcPointDensity kA{0.31, 0.12, -0.07, 0.2}, kB{0.18, -0.05, 0.09, 0.11};
+const XcPointDensity kContractA{0.31, 0.12, -0.07, 0.2}, kContractB{0.18, -0.05, 0.09, 0.11};
 const double kPa[4] = {0.02, -0.01, 0.03, 0.015}, kPb[4] = {-0.01, 0.02, 0.01, -0.03};
 
 // Contractions are derivatives along the perturbation of the lower arrays.
 TEST(XcContract, ContractionsAreDirectionalDerivatives) {
-  const Arrays c = at(kA, kB, 3);
+  const ContractArrays c = at(kContractA, kContractB, 3);
   const double h = 1e-4;
-  Arrays s[4];
+  ContractArrays s[4];
   const double steps[4] = {-2, -1, 1, 2};
-  for (int i = 0; i < 4; ++i) s[i] = at(moved(kA, kPa, steps[i] * h), moved(kB, kPb, steps[i] * h), 2);
+  for (int i = 0; i < 4; ++i) s[i] = at(moved(kContractA, kPa, steps[i] * h), moved(kContractB, kPb, steps[i] * h), 2);
   auto diff = [&](auto get) {
     return (8 * (get(s[2]) - get(s[1])) - (get(s[3]) - get(s[0]))) / (12 * h);
   };
   EXPECT_NEAR(xc_contract_first_order(c.a, c.b, kPa, kPb, 1),
-              diff([](const Arrays& x) { return x.ex + x.ec; }), 1e-9);
+              diff([](const ContractArrays& x) { return x.ex + x.ec; }), 1e-9);
   double ua[4], ub[4];
   xc_contract_second_order(ua, ub, c.aa, c.ab, c.bb, kPa, kPb, 1);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(ua[i], diff([i](const Arrays& x) { return x.a[i]; }), 1e-8) << i;
-    EXPECT_NEAR(ub[i], diff([i](const Arrays& x) { return x.b[i]; }), 1e-8) << i;
+    EXPECT_NEAR(ua[i], diff([i](const ContractArrays& x) { return x.a[i]; }), 1e-8) << i;
+    EXPECT_NEAR(ub[i], diff([i](const ContractArrays& x) { return x.b[i]; }), 1e-8) << i;
   }
   double waa[10], wab[16], wbb[10];
   xc_contract_third_order(waa, wab, wbb, c.aaa, c.aab, c.abb, c.bbb, kPa, kPb, 1);
   for (int i = 0; i < 10; ++i) {
-    EXPECT_NEAR(waa[i], diff([i](const Arrays& x) { return x.aa[i]; }), 1e-7) << i;
-    EXPECT_NEAR(wbb[i], diff([i](const Arrays& x) { return x.bb[i]; }), 1e-7) << i;
+    EXPECT_NEAR(waa[i], diff([i](const ContractArrays& x) { return x.aa[i]; }), 1e-7) << i;
+    EXPECT_NEAR(wbb[i], diff([i](const ContractArrays& x) { return x.bb[i]; }), 1e-7) << i;
   }
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(wab[i], diff([i](const Arrays& x) { return x.ab[i]; }), 1e-7) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(wab[i], diff([i](const ContractArrays& x) { return x.ab[i]; }), 1e-7) << i;
 }
 
 TEST(XcContract, ClosedShellForms) {
-  const Arrays c = at(kA, kA, 3);
+  const ContractArrays c = at(kContractA, kContractA, 3);
   const double* p = kPa;
   double ua[4], ub[4], k[16];
   xc_contract_second_order(ua, ub, c.aa, c.ab, c.bb, p, p, 1);

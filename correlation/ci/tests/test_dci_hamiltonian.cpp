@@ -46,12 +46,12 @@ Built build(const ci_oracle::Integrals& x, int Na, int Nb, int K, int64_t nk) {
   return b;
 }
 
-const int kSystems[][3] = {{2, 2, 4}, {2, 1, 5}, {3, 2, 6}, {1, 3, 5}, {0, 2, 4}, {3, 0, 4}, {3, 3, 3}};
+const int kHamiltonianSystems[][3] = {{2, 2, 4}, {2, 1, 5}, {3, 2, 6}, {1, 3, 5}, {0, 2, 4}, {3, 0, 4}, {3, 3, 3}};
 
 TEST(DciHamiltonian, EveryElementEqualsTheBruteForceHamiltonianAtEveryLevel) {
   ci_test::ensure_runtime();
   int index = 0;
-  for (const auto& s : kSystems) {
+  for (const auto& s : kHamiltonianSystems) {
     const int Na = s[0], Nb = s[1], n = s[2];
     const ci_oracle::Integrals x = ci_oracle::random_integrals(n, 31 + index++);
     const Space sp(n, Na, Nb);

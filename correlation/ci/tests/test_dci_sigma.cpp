@@ -40,7 +40,7 @@ struct System {
   int kmax_b() const { return std::min(Nb, n - Nb); }
 };
 
-const int kSystems[][3] = {{2, 1, 4}, {2, 2, 5}, {3, 2, 6}, {1, 3, 5}, {0, 2, 3}, {3, 0, 4}};
+const int kSigmaSystems[][3] = {{2, 1, 4}, {2, 2, 5}, {3, 2, 6}, {1, 3, 5}, {0, 2, 3}, {3, 0, 4}};
 
 class SigmaKernels : public ::testing::TestWithParam<int> {
  protected:
@@ -51,7 +51,7 @@ class SigmaKernels : public ::testing::TestWithParam<int> {
 // oracle block of H - E_ref times C, on top of what it held, and a second
 // call adds the same again.
 TEST_P(SigmaKernels, BlockPairsEqualTheBruteForceHamiltonian) {
-  const int* s = kSystems[GetParam()];
+  const int* s = kSigmaSystems[GetParam()];
   System sys(s[0], s[1], s[2], 11 + GetParam());
   // E_ref of the reference Fock formula is the reference determinant's energy.
   const BlockMap ref = block_map(sys.sp, 0, 0);
@@ -92,7 +92,7 @@ TEST_P(SigmaKernels, BlockPairsEqualTheBruteForceHamiltonian) {
 // The sigma driver's pass over a CI space cut at total level K gives
 // (H - E_ref) C on that space, at every K up to the full space.
 TEST_P(SigmaKernels, WholeSigmaOfEverySpaceEqualsTheBruteForceHamiltonian) {
-  const int* s = kSystems[GetParam()];
+  const int* s = kSigmaSystems[GetParam()];
   System sys(s[0], s[1], s[2], 23 + GetParam());
   const std::vector<SigmaKernel> kernels = sigma_kernels();
   for (int K = 0; K <= sys.kmax_a() + sys.kmax_b(); ++K) {

@@ -33,14 +33,14 @@ std::vector<double> get(const char* name, int64_t count, int64_t first = 0) {
 }
 
 // One CI space: integrals in records, the explicit H - E_ref, its spectrum.
-struct Case {
+struct SolverCase {
   int Na, Nb, n, K;
   ci_oracle::Integrals x;
   int64_t NK = 0;
   std::vector<double> H, values, vectors;  // packed H, eigenpairs (rows)
   double E = 0;
-  Case(int Na_, int Nb_, int n_, int K_, uint64_t seed) : Case(Na_, Nb_, K_, ci_oracle::random_integrals(n_, seed)) {}
-  Case(int Na_, int Nb_, int K_, const ci_oracle::Integrals& x_) : Na(Na_), Nb(Nb_), n(x_.n), K(K_), x(x_) {
+  SolverCase(int Na_, int Nb_, int n_, int K_, uint64_t seed) : SolverCase(Na_, Nb_, K_, ci_oracle::random_integrals(n_, seed)) {}
+  SolverCase(int Na_, int Nb_, int K_, const ci_oracle::Integrals& x_) : Na(Na_), Nb(Nb_), n(x_.n), K(K_), x(x_) {
     int64_t mt = 0;
     dci_setup_string_blocks(nullptr, nullptr, nullptr, nullptr, &NK, &mt, Na, Nb, n, K);
     H.assign(NK * (NK + 1) / 2, 0.0);
@@ -59,7 +59,7 @@ struct Case {
   int64_t nv() const { return np() * (np() + 1) / 2; }
 };
 
-const int kCases[][4] = {{2, 2, 5, 2}, {3, 2, 6, 2}, {2, 1, 5, 3}, {0, 2, 4, 2}, {3, 3, 6, 3}, {2, 2, 4, 0}};
+const int kSolverCases[][4] = {{2, 2, 5, 2}, {3, 2, 6, 2}, {2, 1, 5, 3}, {0, 2, 4, 2}, {3, 3, 6, 3}, {2, 2, 4, 0}};
 
 class DciSolver : public ::testing::TestWithParam<int> {
  protected:
@@ -68,8 +68,8 @@ class DciSolver : public ::testing::TestWithParam<int> {
 
 // Sigma of unit vectors gives the columns of H; the block diagonal its diagonal.
 TEST_P(DciSolver, SigmaColumnsAndDiagonalEqualTheBlockHamiltonian) {
-  const int* c = kCases[GetParam()];
-  Case cs(c[0], c[1], c[2], c[3], 3 + GetParam());
+  const int* c = kSolverCases[GetParam()];
+  SolverCase cs(c[0], c[1], c[2], c[3], 3 + GetParam());
   const int64_t NK = cs.NK;
   const int64_t before = ci_test::pool_free();
   std::vector<double> unit(NK * std::min<int64_t>(NK, 12), 0.0);
@@ -103,8 +103,8 @@ TEST_P(DciSolver, SigmaColumnsAndDiagonalEqualTheBlockHamiltonian) {
 // Davidson roots are the eigenvalues of the explicit matrix; the density of
 // a root equals the density of c c^T by blocks and the brute-force density.
 TEST_P(DciSolver, DavidsonRootsAndDensitiesEqualTheExplicitSolution) {
-  const int* c = kCases[GetParam()];
-  Case cs(c[0], c[1], c[2], c[3], 13 + GetParam());
+  const int* c = kSolverCases[GetParam()];
+  SolverCase cs(c[0], c[1], c[2], c[3], 13 + GetParam());
   const int64_t NK = cs.NK;
   const int32_t roots = static_cast<int32_t>(std::min<int64_t>(NK, 3));
   put("t.R", std::vector<double>(roots * NK, 0.0));
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Spaces, DciSolver, ::testing::Range(0, 6));
 // weight 0 touches nothing.
 TEST(DciSolverDensity, TransitionDensityAndStateAverage) {
   ci_test::ensure_runtime();
-  Case cs(2, 2, 5, 2, 77);
+  SolverCase cs(2, 2, 5, 2, 77);
   const int64_t NK = cs.NK;
   std::vector<double> R(cs.vectors.begin(), cs.vectors.begin() + 2 * NK);
   put("t.R", R);
@@ -241,7 +241,7 @@ TEST(DciSolverDensity, ListingShowsOccupationPatterns) {
 // give the average of the two state densities.
 TEST(DciSolverDensity, RestartAndWeightedDensities) {
   ci_test::ensure_runtime();
-  Case cs(3, 2, 6, 2, 91);
+  SolverCase cs(3, 2, 6, 2, 91);
   const int64_t NK = cs.NK;
   put("t.R", std::vector<double>(2 * NK, 0.0));
   put("t.E", std::vector<double>(2, 0.0));
@@ -295,7 +295,7 @@ TEST(DciSolverDensity, RootsWithoutStartWeightAreFound) {
       x.v[ci_oracle::packed(ci_oracle::packed(p, q), ci_oracle::packed(p, q))] = -0.6;
     }
   }
-  Case cs(1, 1, 2, x);
+  SolverCase cs(1, 1, 2, x);
   const int64_t NK = cs.NK;
   // The premise: the second root has no weight on the n - 1 determinants
   // of lowest diagonal, the pair determinants without u, which hold the
@@ -328,7 +328,7 @@ TEST(DciSolverDensity, RootsWithoutStartWeightAreFound) {
 // that is not solved, stops with a message.
 TEST(DciSolverDensity, TooManyRootsStop) {
   ci_test::ensure_runtime();
-  Case cs(2, 2, 4, 0, 5);
+  SolverCase cs(2, 2, 4, 0, 5);
   const double core = 0;
   const std::string out = testing_support::fatal_output([&] {
     dci_solve_davidson("t.h", "t.v", "t.Da", "t.Db", "t.D", "t.P", "t.R", "t.E", &core, nullptr, 2, 2, 4, 0, 2, 0, 0,
@@ -346,7 +346,7 @@ TEST(DciSolverDensity, TooManyRootsStop) {
 // in one warning line; a converged one prints none.
 TEST(DciSolverDensity, UnconvergedSolveWarnsOnce) {
   ci_test::ensure_runtime();
-  Case cs(3, 2, 6, 2, 91);
+  SolverCase cs(3, 2, 6, 2, 91);
   const int64_t NK = cs.NK;
   put("t.R", std::vector<double>(NK, 0.0));
   put("t.E", std::vector<double>(1, 0.0));

@@ -20,7 +20,7 @@ namespace {
 namespace bf = kelvane::block_fixture;
 using Vec = std::vector<double>;
 
-double dot(const Vec& x, const Vec& y, double w = 1.0) {
+double weighted_dot(const Vec& x, const Vec& y, double w = 1.0) {
   double s = 0;
   for (size_t q = 0; q < x.size(); ++q) s += x[q] * y[q];
   return w * s;
@@ -54,7 +54,7 @@ TEST(CcLambdaDoubles, SpinOrbitalOutputsAreDerivativesOfOneScalar) {
     for (int64_t q = 0; q < n1; ++q) {
       Vec unit(n1, 0.0);
       unit[q] = 1.0;
-      const double want = dot(call(unit, T2, X2).second, T2, 0.25);
+      const double want = weighted_dot(call(unit, T2, X2).second, T2, 0.25);
       worst = std::max(worst, std::fabs(R1[q] - want));
       scale = std::max(scale, std::fabs(want));
     }
@@ -62,8 +62,8 @@ TEST(CcLambdaDoubles, SpinOrbitalOutputsAreDerivativesOfOneScalar) {
     // R2 projected on antisymmetric doubles arrays from the singles output
     for (uint64_t seed : {11, 12, 13}) {
       const Vec U = bf::antisymmetrized(bf::random_values(n2, seed), no, nv);
-      const double want = dot(call(T1, U, X2).first, T1);
-      EXPECT_NEAR(dot(R2, U, 0.25), want, 1e-12 * std::max(1.0, std::fabs(want))) << seed;
+      const double want = weighted_dot(call(T1, U, X2).first, T1);
+      EXPECT_NEAR(weighted_dot(R2, U, 0.25), want, 1e-12 * std::max(1.0, std::fabs(want))) << seed;
     }
     // the doubles increment is antisymmetric in both pairs
     const auto at = [&](int a, int c, int i, int j) { return a + int64_t{nv} * (c + int64_t{nv} * (i + int64_t{no} * j)); };
