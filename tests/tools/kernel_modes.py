@@ -12,7 +12,8 @@ exit status and standard error.
 arithmetic ("reference" against "generic", "default" against "plain").
 
 "agree": the default arithmetic against the reference one. Words must be the
-same and each printed number within its bound: energies (the number after
+same (but for the amounts of memory and record traffic of the end-of-run
+statistics) and each printed number within its bound: energies (the number after
 "E=" on an "eng>" line) within 1e-10 Eh or 1e-12 relative; every other
 number within 1e-9 absolute (gradients), 1e-12 relative or two units of its
 last printed digit. The largest energy difference of each case is printed.
@@ -74,6 +75,11 @@ def run(exe, case, setting):
 
 ENERGY_LINE = re.compile(r"^eng> E= *(\S+)")
 
+# The end-of-run amounts of pool memory and record traffic: another
+# evaluation scheme of the default arithmetic may take other buffers and
+# move other amounts of data; they are not results.
+STORAGE_LINE = re.compile(r"^ *(Memory|Disk) +used =")
+
 
 def energy_close(a, b):
     x, y = float(a), float(b)
@@ -84,6 +90,8 @@ def lines_agree(x, y):
     """Whether two lines of the default and the reference arithmetic agree
     within the bounds of the docstring."""
     if x == y:
+        return True
+    if STORAGE_LINE.match(x) and STORAGE_LINE.match(y):
         return True
     mx, my = ENERGY_LINE.match(x), ENERGY_LINE.match(y)
     if mx and my:
