@@ -282,6 +282,34 @@ void BM_TriplesOrderedBenzene(benchmark::State& state) {
   report(state, 16 * 18.0 * nv3 * (Nv + No));
 }
 
+// The products of one ordered triple at the benzene sizes, by their shape:
+// (m, k, n, code A, code B) as the sweep calls them.
+void BM_TriplesOrderedProduct(benchmark::State& state) {
+  constexpr int32_t No = 15, Nv = 93, K = Nv + No, Nv2 = Nv * Nv;
+  struct Shape {
+    int32_t m, k, n, ca, cb;
+  };
+  const Shape shapes[] = {
+      {Nv2, K, 2 * Nv, 1, 1},   // L_i [B1 | B2]
+      {Nv2, K, Nv, 1, 1},       // Rb_j B1', Rb_k B2'
+      {Nv, K, Nv2, 1, -1},      // A3 L_j^T, A3' Rb_k^T
+      {Nv2, 2 * Nv, K, 1, -1},  // dL_i += Vcat [B1 | B2]^T
+      {K, Nv2, 2 * Nv, -1, 1},  // d[B1 | B2] = L_i^T Vcat
+      {Nv2, Nv, K, 1, -1},      // dRb_j += V B1'^T, dRb_k += Vp B2'^T
+      {K, Nv2, Nv, -1, 1},      // dB1' = Rb_j^T V, dB2' = Rb_k^T Vp
+      {Nv, Nv2, K, 1, 1},       // dA3 = V L_j, dA3' = V Rb_k
+      {Nv2, Nv, K, -1, 1},      // dL_j += V^T A3, dRb_k += V^T A3'
+  };
+  const Shape z = shapes[state.range(0)];
+  const std::vector<double> a = values(int64_t{z.m} * z.k, 81), b = values(int64_t{z.k} * z.n, 82);
+  std::vector<double> c(static_cast<size_t>(z.m) * z.n);
+  for (auto _ : state) {
+    la_multiply_blocked(a.data(), b.data(), c.data(), z.m, z.k, z.n, z.ca, z.cb, 1, 1.0, 1.0);
+    benchmark::DoNotOptimize(c.data());
+  }
+  report(state, double{z.m} * z.k * z.n);
+}
+
 void BM_Multiply1024(benchmark::State& state) {
   const int32_t n = 1024;
   std::vector<double> a(static_cast<size_t>(n) * n), b(a.size()), c(a.size());
@@ -306,6 +334,7 @@ BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradientPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesPairSweep)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_TriplesOrderedProduct)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesOrderedBenzene)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_TriplesSweep)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TriplesSinglesSweep)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
