@@ -59,12 +59,68 @@ struct Factors {
   double *B12, *B1p, *B2p, *A3, *A3p;
 };
 
+// V(a,b,c) into Vp(a,c,b).
+void swap_last_two(const double* V, double* Vp, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c)
+    for (int64_t b = 0; b < n1; ++b) std::memcpy(Vp + n1 * c + n2 * b, V + n1 * b + n2 * c, 8 * n1);
+}
+
+// Which two indices of an ordered triple are equal.  With i = j, Y(a,b,c) =
+// Y(b,a,c): Y is the half H of its twelve terms that the products L_i [B1 |
+// B2] and Rb_k B2' give, plus H(b,a,c).  With j = k, Y(a,b,c) = Y(a,c,b):
+// the half L_i B1 + Rb_j B1' + A3 L_j^T, plus H(a,c,b).  Each takes half the
+// products (and half the adjoints).
+enum class Equal { kNone, kIJ, kJK };
+
+// X(a,b,c) := X(a,b,c) + X(b,a,c), every slab B := B + B^T.
+void add_swapped_first_two(double* X, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c) {
+    double* B = X + n2 * c;
+    for (int64_t b = 0; b < n1; ++b) {
+      B[b + n1 * b] += B[b + n1 * b];
+      for (int64_t a = b + 1; a < n1; ++a) {
+        const double x = B[a + n1 * b] + B[b + n1 * a];
+        B[a + n1 * b] = x;
+        B[b + n1 * a] = x;
+      }
+    }
+  }
+}
+
+// X(a,b,c) := X(a,b,c) + X(a,c,b), rows along a.
+void add_swapped_last_two(double* X, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c)
+    for (int64_t b = 0; b <= c; ++b) {
+      double* x = X + n1 * b + n2 * c;
+      double* y = X + n1 * c + n2 * b;
+      for (int64_t a = 0; a < n1; ++a) {
+        const double v = x[a] + y[a];
+        x[a] = v;
+        y[a] = v;
+      }
+    }
+}
+
+// Y(a,b,c) += Yp(a,c,b).
+void add_last_two_of(double* Y, const double* Yp, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c)
+    for (int64_t b = 0; b < n1; ++b) {
+      double* y = Y + n1 * b + n2 * c;
+      const double* p = Yp + n1 * c + n2 * b;
+      for (int64_t a = 0; a < n1; ++a) y[a] += p[a];
+    }
+}
+
 // Y of the triple (i, j, k) into Ycat = [Y | Yp] (Yp folded into Y).
 // Ti, Oi, Tj, Oj, Tk, Ok: the T and Rvooo slices of the three indices.
 void build_y(double* Ycat, const Factors& f, const double* Li, const double* Lj,
              const double* Rbj, const double* Rbk, const double* Ti, const double* Oi,
              const double* Tj, const double* Oj, const double* Tk, const double* Ok, int32_t j,
-             int32_t i, int32_t k, const Dims& z) {
+             int32_t i, int32_t k, Equal eq, const Dims& z) {
   const int64_t n1 = z.n1, n2 = z.n2, n3 = z.n3, nvo = z.nvo, K = z.K;
   // B1[d,c] = T(c,d,k,j), B1[Nv+l,c] = -Rvooo(c,l,k,j); B2[d,b] = T(b,d,j,k),
   // B2[Nv+l,b] = -Rvooo(b,l,j,k); B1' and B2' likewise from the slice of i.
@@ -91,18 +147,22 @@ void build_y(double* Ycat, const Factors& f, const double* Li, const double* Lj,
   fill_a(f.A3p, Tj, Oj);
   double* Y = Ycat;
   double* Yp = Ycat + n3;
+  if (eq == Equal::kJK) {
+    gemm(Li, f.B12, Y, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0, 0.0);
+    gemm(Rbj, f.B1p, Y, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
+    gemm(f.A3, Lj, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
+    add_swapped_last_two(Y, n1);
+    return;
+  }
   gemm(Li, f.B12, Ycat, z.Nv2, z.K, 2 * z.Nv, 1, 1, 1, 1.0, 0.0);
-  gemm(Rbj, f.B1p, Y, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
+  if (eq == Equal::kNone) gemm(Rbj, f.B1p, Y, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
   gemm(Rbk, f.B2p, Yp, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
-  gemm(f.A3, Lj, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
-  gemm(f.A3p, Rbk, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
-  // Y(a,b,c) += Yp(a,c,b).
-  for (int64_t c = 0; c < n1; ++c)
-    for (int64_t b = 0; b < n1; ++b) {
-      double* y = Y + n1 * b + n2 * c;
-      const double* p = Yp + n1 * c + n2 * b;
-      for (int64_t a = 0; a < n1; ++a) y[a] += p[a];
-    }
+  if (eq == Equal::kNone) {
+    gemm(f.A3, Lj, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
+    gemm(f.A3p, Rbk, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
+  }
+  add_last_two_of(Y, Yp, n1);
+  if (eq == Equal::kIJ) add_swapped_first_two(Y, n1);
 }
 
 // The derivative accumulators the gradient of one triple adds to: dLi, dLj
@@ -112,25 +172,20 @@ struct Targets {
   double *dLi, *dLj, *dRbj, *dRbk, *dTi, *dOi, *dOj, *dOk;
 };
 
-// The adjoints of build_y's products applied to Vcat = [V | V with its last
-// two indices swapped]; df receives the derivatives of the small factors,
-// which are then added to the slices they came from.
-void gradient_y(const double* Vcat, const Factors& f, const Factors& df, const double* Li,
+// The adjoints of build_y's products applied to V = dE/dY in the first half
+// of Vcat (the second half is scratch; V is overwritten); df receives the
+// derivatives of the small factors, which are then added to the slices they
+// came from.
+void gradient_y(double* Vcat, const Factors& f, const Factors& df, const double* Li,
                 const double* Lj, const double* Rbj, const double* Rbk, const Targets& g,
-                int32_t j, int32_t i, int32_t k, const Dims& z) {
+                int32_t j, int32_t i, int32_t k, Equal eq, const Dims& z) {
   const int64_t n1 = z.n1, n2 = z.n2, n3 = z.n3, nvo = z.nvo, K = z.K;
-  const double* V = Vcat;
-  const double* Vp = Vcat + n3;
-  gemm(Vcat, f.B12, g.dLi, z.Nv2, 2 * z.Nv, z.K, 1, -1, 1, 1.0);
-  gemm(Li, Vcat, df.B12, z.K, z.Nv2, 2 * z.Nv, -1, 1, 1, 1.0, 0.0);
-  gemm(V, f.B1p, g.dRbj, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
-  gemm(Rbj, V, df.B1p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
-  gemm(Vp, f.B2p, g.dRbk, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
-  gemm(Rbk, Vp, df.B2p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
-  gemm(V, Lj, df.A3, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
-  gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
-  gemm(V, Rbk, df.A3p, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
-  gemm(V, f.A3p, g.dRbk, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+  double* V = Vcat;
+  double* Vp = Vcat + n3;
+  // The derivative with respect to the half that was formed.
+  if (eq == Equal::kIJ) add_swapped_first_two(V, n1);
+  if (eq == Equal::kJK) add_swapped_last_two(V, n1);
+  if (eq != Equal::kJK) swap_last_two(V, Vp, n1);
   // The small factors back into their slices (the adjoint of build_y's
   // gathers): T parts added, Rvooo parts subtracted.
   auto spread_b = [&](const double* dB, double* dT, double* dO, int32_t blk) {
@@ -142,16 +197,39 @@ void gradient_y(const double* Vcat, const Factors& f, const Factors& df, const d
       for (int64_t l = 0; l < z.No; ++l) o[c + n1 * l] -= col[n1 + l];
     }
   };
-  spread_b(df.B12, g.dRbj + n3, g.dOj, k);
-  spread_b(df.B12 + K * n1, g.dRbk + n3, g.dOk, j);
-  spread_b(df.B1p, g.dTi, g.dOi, k);
-  spread_b(df.B2p, g.dTi, g.dOi, j);
   auto spread_a = [&](const double* dA, double* dT, double* dO) {
     double* t = dT + n2 * i;
     double* o = dO + nvo * i;
     for (int64_t e = 0; e < n2; ++e) t[e] += dA[e];
     for (int64_t e = 0; e < nvo; ++e) o[e] -= dA[n2 + e];
   };
+  if (eq == Equal::kJK) {
+    gemm(V, f.B12, g.dLi, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
+    gemm(Li, V, df.B12, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
+    gemm(V, f.B1p, g.dRbj, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
+    gemm(Rbj, V, df.B1p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
+    gemm(V, Lj, df.A3, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
+    gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+    spread_b(df.B12, g.dRbj + n3, g.dOj, k);
+    spread_b(df.B1p, g.dTi, g.dOi, k);
+    spread_a(df.A3, g.dRbk + n3, g.dOk);
+    return;
+  }
+  gemm(Vcat, f.B12, g.dLi, z.Nv2, 2 * z.Nv, z.K, 1, -1, 1, 1.0);
+  gemm(Li, Vcat, df.B12, z.K, z.Nv2, 2 * z.Nv, -1, 1, 1, 1.0, 0.0);
+  gemm(Vp, f.B2p, g.dRbk, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
+  gemm(Rbk, Vp, df.B2p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
+  spread_b(df.B12, g.dRbj + n3, g.dOj, k);
+  spread_b(df.B12 + K * n1, g.dRbk + n3, g.dOk, j);
+  spread_b(df.B2p, g.dTi, g.dOi, j);
+  if (eq == Equal::kIJ) return;
+  gemm(V, f.B1p, g.dRbj, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
+  gemm(Rbj, V, df.B1p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
+  gemm(V, Lj, df.A3, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
+  gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+  gemm(V, Rbk, df.A3p, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
+  gemm(V, f.A3p, g.dRbk, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+  spread_b(df.B1p, g.dTi, g.dOi, k);
   spread_a(df.A3, g.dRbk + n3, g.dOk);
   spread_a(df.A3p, g.dRbj + n3, g.dOj);
 }
@@ -339,13 +417,6 @@ void ordered_energy(ORDERED_ENERGY_ARGS) {
 
 #undef ORDERED_ENERGY_ARGS
 
-// V(a,b,c) into Vp(a,c,b).
-void swap_last_two(const double* V, double* Vp, int64_t n1) {
-  const int64_t n2 = n1 * n1;
-  for (int64_t c = 0; c < n1; ++c)
-    for (int64_t b = 0; b < n1; ++b) std::memcpy(Vp + n1 * c + n2 * b, V + n1 * b + n2 * c, 8 * n1);
-}
-
 // The record names of one sweep (Rvvoo null: no singles).
 struct Names {
   const char *T, *Rvvvo, *Rvooo, *Rvvoo, *t, *G, *Pvvvo, *Pvooo, *Pvvoo;
@@ -517,7 +588,8 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
           tensor::read_slice(Pvvoo, dSk, nt, k);
         }
         const double* Tk = sk.Rb + n3;
-        build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, sk.O, j, i, k, z);
+        const Equal eq = i == j ? Equal::kIJ : j == k ? Equal::kJK : Equal::kNone;
+        build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, sk.O, j, i, k, eq, z);
         if (singles) {
           build_u(U, sj.S, sk.S, t, j, i, k, z);
           ordered_energy<true>(Ycat, U, W1, A, Y13, Wz, Az, U13, Vcat, VU, eo, ev, d_o, d_v, acc,
@@ -527,8 +599,7 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
           ordered_energy<false>(Ycat, nullptr, W1, A, Y13, nullptr, nullptr, nullptr, Vcat,
                                 nullptr, eo, ev, d_o, d_v, acc, row, dvb, j, i, k, w, Nv);
         }
-        swap_last_two(Vcat, Vcat + n3, n1);
-        gradient_y(Vcat, f, df, si.L, sj.L, sj.Rb, sk.Rb, g, j, i, k, z);
+        gradient_y(Vcat, f, df, si.L, sj.L, sj.Rb, sk.Rb, g, j, i, k, eq, z);
         tensor::write_slice(Pvvvo, dRbk, n3, k);
         tensor::write_slice(G, dRbk + n3, nt, k);
         tensor::write_slice(Pvooo, dOk, no, k);

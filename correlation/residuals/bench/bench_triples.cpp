@@ -213,11 +213,13 @@ void BM_TriplesSinglesKernels(benchmark::State& state) {
 
 // The whole sweep, arg 1 over the pairs (No (No - 1) / 2 pairs times No
 // triples, 15 products of Nv^3 (Nv + No) multiply-adds each), arg 2 over
-// the ordered triples i >= j >= k (No (No + 1) (No + 2) / 6 - No of them,
-// 18 such products each).
+// the ordered triples i >= j >= k (No (No - 1) (No - 2) / 6 with three
+// different indices, 18 such products each, and No (No - 1) with two equal
+// ones, 9 each).
 double sweep_multiply_adds(int32_t order) {
   if (order == 1) return kNo * (kNo - 1) / 2 * kNo * (15 * kNv4 + 15 * kNoNv3);
-  return (kNo * (kNo + 1) * (kNo + 2) / 6 - kNo) * (18 * kNv4 + 18 * kNoNv3);
+  const double units = kNo * (kNo - 1) * (kNo - 2) / 6 * 18 + kNo * (kNo - 1) * 9;
+  return units * (kNv4 + kNoNv3);
 }
 
 void BM_TriplesSweep(benchmark::State& state) {
@@ -266,8 +268,8 @@ void BM_TriplesPairSweep(benchmark::State& state) {
 }
 
 // The first ten pairs (i, j) of the ordered sweep at the benzene sizes: 16
-// ordered triples (two of them with two equal indices), against the 15
-// triples of one pair above.
+// ordered triples (12 of them with two equal indices, which take half the
+// products), against the 15 triples of one pair above.
 void BM_TriplesOrderedBenzene(benchmark::State& state) {
   setup();
   constexpr int32_t No = 15, Nv = 93;
@@ -279,7 +281,7 @@ void BM_TriplesOrderedBenzene(benchmark::State& state) {
     cc_triples_closed_ordered(nullptr, "o.Rvvvo", "o.Rvooo", nullptr, "o.T", "o.eo", "o.ev", nullptr,
                               "o.Pvvvo", "o.Pvooo", nullptr, "o.G", "o.do", "o.dv", &E, &E1, No, Nv, 10);
   const double nv3 = double{Nv} * Nv * Nv;
-  report(state, 16 * 18.0 * nv3 * (Nv + No));
+  report(state, (4 * 18.0 + 12 * 9.0) * nv3 * (Nv + No));
 }
 
 // The products of one ordered triple at the benzene sizes, by their shape:
