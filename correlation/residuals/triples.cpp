@@ -224,6 +224,28 @@ double triples_elements::sum_of(const double* x, int64_t n) {
   return s;
 }
 
+triples_elements::TripleRows::TripleRows(double* row, int64_t n1)
+    : eq(row), ep(row + n1), es(row + 2 * n1), er(row + 3 * n1), dva(row + 4 * n1),
+      dvc(row + 5 * n1) {
+  vec_fill(row, 0.0, 5 * n1);
+}
+
+void triples_elements::finish_triple_sums(const TripleRows& r, const double* dvb, double x_total,
+                                          int32_t j, int32_t i, int32_t k, int64_t n1,
+                                          bool singles, double* d_o, double* d_v, double* acc) {
+  for (int64_t b = 0; b < n1; ++b) d_v[b] += sum_of(dvb + n1 * b, n1);
+  for (int64_t a = 0; a < n1; ++a) d_v[a] += r.dva[a];
+  d_o[i] -= x_total;
+  d_o[j] -= x_total;
+  d_o[k] -= x_total;
+  acc[0] += sum_of(r.eq, n1);
+  acc[1] += sum_of(r.ep, n1);
+  if (singles) {
+    acc[2] += sum_of(r.es, n1);
+    acc[3] += sum_of(r.er, n1);
+  }
+}
+
 namespace {
 
 // One row (b, c fixed) of the energy loop over a: the terms of every
@@ -294,16 +316,10 @@ template <bool kSingles>
   double* SW = scratch.take(n3);
   double* SZ = kSingles ? scratch.take(n3) : nullptr;
   double* dvb = scratch.take(n2);  // dvb(a, b): x summed over c
-  double* row = scratch.take(6 * n1);
-  double* eq = row;
-  double* ep = row + n1;
-  double* es = row + 2 * n1;
-  double* er = row + 3 * n1;
-  double* dva = row + 4 * n1;
-  double* dvc = row + 5 * n1;
   cyclic_sum(W, SW, Nv);
   if constexpr (kSingles) cyclic_sum(Z, SZ, Nv);
-  vec_fill(row, 0.0, 5 * n1);
+  const TripleRows r(scratch.take(6 * n1), n1);
+  double *eq = r.eq, *ep = r.ep, *es = r.es, *er = r.er, *dva = r.dva, *dvc = r.dvc;
   vec_fill(dvb, 0.0, n2);
   const double eijk = eo[i] + eo[j] + eo[k];
   double x_total = 0.0;
@@ -326,17 +342,7 @@ template <bool kSingles>
     d_v[c] += xc;
     x_total += xc;
   }
-  for (int64_t b = 0; b < Nv; ++b) d_v[b] += sum_of(dvb + n1 * b, n1);
-  for (int64_t a = 0; a < Nv; ++a) d_v[a] += dva[a];
-  d_o[i] -= x_total;
-  d_o[j] -= x_total;
-  d_o[k] -= x_total;
-  acc[0] += sum_of(eq, n1);
-  acc[1] += sum_of(ep, n1);
-  if constexpr (kSingles) {
-    acc[2] += sum_of(es, n1);
-    acc[3] += sum_of(er, n1);
-  }
+  finish_triple_sums(r, dvb, x_total, j, i, k, n1, kSingles, d_o, d_v, acc);
 }
 
 // The energy loops compiled for AVX2 and for the baseline: the same

@@ -234,17 +234,23 @@ void gradient_y(double* Vcat, const Factors& f, const Factors& df, const double*
   spread_a(df.A3p, g.dRbj + n3, g.dOj);
 }
 
-// U(a,b,c) = t_i^a S_jk(b,c) + t_j^b S_ik(a,c) + t_k^c S_ij(a,b), S_jk(b,c) =
-// Rvvoo(b,c,j,k), S_ik(a,c) = Rvvoo(a,c,i,k), S_ij(a,b) = Rvvoo(a,b,i,j).
+// The singles and (vv|oo) blocks of one triple: t_i, t_j, t_k and S_jk(b,c)
+// = Rvvoo(b,c,j,k), S_ik(a,c) = Rvvoo(a,c,i,k), S_ij(a,b) = Rvvoo(a,b,i,j)
+// (S_jk and S_ik in the slice of k, S_ij in that of j).
+struct SinglesBlocks {
+  const double *ti, *tj, *tk, *Sjk, *Sik, *Sij;
+  SinglesBlocks(const double* Sj, const double* Sk, const double* t, int32_t j, int32_t i,
+                int32_t k, const Dims& z)
+      : ti(t + z.n1 * i), tj(t + z.n1 * j), tk(t + z.n1 * k), Sjk(Sk + z.n2 * j),
+        Sik(Sk + z.n2 * i), Sij(Sj + z.n2 * i) {}
+};
+
+// U(a,b,c) = t_i^a S_jk(b,c) + t_j^b S_ik(a,c) + t_k^c S_ij(a,b).
 void build_u(double* U, const double* Sj, const double* Sk, const double* t, int32_t j,
              int32_t i, int32_t k, const Dims& z) {
   const int64_t n1 = z.n1, n2 = z.n2;
-  const double* ti = t + n1 * i;
-  const double* tj = t + n1 * j;
-  const double* tk = t + n1 * k;
-  const double* Sjk = Sk + n2 * j;
-  const double* Sik = Sk + n2 * i;
-  const double* Sij = Sj + n2 * i;
+  const SinglesBlocks q(Sj, Sk, t, j, i, k, z);
+  const double *ti = q.ti, *tj = q.tj, *tk = q.tk, *Sjk = q.Sjk, *Sik = q.Sik, *Sij = q.Sij;
   for (int64_t c = 0; c < n1; ++c)
     for (int64_t b = 0; b < n1; ++b) {
       double* u = U + n1 * b + n2 * c;
@@ -261,12 +267,8 @@ void gradient_u(const double* VU, const double* Sj, const double* Sk, const doub
                 double* dSj, double* dSk, double* Y1, int32_t j, int32_t i, int32_t k,
                 const Dims& z) {
   const int64_t n1 = z.n1, n2 = z.n2;
-  const double* ti = t + n1 * i;
-  const double* tj = t + n1 * j;
-  const double* tk = t + n1 * k;
-  const double* Sjk = Sk + n2 * j;
-  const double* Sik = Sk + n2 * i;
-  const double* Sij = Sj + n2 * i;
+  const SinglesBlocks q(Sj, Sk, t, j, i, k, z);
+  const double *ti = q.ti, *tj = q.tj, *tk = q.tk, *Sjk = q.Sjk, *Sik = q.Sik, *Sij = q.Sij;
   double* dSjk = dSk + n2 * j;
   double* dSik = dSk + n2 * i;
   double* dSij = dSj + n2 * i;
@@ -349,13 +351,8 @@ template <bool kSingles>
     cyclic_sum_one_pass(Wz, Az, Nv, vector);
     swap_outer(U, U13, Nv, false);
   }
-  double* eq = row;
-  double* ep = row + n1;
-  double* es = row + 2 * n1;
-  double* er = row + 3 * n1;
-  double* dva = row + 4 * n1;
-  double* dvc = row + 5 * n1;
-  vec_fill(row, 0.0, 5 * n1);
+  const TripleRows r(row, n1);
+  double *eq = r.eq, *ep = r.ep, *es = r.es, *er = r.er, *dva = r.dva, *dvc = r.dvc;
   vec_fill(dvb, 0.0, n2);
   const double eijk = eo[i] + eo[j] + eo[k];
   double x_total = 0.0;
@@ -373,17 +370,7 @@ template <bool kSingles>
     d_v[c] += xc;
     x_total += xc;
   }
-  for (int64_t b = 0; b < n1; ++b) d_v[b] += sum_of(dvb + n1 * b, n1);
-  for (int64_t a = 0; a < n1; ++a) d_v[a] += dva[a];
-  d_o[i] -= x_total;
-  d_o[j] -= x_total;
-  d_o[k] -= x_total;
-  acc[0] += sum_of(eq, n1);
-  acc[1] += sum_of(ep, n1);
-  if constexpr (kSingles) {
-    acc[2] += sum_of(es, n1);
-    acc[3] += sum_of(er, n1);
-  }
+  finish_triple_sums(r, dvb, x_total, j, i, k, n1, kSingles, d_o, d_v, acc);
 }
 
 #define ORDERED_ENERGY_ARGS                                                                    \

@@ -237,7 +237,9 @@ TEST_F(Builders, ResponseIsTransposedJacobian) {
 // (Rvvvo, T1, T2) formed once against forming them in the builder: the same residuals and
 // the same scratch bit for bit, over several multiplier vectors as the
 // response iterations take them (CCD and CCSD, stored and AO-driven ladder).
-TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
+// Random amplitudes (T1, T2) from the seeds and the response intermediates
+// kept for them, in records "k.*".
+ResponseKept kept_intermediates(const Sizes& s, unsigned seed) {
   const int32_t No = s.No, Nv = s.Nv;
   ResponseKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
   for (const char* r : {kept.ring_pair, kept.ring}) ten_size_record(r, Nv, Nv, No, No, 1);
@@ -245,10 +247,16 @@ TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
   ten_size_record(kept.vv, Nv, Nv, 0, 0, 1);
   ten_size_record(kept.oooo, No, No, No, No, 1);
   ten_size_record(kept.vooo, Nv, No, No, No, 1);
-  put("ci.Tvo", random_singles(s, 0.05, 41));
-  put("ci.Tvvoo", random_doubles(s, 0.05, 42));
+  put("ci.Tvo", random_singles(s, 0.05, seed));
+  put("ci.Tvvoo", random_doubles(s, 0.05, seed + 1));
   cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
   cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
+  return kept;
+}
+
+TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
+  const int32_t No = s.No, Nv = s.Nv;
+  const ResponseKept kept = kept_intermediates(s, 41);
   const char* scratch[] = {"ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo"};
   const int64_t sizes[] = {int64_t{No} * No, int64_t{Nv} * Nv, s.vo(), int64_t{No} * No * No * No,
                            s.vo() * No * No, s.vvoo(), s.vvoo(), s.vvoo()};
@@ -288,16 +296,7 @@ TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
 // within rounding of the largest element.
 TEST_F(Builders, LinearRingsInTheQuadraticBlockAgreeWithTheirOwnProducts) {
   const int32_t No = s.No, Nv = s.Nv;
-  ResponseKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
-  for (const char* r : {kept.ring_pair, kept.ring}) ten_size_record(r, Nv, Nv, No, No, 1);
-  ten_size_record(kept.oo, No, No, 0, 0, 1);
-  ten_size_record(kept.vv, Nv, Nv, 0, 0, 1);
-  ten_size_record(kept.oooo, No, No, No, No, 1);
-  ten_size_record(kept.vooo, Nv, No, No, No, 1);
-  put("ci.Tvo", random_singles(s, 0.05, 51));
-  put("ci.Tvvoo", random_doubles(s, 0.05, 52));
-  cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
-  cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
+  const ResponseKept kept = kept_intermediates(s, 51);
   const std::vector<double> Z1 = random_singles(s, 1.0, 53), Z2 = random_doubles(s, 1.0, 54);
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"CCD", [&] { ccd(s, kRvvvv); }},
