@@ -71,11 +71,9 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
                                    int32_t ni, int32_t symmetric);
 // Chooses how ten_ao_pair_exchange_contract evaluates the sums: 0 dense
 // products of panels of the pair-blocked operator with the batch of pair
-// matrices, 1 the element-wise scatter of every integral (the reference),
-// -1 the arithmetic's own (the dense products under the default arithmetic,
-// the scatter under KELVANE_KERNELS=reference; the start). The two agree to
-// rounding; for tests and benchmarks. panel > 0 sets the doubles of the
-// dense path's operator panel.
+// matrices, 1 the element-wise scatter of every integral (the reference and
+// the default). The two agree to rounding; for tests and benchmarks.
+// panel > 0 sets the doubles of the dense path's operator panel.
 void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel = 0);
 // Collective transpose: every stored value of each node gains the
 // derivative of sum_pairs sum Y(mu,nu) Z(mu,nu) (Z built from X as above)

@@ -17,7 +17,6 @@
 #include "correlation/tensor/records.h"
 #include "correlation/tests/transform_test_support.h"
 #include "correlation/transform.h"
-#include "runtime/build_options.h"
 #include "scf/tests/scf_test_support.h"
 
 namespace kelvane {
@@ -196,7 +195,7 @@ TEST(AoPairContract, DensePathEqualsTheElementWiseReference) {
     ten_ao_pair_exchange_select_path(1);
     ten_ao_pair_exchange_contract("reference", "X", "list", c.nj, c.ni, c.symmetric);
     ten_ao_pair_exchange_contract("bound", "Xabs", "absolute", c.nj, c.ni, c.symmetric);
-    ten_ao_pair_exchange_select_path(-1);
+    ten_ao_pair_exchange_select_path(1);
     const std::vector<double> dense = get("dense", n), reference = get("reference", n), bound = get("bound", n);
     int64_t failed = 0, first = -1;
     double largest = 0;
@@ -242,11 +241,7 @@ TEST(AoPairContract, APoolWithoutRoomForAPanelTakesTheElementWisePass) {
   const std::vector<double> dense = get("out", 4 * nn);
   EXPECT_NE(dense, reference);
   for (int64_t e = 0; e < 4 * nn; ++e) EXPECT_NEAR(dense[e], reference[e], 1e-11) << e;
-  // Unset, the path is the arithmetic's: the dense products by default, the
-  // element-wise scatter under the reference arithmetic.
-  ten_ao_pair_exchange_select_path(-1);
-  ten_ao_pair_exchange_contract("out", "in", "list", 2, 2, 1);
-  EXPECT_EQ(get("out", 4 * nn), rt_reference_kernels() ? reference : dense);
+  ten_ao_pair_exchange_select_path(1);
   for (const char* name : {"out", "in", "list"}) rec_free(name);
 }
 

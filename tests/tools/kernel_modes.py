@@ -14,8 +14,7 @@ arithmetic ("reference" against "generic", "default" against "plain").
 "agree": the default arithmetic against the reference one. Words must be the
 same (but for the amounts of memory and record traffic of the end-of-run
 statistics, and the DIIS weights of the amplitude iterations, of which only
-the number is compared; the response iterations whose residual prints as
-zero are left out) and each printed number within its bound: final
+the number is compared) and each printed number within its bound: final
 energies (the number after "E=" on an "eng>" line) within 1e-10 Eh or 1e-12
 relative; every other number within 1e-9 absolute (gradients), 1e-10
 relative (the energies of the first iterations of an ill-conditioned SCF) or
@@ -90,23 +89,6 @@ STORAGE_LINE = re.compile(r"^ *(Memory|Disk) +used =")
 DIIS_LINE = re.compile(r"^ *diis:")
 
 
-# A response iteration whose residual prints as zero, at the noise floor: how
-# many of them run before the convergence test passes is set by rounding
-# noise. Such lines (with the DIIS weights before them) are left out.
-ZERO_RESIDUAL_LINE = re.compile(r"^ *it\. *\d+: G = *0\.0+$")
-
-
-def without_noise_floor_iterations(lines):
-    kept = []
-    for line in lines:
-        if ZERO_RESIDUAL_LINE.match(line):
-            if kept and DIIS_LINE.match(kept[-1]):
-                kept.pop()
-            continue
-        kept.append(line)
-    return kept
-
-
 def energy_close(a, b):
     x, y = float(a), float(b)
     return abs(x - y) <= max(1e-10, 1e-12 * abs(y))
@@ -153,9 +135,6 @@ def compare(exe, case, first, second, agree):
     if a[0] != b[0]:
         return "exit status %d under %s, %d under %s" % (a[0], first, b[0], second), None
     same = (lambda x, y: lines_agree(x, y)) if agree else (lambda x, y: x == y)
-    if agree:
-        a = (a[0], without_noise_floor_iterations(a[1]), a[2])
-        b = (b[0], without_noise_floor_iterations(b[1]), b[2])
     for i, (x, y) in enumerate(zip(a[1], b[1])):
         if not same(x, y):
             return "line %d:\n    %s: %s\n    %s: %s" % (i + 1, first, x, second, y), None
