@@ -172,7 +172,9 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   ten_combine_vvoo_slots(G2, Rvvoo, &c0, 1.0, 0, 0, 1, No, Nv, 0);
   cc_singles_coupling_terms(eo, ev, Fvo, Rvooo, Rvvoo, Rvovo, Rvvvo, Z1, Z2, G1, G2, No, Nv);
   ten_apply_denominator_vvoo(G2, Z2, eo, ev, 1.0, 1.0, No, Nv, 1);
-  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z2, G2, No, Nv);
+  const bool fuse = cc_fuse_linear_rings();
+  const LinearRings linear{Rvvoo, Rvovo};
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z2, G2, No, Nv, !fuse);
 
   // A = T2 - (2/3) T1 T1; the doubles-to-singles collection B gathers the
   // terms that also reach the singles through T1.
@@ -189,9 +191,9 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   // The quadratic T2 terms differentiated, as in the CCD response.
   cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   if (kept != nullptr)
-    cc_doubles_quadratic_block_kept(*kept, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+    cc_doubles_quadratic_block_kept(*kept, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
   else
-    cc_doubles_quadratic_block(Rvvoo, T2, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+    cc_doubles_quadratic_block(Rvvoo, T2, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
 
   // Two T1 on one (vv|oo) integral, differentiated.
   cc_left_two_singles_terms(Rvvoo, T1, Z2, G1, Qoo, Qvo, Qoooo, Qvooo, No, Nv);

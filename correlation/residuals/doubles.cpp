@@ -13,20 +13,52 @@
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/quarter.h"
 #include "correlation/tensor/records.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 
+namespace {
+int32_t g_linear_rings = 0;
+}  // namespace
+
+bool cc_fuse_linear_rings() { return g_linear_rings == 2 || (g_linear_rings == 0 && !rt_reference_kernels()); }
+
+void cc_select_linear_rings(int32_t which) { g_linear_rings = which == 1 || which == 2 ? which : 0; }
+
 void cc_doubles_linear_terms(const char* Roooo, const char* Rvvoo, const char* Rvovo,
                              const char* Rvvvv, const char* T, const char* G, int32_t No,
-                             int32_t Nv) {
+                             int32_t Nv, bool rings) {
   // Hole-hole ladder, the exchange ring with the spin-adapted amplitudes and
   // the two Coulomb rings (one pair call), then the stored ladder.
   ten_contract_vvoooo_ijkl_abkl(G, Roooo, T, No, Nv);
-  ten_contract_vvvooo_acik_cbkj(G, Rvvoo, T, 2.0, 1.0, No, Nv, 1, 1, 2);
-  ten_contract_vvvooo_acik_cbkj_pair(G, Rvovo, T, -2.0, 1.0, No, Nv, -1);
+  if (rings) {
+    ten_contract_vvvooo_acik_cbkj(G, Rvvoo, T, 2.0, 1.0, No, Nv, 1, 1, 2);
+    ten_contract_vvvooo_acik_cbkj_pair(G, Rvovo, T, -2.0, 1.0, No, Nv, -1);
+  }
   if (Rvvvv) ten_contract_vvvvoo_abcd_cdij(G, Rvvvv, T, No, Nv);
 }
+
+namespace {
+
+// The two ring contractions of a quadratic block with W, given their X
+// (the block's intermediates, or the kept ones copied into Qvvoo): with the
+// linear rings first + (vv|oo) and - (vo|vo)^T.  `ring_pair` null: the
+// first intermediate is already in Qvvoo.
+void fused_contraction_first(const LinearRings& linear, const char* W, const char* G,
+                             const char* Qvvoo, int32_t No, int32_t Nv) {
+  const double one = 1.0;
+  ten_combine_vvoo_slots(Qvvoo, linear.Rvvoo, &one, 1.0, 0, 0, 1, No, Nv, 0);
+  ten_contract_vvvooo_acik_cbkj(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1, 1, 2);
+}
+
+void fused_contraction_second(const LinearRings& linear, const char* W, const char* G,
+                              const char* Qvvoo, int32_t No, int32_t Nv) {
+  ten_add_transposed_vvoo(Qvvoo, linear.Rvovo, -1.0, No, Nv);
+  ten_contract_vvvooo_acik_cbkj_pair(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1);
+}
+
+}  // namespace
 
 void cc_doubles_diagonal_term(const char* fo, const char* fv, const char* T, const char* G,
                               int32_t No, int32_t Nv, int32_t fock) {
@@ -40,17 +72,22 @@ void cc_doubles_diagonal_term(const char* fo, const char* fv, const char* T, con
 
 void cc_doubles_quadratic_terms(const char* X, const char* Y, const char* W, const char* G,
                                 const char* Qoo, const char* Qvv, const char* Qoooo,
-                                const char* Qvvoo, int32_t No, int32_t Nv, double* trace) {
+                                const char* Qvvoo, int32_t No, int32_t Nv, double* trace,
+                                const LinearRings* linear) {
   // The two ring intermediates built from (X, Y), contracted with W, their
   // partial traces Qvv, Qoo, the full trace and the four-occupied term.
+  // With the linear rings the traces come first, so that they see the
+  // intermediates alone.
   ten_contract_vvvooo_acik_cbkj_pair(Qvvoo, X, Y, 0.5, 0.0, No, Nv, 2);
-  ten_contract_vvvooo_acik_cbkj(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1, 1, 2);
+  if (linear == nullptr) ten_contract_vvvooo_acik_cbkj(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1, 1, 2);
   ten_trace_vvoo_abii(Qvvoo, Qvv, 1.0, 0.0, No, Nv, -1);
   ten_trace_vvoo_aaij(Qvvoo, Qoo, 1.0, 0.0, No, Nv, -1);
+  if (linear != nullptr) fused_contraction_first(*linear, W, G, Qvvoo, No, Nv);
   ten_contract_vvvooo_acik_cbkj(Qvvoo, X, Y, 0.5, 0.0, No, Nv, 1, -1, -1);
-  ten_contract_vvvooo_acik_cbkj_pair(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1);
+  if (linear == nullptr) ten_contract_vvvooo_acik_cbkj_pair(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1);
   ten_trace_vvoo_abii(Qvvoo, Qvv, 2.0, 1.0, No, Nv, -1);
   ten_trace_vvoo_aaij(Qvvoo, Qoo, 2.0, 1.0, No, Nv, -1);
+  if (linear != nullptr) fused_contraction_second(*linear, W, G, Qvvoo, No, Nv);
   ten_trace_replicated(Qoo, trace, No);
 }
 
@@ -63,9 +100,10 @@ void cc_doubles_trace_terms(const char* W, const char* G, const char* Qoo, const
 
 void cc_doubles_quadratic_block(const char* X, const char* Y, const char* W, const char* G,
                                 const char* Qoo, const char* Qvv, const char* Qoooo,
-                                const char* Qvvoo, int32_t No, int32_t Nv) {
+                                const char* Qvvoo, int32_t No, int32_t Nv,
+                                const LinearRings* linear) {
   double s = 0.0;
-  cc_doubles_quadratic_terms(X, Y, W, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s);
+  cc_doubles_quadratic_terms(X, Y, W, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, &s, linear);
   cc_doubles_trace_terms(W, G, Qoo, Qvv, s, No, Nv);
   ten_contract_vvoooo_abkl_abij(Qoooo, X, Y, 1.0, 0.0, No, Nv, 1);
   ten_contract_vvoooo_ijkl_abkl(G, Qoooo, W, No, Nv);
@@ -87,12 +125,22 @@ void cc_doubles_quadratic_keep(const char* X, const char* Y, ResponseKept* kept,
 
 void cc_doubles_quadratic_block_kept(const ResponseKept& kept, const char* W, const char* G, const char* Qoo,
                                      const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
-                                     int32_t Nv) {
-  ten_contract_vvvooo_acik_cbkj(G, kept.ring_pair, W, 2.0, 1.0, No, Nv, 1, 1, 2);
-  ten_contract_vvvooo_acik_cbkj_pair(G, kept.ring, W, 2.0, 1.0, No, Nv, 1);
-  // The scratch as the block leaves it: the second ring intermediate, the
-  // traces and the four-occupied intermediate.
-  ten_copy_record(Qvvoo, kept.ring, Nv, Nv, No, No);
+                                     int32_t Nv, const LinearRings* linear) {
+  if (linear != nullptr) {
+    // The kept intermediates with the linear rings, in the scratch, as
+    // cc_doubles_quadratic_terms forms them; the scratch left with the
+    // second.
+    ten_copy_record(Qvvoo, kept.ring_pair, Nv, Nv, No, No);
+    fused_contraction_first(*linear, W, G, Qvvoo, No, Nv);
+    ten_copy_record(Qvvoo, kept.ring, Nv, Nv, No, No);
+    fused_contraction_second(*linear, W, G, Qvvoo, No, Nv);
+  } else {
+    ten_contract_vvvooo_acik_cbkj(G, kept.ring_pair, W, 2.0, 1.0, No, Nv, 1, 1, 2);
+    ten_contract_vvvooo_acik_cbkj_pair(G, kept.ring, W, 2.0, 1.0, No, Nv, 1);
+    // The scratch as the block leaves it: the second ring intermediate, the
+    // traces and the four-occupied intermediate.
+    ten_copy_record(Qvvoo, kept.ring, Nv, Nv, No, No);
+  }
   ten_copy_record(Qoo, kept.oo, No, No, 0, 0);
   ten_copy_record(Qvv, kept.vv, Nv, Nv, 0, 0);
   ten_copy_record(Qoooo, kept.oooo, No, No, No, No);
@@ -117,8 +165,10 @@ void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const ch
   const double one = 1.0;
   ten_combine_vvoo_slots(G, Rvvoo, &one, 0.0, 0, 0, 1, No, Nv, 0);
   cc_doubles_diagonal_term(fo, fv, T, G, No, Nv, fock);
-  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T, G, No, Nv);
-  cc_doubles_quadratic_block(T, Rvvoo, T, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  const bool fuse = cc_fuse_linear_rings();
+  const LinearRings linear{Rvvoo, Rvovo};
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T, G, No, Nv, !fuse);
+  cc_doubles_quadratic_block(T, Rvvoo, T, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
   ten_symmetrize_vvoo_baji(G, No, Nv, 0);
 }
 
@@ -133,15 +183,17 @@ void cc_residual_ccd_response(const char* fo, const char* fv, const char* Roooo,
   s0 = -s0;
   ten_combine_vvoo_slots(G, Rvvoo, &s0, 1.0, 0, 0, 1, No, Nv, 0);
   cc_doubles_diagonal_term(fo, fv, Z, G, No, Nv, fock);
-  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z, G, No, Nv);
+  const bool fuse = cc_fuse_linear_rings();
+  const LinearRings linear{Rvvoo, Rvovo};
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z, G, No, Nv, !fuse);
   // The quadratic terms differentiated: each intermediate once with Z in
   // the place of one T (contracted with Rvvoo) and once with Rvvoo in the
-  // place of the other (contracted with Z).
+  // place of the other (contracted with Z, which takes the linear rings).
   cc_doubles_quadratic_block(Z, T, Rvvoo, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   if (kept != nullptr)
-    cc_doubles_quadratic_block_kept(*kept, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+    cc_doubles_quadratic_block_kept(*kept, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
   else
-    cc_doubles_quadratic_block(Rvvoo, T, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+    cc_doubles_quadratic_block(Rvvoo, T, Z, G, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
   ten_symmetrize_vvoo_baji(G, No, Nv, 0);
 }
 

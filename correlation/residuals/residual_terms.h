@@ -7,10 +7,27 @@
 namespace kelvane {
 
 // G += hole-hole ladder, exchange ring with 2T - T^T, the two Coulomb rings
-// and, with Rvvvv given, the stored ladder on the blocks j <= i.
+// and, with Rvvvv given, the stored ladder on the blocks j <= i.  Without
+// `rings` the three ring terms are left to a later quadratic block whose W is
+// this T (LinearRings).
 void cc_doubles_linear_terms(const char* Roooo, const char* Rvvoo, const char* Rvovo,
                              const char* Rvvvv, const char* T, const char* G, int32_t No,
-                             int32_t Nv);
+                             int32_t Nv, bool rings = true);
+// The ring terms of cc_doubles_linear_terms, 2 (vv|oo) x (2T - T^T) and the
+// Coulomb pair -2 (vo|vo)^T x T, taken by a quadratic block with W = T in its
+// own two ring contractions with W: its first intermediate plus (vv|oo), its
+// second minus (vo|vo) with every block transposed, so that the two share
+// their products (three ring products fewer per residual).
+struct LinearRings {
+  const char* Rvvoo;
+  const char* Rvovo;
+};
+// Whether the builders hold the linear rings back for the quadratic block:
+// under the default arithmetic (not under KELVANE_KERNELS=reference), unless
+// a test chose otherwise.
+bool cc_fuse_linear_rings();
+// 0 as the arithmetic chooses (the default), 1 never, 2 always.  For tests.
+void cc_select_linear_rings(int32_t which);
 // G += (e_a + e_b - e_i - e_j) T (fock 0) or the two Fock-block terms (fock 1).
 void cc_doubles_diagonal_term(const char* fo, const char* fv, const char* T, const char* G,
                               int32_t No, int32_t Nv, int32_t fock);
@@ -18,7 +35,8 @@ void cc_doubles_diagonal_term(const char* fo, const char* fv, const char* T, con
 // partial traces in Qvv, Qoo and the full trace in *trace.
 void cc_doubles_quadratic_terms(const char* X, const char* Y, const char* W, const char* G,
                                 const char* Qoo, const char* Qvv, const char* Qoooo,
-                                const char* Qvvoo, int32_t No, int32_t Nv, double* trace);
+                                const char* Qvvoo, int32_t No, int32_t Nv, double* trace,
+                                const LinearRings* linear = nullptr);
 // G += s W - 2 Qvv^T W - 2 W Qoo (the trace terms of the quadratic part).
 void cc_doubles_trace_terms(const char* W, const char* G, const char* Qoo, const char* Qvv,
                             double s, int32_t No, int32_t Nv);
@@ -47,7 +65,8 @@ void cc_singles_dressed_terms(const char* Fvo, const char* Rvooo, const char* Rv
 // (X, Y) contracted with W.
 void cc_doubles_quadratic_block(const char* X, const char* Y, const char* W, const char* G,
                                 const char* Qoo, const char* Qvv, const char* Qoooo,
-                                const char* Qvvoo, int32_t No, int32_t Nv);
+                                const char* Qvvoo, int32_t No, int32_t Nv,
+                                const LinearRings* linear = nullptr);
 // Two singles on one (vv|oo) integral: Qoooo := T1 (vv|oo) W1 (with swap,
 // plus W1 (vv|oo) T1), its exchange trace t, then
 // G2 += -t T1T1 + 2 (T1 Qoo^T) T1 - 2 T1 Qoooo T1.

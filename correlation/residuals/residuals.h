@@ -64,9 +64,10 @@ void cc_doubles_quadratic_keep(const char* X, const char* Y, ResponseKept* kept,
 // (X, Y): the same additions to G in the same order, so the same G bit for
 // bit, and the scratch records Qoo, Qvv, Qoooo, Qvvoo left as the block
 // leaves them.
+struct LinearRings;
 void cc_doubles_quadratic_block_kept(const ResponseKept& kept, const char* W, const char* G, const char* Qoo,
                                      const char* Qvv, const char* Qoooo, const char* Qvvoo, int32_t No,
-                                     int32_t Nv);
+                                     int32_t Nv, const LinearRings* linear = nullptr);
 
 // E1(CCD): G += transposed CCD Jacobian at T applied to Z, and -<Z|T~> Rvvoo.
 // With `kept` (the intermediates of (Rvvoo, T)) the block of (Rvvoo, T, Z)

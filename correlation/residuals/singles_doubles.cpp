@@ -153,7 +153,9 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
   ten_combine_vvoo_slots(G2, Rvvoo, &one, 0.0, 0, 0, 1, No, Nv, 0);
   cc_singles_coupling_terms(eo, ev, Fvo, Rvooo, Rvvoo, Rvovo, Rvvvo, T1, T2, G1, G2, No, Nv);
   ten_apply_denominator_vvoo(G2, T2, eo, ev, 1.0, 1.0, No, Nv, 1);
-  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T2, G2, No, Nv);
+  const bool fuse = cc_fuse_linear_rings();
+  const LinearRings linear{Rvvoo, Rvovo};
+  cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T2, G2, No, Nv, !fuse);
 
   // A = T2 - (2/3) T1 T1 and the energy-type intermediates.
   ten_combine_vvoo_slots(Avvoo, T2, &one, 0.0, 0, 0, 1, No, Nv, 0);
@@ -162,8 +164,8 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
   cc_singles_dressed_terms(Fvo, Rvooo, Rvvvo, Avvoo, T1, G2, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo,
                            No, Nv);
 
-  // Quadratic in T2, as in CCD.
-  cc_doubles_quadratic_block(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  // Quadratic in T2, as in CCD (with the linear rings of T2).
+  cc_doubles_quadratic_block(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
 
   // Two T1 on one (vv|oo) integral.
   cc_two_singles_terms(Rvvoo, T1, T1, 0, G2, Qoo, Qvo, Qoooo, No, Nv);

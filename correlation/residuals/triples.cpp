@@ -12,6 +12,7 @@
 // its adjoint) are taken for a few k at once, as one product over their
 // columns side by side, which gives every element the same sum.
 #include "correlation/residuals/triples.h"
+#include "correlation/residuals/triples_elements.h"
 
 #include <cstring>
 
@@ -29,6 +30,7 @@ constexpr int32_t kTile = 16;
 constexpr int32_t kBatch = 4;
 int32_t g_sweep = 0;
 int32_t g_pair_limit = -1;
+int32_t g_order = 0;
 }  // namespace
 
 // Every n x n block of `count` (first index fastest) transposed into out
@@ -50,7 +52,7 @@ void transpose_blocks(const double* in, double* out, int32_t n, int64_t count, b
   }
 }
 
-namespace {
+namespace triples_elements {
 
 // out(z,b,x) (+)= in(x,b,z) for x, b, z < n: the swap of the first and last
 // of three indices (its own inverse), in tiles.
@@ -86,6 +88,12 @@ void antisymmetrize_slabs(double* W, int32_t n) {
     }
   }
 }
+
+}  // namespace triples_elements
+
+using namespace triples_elements;
+
+namespace {
 
 // S(a,b,c) = W(a,b,c) - W(c,b,a) - W(a,c,b): the cyclic sum of W, which is
 // antisymmetric in its first two indices, in two passes (the reference
@@ -180,6 +188,17 @@ CyclicSumFn choose_cyclic_sum() {
   return RT_CPU_SUPPORTS("avx2") ? cyclic_sum_avx2 : cyclic_sum_plain;
 }
 
+}  // namespace
+
+void triples_elements::cyclic_sum_one_pass(const double* W, double* S, int32_t n, bool vector) {
+  if (vector && RT_CPU_SUPPORTS("avx2"))
+    cyclic_sum_avx2(W, S, n);
+  else
+    cyclic_sum_plain(W, S, n);
+}
+
+namespace {
+
 // The reference course on request, else the one-pass form.
 void cyclic_sum(const double* W, double* S, int32_t n) {
   static const CyclicSumFn fast = choose_cyclic_sum();
@@ -196,12 +215,38 @@ void pair_difference(double* L, const TriplesSlice& si, int32_t j, int32_t Nv) {
   vec_add_transposed(L, si.T + n2 * j, 1.0, -1.0, Nv);
 }
 
+}  // namespace
+
 // Sum of n doubles in index order.
-double sum_of(const double* x, int64_t n) {
+double triples_elements::sum_of(const double* x, int64_t n) {
   double s = 0.0;
   for (int64_t e = 0; e < n; ++e) s += x[e];
   return s;
 }
+
+triples_elements::TripleRows::TripleRows(double* row, int64_t n1)
+    : eq(row), ep(row + n1), es(row + 2 * n1), er(row + 3 * n1), dva(row + 4 * n1),
+      dvc(row + 5 * n1) {
+  vec_fill(row, 0.0, 5 * n1);
+}
+
+void triples_elements::finish_triple_sums(const TripleRows& r, const double* dvb, double x_total,
+                                          int32_t j, int32_t i, int32_t k, int64_t n1,
+                                          bool singles, double* d_o, double* d_v, double* acc) {
+  for (int64_t b = 0; b < n1; ++b) d_v[b] += sum_of(dvb + n1 * b, n1);
+  for (int64_t a = 0; a < n1; ++a) d_v[a] += r.dva[a];
+  d_o[i] -= x_total;
+  d_o[j] -= x_total;
+  d_o[k] -= x_total;
+  acc[0] += sum_of(r.eq, n1);
+  acc[1] += sum_of(r.ep, n1);
+  if (singles) {
+    acc[2] += sum_of(r.es, n1);
+    acc[3] += sum_of(r.er, n1);
+  }
+}
+
+namespace {
 
 // One row (b, c fixed) of the energy loop over a: the terms of every
 // element into per-element accumulators (restrict: no aliasing, so that the
@@ -271,16 +316,10 @@ template <bool kSingles>
   double* SW = scratch.take(n3);
   double* SZ = kSingles ? scratch.take(n3) : nullptr;
   double* dvb = scratch.take(n2);  // dvb(a, b): x summed over c
-  double* row = scratch.take(6 * n1);
-  double* eq = row;
-  double* ep = row + n1;
-  double* es = row + 2 * n1;
-  double* er = row + 3 * n1;
-  double* dva = row + 4 * n1;
-  double* dvc = row + 5 * n1;
   cyclic_sum(W, SW, Nv);
   if constexpr (kSingles) cyclic_sum(Z, SZ, Nv);
-  vec_fill(row, 0.0, 5 * n1);
+  const TripleRows r(scratch.take(6 * n1), n1);
+  double *eq = r.eq, *ep = r.ep, *es = r.es, *er = r.er, *dva = r.dva, *dvc = r.dvc;
   vec_fill(dvb, 0.0, n2);
   const double eijk = eo[i] + eo[j] + eo[k];
   double x_total = 0.0;
@@ -303,17 +342,7 @@ template <bool kSingles>
     d_v[c] += xc;
     x_total += xc;
   }
-  for (int64_t b = 0; b < Nv; ++b) d_v[b] += sum_of(dvb + n1 * b, n1);
-  for (int64_t a = 0; a < Nv; ++a) d_v[a] += dva[a];
-  d_o[i] -= x_total;
-  d_o[j] -= x_total;
-  d_o[k] -= x_total;
-  acc[0] += sum_of(eq, n1);
-  acc[1] += sum_of(ep, n1);
-  if constexpr (kSingles) {
-    acc[2] += sum_of(es, n1);
-    acc[3] += sum_of(er, n1);
-  }
+  finish_triple_sums(r, dvb, x_total, j, i, k, n1, kSingles, d_o, d_v, acc);
 }
 
 // The energy loops compiled for AVX2 and for the baseline: the same
@@ -647,6 +676,8 @@ void cc_triples_gradient_panels(const double* V, const double* panel_a, const do
   gemm(V, B4, gp.g_kt, Nv2, Nv, 3 * No, -1, 1, 1, 1.0);
 }
 
+void cc_triples_select_order(int32_t which) { g_order = which == 1 || which == 2 ? which : 0; }
+
 void cc_triples_select_sweep(int32_t which, int32_t pairs) {
   g_sweep = which == 1 ? 1 : 0;
   g_pair_limit = pairs;
@@ -812,6 +843,13 @@ void flush_role(Role& r, const Records& rec, const Sizes& z, int32_t m, int32_t 
 void triples_sweep(const Records& rec, const char* t_name, const char* e_o, const char* e_v,
                    const char* Y1_name, const char* d_o_name, const char* d_v_name, double* E,
                    double* E_T1, int32_t No, int32_t Nv) {
+  const bool ordered = g_order == 2 || (g_order == 0 && !rt_reference_kernels());
+  if (ordered && tensor::every_node_has_room(cc_triples_ordered_doubles(No, Nv, rec.Rvvoo != nullptr))) {
+    cc_triples_closed_ordered(rec.Rvvoo, rec.Rvvvo, rec.Rvooo, t_name, rec.T, e_o, e_v, rec.Pvvoo,
+                              rec.Pvvvo, rec.Pvooo, Y1_name, rec.G, d_o_name, d_v_name, E, E_T1,
+                              No, Nv, g_pair_limit);
+    return;
+  }
   tensor::Timed timed("Evvvooo", "vvvvooo terms");
   const bool singles = rec.Rvvoo != nullptr;
   const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;

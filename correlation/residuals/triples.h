@@ -45,6 +45,37 @@ void cc_triples_closed_singles(const char* Rvvoo, const char* Rvvvo, const char*
 // benchmarks).  For tests and benchmarks.
 void cc_triples_select_sweep(int32_t which, int32_t pairs = -1);
 
+// Which occupied triples the closed-shell sweep visits: 0 (the default) the
+// ordered triples i >= j >= k under the default arithmetic and the pairs
+// j < i with every k under the reference one (KELVANE_KERNELS=reference or
+// generic); 1 always the pairs; 2 always the ordered triples (when the pool
+// holds their buffers, else the pairs).  For tests and benchmarks.
+void cc_triples_select_order(int32_t which);
+
+// The sweep over the ordered triples i >= j >= k: each ordered triple forms
+// the quantity that is symmetric under the simultaneous permutations of its
+// three (virtual, occupied) index pairs and takes from it the energy of the
+// pairs of the pair sweep that it holds, in six products and their twelve
+// adjoints (about half the multiply-adds of the pair sweep).  The energies,
+// amplitude and orbital-energy derivatives are those of the pair sweep to
+// rounding; an integral derivative may be split differently between two
+// elements that are equal by symmetry ((ac|bm) and (ca|bm), (an|lm) and
+// (an|ml), (al|bm) and (bm|al)), their sum the same.  Rvvoo null: without
+// singles (t, Pvvoo, Y1 and E_T1 not used).  pair_limit >= 0 stops after
+// that many pairs (i, j), for benchmarks.  Collective.
+void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char* Rvooo,
+                               const char* t, const char* T, const char* e_o, const char* e_v,
+                               const char* Pvvoo, const char* Pvvvo, const char* Pvooo,
+                               const char* Y1, const char* G, const char* d_o, const char* d_v,
+                               double* E_D, double* E_T1, int32_t No, int32_t Nv,
+                               int32_t pair_limit = -1);
+// The pool doubles the ordered sweep takes.
+int64_t cc_triples_ordered_doubles(int32_t No, int32_t Nv, bool singles);
+// The element passes of the ordered sweep: 0 (the default) in the AVX2 form
+// where the processor has it, 1 in the plain form.  Both give the same bits.
+// For tests.
+void cc_triples_select_ordered_form(int32_t which);
+
 // Every n x n block of `count` (first index fastest) transposed into out
 // (add: added to out).  Local.
 void transpose_blocks(const double* in, double* out, int32_t n, int64_t count, bool add);

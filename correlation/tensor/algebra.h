@@ -17,6 +17,9 @@ namespace kelvane {
 void ten_combine_replicated_slots(const char* Z, const char* Y, const double* coef, double beta,
                                   int32_t zslot, int32_t yfirst, int32_t n, int32_t rows,
                                   int32_t cols);
+// Z(a,b,i,j) += coef Y(b,a,i,j): every Nv x Nv block of Y added transposed
+// (closed-shell doubles records, coef the master's).
+void ten_add_transposed_vvoo(const char* Z, const char* Y, double coef, int32_t No, int32_t Nv);
 // Closed-shell doubles (Nv, Nv, No, No); spin flag non-zero: each Y block
 // enters as 2B - B^T.
 void ten_combine_vvoo_slots(const char* Z, const char* Y, const double* coef, double beta,

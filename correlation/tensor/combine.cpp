@@ -70,6 +70,23 @@ void dot(const char* X, const char* Y, double* out, int32_t xfirst, int32_t yslo
 
 }  // namespace
 
+void ten_add_transposed_vvoo(const char* Z, const char* Y, double coef, int32_t No, int32_t Nv) {
+  const int64_t nn = int64_t{Nv} * Nv, S = nn * No;
+  Scratch pool({S, S, 1});
+  double* z = pool.take(S);
+  double* y = pool.take(S);
+  double* c = pool.take(1);
+  c[0] = coef;
+  broadcast(c, 1, 0);
+  for (int32_t j = 0; j < No; ++j) {
+    if (!owns(j)) continue;
+    read_slice(Z, z, S, j);
+    const double* yj = view_slice(Y, y, S, j);
+    for (int32_t i = 0; i < No; ++i) vec_add_transposed(z + nn * i, yj + nn * i, 1.0, c[0], Nv);
+    write_slice(Z, z, S, j);
+  }
+}
+
 void ten_combine_replicated_slots(const char* Z, const char* Y, const double* coef, double beta,
                                   int32_t zslot, int32_t yfirst, int32_t n, int32_t rows,
                                   int32_t cols) {

@@ -12,11 +12,14 @@ exit status and standard error.
 arithmetic ("reference" against "generic", "default" against "plain").
 
 "agree": the default arithmetic against the reference one. Words must be the
-same and each printed number within its bound: final energies (the number
-after "E=" on an "eng>" line) within 1e-10 Eh or 1e-12 relative; every other
-number within 1e-9 absolute (gradients), 1e-10 relative (the energies of the
-first iterations of an ill-conditioned SCF) or two units of its last printed
-digit. The largest final-energy difference of each case is printed.
+same (but for the amounts of memory and record traffic of the end-of-run
+statistics, and the DIIS weights of the amplitude iterations, of which only
+the number is compared) and each printed number within its bound: final
+energies (the number after "E=" on an "eng>" line) within 1e-10 Eh or 1e-12
+relative; every other number within 1e-9 absolute (gradients), 1e-10
+relative (the energies of the first iterations of an ill-conditioned SCF) or
+two units of its last printed digit. The largest final-energy difference of
+each case is printed.
 
 Without CASE names every case of CASES_DIR runs. Exit status 1 names the
 cases whose runs differ, with the first differing lines.
@@ -75,6 +78,16 @@ def run(exe, case, setting):
 
 ENERGY_LINE = re.compile(r"^eng> E= *(\S+)")
 
+# The end-of-run amounts of pool memory and record traffic: another
+# evaluation scheme of the default arithmetic may take other buffers and
+# move other amounts of data; they are not results.
+STORAGE_LINE = re.compile(r"^ *(Memory|Disk) +used =")
+
+# The DIIS weights of an iteration: near convergence they are fixed by the
+# rounding noise of residuals far below the convergence threshold, so that
+# any other order of sums moves them; only their number is compared.
+DIIS_LINE = re.compile(r"^ *diis:")
+
 
 def energy_close(a, b):
     x, y = float(a), float(b)
@@ -86,6 +99,10 @@ def lines_agree(x, y):
     within the bounds of the docstring."""
     if x == y:
         return True
+    if STORAGE_LINE.match(x) and STORAGE_LINE.match(y):
+        return True
+    if DIIS_LINE.match(x) and DIIS_LINE.match(y):
+        return len(x.split()) == len(y.split())
     mx, my = ENERGY_LINE.match(x), ENERGY_LINE.match(y)
     if mx and my:
         try:

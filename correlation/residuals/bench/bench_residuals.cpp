@@ -4,13 +4,16 @@
 // blocked multiply on a 1024 x 1024 x 1024 product.  "MMA/s" counts the
 // multiply-adds of the products of order No^3 Nv^3 (eleven of them in the
 // residual, the ring-type products and the vvvo-intermediate), which
-// dominate the call.
+// dominate the call.  Arg 1 takes the linear ring terms in products of their
+// own, arg 2 in the quadratic block's (three such products fewer); both are
+// counted with the products of arg 1, so that the rates compare as times.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "correlation/residuals/bench/ccsd_bench_records.h"
+#include "correlation/residuals/residual_terms.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/records.h"
 #include "linalg/matrix.h"
@@ -29,20 +32,24 @@ const double kRing = static_cast<double>(kNo) * kNo * kNo * kNv * kNv * kNv;
 
 void BM_CcsdResidual(benchmark::State& state) {
   setup();
+  cc_select_linear_rings(static_cast<int32_t>(state.range(0)));
   for (auto _ : state)
     cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", nullptr,
                      "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo",
                      "ci.Qvvoo", "ci.Avvoo", kNo, kNv);
+  cc_select_linear_rings(0);
   report(state, 11 * kRing);
 }
 
 // The response call: 21 products of order No^3 Nv^3.
 void BM_CcsdResponseResidual(benchmark::State& state) {
   setup();
+  cc_select_linear_rings(static_cast<int32_t>(state.range(0)));
   for (auto _ : state)
     cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
                               nullptr, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo",
                               "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo", kNo, kNv);
+  cc_select_linear_rings(0);
   report(state, 21 * kRing);
 }
 
@@ -51,6 +58,7 @@ void BM_CcsdResponseResidual(benchmark::State& state) {
 // whole call above, so that the rates compare the two courses.
 void BM_CcsdResponseResidualKept(benchmark::State& state) {
   setup();
+  cc_select_linear_rings(static_cast<int32_t>(state.range(0)));
   ResponseKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
   for (const char* r : {kept.ring_pair, kept.ring}) ten_size_record(r, kNv, kNv, kNo, kNo, 1);
   ten_size_record(kept.oo, kNo, kNo, 0, 0, 1);
@@ -64,6 +72,7 @@ void BM_CcsdResponseResidualKept(benchmark::State& state) {
                               nullptr, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo",
                               "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo", kNo, kNv,
                               &kept);
+  cc_select_linear_rings(0);
   report(state, 21 * kRing);
   for (const char* r : {kept.vooo, kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);
 }
@@ -77,7 +86,7 @@ void BM_Multiply1024(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CcsdResidual)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CcsdResponseResidual)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CcsdResponseResidualKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CcsdResidual)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CcsdResponseResidual)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CcsdResponseResidualKept)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);

@@ -211,25 +211,39 @@ void BM_TriplesSinglesKernels(benchmark::State& state) {
       benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The whole sweep: No (No - 1) / 2 pairs times No triples.
-constexpr double kTriples = kNo * (kNo - 1) / 2 * kNo;
+// The whole sweep, arg 1 over the pairs (No (No - 1) / 2 pairs times No
+// triples, 15 products of Nv^3 (Nv + No) multiply-adds each), arg 2 over
+// the ordered triples i >= j >= k (No (No - 1) (No - 2) / 6 with three
+// different indices, 18 such products each, and No (No - 1) with two equal
+// ones, 9 each).
+double sweep_multiply_adds(int32_t order) {
+  if (order == 1) return kNo * (kNo - 1) / 2 * kNo * (15 * kNv4 + 15 * kNoNv3);
+  const double units = kNo * (kNo - 1) * (kNo - 2) / 6 * 18 + kNo * (kNo - 1) * 9;
+  return units * (kNv4 + kNoNv3);
+}
 
 void BM_TriplesSweep(benchmark::State& state) {
   setup();
+  const auto order = static_cast<int32_t>(state.range(0));
+  cc_triples_select_order(order);
   double E = 0.0;
   for (auto _ : state)
     cc_triples_closed("Rvvvo", "Rvooo", "T", "eo", "ev", "Pvvvo", "Pvooo", "G", "do", "dv", &E,
                       kNo, kNv);
-  report(state, kTriples * (15 * kNv4 + 15 * kNoNv3));
+  cc_triples_select_order(0);
+  report(state, sweep_multiply_adds(order));
 }
 
 void BM_TriplesSinglesSweep(benchmark::State& state) {
   setup();
+  const auto order = static_cast<int32_t>(state.range(0));
+  cc_triples_select_order(order);
   double E = 0.0, E1 = 0.0;
   for (auto _ : state)
     cc_triples_closed_singles("Rvvoo", "Rvvvo", "Rvooo", "t", "T", "eo", "ev", "Pvvoo", "Pvvvo",
                               "Pvooo", "Y1", "G", "do", "dv", &E, &E1, kNo, kNv);
-  report(state, kTriples * (15 * kNv4 + 15 * kNoNv3));
+  cc_triples_select_order(0);
+  report(state, sweep_multiply_adds(order));
 }
 
 // One occupied pair (its 15 triples) at the benzene sizes No = 15, Nv = 93,
@@ -241,14 +255,61 @@ void BM_TriplesPairSweep(benchmark::State& state) {
   static bool filled = false;
   if (!filled) doubles_records("b.", No, Nv);
   filled = true;
+  cc_triples_select_order(1);
   cc_triples_select_sweep(static_cast<int32_t>(state.range(0)), 1);
   double E = 0.0;
   for (auto _ : state)
     cc_triples_closed("b.Rvvvo", "b.Rvooo", "b.T", "b.eo", "b.ev", "b.Pvvvo", "b.Pvooo", "b.G",
                       "b.do", "b.dv", &E, No, Nv);
   cc_triples_select_sweep(0);
+  cc_triples_select_order(0);
   const double nv3 = double{Nv} * Nv * Nv;
   report(state, No * 15.0 * nv3 * (Nv + No));
+}
+
+// The first ten pairs (i, j) of the ordered sweep at the benzene sizes: 16
+// ordered triples (12 of them with two equal indices, which take half the
+// products), against the 15 triples of one pair above.
+void BM_TriplesOrderedBenzene(benchmark::State& state) {
+  setup();
+  constexpr int32_t No = 15, Nv = 93;
+  static bool filled = false;
+  if (!filled) doubles_records("o.", No, Nv);
+  filled = true;
+  double E = 0.0, E1 = 0.0;
+  for (auto _ : state)
+    cc_triples_closed_ordered(nullptr, "o.Rvvvo", "o.Rvooo", nullptr, "o.T", "o.eo", "o.ev", nullptr,
+                              "o.Pvvvo", "o.Pvooo", nullptr, "o.G", "o.do", "o.dv", &E, &E1, No, Nv, 10);
+  const double nv3 = double{Nv} * Nv * Nv;
+  report(state, (4 * 18.0 + 12 * 9.0) * nv3 * (Nv + No));
+}
+
+// The products of one ordered triple at the benzene sizes, by their shape:
+// (m, k, n, code A, code B) as the sweep calls them.
+void BM_TriplesOrderedProduct(benchmark::State& state) {
+  constexpr int32_t No = 15, Nv = 93, K = Nv + No, Nv2 = Nv * Nv;
+  struct Shape {
+    int32_t m, k, n, ca, cb;
+  };
+  const Shape shapes[] = {
+      {Nv2, K, 2 * Nv, 1, 1},   // L_i [B1 | B2]
+      {Nv2, K, Nv, 1, 1},       // Rb_j B1', Rb_k B2'
+      {Nv, K, Nv2, 1, -1},      // A3 L_j^T, A3' Rb_k^T
+      {Nv2, 2 * Nv, K, 1, -1},  // dL_i += Vcat [B1 | B2]^T
+      {K, Nv2, 2 * Nv, -1, 1},  // d[B1 | B2] = L_i^T Vcat
+      {Nv2, Nv, K, 1, -1},      // dRb_j += V B1'^T, dRb_k += Vp B2'^T
+      {K, Nv2, Nv, -1, 1},      // dB1' = Rb_j^T V, dB2' = Rb_k^T Vp
+      {Nv, Nv2, K, 1, 1},       // dA3 = V L_j, dA3' = V Rb_k
+      {Nv2, Nv, K, -1, 1},      // dL_j += V^T A3, dRb_k += V^T A3'
+  };
+  const Shape z = shapes[state.range(0)];
+  const std::vector<double> a = values(int64_t{z.m} * z.k, 81), b = values(int64_t{z.k} * z.n, 82);
+  std::vector<double> c(static_cast<size_t>(z.m) * z.n);
+  for (auto _ : state) {
+    la_multiply_blocked(a.data(), b.data(), c.data(), z.m, z.k, z.n, z.ca, z.cb, 1, 1.0, 1.0);
+    benchmark::DoNotOptimize(c.data());
+  }
+  report(state, double{z.m} * z.k * z.n);
 }
 
 void BM_Multiply1024(benchmark::State& state) {
@@ -275,5 +336,7 @@ BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradientPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesPairSweep)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_TriplesSweep)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_TriplesSinglesSweep)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TriplesOrderedProduct)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesOrderedBenzene)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_TriplesSweep)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TriplesSinglesSweep)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);

@@ -5,6 +5,7 @@
 // response builders are the transposed Jacobians of their residuals.
 #include <cstring>
 
+#include "correlation/residuals/residual_terms.h"
 #include "correlation/residuals/tests/residual_test_support.h"
 
 namespace kelvane {
@@ -236,7 +237,9 @@ TEST_F(Builders, ResponseIsTransposedJacobian) {
 // (Rvvvo, T1, T2) formed once against forming them in the builder: the same residuals and
 // the same scratch bit for bit, over several multiplier vectors as the
 // response iterations take them (CCD and CCSD, stored and AO-driven ladder).
-TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
+// Random amplitudes (T1, T2) from the seeds and the response intermediates
+// kept for them, in records "k.*".
+ResponseKept kept_intermediates(const Sizes& s, unsigned seed) {
   const int32_t No = s.No, Nv = s.Nv;
   ResponseKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
   for (const char* r : {kept.ring_pair, kept.ring}) ten_size_record(r, Nv, Nv, No, No, 1);
@@ -244,10 +247,16 @@ TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
   ten_size_record(kept.vv, Nv, Nv, 0, 0, 1);
   ten_size_record(kept.oooo, No, No, No, No, 1);
   ten_size_record(kept.vooo, Nv, No, No, No, 1);
-  put("ci.Tvo", random_singles(s, 0.05, 41));
-  put("ci.Tvvoo", random_doubles(s, 0.05, 42));
+  put("ci.Tvo", random_singles(s, 0.05, seed));
+  put("ci.Tvvoo", random_doubles(s, 0.05, seed + 1));
   cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
   cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
+  return kept;
+}
+
+TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
+  const int32_t No = s.No, Nv = s.Nv;
+  const ResponseKept kept = kept_intermediates(s, 41);
   const char* scratch[] = {"ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo"};
   const int64_t sizes[] = {int64_t{No} * No, int64_t{Nv} * Nv, s.vo(), int64_t{No} * No * No * No,
                            s.vo() * No * No, s.vvoo(), s.vvoo(), s.vvoo()};
@@ -279,6 +288,58 @@ TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
               << ", record " << r;
         EXPECT_GT(max_difference(out[0][1], std::vector<double>(s.vvoo(), 0.0)), 0.1);
       }
+}
+
+// The linear rings taken in the quadratic block's ring products (the
+// default arithmetic) against their own products (the reference): every
+// residual of CCD, CCSD and their responses (kept intermediates or not)
+// within rounding of the largest element.
+TEST_F(Builders, LinearRingsInTheQuadraticBlockAgreeWithTheirOwnProducts) {
+  const int32_t No = s.No, Nv = s.Nv;
+  const ResponseKept kept = kept_intermediates(s, 51);
+  const std::vector<double> Z1 = random_singles(s, 1.0, 53), Z2 = random_doubles(s, 1.0, 54);
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"CCD", [&] { ccd(s, kRvvvv); }},
+      {"CCSD", [&] { ccsd(s, nullptr); }},
+      {"CCD response",
+       [&] {
+         put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
+         ccd_response(s, kRvvvv);
+       }},
+      {"CCSD response",
+       [&] {
+         put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
+         put("ci.Gvo", std::vector<double>(s.vo(), 0.0));
+         ccsd_response(s, nullptr);
+       }},
+      {"CCSD response, kept",
+       [&] {
+         put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
+         put("ci.Gvo", std::vector<double>(s.vo(), 0.0));
+         cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
+                                   "ci.Rvvvo", nullptr, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo",
+                                   "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo",
+                                   "ci.Avvoo", "ci.Bvvoo", No, Nv, &kept);
+       }},
+  };
+  for (const auto& [name, build] : cases) {
+    std::vector<double> g1[2], g2[2];
+    for (int fused = 0; fused < 2; ++fused) {
+      put("ci.Zvo", Z1);
+      put("ci.Zvvoo", Z2);
+      cc_select_linear_rings(fused != 0 ? 2 : 1);
+      build();
+      cc_select_linear_rings(0);
+      g1[fused] = G1(s);
+      g2[fused] = G2(s);
+    }
+    const double scale = max_difference(g2[0], std::vector<double>(s.vvoo(), 0.0));
+    EXPECT_GT(scale, 0.1) << name;
+    EXPECT_LT(max_difference(g2[1], g2[0]), 1e-13 * scale) << name;
+    EXPECT_NE(0, std::memcmp(g2[0].data(), g2[1].data(), 8 * g2[0].size())) << name;  // the products moved
+    if (std::string(name).find("CCSD") != std::string::npos)
+      EXPECT_LT(max_difference(g1[1], g1[0]), 1e-13 * std::max(1.0, scale)) << name;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "correlation/residuals/tests/random_integrals.h"
 #include "correlation/residuals/triples.h"
 #include "correlation/tensor/records.h"
+#include "linalg/matrix.h"
 #include "correlation/tensor/tests/test_support.h"
 #include "runtime/runtime.h"
 
@@ -573,10 +574,12 @@ TEST(Triples, BatchedSweepEqualsTheTripleByTripleSweepBitForBit) {
   for (const Size z : sizes) {
     const Inputs in = records_of(make_system(z.No, z.Nv, 11 + z.No));
     for (bool singles : {false, true}) {
+      cc_triples_select_order(1);
       cc_triples_select_sweep(1);
       const Outputs want = run(in, z.No, z.Nv, singles);
       cc_triples_select_sweep(0);
       const Outputs got = run(in, z.No, z.Nv, singles);
+      cc_triples_select_order(0);
       const std::string where = "No " + std::to_string(z.No) + " Nv " + std::to_string(z.Nv) +
                                 (singles ? " with singles" : " without singles");
       EXPECT_TRUE(same_bits({got.E, got.E_T1}, {want.E, want.E_T1})) << where;
@@ -590,6 +593,115 @@ TEST(Triples, BatchedSweepEqualsTheTripleByTripleSweepBitForBit) {
         EXPECT_NE(want.E, 0.0) << where;
       }
     }
+  }
+}
+
+// The derivative records summed over the pairs of elements that are equal by
+// symmetry, the only part of them that the energy fixes: Pvvvo(a,b,c,m) +
+// Pvvvo(c,b,a,m), Pvooo(a,l,n,m) + Pvooo(a,m,n,l), and Pvvoo and the plain
+// amplitude derivative X(a,b,l,m) + X(b,a,m,l).
+struct Symmetric {
+  Vec G, Pvvvo, Pvooo, Pvvoo;
+};
+
+Symmetric symmetric_parts(const Outputs& o, int32_t No, int32_t Nv, bool singles) {
+  const size_t n1 = Nv, n2 = n1 * n1, no = No;
+  auto pair_sum = [&](const Vec& X) {
+    Vec Y(X.size());
+    for (size_t m = 0; m < no; ++m)
+      for (size_t l = 0; l < no; ++l)
+        for (size_t b = 0; b < n1; ++b)
+          for (size_t a = 0; a < n1; ++a)
+            Y[a + n1 * b + n2 * (l + no * m)] = X[a + n1 * b + n2 * (l + no * m)] + X[b + n1 * a + n2 * (m + no * l)];
+    return Y;
+  };
+  Symmetric s;
+  s.G = pair_sum(plain_from_contravariant(o.G, Nv));
+  if (singles) s.Pvvoo = pair_sum(o.Pvvoo);
+  s.Pvvvo.resize(o.Pvvvo.size());
+  for (size_t m = 0; m < no; ++m)
+    for (size_t c = 0; c < n1; ++c)
+      for (size_t b = 0; b < n1; ++b)
+        for (size_t a = 0; a < n1; ++a)
+          s.Pvvvo[a + n1 * b + n2 * c + n2 * n1 * m] =
+              o.Pvvvo[a + n1 * b + n2 * c + n2 * n1 * m] + o.Pvvvo[c + n1 * b + n2 * a + n2 * n1 * m];
+  s.Pvooo.resize(o.Pvooo.size());
+  for (size_t m = 0; m < no; ++m)
+    for (size_t n = 0; n < no; ++n)
+      for (size_t l = 0; l < no; ++l)
+        for (size_t a = 0; a < n1; ++a)
+          s.Pvooo[a + n1 * (l + no * (n + no * m))] =
+              o.Pvooo[a + n1 * (l + no * (n + no * m))] + o.Pvooo[a + n1 * (m + no * (n + no * l))];
+  return s;
+}
+
+// Largest |got - want| over the largest |want| (0 for an empty pair).
+double relative_apart(const Vec& got, const Vec& want) {
+  double d = 0.0;
+  for (size_t e = 0; e < want.size(); ++e) d = std::max(d, std::fabs(got[e] - want[e]));
+  return want.empty() ? 0.0 : d / std::max(max_abs(want), 1e-300);
+}
+
+// The sweep over the ordered triples i >= j >= k against the pair sweep:
+// energies, orbital-energy and singles derivatives to rounding, and the
+// amplitude and integral derivatives summed over their symmetry-equal
+// elements, at sizes with one to nine occupied orbitals, odd Nv and products
+// over several blocks of 64, with and without singles.
+TEST(Triples, OrderedSweepAgreesWithThePairSweep) {
+  struct Size {
+    int32_t No, Nv;
+  };
+  const Size sizes[] = {{1, 5}, {2, 3}, {3, 7}, {5, 6}, {9, 5}, {4, 30}};
+  for (const Size z : sizes) {
+    const Inputs in = records_of(make_system(z.No, z.Nv, 21 + z.No));
+    for (bool singles : {false, true}) {
+      cc_triples_select_order(1);
+      const Outputs want = run(in, z.No, z.Nv, singles);
+      cc_triples_select_order(2);
+      const Outputs got = run(in, z.No, z.Nv, singles);
+      cc_triples_select_order(0);
+      const std::string where = "No " + std::to_string(z.No) + " Nv " + std::to_string(z.Nv) +
+                                (singles ? " with singles" : " without singles");
+      const double scale = std::max(std::fabs(want.E), 1e-300);
+      EXPECT_LE(std::fabs(got.E - want.E), 1e-13 * scale) << where;
+      EXPECT_LE(std::fabs(got.E_T1 - want.E_T1), 1e-13 * std::max(std::fabs(want.E_T1), scale)) << where;
+      EXPECT_LE(relative_apart(got.d_o, want.d_o), 1e-13) << where;
+      EXPECT_LE(relative_apart(got.d_v, want.d_v), 1e-13) << where;
+      EXPECT_LE(relative_apart(got.Y1, want.Y1), 1e-13) << where;
+      const Symmetric a = symmetric_parts(got, z.No, z.Nv, singles),
+                      b = symmetric_parts(want, z.No, z.Nv, singles);
+      EXPECT_LE(relative_apart(a.G, b.G), 1e-13) << where;
+      EXPECT_LE(relative_apart(a.Pvvvo, b.Pvvvo), 1e-13) << where;
+      EXPECT_LE(relative_apart(a.Pvooo, b.Pvooo), 1e-13) << where;
+      EXPECT_LE(relative_apart(a.Pvvoo, b.Pvvoo), 1e-13) << where;
+      if (z.No > 1) {
+        EXPECT_GT(std::fabs(want.E), 1e-6) << where;
+        EXPECT_GT(max_abs(b.Pvvvo), 1e-6) << where;
+      }
+    }
+  }
+}
+
+// The ordered sweep's vector forms (AVX2 element passes and the blocked
+// multiply's fastest kernel) against its plain forms: every output bit for
+// bit.
+TEST(Triples, OrderedSweepVectorAndPlainFormsGiveTheSameBits) {
+  const Inputs in = records_of(make_system(5, 30, 4));
+  for (bool singles : {false, true}) {
+    cc_triples_select_order(2);
+    const Outputs vector = run(in, 5, 30, singles);
+    cc_triples_select_ordered_form(1);
+    la_multiply_select_kernel(1);
+    const Outputs plain = run(in, 5, 30, singles);
+    la_multiply_select_kernel(0);
+    cc_triples_select_ordered_form(0);
+    cc_triples_select_order(0);
+    EXPECT_TRUE(same_bits({vector.E, vector.E_T1}, {plain.E, plain.E_T1})) << singles;
+    for (const auto& [p, q] : {std::pair{&vector.G, &plain.G}, {&vector.Pvvvo, &plain.Pvvvo},
+                               {&vector.Pvooo, &plain.Pvooo}, {&vector.Pvvoo, &plain.Pvvoo},
+                               {&vector.Y1, &plain.Y1}, {&vector.d_o, &plain.d_o},
+                               {&vector.d_v, &plain.d_v}})
+      EXPECT_TRUE(same_bits(*p, *q)) << singles;
   }
 }
 

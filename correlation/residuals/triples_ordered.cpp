@@ -1,0 +1,636 @@
+// Closed-shell perturbative triples over the ordered occupied triples
+// i >= j >= k, with the same energy and derivatives as the pair sweep of
+// triples.cpp (which visits the pairs j < i with every k).
+//
+// For one ordered triple the sweep forms the connected quantity Y(a,b,c) =
+// sum over the six simultaneous permutations of (a,i), (b,j), (c,k) of
+// sum_d (bd|ai) t_kj^cd - sum_l (ck|jl) t_il^ab; the pair sweep's W of the
+// three pairs that the triple holds are Y(a,b,c) - Y(b,a,c), Y(a,c,b) -
+// Y(b,c,a) and Y(c,a,b) - Y(c,b,a) (with the pairs' W-like singles quantity
+// likewise from U = t_i^a (jb|kc) + t_j^b (ia|kc) + t_k^c (ia|jb)), so that
+// the triple's energy is
+//
+//   w sum_abc [(Y - Y_bac)^2 + (Y - Y_cba)^2 + (Y - Y_acb)^2 + A^2/3] / D,
+//
+// A the fully antisymmetrised Y and w = 1/2 when two of i, j, k are equal
+// (their pair sweep holds one of the three pairs; i = j = k holds none).
+// The twelve terms of Y are six products over the index slices: with L_m =
+// [XT_m | Tt_m] and Rb_m = [R_m | T_m] (Nv^2 rows, Nv + No columns; XT and
+// Tt the slices with their first two indices swapped),
+//
+//   Y[(ab),c]  = L_i B1 + Rb_j B1'          Yp[(ac),b] = L_i B2 + Rb_k B2'
+//   Y[a,(bc)] += A3 L_j^T + A3' Rb_k^T      Y += Yp with its last two swapped,
+//
+// the small factors B, A gathered from the T and Rvooo slices.  The
+// derivatives are the adjoints of the same six products.  Against the pair
+// sweep this is about half the multiply-adds; the integral derivatives it
+// gives are those of the same energy, but on the pairs of integral elements
+// that are equal by symmetry ((ac|bm) = (ca|bm), (an|lm) = (an|ml), (al|bm)
+// = (bm|al)) it can split a derivative differently between the two: their
+// sums are the same.
+#include <cstring>
+
+#include "correlation/residuals/triples.h"
+#include "correlation/residuals/triples_elements.h"
+#include "correlation/tensor/frame.h"
+#include "runtime/build_options.h"
+
+namespace kelvane {
+
+using tensor::gemm;
+using namespace triples_elements;
+
+namespace {
+
+int32_t g_form = 0;  // 0 vector where available, 1 plain
+
+// Doubles of the sizes of one sweep.
+struct Dims {
+  int32_t No, Nv, K, Nv2;
+  int64_t n1, n2, n3, nt, nvo, no, nL;
+  Dims(int32_t No_, int32_t Nv_)
+      : No(No_), Nv(Nv_), K(Nv_ + No_), Nv2(Nv_ * Nv_), n1(Nv_), n2(n1 * n1), n3(n2 * n1),
+        nt(n2 * No_), nvo(n1 * No_), no(nvo * No_), nL(n3 + nt) {}
+};
+
+// The small factors of one triple and their derivatives: B12 = [B1 | B2]
+// (K x 2 Nv), B1', B2' (K x Nv), A3, A3' (Nv x K), first index fastest.
+struct Factors {
+  double *B12, *B1p, *B2p, *A3, *A3p;
+};
+
+// V(a,b,c) into Vp(a,c,b).
+void swap_last_two(const double* V, double* Vp, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c)
+    for (int64_t b = 0; b < n1; ++b) std::memcpy(Vp + n1 * c + n2 * b, V + n1 * b + n2 * c, 8 * n1);
+}
+
+// Which two indices of an ordered triple are equal.  With i = j, Y(a,b,c) =
+// Y(b,a,c): Y is the half H of its twelve terms that the products L_i [B1 |
+// B2] and Rb_k B2' give, plus H(b,a,c).  With j = k, Y(a,b,c) = Y(a,c,b):
+// the half L_i B1 + Rb_j B1' + A3 L_j^T, plus H(a,c,b).  Each takes half the
+// products (and half the adjoints).
+enum class Equal { kNone, kIJ, kJK };
+
+// X(a,b,c) := X(a,b,c) + X(b,a,c), every slab B := B + B^T.
+void add_swapped_first_two(double* X, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c) {
+    double* B = X + n2 * c;
+    for (int64_t b = 0; b < n1; ++b) {
+      B[b + n1 * b] += B[b + n1 * b];
+      for (int64_t a = b + 1; a < n1; ++a) {
+        const double x = B[a + n1 * b] + B[b + n1 * a];
+        B[a + n1 * b] = x;
+        B[b + n1 * a] = x;
+      }
+    }
+  }
+}
+
+// X(a,b,c) := X(a,b,c) + X(a,c,b), rows along a.
+void add_swapped_last_two(double* X, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c)
+    for (int64_t b = 0; b <= c; ++b) {
+      double* x = X + n1 * b + n2 * c;
+      double* y = X + n1 * c + n2 * b;
+      for (int64_t a = 0; a < n1; ++a) {
+        const double v = x[a] + y[a];
+        x[a] = v;
+        y[a] = v;
+      }
+    }
+}
+
+// Y(a,b,c) += Yp(a,c,b).
+void add_last_two_of(double* Y, const double* Yp, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c)
+    for (int64_t b = 0; b < n1; ++b) {
+      double* y = Y + n1 * b + n2 * c;
+      const double* p = Yp + n1 * c + n2 * b;
+      for (int64_t a = 0; a < n1; ++a) y[a] += p[a];
+    }
+}
+
+// Y of the triple (i, j, k) into Ycat = [Y | Yp] (Yp folded into Y).
+// Ti, Oi, Tj, Oj, Tk, Ok: the T and Rvooo slices of the three indices.
+void build_y(double* Ycat, const Factors& f, const double* Li, const double* Lj,
+             const double* Rbj, const double* Rbk, const double* Ti, const double* Oi,
+             const double* Tj, const double* Oj, const double* Tk, const double* Ok, int32_t j,
+             int32_t i, int32_t k, Equal eq, const Dims& z) {
+  const int64_t n1 = z.n1, n2 = z.n2, n3 = z.n3, nvo = z.nvo, K = z.K;
+  // B1[d,c] = T(c,d,k,j), B1[Nv+l,c] = -Rvooo(c,l,k,j); B2[d,b] = T(b,d,j,k),
+  // B2[Nv+l,b] = -Rvooo(b,l,j,k); B1' and B2' likewise from the slice of i.
+  auto fill_b = [&](double* B, const double* T, const double* O, int32_t blk) {
+    const double* t = T + n2 * blk;
+    const double* o = O + nvo * blk;
+    for (int64_t c = 0; c < n1; ++c) {
+      double* col = B + K * c;
+      for (int64_t d = 0; d < n1; ++d) col[d] = t[c + n1 * d];
+      for (int64_t l = 0; l < z.No; ++l) col[n1 + l] = -o[c + n1 * l];
+    }
+  };
+  fill_b(f.B12, Tj, Oj, k);
+  fill_b(f.B12 + K * n1, Tk, Ok, j);
+  fill_b(f.B1p, Ti, Oi, k);
+  fill_b(f.B2p, Ti, Oi, j);
+  // A3 = [T(.,.,i,k) | -Rvooo(.,.,i,k)], A3' = [T(.,.,i,j) | -Rvooo(.,.,i,j)].
+  auto fill_a = [&](double* A, const double* T, const double* O) {
+    std::memcpy(A, T + n2 * i, 8 * n2);
+    const double* o = O + nvo * i;
+    for (int64_t e = 0; e < nvo; ++e) A[n2 + e] = -o[e];
+  };
+  fill_a(f.A3, Tk, Ok);
+  fill_a(f.A3p, Tj, Oj);
+  double* Y = Ycat;
+  double* Yp = Ycat + n3;
+  if (eq == Equal::kJK) {
+    gemm(Li, f.B12, Y, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0, 0.0);
+    gemm(Rbj, f.B1p, Y, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
+    gemm(f.A3, Lj, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
+    add_swapped_last_two(Y, n1);
+    return;
+  }
+  gemm(Li, f.B12, Ycat, z.Nv2, z.K, 2 * z.Nv, 1, 1, 1, 1.0, 0.0);
+  if (eq == Equal::kNone) gemm(Rbj, f.B1p, Y, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
+  gemm(Rbk, f.B2p, Yp, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
+  if (eq == Equal::kNone) {
+    gemm(f.A3, Lj, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
+    gemm(f.A3p, Rbk, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
+  }
+  add_last_two_of(Y, Yp, n1);
+  if (eq == Equal::kIJ) add_swapped_first_two(Y, n1);
+}
+
+// The derivative accumulators the gradient of one triple adds to: dLi, dLj
+// (the layout of L), dRbj, dRbk (the layout of Rb: the Rvvvo part, then the
+// T part), dTi (a T slice), dOi, dOj, dOk (Rvooo slices).
+struct Targets {
+  double *dLi, *dLj, *dRbj, *dRbk, *dTi, *dOi, *dOj, *dOk;
+};
+
+// The adjoints of build_y's products applied to V = dE/dY in the first half
+// of Vcat (the second half is scratch; V is overwritten); df receives the
+// derivatives of the small factors, which are then added to the slices they
+// came from.
+void gradient_y(double* Vcat, const Factors& f, const Factors& df, const double* Li,
+                const double* Lj, const double* Rbj, const double* Rbk, const Targets& g,
+                int32_t j, int32_t i, int32_t k, Equal eq, const Dims& z) {
+  const int64_t n1 = z.n1, n2 = z.n2, n3 = z.n3, nvo = z.nvo, K = z.K;
+  double* V = Vcat;
+  double* Vp = Vcat + n3;
+  // The derivative with respect to the half that was formed.
+  if (eq == Equal::kIJ) add_swapped_first_two(V, n1);
+  if (eq == Equal::kJK) add_swapped_last_two(V, n1);
+  if (eq != Equal::kJK) swap_last_two(V, Vp, n1);
+  // The small factors back into their slices (the adjoint of build_y's
+  // gathers): T parts added, Rvooo parts subtracted.
+  auto spread_b = [&](const double* dB, double* dT, double* dO, int32_t blk) {
+    double* t = dT + n2 * blk;
+    double* o = dO + nvo * blk;
+    for (int64_t c = 0; c < n1; ++c) {
+      const double* col = dB + K * c;
+      for (int64_t d = 0; d < n1; ++d) t[c + n1 * d] += col[d];
+      for (int64_t l = 0; l < z.No; ++l) o[c + n1 * l] -= col[n1 + l];
+    }
+  };
+  auto spread_a = [&](const double* dA, double* dT, double* dO) {
+    double* t = dT + n2 * i;
+    double* o = dO + nvo * i;
+    for (int64_t e = 0; e < n2; ++e) t[e] += dA[e];
+    for (int64_t e = 0; e < nvo; ++e) o[e] -= dA[n2 + e];
+  };
+  if (eq == Equal::kJK) {
+    gemm(V, f.B12, g.dLi, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
+    gemm(Li, V, df.B12, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
+    gemm(V, f.B1p, g.dRbj, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
+    gemm(Rbj, V, df.B1p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
+    gemm(V, Lj, df.A3, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
+    gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+    spread_b(df.B12, g.dRbj + n3, g.dOj, k);
+    spread_b(df.B1p, g.dTi, g.dOi, k);
+    spread_a(df.A3, g.dRbk + n3, g.dOk);
+    return;
+  }
+  gemm(Vcat, f.B12, g.dLi, z.Nv2, 2 * z.Nv, z.K, 1, -1, 1, 1.0);
+  gemm(Li, Vcat, df.B12, z.K, z.Nv2, 2 * z.Nv, -1, 1, 1, 1.0, 0.0);
+  gemm(Vp, f.B2p, g.dRbk, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
+  gemm(Rbk, Vp, df.B2p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
+  spread_b(df.B12, g.dRbj + n3, g.dOj, k);
+  spread_b(df.B12 + K * n1, g.dRbk + n3, g.dOk, j);
+  spread_b(df.B2p, g.dTi, g.dOi, j);
+  if (eq == Equal::kIJ) return;
+  gemm(V, f.B1p, g.dRbj, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
+  gemm(Rbj, V, df.B1p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
+  gemm(V, Lj, df.A3, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
+  gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+  gemm(V, Rbk, df.A3p, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
+  gemm(V, f.A3p, g.dRbk, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+  spread_b(df.B1p, g.dTi, g.dOi, k);
+  spread_a(df.A3, g.dRbk + n3, g.dOk);
+  spread_a(df.A3p, g.dRbj + n3, g.dOj);
+}
+
+// The singles and (vv|oo) blocks of one triple: t_i, t_j, t_k and S_jk(b,c)
+// = Rvvoo(b,c,j,k), S_ik(a,c) = Rvvoo(a,c,i,k), S_ij(a,b) = Rvvoo(a,b,i,j)
+// (S_jk and S_ik in the slice of k, S_ij in that of j).
+struct SinglesBlocks {
+  const double *ti, *tj, *tk, *Sjk, *Sik, *Sij;
+  SinglesBlocks(const double* Sj, const double* Sk, const double* t, int32_t j, int32_t i,
+                int32_t k, const Dims& z)
+      : ti(t + z.n1 * i), tj(t + z.n1 * j), tk(t + z.n1 * k), Sjk(Sk + z.n2 * j),
+        Sik(Sk + z.n2 * i), Sij(Sj + z.n2 * i) {}
+};
+
+// U(a,b,c) = t_i^a S_jk(b,c) + t_j^b S_ik(a,c) + t_k^c S_ij(a,b).
+void build_u(double* U, const double* Sj, const double* Sk, const double* t, int32_t j,
+             int32_t i, int32_t k, const Dims& z) {
+  const int64_t n1 = z.n1, n2 = z.n2;
+  const SinglesBlocks q(Sj, Sk, t, j, i, k, z);
+  const double *ti = q.ti, *tj = q.tj, *tk = q.tk, *Sjk = q.Sjk, *Sik = q.Sik, *Sij = q.Sij;
+  for (int64_t c = 0; c < n1; ++c)
+    for (int64_t b = 0; b < n1; ++b) {
+      double* u = U + n1 * b + n2 * c;
+      const double s1 = Sjk[b + n1 * c], t2 = tj[b], t3 = tk[c];
+      const double* s2 = Sik + n1 * c;
+      const double* s3 = Sij + n1 * b;
+      for (int64_t a = 0; a < n1; ++a) u[a] = ti[a] * s1 + t2 * s2[a] + t3 * s3[a];
+    }
+}
+
+// The derivatives through U: Y1 += dE/dt (whole; halved by the driver),
+// dSj, dSk the Rvvoo slices' derivatives.
+void gradient_u(const double* VU, const double* Sj, const double* Sk, const double* t,
+                double* dSj, double* dSk, double* Y1, int32_t j, int32_t i, int32_t k,
+                const Dims& z) {
+  const int64_t n1 = z.n1, n2 = z.n2;
+  const SinglesBlocks q(Sj, Sk, t, j, i, k, z);
+  const double *ti = q.ti, *tj = q.tj, *tk = q.tk, *Sjk = q.Sjk, *Sik = q.Sik, *Sij = q.Sij;
+  double* dSjk = dSk + n2 * j;
+  double* dSik = dSk + n2 * i;
+  double* dSij = dSj + n2 * i;
+  tensor::Scratch scratch({n1});
+  double* yi = scratch.take(n1);
+  vec_fill(yi, 0.0, n1);
+  for (int64_t c = 0; c < n1; ++c)
+    for (int64_t b = 0; b < n1; ++b) {
+      const double* v = VU + n1 * b + n2 * c;
+      vec_axpy(yi, v, Sjk[b + n1 * c], n1);
+      Y1[b + n1 * j] += vec_dot(v, Sik + n1 * c, n1);
+      Y1[c + n1 * k] += vec_dot(v, Sij + n1 * b, n1);
+      dSjk[b + n1 * c] += vec_dot(v, ti, n1);
+      vec_axpy(dSik + n1 * c, v, tj[b], n1);
+      vec_axpy(dSij + n1 * b, v, tk[c], n1);
+    }
+  vec_axpy(Y1 + n1 * i, yi, 1.0, n1);
+}
+
+// One row (b, c fixed) of the energy loop over a.  y: Y, w1: Y - Y_bac, y13:
+// Y_cba, y23: Y_acb, s: A; with singles the same of U.  Per-element
+// accumulators, so that the loop vectorises.
+template <bool kSingles>
+[[gnu::always_inline]] inline void ordered_row(
+    int64_t n, double eijk, double eb, double ec, double w, const double* __restrict ev,
+    const double* __restrict y, const double* __restrict w1, const double* __restrict y13,
+    const double* __restrict y23, const double* __restrict s, const double* __restrict u,
+    const double* __restrict z1, const double* __restrict u13, const double* __restrict u23,
+    const double* __restrict sz, double* __restrict v, double* __restrict vu,
+    double* __restrict eq, double* __restrict ep, double* __restrict es, double* __restrict er,
+    double* __restrict dva, double* __restrict xb, double* __restrict dvc) {
+  const double w3 = w / 3.0, w2 = 2.0 * w, w4 = 4.0 * w;
+  for (int64_t a = 0; a < n; ++a) {
+    const double id = 1.0 / (eijk - ev[a] - eb - ec);
+    const double p1 = w1[a], p2 = y[a] - y13[a], p3 = y[a] - y23[a], sa = s[a];
+    const double q = w * (p1 * p1 + p2 * p2 + p3 * p3) * id, p = w3 * sa * sa * id;
+    eq[a] += q;
+    ep[a] += p;
+    const double g = (p1 + p2) + (p3 + sa);
+    if constexpr (kSingles) {
+      const double r1 = z1[a], r2 = u[a] - u13[a], r3 = u[a] - u23[a], ra = sz[a];
+      const double r = w * (p1 * r1 + p2 * r2 + p3 * r3) * id, t = w3 * sa * ra * id;
+      es[a] += r;
+      er[a] += t;
+      const double x = (q + p + (r + t)) * id;
+      dva[a] += x;
+      xb[a] += x;
+      dvc[a] += x;
+      v[a] = w2 * (2.0 * g + ((r1 + r2) + (r3 + ra))) * id;
+      vu[a] = w2 * g * id;
+    } else {
+      const double x = (q + p) * id;
+      dva[a] += x;
+      xb[a] += x;
+      dvc[a] += x;
+      v[a] = w4 * g * id;
+    }
+  }
+}
+
+// The energy of one ordered triple: acc[0..3] += E_q (the squared pair
+// differences), E_p (A^2/3), E_s and E_r (their singles counterparts); V
+// (and VU) := the derivatives with respect to Y (and U); the orbital-energy
+// derivatives added to d_o and d_v.  Y13, A, W1 (and their U counterparts)
+// are scratch of Nv^3 each.
+template <bool kSingles>
+[[gnu::always_inline]] inline void ordered_energy_body(
+    const double* Y, const double* U, double* W1, double* A, double* Y13, double* Wz, double* Az,
+    double* U13, double* V, double* VU, const double* eo, const double* ev, double* d_o,
+    double* d_v, double* acc, double* row, double* dvb, int32_t j, int32_t i, int32_t k,
+    double w, int32_t Nv, bool vector) {
+  const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
+  std::memcpy(W1, Y, 8 * n3);
+  antisymmetrize_slabs(W1, Nv);
+  cyclic_sum_one_pass(W1, A, Nv, vector);
+  swap_outer(Y, Y13, Nv, false);
+  if constexpr (kSingles) {
+    std::memcpy(Wz, U, 8 * n3);
+    antisymmetrize_slabs(Wz, Nv);
+    cyclic_sum_one_pass(Wz, Az, Nv, vector);
+    swap_outer(U, U13, Nv, false);
+  }
+  const TripleRows r(row, n1);
+  double *eq = r.eq, *ep = r.ep, *es = r.es, *er = r.er, *dva = r.dva, *dvc = r.dvc;
+  vec_fill(dvb, 0.0, n2);
+  const double eijk = eo[i] + eo[j] + eo[k];
+  double x_total = 0.0;
+  for (int64_t c = 0; c < n1; ++c) {
+    vec_fill(dvc, 0.0, n1);
+    for (int64_t b = 0; b < n1; ++b) {
+      const int64_t o = n1 * b + n2 * c, o23 = n1 * c + n2 * b;
+      ordered_row<kSingles>(n1, eijk, ev[b], ev[c], w, ev, Y + o, W1 + o, Y13 + o, Y + o23, A + o,
+                            kSingles ? U + o : nullptr, kSingles ? Wz + o : nullptr,
+                            kSingles ? U13 + o : nullptr, kSingles ? U + o23 : nullptr,
+                            kSingles ? Az + o : nullptr, V + o, kSingles ? VU + o : nullptr, eq,
+                            ep, es, er, dva, dvb + n1 * b, dvc);
+    }
+    const double xc = sum_of(dvc, n1);
+    d_v[c] += xc;
+    x_total += xc;
+  }
+  finish_triple_sums(r, dvb, x_total, j, i, k, n1, kSingles, d_o, d_v, acc);
+}
+
+#define ORDERED_ENERGY_ARGS                                                                    \
+  const double *Y, const double *U, double *W1, double *A, double *Y13, double *Wz, double *Az, \
+      double *U13, double *V, double *VU, const double *eo, const double *ev, double *d_o,    \
+      double *d_v, double *acc, double *row, double *dvb, int32_t j, int32_t i, int32_t k,     \
+      double w, int32_t Nv
+
+template <bool kSingles>
+[[gnu::target("avx2")]] void ordered_energy_avx2(ORDERED_ENERGY_ARGS) {
+  ordered_energy_body<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc, row,
+                                dvb, j, i, k, w, Nv, true);
+}
+
+template <bool kSingles>
+void ordered_energy_plain(ORDERED_ENERGY_ARGS) {
+  ordered_energy_body<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc, row,
+                                dvb, j, i, k, w, Nv, false);
+}
+
+template <bool kSingles>
+void ordered_energy(ORDERED_ENERGY_ARGS) {
+  __builtin_cpu_init();
+  if (g_form == 0 && RT_CPU_SUPPORTS("avx2"))
+    ordered_energy_avx2<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc,
+                                  row, dvb, j, i, k, w, Nv);
+  else
+    ordered_energy_plain<kSingles>(Y, U, W1, A, Y13, Wz, Az, U13, V, VU, eo, ev, d_o, d_v, acc,
+                                   row, dvb, j, i, k, w, Nv);
+}
+
+#undef ORDERED_ENERGY_ARGS
+
+// The record names of one sweep (Rvvoo null: no singles).
+struct Names {
+  const char *T, *Rvvvo, *Rvooo, *Rvvoo, *t, *G, *Pvvvo, *Pvooo, *Pvvoo;
+};
+
+// The slices of one occupied index: T, Rvooo (and Rvvoo) as read, L = [XT |
+// Tt] and Rb = [R | T] where the role needs them.
+struct Slices {
+  double *L = nullptr, *Rb = nullptr, *T = nullptr, *O = nullptr, *S = nullptr;
+};
+
+// Reads (owner) and broadcasts the slices of m, and forms L and Rb; the T of
+// Rb doubles as the slice's T.  `tmp` holds one Rvvvo slice when L is
+// formed without Rb.
+void load_slices(Slices& s, const Names& r, int32_t m, const Dims& z, double* tmp) {
+  const int32_t root = tensor::owner(m);
+  double* R = s.Rb != nullptr ? s.Rb : tmp;
+  double* T = s.Rb != nullptr ? s.Rb + z.n3 : s.T;
+  if (tensor::owns(m)) {
+    tensor::read_slice(r.Rvvvo, R, z.n3, m);
+    tensor::read_slice(r.T, T, z.nt, m);
+    tensor::read_slice(r.Rvooo, s.O, z.no, m);
+    if (s.S != nullptr) tensor::read_slice(r.Rvvoo, s.S, z.nt, m);
+  }
+  tensor::broadcast(R, z.n3, root);
+  tensor::broadcast(T, z.nt, root);
+  tensor::broadcast(s.O, z.no, root);
+  if (s.S != nullptr) tensor::broadcast(s.S, z.nt, root);
+  s.T = T;
+  if (s.L != nullptr) {
+    transpose_blocks(R, s.L, z.Nv, z.Nv, false);
+    transpose_blocks(T, s.L + z.n3, z.Nv, z.No, false);
+  }
+}
+
+// Sums an accumulator onto the owner of m, which adds it to slice m of the
+// record (`count` doubles from double `first` of a slice of S doubles).
+void add_to_owner(const char* name, double* acc, int64_t S, int32_t m, double* buf) {
+  const int32_t root = tensor::owner(m);
+  tensor::sum_onto(acc, S, root);
+  if (!tensor::owns(m)) return;
+  tensor::read_slice(name, buf, S, m);
+  vec_axpy(buf, acc, 1.0, S);
+  tensor::write_slice(name, buf, S, m);
+}
+
+}  // namespace
+
+void cc_triples_select_ordered_form(int32_t which) { g_form = which == 1 ? 1 : 0; }
+
+int64_t cc_triples_ordered_doubles(int32_t No, int32_t Nv, bool singles) {
+  const Dims z(No, Nv);
+  auto r8 = [](int64_t n) { return tensor::Scratch::rounded(n); };
+  const int64_t small = r8(z.K * 2 * z.n1) + 2 * r8(z.K * z.n1) + 2 * r8(z.n1 * z.K);
+  // Roles: L_i, dL_i, dT_i, T_i, O_i, dO_i; L_j, Rb_j, dL_j, dRb_j, O_j, dO_j
+  // (S_j, dS_j); Rb_k, dRb_k, O_k, dO_k (S_k, dS_k).
+  const int64_t roles = 8 * r8(z.nL) + 2 * r8(z.nt) + 6 * r8(z.no) + (singles ? 4 * r8(z.nt) : 0);
+  // Ycat, Vcat, W1, A, Y13 (U, Wz, Az, U13, VU).
+  const int64_t triple = 7 * r8(z.n3) + (singles ? 5 * r8(z.n3) : 0);
+  const int64_t rest = r8(z.n2) + r8(6 * z.n1) + 2 * r8(z.No) + 2 * r8(z.n1) + 2 * r8(z.nvo) +
+                       r8(z.nL > z.no ? z.nL : z.no);
+  return 2 * small + roles + triple + rest;
+}
+
+void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char* Rvooo,
+                               const char* t_name, const char* T, const char* e_o,
+                               const char* e_v, const char* Pvvoo, const char* Pvvvo,
+                               const char* Pvooo, const char* Y1_name, const char* G,
+                               const char* d_o_name, const char* d_v_name, double* E_D,
+                               double* E_T1, int32_t No, int32_t Nv, int32_t pair_limit) {
+  tensor::Timed timed("Evvvooo", "vvvvooo terms");
+  const bool singles = Rvvoo != nullptr;
+  const Names r{T, Rvvvo, Rvooo, Rvvoo, t_name, G, Pvvvo, Pvooo, Pvvoo};
+  const Dims z(No, Nv);
+  const int64_t n1 = z.n1, n2 = z.n2, n3 = z.n3, nt = z.nt, no = z.no, nL = z.nL, nvo = z.nvo;
+  tensor::Scratch s(cc_triples_ordered_doubles(No, Nv, singles));
+  auto factors = [&] {
+    Factors f;
+    f.B12 = s.take(z.K * 2 * n1);
+    f.B1p = s.take(z.K * n1);
+    f.B2p = s.take(z.K * n1);
+    f.A3 = s.take(n1 * z.K);
+    f.A3p = s.take(n1 * z.K);
+    return f;
+  };
+  const Factors f = factors(), df = factors();
+  Slices si, sj, sk;
+  si.L = s.take(nL);
+  double* dLi = s.take(nL);
+  double* dTi = s.take(nt);
+  si.T = s.take(nt);
+  si.O = s.take(no);
+  double* dOi = s.take(no);
+  sj.L = s.take(nL);
+  sj.Rb = s.take(nL);
+  double* dLj = s.take(nL);
+  double* dRbj = s.take(nL);
+  sj.O = s.take(no);
+  double* dOj = s.take(no);
+  sj.S = singles ? s.take(nt) : nullptr;
+  double* dSj = singles ? s.take(nt) : nullptr;
+  sk.Rb = s.take(nL);
+  double* dRbk = s.take(nL);
+  sk.O = s.take(no);
+  double* dOk = s.take(no);
+  sk.S = singles ? s.take(nt) : nullptr;
+  double* dSk = singles ? s.take(nt) : nullptr;
+  double* Ycat = s.take(2 * n3);
+  double* Vcat = s.take(2 * n3);
+  double* W1 = s.take(n3);
+  double* A = s.take(n3);
+  double* Y13 = s.take(n3);
+  double* U = singles ? s.take(n3) : nullptr;
+  double* Wz = singles ? s.take(n3) : nullptr;
+  double* Az = singles ? s.take(n3) : nullptr;
+  double* U13 = singles ? s.take(n3) : nullptr;
+  double* VU = singles ? s.take(n3) : nullptr;
+  double* dvb = s.take(n2);
+  double* row = s.take(6 * n1);
+  double* eo = s.take(No);
+  double* ev = s.take(n1);
+  double* d_o = s.take(No);
+  double* d_v = s.take(n1);
+  double* t = s.take(nvo);
+  double* Y1 = s.take(nvo);
+  double* buf = s.take(nL > no ? nL : no);
+
+  tensor::read_broadcast(e_o, eo, No);
+  tensor::read_broadcast(e_v, ev, n1);
+  if (singles) tensor::read_broadcast(t_name, t, nvo);
+  vec_fill(d_o, 0.0, No);
+  vec_fill(d_v, 0.0, n1);
+  vec_fill(Y1, 0.0, nvo);
+  double acc[4] = {0.0, 0.0, 0.0, 0.0};  // E_q, E_p, E_s, E_r
+  vec_fill(buf, 0.0, nL > no ? nL : no);
+  for (int32_t m = 0; m < No; ++m) {
+    if (!tensor::owns(m)) continue;
+    tensor::write_slice(G, buf, nt, m);
+    if (singles) tensor::write_slice(Pvvoo, buf, nt, m);
+    tensor::write_slice(Pvvvo, buf, n3, m);
+    tensor::write_slice(Pvooo, buf, no, m);
+  }
+
+  const Targets g{dLi, dLj, dRbj, dRbk, dTi, dOi, dOj, dOk};
+  int32_t pairs = 0;
+  auto pairs_left = [&] { return pair_limit < 0 || pairs < pair_limit; };
+  for (int32_t i = 0; i < No && pairs_left(); ++i) {
+    load_slices(si, r, i, z, Ycat);
+    vec_fill(dLi, 0.0, nL);
+    vec_fill(dTi, 0.0, nt);
+    vec_fill(dOi, 0.0, no);
+    for (int32_t j = 0; j <= i && pairs_left(); ++j, ++pairs) {
+      load_slices(sj, r, j, z, nullptr);
+      vec_fill(dLj, 0.0, nL);
+      vec_fill(dRbj, 0.0, nL);
+      vec_fill(dOj, 0.0, no);
+      if (singles) vec_fill(dSj, 0.0, nt);
+      for (int32_t k = 0; k <= j; ++k) {
+        if (k == i || !tensor::owns(k)) continue;  // k == i: i = j = k
+        const double w = i == j || j == k ? 0.5 : 1.0;
+        tensor::read_slice(Rvvvo, sk.Rb, n3, k);
+        tensor::read_slice(T, sk.Rb + n3, nt, k);
+        tensor::read_slice(Rvooo, sk.O, no, k);
+        tensor::read_slice(Pvvvo, dRbk, n3, k);
+        tensor::read_slice(G, dRbk + n3, nt, k);
+        tensor::read_slice(Pvooo, dOk, no, k);
+        if (singles) {
+          tensor::read_slice(Rvvoo, sk.S, nt, k);
+          tensor::read_slice(Pvvoo, dSk, nt, k);
+        }
+        const double* Tk = sk.Rb + n3;
+        const Equal eq = i == j ? Equal::kIJ : j == k ? Equal::kJK : Equal::kNone;
+        build_y(Ycat, f, si.L, sj.L, sj.Rb, sk.Rb, si.T, si.O, sj.T, sj.O, Tk, sk.O, j, i, k, eq, z);
+        if (singles) {
+          build_u(U, sj.S, sk.S, t, j, i, k, z);
+          ordered_energy<true>(Ycat, U, W1, A, Y13, Wz, Az, U13, Vcat, VU, eo, ev, d_o, d_v, acc,
+                               row, dvb, j, i, k, w, Nv);
+          gradient_u(VU, sj.S, sk.S, t, dSj, dSk, Y1, j, i, k, z);
+        } else {
+          ordered_energy<false>(Ycat, nullptr, W1, A, Y13, nullptr, nullptr, nullptr, Vcat,
+                                nullptr, eo, ev, d_o, d_v, acc, row, dvb, j, i, k, w, Nv);
+        }
+        gradient_y(Vcat, f, df, si.L, sj.L, sj.Rb, sk.Rb, g, j, i, k, eq, z);
+        tensor::write_slice(Pvvvo, dRbk, n3, k);
+        tensor::write_slice(G, dRbk + n3, nt, k);
+        tensor::write_slice(Pvooo, dOk, no, k);
+        if (singles) tensor::write_slice(Pvvoo, dSk, nt, k);
+      }
+      // Role j: the L derivatives folded into the Rb layout, then onto the
+      // owner of j.
+      transpose_blocks(dLj, dRbj, Nv, Nv, true);
+      transpose_blocks(dLj + n3, dRbj + n3, Nv, No, true);
+      add_to_owner(Pvvvo, dRbj, n3, j, buf);
+      add_to_owner(G, dRbj + n3, nt, j, buf);
+      add_to_owner(Pvooo, dOj, no, j, buf);
+      if (singles) add_to_owner(Pvvoo, dSj, nt, j, buf);
+    }
+    // Role i: dL_i = [dXT_i | dTt_i] into the record layouts.
+    vec_fill(dRbj, 0.0, n3);
+    transpose_blocks(dLi, dRbj, Nv, Nv, true);
+    transpose_blocks(dLi + n3, dTi, Nv, No, true);
+    add_to_owner(Pvvvo, dRbj, n3, i, buf);
+    add_to_owner(G, dTi, nt, i, buf);
+    add_to_owner(Pvooo, dOi, no, i, buf);
+  }
+
+  // The amplitude derivatives into the contravariant form, block by block.
+  for (int32_t m = 0; m < No; ++m) {
+    if (!tensor::owns(m)) continue;
+    tensor::read_slice(G, buf, nt, m);
+    for (int32_t l = 0; l < No; ++l) vec_add_transposed(buf + n2 * l, buf + n2 * l, 2.0 / 3.0, 1.0 / 3.0, Nv);
+    tensor::write_slice(G, buf, nt, m);
+  }
+  tensor::sum_onto(acc, 4, 0);
+  tensor::sum_onto(d_o, No, 0);
+  tensor::sum_onto(d_v, n1, 0);
+  if (singles) tensor::sum_onto(Y1, nvo, 0);
+  if (tensor::master()) {
+    *E_D = acc[1] + acc[0];
+    if (singles) {
+      *E_T1 = acc[3] + acc[2];
+      vec_scale(Y1, 0.5, nvo);
+      tensor::write_all(Y1_name, Y1, nvo);
+    }
+    tensor::write_all(d_o_name, d_o, No);
+    tensor::write_all(d_v_name, d_v, n1);
+  }
+}
+
+}  // namespace kelvane
