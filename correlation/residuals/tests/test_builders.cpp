@@ -337,8 +337,9 @@ TEST_F(Builders, LinearRingsInTheQuadraticBlockAgreeWithTheirOwnProducts) {
     EXPECT_GT(scale, 0.1) << name;
     EXPECT_LT(max_difference(g2[1], g2[0]), 1e-13 * scale) << name;
     EXPECT_NE(0, std::memcmp(g2[0].data(), g2[1].data(), 8 * g2[0].size())) << name;  // the products moved
-    if (std::string(name).find("CCSD") != std::string::npos)
+    if (std::string(name).find("CCSD") != std::string::npos) {
       EXPECT_LT(max_difference(g1[1], g1[0]), 1e-13 * std::max(1.0, scale)) << name;
+    }
   }
 }
 
