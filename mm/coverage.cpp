@@ -49,6 +49,13 @@ bool listed_bond(const int32_t* partners, const int32_t* values, int32_t k, int3
   return false;
 }
 
+bool listed_any(const int32_t* partners, int32_t k, int32_t n) {
+  if (!partners || k <= 0) return false;
+  for (int64_t s = 0; s < static_cast<int64_t>(k) * n; ++s)
+    if (partners[s] >= 0) return true;
+  return false;
+}
+
 void note_gap(MmCoverageGap* gap, int32_t kind, int32_t i, int32_t j, int32_t ti, int32_t tj, double r,
               double reference) {
   if (gap->count++ > 0) return;
@@ -174,8 +181,13 @@ void mm0_check_coverage(const Molecule* mol, const Mm0Data* model) {
   name_of(ti, model->type_names[gap.type_i][0]);
   name_of(tj, model->type_names[gap.type_j][0]);
   describe_gap(text, sizeof text, gap, mol->atomic_number, ti, tj);
-  std::printf("\n MM0 warning: %s; the results do not hold for this molecule (%d such pair%s)\n", text, gap.count,
-              gap.count == 1 ? "" : "s");
+  // A set whose bond rows are keyed by bond values needs the molecule's bonds.
+  const bool unbonded = !listed_any(mol->conn_index, mol->conn_length, n);
+  std::printf("\n MM0 warning: %s; the results do not hold for this molecule (%d such pair%s)%s\n", text,
+              gap.count, gap.count == 1 ? "" : "s",
+              unbonded && model->bond_variant_count > 0
+                  ? "; the set's bond rows need bonds: give connect=3 in the head of group '$molecule'"
+                  : "");
 }
 
 void mm_check_coverage(const Molecule* mol, const MmData* model) {
