@@ -1,7 +1,16 @@
 #!/usr/bin/env python3
-"""Errors of a shipped model set against its reference method, RHF/STO-3G.
+"""Errors of a shipped model set against its reference method.
 
     model_errors.py KELVANE [nddo1|mm0|qm|mm]
+
+MM0 (data/mm0-b3lyp.dat) against its reference B3LYP/def2-SVP: the held-out
+molecules of bench/models/ (at their B3LYP/def2-SVP optima, with four
+training molecules as partners; the B3LYP energies of
+bench/models/reference_energies.txt and the atom energies of
+data/ff/reference/): atomisation energies, the seven hydrogenation energies
+of bench/models/compare_models.py, and the bond lengths of the held-out
+molecules optimised by MM0 against the B3LYP optima. The other sets against
+RHF/STO-3G, their reference:
 
 NDDO1 (data/nddo1-sto3g.dat, the default): twelve small molecules, none of
 them used to make the set. MM0 (data/mm0-sto3g.dat): the six training
@@ -160,7 +169,7 @@ MM_OPTIMISED = MM0_OPTIMISED + ["CH3NHNH2", "CH3ONH2", "CH3NHOH", "CH3OOCH3"]
 REFERENCE = ("RHF/STO-3G", "theory=hf basis=sto-3g.bas")
 MODELS = {
     "nddo1": (("NDDO1", "theory=nddo1 basis=%s" % DATA), MOLECULES, REACTIONS, OPTIMISED, set()),
-    "mm0": (("MM0", "theory=mm0 print=energy basis=%s" % os.path.join(ROOT, "data", "mm0-sto3g.dat")),
+    "mm0": (("MM0", "theory=mm0 print=energy basis=%s" % os.path.join(ROOT, "data", "mm0-b3lyp.dat")),
             MM0_MOLECULES, MM0_REACTIONS, MM0_OPTIMISED, MM0_TRAINING),
     "qm": (("QM", "theory=qm basis=%s" % os.path.join(ROOT, "data", "qm-sto3g.dat")),
            QM_MOLECULES, QM_REACTIONS, QM_OPTIMISED, QM_TRAINING),
@@ -197,7 +206,52 @@ def summary(name, errors, digits):
                                                        digits, max(map(abs, errors)), len(errors)))
 
 
+def mm0_errors(kelvane):
+    """The MM0 set against B3LYP/def2-SVP on the held-out set of bench/models/."""
+    sys.path.insert(0, os.path.join(ROOT, "bench", "models"))
+    import compare_models as cm  # noqa: E402  (the held-out set and its reference energies)
+    references = cm.reference_energies()
+    atom = {}
+    for z, symbol in ((1, "H"), (6, "C"), (7, "N"), (8, "O")):
+        with open(os.path.join(ROOT, "data", "ff", "reference", "atom-" + symbol), encoding="ascii") as f:
+            atom[z] = float(re.search(r"e = (\S+)", f.read()).group(1))
+    METHODS["MM0"] = MODELS["mm0"][0][1]
+    HEADS["MM0"] = "units=a connect=3 cartesian"
+    names = sorted(references)
+    structures = {m: cm.read_structure(m) for m in set(names) | set(cm.HELD_OUT_NAMES)}
+    e = {m: energy(run(kelvane, "energy", "MM0", structures[m])) for m in names}
+    atomisation = []
+    for m in names:
+        atoms = sum(atom[int(line.split()[0])] for line in structures[m].split("\n"))
+        ref, model = (atoms - references[m]["B3LYP"]) * KCAL, (atoms - e[m]) * KCAL
+        atomisation.append(model - ref)
+        print("%-8s atomisation energy B3LYP %7.1f MM0 %7.1f kcal/mol" % (m, ref, model))
+    reaction_errors = []
+    for left, right in cm.REACTIONS:
+        ref, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items())) * KCAL
+                      for v in ({m: references[m]["B3LYP"] for m in names}, e))
+        reaction_errors.append(model - ref)
+        print("%-28s B3LYP %7.1f MM0 %7.1f kcal/mol" % (" + ".join(left) + " -> " + " + ".join(right), ref, model))
+    bonds = []
+    for m in cm.HELD_OUT_NAMES:
+        ref = cm.atoms_of(structures[m])
+        model = final_structure(run(kelvane, "optimize", "MM0", structures[m]))
+        for i, j in itertools.combinations(range(len(ref)), 2):
+            r = math.dist(ref[i][1], ref[j][1])
+            if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
+                d = math.dist(model[i][1], model[j][1])
+                bonds.append(d - r)
+                print("%-8s bond %d-%d B3LYP %.3f MM0 %.3f A" % (m, i + 1, j + 1, r, d))
+    summary("atomisation energies (kcal/mol)", atomisation, 1)
+    summary("reaction energies (kcal/mol)", reaction_errors, 1)
+    summary("bond lengths (A)", bonds, 3)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[2] == "mm0":
+        os.environ["basis"] = os.path.join(ROOT, "basis")
+        mm0_errors(os.path.abspath(sys.argv[1]))
+        return
     if len(sys.argv) not in (2, 3) or len(sys.argv) == 3 and sys.argv[2] not in MODELS:
         sys.exit("usage: model_errors.py KELVANE [%s]" % "|".join(MODELS))
     kelvane = os.path.abspath(sys.argv[1])

@@ -12,12 +12,14 @@ For the NDDO1 set (data/nddo1-sto3g.dat):
   shipped file, gives the hydrogen tables of the file to 1e-8: the set is the
   output of its pipeline.
 
-For the MM0 set (data/mm0-sto3g.dat):
-- the example examples/mm0_ethanol.inp (not a training molecule) gives the
-  recorded energy, and three gradient components match central differences;
-- the first of the rebuild's two fits (scripts/make_mm0.py --stage 1: two
-  molecules, nine parameters, reference energies recomputed) gives the
-  H-H, C-H and O-H rows of the shipped file to 1e-8.
+For the MM0 set (data/mm0-b3lyp.dat):
+- the example examples/mm0_ethanol.inp (not a training molecule, typed by
+  the set's fragment library) gives the recorded energy, and three gradient
+  components match central differences;
+- the first of the rebuild's three fits (scripts/make_mm0.py --stage 1: the
+  hydrides H2, CH4, NH3 and H2O, 15 parameters, from the kept B3LYP
+  reference data of data/ff/reference/) gives the H-H, C-H, N-H and O-H
+  rows of the shipped file to 1e-8.
 
 For the QM set (data/qm-sto3g.dat):
 - the example examples/qm_acetaldehyde.inp (not a training molecule) gives
@@ -59,7 +61,7 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -152.1450049899
+ETHANOL_ENERGY = -154.8873860347
 ACETALDEHYDE_ENERGY = -150.8860068773
 ETHYLAMINE_ENERGY = -132.6052049129
 METHYLHYDRAZINE_ENERGY = -148.3056184778
@@ -89,7 +91,7 @@ NDDO_LEVELS = [-1.78787051, -1.46716598, -0.89564755, -0.71009473, -0.62776197,
                0.32477877, 0.38740452, 0.48727560, 0.62943906, 0.78714226]
 NDDO_LEVEL_TOLERANCE = 1e-7
 NDDO_GAUSSIAN_TOLERANCE = 0.02
-MM0_STAGE1_ROWS = [("H", "H"), ("H", "C"), ("H", "O")]
+MM0_STAGE1_ROWS = [("H", "1", "H"), ("H", "0", "H"), ("H", "1", "C4"), ("H", "1", "N3"), ("H", "1", "O2")]
 QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
 MM_STAGE1_ROWS = [("eb", "C 1 H"), ("eb", "O 1 H"), ("ec", "H 1 C 1 H"), ("ec", "H 1 O 1 H")]
 TABLE_TOLERANCE = 1e-8
@@ -169,7 +171,7 @@ def check_example(kelvane, tree, work, name, recorded, step, components, failed)
 
 
 def bond_rows(text):
-    """The rows of the "bond" section of an "$mm0data" group: {(a, b): values}."""
+    """The rows of the "bond" section of an "$mm0data" group: {(a, v, b): values}."""
     found, inside = {}, False
     for line in text.split("\n"):
         words = line.split()
@@ -177,7 +179,7 @@ def bond_rows(text):
             inside = words[0] == "bond" if words else False
             continue
         if inside and len(words) > 3:
-            found[(words[0], words[2])] = [float(v) for v in words[3:]]
+            found[(words[0], words[1], words[2])] = [float(v) for v in words[3:]]
     return found
 
 
@@ -216,12 +218,13 @@ def check_stage1_fit(tree, kelvane, work, script, label, rows, keys, shipped, fa
     want, got = rows(shipped), rows(proc.stdout)
     for key in keys:
         if key not in want or key not in got or len(want[key]) != len(got[key]):
-            failed.append("%s rows %s-%s: missing or of another length in the fitted or shipped set" % ((label,) + key))
+            failed.append("%s rows %s: missing or of another length in the fitted or shipped set"
+                          % (label, "-".join(key)))
             continue
         worst = max(abs(x - y) for x, y in zip(want[key], got[key]))
-        print("%s rows %s-%s: largest difference %.2e" % ((label,) + key + (worst,)))
+        print("%s rows %s: largest difference %.2e" % (label, "-".join(key), worst))
         if worst > TABLE_TOLERANCE:
-            failed.append("%s rows %s-%s: fitted %s, shipped %s" % ((label,) + key + (got[key], want[key])))
+            failed.append("%s rows %s: fitted %s, shipped %s" % (label, "-".join(key), got[key], want[key]))
 
 
 def check_tables(shipped, derived, failed, label="NDDO1"):
@@ -307,7 +310,7 @@ def main():
     import make_models  # the rebuild's derivations and its reader of the parameter check
     with open(os.path.join(tree, "data", "nddo1-sto3g.dat"), encoding="ascii") as f:
         shipped = f.read()
-    with open(os.path.join(tree, "data", "mm0-sto3g.dat"), encoding="ascii") as f:
+    with open(os.path.join(tree, "data", "mm0-b3lyp.dat"), encoding="ascii") as f:
         shipped_mm0 = f.read()
     with open(os.path.join(tree, "data", "qm-sto3g.dat"), encoding="ascii") as f:
         shipped_qm = f.read()
