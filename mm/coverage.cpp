@@ -137,14 +137,24 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
   clear_gap(gap);
   if (model->rows[kMmRowEb] <= 0 || n < 2) return 0;
   // The bond list in compressed rows with every value replaced by its row
-  // position, as the engine forms it; a list the engine itself refuses is
-  // left to its message.
+  // position, as the engine forms it.
   const int32_t entries = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, bond_partners, bond_values,
                                              bond_slots, n);
   std::vector<int32_t> offsets(n + 1, 0), partners(entries > 0 ? entries : 1), positions(entries > 0 ? entries : 1);
   mm0_build_bond_csr(partners.data(), positions.data(), offsets.data(), nullptr, bond_partners, bond_values,
                      bond_slots, n);
-  if (mm_match_bond_rows(positions.data(), partners.data(), offsets.data(), groups, model, n) != 0) return 0;
+  const int32_t unmatched = mm_match_bond_rows(positions.data(), partners.data(), offsets.data(), groups, model, n);
+  if (unmatched != 0) {
+    // A listed bond whose value the set holds no row for (the engine would
+    // stop on it too): the first such bond is the gap.
+    const int32_t e = ~unmatched;
+    int32_t i = 0;
+    while (offsets[i + 1] <= e) ++i;
+    const int32_t j = partners[e];
+    const int32_t a = i < j ? i : j, b = i < j ? j : i;
+    note_gap(gap, kMmNoBondRow, a, b, type_numbers[a], type_numbers[b], distance(coordinates, a, b), 0.0);
+    return gap->count;
+  }
   for (int32_t i = 1; i < n; ++i)
     for (int32_t j = 0; j < i; ++j) {
       int32_t position = 0;

@@ -43,8 +43,8 @@ file only (and data/ff/reference/ the reference files). The fitted set is
 written with fixed formats, so a rebuild from the same references on the
 same machine gives the same bytes.
 
-The older helpers below (read_structure .. fit_all) make the training
-structures of the QM and MM sets (make_qm.py, make_mm.py).
+The older helpers below (structures .. fit_all) make the training
+structures and fits of the QM set (make_qm.py).
 """
 import concurrent.futures
 import math
@@ -57,7 +57,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 from make_models import energy, fail, run  # noqa: E402  (the runner of the NDDO1 rebuild)
-TRAINING = os.path.join(ROOT, "data", "mm0")
 SCALES = [0.94, 1.08]
 DISTORTIONS = 3
 AMPLITUDE = 0.06  # Angstrom
@@ -119,15 +118,6 @@ FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated m
              "# gradients of 24 small molecules at three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n")
-
-
-def read_structure(name):
-    atoms = []
-    with open(os.path.join(TRAINING, name + ".xyz"), encoding="ascii") as f:
-        for line in f:
-            z, x, y, w = line.split()
-            atoms.append((int(z), [float(x), float(y), float(w)]))
-    return atoms
 
 
 def structures(atoms):

@@ -239,6 +239,7 @@ const TestMolecule kEthyleneBonded{
     {6, 6, 1, 1, 1, 1}, kEthyleneXyz, {}, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 4, 1}, {1, 5, 1}}};
 const TestMolecule kWaterBonded{{8, 1, 1}, kWater.xyz, {}, {{0, 1, 1}, {0, 2, 1}}};
 const TestMolecule kWaterUnbonded{{8, 1, 1}, kWater.xyz, {}, {}};
+const TestMolecule kNoBonded{{7, 8}, {0, 0, 0, 0, 0, 1.45}, {}, {{0, 1, 1}}};
 
 struct MmCase {
   const char* name;
@@ -253,6 +254,7 @@ TEST(ModelCoverage, MmPairsOutsideTheSet) {
       {"N2 on the N-N row of hydrazine", kMmByElement, kN2Bonded, kMmShortBond, 1},
       {"C2H4 on the C-C row of ethane", kMmByElement, kEthyleneBonded, kMmShortBond, 1},
       {"water", kMmByElement, kWaterBonded, kMmCovered, 0},
+      {"an N-O bond listed, no N-O row", kMmByElement, kNoBonded, kMmNoBondRow, 1},
       {"water without bonds (no connect)", kMmByElement, kWaterUnbonded, kMmNoBondRow, 2},
       {"a non-bonded set", kMmNonBonded, kN2, kMmCovered, 0},
   };

@@ -5,7 +5,7 @@ Usage: model_coverage.py KELVANE SOURCE_TREE
 
 Each row is one run of theory MM0 or MM: a set (one made from saturated
 molecules with one type per element, as the MM0 set shipped before, given
-in the input; or a shipped set, data/mm0-b3lyp.dat or data/mm-sto3g.dat), a
+in the input; or a shipped set, data/mm0-b3lyp.dat or data/mm-b3lyp.dat), a
 molecule, the exit status
 it must end with, texts that must stand in its output and texts that must
 not. MM0 lets a pair without a bond row go without a bond term, so it
@@ -113,7 +113,7 @@ ETHANE = (" 6 0 0 0\n 6 0 0 1.53\n 1 0.71955 0.71955 -0.39062\n 1 0.26337 -0.982
           " 1 0.98293 -0.26337 1.92062\n")
 DIAZENE = " 7 0 0.6237 0\n 7 0 -0.6237 0\n 1 0.9542 0.9366 0\n 1 -0.9542 -0.9366 0\n"
 SHIPPED_MM0 = "./data/mm0-b3lyp.dat"
-SHIPPED_MM = "./data/mm-sto3g.dat"
+SHIPPED_MM = "./data/mm-b3lyp.dat"
 
 
 def job(theory, model, molecule, connect=True):
@@ -155,12 +155,12 @@ CASES = [
     ("shipped MM0, diazene (no N=N row)", "mm0", SHIPPED_MM0, DIAZENE, True, 0,
      ["MM0 warning: atoms 1 and 2 (N-N, 1.247 A apart) " + NO_ROW + " N2 and N2"], []),
     ("shipped MM0, O2 (no O=O row)", "mm0", SHIPPED_MM0, O2, True, 0, [NO_ROW + " O1 and O1"], []),
-    # The shipped MM set holds saturated molecules only: the others stop.
-    ("shipped MM, ethane", "mm", SHIPPED_MM, ETHANE, True, 0, [" E="], ["MM:"]),
-    ("shipped MM, ethylene", "mm", SHIPPED_MM, ETHYLENE, True, 1, [" MM: the bond of atoms 1 and 2 (C-C)", SHORT],
-     []),
-    ("shipped MM, H2", "mm", SHIPPED_MM, H2, True, 1, [" MM: atoms 1 and 2 (H-H, 0.741 A apart) " + NO_ROW], []),
-    ("shipped MM, N2", "mm", SHIPPED_MM, N2, True, 1, [" MM: the bond of atoms 1 and 2 (N-N)", SHORT], []),
+    # The shipped MM set covers them too; its own gaps stop.
+    ("shipped MM, ethylene", "mm", SHIPPED_MM, ETHYLENE, True, 0, [" E="], ["MM:"]),
+    ("shipped MM, H2", "mm", SHIPPED_MM, H2, True, 0, [" E="], ["MM:"]),
+    ("shipped MM, N2", "mm", SHIPPED_MM, N2, True, 0, [" E="], ["MM:"]),
+    ("shipped MM, diazene (no N=N row)", "mm", SHIPPED_MM, DIAZENE, True, 1,
+     [" MM: atoms 1 and 2 (N-N, 1.247 A apart) " + NO_ROW + " N2 and N2"], []),
     ("shipped MM0, ethylene given without connect", "mm0", SHIPPED_MM0, ETHYLENE, False, 0,
      ["MM0 warning: atoms 1 and 2 (C-C, 1.339 A apart) " + NO_ROW + " C4 and C4", "(5 such pairs)",
       "give connect=3 in the head of group '$molecule'"], []),

@@ -29,15 +29,15 @@ For the QM set (data/qm-sto3g.dat):
   H2O and CH4, 11 parameters, reference energies and gradients recomputed)
   gives the H-H, C-H and O-H pair functions of the shipped file to 1e-8.
 
-For the MM set (data/mm-sto3g.dat):
+For the MM set (data/mm-b3lyp.dat):
 - the examples examples/mm_ethylamine.inp and examples/mm_methylhydrazine.inp
   (not training molecules, typed by the set's fragment library; the second
   with an N-N bond) give the recorded energies, and three gradient
   components of each match central differences;
-- the first of the rebuild's three fits (scripts/make_mm.py --stage 1: H2O and
-  CH4, ten parameters; reference data, core and valence functions and bonds
-  recomputed) gives the C-H and O-H bond rows and the H-C-H and H-O-H angle
-  rows of the shipped file to 1e-8.
+- the first of the rebuild's three fits (scripts/make_mm.py --stage 1: the
+  hydrides H2, CH4, NH3 and H2O, from the kept B3LYP reference data of
+  data/ff/reference/) gives the H-H, C-H, N-H and O-H bond rows and the
+  H-C-H and H-O-H angle rows of the shipped file to 1e-8.
 
 For the set of theory NDDO (data/nddo-631g.dat), whose one pass prints
 matrices and orbital energies and stores no energy or gradient:
@@ -63,8 +63,8 @@ import tempfile
 FORMAMIDE_ENERGY = -166.7490436497
 ETHANOL_ENERGY = -154.8873860347
 ACETALDEHYDE_ENERGY = -150.8860068773
-ETHYLAMINE_ENERGY = -132.6052049129
-METHYLHYDRAZINE_ENERGY = -148.3056184778
+ETHYLAMINE_ENERGY = -135.0627245681
+METHYLHYDRAZINE_ENERGY = -151.0425802875
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
@@ -93,7 +93,8 @@ NDDO_LEVEL_TOLERANCE = 1e-7
 NDDO_GAUSSIAN_TOLERANCE = 0.02
 MM0_STAGE1_ROWS = [("H", "1", "H"), ("H", "0", "H"), ("H", "1", "C4"), ("H", "1", "N3"), ("H", "1", "O2")]
 QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
-MM_STAGE1_ROWS = [("eb", "C 1 H"), ("eb", "O 1 H"), ("ec", "H 1 C 1 H"), ("ec", "H 1 O 1 H")]
+MM_STAGE1_ROWS = [("eb", "C4 1 H"), ("eb", "N3 1 H"), ("eb", "O2 1 H"), ("eb", "H 1 H"), ("ec", "H 1 C4 1 H"),
+                  ("ec", "H 1 O2 1 H")]
 TABLE_TOLERANCE = 1e-8
 
 
@@ -314,7 +315,7 @@ def main():
         shipped_mm0 = f.read()
     with open(os.path.join(tree, "data", "qm-sto3g.dat"), encoding="ascii") as f:
         shipped_qm = f.read()
-    with open(os.path.join(tree, "data", "mm-sto3g.dat"), encoding="ascii") as f:
+    with open(os.path.join(tree, "data", "mm-b3lyp.dat"), encoding="ascii") as f:
         shipped_mm = f.read()
     with open(os.path.join(tree, "data", "nddo-631g.dat"), encoding="ascii") as f:
         shipped_nddo = f.read()
