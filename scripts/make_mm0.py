@@ -171,7 +171,7 @@ def compact(group):
         section, columns, rows = item[0], item[1], item[2:]
         if not rows:
             continue
-        head = 1 if section == "atom" else 3
+        head = {"atom": 1, "ec": 5, "uc": 5, "vc": 5, "qc": 5, "et": 7, "ut": 7, "ez": 7, "uz": 7}.get(section, 3)
         used = [c for c in range(len(columns)) if any(float(r[head + c]) != 0.0 for r in rows)]
         text += "%s { %s }\n" % (section, " ".join(columns[c] for c in used))
         for r in rows:

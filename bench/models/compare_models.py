@@ -280,7 +280,7 @@ def errors(program):
     methods = ["B3LYP"] + MODEL_METHODS + list(EXTERNAL)
     e, stopped = {}, {}
     for m, s in molecules.items():
-        e[m] = {"CCSD(T)": references[m]["CCSD(T)"] * me.KCAL, "B3LYP": references[m]["B3LYP"] * me.KCAL}
+        e[m] = {k: v * me.KCAL for k, v in references.get(m, {}).items()}
         for k in MODEL_METHODS:
             try:
                 e[m][k] = kelvane(program, k, "energy", s)[0] * me.KCAL
@@ -295,7 +295,7 @@ def errors(program):
                                       for side in (left, right))
               + " ".join("%s %7.1f" % (k, v) for k, v in values.items()), flush=True)
         for k in methods:
-            if k in values:
+            if k in values and "CCSD(T)" in values:
                 table.setdefault((k, "reaction"), []).append(values[k] - values["CCSD(T)"])
     for m in OPTIMISED:
         ref = atoms_of(molecules[m])

@@ -202,7 +202,8 @@ def structure(name):
 
 def energies(kelvane, name):
     atoms = structure(name)
-    out = run(kelvane, "$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n$scf convergence=1e-8 $end\n"
+    out = run(kelvane, "$system disk=-1500 $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
+              "$scf convergence=1e-8 $end\n"
               + group(atoms))
     b3lyp = run(kelvane, "$control task=energy theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
                 + group(atoms))
