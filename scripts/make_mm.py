@@ -151,25 +151,15 @@ def mm_start_model(typed, atoms_of):
         c1, c2 = 0.05, 0.05
         c0 = c1 * z + c2 * (3 * z * z - 1) / 2
         text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (x, vx, c, vy, y, -c0, c1, c2)
-    return text + "$end\n", lengths, angles
+    return text + "$end\n", angles
 
 
-def mm_stage_input(stage, typed, lengths, angles, fitted, work):
-    """Training files, parameters (bond rows and angle rows that this fit's
+def mm_stage_input(stage, typed, angles, fitted, work):
+    """Training list, parameters (bond rows and angle classes that this fit's
     molecules bring), the zero-angle constraints and the reactions."""
-    names, parameters, functions, new = [], "", "", []
-    present = set()
+    names, reactions = mm0.stage_training(stage, typed, work, MM_GRADIENT_WEIGHTS)
+    parameters, functions, new, present = "", "", [], set()
     for m in mm0.FF_STAGES[stage]:
-        group = typed[m].split("\n")
-        for k, atoms in enumerate(mm0.ff_structures(mm0.read_ff_structure(m))):
-            with open(mm0.reference_file("%s_%d" % (m, k)), encoding="ascii") as f:
-                data = f.read()
-            coordinates = [l for l in data.split("\n")[1:] if l and not l.startswith("$")][:len(atoms)]
-            lines = group[:2] + [" ".join(c.split()[:4]) + " " + " ".join(w for w in l.split() if "=" in w)
-                                 for c, l in zip(coordinates, group[2:2 + len(atoms)])] + ["$end"]
-            with open(os.path.join(work, "%s_%d" % (m, k)), "w", encoding="ascii") as f:
-                f.write("\n".join(lines) + "\n" + data[data.index("$energy"):])
-            names.append("%s_%d w = 1 * e, %g * g" % (m, k, MM_GRADIENT_WEIGHTS[k]))
         l_m, _, a_m = mm_rows({m: typed[m]}, mm0.read_ff_structure)
         present |= set(("eb",) + r for r in l_m) | set(("ec",) + a for a in a_m)
     classes = {}
@@ -191,20 +181,11 @@ def mm_stage_input(stage, typed, lengths, angles, fitted, work):
         z = ZERO_COSINE[key[0]]
         functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0], (3 * z * z - 1) / 2,
                                                                           rows[0])
-    known = set(x for s in mm0.FF_STAGES[:stage + 1] for x in s)
-    reactions, partners = "", []
-    for left, right in mm0.FF_REACTIONS:
-        molecules = list(left) + list(right)
-        if all(m in known for m in molecules) and any(m in mm0.FF_STAGES[stage] for m in molecules):
-            partners += [m for m in molecules if m not in mm0.FF_STAGES[stage] and m not in partners]
-            reactions += " ( " + " + ".join("%s%s_0" % ("%d " % c if c != 1 else "", m) for m, c in left.items()) \
-                + " - " + " - ".join("%s%s_0" % ("%d " % c if c != 1 else "", m) for m, c in right.items()) \
-                + " ) * %g\n" % mm0.FF_REACTION_WEIGHT
-    return names + ["%s_0 w * 0" % m for m in partners], parameters, functions, reactions, new
+    return names, parameters, functions, reactions, new
 
 
-def mm_fit(kelvane, work, stage, model, typed, lengths, angles, fitted):
-    names, parameters, functions, reactions, new = mm_stage_input(stage, typed, lengths, angles, fitted, work)
+def mm_fit(kelvane, work, stage, model, typed, angles, fitted):
+    names, parameters, functions, reactions, new = mm_stage_input(stage, typed, angles, fitted, work)
     text = ("$control task=mm $end\n$optimize iter=200 tol=1e-8 print=-1 $end\n$parameter\n" + parameters
             + "$end\n$file\n& path = .\n" + MM_WEIGHTS + " ".join(names) + "\n$end\n")
     if functions:
@@ -219,27 +200,18 @@ def mm_fit(kelvane, work, stage, model, typed, lengths, angles, fitted):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--references"]
-    os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
-    only = None
-    if len(args) in (3, 4) and args[1] == "--stage" and args[2] in ("1", "2", "3"):
-        only = int(args[2])
-    elif len(args) not in (1, 2):
-        sys.exit(__doc__)
-    kelvane = os.path.abspath(args[0])
-    mm0.write_references(kelvane, "--references" in sys.argv[1:],
-                         None if only is None else [m for s in mm0.FF_STAGES[:only] for m in s])
+    kelvane, output, only, refresh = mm0.rebuild_arguments(__doc__)
+    mm0.write_references(kelvane, refresh, None if only is None else [m for s in mm0.FF_STAGES[:only] for m in s])
     with tempfile.TemporaryDirectory() as work:
         _, typed, _ = mm0.ff_start_model(kelvane, work)
-        model, lengths, angles = mm_start_model(typed, mm0.read_ff_structure)
+        model, angles = mm_start_model(typed, mm0.read_ff_structure)
         fitted = set()
         for stage in range(len(mm0.FF_STAGES) if only is None else only):
-            model, new = mm_fit(kelvane, work, stage, model, typed, lengths, angles, fitted)
+            model, new = mm_fit(kelvane, work, stage, model, typed, angles, fitted)
             fitted.update(new)
     if only is not None:
         print(model, end="")
         return
-    output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
     with open(os.path.join(output, MM_FILE), "w", encoding="ascii") as f:
         f.write(MM_HEADER + model + mm0.fragment_library())
 

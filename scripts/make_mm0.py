@@ -338,39 +338,61 @@ def ff_start_model(kelvane, work):
     return model, typed, sorted(rows)
 
 
-def stage_input(stage, rows, fitted_before, typed, work):
-    """Training files (typed structures with their reference data), the
-    parameter list of the rows this stage brings, and its reactions."""
+def stage_training(stage, typed, work, gradient_weights):
+    """The training list of a fit: its molecules' typed structures with their
+    reference data as files in work (the listed structure's types and bonds
+    at every structure), weighted per structure, then the molecules of
+    earlier fits that its reactions hold (weight 0: only their energies enter
+    the reactions); and the reactions, as the text of group "reaction"."""
     names = []
     for m in FF_STAGES[stage]:
+        group = typed[m].split("\n")
         for k, atoms in enumerate(ff_structures(read_ff_structure(m))):
             with open(reference_file("%s_%d" % (m, k)), encoding="ascii") as f:
                 data = f.read()
-            group = typed[m].split("\n")
             coordinates = [l for l in data.split("\n")[1:] if l and not l.startswith("$")][:len(atoms)]
-            # The listed structure's types and bonds, at this structure.
             lines = group[:2] + [" ".join(c.split()[:4]) + " " + " ".join(w for w in l.split() if "=" in w)
                                  for c, l in zip(coordinates, group[2:2 + len(atoms)])] + ["$end"]
             name = "%s_%d" % (m, k)
             with open(os.path.join(work, name), "w", encoding="ascii") as f:
                 f.write("\n".join(lines) + "\n" + data[data.index("$energy"):])
-            names.append("%s w = 1 * e, %g * g" % (name, FF_GRADIENT_WEIGHTS[k]))
-    present = set(t for m in [x for s in FF_STAGES[:stage + 1] for x in s] for t in rows_of(typed[m]))
-    new = [r for r in rows if r in present and r not in fitted_before]
-    new = [r for r in new if r[1] > 0]
-    parameters = "".join(" b0(%s,%d,%s) b1(%s,%d,%s) ar(%s,%d,%s)\n" % ((a, v, b) * 3) for a, v, b in new)
+            names.append("%s w = 1 * e, %g * g" % (name, gradient_weights[k]))
     known = set(x for s in FF_STAGES[:stage + 1] for x in s)
     reactions, partners = "", []
     for left, right in FF_REACTIONS:
         molecules = list(left) + list(right)
         if all(m in known for m in molecules) and any(m in FF_STAGES[stage] for m in molecules):
-            # Molecules of earlier fits take part with weight 0: only their
-            # energies enter the reaction.
             partners += [m for m in molecules if m not in FF_STAGES[stage] and m not in partners]
             reactions += " ( " + " + ".join("%s%s_0" % ("%d " % c if c != 1 else "", m) for m, c in left.items()) \
                 + " - " + " - ".join("%s%s_0" % ("%d " % c if c != 1 else "", m) for m, c in right.items()) \
                 + " ) * %g\n" % FF_REACTION_WEIGHT
-    return names + ["%s_0 w * 0" % m for m in partners], parameters, reactions, new
+    return names + ["%s_0 w * 0" % m for m in partners], reactions
+
+
+def stage_input(stage, rows, fitted_before, typed, work):
+    """Training list, the parameters of the bond rows this fit brings, and
+    its reactions."""
+    names, reactions = stage_training(stage, typed, work, FF_GRADIENT_WEIGHTS)
+    present = set(t for m in [x for s in FF_STAGES[:stage + 1] for x in s] for t in rows_of(typed[m]))
+    new = [r for r in rows if r in present and r not in fitted_before and r[1] > 0]
+    parameters = "".join(" b0(%s,%d,%s) b1(%s,%d,%s) ar(%s,%d,%s)\n" % ((a, v, b) * 3) for a, v, b in new)
+    return names, parameters, reactions, new
+
+
+def rebuild_arguments(doc):
+    """The command line of the force-field rebuilds: (KELVANE, output folder,
+    the number of fits of --stage K or None, whether --references was
+    given). A fourth word after --stage K (the work folder of the QM
+    rebuild's form) is taken and not used."""
+    args = [a for a in sys.argv[1:] if a != "--references"]
+    os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
+    only = None
+    if len(args) in (3, 4) and args[1] == "--stage" and args[2] in ("1", "2", "3"):
+        only = int(args[2])
+    elif len(args) not in (1, 2):
+        sys.exit(doc)
+    output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
+    return os.path.abspath(args[0]), output, only, "--references" in sys.argv[1:]
 
 
 def pairs_of(typed_group_text):
@@ -417,16 +439,7 @@ def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--references"]
-    refresh = "--references" in sys.argv[1:]
-    os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
-    only = None
-    # (a fourth word, the work folder of the other rebuild scripts, is taken and not used)
-    if len(args) in (3, 4) and args[1] == "--stage" and args[2] in ("1", "2", "3"):
-        only = int(args[2])
-    elif len(args) not in (1, 2):
-        sys.exit(__doc__)
-    kelvane = os.path.abspath(args[0])
+    kelvane, output, only, refresh = rebuild_arguments(__doc__)
     write_references(kelvane, refresh, None if only is None else [m for s in FF_STAGES[:only] for m in s])
     with tempfile.TemporaryDirectory() as work:
         model, typed, rows = ff_start_model(kelvane, work)
@@ -437,7 +450,6 @@ def main():
     if only is not None:
         print(model, end="")
         return
-    output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
     with open(os.path.join(output, FILE_NAME), "w", encoding="ascii") as f:
         f.write(FF_HEADER + model + fragment_library())
 

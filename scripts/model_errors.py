@@ -154,6 +154,19 @@ def final_structure(out):
     return [(int(z), (float(x), float(y), float(w))) for z, x, y, w in atoms]
 
 
+def bond_errors(m, reference, ref, label, model):
+    """Bond lengths of the model's structure less the reference's, over the
+    reference's bonds (pairs within 1.6 A, H-H left out); prints a line each."""
+    errors = []
+    for i, j in itertools.combinations(range(len(ref)), 2):
+        r = math.dist(ref[i][1], ref[j][1])
+        if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
+            d = math.dist(model[i][1], model[j][1])
+            errors.append(d - r)
+            print("%-8s bond %d-%d %s %.3f %s %.3f A" % (m, i + 1, j + 1, reference, r, label, d))
+    return errors
+
+
 def summary(name, errors, digits):
     print("%s: mean |error| %.*f, largest %.*f (%d)" % (name, digits, sum(map(abs, errors)) / len(errors),
                                                        digits, max(map(abs, errors)), len(errors)))
@@ -189,14 +202,8 @@ def force_field_errors(kelvane, label):
                                                       model))
     bonds = []
     for m in cm.HELD_OUT_NAMES:
-        ref = cm.atoms_of(structures[m])
-        model = final_structure(run(kelvane, "optimize", label, structures[m]))
-        for i, j in itertools.combinations(range(len(ref)), 2):
-            r = math.dist(ref[i][1], ref[j][1])
-            if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
-                d = math.dist(model[i][1], model[j][1])
-                bonds.append(d - r)
-                print("%-8s bond %d-%d B3LYP %.3f %s %.3f A" % (m, i + 1, j + 1, r, label, d))
+        bonds += bond_errors(m, "B3LYP", cm.atoms_of(structures[m]), label,
+                             final_structure(run(kelvane, "optimize", label, structures[m])))
     summary("atomisation energies (kcal/mol)", atomisation, 1)
     summary("reaction energies (kcal/mol)", reaction_errors, 1)
     summary("bond lengths (A)", bonds, 3)
@@ -233,12 +240,7 @@ def main():
     bonds = []
     for m in optimised:
         ref, model = (final_structure(run(kelvane, "optimize", k, molecules[m])) for k in METHODS)
-        for i, j in itertools.combinations(range(len(ref)), 2):
-            r = math.dist(ref[i][1], ref[j][1])
-            if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
-                d = math.dist(model[i][1], model[j][1])
-                bonds.append(d - r)
-                print("%-8s bond %d-%d RHF/STO-3G %.3f %s %.3f A" % (m, i + 1, j + 1, r, label, d))
+        bonds += bond_errors(m, "RHF/STO-3G", ref, label, model)
     summary("atomisation energies (kcal/mol)", atomisation, 1)
     if len(held_out) != len(atomisation):
         summary("atomisation energies of the held-out molecules (kcal/mol)", held_out, 1)

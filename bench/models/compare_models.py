@@ -51,65 +51,6 @@ ENV = dict(os.environ, OMP_NUM_THREADS="1", OMP_STACKSIZE="1G", MKL_NUM_THREADS=
            OPENBLAS_NUM_THREADS="1", basis=os.path.join(me.ROOT, "basis"))
 
 
-def zmatrix(rows):
-    """Cartesian structure (text of model_errors' form) from rows
-    (Z, [(atom, r), (atom, angle), (atom, dihedral)]), atoms counted from 0."""
-    xyz = []
-    for z, refs in rows:
-        if not refs:
-            p = (0.0, 0.0, 0.0)
-        elif len(refs) == 1:
-            p = (0.0, 0.0, refs[0][1])
-        else:
-            (a, r), (b, theta) = refs[0], refs[1]
-            c, phi = refs[2] if len(refs) == 3 else (None, 90.0)
-            pa, pb = xyz[a], xyz[b]
-            pc = xyz[c] if c is not None else (pb[0] + 1.0, pb[1] + 0.3, pb[2])
-            p = place(pa, pb, pc, r, math.radians(theta), math.radians(phi))
-        xyz.append(p)
-    return "\n".join("%d %.5f %.5f %.5f" % ((rows[i][0],) + xyz[i]) for i in range(len(rows)))
-
-
-def sub(u, v):
-    return tuple(a - b for a, b in zip(u, v))
-
-
-def cross(u, v):
-    return (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
-
-
-def unit(u):
-    n = math.sqrt(sum(a * a for a in u))
-    return tuple(a / n for a in u)
-
-
-def place(a, b, c, r, theta, phi):
-    """The point at distance r from a, angle theta with b, dihedral phi with c."""
-    n = unit(cross(sub(b, c), sub(a, b)))
-    ab = unit(sub(a, b))
-    m = cross(n, ab)
-    d = (-r * math.cos(theta), r * math.sin(theta) * math.cos(phi), r * math.sin(theta) * math.sin(phi))
-    return tuple(a[k] + d[0] * ab[k] + d[1] * m[k] + d[2] * n[k] for k in range(3))
-
-
-def butane(dihedral):
-    cc, ch, ccc, cch = 1.53, 1.09, 112.0, 110.5
-    rows = [(6, []), (6, [(0, cc)]), (6, [(1, cc), (0, ccc)]), (6, [(2, cc), (1, ccc), (0, dihedral)])]
-    for c, b, a in ((0, 1, 2), (3, 2, 1)):
-        rows += [(1, [(c, ch), (b, cch), (a, d)]) for d in (180.0, 60.0, -60.0)]
-    for c, b, a in ((1, 0, 2), (2, 3, 1)):
-        rows += [(1, [(c, ch), (b, 109.5), (a, d)]) for d in (121.5, -121.5)]
-    return zmatrix(rows)
-
-
-def isobutane():
-    rows = [(6, []), (1, [(0, 1.10)]), (6, [(0, 1.53), (1, 108.0)]), (6, [(0, 1.53), (1, 108.0), (2, 120.0)]),
-            (6, [(0, 1.53), (1, 108.0), (2, -120.0)])]
-    for c in (2, 3, 4):
-        rows += [(1, [(c, 1.09), (0, 110.5), (1, d)]) for d in (180.0, 60.0, -60.0)]
-    return zmatrix(rows)
-
-
 # Held-out set: molecules that no set was made from (bench/models/structures/,
 # B3LYP/def2-SVP optima of references.py), with training molecules of the
 # force fields (data/ff/) as partners in the reactions. Every reaction is a
