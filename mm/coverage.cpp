@@ -143,18 +143,9 @@ int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int
   std::vector<int32_t> offsets(n + 1, 0), partners(entries > 0 ? entries : 1), positions(entries > 0 ? entries : 1);
   mm0_build_bond_csr(partners.data(), positions.data(), offsets.data(), nullptr, bond_partners, bond_values,
                      bond_slots, n);
-  const int32_t unmatched = mm_match_bond_rows(positions.data(), partners.data(), offsets.data(), groups, model, n);
-  if (unmatched != 0) {
-    // A listed bond whose value the set holds no row for (the engine would
-    // stop on it too): the first such bond is the gap.
-    const int32_t e = ~unmatched;
-    int32_t i = 0;
-    while (offsets[i + 1] <= e) ++i;
-    const int32_t j = partners[e];
-    const int32_t a = i < j ? i : j, b = i < j ? j : i;
-    note_gap(gap, kMmNoBondRow, a, b, type_numbers[a], type_numbers[b], distance(coordinates, a, b), 0.0);
-    return gap->count;
-  }
+  // A listed bond whose value the set holds no row for is the engine's to
+  // report (it names the atoms and the value).
+  if (mm_match_bond_rows(positions.data(), partners.data(), offsets.data(), groups, model, n) != 0) return 0;
   for (int32_t i = 1; i < n; ++i)
     for (int32_t j = 0; j < i; ++j) {
       int32_t position = 0;

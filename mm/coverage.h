@@ -51,9 +51,9 @@ int32_t mm0_find_coverage_gaps(MmCoverageGap* gap, const Mm0Data* model, const i
                                const double* coordinates, const int32_t* atomic_numbers,
                                const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots,
                                int32_t n);
-// MM: a listed bond needs a row of its classes and bond value; a pair at
-// bonding distance that the bond list leaves unbonded needs a contact row
-// ("eb" of bond value 0) of its classes; a bond of the
+// MM: a pair at bonding distance that the bond list leaves unbonded needs a
+// contact row ("eb" of bond value 0) of its classes (a listed bond whose
+// value has no row the engine reports itself); a bond of the
 // harmonic-over-r form ("eb" with m = -1) must not lie under
 // kMmShortBondFactor o. Sets without any "eb" row are not checked (they
 // describe no bonds). type_numbers are the set's types of the atoms, groups

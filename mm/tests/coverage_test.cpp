@@ -254,7 +254,7 @@ TEST(ModelCoverage, MmPairsOutsideTheSet) {
       {"N2 on the N-N row of hydrazine", kMmByElement, kN2Bonded, kMmShortBond, 1},
       {"C2H4 on the C-C row of ethane", kMmByElement, kEthyleneBonded, kMmShortBond, 1},
       {"water", kMmByElement, kWaterBonded, kMmCovered, 0},
-      {"an N-O bond listed, no N-O row", kMmByElement, kNoBonded, kMmNoBondRow, 1},
+      {"an N-O bond listed, no N-O row (the engine's to report)", kMmByElement, kNoBonded, kMmCovered, 0},
       {"water without bonds (no connect)", kMmByElement, kWaterUnbonded, kMmNoBondRow, 2},
       {"a non-bonded set", kMmNonBonded, kN2, kMmCovered, 0},
   };
