@@ -254,9 +254,27 @@ def derive_hydrogen(kelvane, work, folder, data_file, derivation):
 
 
 def symmetric_eigenvalues(a):
-    """Eigenvalues of a symmetric matrix (lists of rows), ascending (Jacobi)."""
-    import make_mm  # the rebuild's Jacobi rotations (scripts/ is on the path)
-    return sorted(make_mm.jacobi(a)[0])
+    """Eigenvalues (ascending) of the symmetric matrix a, by Jacobi rotations."""
+    n = len(a)
+    a = [row[:] for row in a]
+    for _ in range(100):
+        if sum(a[i][j] ** 2 for i in range(n) for j in range(i)) < 1e-30:
+            break
+        for p in range(n):
+            for q in range(p):
+                if abs(a[p][q]) < 1e-300:
+                    continue
+                theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q])
+                t = (1.0 if theta >= 0 else -1.0) / (abs(theta) + (theta * theta + 1.0) ** 0.5)
+                c = 1.0 / (t * t + 1.0) ** 0.5
+                s = t * c
+                for k in range(n):
+                    a[k][p], a[k][q] = c * a[k][p] - s * a[k][q], s * a[k][p] + c * a[k][q]
+                for k in range(n):
+                    a[p][k], a[q][k] = c * a[p][k] - s * a[q][k], s * a[p][k] + c * a[q][k]
+    else:
+        sys.exit("no convergence of the Jacobi rotations")
+    return sorted(a[i][i] for i in range(n))
 
 
 def metric_eigenvalues(h, s):
