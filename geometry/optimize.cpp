@@ -600,7 +600,12 @@ void opt_step_internal() {
       }
     } else {
       if (have == 0) {
-        std::printf(" H for saddle\n");
+        std::printf(" H for saddle: a transition-state search (saddle=1 in group '$optimize') starts along a mode of a\n"
+                    " given Hessian. Run task=hessian at this structure and append the last eng> block of its output,\n"
+                    " without the \"eng>\", to this input as group $energy; with that output in hessian.out and this\n"
+                    " input in saddle.inp:\n"
+                    "   awk '/^eng>\\$Energy/{b=\"\"} /^eng>/{sub(/^eng>/,\"\"); b=b $0 \"\\n\"} END{printf \"%%s\", b}' "
+                    "hessian.out >> saddle.inp\n");
         run_fatal_stop();
       }
       Vec gq(nn);

@@ -593,7 +593,7 @@ void job_read_mcscf_group() {
   const int32_t nbasis = read_int("Nbasis");
   int32_t core = read_int("Ncore");
   int32_t occupied = -1, virtuals = -1, excitation = -1, program = 0, iterations = 32;
-  int32_t diagonalize = 1;
+  int32_t diagonalize = -1;  // not given: the CAS-SCF chooses its CI solver by size
   double convergence[2] = {1e-6, 1e-6};
   read_group_or_stop("mcscf", {{"core", 1, 1, &core, 0, kMaxOrbitals},
                                {"occupied", 1, 1, &occupied, -1, kMaxOrbitals},

@@ -659,6 +659,9 @@ void job_allocate_method_records(MethodRun& r) {
   if (r.level == 1 && r.mcscf_diag == 0 && averaged != 0 && r.scf_class == kScfStageCasscf)
     run_fatal_stop_printf("\n theory %s: the gradient of a state average or a state pair needs the explicit CI"
                           " (\"diagonalize\" 1 in $mcscf)\n", r.theory);
+  // Without "diagonalize" the CAS-SCF chooses its CI solver by size, but
+  // such a gradient takes the explicit one whatever the size.
+  if (r.level == 1 && r.mcscf_diag < 0 && averaged != 0 && r.scf_class == kScfStageCasscf) r.mcscf_diag = 1;
 }
 
 // ================================================================ step 4
@@ -736,7 +739,12 @@ void job_report_scf(MethodRun& r) {
     const bool multiconfiguration = r.scf_class == kScfStageCasscf || r.scf_class == kScfStageMcscf;
     const double potential = multiconfiguration ? r.escf - kinetic : r.e_one - kinetic;
     job_total_moments(m, r.nuclear_moments);
-    std::printf(" SCF Total Energy = %17.10lf\n", r.escf);
+    // The CAS-SCF energy is that of its multi-configuration wave function.
+    if (r.scf_class == kScfStageCasscf) {
+      std::printf(" CAS-SCF Total Energy = %17.10lf\n", r.escf);
+    } else {
+      std::printf(" SCF Total Energy = %17.10lf\n", r.escf);
+    }
     std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
     std::printf(" Potential Energy = %15.8lf\n", potential);
     job_print_moments(m);
@@ -831,9 +839,13 @@ void report_correlated_density(MethodRun& r) {
   scf_expectation_values("D", "Sxyz", m, 0, 9, N);
   if (run_state.master) {
     job_total_moments(m, r.nuclear_moments);
+    // One-electron terms of the correlated density: its electron count, its
+    // kinetic energy and its energy in the potential of the nuclei (not the
+    // total less the kinetic energy printed with the SCF energy).
+    std::printf(" Correlated density:\n");
     std::printf(" n = %15.11lf\n", electrons);
     std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
-    std::printf(" Potential Energy = %15.8lf\n", one - kinetic);
+    std::printf(" Nuclear Potential Energy = %15.8lf\n", one - kinetic);
     job_print_moments(m);
     write_double("ET", kinetic);
     write_double("Ev", one - kinetic);

@@ -4,7 +4,7 @@
     compare_jobs.py KELVANE [JOB ...]        (default: every job; list: -l)
 
 Each job runs as a user runs it: Kelvane from its input with the shipped
-basis file copied next to it, psi4 (`psi4 -n 1 input.dat`) and nwchem
+basis file it names copied next to it, psi4 (`psi4 -n 1 input.dat`) and nwchem
 (`nwchem input.nw`, one process) when they are on the PATH. The other
 programs are meant to be linked with Debian's serial OpenBLAS
 (`libopenblas0-serial`), and every program gets OMP_NUM_THREADS=1,
@@ -28,7 +28,12 @@ fitted, caffeine integral-direct RHF, benzene MP2 energy, plus the jobs where
 Kelvane leads (stored-integral RHF, the naphthalene MP2 gradient), so that
 nothing regresses unseen. All use cc-pVDZ. DFT energies differ between the
 programs by their grids and fits (micro-hartree level), the others agree to
-about 1e-8 Eh.
+about 1e-8 Eh. Two more jobs time the generated engines' high excitations
+in 6-31G (the water of the generated cases): CCSDT with all electrons
+correlated (s_ccsdt against NWChem's TCE) and CISDTQ with the oxygen 1s
+frozen (s_cisdtq against psi4's detci at excitation level 4 and the TCE);
+compare their CPU times, as NWChem spends wall time outside its process's
+work.
 """
 import os
 import re
@@ -77,6 +82,8 @@ def structure_file(path):
 CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
 NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
 N2 = "N 0.0 0.0 0.0\nN 0.0 0.0 1.0975768"  # 2.074 bohr
+# the water of the test cases (bohr 0, 1.430428809173, 1.107157044534)
+WATER = "O 0.0 0.0 0.0\nH 0.0 0.756950327 0.585882276\nH 0.0 -0.756950327 0.585882276"
 
 
 def kelvane_input(control, structure, groups="", system=""):
@@ -103,6 +110,27 @@ def nwchem_input(structure, tasks):
             "basis spherical\n * library cc-pvdz\nend\n%s\n" % (structure, tasks))
 
 
+# Water in bohr, the molecule of the generated engines' cases, and its
+# inputs in 6-31G.
+WATER_631G = "O 0.0 0.0 0.0\nH 0.0 1.430428809173 1.107157044534\nH 0.0 -1.430428809173 1.107157044534"
+
+
+def kelvane_water_631g(control, groups):
+    atoms = "\n".join("%d %s" % (NUMBER[l.split()[0]], " ".join(l.split()[1:])) for l in WATER_631G.split("\n"))
+    return "$control %s basis=6-31g.bas $end\n%s$molecule units=b cartesian\n%s\n$end\n" % (control, groups, atoms)
+
+
+def psi4_water_631g(options, call):
+    return ("memory 4 gb\nmolecule {\n0 1\n%s\nunits bohr\nsymmetry c1\nno_reorient\nno_com\n}\n"
+            "set basis 6-31g\nset scf_type pk\nset d_convergence 1e-10\n%s\n%s\n%s" %
+            (WATER_631G, options, call, PSI4_PRINT))
+
+
+def nwchem_water_631g(tasks):
+    return ("memory total 4000 mb\ngeometry units bohr noautosym nocenter noautoz\n%s\nend\n"
+            "basis cartesian\n * library 6-31g\nend\nscf\n thresh 1e-10\nend\n%s\n" % (WATER_631G, tasks))
+
+
 # name: (Kelvane input, psi4 input, nwchem input); a None skips that program.
 JOBS = {
     "benzene-ccsd(t)": (
@@ -125,8 +153,9 @@ JOBS = {
          "set scf_type pk\nset mcscf_type conv\nset restricted_docc [1,0,0,0,0,1,0,0]\n"
          "set active [2,0,1,1,0,2,1,1]\nenergy('casscf')\n%s" % (N2, PSI4_PRINT)),
         None),
-    # the same two jobs with the iterative CI (`diagonalize=0`): the same
-    # energies; the explicit CI above is the default
+    # the same two jobs with the iterative CI asked for (`diagonalize=0`):
+    # the same energies; by default the CAS-SCF takes the explicit CI only up
+    # to 150 determinants, so CAS(10,8) above runs the iterative CI too
     "n2-casscf(6,6)-iterative-ci": (
         kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2,
                       "$mcscf core=2 occupied=3 virtual=3 diagonalize=0 $end\n"),
@@ -135,6 +164,14 @@ JOBS = {
         kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2,
                       "$mcscf core=2 occupied=5 virtual=3 diagonalize=0 $end\n"),
         None, None),
+    # water in 6-31G with every orbital active: the full CI of 1,656,369
+    # determinants (the iterative CI, chosen by size); psi4's detci with the
+    # molecule's symmetry as a user runs it
+    "water-6-31g-fci": (
+        kelvane_input("task=energy theory=casscf basis=6-31g.bas", WATER, "$mcscf core=0 occupied=5 virtual=8 $end\n"),
+        ("memory 4 gb\nmolecule {\n0 1\n%s\nunits angstrom\n}\nset basis 6-31g\nset scf_type pk\n"
+         "energy('fci')\n%s" % (WATER, PSI4_PRINT)),
+        None),
     "benzene-b3lyp-exact": (
         kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
@@ -163,6 +200,17 @@ JOBS = {
                       system="$system memory=1000 disk=-3000 $end\n"),
         psi4_input(NAPHTHALENE, "set scf_type pk\nset mp2_type conv", "gradient('mp2')"),
         nwchem_input(NAPHTHALENE, "scf\n thresh 1e-8\nend\ntask mp2 gradient")),
+    "water-631g-ccsdt": (
+        kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n"),
+        None,
+        nwchem_water_631g("tce\n ccsdt\n thresh 1e-8\nend\ntask tce energy")),
+    "water-631g-cisdtq-fc": (
+        # the two whole vectors of the CI (2.2 GB each) live in the memory pool
+        kelvane_water_631g("task=energy theory=s_cisdtq state=0,1",
+                           "$system memory=4500 $end\n$scf convergence=1e-10 $end\n"),
+        psi4_water_631g("set reference rhf\nset qc_module detci\nset ex_level 4\nset freeze_core true\n"
+                        "set r_convergence 1e-6\nset e_convergence 1e-10", "energy('detci')"),
+        nwchem_water_631g("tce\n freeze atomic\n cisdtq\n thresh 1e-6\nend\ntask tce energy")),
 }
 
 ENERGY = {
@@ -170,7 +218,7 @@ ENERGY = {
     "psi4": lambda out: re.findall(r"compare: E = (\S+)", out)[-1],
     # the MP2 jobs print the SCS-MP2 energy after the MP2 one: take the MP2
     "nwchem": lambda out: (re.findall(r"Total MP2 energy\s*[=:]?\s*(-\d+\.\d+)", out)
-                           or re.findall(r"[Tt]otal (?:\S+ )*energy\s*[=:]?\s*(-\d+\.\d+)", out))[-1],
+                           or re.findall(r"[Tt]otal (?:\S+ )*energy(?: / hartree)?\s*[=:]?\s*(-\d+\.\d+)", out))[-1],
 }
 
 
@@ -203,7 +251,8 @@ def run(command, work):
 def one(program, name, kind, text):
     with tempfile.TemporaryDirectory() as work:
         if kind == "kelvane":
-            shutil.copy(os.path.join(TOP, "basis", "cc-pvdz.bas"), work)
+            library = re.search(r"basis=(\S+\.bas)", text).group(1)
+            shutil.copy(os.path.join(TOP, "basis", library), work)
             path, command = "job.inp", [program, "job.inp"]
         elif kind == "psi4":
             path, command = "input.dat", ["psi4", "-n", "1", "input.dat", "output.dat"]

@@ -524,7 +524,7 @@ TEST_F(SmallGroups, McscfActiveSpace) {
   EXPECT_EQ(read_value<int32_t>("MCSCF.prog"), 0);
   EXPECT_EQ(read_values<double>("MCSCF.conv", 2), (std::vector<double>{1e-6, 1e-6}));
   EXPECT_EQ(read_value<int32_t>("MCSCF.Niter"), 32);
-  EXPECT_EQ(read_value<int32_t>("MCSCF.diag"), 1);
+  EXPECT_EQ(read_value<int32_t>("MCSCF.diag"), -1);  // not given
   EXPECT_EQ(read_value<int32_t>("restrict"), 1);
 
   fresh_store();
