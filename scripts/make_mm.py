@@ -51,7 +51,6 @@ from make_mm0 import fitted_group  # noqa: E402
 import make_mm0 as mm0  # noqa: E402  (the typing, structures and reference data of the MM0 set)
 
 MM_FILE = "mm-b3lyp.dat"
-MM_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): with its angle
 # terms the model can follow a distorted structure's gradient too.
 MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
@@ -186,16 +185,7 @@ def mm_stage_input(stage, typed, angles, fitted, work):
 
 def mm_fit(kelvane, work, stage, model, typed, angles, fitted):
     names, parameters, functions, reactions, new = mm_stage_input(stage, typed, angles, fitted, work)
-    text = ("$control task=mm $end\n$optimize iter=200 tol=1e-8 print=-1 $end\n$parameter\n" + parameters
-            + "$end\n$file\n& path = .\n" + MM_WEIGHTS + " ".join(names) + "\n$end\n")
-    if functions:
-        text += "$function\n" + functions.replace("+ -", "- ") + "$end\n"
-    if reactions:
-        text += "$reaction\n" + reactions + "$end\n"
-    out = run(kelvane, work, "fit.inp", text + model)
-    if os.environ.get("MAKE_MODELS_LOG"):
-        with open(os.path.join(os.environ["MAKE_MODELS_LOG"], "mm-fit%d.out" % (stage + 1)), "w") as f:
-            f.write(out)
+    out = mm0.run_fit(kelvane, work, "mm", stage, parameters, names, functions.replace("+ -", "- "), reactions, model)
     return fitted_group(out, "fit %d" % (stage + 1), "$mmdata"), new
 
 

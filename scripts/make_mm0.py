@@ -425,16 +425,25 @@ def rows_of(typed_group_text):
     return set(key for key, _, _ in pairs_of(typed_group_text))
 
 
-def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
-    names, parameters, reactions, new = stage_input(stage, rows, fitted_before, typed, work)
-    text = ("$control task=mm0 $end\n$optimize iter=200 tol=1e-8 print=-1 $end\n$parameter\n" + parameters
+def run_fit(kelvane, work, task, stage, parameters, names, functions, reactions, model):
+    """One fit of a force-field rebuild by task MM0 or MM: the output (kept in
+    the folder MAKE_MODELS_LOG names, for inspection)."""
+    text = ("$control task=%s $end\n$optimize iter=200 tol=1e-8 print=-1 $end\n$parameter\n" % task + parameters
             + "$end\n$file\n& path = .\n" + FF_WEIGHTS + " ".join(names) + "\n$end\n")
+    if functions:
+        text += "$function\n" + functions + "$end\n"
     if reactions:
         text += "$reaction\n" + reactions + "$end\n"
     out = run(kelvane, work, "fit.inp", text + model)
     if os.environ.get("MAKE_MODELS_LOG"):
-        with open(os.path.join(os.environ["MAKE_MODELS_LOG"], "mm0-fit%d.out" % (stage + 1)), "w") as f:
+        with open(os.path.join(os.environ["MAKE_MODELS_LOG"], "%s-fit%d.out" % (task, stage + 1)), "w") as f:
             f.write(out)
+    return out
+
+
+def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
+    names, parameters, reactions, new = stage_input(stage, rows, fitted_before, typed, work)
+    out = run_fit(kelvane, work, "mm0", stage, parameters, names, "", reactions, model)
     return compact(fitted_group(out, "fit %d" % (stage + 1))), new
 
 
