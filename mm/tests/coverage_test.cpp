@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
 #include "mm/tests/mm_test_support.h"
+#include "runtime/source_tree.h"
 
 namespace kelvane {
 namespace {
@@ -71,31 +74,17 @@ std::unique_ptr<Mm0Data> read_mm0(const std::string& text) {
   return d;
 }
 
+std::string text_of(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The bond rows of the MM0 set made from saturated molecules: one type per
 // element, one row per element pair, H-H a repulsion without a bond length,
-// no N-N row.
-const char* kMm0ByElement = R"($mm0data
-model eq 2 nv 2 vmm 0
-type
- H = @1
- C = @6
- N = @7
- O = @8
-atom { e a0 r0 }
- H -0.4665818496 1.0 3.8
- C -37.1983925637 1.0 3.4
- N -53.7190101626 1.0 3.4
- O -73.8041502333 1.0 3.4
-bond { ro ar b0 b1 }
- H 0 H 0.0 1.8974200212 16.4310892108 -3.7960899825
- H 0 C 2.06 0.9966988188 -0.3402250853 -0.2997175573
- C 0 C 2.9 4.7701310605 -0.2868102137 -0.0614545313
- H 0 N 1.91 0.7487046371 -0.2415729951 -0.5606547074
- C 0 N 2.78 3.7411775971 -0.1573943472 -0.0240590258
- H 0 O 1.81 0.5098129435 -0.4520215124 -2.1289049990
- C 0 O 2.69 3.2657718126 -0.1665680968 -0.0307542643
-$end
-)";
+// no N-N row (a file the whole-program check of these sets reads too).
+const std::string kMm0ByElementText =
+    text_of(source_tree_file(__FILE__, "/mm/", "tests/data/mm/mm0_by_element.dat"));
+const char* const kMm0ByElement = kMm0ByElementText.c_str();
 
 // A set typed by hybridisation: bonded pairs take the row of their bond
 // value 1, C=C and C#C have rows of their own types, N#N does not; an atom
@@ -163,6 +152,7 @@ struct Mm0Case {
 };
 
 TEST(ModelCoverage, Mm0PairsOutsideTheSet) {
+  ASSERT_FALSE(kMm0ByElementText.empty()) << "tests/data/mm/mm0_by_element.dat not found";
   const std::vector<Mm0Case> cases = {
       {"N2, no N-N row", kMm0ByElement, kN2, kMmNoBondRow, 1, 0, 1},
       {"H2, an H-H repulsion without bond length", kMm0ByElement, kH2, kMmNoBondRow, 1, 0, 1},
@@ -193,7 +183,9 @@ TEST(ModelCoverage, Mm0PairsOutsideTheSet) {
     EXPECT_EQ(gap.count, c.count);
     EXPECT_EQ(gap.i, c.i);
     EXPECT_EQ(gap.j, c.j);
-    if (c.kind == kMmShortBond) EXPECT_LT(gap.r, kMmShortBondFactor * gap.reference);
+    if (c.kind == kMmShortBond) {
+      EXPECT_LT(gap.r, kMmShortBondFactor * gap.reference);
+    }
   }
 }
 

@@ -18,29 +18,10 @@ import sys
 import tempfile
 
 # MM0 set of one type per element made from saturated molecules (the bond
-# rows of the set shipped before): no N-N row, an H-H repulsion.
-MM0_BY_ELEMENT = """$mm0data
-model eq 2 nv 2 vmm 0
-type
- H = @1
- C = @6
- N = @7
- O = @8
-atom { e a0 r0 }
- H -0.4665818496 1.0 3.8
- C -37.1983925637 1.0 3.4
- N -53.7190101626 1.0 3.4
- O -73.8041502333 1.0 3.4
-bond { ro ar b0 b1 }
- H 0 H 0.0 1.8974200212 16.4310892108 -3.7960899825
- H 0 C 2.06 0.9966988188 -0.3402250853 -0.2997175573
- C 0 C 2.9 4.7701310605 -0.2868102137 -0.0614545313
- H 0 N 1.91 0.7487046371 -0.2415729951 -0.5606547074
- C 0 N 2.78 3.7411775971 -0.1573943472 -0.0240590258
- H 0 O 1.81 0.5098129435 -0.4520215124 -2.1289049990
- C 0 O 2.69 3.2657718126 -0.1665680968 -0.0307542643
-$end
-"""
+# rows of the set shipped before): no N-N row, an H-H repulsion (the unit
+# tests of the coverage check read it too).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "mm", "mm0_by_element.dat")) as f:
+    MM0_BY_ELEMENT = f.read()
 # MM set of one type per element (the rows of the set shipped before) with
 # its fragment library: bonds of value 1 between these elements, none H-H.
 MM_BY_ELEMENT = """$mmdata
