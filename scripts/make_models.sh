@@ -4,7 +4,8 @@
 # NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py
 # --references: 76 B3LYP/def2-SVP reference runs, two at a time, into
 # data/ff/reference/, then its fits: 8 minutes (489 s) on two cores of a busy
-# machine, the same bytes as the kept files), the QM-model set (make_qm.py, about a minute), the MM set
+# machine; the kept files again to 1e-10, see docs/models.md), the QM-model
+# set (make_qm.py, about a minute), the MM set
 # (make_mm.py, seconds) and the set of theory NDDO (make_models.py
 # --set=nddo, 18 minutes on two MPI processes). Before the MM0 set's
 # B3LYP references were added the whole script took 36 minutes (2159 s) on
