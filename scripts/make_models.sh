@@ -9,7 +9,9 @@
 # (make_mm.py, seconds) and the set of theory NDDO (make_models.py
 # --set=nddo, 18 minutes on two MPI processes). Before the MM0 set's
 # B3LYP references were added the whole script took 36 minutes (2159 s) on
-# two cores of a busy machine (each process had about 60 % of its core):
+# two cores of a busy machine (each process had about 60 % of its core);
+# with them 55 minutes (3277 s) on two cores under a load of 15 to 30 on 15
+# cores (NDDO1 20 minutes, MM0 8, QM 2, MM 0.3, NDDO 24):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
