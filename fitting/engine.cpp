@@ -243,6 +243,10 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
   msg_transfer(iter, 2, 1, 0, 'b');
   msg_transfer(&diag, 1, 1, 0, 'b');
   msg_transfer(&timer, 1, 1, 0, 'b');
+  // Set when a step falls within tol; a fit that runs out of iterations
+  // says so, since its last set is not a minimum of the objective.
+  int32_t fit_converged = 0;
+  double last_step = 0.0;
   for (int32_t it = 0; it < iter[0]; ++it) {
     double f = 0.0;
     par_evaluate_objective(&f, master ? g.data() : nullptr, master ? h.data() : nullptr, p, r.data(), wr.data(),
@@ -293,9 +297,11 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
         }
       }
       converged = length <= o.tol;
+      last_step = length;
       std::printf("\n iteration %2d: f=%12.10lf g=%12.10lf d=%12.10lf\n", it, f, norm(g.data(), n), length);
     }
     broadcast_flag(&converged);
+    fit_converged = converged;
     if (converged) break;
 
     // Search over the trust radius.
@@ -400,9 +406,11 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
       }
       writer(run, (std::string("*") + group).c_str());
       converged = step <= o.tol;
+      last_step = step;
       previous = d;
     }
     broadcast_flag(&converged);
+    fit_converged = converged;
     if (converged) break;
     if (timer) {
       // Rebalance from the measured times of the last full evaluation.
@@ -433,6 +441,10 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
       }
     }
   }
+  if (master && iter[0] > 0 && !fit_converged)
+    std::printf("\n fit warning: not converged within %d iterations (last step %.10lf, tol %.3e); the set below is the"
+                " last iterate, not a minimum: raise iter= of group '$optimize'\n",
+                iter[0], last_step, o.tol);
   // The model holds the parameters of the last evaluation.
   if (master) writer(run, (std::string("$") + group).c_str());
 }

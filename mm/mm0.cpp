@@ -9,6 +9,7 @@
 
 #include "linalg/print.h"
 #include "linalg/vector.h"
+#include "mm/coverage.h"
 #include "mm/mm0_data.h"
 #include "mm/mm0_full.h"
 #include "mm/mm0_parallel.h"
@@ -89,6 +90,7 @@ void mm0_run_theory(int32_t level, int32_t mode) {
     Mm0Data* model = mem_take<Mm0Data>(1);
     if (run_state.master) rec_read("mm0data", 0, model, sizeof *model);
     msg_transfer(model, static_cast<int32_t>(sizeof *model), 0, 0, 'b');
+    mm0_check_coverage(mol, model);
     const int32_t n = mol->natom;
     const int64_t n3 = 3 * static_cast<int64_t>(n);
     double energy = 0.0;
@@ -121,6 +123,7 @@ void mm0_run_theory(int32_t level, int32_t mode) {
                 "but are not differentiated, so it has no gradient or Hessian\n");
     run_fatal_stop();
   }
+  mm0_check_coverage(mol, model);
   const int32_t n = mol->natom;
   const int64_t n3 = 3 * static_cast<int64_t>(n), packed = n3 * (n3 + 1) / 2;
   double field[3] = {};

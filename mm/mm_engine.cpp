@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "linalg/matrix.h"
+#include "mm/coverage.h"
 #include "mm/mm0_topology.h"
 #include "mm/mm_data.h"
 #include "mm/mm_kernels.h"
@@ -886,6 +887,7 @@ void mm_evaluate(int32_t level, int32_t engine) {
   if (run_state.master) rec_read("mmdata", 0, d, total);
   msg_transfer(d, total, 0, 0, 'b');
   d = mm_layout_record(d);
+  mm_check_coverage(mol, d);
   if (engine == 1) {
     const int32_t n = mol->natom;
     const int64_t n3 = 3 * static_cast<int64_t>(n);

@@ -1,55 +1,43 @@
 #!/usr/bin/env python3
-"""Rebuilds the shipped MM force-field set data/mm-sto3g.dat from scratch.
+"""Rebuilds the shipped MM force-field set data/mm-b3lyp.dat from scratch.
 
-    make_mm.py KELVANE [OUTPUT_FOLDER]
-    make_mm.py KELVANE --stage 1 WORK_FOLDER      (the first fit alone)
+    make_mm.py KELVANE [OUTPUT_FOLDER] [--references]
+    make_mm.py KELVANE --stage K      (the set after the first K fits, printed)
 
-Reference method RHF/STO-3G, as for the NDDO1, MM0 and QM sets. In six steps:
+Reference method B3LYP/def2-SVP, as for the MM0 set, whose typing, training
+molecules, structures and kept reference data (data/ff/, data/ff/reference/,
+computed by make_mm0.py where missing or with --references) it shares. In
+three steps:
 
-1. Structures: the training molecules of the MM0 set (data/mm0/*.xyz) and
-   those with N-N, N-O and O-O bonds (data/mm/*.xyz: N2H4, NH2OH, H2O2), each
-   at the six structures of make_mm0.py (listed, two scaled, three
-   distorted).
-2. Reference data: KELVANE runs RHF/STO-3G with the energy, the gradient and
-   the overlap and Fock matrices (print=FMATRIX) on every structure.
-3. Molecular basis functions: task MOLBF on the listed structures' matrices
-   (one core s function on C, N and O; one open s and p function on C, N, O
-   and one open s function on H), which separates the core from the valence
-   functions of every element.
-4. Valence Fock matrices: per listed structure, the Fock matrix over the
-   open functions, made orthogonal to the core functions and then
-   symmetrically orthonormal, becomes the molecule's "$mbf" group.
-5. Atom typing: task DMTYPE on those groups lists every bond (atom pairs
-   whose density block exceeds its threshold) and compares the bonds of each
-   element pair; its bond list gives every training molecule its bonds
-   (k=), and every atom gets the type of its element (type=). The element
-   pairs it finds are the bond rows of the model and the arms of every
-   centre element give its angle rows. The bonds of each element pair must
-   lie within SPREAD_LIMIT of each other in DMTYPE's comparison (their
-   squared density-block distance after the best turn about the bond axis),
-   or the rebuild stops: one type per element is then not enough.
-6. Three fits by task MM from data/mm/start.dat, to energies and gradients
-   (weights 1 and 1): data/mm/stage1.inp fits b0, b1 and o of the C-H and
-   O-H bonds and c0, c1 and c2 of the H-C-H and H-O-H angles on H2O and
-   CH4; stage2.inp, with those kept, the N-H, C-C, C-N and C-O bonds and
-   the other angles of C, N and O centres on NH3, C2H6, CH3OH and CH3NH2;
-   stage3.inp, with all those kept, the N-N, N-O and O-O bonds and the
-   N-N-H, O-N-H, N-O-H and O-O-H angles on N2H4, NH2OH and H2O2. Angles
-   between two heavy atoms, which the training set mostly lacks, share the
-   parameters of the angle with a hydrogen in place of the second one
-   (C-C-C those of C-C-H, O-N-C those of O-N-H).
-   A constraint holds every angle term at zero at the tetrahedral angle
-   (c0 = (c1 + c2)/3), so that the bond rows carry the bond energies and a
-   molecule's energy does not hinge on how many angles it has.
+1. Types and rows: the MM0 set's fragment library types every training
+   molecule (types by element and number of bonded neighbours, CA for the
+   aromatic ring, bond value 2 for the single bond of a conjugated diene);
+   every bond gives a bond row b0 + b1 (r - o)^2 / r of its type pair and
+   bond value (o the mean bonded distance), every centre type an angle row
+   (a Legendre series c0 + c1 P1 + c2 P2 in the cosine of the angle) for
+   every pair of the arms it has in the training set. No charges,
+   multipoles, polarisabilities or torsions.
+2. Start set: the atom energies of the B3LYP atoms (kept by the fits); the
+   cut-off radii keep every non-bonded pair out of the pair list.
+3. Three fits by task MM (the molecules of make_mm0.py's three fits), to
+   energies and gradients (weights 1 and 0.3, 0.1, 0.03 for the listed,
+   scaled and distorted structures) and to the hydrogenation and bond
+   separation energies of the training molecules (weight 10): b0, b1 and o
+   of the bond rows and c0, c1, c2 of the angle rows that each fit's
+   molecules bring. The angle rows of one centre type share their
+   parameters by the number of arms that end in hydrogen (H-C-H, H-C-X,
+   X-C-Y), so that an angle the training set lacks takes those of its
+   class; a constraint holds each angle term at zero at the centre's own
+   angle (tetrahedral for C4, N3 and O2, 120 degrees for C3, CA and N2, 180
+   for C2), so that the bond rows carry the bond energies.
 
-The set ends with the fragment library data/mm/fragments.dat, which types
-molecules given without types and bonds (connect=3); the rebuild checks that
-it gives every training molecule the energy it has with DMTYPE's bonds.
-
-All runs happen in a temporary folder and only the data file goes to the
-output folder; fixed formats for the reference data and the program's own
-writer for the fitted set make a rebuild on one machine give the same bytes.
+The set ends with the fragment library, which types molecules given
+without types and bonds (connect=3). Every run happens in a temporary
+folder and only the data file goes to the output folder; the program's own
+writer for the fitted set makes a rebuild from the same references on one
+machine give the same bytes.
 """
+import math
 import os
 import re
 import sys
@@ -58,341 +46,164 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from make_models import SYMBOL, energy, fail, run  # noqa: E402
-from make_mm0 import fit_all, fitted_group, molecule_group, read_structure, structures  # noqa: E402
-from make_qm import gradient  # noqa: E402
+from make_models import run  # noqa: E402
+from make_mm0 import fitted_group  # noqa: E402
+import make_mm0 as mm0  # noqa: E402  (the typing, structures and reference data of the MM0 set)
 
-TRAINING = os.path.join(ROOT, "data", "mm")
-MOLECULES = ["H2O", "CH4", "NH3", "C2H6", "CH3OH", "CH3NH2", "N2H4", "NH2OH", "H2O2"]
-STAGES = [("stage1.inp", ["H2O", "CH4"]), ("stage2.inp", ["NH3", "C2H6", "CH3OH", "CH3NH2"]),
-          ("stage3.inp", ["N2H4", "NH2OH", "H2O2"])]
-WEIGHTS = "& w = 1 * e\n& w = 1 * g\n"
-# Core and open functions per element and l of the minimal basis (MOLBF's
-# "atom" group: index 10 Z).
-MOLBF_ATOMS = "$atom no(10)=1 nc(60)=1 no(60)=1,1 nc(70)=1 no(70)=1,1 nc(80)=1 no(80)=1,1 $end\n"
-# Largest squared distance between two density blocks of one element pair
-# that one bond type may cover (the C-H bonds of the training set lie within
-# 0.005 of each other).
-SPREAD_LIMIT = 0.05
-HEADER = ("# MM force field for H, C, N and O (one type per element, bonds and angles\n"
-          "# from task DMTYPE's bond list), fitted by task MM to RHF/STO-3G energies\n"
-          "# and gradients of nine small molecules at six structures each\n"
-          "# (scripts/make_mm.py; inputs in data/mm/).\n")
-
-
-# ------------------------------------------------------------ small linear algebra
-def product(a, b):
-    bt = list(zip(*b))
-    return [[sum(x * y for x, y in zip(row, col)) for col in bt] for row in a]
+MM_FILE = "mm-b3lyp.dat"
+# Gradient weight per structure (listed, scaled, distorted): with its angle
+# terms the model can follow a distorted structure's gradient too.
+MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
+# The bond angle at which a centre type's angle terms are zero (the bond rows
+# then carry the bond energies): cos of the tetrahedral angle for
+# four-connected centres and the oxygen of an ether or alcohol, of 120
+# degrees for three-connected carbons and two-connected nitrogen, of 180
+# degrees for two-connected carbon.
+ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5,
+               "C2": -1.0}
+MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
+             "# (types by element and number of bonded neighbours, the bond rows and\n"
+             "# angle rows of the typed training molecules), fitted by task MM to\n"
+             "# B3LYP/def2-SVP energies and gradients of 24 small molecules at three\n"
+             "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
+             "# need connect=3 in the head of their $molecule group (the fragment\n"
+             "# library below types them).\n")
 
 
-def transpose(a):
-    return [list(r) for r in zip(*a)]
+def typed_rows(typed_text):
+    """Bonds {(i, j): value} and type names of a typed "$molecule" group."""
+    lines = [l for l in typed_text.split("\n") if "type=" in l]
+    names = [re.search(r"type=(\S+)", l).group(1) for l in lines]
+    bonds = {}
+    for i, l in enumerate(lines):
+        if "k=" in l:
+            for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", re.search(r"k=(\S+)", l).group(1)):
+                bonds[tuple(sorted((i, int(j) - 1)))] = int(v or 1)
+    return names, bonds
 
 
-def jacobi(a):
-    """Eigenvalues and eigenvectors (columns) of the symmetric matrix a."""
-    n = len(a)
-    a = [row[:] for row in a]
-    v = [[1.0 if i == j else 0.0 for j in range(n)] for i in range(n)]
-    for _ in range(100):
-        off = sum(a[i][j] ** 2 for i in range(n) for j in range(i))
-        if off < 1e-30:
-            break
-        for p in range(n):
-            for q in range(p):
-                if abs(a[p][q]) < 1e-300:
-                    continue
-                theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q])
-                t = (1.0 if theta >= 0 else -1.0) / (abs(theta) + (theta * theta + 1.0) ** 0.5)
-                c = 1.0 / (t * t + 1.0) ** 0.5
-                s = t * c
-                for k in range(n):
-                    akp, akq = a[k][p], a[k][q]
-                    a[k][p], a[k][q] = c * akp - s * akq, s * akp + c * akq
-                for k in range(n):
-                    apk, aqk = a[p][k], a[q][k]
-                    a[p][k], a[q][k] = c * apk - s * aqk, s * apk + c * aqk
-                for k in range(n):
-                    vkp, vkq = v[k][p], v[k][q]
-                    v[k][p], v[k][q] = c * vkp - s * vkq, s * vkp + c * vkq
-    else:
-        fail("no convergence of the Jacobi rotations")
-    return [a[i][i] for i in range(n)], v
+def mm_rows(typed, atoms_of):
+    """Bond rows {(a, v, b): lengths (bohr)}, arms {(centre, v, arm)} and
+    angles {(x, v1, centre, v2, y)} of the typed molecules, in the canonical
+    order of the types (the later type of the list first)."""
+    order = [n for _, _, n in mm0.FF_TYPES]
+    key = lambda n: -order.index(n)  # noqa: E731
+    lengths, arms, angles = {}, set(), set()
+    for m, text in typed.items():
+        names, bonds = typed_rows(text)
+        atoms = atoms_of(m)
+        near = [[] for _ in names]
+        for (i, j), v in bonds.items():
+            a, b = sorted((i, j), key=lambda x: key(names[x]))
+            lengths.setdefault((names[a], v, names[b]), []).append(math.dist(atoms[i][1], atoms[j][1]) / 0.529177249)
+            near[i].append((j, v))
+            near[j].append((i, v))
+        for c, arms_c in enumerate(near):
+            if len(arms_c) < 2:
+                continue
+            for x, v in arms_c:
+                arms.add((names[c], v, names[x]))
+            for p, (x, vx) in enumerate(arms_c):
+                for y, vy in arms_c[p + 1:]:
+                    (x, vx), (y, vy) = sorted(((x, vx), (y, vy)), key=lambda t: (key(names[t[0]]), -t[1]))
+                    angles.add((names[x], vx, names[c], vy, names[y]))
+    return lengths, arms, angles
 
 
-def matrix_power(a, power):
-    """a^power of a symmetric positive definite matrix."""
-    values, v = jacobi(a)
-    n = len(a)
-    return [[sum(v[i][k] * values[k] ** power * v[j][k] for k in range(n)) for j in range(n)] for i in range(n)]
-
-
-def unpack(values, n):
-    m = [[0.0] * n for _ in range(n)]
-    k = 0
-    for i in range(n):
-        for j in range(i + 1):
-            m[i][j] = m[j][i] = values[k]
-            k += 1
-    return m
-
-
-# ------------------------------------------------------------ reference data
-def training_structure(name):
-    """The listed structure of a training molecule: data/mm/NAME.xyz where
-    the MM set adds the molecule, else the MM0 set's data/mm0/NAME.xyz (the
-    reader joins an absolute path as it is)."""
-    own = os.path.join(TRAINING, name)
-    return read_structure(own if os.path.exists(own + ".xyz") else name)
-
-
-def reference(kelvane, work, atoms, name):
-    """Energy, gradient and the "sf>" groups (overlap and Fock matrices) of
-    RHF/STO-3G at one structure."""
-    out = run(kelvane, work, "ref.inp", "$control task=gradient theory=hf basis=sto-3g.bas print=FMATRIX $end\n"
-              + molecule_group(atoms))
-    matrices = "".join(line[3:] + "\n" for line in out.split("\n") if line.startswith("sf>"))
-    if "$fmatrix" not in matrices:
-        fail("no overlap and Fock matrices in the output of " + name)
-    return energy(out, name), gradient(out, name), matrices
-
-
-def fmatrix(matrices, key):
-    m = re.search(r"\$fmatrix\s+N=(\d+)\s+%s=([^$]*)\$end" % key, matrices)
-    if not m:
-        fail("no %s matrix" % key)
-    n = int(m.group(1))
-    return unpack([float(v) for v in m.group(2).split()], n)
-
-
-def molbf_coefficients(kelvane, work, names):
-    """The MBF coefficient blocks of task MOLBF: {Z: {l: rows}}, rows in the
-    order core, open, rest."""
-    out = run(kelvane, work, "molbf.inp", "$control task=molbf $end\n$file : . " + " ".join(names) + " $end\n"
-              + MOLBF_ATOMS)
-    tail = out[out.rfind(" iteration"):]
-    found, z, l = {}, None, None
-    for line in tail.split("\n"):
-        words = line.split()
-        if len(words) == 2 and words[0] == "atom" and words[1].endswith(":"):
-            z = int(words[1][:-1])
-            found[z] = {}
-        elif len(words) == 1 and words[0].startswith("L=") and z is not None:
-            l = int(words[0][2:])
-            found[z][l] = []
-        elif z is not None and l is not None and words and all(re.match(r"^-?\d+\.\d+$", w) for w in words):
-            found[z][l].append([float(w) for w in words])
-        elif words and z is not None and l is not None:
-            z, l = None, None
-    if sorted(found) != sorted(SYMBOL) or not all(found[z] for z in found):
-        fail("no MBF coefficients of H, C, N and O in the MOLBF output")
+def all_angles(arms):
+    """Every pair of arms that a centre type has in the training set, as
+    angle rows (x, vx, centre, vy, y) in the canonical order."""
+    order = [n for _, _, n in mm0.FF_TYPES]
+    found = set()
+    for c in set(a[0] for a in arms):
+        ends = sorted(((v, x) for cc, v, x in arms if cc == c), key=lambda t: (-order.index(t[1]), -t[0]))
+        for p, (vx, x) in enumerate(ends):
+            for vy, y in ends[p:]:
+                found.add((x, vx, c, vy, y))
     return found
 
 
-def valence_fock(atoms, matrices, blocks):
-    """Packed Fock matrix over the open functions, orthogonal to the core
-    functions and symmetrically orthonormal, atom after atom, l = 0, 1 with
-    the components of the basis (z, x, y)."""
-    s, f = fmatrix(matrices, "S"), fmatrix(matrices, "F")
-    n = len(s)
-    core, open_ = [], []
-    at = 0
-    for z, _ in atoms:
-        shells = blocks[z]
-        for l in sorted(shells):
-            rows = shells[l]
-            radial = len(rows[0])
-            cores = 1 if (z > 2 and l == 0) else 0
-            for m in range(2 * l + 1):
-                for r, coefficients in enumerate(rows[:cores + 1]):
-                    row = [0.0] * n
-                    for k, c in enumerate(coefficients):
-                        row[at + k * (2 * l + 1) + m] = c
-                    (core if r < cores else open_).append(row)
-            at += radial * (2 * l + 1)
-    if at != n:
-        fail("the MBF blocks cover %d of %d basis functions" % (at, n))
-    # open functions Schmidt-orthogonalised against the core ones
-    scc = product(product(core, s), transpose(core)) if core else []
-    if core:
-        soc = product(product(open_, s), transpose(core))
-        shift = product(product(soc, matrix_power(scc, -1.0)), core)
-        open_ = [[a - b for a, b in zip(ro, rs)] for ro, rs in zip(open_, shift)]
-    soo = product(product(open_, s), transpose(open_))
-    foo = product(product(open_, f), transpose(open_))
-    x = matrix_power(soo, -0.5)
-    fa = product(product(x, foo), x)
-    return len(fa), [fa[i][j] for i in range(len(fa)) for j in range(i + 1)]
+def angle_class(row):
+    """Angle rows share their parameters by centre type and by how many of
+    their two arms end in hydrogen (H-C-H, H-C-X, X-C-Y), so that an angle
+    the training set lacks (H-C(=O)-C of an aldehyde) takes those of its
+    class."""
+    x, _, c, _, y = row
+    return c, (x == "H") + (y == "H")
 
 
-def dmtype_bonds(kelvane, work, names):
-    """The bonds of every molecule found by task DMTYPE: {name: [(a, b)]}
-    (0-based atoms), and the printed output."""
-    out = run(kelvane, work, "dmtype.inp", "$control task=dmtype $end\n$file\n& path = .\n" + " ".join(names)
-              + "\n$end\n")
-    bonds = {name: [] for name in names}
-    for line in out.split("\n"):
-        w = line.split()
-        if len(w) == 6 and w[0] in bonds and w[1] in SYMBOL.values() and w[2] in SYMBOL.values() \
-                and re.match(r"^\d+\.\d+$", w[5]):
-            bonds[w[0]].append((int(w[3]), int(w[4])))
-    return bonds, out
+def mm_start_model(typed, atoms_of):
+    lengths, arms, _ = mm_rows(typed, atoms_of)
+    angles = all_angles(arms)
+    types = "".join("  %d %s\n" % (z, n) for z, _, n in mm0.FF_TYPES)
+    energies = {z: mm0.reference_energy("atom-" + mm0.SYMBOL[z]) for z in mm0.SYMBOL}
+    text = "$mmdata\nta\n" + types + "ea { e }\n" + "".join(" %s %.10f\n" % (n, energies[z]) for z, _, n in mm0.FF_TYPES)
+    text += "fa { r0 }\n" + "".join(" %s 1.0\n" % n for _, _, n in mm0.FF_TYPES)
+    text += "qa { cq q a b c6 u1 u2 u3 m6 }\n" + "".join(" %s 0.0 0.0 1.0 0.0 0.0 0.0 1.0 0.0 0\n" % n
+                                                       for _, _, n in mm0.FF_TYPES)
+    text += "eb { b0 b1 o mv m }\n" + "".join(" %s %d %s -0.15 0.35 %.4f 0 -1\n" % (a, v, b, sum(r) / len(r))
+                                            for (a, v, b), r in sorted(lengths.items()))
+    text += "cb { a o m }\n" + "".join(" %s %d %s 0.0 0.0 0\n" % arm for arm in sorted(arms))
+    text += "ec { c0 c1 c2 m }\n"
+    for x, vx, c, vy, y in sorted(angles):
+        z = ZERO_COSINE[c]
+        c1, c2 = 0.05, 0.05
+        c0 = c1 * z + c2 * (3 * z * z - 1) / 2
+        text += " %s %d %s %d %s %.10f %.2f %.2f -1\n" % (x, vx, c, vy, y, -c0, c1, c2)
+    return text + "$end\n", angles
 
 
-def bond_class_spread(out):
-    """Per element pair of DMTYPE's output: (pair, bonds, largest squared
-    distance between two of their density blocks)."""
-    found = []
-    for block in out.split("\n q=")[1:]:
-        z1, z2 = (int(v) for v in block.split("L=")[0].replace(",", " ").split())
-        rows = [line for line in block.split("\nS:")[0].split("\n") if " :" in line]
-        values = [float(v) for line in rows for v in line.split(":", 1)[1].split()]
-        found.append(("%s-%s" % (SYMBOL[z2], SYMBOL[z1]), len(rows), max(values, default=0.0)))
-    return found
+def mm_stage_input(stage, typed, angles, fitted, work):
+    """Training list, parameters (bond rows and angle classes that this fit's
+    molecules bring), the zero-angle constraints and the reactions."""
+    names, reactions = mm0.stage_training(stage, typed, work, MM_GRADIENT_WEIGHTS)
+    parameters, functions, new, present = "", "", [], set()
+    for m in mm0.FF_STAGES[stage]:
+        l_m, _, a_m = mm_rows({m: typed[m]}, mm0.read_ff_structure)
+        present |= set(("eb",) + r for r in l_m) | set(("ec",) + a for a in a_m)
+    classes = {}
+    for row in sorted(angles):
+        classes.setdefault(angle_class(row), []).append(row)
+    for row in sorted(r for r in present if r[0] == "eb"):
+        if row in fitted:
+            continue
+        new.append(row)
+        a, v, b = row[1:]
+        parameters += " eb[%s:%d:%s]b0 eb[%s:%d:%s]b1 eb[%s:%d:%s]o\n" % ((a, v, b) * 3)
+    for key in sorted(set(angle_class(r[1:]) for r in present if r[0] == "ec")):
+        if ("ec",) + key in fitted:
+            continue
+        new.append(("ec",) + key)
+        rows = ["ec[%s:%d:%s:%d:%s]" % r for r in classes[key]]
+        for column in ("c0", "c1", "c2"):
+            parameters += " " + " = ".join(r + column for r in rows) + "\n"
+        z = ZERO_COSINE[key[0]]
+        functions += " %sc0 + %.16g %sc1 + %.16g %sc2 @ 0 0 10000 0\n" % (rows[0], z, rows[0], (3 * z * z - 1) / 2,
+                                                                          rows[0])
+    return names, parameters, functions, reactions, new
 
 
-def typed_group(atoms, bonds):
-    """The "$molecule" group with the element type and the bond list of
-    every atom."""
-    partners = [[] for _ in atoms]
-    for a, b in bonds:
-        partners[a].append(b)
-        partners[b].append(a)
-    text = "$molecule units=a cartesian\n"
-    for i, (z, p) in enumerate(atoms):
-        text += " %d %.8f %.8f %.8f type=%s k=%s\n" % (z, p[0], p[1], p[2], SYMBOL[z],
-                                                       ",".join("%d" % (j + 1) for j in sorted(partners[i])))
-    return text + "$end\n"
-
-
-def prepare(kelvane, work):
-    """Reference data of every training structure, the MBF and DMTYPE steps,
-    and the typed training files in work; returns {molecule: (its training
-    file names, (listed structure, bonds))}."""
-    shapes = {m: structures(training_structure(m)) for m in MOLECULES}
-    data = {}
-    for m in MOLECULES:
-        for k, atoms in enumerate(shapes[m]):
-            data[(m, k)] = reference(kelvane, work, atoms, m)
-    for m in MOLECULES:
-        with open(os.path.join(work, m + ".fm"), "w", encoding="ascii") as f:
-            f.write(data[(m, 0)][2])
-    blocks = molbf_coefficients(kelvane, work, [m + ".fm" for m in MOLECULES])
-    for m in MOLECULES:
-        count, fa = valence_fock(shapes[m][0], data[(m, 0)][2], blocks)
-        with open(os.path.join(work, m + ".mbf"), "w", encoding="ascii") as f:
-            f.write(molecule_group(shapes[m][0]) + "$mbf n = %d 0 fa =" % count
-                    + "".join(" %.10f" % v for v in fa) + " $end\n")
-    bonds, out = dmtype_bonds(kelvane, work, [m + ".mbf" for m in MOLECULES])
-    for pair, count, spread in bond_class_spread(out):
-        print("make_mm: %s bonds: %d, largest squared block distance %.4f" % (pair, count, spread),
-              file=sys.stderr)
-        if spread > SPREAD_LIMIT:
-            fail("the %s bonds differ by %.4f in their density blocks: one type per element does not "
-                 "describe them" % (pair, spread))
-    names = {}
-    for m in MOLECULES:
-        names[m] = []
-        for k, atoms in enumerate(shapes[m]):
-            e, g, _ = data[(m, k)]
-            name = "%s_%d" % (m, k)
-            with open(os.path.join(work, name), "w", encoding="ascii") as f:
-                f.write(typed_group(atoms, bonds[m + ".mbf"]) + "$energy\n e = %.10f\n g =" % e
-                        + "".join(" %.10f" % v for v in g) + "\n$end\n")
-            names[m].append(name)
-    return {m: (names[m], (shapes[m][0], bonds[m + ".mbf"])) for m in MOLECULES}
-
-
-# ------------------------------------------------------------ model rows and fits
-def bohr_distance(atoms, a, b):
-    return sum((atoms[a][1][k] - atoms[b][1][k]) ** 2 for k in range(3)) ** 0.5 / 0.529177210903
-
-
-def row_name(*zs):
-    """Atoms of a row joined by link 1, the heavier outer atom first."""
-    return " 1 ".join(SYMBOL[z] for z in zs)
-
-
-def model_rows(typed):
-    """The bond ("eb"), arm ("cb") and angle ("ec") sections for the bonds
-    of the typed molecules {name: (atoms, bonds)} and every pair of arms
-    that their centre elements have, with start values: o = mean bond length
-    of the listed structures (bohr); c0 = (c1 + c2)/3, so that an angle term
-    is zero at the tetrahedral angle (which the fits keep)."""
-    lengths, arms, angles = {}, [], []
-    for atoms, bonds in typed.values():
-        partners = [[] for _ in atoms]
-        for a, b in bonds:
-            partners[a].append(b)
-            partners[b].append(a)
-            pair = tuple(sorted((atoms[a][0], atoms[b][0]), reverse=True))
-            lengths.setdefault(pair, []).append(bohr_distance(atoms, a, b))
-        for c, near in enumerate(partners):
-            zc = atoms[c][0]
-            for x in near if len(near) > 1 else []:
-                if (zc, atoms[x][0]) not in arms:
-                    arms.append((zc, atoms[x][0]))
-    # every pair of arms of a centre element
-    for zc in sorted({c for c, _ in arms}):
-        outers = sorted((x for c, x in arms if c == zc), reverse=True)
-        angles += [(outers[i], zc, outers[j]) for i in range(len(outers)) for j in range(i, len(outers))]
-    order = lambda key: tuple(-z for z in key)  # noqa: E731
-    text = "eb { b0 b1 o mv m }\n"
-    for pair in sorted(lengths, key=order):
-        text += " %s -0.15 0.35 %.4f 0 -1\n" % (row_name(*pair), sum(lengths[pair]) / len(lengths[pair]))
-    text += "cb { a o m }\n" + "".join(" %s 0.0 0.0 0\n" % row_name(*arm) for arm in sorted(arms, key=order))
-    text += "ec { c0 c1 c2 m }\n" + "".join(" %s %.10f 0.05 0.05 -1\n" % (row_name(*a), 0.1 / 3.0)
-                                            for a in sorted(angles, key=order))
-    return text + "$end\n"
-
-
-PREPARED = {}
-
-
-def start_model(kelvane, work):
-    """The reference data, the typing and the start set: start.dat with the
-    atom energies of UHF/STO-3G and the rows of the typed molecules."""
-    from make_mm0 import atom_energies
-    PREPARED.clear()
-    PREPARED.update(prepare(kelvane, work))
-    with open(os.path.join(TRAINING, "start.dat"), encoding="ascii") as f:
-        text = f.read()
-    text = text[text.index("$mmdata"):].rstrip("\n").rsplit("\n$end", 1)[0] + "\n"
-    text = atom_energies(kelvane, work, text, "start.dat")
-    return text + model_rows({m: PREPARED[m][1] for m in MOLECULES})
-
-
-def fit(kelvane, work, stage, molecules, model):
-    with open(os.path.join(TRAINING, stage), encoding="ascii") as f:
-        control = f.read()
-    names = [n for m in molecules for n in PREPARED[m][0]]
-    text = control + "$file\n& path = .\n" + WEIGHTS + " ".join(names) + "\n$end\n" + model
-    return fitted_group(run(kelvane, work, "fit.inp", text), stage, "$mmdata")
-
-
-def check_library(kelvane, path):
-    """Every training molecule typed by the set's fragment library (connect=3)
-    has the energy it has with DMTYPE's bonds: the library types molecules
-    as the fits saw them."""
-    with tempfile.TemporaryDirectory() as work:
-        for m in MOLECULES:
-            atoms, bonds = PREPARED[m][1]
-            control = "$control task=energy theory=mm print=energy basis=%s $end\n" % path
-            typed = energy(run(kelvane, work, "typed.inp", control + typed_group(atoms, bonds)), m)
-            group = molecule_group(atoms).replace("units=a cartesian", "units=a connect=3 cartesian")
-            library = energy(run(kelvane, work, "library.inp", control + group), m)
-            if abs(typed - library) > 1e-10:
-                fail("%s: %.10f typed by the fragment library, %.10f with the bonds of DMTYPE" % (m, library, typed))
+def mm_fit(kelvane, work, stage, model, typed, angles, fitted):
+    names, parameters, functions, reactions, new = mm_stage_input(stage, typed, angles, fitted, work)
+    out = mm0.run_fit(kelvane, work, "mm", stage, parameters, names, functions.replace("+ -", "- "), reactions, model)
+    return fitted_group(out, "fit %d" % (stage + 1), "$mmdata"), new
 
 
 def main():
-    with open(os.path.join(TRAINING, "fragments.dat"), encoding="ascii") as f:
-        library = f.read()
-    fit_all(__doc__, STAGES, fit, start_model, "mm-sto3g.dat", HEADER, library[library.index("$mmfrag"):])
-    if "--stage" not in sys.argv:
-        output = os.path.abspath(sys.argv[2]) if len(sys.argv) == 3 else os.path.join(ROOT, "data")
-        check_library(os.path.abspath(sys.argv[1]), os.path.join(output, "mm-sto3g.dat"))
+    kelvane, output, only, refresh = mm0.rebuild_arguments(__doc__)
+    mm0.write_references(kelvane, refresh, None if only is None else [m for s in mm0.FF_STAGES[:only] for m in s])
+    with tempfile.TemporaryDirectory() as work:
+        _, typed, _ = mm0.ff_start_model(kelvane, work)
+        model, angles = mm_start_model(typed, mm0.read_ff_structure)
+        fitted = set()
+        for stage in range(len(mm0.FF_STAGES) if only is None else only):
+            model, new = mm_fit(kelvane, work, stage, model, typed, angles, fitted)
+            fitted.update(new)
+    if only is not None:
+        print(model, end="")
+        return
+    with open(os.path.join(output, MM_FILE), "w", encoding="ascii") as f:
+        f.write(MM_HEADER + model + mm0.fragment_library())
 
 
 if __name__ == "__main__":

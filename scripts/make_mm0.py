@@ -1,28 +1,52 @@
 #!/usr/bin/env python3
-"""Rebuilds the shipped MM0 force-field set data/mm0-sto3g.dat from scratch.
+"""Rebuilds the shipped MM0 force-field set data/mm0-b3lyp.dat from scratch.
 
-    make_mm0.py KELVANE [OUTPUT_FOLDER]
-    make_mm0.py KELVANE --stage 1 WORK_FOLDER      (the first fit alone)
+    make_mm0.py KELVANE [OUTPUT_FOLDER] [--references]
+    make_mm0.py KELVANE --stage K      (the set after the first K fits, printed)
 
-Reference method RHF/STO-3G, as for the NDDO1 set. In four steps:
+Reference method B3LYP/def2-SVP (theory dft_n4: exact Coulomb and exchange
+integrals, the default grid), which Kelvane computes itself; the fits take
+its energies and gradients. The set covers H, C, N and O in saturated and
+unsaturated molecules: single, double and triple bonds, conjugated and
+aromatic rings, amides, H2. In five steps:
 
-0. Atoms: e of each element in the start set data/mm0/start.dat becomes
-   the UHF/STO-3G energy of its ground-state atom (data/nddo1/atom-*.inp);
-   the fits keep it.
-1. Structures: every training molecule of data/mm0/*.xyz (Angstrom) at its
-   listed structure, scaled about its centre by 0.94 and 1.08, and at three
-   distorted structures (every coordinate moved by up to 0.06 Angstrom along
-   a fixed pattern): six structures per molecule.
-2. Reference energies: KELVANE runs RHF/STO-3G on every structure.
-3. Two fits by task MM0 from the start set: the first (data/mm0/stage1.inp)
-   on H2O and CH4 fits b0, b1 and ar of the H-H, C-H and O-H rows; the
-   second (stage2.inp), with those values kept, fits the N-H, C-C, C-N and
-   C-O rows on the other four molecules.
+1. Types: the set's fragment library (written by this script) types every
+   atom by its element and its number of bonded neighbours (bonds from
+   distances): H; C4, C3, C2, C1; N3, N2, N1; O2, O1; a ring of six
+   three-connected carbons makes them CA (aromatic). Every bond gets the
+   bond value 1, except the middle bond of a chain of four three-connected
+   carbons (the single bond of a conjugated diene), which gets 2. A molecule
+   input asks for this typing with connect=3 in the head of its
+   "$molecule" group.
+2. Structures: the 24 training molecules of data/ff/*.xyz (Angstrom), each
+   at its listed structure, scaled about its centre by 0.96, and at one
+   distorted structure (every coordinate moved by up to 0.05 Angstrom along
+   a fixed pattern): three structures per molecule.
+3. Reference data (with --references, or when data/ff/reference/ lacks a
+   file): B3LYP/def2-SVP energies and gradients of every structure and of
+   the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
+   in the tree: 75 runs, two at a time, about ten minutes on two idle
+   cores). Without --references the kept files are used as they are.
+4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
+   bond row (sech well, ro the mean bonded distance of the training
+   structures) for every type pair and bond value the typing finds in the
+   training set; a repulsive H-H row for the geminal hydrogen pairs (inside
+   the cut-off radii, which keep the other geminal pairs outside).
+5. Three fits by task MM0, to energies and gradients (weights 1 and 0.1)
+   and to the hydrogenation energies of the training molecules at their
+   listed structures (weight 10), each keeping what the ones before fitted:
+   b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
+   the other saturated molecules, (3) the unsaturated ones.
 
 Every run happens in a temporary folder; the output folder receives the data
-file only. The energies and the fitted set are written with fixed formats,
-so a rebuild on the same machine gives the same bytes.
+file only (and data/ff/reference/ the reference files). The fitted set is
+written with fixed formats, so a rebuild from the same references on the
+same machine gives the same bytes.
+
+The older helpers below (structures .. fit_all) make the training
+structures and fits of the QM set (make_qm.py).
 """
+import concurrent.futures
 import math
 import os
 import re
@@ -33,24 +57,67 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 from make_models import energy, fail, run  # noqa: E402  (the runner of the NDDO1 rebuild)
-TRAINING = os.path.join(ROOT, "data", "mm0")
-SYMBOLS = ["H", "C", "N", "O"]
-STAGES = [("stage1.inp", ["H2O", "CH4"]), ("stage2.inp", ["NH3", "C2H6", "CH3OH", "CH3NH2"])]
 SCALES = [0.94, 1.08]
 DISTORTIONS = 3
 AMPLITUDE = 0.06  # Angstrom
-HEADER = ("# MM0 force field for H, C, N and O (element types, one pair row per\n"
-          "# element pair), fitted by task MM0 to RHF/STO-3G energies of six small\n"
-          "# molecules at six structures each (scripts/make_mm0.py).\n")
 
-
-def read_structure(name):
-    atoms = []
-    with open(os.path.join(TRAINING, name + ".xyz"), encoding="ascii") as f:
-        for line in f:
-            z, x, y, w = line.split()
-            atoms.append((int(z), [float(x), float(y), float(w)]))
-    return atoms
+FF = os.path.join(ROOT, "data", "ff")
+FF_REFERENCE = os.path.join(FF, "reference")
+FILE_NAME = "mm0-b3lyp.dat"
+REFERENCE = "$control task=gradient theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
+MULTIPLICITY = {1: 2, 6: 3, 7: 4, 8: 3}
+SYMBOL = {1: "H", 6: "C", 7: "N", 8: "O"}
+FF_SCALE = 0.96
+FF_AMPLITUDE = 0.05  # Angstrom
+JOBS = int(os.environ.get("MAKE_MODELS_JOBS", "2"))
+ANGSTROM = 0.529177249  # Angstrom per bohr
+# The fits: molecules of data/ff/ in order; each fits the rows that its
+# molecules hold and the fits before it did not.
+FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
+             ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH"],
+             ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
+              "C3H6O", "CH3COOH"]]
+FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
+# Hydrogenation energies of training molecules at their listed structures,
+# a term of the fit that holds the molecules of its stage.
+FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2H4": 1}),
+                ({"H2CO": 1, "H2": 1}, {"CH3OH": 1}), ({"CO": 1, "H2": 2}, {"CH3OH": 1}),
+                ({"HCN": 1, "H2": 2}, {"CH3NH2": 1}), ({"N2": 1, "H2": 3}, {"NH3": 2}),
+                ({"CH2NH": 1, "H2": 1}, {"CH3NH2": 1}), ({"CO2": 1, "H2": 3}, {"CH3OH": 1, "H2O": 1}),
+                # Bond separations of the conjugated and the aromatic ring.
+                ({"C4H6": 1, "CH4": 2}, {"C2H4": 2, "C2H6": 1}), ({"C6H6": 1, "CH4": 6}, {"C2H6": 3, "C2H4": 3})]
+FF_REACTION_WEIGHT = 10.0
+FF_WEIGHTS = "& w = 1 * e\n"
+# Gradient weight per structure (listed, scaled, distorted): the listed
+# structures' gradients place the bond minima; a distorted structure's bends
+# the model has no term for, and its gradient would only pull the energies
+# off.
+FF_GRADIENT_WEIGHTS = [0.3, 0.1, 0.01]
+# Types: (element, bonded neighbours, name); the name of the last type of an
+# element carries the alias of its atomic number, so that an untyped atom
+# takes the saturated type.
+FF_TYPES = [(1, 1, "H"), (6, 3, "C3"), (6, 2, "C2"), (6, 1, "C1"), (6, 3, "CA"), (6, 4, "C4"), (7, 2, "N2"),
+            (7, 1, "N1"), (7, 3, "N3"), (8, 1, "O1"), (8, 2, "O2")]
+# Longest bonded distance per element pair (Angstrom): H2 bonds, the
+# geminal pairs do not.
+FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
+                   (8, 6, 1.65), (7, 7, 1.65), (8, 7, 1.60), (8, 8, 1.60)]
+# Cut-off radii r0 (bohr; the cut-off of a pair is the mean of its two):
+# bonded pairs and the geminal pairs with a hydrogen inside, the geminal
+# pairs of two heavy atoms outside.
+FF_RADII = {1: 5.2, 6: 3.4, 7: 3.4, 8: 3.4}
+# The geminal pairs with a hydrogen (inside the cut-off, bond value 0): one
+# fixed repulsion b0 / (2 cosh(ar r)), not fitted (fitted, these rows turn
+# attractive or fall to nothing, for the energies, and leave the bond angles
+# without a restoring force or collapse them), which keeps the angles at
+# hydrogen-bearing centres in place.
+GEMINAL = (0.45, 1.5)
+FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
+             "# (types by element and number of bonded neighbours, one bond row per type\n"
+             "# pair and bond value), fitted by task MM0 to B3LYP/def2-SVP energies and\n"
+             "# gradients of 24 small molecules at three structures each\n"
+             "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
+             "# head of their $molecule group (the fragment library below types them).\n")
 
 
 def structures(atoms):
@@ -69,22 +136,6 @@ def structures(atoms):
 def molecule_group(atoms):
     return "$molecule units=a cartesian\n" + "".join(
         " %d %.8f %.8f %.8f\n" % (z, p[0], p[1], p[2]) for z, p in atoms) + "$end\n"
-
-
-def write_training(kelvane, work, molecules):
-    """Reference energies of every structure as training files in work;
-    returns their names."""
-    names = []
-    for m in molecules:
-        for k, atoms in enumerate(structures(read_structure(m))):
-            group = molecule_group(atoms)
-            e = energy(run(kelvane, work, "ref.inp", "$control task=energy theory=hf basis=sto-3g.bas $end\n" + group),
-                       m)
-            name = "%s_%d" % (m, k)
-            with open(os.path.join(work, name), "w", encoding="ascii") as f:
-                f.write(group + "$energy e = %.10f $end\n" % e)
-            names.append(name)
-    return names
 
 
 def fitted_group(out, name, group="$mm0data"):
@@ -120,39 +171,11 @@ def compact(group):
         section, columns, rows = item[0], item[1], item[2:]
         if not rows:
             continue
-        head = 1 if section == "atom" else 3
+        head = {"atom": 1, "ec": 5, "uc": 5, "vc": 5, "qc": 5, "et": 7, "ut": 7, "ez": 7, "uz": 7}.get(section, 3)
         used = [c for c in range(len(columns)) if any(float(r[head + c]) != 0.0 for r in rows)]
         text += "%s { %s }\n" % (section, " ".join(columns[c] for c in used))
         for r in rows:
             text += " " + " ".join(r[:head]) + "".join(" %.10f" % float(r[head + c]) for c in used) + "\n"
-    return text
-
-
-def fit(kelvane, work, stage, molecules, model):
-    names = write_training(kelvane, work, molecules)
-    with open(os.path.join(TRAINING, stage), encoding="ascii") as f:
-        control = f.read()
-    text = control + "$file\n& path = .\n& w = 1 * e\n" + " ".join(names) + "\n$end\n" + model
-    return compact(fitted_group(run(kelvane, work, "fit.inp", text), stage))
-
-
-def start_model(kelvane, work):
-    """The start set with e of every element set to the UHF/STO-3G energy of
-    its ground-state atom."""
-    with open(os.path.join(TRAINING, "start.dat"), encoding="ascii") as f:
-        text = f.read()
-    return atom_energies(kelvane, work, text[text.index("$mm0data"):], "start.dat")
-
-
-def atom_energies(kelvane, work, text, name):
-    """text with the e of every element's first atom line (" X 0.0 ...") set
-    to the UHF/STO-3G energy of its ground-state atom."""
-    for symbol in SYMBOLS:
-        with open(os.path.join(ROOT, "data", "nddo1", "atom-%s.inp" % symbol), encoding="ascii") as f:
-            e = energy(run(kelvane, work, "atom.inp", f.read()), "atom " + symbol)
-        text, count = re.subn(r"(?m)^ %s 0\.0(?= |$)" % symbol, " %s %.10f" % (symbol, e), text, count=1)
-        if count != 1:
-            fail("no atom line of %s with e = 0.0 in %s" % (symbol, name))
     return text
 
 
@@ -182,8 +205,262 @@ def fit_all(doc, stages, fit, start_model, file_name, header, footer=""):
         f.write(header + model + footer)
 
 
+def fragment_library():
+    """The "$mmfrag" group that types a molecule given without types and
+    bonds: one claiming fragment per type (element and exact number of
+    neighbours), a context fragment per pair of types that writes both names
+    and the bond value 1, the conjugated chain (its middle bond 2) and the
+    aromatic ring (names CA), later fragments overwriting earlier names."""
+    def ends(listed, degree):
+        return "0" if degree == listed else "%d" % (listed - degree)
+    plain = [t for t in FF_TYPES if t[2] != "CA"]
+    lines = ["$mmfrag"] + [" b %d %d %.2f A" % b for b in FF_BOND_LENGTHS]
+    for z, d, name in plain:
+        lines += [" @ %s 0 1 0 0" % name, " %d %s : %s" % (z, ends(0, d), name)]
+    for k, (z1, d1, n1) in enumerate(plain):
+        for z2, d2, n2 in plain[k:]:
+            lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
+                      " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
+    lines += [" @ diene 0 4 6 0", " 6 2 -2 * : C3 1", " 6 1 3 -1 * : C3 1 2", " 6 2 4 -1 * : C3 2 1",
+              " 6 3 -2 * : C3 1", " @ ring 0 6 12 0"]
+    lines += [" 6 %d %d -1 * : CA 1 1" % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
+    return "\n".join(lines + ["$end"]) + "\n"
+
+
+def read_ff_structure(name):
+    with open(os.path.join(FF, name + ".xyz"), encoding="ascii") as f:
+        return [(int(w[0]), [float(v) for v in w[1:4]]) for w in (l.split() for l in f) if w]
+
+
+def ff_structures(atoms):
+    """The three structures of a training molecule: as listed, scaled, distorted."""
+    n = len(atoms)
+    centre = [sum(p[k] for _, p in atoms) / n for k in range(3)]
+    return [atoms, [(z, [centre[k] + FF_SCALE * (p[k] - centre[k]) for k in range(3)]) for z, p in atoms],
+            [(z, [p[k] + FF_AMPLITUDE * math.sin(1.7 * (3 * i + k) + 2.3) for k in range(3)])
+             for i, (z, p) in enumerate(atoms)]]
+
+
+def gradient(out, name):
+    m = re.search(r"eng> G=(.*?)eng>\$end", out, re.S)
+    if not m:
+        fail("no gradient in the output of " + name)
+    return [float(v) for v in m.group(1).replace("eng>", " ").split()]
+
+
+def reference_file(name):
+    return os.path.join(FF_REFERENCE, name)
+
+
+def compute_reference(kelvane, name, text, with_gradient):
+    """E (and G) of one reference run, in a folder of its own."""
+    with tempfile.TemporaryDirectory() as work:
+        out = run(kelvane, work, "ref.inp", text)
+    return energy(out, name), gradient(out, name) if with_gradient else None
+
+
+def write_references(kelvane, refresh, molecules=None):
+    """The reference files of the fits in data/ff/reference/: per structure
+    its "$molecule" group (Angstrom) and "$energy" group, per element the
+    atom energy; computed where missing, or all with refresh (for the given
+    molecules, default all)."""
+    os.makedirs(FF_REFERENCE, exist_ok=True)
+    jobs = []
+    for z, symbol in SYMBOL.items():
+        if refresh or not os.path.isfile(reference_file("atom-" + symbol)):
+            text = (REFERENCE.replace("task=gradient", "task=energy")
+                    + "$molecule multiplicity=%d units=b cartesian\n %d 0.0 0.0 0.0\n$end\n" % (MULTIPLICITY[z], z)
+                    + "$scf restrict=0 $end\n")
+            jobs.append(("atom-" + symbol, text, False, None))
+    for m in molecules or FF_MOLECULES:
+        for k, atoms in enumerate(ff_structures(read_ff_structure(m))):
+            name = "%s_%d" % (m, k)
+            if refresh or not os.path.isfile(reference_file(name)):
+                group = molecule_group(atoms)
+                jobs.append((name, REFERENCE + group, True, group))
+    if not jobs:
+        return
+    print("make_mm0: %d B3LYP/def2-SVP reference runs, %d at a time" % (len(jobs), JOBS), flush=True)
+    with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        results = pool.map(lambda j: compute_reference(kelvane, j[0], j[1], j[2]), jobs)
+        for (name, _, with_gradient, group), (e, g) in zip(jobs, results):
+            with open(reference_file(name), "w", encoding="ascii") as f:
+                if with_gradient:
+                    f.write(group + "$energy\n e = %.10f\n g =" % e + "".join(" %.10f" % v for v in g) + "\n$end\n")
+                else:
+                    f.write("$energy e = %.10f $end\n" % e)
+
+
+def reference_energy(name):
+    with open(reference_file(name), encoding="ascii") as f:
+        return float(re.search(r"e = (\S+)", f.read()).group(1))
+
+
+def typed_group(out, name):
+    """The typed "$molecule" group that the run printed (lines "<")."""
+    lines = [l[1:] for l in out.split("\n") if l.startswith("<")]
+    if not lines or not lines[0].startswith("$molecule"):
+        fail("no typed structure in the output of " + name)
+    return "$molecule units=a" + "\n".join(lines)[len("$molecule"):] + "\n"
+
+
+def ff_start_model(kelvane, work):
+    """Types of every training molecule (by a run of the start types and the
+    library), then the start set: atom energies of the B3LYP atoms, one bond
+    row per type pair and bond value found (ro the mean distance), one
+    geminal row per type pair of a hydrogen and a heavy atom bonded to one
+    centre."""
+    types = "".join(" %s\n" % n if n != last else " %s = @%d\n" % (n, z)
+                    for z, _, n in FF_TYPES for last in [[t[2] for t in FF_TYPES if t[0] == z][-1]])
+    atoms = "".join(" %-3s %.10f 1.0 %.1f\n" % (n, reference_energy("atom-" + SYMBOL[z]), FF_RADII[z])
+                    for z, _, n in FF_TYPES)
+    head = "$mm0data\nmodel eq 2 nv 2 vmm 0\ntype\n" + types + "atom { e a0 r0 }\n" + atoms
+    probe = head + "$end\n" + fragment_library()
+    with open(os.path.join(work, "types.dat"), "w", encoding="ascii") as f:
+        f.write(probe)
+    rows, typed = {}, {}
+    for m in FF_MOLECULES:
+        atoms_m = read_ff_structure(m)
+        out = run(kelvane, work, "type.inp", "$control task=energy theory=mm0 basis=./types.dat $end\n"
+                  + molecule_group(atoms_m).replace("units=a", "units=a connect=3"))
+        typed[m] = typed_group(out, m)
+        for key, i, j in pairs_of(typed[m]):
+            rows.setdefault(key, []).append(math.dist(atoms_m[i][1], atoms_m[j][1]) / ANGSTROM)
+    order = [n for _, _, n in FF_TYPES]
+    text = ""
+    for (a, v, b), r in sorted(rows.items(), key=lambda kv: (kv[0][1] == 0, order.index(kv[0][0]), kv[0][1],
+                                                             order.index(kv[0][2]))):
+        if v > 0:
+            text += " %-3s %d %-3s %.4f 1.0 -0.2 0.0\n" % (a, v, b, sum(r) / len(r))
+        else:
+            text += " %-3s 0 %-3s 0.0 %.1f %.1f 0.0\n" % (a, b, GEMINAL[1], GEMINAL[0])
+    model = head + "bond { ro ar b0 b1 }\n" + text + "$end\n"
+    return model, typed, sorted(rows)
+
+
+def stage_training(stage, typed, work, gradient_weights):
+    """The training list of a fit: its molecules' typed structures with their
+    reference data as files in work (the listed structure's types and bonds
+    at every structure), weighted per structure, then the molecules of
+    earlier fits that its reactions hold (weight 0: only their energies enter
+    the reactions); and the reactions, as the text of group "reaction"."""
+    names = []
+    for m in FF_STAGES[stage]:
+        group = typed[m].split("\n")
+        for k, atoms in enumerate(ff_structures(read_ff_structure(m))):
+            with open(reference_file("%s_%d" % (m, k)), encoding="ascii") as f:
+                data = f.read()
+            coordinates = [l for l in data.split("\n")[1:] if l and not l.startswith("$")][:len(atoms)]
+            lines = group[:2] + [" ".join(c.split()[:4]) + " " + " ".join(w for w in l.split() if "=" in w)
+                                 for c, l in zip(coordinates, group[2:2 + len(atoms)])] + ["$end"]
+            name = "%s_%d" % (m, k)
+            with open(os.path.join(work, name), "w", encoding="ascii") as f:
+                f.write("\n".join(lines) + "\n" + data[data.index("$energy"):])
+            names.append("%s w = 1 * e, %g * g" % (name, gradient_weights[k]))
+    known = set(x for s in FF_STAGES[:stage + 1] for x in s)
+    reactions, partners = "", []
+    for left, right in FF_REACTIONS:
+        molecules = list(left) + list(right)
+        if all(m in known for m in molecules) and any(m in FF_STAGES[stage] for m in molecules):
+            partners += [m for m in molecules if m not in FF_STAGES[stage] and m not in partners]
+            reactions += " ( " + " + ".join("%s%s_0" % ("%d " % c if c != 1 else "", m) for m, c in left.items()) \
+                + " - " + " - ".join("%s%s_0" % ("%d " % c if c != 1 else "", m) for m, c in right.items()) \
+                + " ) * %g\n" % FF_REACTION_WEIGHT
+    return names + ["%s_0 w * 0" % m for m in partners], reactions
+
+
+def stage_input(stage, rows, fitted_before, typed, work):
+    """Training list, the parameters of the bond rows this fit brings, and
+    its reactions."""
+    names, reactions = stage_training(stage, typed, work, FF_GRADIENT_WEIGHTS)
+    present = set(t for m in [x for s in FF_STAGES[:stage + 1] for x in s] for t in rows_of(typed[m]))
+    new = [r for r in rows if r in present and r not in fitted_before and r[1] > 0]
+    parameters = "".join(" b0(%s,%d,%s) b1(%s,%d,%s) ar(%s,%d,%s)\n" % ((a, v, b) * 3) for a, v, b in new)
+    return names, parameters, reactions, new
+
+
+def rebuild_arguments(doc):
+    """The command line of the force-field rebuilds: (KELVANE, output folder,
+    the number of fits of --stage K or None, whether --references was
+    given). A fourth word after --stage K (the work folder of the QM
+    rebuild's form) is taken and not used."""
+    args = [a for a in sys.argv[1:] if a != "--references"]
+    os.environ.setdefault("basis", os.path.join(ROOT, "basis"))
+    only = None
+    if len(args) in (3, 4) and args[1] == "--stage" and args[2] in ("1", "2", "3"):
+        only = int(args[2])
+    elif len(args) not in (1, 2):
+        sys.exit(doc)
+    output = os.path.abspath(args[1]) if len(args) == 2 else os.path.join(ROOT, "data")
+    return os.path.abspath(args[0]), output, only, "--references" in sys.argv[1:]
+
+
+def pairs_of(typed_group_text):
+    """(row key, i, j) of the bonds of a typed group, keys (type, bond value,
+    type) in the canonical order of the types, and of the geminal pairs of a
+    hydrogen and another atom bonded to one centre, keys (type, 0, type)."""
+    order = [n for _, _, n in FF_TYPES]
+    lines = [l for l in typed_group_text.split("\n") if "type=" in l]
+    names = [re.search(r"type=(\S+)", l).group(1) for l in lines]
+    bonded = [[] for _ in lines]
+    found = []
+    for i, l in enumerate(lines):
+        if "k=" not in l:
+            continue
+        for j, v in re.findall(r"(\d+)(?:\((\d+)\))?", re.search(r"k=(\S+)", l).group(1)):
+            bonded[i].append(int(j) - 1)
+            if int(j) - 1 > i:
+                a, b = sorted((names[i], names[int(j) - 1]), key=order.index)
+                found.append(((a, int(v or 1), b), i, int(j) - 1))
+    for arms in bonded:
+        for p, i in enumerate(arms):
+            for j in arms[p + 1:]:
+                if "H" in (names[i], names[j]) and j not in bonded[i]:
+                    a, b = sorted((names[i], names[j]), key=order.index)
+                    found.append(((a, 0, b), min(i, j), max(i, j)))
+    return found
+
+
+def rows_of(typed_group_text):
+    return set(key for key, _, _ in pairs_of(typed_group_text))
+
+
+def run_fit(kelvane, work, task, stage, parameters, names, functions, reactions, model):
+    """One fit of a force-field rebuild by task MM0 or MM: the output (kept in
+    the folder MAKE_MODELS_LOG names, for inspection)."""
+    text = ("$control task=%s $end\n$optimize iter=200 tol=1e-8 print=-1 $end\n$parameter\n" % task + parameters
+            + "$end\n$file\n& path = .\n" + FF_WEIGHTS + " ".join(names) + "\n$end\n")
+    if functions:
+        text += "$function\n" + functions + "$end\n"
+    if reactions:
+        text += "$reaction\n" + reactions + "$end\n"
+    out = run(kelvane, work, "fit.inp", text + model)
+    if os.environ.get("MAKE_MODELS_LOG"):
+        with open(os.path.join(os.environ["MAKE_MODELS_LOG"], "%s-fit%d.out" % (task, stage + 1)), "w") as f:
+            f.write(out)
+    return out
+
+
+def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
+    names, parameters, reactions, new = stage_input(stage, rows, fitted_before, typed, work)
+    out = run_fit(kelvane, work, "mm0", stage, parameters, names, "", reactions, model)
+    return compact(fitted_group(out, "fit %d" % (stage + 1))), new
+
+
 def main():
-    fit_all(__doc__, STAGES, fit, start_model, "mm0-sto3g.dat", HEADER)
+    kelvane, output, only, refresh = rebuild_arguments(__doc__)
+    write_references(kelvane, refresh, None if only is None else [m for s in FF_STAGES[:only] for m in s])
+    with tempfile.TemporaryDirectory() as work:
+        model, typed, rows = ff_start_model(kelvane, work)
+        fitted = set()
+        for stage in range(len(FF_STAGES) if only is None else only):
+            model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
+            fitted.update(new)
+    if only is not None:
+        print(model, end="")
+        return
+    with open(os.path.join(output, FILE_NAME), "w", encoding="ascii") as f:
+        f.write(FF_HEADER + model + fragment_library())
 
 
 if __name__ == "__main__":

@@ -1,12 +1,17 @@
 #!/bin/sh
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
-# NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py,
-# about 10 seconds), the QM-model set (make_qm.py, about a minute), the MM
-# set (make_mm.py, seconds) and the set of theory NDDO (make_models.py
-# --set=nddo, 18 minutes on two MPI processes). The whole script took 36
-# minutes (2159 s) on two cores of a busy machine (each process had about
-# 60 % of its core):
+# NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py
+# --references: 76 B3LYP/def2-SVP reference runs, two at a time, into
+# data/ff/reference/, then its fits: 8 minutes (489 s) on two cores of a busy
+# machine; the kept files again to 1e-10, see docs/models.md), the QM-model
+# set (make_qm.py, about a minute), the MM set
+# (make_mm.py, seconds) and the set of theory NDDO (make_models.py
+# --set=nddo, 18 minutes on two MPI processes). Before the MM0 set's
+# B3LYP references were added the whole script took 36 minutes (2159 s) on
+# two cores of a busy machine (each process had about 60 % of its core);
+# with them 55 minutes (3277 s) on two cores under a load of 15 to 30 on 15
+# cores (NDDO1 20 minutes, MM0 8, QM 2, MM 0.3, NDDO 24):
 #
 #     scripts/make_models.sh [KELVANE [OUTPUT_FOLDER]]
 #
@@ -21,7 +26,7 @@ kelvane=${1:-$here/../build/kelvane}
 output=${2:-$here/../data}
 start=$(date +%s)
 python3 "$here/make_models.py" "$kelvane" "$output"
-python3 "$here/make_mm0.py" "$kelvane" "$output"
+python3 "$here/make_mm0.py" "$kelvane" "$output" --references
 python3 "$here/make_qm.py" "$kelvane" "$output"
 python3 "$here/make_mm.py" "$kelvane" "$output"
 # The set for theory NDDO (data/nddo-631g.dat).

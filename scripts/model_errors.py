@@ -1,23 +1,29 @@
 #!/usr/bin/env python3
-"""Errors of a shipped model set against its reference method, RHF/STO-3G.
+"""Errors of a shipped model set against its reference method.
 
     model_errors.py KELVANE [nddo1|mm0|qm|mm]
 
+MM0 and MM (data/mm0-b3lyp.dat, data/mm-b3lyp.dat) against their
+reference B3LYP/def2-SVP: the held-out
+molecules of bench/models/ (at their B3LYP/def2-SVP optima, with four
+training molecules as partners; the B3LYP energies of
+bench/models/reference_energies.txt and the atom energies of
+data/ff/reference/): atomisation energies, the seven hydrogenation energies
+of bench/models/compare_models.py, and the bond lengths of the held-out
+molecules optimised by the set against the B3LYP optima. NDDO1 and QM
+against RHF/STO-3G, their reference:
+
 NDDO1 (data/nddo1-sto3g.dat, the default): twelve small molecules, none of
-them used to make the set. MM0 (data/mm0-sto3g.dat): the six training
-molecules and nine held-out saturated molecules; every reaction holds at
-least one held-out molecule (one is the torsion barrier of ethane), and the
-optimised structures are all held out. QM (data/qm-sto3g.dat): the molecules
-of both lists (the NDDO1 ones at their structures) and six more; the seven of
-its training set (data/qm/, data/mm0/) are partners in reactions only, so 22
-are held out, and every reaction and optimised structure holds one. MM
-(data/mm-sto3g.dat): the MM0 list, whose N2H4, NH2OH and H2O2 it was made
-from, with the butane conformers, isobutane and twelve more saturated
-molecules: 21 held out, seven of them with N-N, N-O or O-O bonds; every
-reaction holds one, and the optimised structures are all held out.
+them used to make the set. QM (data/qm-sto3g.dat): the molecules of both
+lists (the NDDO1 ones at their structures, and nine saturated ones of the
+earlier MM0 list: propane, dimethyl ether, ethanol, ethylamine,
+dimethylamine, hydroxylamine, hydrazine, hydrogen peroxide, eclipsed
+ethane) and six more; the seven of its training set (data/qm/, data/mm0/)
+are partners in reactions only, so 22 are held out, and every reaction and
+optimised structure holds one.
 
 At the same structures for both methods: atomisation energies (from the
-UHF/STO-3G ground-state atoms, which both sets reproduce exactly), reaction
+ground-state atoms of the reference, which the sets reproduce exactly), reaction
 energies, and the bond lengths of structures optimised by each method. Prints
 one line per molecule, reaction and bond, then the mean and largest errors.
 Every run happens in a temporary folder. Not run in CI (a few seconds).
@@ -64,8 +70,9 @@ REACTIONS = [
 ]
 OPTIMISED = ["H2O", "CH4", "HCONH2"]
 
-# Saturated molecules for the MM0 set (Angstrom, standard bond lengths and
-# angles); the first nine (with eclipsed ethane) were not used in its fit.
+# Saturated molecules of the QM set's list (Angstrom, standard bond lengths
+# and angles); the first nine (with eclipsed ethane) are held out, the others
+# are training molecules of the QM set.
 MM0_MOLECULES = {
     "C3H8": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n6 1.00310 1.00310 2.10315\n1 -0.71955 -0.71955 -0.39062\n1 0.98293 -0.26337 -0.39062\n1 -0.26337 0.98293 -0.39062\n1 0.98964 0.98964 3.19298\n1 0.77082 2.01712 1.77772\n1 2.01712 0.77082 1.77772\n1 -1.00000 0.24933 1.88487\n1 0.24933 -1.00000 1.88487",
     "CH3OCH3": "8 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.41000\n6 0.92442 0.92442 -0.52820\n1 -0.73707 -0.73707 1.72869\n1 -0.26337 0.98293 1.80062\n1 0.98293 -0.26337 1.80062\n1 0.85725 0.85725 -1.61405\n1 1.93845 0.69214 -0.20277\n1 0.69214 1.93845 -0.20277",
@@ -93,7 +100,6 @@ MM0_REACTIONS = [
     ({"H2O2": 1, "C2H6": 1}, {"CH3OH": 2}),
     ({"NH2OH": 1, "C2H6": 1}, {"CH3NH2": 1, "CH3OH": 1}),
 ]
-MM0_OPTIMISED = ["C3H8", "CH3OCH3", "C2H5OH", "CH3NHCH3"]
 MM0_TRAINING = {"H2O", "NH3", "CH4", "C2H6", "CH3OH", "CH3NH2"}
 # The QM set on both lists and six more held-out molecules (the structures of
 # bench/models/compare_models.py, which holds them too).
@@ -114,58 +120,14 @@ QM_REACTIONS = REACTIONS + MM0_REACTIONS + [
 ]
 QM_OPTIMISED = ["HCONH2", "H2CO", "C2H4", "HCN", "C3H8", "CH3OCH3", "N2H4"]
 QM_TRAINING = MM0_TRAINING | {"H2"}
-# The MM set: the MM0 list (its N2H4, NH2OH and H2O2 are training molecules
-# of the MM set) with NH3, the butane conformers and isobutane, and twelve more
-# held-out saturated molecules, seven of them with N-N, N-O or O-O bonds
-# (Angstrom, the bond lengths of the MM0 list, tetrahedral angles, staggered);
-# the molecules are typed by the set's fragment library. Every reaction holds
-# a held-out molecule: bond separations into the training molecules, and
-# isomerisations.
-MM_TRAINING = MM0_TRAINING | {"N2H4", "NH2OH", "H2O2"}
-MM_MOLECULES = dict({m: s for m, s in QM_MOLECULES.items()
-                     if m in MM0_MOLECULES or m in ("C4H10_ANTI", "C4H10_GAUCHE", "ISOC4H10")}, **{
-    "NH3": "7 0.00000 0.00000 0.00000\n1 0.00000 0.00000 1.01000\n1 0.67334 0.67334 -0.33665\n1 0.24646 -0.91979 -0.33665",
-    "CH3NHNH2": "6 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.47000\n7 -0.96667 -0.96667 1.95333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.91979 -0.24646 1.80667\n1 -0.72021 -1.88646 1.61667\n1 -1.88646 -0.72021 1.61667",
-    "CH3ONH2": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n7 -0.96667 -0.96667 1.90333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 -0.72021 -1.88646 1.56667\n1 -1.88646 -0.72021 1.56667",
-    "CH3NHOH": "6 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.47000\n8 -0.96667 -0.96667 1.95333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.91979 -0.24646 1.80667\n1 -0.73241 -1.84092 1.63333",
-    "CH3OOCH3": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n8 -0.96667 -0.96667 1.90333\n6 -0.30461 -1.94428 2.69222\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.17984 -1.45984 3.54000\n1 -1.03127 -2.67095 3.05555\n1 0.44582 -2.45248 2.08667",
-    "C2H5OOH": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n8 -0.94667 -0.94667 2.00333\n8 -0.94667 -0.94667 3.45333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.99265 -0.26598 1.89333\n1 -0.26598 0.99265 1.89333\n1 -1.82092 -0.71241 3.77333",
-    "CH3NHNHCH3": "6 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.47000\n7 -0.96667 -0.96667 1.95333\n6 -0.96667 -0.96667 3.42333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.91979 -0.24646 1.80667\n1 -0.72021 -1.88646 1.61667\n1 -1.23265 0.02598 3.78667\n1 -1.69333 -1.69333 3.78667\n1 0.02598 -1.23265 3.78667",
-    "(CH3)2NNH2": "7 0.00000 0.00000 0.00000\n7 0.00000 0.00000 1.45000\n6 -1.33871 0.35870 1.94000\n6 0.35870 -1.33871 1.94000\n1 -0.24646 0.91979 -0.33667\n1 -0.67333 -0.67333 -0.33667\n1 -2.06537 -0.36796 1.57667\n1 -1.33871 0.35870 3.03000\n1 -1.60468 1.35135 1.57667\n1 1.35135 -1.60468 1.57667\n1 0.35870 -1.33871 3.03000\n1 -0.36796 -2.06537 1.57667",
-    "(CH3)3N": "7 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.47000\n6 0.35870 -1.33871 -0.49000\n6 -1.33871 0.35870 -0.49000\n1 0.99265 -0.26598 1.83333\n1 -0.26598 0.99265 1.83333\n1 -0.72667 -0.72667 1.83333\n1 -0.36796 -2.06537 -0.12667\n1 0.35870 -1.33871 -1.58000\n1 1.35135 -1.60468 -0.12667\n1 -1.60468 1.35135 -0.12667\n1 -1.33871 0.35870 -1.58000\n1 -2.06537 -0.36796 -0.12667",
-    "C3H7OH": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n6 -1.02000 -1.02000 2.04000\n8 -1.02000 -1.02000 3.46000\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 0.99265 -0.26598 1.89333\n1 -0.26598 0.99265 1.89333\n1 -2.01265 -0.75402 1.67667\n1 -0.75402 -2.01265 1.67667\n1 -1.66000 -1.66000 3.78000",
-    "(CH3)2CHOH": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n6 0.37335 -1.39335 -0.51000\n6 -1.39335 0.37335 -0.51000\n1 0.72667 0.72667 -0.36333\n1 -0.64000 -0.64000 1.74000\n1 -0.35332 -2.12001 -0.14667\n1 0.37335 -1.39335 -1.60000\n1 1.36599 -1.65932 -0.14667\n1 -1.65932 1.36599 -0.14667\n1 -1.39335 0.37335 -1.60000\n1 -2.12001 -0.35332 -0.14667",
-    "CH3OC2H5": "6 0.00000 0.00000 0.00000\n8 0.00000 0.00000 1.42000\n6 -0.94667 -0.94667 1.89333\n6 -0.94667 -0.94667 3.42333\n1 -0.99265 0.26598 -0.36333\n1 0.72667 0.72667 -0.36333\n1 0.26598 -0.99265 -0.36333\n1 -1.93931 -0.68069 1.53000\n1 -0.68069 -1.93931 1.53000\n1 -1.21265 0.04598 3.78667\n1 -1.67333 -1.67333 3.78667\n1 0.04598 -1.21265 3.78667",
-    "C(CH3)4": "6 0.00000 0.00000 0.00000\n6 0.00000 0.00000 1.53000\n6 0.37335 -1.39335 -0.51000\n6 -1.39335 0.37335 -0.51000\n6 1.02000 1.02000 -0.51000\n1 0.99265 -0.26598 1.89333\n1 -0.26598 0.99265 1.89333\n1 -0.72667 -0.72667 1.89333\n1 -0.35332 -2.12001 -0.14667\n1 0.37335 -1.39335 -1.60000\n1 1.36599 -1.65932 -0.14667\n1 -1.65932 1.36599 -0.14667\n1 -1.39335 0.37335 -1.60000\n1 -2.12001 -0.35332 -0.14667\n1 2.01265 0.75402 -0.14667\n1 1.02000 1.02000 -1.60000\n1 0.75402 2.01265 -0.14667",
-})
-MM_REACTIONS = [r for r in MM0_REACTIONS + QM_REACTIONS[-2:]
-                if all(m in MM_MOLECULES for side in r for m in side)
-                and any(m not in MM_TRAINING for side in r for m in side)] + [
-    ({"CH3NHNH2": 1, "NH3": 1}, {"CH3NH2": 1, "N2H4": 1}),
-    ({"CH3ONH2": 1, "H2O": 1}, {"CH3OH": 1, "NH2OH": 1}),
-    ({"CH3NHOH": 1, "NH3": 1}, {"CH3NH2": 1, "NH2OH": 1}),
-    ({"CH3ONH2": 1}, {"CH3NHOH": 1}),
-    ({"CH3OOCH3": 1, "H2O": 2}, {"CH3OH": 2, "H2O2": 1}),
-    ({"C2H5OOH": 1, "CH4": 1, "H2O": 1}, {"C2H6": 1, "CH3OH": 1, "H2O2": 1}),
-    ({"CH3NHNHCH3": 1, "NH3": 2}, {"CH3NH2": 2, "N2H4": 1}),
-    ({"(CH3)2NNH2": 1}, {"CH3NHNHCH3": 1}),
-    ({"(CH3)3N": 1, "NH3": 2}, {"CH3NH2": 3}),
-    ({"C3H7OH": 1}, {"(CH3)2CHOH": 1}),
-    ({"CH3OC2H5": 1}, {"C3H7OH": 1}),
-    ({"CH3OC2H5": 1, "H2O": 1}, {"CH3OH": 1, "C2H5OH": 1}),
-    ({"C(CH3)4": 1, "CH4": 3}, {"C2H6": 4}),
-]
-MM_OPTIMISED = MM0_OPTIMISED + ["CH3NHNH2", "CH3ONH2", "CH3NHOH", "CH3OOCH3"]
-
 REFERENCE = ("RHF/STO-3G", "theory=hf basis=sto-3g.bas")
 MODELS = {
     "nddo1": (("NDDO1", "theory=nddo1 basis=%s" % DATA), MOLECULES, REACTIONS, OPTIMISED, set()),
-    "mm0": (("MM0", "theory=mm0 print=energy basis=%s" % os.path.join(ROOT, "data", "mm0-sto3g.dat")),
-            MM0_MOLECULES, MM0_REACTIONS, MM0_OPTIMISED, MM0_TRAINING),
+    # The force fields (against B3LYP, force_field_errors).
+    "mm0": (("MM0", "theory=mm0 print=energy basis=%s" % os.path.join(ROOT, "data", "mm0-b3lyp.dat")),),
     "qm": (("QM", "theory=qm basis=%s" % os.path.join(ROOT, "data", "qm-sto3g.dat")),
            QM_MOLECULES, QM_REACTIONS, QM_OPTIMISED, QM_TRAINING),
-    "mm": (("MM", "theory=mm print=energy basis=%s" % os.path.join(ROOT, "data", "mm-sto3g.dat")),
-           MM_MOLECULES, MM_REACTIONS, MM_OPTIMISED, MM_TRAINING),
+    "mm": (("MM", "theory=mm print=energy basis=%s" % os.path.join(ROOT, "data", "mm-b3lyp.dat")),),
 }
 METHODS = {}
 # The molecule group's head per method (the MM set types its molecules).
@@ -192,12 +154,66 @@ def final_structure(out):
     return [(int(z), (float(x), float(y), float(w))) for z, x, y, w in atoms]
 
 
+def bond_errors(m, reference, ref, label, model):
+    """Bond lengths of the model's structure less the reference's, over the
+    reference's bonds (pairs within 1.6 A, H-H left out); prints a line each."""
+    errors = []
+    for i, j in itertools.combinations(range(len(ref)), 2):
+        r = math.dist(ref[i][1], ref[j][1])
+        if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
+            d = math.dist(model[i][1], model[j][1])
+            errors.append(d - r)
+            print("%-8s bond %d-%d %s %.3f %s %.3f A" % (m, i + 1, j + 1, reference, r, label, d))
+    return errors
+
+
 def summary(name, errors, digits):
     print("%s: mean |error| %.*f, largest %.*f (%d)" % (name, digits, sum(map(abs, errors)) / len(errors),
                                                        digits, max(map(abs, errors)), len(errors)))
 
 
+def force_field_errors(kelvane, label):
+    """A force-field set (MM0 or MM) against B3LYP/def2-SVP on the held-out
+    set of bench/models/."""
+    sys.path.insert(0, os.path.join(ROOT, "bench", "models"))
+    import compare_models as cm  # noqa: E402  (the held-out set and its reference energies)
+    references = cm.reference_energies()
+    atom = {}
+    for z, symbol in ((1, "H"), (6, "C"), (7, "N"), (8, "O")):
+        with open(os.path.join(ROOT, "data", "ff", "reference", "atom-" + symbol), encoding="ascii") as f:
+            atom[z] = float(re.search(r"e = (\S+)", f.read()).group(1))
+    METHODS[label] = MODELS[label.lower()][0][1]
+    HEADS[label] = "units=a connect=3 cartesian"
+    names = sorted(references)
+    structures = {m: cm.read_structure(m) for m in set(names) | set(cm.HELD_OUT_NAMES)}
+    e = {m: energy(run(kelvane, "energy", label, structures[m])) for m in names}
+    atomisation = []
+    for m in names:
+        atoms = sum(atom[int(line.split()[0])] for line in structures[m].split("\n"))
+        ref, model = (atoms - references[m]["B3LYP"]) * KCAL, (atoms - e[m]) * KCAL
+        atomisation.append(model - ref)
+        print("%-8s atomisation energy B3LYP %7.1f %s %7.1f kcal/mol" % (m, ref, label, model))
+    reaction_errors = []
+    for left, right in cm.REACTIONS:
+        ref, model = ((sum(c * v[m] for m, c in right.items()) - sum(c * v[m] for m, c in left.items())) * KCAL
+                      for v in ({m: references[m]["B3LYP"] for m in names}, e))
+        reaction_errors.append(model - ref)
+        print("%-28s B3LYP %7.1f %s %7.1f kcal/mol" % (" + ".join(left) + " -> " + " + ".join(right), ref, label,
+                                                      model))
+    bonds = []
+    for m in cm.HELD_OUT_NAMES:
+        bonds += bond_errors(m, "B3LYP", cm.atoms_of(structures[m]), label,
+                             final_structure(run(kelvane, "optimize", label, structures[m])))
+    summary("atomisation energies (kcal/mol)", atomisation, 1)
+    summary("reaction energies (kcal/mol)", reaction_errors, 1)
+    summary("bond lengths (A)", bonds, 3)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[2] in ("mm0", "mm"):
+        os.environ["basis"] = os.path.join(ROOT, "basis")
+        force_field_errors(os.path.abspath(sys.argv[1]), sys.argv[2].upper())
+        return
     if len(sys.argv) not in (2, 3) or len(sys.argv) == 3 and sys.argv[2] not in MODELS:
         sys.exit("usage: model_errors.py KELVANE [%s]" % "|".join(MODELS))
     kelvane = os.path.abspath(sys.argv[1])
@@ -224,12 +240,7 @@ def main():
     bonds = []
     for m in optimised:
         ref, model = (final_structure(run(kelvane, "optimize", k, molecules[m])) for k in METHODS)
-        for i, j in itertools.combinations(range(len(ref)), 2):
-            r = math.dist(ref[i][1], ref[j][1])
-            if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
-                d = math.dist(model[i][1], model[j][1])
-                bonds.append(d - r)
-                print("%-8s bond %d-%d RHF/STO-3G %.3f %s %.3f A" % (m, i + 1, j + 1, r, label, d))
+        bonds += bond_errors(m, "RHF/STO-3G", ref, label, model)
     summary("atomisation energies (kcal/mol)", atomisation, 1)
     if len(held_out) != len(atomisation):
         summary("atomisation energies of the held-out molecules (kcal/mol)", held_out, 1)

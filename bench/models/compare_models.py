@@ -3,21 +3,27 @@
 
     compare_models.py KELVANE [errors|timings [CASE]|all]
 
-Held-out set: 23 molecules, none of them in a training set (NDDO1 is made
-from atoms alone, MM0 from data/mm0/; the QM set from data/qm/ and
-data/mm0/, which hold H2 too, so that the QM rows of the unsaturated
-hydrogenations are not wholly held out), 12 of them saturated (the ones MM0
-takes; the MM set, made from data/mm0/'s molecules too, takes the nine
-without an N-N, N-O or O-O bond). Reference: RHF/STO-3G, the target of all three sets. Every method runs at
-the same structures:
+Held-out set: nine molecules that no set was made from (propane, propene,
+propyne, acetaldehyde, ethanol, ethylamine, formic acid, 2-propanol,
+dimethyl ether; five of them unsaturated), at their B3LYP/def2-SVP optima
+(bench/models/structures/), with four training molecules of the force
+fields (H2, CO2, CH3CN, acetone; data/ff/) as partners in seven
+hydrogenation reactions, each holding a held-out molecule. Every method runs
+at the same structures:
 
-- reaction and conformer energies (kcal/mol): total energies of all four
-  programs subtract directly; mopac gives heats of formation, whose
-  differences are its reaction energies. Atomisation energies are not
-  compared: xtb and mopac count from references of their own.
-- bond lengths (A) of structures optimised by each method.
+- reaction energies (kcal/mol) against Kelvane's own CCSD(T)/cc-pVDZ
+  (frozen core; bench/models/reference_energies.txt, from references.py),
+  with B3LYP/def2-SVP (the force fields' target) beside them: total
+  energies subtract directly; mopac gives heats of formation, whose
+  differences are its reaction energies (they hold zero-point and thermal
+  terms that the other methods lack);
+- bond lengths (A) of the held-out molecules optimised by each method,
+  against the B3LYP/def2-SVP optima.
 
-Mean and largest |error| against RHF/STO-3G per method, and the time of one
+A model set that stops on a molecule outside what it describes is listed as
+such and left out of the comparisons that need the molecule.
+
+Mean and largest |error| per method, and the time of one
 energy and gradient per method on the held-out molecules (summed), on a
 500-atom and a 5,000-atom alkane chain (the wall time of the whole run,
 start-up included, one thread each, the programs one after the other in the
@@ -45,113 +51,56 @@ ENV = dict(os.environ, OMP_NUM_THREADS="1", OMP_STACKSIZE="1G", MKL_NUM_THREADS=
            OPENBLAS_NUM_THREADS="1", basis=os.path.join(me.ROOT, "basis"))
 
 
-def zmatrix(rows):
-    """Cartesian structure (text of model_errors' form) from rows
-    (Z, [(atom, r), (atom, angle), (atom, dihedral)]), atoms counted from 0."""
-    xyz = []
-    for z, refs in rows:
-        if not refs:
-            p = (0.0, 0.0, 0.0)
-        elif len(refs) == 1:
-            p = (0.0, 0.0, refs[0][1])
-        else:
-            (a, r), (b, theta) = refs[0], refs[1]
-            c, phi = refs[2] if len(refs) == 3 else (None, 90.0)
-            pa, pb = xyz[a], xyz[b]
-            pc = xyz[c] if c is not None else (pb[0] + 1.0, pb[1] + 0.3, pb[2])
-            p = place(pa, pb, pc, r, math.radians(theta), math.radians(phi))
-        xyz.append(p)
-    return "\n".join("%d %.5f %.5f %.5f" % ((rows[i][0],) + xyz[i]) for i in range(len(rows)))
-
-
-def sub(u, v):
-    return tuple(a - b for a, b in zip(u, v))
-
-
-def cross(u, v):
-    return (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
-
-
-def unit(u):
-    n = math.sqrt(sum(a * a for a in u))
-    return tuple(a / n for a in u)
-
-
-def place(a, b, c, r, theta, phi):
-    """The point at distance r from a, angle theta with b, dihedral phi with c."""
-    n = unit(cross(sub(b, c), sub(a, b)))
-    ab = unit(sub(a, b))
-    m = cross(n, ab)
-    d = (-r * math.cos(theta), r * math.sin(theta) * math.cos(phi), r * math.sin(theta) * math.sin(phi))
-    return tuple(a[k] + d[0] * ab[k] + d[1] * m[k] + d[2] * n[k] for k in range(3))
-
-
-def butane(dihedral):
-    cc, ch, ccc, cch = 1.53, 1.09, 112.0, 110.5
-    rows = [(6, []), (6, [(0, cc)]), (6, [(1, cc), (0, ccc)]), (6, [(2, cc), (1, ccc), (0, dihedral)])]
-    for c, b, a in ((0, 1, 2), (3, 2, 1)):
-        rows += [(1, [(c, ch), (b, cch), (a, d)]) for d in (180.0, 60.0, -60.0)]
-    for c, b, a in ((1, 0, 2), (2, 3, 1)):
-        rows += [(1, [(c, ch), (b, 109.5), (a, d)]) for d in (121.5, -121.5)]
-    return zmatrix(rows)
-
-
-def isobutane():
-    rows = [(6, []), (1, [(0, 1.10)]), (6, [(0, 1.53), (1, 108.0)]), (6, [(0, 1.53), (1, 108.0), (2, 120.0)]),
-            (6, [(0, 1.53), (1, 108.0), (2, -120.0)])]
-    for c in (2, 3, 4):
-        rows += [(1, [(c, 1.09), (0, 110.5), (1, d)]) for d in (180.0, 60.0, -60.0)]
-    return zmatrix(rows)
-
-
-# Held-out molecules: MM0's nine held-out ones, the butane conformers and
-# isobutane (saturated), and eleven unsaturated ones for NDDO1 alone.
-SATURATED = dict({m: me.MM0_MOLECULES[m] for m in
-                  ("C3H8", "CH3OCH3", "C2H5OH", "C2H5NH2", "CH3NHCH3", "NH2OH", "N2H4", "H2O2", "C2H6_ECL")},
-                 C4H10_ANTI=butane(180.0), C4H10_GAUCHE=butane(65.0), ISOC4H10=isobutane())
-UNSATURATED = dict({m: me.MOLECULES[m] for m in ("H2", "CO", "N2", "HCN", "H2CO", "CO2", "C2H4", "HCONH2")},
-                   C2H2="6 0 0 0.6010\n6 0 0 -0.6010\n1 0 0 1.6630\n1 0 0 -1.6630",
-                   HCOOH=zmatrix([(6, []), (8, [(0, 1.202)]), (8, [(0, 1.343), (1, 124.9)]),
-                                  (1, [(0, 1.097), (1, 124.1), (2, 180.0)]),
-                                  (1, [(2, 0.972), (0, 106.3), (1, 0.0)])]),
-                   CH3CHO=zmatrix([(6, []), (8, [(0, 1.210)]), (6, [(0, 1.501), (1, 123.9)]),
-                                   (1, [(0, 1.114), (1, 120.0), (2, 180.0)]),
-                                   (1, [(2, 1.09), (0, 110.0), (1, 0.0)]),
-                                   (1, [(2, 1.09), (0, 110.0), (1, 120.0)]),
-                                   (1, [(2, 1.09), (0, 110.0), (1, -120.0)])]))
-HELD_OUT = dict(SATURATED, **UNSATURATED)
-# Training molecules of MM0, needed as partners in the reactions.
-PARTNERS = {m: me.MM0_MOLECULES[m] for m in ("CH4", "C2H6", "CH3OH", "CH3NH2", "H2O")}
-PARTNERS["NH3"] = me.MOLECULES["NH3"]
-
-SATURATED_REACTIONS = me.MM0_REACTIONS + [
-    ({"C4H10_ANTI": 1}, {"C4H10_GAUCHE": 1}),
-    ({"ISOC4H10": 1}, {"C4H10_ANTI": 1}),
-    ({"C4H10_ANTI": 1, "CH4": 1}, {"C3H8": 1, "C2H6": 1}),
-    ({"ISOC4H10": 1, "CH4": 1}, {"C3H8": 1, "C2H6": 1}),
-]
-UNSATURATED_REACTIONS = [r for r in me.REACTIONS if "CO2" not in r[0]] + [
-    ({"C2H2": 1, "H2": 1}, {"C2H4": 1}),
-    ({"C2H4": 1, "H2": 1}, {"C2H6": 1}),
-    ({"H2CO": 1, "H2O": 1}, {"HCOOH": 1, "H2": 1}),
+# Held-out set: molecules that no set was made from (bench/models/structures/,
+# B3LYP/def2-SVP optima of references.py), with training molecules of the
+# force fields (data/ff/) as partners in the reactions. Every reaction is a
+# hydrogenation that holds at least one held-out molecule.
+STRUCTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "structures")
+FF = os.path.join(me.ROOT, "data", "ff")
+REFERENCE_ENERGIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference_energies.txt")
+HELD_OUT_NAMES = ["C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O", "CH3OCH3"]
+PARTNER_NAMES = ["H2", "CO2", "CH3CN", "C3H6O"]
+REACTIONS = [
+    ({"C3H6": 1, "H2": 1}, {"C3H8": 1}),
+    ({"C3H4": 1, "H2": 2}, {"C3H8": 1}),
+    ({"C3H4": 1, "H2": 1}, {"C3H6": 1}),
     ({"CH3CHO": 1, "H2": 1}, {"C2H5OH": 1}),
+    ({"CH3CN": 1, "H2": 2}, {"C2H5NH2": 1}),
     ({"CO2": 1, "H2": 1}, {"HCOOH": 1}),
-    ({"HCN": 1, "H2": 2}, {"CH3NH2": 1}),
-    ({"CH3CHO": 1, "CH4": 1}, {"H2CO": 1, "C2H6": 1}),
+    ({"C3H6O": 1, "H2": 1}, {"C3H8O": 1}),
 ]
-SATURATED_OPTIMISED = ["C3H8", "CH3OCH3", "C2H5OH", "CH3NHCH3", "N2H4", "C4H10_ANTI"]
-UNSATURATED_OPTIMISED = ["HCN", "H2CO", "C2H4", "C2H2", "HCOOH", "HCONH2", "CH3CHO", "CO2"]
+OPTIMISED = HELD_OUT_NAMES
+
+
+def read_structure(name):
+    """Structure text (Z x y z lines, Angstrom) of a held-out or partner molecule."""
+    path = os.path.join(STRUCTURES, name + ".xyz")
+    if not os.path.isfile(path):
+        path = os.path.join(FF, name + ".xyz")
+    with open(path, encoding="ascii") as f:
+        return "\n".join(" ".join(l.split()) for l in f if l.strip())
+
+
+def reference_energies():
+    """CCSD(T)/cc-pVDZ and B3LYP/def2-SVP energies (hartree) of the reaction
+    molecules at these structures (references.py energies)."""
+    found = {}
+    with open(REFERENCE_ENERGIES, encoding="ascii") as f:
+        for line in f:
+            w = line.split()
+            if w and not w[0].startswith("#"):
+                found[w[0]] = {"CCSD(T)": float(w[1]), "B3LYP": float(w[2])}
+    return found
+
 
 NDDO1 = "theory=nddo1 basis=%s" % me.DATA
-MM0 = "theory=mm0 print=energy basis=%s" % os.path.join(me.ROOT, "data", "mm0-sto3g.dat")
+MM0 = "theory=mm0 print=energy basis=%s" % os.path.join(me.ROOT, "data", "mm0-b3lyp.dat")
 QM = "theory=qm basis=%s" % os.path.join(me.ROOT, "data", "qm-sto3g.dat")
 MM = me.MODELS["mm"][0][1]
-me.METHODS.update({"RHF/STO-3G": me.REFERENCE[1], "NDDO1": NDDO1, "MM0": MM0, "QM": QM, "MM": MM})
-# N2H4, NH2OH and H2O2 are training molecules of the MM set (its N-N, N-O
-# and O-O rows): MM leaves them out here, and the reactions and
-# optimisations with them, so that its figures stay held-out ones.
-MM_LEFT_OUT = {"NH2OH", "N2H4", "H2O2"}
-MM_SATURATED = {m: s for m, s in SATURATED.items() if m not in MM_LEFT_OUT}
+B3LYP = "theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp"
+me.METHODS.update({"B3LYP": B3LYP, "NDDO1": NDDO1, "MM0": MM0, "QM": QM, "MM": MM})
+me.HEADS["MM0"] = "units=a connect=3 cartesian"
+MODEL_METHODS = ["NDDO1", "QM", "MM0", "MM"]
 
 
 def atoms_of(structure):
@@ -263,58 +212,62 @@ EXTERNAL = {"GFN2 (xtb)": (xtb, me.KCAL), "PM7 (mopac)": (mopac, 1.0)}
 
 
 def errors(program):
-    """Reaction/conformer energies and optimised bond lengths of each method
-    against RHF/STO-3G; prints the rows and returns the summary table."""
+    """Held-out reaction energies against CCSD(T)/cc-pVDZ and optimised bond
+    lengths against B3LYP/def2-SVP, for B3LYP, every model set, GFN2 and PM7
+    at the same structures; prints the rows and the summary table. A model
+    that stops on a molecule (outside its set) is counted, not compared."""
+    references = reference_energies()
+    molecules = {m: read_structure(m) for m in HELD_OUT_NAMES + PARTNER_NAMES}
+    methods = ["B3LYP"] + MODEL_METHODS + list(EXTERNAL)
+    e, stopped = {}, {}
+    for m, s in molecules.items():
+        e[m] = {k: v * me.KCAL for k, v in references.get(m, {}).items()}
+        for k in MODEL_METHODS:
+            try:
+                e[m][k] = kelvane(program, k, "energy", s)[0] * me.KCAL
+            except Failed:
+                stopped.setdefault(k, []).append(m)
+        e[m].update({k: f("gradient", s)[0] * scale for k, (f, scale) in EXTERNAL.items()})
     table = {}
-    for label, molecules, reactions, optimised, model in (
-            ("saturated", dict(SATURATED, **PARTNERS), SATURATED_REACTIONS, SATURATED_OPTIMISED,
-             ["NDDO1", "MM0", "QM", "MM"]),
-            ("unsaturated", dict(UNSATURATED, **PARTNERS, C2H5OH=SATURATED["C2H5OH"]), UNSATURATED_REACTIONS,
-             UNSATURATED_OPTIMISED, ["NDDO1", "QM"])):
-        methods = ["RHF/STO-3G"] + model + list(EXTERNAL)
-        e = {}
-        for m, s in molecules.items():
-            e[m] = {k: kelvane(program, k, "energy", s)[0] * me.KCAL for k in ["RHF/STO-3G"] + model
-                    if k != "MM" or m not in MM_LEFT_OUT}
-            e[m].update({k: f("gradient", s)[0] * scale for k, (f, scale) in EXTERNAL.items()})
-        for left, right in reactions:
-            values = {k: sum(c * e[m][k] for m, c in right.items()) - sum(c * e[m][k] for m, c in left.items())
-                      for k in methods if all(k in e[m] for side in (left, right) for m in side)}
-            print("%-38s " % " -> ".join(" + ".join(("%d %s" % (c, m)) if c > 1 else m for m, c in side.items())
-                                          for side in (left, right))
-                  + " ".join("%s %7.1f" % (k, v) for k, v in values.items()))
-            for k in methods[1:]:
-                if k in values:
-                    table.setdefault((k, label, "reaction"), []).append(values[k] - values["RHF/STO-3G"])
-        for m in optimised:
-            final = {"RHF/STO-3G": kelvane(program, "RHF/STO-3G", "optimize", molecules[m])[1]}
-            for k in (k for k in model if k != "MM" or m not in MM_LEFT_OUT):
-                # A model optimisation that does not converge is counted, not
-                # taken as the end of the comparison.
-                try:
-                    final[k] = kelvane(program, k, "optimize", molecules[m])[1]
-                except Failed:
-                    print("%-12s %s optimisation failed" % (m, k))
-                    table.setdefault((k, label, "failed optimisation"), []).append(0.0)
-            final.update({k: f("optimize", molecules[m])[1] for k, (f, _) in EXTERNAL.items()})
-            ref = final["RHF/STO-3G"]
-            for i, j in itertools.combinations(range(len(ref)), 2):
-                r = math.dist(ref[i][1], ref[j][1])
-                if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
-                    d = {k: math.dist(final[k][i][1], final[k][j][1]) for k in methods[1:] if k in final}
-                    print("%-12s bond %d-%d RHF/STO-3G %.3f " % (m, i + 1, j + 1, r)
-                          + " ".join("%s %.3f" % kv for kv in d.items()))
-                    for k in d:
-                        table.setdefault((k, label, "bond"), []).append(d[k] - r)
-    print("\nmean / largest |error| against RHF/STO-3G (count)")
-    for key, errs in sorted(table.items(), key=lambda kv: (kv[0][1], kv[0][2], kv[0][0])):
-        if key[2] == "failed optimisation":
-            print("%-12s %-12s %d optimisations failed" % (key[0], key[1], len(errs)))
+    for left, right in REACTIONS:
+        values = {k: sum(c * e[m][k] for m, c in right.items()) - sum(c * e[m][k] for m, c in left.items())
+                  for k in ["CCSD(T)"] + methods if all(k in e[m] for side in (left, right) for m in side)}
+        print("%-30s " % " -> ".join(" + ".join(("%d %s" % (c, m)) if c > 1 else m for m, c in side.items())
+                                      for side in (left, right))
+              + " ".join("%s %7.1f" % (k, v) for k, v in values.items()), flush=True)
+        for k in methods:
+            if k in values and "CCSD(T)" in values:
+                table.setdefault((k, "reaction"), []).append(values[k] - values["CCSD(T)"])
+    for m in OPTIMISED:
+        ref = atoms_of(molecules[m])
+        final = {}
+        for k in MODEL_METHODS:
+            if m in stopped.get(k, []):
+                continue
+            try:
+                final[k] = kelvane(program, k, "optimize", molecules[m])[1]
+            except Failed:
+                print("%-12s %s optimisation failed" % (m, k))
+                table.setdefault((k, "failed optimisation"), []).append(0.0)
+        final.update({k: f("optimize", molecules[m])[1] for k, (f, _) in EXTERNAL.items()})
+        for i, j in itertools.combinations(range(len(ref)), 2):
+            r = math.dist(ref[i][1], ref[j][1])
+            if r < 1.6 and (ref[i][0], ref[j][0]) != (1, 1):
+                d = {k: math.dist(final[k][i][1], final[k][j][1]) for k in final}
+                print("%-12s bond %d-%d B3LYP %.3f " % (m, i + 1, j + 1, r)
+                      + " ".join("%s %.3f" % kv for kv in d.items()), flush=True)
+                for k in d:
+                    table.setdefault((k, "bond"), []).append(d[k] - r)
+    for k, names in stopped.items():
+        print("%-12s stops (outside its set) on %s" % (k, " ".join(names)))
+    print("\nmean / largest |error|: reactions against CCSD(T)/cc-pVDZ (kcal/mol), bonds against B3LYP/def2-SVP (A)")
+    for key, errs in sorted(table.items(), key=lambda kv: (kv[0][1], methods.index(kv[0][0]))):
+        if key[1] == "failed optimisation":
+            print("%-12s %d optimisations failed" % (key[0], len(errs)))
             continue
-        digits = 3 if key[2] == "bond" else 1
-        print("%-12s %-12s %-9s %.*f / %.*f (%d)" % (key[0], key[1], key[2], digits,
-                                                     sum(map(abs, errs)) / len(errs), digits,
-                                                     max(map(abs, errs)), len(errs)))
+        digits = 3 if key[1] == "bond" else 1
+        print("%-12s %-9s %.*f / %.*f (%d)" % (key[0], key[1], digits, sum(map(abs, errs)) / len(errs), digits,
+                                               max(map(abs, errs)), len(errs)))
 
 
 def alkane(n):
@@ -342,11 +295,8 @@ def timings(program, only=None):
                "MM": lambda s, t: kelvane(program, "MM", "gradient", s, t)[2],
                "GFN2 (xtb)": lambda s, t: xtb("gradient", s, t)[2],
                "PM7 (mopac)": lambda s, t: mopac("gradient", s, t)[2]}
-    cases = [("held-out saturated (12, summed)", list(SATURATED.values()), [k for k in methods if k != "MM"]),
-             ("held-out saturated, no N-N/N-O/O-O (9, summed)", list(MM_SATURATED.values()),
-              ["MM0", "MM", "GFN2 (xtb)", "PM7 (mopac)"]),
-             ("held-out unsaturated (11, summed)", list(UNSATURATED.values()),
-              ["NDDO1", "QM", "GFN2 (xtb)", "PM7 (mopac)"]),
+    held_out = [read_structure(m) for m in HELD_OUT_NAMES]
+    cases = [("held-out (9, summed)", held_out, list(methods)),
              ("C166H334 (500 atoms)", [alkane(166)], list(methods)),
              ("C1666H3334 (5000 atoms)", [alkane(1666)], ["MM0", "MM", "GFN2 (xtb)", "PM7 (mopac)"])]
     print("\nseconds per energy and gradient (one thread; - over %d s)" % TIMEOUT)

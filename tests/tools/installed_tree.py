@@ -17,7 +17,7 @@ import tempfile
 ENERGY = -75.98979581985  # water HF/cc-pVDZ, as the case basis_shipped_plain_name
 MODEL_EXAMPLE = "nddo1_formamide.inp"
 MODEL_ENERGY = -166.7490436497  # the energy tests/tools/shipped_models.py records
-MODEL_SETS = ["nddo1-sto3g.dat", "mm0-sto3g.dat", "mm-sto3g.dat", "qm-sto3g.dat", "nddo-631g.dat"]
+MODEL_SETS = ["nddo1-sto3g.dat", "mm0-b3lyp.dat", "mm-b3lyp.dat", "qm-sto3g.dat", "nddo-631g.dat"]
 
 
 def run_installed(program, folder, name, energy, library):

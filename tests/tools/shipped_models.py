@@ -12,12 +12,14 @@ For the NDDO1 set (data/nddo1-sto3g.dat):
   shipped file, gives the hydrogen tables of the file to 1e-8: the set is the
   output of its pipeline.
 
-For the MM0 set (data/mm0-sto3g.dat):
-- the example examples/mm0_ethanol.inp (not a training molecule) gives the
-  recorded energy, and three gradient components match central differences;
-- the first of the rebuild's two fits (scripts/make_mm0.py --stage 1: two
-  molecules, nine parameters, reference energies recomputed) gives the
-  H-H, C-H and O-H rows of the shipped file to 1e-8.
+For the MM0 set (data/mm0-b3lyp.dat):
+- the example examples/mm0_ethanol.inp (not a training molecule, typed by
+  the set's fragment library) gives the recorded energy, and three gradient
+  components match central differences;
+- the first of the rebuild's three fits (scripts/make_mm0.py --stage 1: the
+  hydrides H2, CH4, NH3 and H2O, 15 parameters, from the kept B3LYP
+  reference data of data/ff/reference/) gives the H-H, C-H, N-H and O-H
+  rows of the shipped file to 1e-8.
 
 For the QM set (data/qm-sto3g.dat):
 - the example examples/qm_acetaldehyde.inp (not a training molecule) gives
@@ -27,15 +29,15 @@ For the QM set (data/qm-sto3g.dat):
   H2O and CH4, 11 parameters, reference energies and gradients recomputed)
   gives the H-H, C-H and O-H pair functions of the shipped file to 1e-8.
 
-For the MM set (data/mm-sto3g.dat):
+For the MM set (data/mm-b3lyp.dat):
 - the examples examples/mm_ethylamine.inp and examples/mm_methylhydrazine.inp
   (not training molecules, typed by the set's fragment library; the second
   with an N-N bond) give the recorded energies, and three gradient
   components of each match central differences;
-- the first of the rebuild's three fits (scripts/make_mm.py --stage 1: H2O and
-  CH4, ten parameters; reference data, core and valence functions and bonds
-  recomputed) gives the C-H and O-H bond rows and the H-C-H and H-O-H angle
-  rows of the shipped file to 1e-8.
+- the first of the rebuild's three fits (scripts/make_mm.py --stage 1: the
+  hydrides H2, CH4, NH3 and H2O, from the kept B3LYP reference data of
+  data/ff/reference/) gives the H-H, C-H, N-H and O-H bond rows and the
+  H-C-H and H-O-H angle rows of the shipped file to 1e-8.
 
 For the set of theory NDDO (data/nddo-631g.dat), whose one pass prints
 matrices and orbital energies and stores no energy or gradient:
@@ -59,10 +61,10 @@ import tempfile
 
 # The energy of the example, from the run that made the shipped set.
 FORMAMIDE_ENERGY = -166.7490436497
-ETHANOL_ENERGY = -152.1450049899
+ETHANOL_ENERGY = -154.8873860347
 ACETALDEHYDE_ENERGY = -150.8860068773
-ETHYLAMINE_ENERGY = -132.6052049129
-METHYLHYDRAZINE_ENERGY = -148.3056184778
+ETHYLAMINE_ENERGY = -135.0627245681
+METHYLHYDRAZINE_ENERGY = -151.0425802875
 ENERGY_TOLERANCE = 1e-8
 # Central differences: their step error falls as the square of the step. For
 # NDDO1 (energies printed to 1e-11) 1e-6 hartree/bohr at 1e-3 Angstrom, 4e-8
@@ -89,9 +91,10 @@ NDDO_LEVELS = [-1.78787051, -1.46716598, -0.89564755, -0.71009473, -0.62776197,
                0.32477877, 0.38740452, 0.48727560, 0.62943906, 0.78714226]
 NDDO_LEVEL_TOLERANCE = 1e-7
 NDDO_GAUSSIAN_TOLERANCE = 0.02
-MM0_STAGE1_ROWS = [("H", "H"), ("H", "C"), ("H", "O")]
+MM0_STAGE1_ROWS = [("H", "1", "H"), ("H", "0", "H"), ("H", "1", "C4"), ("H", "1", "N3"), ("H", "1", "O2")]
 QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
-MM_STAGE1_ROWS = [("eb", "C 1 H"), ("eb", "O 1 H"), ("ec", "H 1 C 1 H"), ("ec", "H 1 O 1 H")]
+MM_STAGE1_ROWS = [("eb", "C4 1 H"), ("eb", "N3 1 H"), ("eb", "O2 1 H"), ("eb", "H 1 H"), ("ec", "H 1 C4 1 H"),
+                  ("ec", "H 1 O2 1 H")]
 TABLE_TOLERANCE = 1e-8
 
 
@@ -169,7 +172,7 @@ def check_example(kelvane, tree, work, name, recorded, step, components, failed)
 
 
 def bond_rows(text):
-    """The rows of the "bond" section of an "$mm0data" group: {(a, b): values}."""
+    """The rows of the "bond" section of an "$mm0data" group: {(a, v, b): values}."""
     found, inside = {}, False
     for line in text.split("\n"):
         words = line.split()
@@ -177,7 +180,7 @@ def bond_rows(text):
             inside = words[0] == "bond" if words else False
             continue
         if inside and len(words) > 3:
-            found[(words[0], words[2])] = [float(v) for v in words[3:]]
+            found[(words[0], words[1], words[2])] = [float(v) for v in words[3:]]
     return found
 
 
@@ -216,12 +219,13 @@ def check_stage1_fit(tree, kelvane, work, script, label, rows, keys, shipped, fa
     want, got = rows(shipped), rows(proc.stdout)
     for key in keys:
         if key not in want or key not in got or len(want[key]) != len(got[key]):
-            failed.append("%s rows %s-%s: missing or of another length in the fitted or shipped set" % ((label,) + key))
+            failed.append("%s rows %s: missing or of another length in the fitted or shipped set"
+                          % (label, "-".join(key)))
             continue
         worst = max(abs(x - y) for x, y in zip(want[key], got[key]))
-        print("%s rows %s-%s: largest difference %.2e" % ((label,) + key + (worst,)))
+        print("%s rows %s: largest difference %.2e" % (label, "-".join(key), worst))
         if worst > TABLE_TOLERANCE:
-            failed.append("%s rows %s-%s: fitted %s, shipped %s" % ((label,) + key + (got[key], want[key])))
+            failed.append("%s rows %s: fitted %s, shipped %s" % (label, "-".join(key), got[key], want[key]))
 
 
 def check_tables(shipped, derived, failed, label="NDDO1"):
@@ -250,9 +254,27 @@ def derive_hydrogen(kelvane, work, folder, data_file, derivation):
 
 
 def symmetric_eigenvalues(a):
-    """Eigenvalues of a symmetric matrix (lists of rows), ascending (Jacobi)."""
-    import make_mm  # the rebuild's Jacobi rotations (scripts/ is on the path)
-    return sorted(make_mm.jacobi(a)[0])
+    """Eigenvalues (ascending) of the symmetric matrix a, by Jacobi rotations."""
+    n = len(a)
+    a = [row[:] for row in a]
+    for _ in range(100):
+        if sum(a[i][j] ** 2 for i in range(n) for j in range(i)) < 1e-30:
+            break
+        for p in range(n):
+            for q in range(p):
+                if abs(a[p][q]) < 1e-300:
+                    continue
+                theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q])
+                t = (1.0 if theta >= 0 else -1.0) / (abs(theta) + (theta * theta + 1.0) ** 0.5)
+                c = 1.0 / (t * t + 1.0) ** 0.5
+                s = t * c
+                for k in range(n):
+                    a[k][p], a[k][q] = c * a[k][p] - s * a[k][q], s * a[k][p] + c * a[k][q]
+                for k in range(n):
+                    a[p][k], a[q][k] = c * a[p][k] - s * a[q][k], s * a[p][k] + c * a[q][k]
+    else:
+        sys.exit("no convergence of the Jacobi rotations")
+    return sorted(a[i][i] for i in range(n))
 
 
 def metric_eigenvalues(h, s):
@@ -307,11 +329,11 @@ def main():
     import make_models  # the rebuild's derivations and its reader of the parameter check
     with open(os.path.join(tree, "data", "nddo1-sto3g.dat"), encoding="ascii") as f:
         shipped = f.read()
-    with open(os.path.join(tree, "data", "mm0-sto3g.dat"), encoding="ascii") as f:
+    with open(os.path.join(tree, "data", "mm0-b3lyp.dat"), encoding="ascii") as f:
         shipped_mm0 = f.read()
     with open(os.path.join(tree, "data", "qm-sto3g.dat"), encoding="ascii") as f:
         shipped_qm = f.read()
-    with open(os.path.join(tree, "data", "mm-sto3g.dat"), encoding="ascii") as f:
+    with open(os.path.join(tree, "data", "mm-b3lyp.dat"), encoding="ascii") as f:
         shipped_mm = f.read()
     with open(os.path.join(tree, "data", "nddo-631g.dat"), encoding="ascii") as f:
         shipped_nddo = f.read()

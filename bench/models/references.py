@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""One-time reference calculations of the force-field sets and of their
+held-out comparison, kept as files so that nothing reruns them by default.
+
+    references.py KELVANE structures [NAME ...]   B3LYP/def2-SVP optimisations
+    references.py training                        the training structures
+    references.py KELVANE energies [NAME ...]     CCSD(T) and B3LYP energies
+
+structures: the held-out molecules are optimised with B3LYP/def2-SVP
+(theory dft_n4, exact integrals) into bench/models/structures/NAME.xyz: the
+structures at which compare_models.py runs every method, and the B3LYP bond
+lengths it compares with (given names may be training molecules too).
+training: the structures below (standard bond lengths and angles) of the
+training molecules that data/ff/ lacks, as data/ff/NAME.xyz, the reference
+structures of the fits of scripts/make_mm0.py and make_mm.py (benzene and
+butadiene there are B3LYP/def2-SVP optima of this script). energies: CCSD(T)/cc-pVDZ (frozen core) and B3LYP/def2-SVP energies of the
+molecules of the held-out reactions at those structures (the training
+molecules among them at theirs), into bench/models/reference_energies.txt
+(one line per molecule: name, the two energies in hartree). Runs one job per processor on at
+most JOBS (3) processors. Every run happens in a temporary folder.
+"""
+import concurrent.futures
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+TRAINING_FOLDER = os.path.join(ROOT, "data", "ff")
+HELD_OUT_FOLDER = os.path.join(HERE, "structures")
+ENERGY_FILE = os.path.join(HERE, "reference_energies.txt")
+JOBS = int(os.environ.get("REFERENCE_JOBS", "3"))
+
+
+def sub(u, v):
+    return tuple(a - b for a, b in zip(u, v))
+
+
+def cross(u, v):
+    return (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
+
+
+def unit(u):
+    n = math.sqrt(sum(a * a for a in u))
+    return tuple(a / n for a in u)
+
+
+def place(a, b, c, r, theta, phi):
+    n = unit(cross(sub(b, c), sub(a, b)))
+    ab = unit(sub(a, b))
+    m = cross(n, ab)
+    d = (-r * math.cos(theta), r * math.sin(theta) * math.cos(phi), r * math.sin(theta) * math.sin(phi))
+    return tuple(a[k] + d[0] * ab[k] + d[1] * m[k] + d[2] * n[k] for k in range(3))
+
+
+def zmatrix(rows):
+    """[(Z, (x, y, z))] from rows (Z, [(atom, r), (atom, angle), (atom, dihedral)]),
+    atoms counted from 0; a missing dihedral is 90 degrees about a fixed point."""
+    xyz = []
+    for z, refs in rows:
+        if not refs:
+            p = (0.0, 0.0, 0.0)
+        elif len(refs) == 1:
+            p = (0.0, 0.0, refs[0][1])
+        else:
+            (a, r), (b, theta) = refs[0], refs[1]
+            c, phi = refs[2] if len(refs) == 3 else (None, 90.0)
+            pc = xyz[c] if c is not None else (xyz[b][0] + 1.0, xyz[b][1] + 0.3, xyz[b][2])
+            p = place(xyz[a], xyz[b], pc, r, math.radians(theta), math.radians(phi))
+        xyz.append(p)
+    return [(rows[i][0], xyz[i]) for i in range(len(rows))]
+
+
+def methyl(c, b, a, start=180.0, r=1.09, angle=110.5):
+    """Three hydrogen rows on atom c (bonded to b, dihedral against a)."""
+    return [(1, [(c, r), (b, angle), (a, start + d)]) for d in (0.0, 120.0, -120.0)]
+
+
+H2 = [(1, []), (1, [(0, 0.74)])]
+CH4 = [(6, []), (1, [(0, 1.09)]), (1, [(0, 1.09), (1, 109.47)]), (1, [(0, 1.09), (1, 109.47), (2, 120.0)]),
+       (1, [(0, 1.09), (1, 109.47), (2, -120.0)])]
+C2H6 = [(6, []), (6, [(0, 1.53)])] + [(1, [(0, 1.09), (1, 110.9), (None, 0.0)])] \
+    + [(1, [(0, 1.09), (1, 110.9), (2, d)]) for d in (120.0, -120.0)] + methyl(1, 0, 2)
+C2H4 = [(6, []), (6, [(0, 1.33)]), (1, [(0, 1.08), (1, 121.5)]), (1, [(0, 1.08), (1, 121.5), (2, 180.0)]),
+        (1, [(1, 1.08), (0, 121.5), (2, 0.0)]), (1, [(1, 1.08), (0, 121.5), (2, 180.0)])]
+C2H2 = [(6, (0, 0, 0.60)), (6, (0, 0, -0.60)), (1, (0, 0, 1.66)), (1, (0, 0, -1.66))]
+NH3 = [(7, []), (1, [(0, 1.01)]), (1, [(0, 1.01), (1, 106.7)]), (1, [(0, 1.01), (1, 106.7), (2, 113.0)])]
+H2O = [(8, []), (1, [(0, 0.96)]), (1, [(0, 0.96), (1, 104.5)])]
+CH3OH = [(6, []), (8, [(0, 1.42)]), (1, [(1, 0.96), (0, 108.5)])] + methyl(0, 1, 2)
+CH3NH2 = [(6, []), (7, [(0, 1.47)]), (1, [(1, 1.01), (0, 110.0)]), (1, [(1, 1.01), (0, 110.0), (2, 107.0)])] \
+    + [(1, [(0, 1.09), (1, 110.0), (2, d)]) for d in (-120.0, 120.0, 0.0)]
+H2CO = [(6, []), (8, [(0, 1.21)]), (1, [(0, 1.10), (1, 121.8)]), (1, [(0, 1.10), (1, 121.8), (2, 180.0)])]
+HCN = [(1, (0, 0, -1.63)), (6, (0, 0, -0.56)), (7, (0, 0, 0.59))]
+N2 = [(7, []), (7, [(0, 1.10)])]
+CO = [(6, []), (8, [(0, 1.13)])]
+CO2 = [(6, (0, 0, 0)), (8, (0, 0, 1.16)), (8, (0, 0, -1.16))]
+CH2NH = [(6, []), (7, [(0, 1.27)]), (1, [(1, 1.02), (0, 110.5)]), (1, [(0, 1.09), (1, 124.0), (2, 0.0)]),
+         (1, [(0, 1.09), (1, 119.0), (2, 180.0)])]
+HCONH2 = [(6, []), (8, [(0, 1.21)]), (7, [(0, 1.36), (1, 124.7)]), (1, [(0, 1.10), (1, 122.5), (2, 180.0)]),
+          (1, [(2, 1.01), (0, 119.0), (1, 0.0)]), (1, [(2, 1.01), (0, 121.0), (1, 180.0)])]
+C6H6 = [(6, (1.39 * math.cos(math.radians(60 * k)), 1.39 * math.sin(math.radians(60 * k)), 0.0)) for k in range(6)] \
+    + [(1, (2.48 * math.cos(math.radians(60 * k)), 2.48 * math.sin(math.radians(60 * k)), 0.0)) for k in range(6)]
+C4H6 = [(6, []), (6, [(0, 1.34)]), (6, [(1, 1.46), (0, 123.5)]), (6, [(2, 1.34), (1, 123.5), (0, 180.0)]),
+        (1, [(0, 1.08), (1, 121.5), (2, 0.0)]), (1, [(0, 1.08), (1, 121.5), (2, 180.0)]),
+        (1, [(1, 1.09), (0, 119.0), (2, 180.0)]), (1, [(2, 1.09), (3, 119.0), (1, 180.0)]),
+        (1, [(3, 1.08), (2, 121.5), (1, 0.0)]), (1, [(3, 1.08), (2, 121.5), (1, 180.0)])]
+CH3CN = [(6, (0, 0, 0)), (6, (0, 0, 1.46)), (7, (0, 0, 2.62))] \
+    + [(1, (1.03 * math.cos(math.radians(120 * k)), 1.03 * math.sin(math.radians(120 * k)), -0.36))
+       for k in range(3)]
+ACETONE = [(6, []), (8, [(0, 1.21)]), (6, [(0, 1.51), (1, 121.5)]), (6, [(0, 1.51), (1, 121.5), (2, 180.0)])] \
+    + methyl(2, 0, 1, 0.0) + methyl(3, 0, 1, 0.0)
+CH3COOH = [(6, []), (8, [(0, 1.21)]), (8, [(0, 1.36), (1, 122.0)]), (6, [(0, 1.50), (1, 126.0), (2, 180.0)]),
+           (1, [(2, 0.97), (0, 106.0), (1, 0.0)])] + methyl(3, 0, 1, 0.0)
+N2H4 = [(7, []), (7, [(0, 1.45)]), (1, [(0, 1.02), (1, 108.0)]), (1, [(0, 1.02), (1, 108.0), (2, 110.0)]),
+        (1, [(1, 1.02), (0, 108.0), (2, 90.0)]), (1, [(1, 1.02), (0, 108.0), (2, -160.0)])]
+H2O2 = [(8, []), (8, [(0, 1.45)]), (1, [(0, 0.97), (1, 100.0)]), (1, [(1, 0.97), (0, 100.0), (2, 115.0)])]
+NH2OH = [(7, []), (8, [(0, 1.45)]), (1, [(1, 0.97), (0, 102.0)]), (1, [(0, 1.02), (1, 104.0), (2, 120.0)]),
+         (1, [(0, 1.02), (1, 104.0), (2, -120.0)])]
+# Held out.
+C3H8 = [(6, []), (6, [(0, 1.53)]), (6, [(1, 1.53), (0, 112.0)])] + methyl(0, 1, 2) \
+    + methyl(2, 1, 0) + [(1, [(1, 1.09), (0, 109.5), (2, d)]) for d in (121.5, -121.5)]
+C3H6 = [(6, []), (6, [(0, 1.34)]), (6, [(1, 1.50), (0, 124.5)]), (1, [(0, 1.08), (1, 121.5), (2, 0.0)]),
+        (1, [(0, 1.08), (1, 121.5), (2, 180.0)]), (1, [(1, 1.09), (0, 119.0), (2, 180.0)])] + methyl(2, 1, 0, 0.0)
+C3H4 = [(6, (0, 0, 0)), (6, (0, 0, 1.21)), (6, (0, 0, -1.46)), (1, (0, 0, 2.27))] \
+    + [(1, (1.03 * math.cos(math.radians(120 * k)), 1.03 * math.sin(math.radians(120 * k)), -1.82))
+       for k in range(3)]
+CH3CHO = [(6, []), (8, [(0, 1.21)]), (6, [(0, 1.50), (1, 124.0)]), (1, [(0, 1.11), (1, 120.0), (2, 180.0)])] \
+    + methyl(2, 0, 1, 0.0)
+C2H5OH = [(6, []), (6, [(0, 1.52)]), (8, [(1, 1.43), (0, 108.0)]), (1, [(2, 0.96), (1, 108.5), (0, 180.0)])] \
+    + methyl(0, 1, 2) + [(1, [(1, 1.09), (0, 110.0), (2, d)]) for d in (120.0, -120.0)]
+C2H5NH2 = [(6, []), (6, [(0, 1.52)]), (7, [(1, 1.47), (0, 110.0)]), (1, [(2, 1.01), (1, 110.0), (0, 60.0)]),
+           (1, [(2, 1.01), (1, 110.0), (0, -60.0)])] + methyl(0, 1, 2) \
+    + [(1, [(1, 1.09), (0, 110.0), (2, d)]) for d in (120.0, -120.0)]
+HCOOH = [(6, []), (8, [(0, 1.20)]), (8, [(0, 1.34), (1, 125.0)]), (1, [(0, 1.10), (1, 124.0), (2, 180.0)]),
+         (1, [(2, 0.97), (0, 106.3), (1, 0.0)])]
+C3H8O = [(6, []), (8, [(0, 1.43)]), (1, [(1, 0.96), (0, 108.5)]), (1, [(0, 1.10), (1, 109.0), (2, 60.0)]),
+         (6, [(0, 1.52), (1, 109.5), (2, 180.0)]), (6, [(0, 1.52), (1, 109.5), (2, -60.0)])] \
+    + methyl(4, 0, 1) + methyl(5, 0, 1)
+CH3OCH3 = [(8, []), (6, [(0, 1.41)]), (6, [(0, 1.41), (1, 112.0)])] + methyl(1, 0, 2) + methyl(2, 0, 1)
+
+TRAINING = {"H2": H2, "CH4": CH4, "C2H6": C2H6, "C2H4": C2H4, "C2H2": C2H2, "NH3": NH3, "H2O": H2O,
+            "CH3OH": CH3OH, "CH3NH2": CH3NH2, "H2CO": H2CO, "HCN": HCN, "N2": N2, "CO": CO, "CO2": CO2,
+            "CH2NH": CH2NH, "HCONH2": HCONH2, "C6H6": C6H6, "C4H6": C4H6, "CH3CN": CH3CN, "C3H6O": ACETONE,
+            "CH3COOH": CH3COOH, "N2H4": N2H4, "H2O2": H2O2, "NH2OH": NH2OH}
+HELD_OUT = {"C3H8": C3H8, "C3H6": C3H6, "C3H4": C3H4, "CH3CHO": CH3CHO, "C2H5OH": C2H5OH, "C2H5NH2": C2H5NH2,
+            "HCOOH": HCOOH, "C3H8O": C3H8O, "CH3OCH3": CH3OCH3}
+# The molecules of the held-out reactions (compare_models.py).
+ENERGIES = ["H2", "CO2", "CH3CN", "C3H6O", "C3H8", "C3H6", "C3H4", "CH3CHO", "C2H5OH", "C2H5NH2", "HCOOH", "C3H8O"]
+
+
+def cartesian(rows):
+    if all(isinstance(refs, tuple) for _, refs in rows):
+        return [(z, p) for z, p in rows]
+    return zmatrix(rows)
+
+
+def group(atoms):
+    return "$molecule units=a cartesian\n" + "".join(" %d %.8f %.8f %.8f\n" % ((z,) + tuple(p)) for z, p in atoms) \
+        + "$end\n"
+
+
+def run(kelvane, text):
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "job.inp"), "w", encoding="ascii") as f:
+            f.write(text)
+        proc = subprocess.run([kelvane, "job.inp"], cwd=work, capture_output=True, text=True,
+                              env=dict(os.environ, basis=os.path.join(ROOT, "basis")))
+    if proc.returncode != 0:
+        raise RuntimeError("status %d:\n%s" % (proc.returncode, proc.stdout[-2000:]))
+    return proc.stdout
+
+
+def read_xyz(path):
+    with open(path, encoding="ascii") as f:
+        return [(int(w[0]), tuple(float(v) for v in w[1:4])) for w in (l.split() for l in f) if w]
+
+
+def optimise(kelvane, name):
+    rows = TRAINING.get(name) or HELD_OUT[name]
+    out = run(kelvane, "$control task=optimize theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
+              "$optimize tolerance=2e-5 $end\n" + group(cartesian(rows)))
+    atoms = re.findall(r"^MOL>\s+(\d+)\s+(\S+)\s+(\S+)\s+(\S+)(?:\s+\S+=\S+)*\s*$", out, re.M)
+    n = len(rows)
+    atoms = atoms[-n:]
+    if len(atoms) != n:
+        raise RuntimeError("no final structure of " + name)
+    os.makedirs(HELD_OUT_FOLDER, exist_ok=True)
+    with open(os.path.join(HELD_OUT_FOLDER, name + ".xyz"), "w", encoding="ascii") as f:
+        for z, x, y, w in atoms:
+            f.write("%d %.6f %.6f %.6f\n" % (int(z), float(x), float(y), float(w)))
+    return name, float(re.findall(r"eng> E=(\S+)", out)[-1])
+
+
+def structure(name):
+    """The held-out structure of a molecule, else its training structure."""
+    path = os.path.join(HELD_OUT_FOLDER, name + ".xyz")
+    return read_xyz(path if os.path.isfile(path) else os.path.join(TRAINING_FOLDER, name + ".xyz"))
+
+
+def energies(kelvane, name):
+    atoms = structure(name)
+    out = run(kelvane, "$system disk=-1500 $end\n$control task=energy theory=ccsd4t basis=cc-pvdz.bas $end\n"
+              "$scf convergence=1e-8 $end\n"
+              + group(atoms))
+    b3lyp = run(kelvane, "$control task=energy theory=dft_n4 basis=def2-svp.bas $end\n$dft functional=b3lyp $end\n"
+                + group(atoms))
+    return name, (float(re.findall(r"eng> E=(\S+)", out)[-1]), float(re.findall(r"eng> E=(\S+)", b3lyp)[-1]))
+
+
+def write_training():
+    os.makedirs(TRAINING_FOLDER, exist_ok=True)
+    for name, rows in TRAINING.items():
+        path = os.path.join(TRAINING_FOLDER, name + ".xyz")
+        if not os.path.isfile(path):
+            with open(path, "w", encoding="ascii") as f:
+                f.writelines("%d %.6f %.6f %.6f\n" % ((z,) + tuple(p)) for z, p in cartesian(rows))
+
+
+def main():
+    if sys.argv[1:] == ["training"]:
+        write_training()
+        return
+    if len(sys.argv) < 3 or sys.argv[2] not in ("structures", "energies"):
+        sys.exit(__doc__)
+    kelvane, what = os.path.abspath(sys.argv[1]), sys.argv[2]
+    names = sys.argv[3:] or (list(HELD_OUT) if what == "structures" else ENERGIES)
+    # The largest first, so that the processors finish together.
+    names.sort(key=lambda n: -len((TRAINING.get(n) or HELD_OUT[n])))
+    work = optimise if what == "structures" else energies
+    results = {}
+    with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        for name, e in pool.map(lambda n: work(kelvane, n), names):
+            print("%-10s %s" % (name, e), flush=True)
+            results[name] = e
+            if what == "energies":
+                write_energies({name: e})
+
+
+def write_energies(results):
+    old = {}
+    if os.path.isfile(ENERGY_FILE):
+        with open(ENERGY_FILE, encoding="ascii") as f:
+            old = {w[0]: (float(w[1]), float(w[2])) for w in (l.split() for l in f) if w and not w[0].startswith("#")}
+    old.update(results)
+    with open(ENERGY_FILE, "w", encoding="ascii") as f:
+        f.write("# CCSD(T)/cc-pVDZ (frozen core) and B3LYP/def2-SVP energies in hartree at the structures of\n"
+                "# bench/models/structures/ (held out) and data/ff/ (training) (references.py energies)\n")
+        f.writelines("%-10s %.10f %.10f\n" % ((k,) + old[k]) for k in sorted(old))
+
+
+if __name__ == "__main__":
+    main()

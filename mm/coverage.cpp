@@ -1,0 +1,220 @@
+// Whether a molecule lies inside what a loaded force-field set describes
+// (see coverage.h).
+#include "mm/coverage.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "mm/mm0.h"
+#include "mm/mm0_data.h"
+#include "mm/mm0_full.h"
+#include "mm/mm0_topology.h"
+#include "mm/mm_data.h"
+#include "mm/mm_kernels.h"
+#include "mm/mm_terms.h"
+#include "molecule/elements.h"
+#include "molecule/molecule.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr double kBohrAngstrom = 0.529177249;
+
+// Columns of an MM0 bond row (the built-in list "bn ro ar b0 b1 b2 ...") and
+// of an MM "eb" row ("b0 b1 b2 a o ce ae", then the ints mv and m).
+constexpr int32_t kMm0BondRo = 1, kMm0BondB0 = 3;
+constexpr int32_t kEbO = 4;
+
+int32_t mm0_row_keb(const double* row) {
+  int32_t keb = 0;
+  std::memcpy(&keb, reinterpret_cast<const char*>(row) + 124, 4);
+  return keb;
+}
+
+double distance(const double* x, int32_t i, int32_t j) {
+  const double* a = x + 3 * static_cast<int64_t>(i);
+  const double* b = x + 3 * static_cast<int64_t>(j);
+  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+bool listed_bond(const int32_t* partners, const int32_t* values, int32_t k, int32_t i, int32_t j) {
+  if (!partners || k <= 0) return false;
+  for (int32_t s = 0; s < k && partners[static_cast<int64_t>(k) * i + s] >= 0; ++s)
+    if (partners[static_cast<int64_t>(k) * i + s] == j && values[static_cast<int64_t>(k) * i + s] > 0) return true;
+  return false;
+}
+
+bool listed_any(const int32_t* partners, int32_t k, int32_t n) {
+  if (!partners || k <= 0) return false;
+  for (int64_t s = 0; s < static_cast<int64_t>(k) * n; ++s)
+    if (partners[s] >= 0) return true;
+  return false;
+}
+
+void note_gap(MmCoverageGap* gap, int32_t kind, int32_t i, int32_t j, int32_t ti, int32_t tj, double r,
+              double reference) {
+  if (gap->count++ > 0) return;
+  gap->kind = kind;
+  gap->i = i;
+  gap->j = j;
+  gap->type_i = ti;
+  gap->type_j = tj;
+  gap->r = r;
+  gap->reference = reference;
+}
+
+void clear_gap(MmCoverageGap* gap) { *gap = MmCoverageGap{kMmCovered, -1, -1, -1, -1, 0.0, 0.0, 0}; }
+
+// Text of the first gap: what the pair is and why the set does not hold it;
+// the type names are given by the caller.
+void describe_gap(char* text, size_t size, const MmCoverageGap& gap, const int32_t* atomic_numbers,
+                  const char* type_i, const char* type_j) {
+  const char* zi = mol_element_symbol(atomic_numbers[gap.i]);
+  const char* zj = mol_element_symbol(atomic_numbers[gap.j]);
+  if (gap.kind == kMmNoBondRow)
+    std::snprintf(text, size,
+                  "atoms %d and %d (%s-%s, %.3f A apart) are at bonding distance, but the set has no bond row "
+                  "for their types %s and %s",
+                  gap.i + 1, gap.j + 1, zi, zj, gap.r * kBohrAngstrom, type_i, type_j);
+  else
+    std::snprintf(text, size,
+                  "the bond of atoms %d and %d (%s-%s) is %.3f A long, under %.2f times the %.3f A of the set's "
+                  "bond row for their types %s and %s: a multiple bond, which that row does not describe",
+                  gap.i + 1, gap.j + 1, zi, zj, gap.r * kBohrAngstrom, kMmShortBondFactor,
+                  gap.reference * kBohrAngstrom, type_i, type_j);
+}
+
+void name_of(char* out, const char* name) {
+  std::memcpy(out, name, 32);
+  out[32] = '\0';
+}
+
+int32_t first_evaluation() {
+  if (!rec_exists("NEval")) return 1;
+  int32_t count = 0;
+  rec_read("NEval", 0, &count, 4);
+  return count == 0;
+}
+
+}  // namespace
+
+bool mm_at_bonding_distance(int32_t z1, int32_t z2, double r) {
+  const double a = mol_connection_radius(z1 > 0 ? z1 : 0), b = mol_connection_radius(z2 > 0 ? z2 : 0);
+  if (a <= 0.0 || b <= 0.0) return false;
+  return r <= a + b + 1.2 * a * b / (a + b);
+}
+
+int32_t mm0_find_coverage_gaps(MmCoverageGap* gap, const Mm0Data* model, const int32_t* types,
+                               const double* coordinates, const int32_t* atomic_numbers,
+                               const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots,
+                               int32_t n) {
+  clear_gap(gap);
+  for (int32_t i = 1; i < n; ++i)
+    for (int32_t j = 0; j < i; ++j) {
+      const double r = distance(coordinates, i, j);
+      const bool listed = listed_bond(bond_partners, bond_values, bond_slots, i, j);
+      if (!listed && !mm_at_bonding_distance(atomic_numbers[i], atomic_numbers[j], r)) continue;
+      const double* row = mm0_pair_rows(types, bond_partners, bond_values, model, bond_slots, i, j).bond;
+      const double ro = row[kMm0BondRo];
+      const bool well = row[kMm0BondB0] != 0.0 || row[kMm0BondB0 + 1] != 0.0 || row[kMm0BondB0 + 2] != 0.0;
+      if (!(ro > 0.0) || (mm0_row_keb(row) != 1 && !well))
+        note_gap(gap, kMmNoBondRow, j, i, types[j], types[i], r, 0.0);
+      else if (r < kMmShortBondFactor * ro)
+        note_gap(gap, kMmShortBond, j, i, types[j], types[i], r, ro);
+    }
+  return gap->count;
+}
+
+int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int32_t* type_numbers,
+                              const int32_t* groups, const double* coordinates, const int32_t* atomic_numbers,
+                              const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots,
+                              int32_t n) {
+  clear_gap(gap);
+  if (model->rows[kMmRowEb] <= 0 || n < 2) return 0;
+  // The bond list in compressed rows with every value replaced by its row
+  // position, as the engine forms it.
+  const int32_t entries = mm0_build_bond_csr(nullptr, nullptr, nullptr, nullptr, bond_partners, bond_values,
+                                             bond_slots, n);
+  std::vector<int32_t> offsets(n + 1, 0), partners(entries > 0 ? entries : 1), positions(entries > 0 ? entries : 1);
+  mm0_build_bond_csr(partners.data(), positions.data(), offsets.data(), nullptr, bond_partners, bond_values,
+                     bond_slots, n);
+  // A listed bond whose value the set holds no row for is the engine's to
+  // report (it names the atoms and the value).
+  if (mm_match_bond_rows(positions.data(), partners.data(), offsets.data(), groups, model, n) != 0) return 0;
+  for (int32_t i = 1; i < n; ++i)
+    for (int32_t j = 0; j < i; ++j) {
+      int32_t position = 0;
+      for (int32_t e = offsets[i]; e < offsets[i + 1]; ++e)
+        if (partners[e] == j) position = positions[e];
+      const double r = distance(coordinates, i, j);
+      if (position == 0) {
+        if (!mm_at_bonding_distance(atomic_numbers[i], atomic_numbers[j], r)) continue;
+        const int32_t c = mm_bond_class(model, groups[i], groups[j], 0);
+        if (c < 0 || !mm_row_at(model, kMmRowEb, c))
+          note_gap(gap, kMmNoBondRow, j, i, type_numbers[j], type_numbers[i], r, 0.0);
+        continue;
+      }
+      const int32_t c = mm_bond_class(model, groups[i], groups[j], position);
+      const double* eb = c < 0 ? nullptr : mm_row_at(model, kMmRowEb, c);
+      if (!eb || mm_row_integers(model, kMmRowEb, eb)[1] != -1) continue;
+      const double o = eb[kEbO];
+      if (o > 0.0 && r < kMmShortBondFactor * o)
+        note_gap(gap, kMmShortBond, j, i, type_numbers[j], type_numbers[i], r, o);
+    }
+  return gap->count;
+}
+
+void mm0_check_coverage(const Molecule* mol, const Mm0Data* model) {
+  if (!run_state.master || model->eq != kMm0FullModel || !first_evaluation()) return;
+  const int32_t n = mol->natom;
+  std::vector<int32_t> types(n > 0 ? n : 1);
+  mm0_assign_types(types.data(), nullptr, nullptr, mol->atomic_number, mol->type_name, model, n);
+  MmCoverageGap gap;
+  if (mm0_find_coverage_gaps(&gap, model, types.data(), mol->xyz, mol->atomic_number, mol->conn_index,
+                             mol->conn_value, mol->conn_length, n) == 0)
+    return;
+  char ti[33], tj[33], text[400];
+  name_of(ti, model->type_names[gap.type_i][0]);
+  name_of(tj, model->type_names[gap.type_j][0]);
+  describe_gap(text, sizeof text, gap, mol->atomic_number, ti, tj);
+  // A set whose bond rows are keyed by bond values needs the molecule's bonds.
+  const bool unbonded = !listed_any(mol->conn_index, mol->conn_length, n);
+  std::printf("\n MM0 warning: %s; the results do not hold for this molecule (%d such pair%s)%s\n", text,
+              gap.count, gap.count == 1 ? "" : "s",
+              unbonded && model->bond_variant_count > 0
+                  ? "; the set's bond rows need bonds: give connect=3 in the head of group '$molecule'"
+                  : "");
+}
+
+void mm_check_coverage(const Molecule* mol, const MmData* model) {
+  if (!run_state.master || !first_evaluation()) return;
+  const int32_t n = mol->natom;
+  std::vector<int32_t> numbers(n > 0 ? n : 1), groups(n > 0 ? n : 1);
+  for (int32_t i = 0; i < n; ++i) {
+    char name[33] = {};
+    if (mol->type_name) std::memcpy(name, mol->type_name + 32 * static_cast<int64_t>(i), 32);
+    char* colon = std::strchr(name, ':');
+    if (colon) std::memset(colon, 0, 33 - (colon - name));
+    numbers[i] = mm_find_type(model, name, mol->atomic_number[i]);
+    if (numbers[i] < 0) return;  // the engine names the atom
+    groups[i] = mm_types(model)[numbers[i]].group;
+  }
+  MmCoverageGap gap;
+  if (mm_find_coverage_gaps(&gap, model, numbers.data(), groups.data(), mol->xyz, mol->atomic_number,
+                            mol->conn_index, mol->conn_value, mol->conn_length, n) == 0)
+    return;
+  char ti[33], tj[33], text[400];
+  name_of(ti, mm_types(model)[gap.type_i].name);
+  name_of(tj, mm_types(model)[gap.type_j].name);
+  describe_gap(text, sizeof text, gap, mol->atomic_number, ti, tj);
+  std::printf("\n MM: %s; the set does not describe this molecule (%d such pair%s)\n", text, gap.count,
+              gap.count == 1 ? "" : "s");
+  run_fatal_stop();
+}
+
+}  // namespace kelvane

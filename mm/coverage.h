@@ -1,0 +1,72 @@
+// Whether a molecule lies inside what a loaded force-field set describes.
+//
+// A set is fitted to bonds of the kinds it holds rows for. Two situations
+// give numbers that mean nothing, and the energy alone does not show them:
+//   - two atoms at bonding distance whose pair has no bond row in the set
+//     (N2 in a set made from saturated molecules: no force at all; H2 in a
+//     set whose typing never bonds two hydrogens: two free atoms);
+//   - a bond well below the reference length of the row that governs it (a
+//     double or triple bond given the row of a single bond).
+// Both are found from what the loaded set holds, not from a list of
+// molecules. Theory MM0 lets a pair without a row go without a bond term, so
+// there the check prints one warning line; theory MM stops.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct Mm0Data;
+struct MmData;
+struct Molecule;
+
+// A bond counts as well below its row's reference length under this
+// fraction of it (single C-C 1.53 A against the 1.34 A of a double bond is
+// 0.88; a compressed single bond of a distorted structure stays above it).
+constexpr double kMmShortBondFactor = 0.93;
+
+enum MmCoverageKind : int32_t { kMmCovered = 0, kMmNoBondRow = 1, kMmShortBond = 2 };
+
+// The first pair a set does not describe, and how many there are.
+struct MmCoverageGap {
+  int32_t kind;       // MmCoverageKind
+  int32_t i, j;       // atoms, 0-based, i < j
+  int32_t type_i, type_j;
+  double r;           // distance, bohr
+  double reference;   // reference length of the pair's row (kMmShortBond), bohr
+  int32_t count;      // pairs with a gap of either kind
+};
+
+// True when atoms of these atomic numbers r bohr apart are at bonding
+// distance by the molecule input's covalent radii (the criterion of
+// "connect" in the head of group "$molecule").
+bool mm_at_bonding_distance(int32_t z1, int32_t z2, double r);
+
+// MM0, full model: every pair at bonding distance or listed as bonded must
+// have a bond row with a reference length (ro > 0 and a non-zero well, or
+// the harmonic form), and a bonded pair must not lie under
+// kMmShortBondFactor ro. Types are rows of the set's type table. Returns the
+// number of gaps (the first in *gap).
+int32_t mm0_find_coverage_gaps(MmCoverageGap* gap, const Mm0Data* model, const int32_t* types,
+                               const double* coordinates, const int32_t* atomic_numbers,
+                               const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots,
+                               int32_t n);
+// MM: a pair at bonding distance that the bond list leaves unbonded needs a
+// contact row ("eb" of bond value 0) of its classes (a listed bond whose
+// value has no row the engine reports itself); a bond of the
+// harmonic-over-r form ("eb" with m = -1) must not lie under
+// kMmShortBondFactor o. Sets without any "eb" row are not checked (they
+// describe no bonds). type_numbers are the set's types of the atoms, groups
+// their classes; the bond list is the molecule's with bond values.
+int32_t mm_find_coverage_gaps(MmCoverageGap* gap, const MmData* model, const int32_t* type_numbers,
+                              const int32_t* groups, const double* coordinates, const int32_t* atomic_numbers,
+                              const int32_t* bond_partners, const int32_t* bond_values, int32_t bond_slots,
+                              int32_t n);
+
+// The checks of the theories, run on the master at the first evaluation of
+// a run: MM0 prints one warning line for the first gap (with the count),
+// MM prints the gap and stops the run.
+void mm0_check_coverage(const Molecule* mol, const Mm0Data* model);
+void mm_check_coverage(const Molecule* mol, const MmData* model);
+
+}  // namespace kelvane
