@@ -275,7 +275,7 @@ template <int TI, bool SCALE>
 // ------------------------------------------------------------ register tile
 // The old C values of a first k block with beta applied (zero for beta 0).
 template <bool SCALE>
-[[gnu::always_inline]] inline la_v4d scaled(la_v4d v, double beta) {
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline la_v4d scaled(la_v4d v, double beta) {
   if (SCALE) v = beta == 0.0 ? la_v4d{0.0, 0.0, 0.0, 0.0} : beta * v;
   return v;
 }
@@ -307,7 +307,8 @@ template <bool SCALE>
   const int32_t p = t.p;
   const double beta = t.beta;
   la_held2_stream6_tiles<true>(a, lda, b, ldb, p, c, cj, h6, w2, chunk,
-                               [beta](la_v4d dots, la_v4d old) __attribute__((always_inline)) {
+                               [beta](la_v4d dots, la_v4d old)
+                                   __attribute__((always_inline, target("avx2"))) {
                                  return dots + scaled<SCALE>(old, beta);
                                });
   if (w2 < t.w && h6 > 0) kernel_rows4<3, SCALE>(tiles_part(t, 0, h6, w2, t.w - w2));
