@@ -20,7 +20,7 @@ void run(benchmark::State& state, int32_t code_a, int32_t code_b, bool reference
   }
   for (auto _ : state) {
     if (reference)
-      kelvane::la_multiply_blocked_reference(a.data(), b.data(), c.data(), n, n, n, code_a, code_b,
+      kelvane::la_multiply_blocked_register_tiles(a.data(), b.data(), c.data(), n, n, n, code_a, code_b,
                                              -1, 1.0, 0.0);
     else
       kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), n, n, n, code_a, code_b, -1, 1.0,
@@ -62,7 +62,7 @@ void BM_MultiplyShape(benchmark::State& state) {
   kelvane::la_multiply_select_path(reference ? 0 : static_cast<int32_t>(state.range(6)));
   for (auto _ : state) {
     if (reference)
-      kelvane::la_multiply_blocked_reference(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0,
+      kelvane::la_multiply_blocked_register_tiles(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0,
                                              1.0);
     else
       kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0, 1.0);
