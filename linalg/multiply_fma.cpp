@@ -128,10 +128,12 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
 }
 
 // A row-stored X with AVX2: four rows at a time by 4 x 4 transposes in
-// registers, two by 2 x 2 ones, a last one alone.
+// registers, two by 2 x 2 ones, a last one alone; a panel of fewer than R
+// rows is cleared first.
 [[gnu::target("avx2")]] void panel_from_rows_avx2(const double* src, int64_t ld, int32_t rows,
                                                   int32_t d, int32_t R, double* dst) {
-  const int32_t d4 = d & ~3;
+  if (rows < R) std::memset(dst, 0, sizeof(double) * static_cast<size_t>(R) * d);
+  const int32_t d4 = d & ~3, d2 = d & ~1;
   int32_t r = 0;
   for (; r + 4 <= rows; r += 4) {
     const double* s0 = src + r * ld;
@@ -149,33 +151,49 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
       _mm256_storeu_pd(p + 2 * R, _mm256_permute2f128_pd(t0, t2, 0x31));
       _mm256_storeu_pd(p + 3 * R, _mm256_permute2f128_pd(t1, t3, 0x31));
     }
-    for (int32_t l = d4; l < d; ++l, p += R) {
-      p[0] = s0[l];
-      p[1] = s1[l];
-      p[2] = s2[l];
-      p[3] = s3[l];
-    }
+    for (int32_t l = d4; l < d; ++l, p += R)
+      _mm256_storeu_pd(p, _mm256_setr_pd(s0[l], s1[l], s2[l], s3[l]));
   }
   for (; r + 2 <= rows; r += 2) {
     const double* s0 = src + r * ld;
     const double* s1 = s0 + ld;
     double* p = dst + r;
-    const int32_t d2 = d & ~1;
     for (int32_t l = 0; l < d2; l += 2, p += 2 * R) {
       const __m128d v0 = _mm_loadu_pd(s0 + l), v1 = _mm_loadu_pd(s1 + l);
       _mm_storeu_pd(p, _mm_unpacklo_pd(v0, v1));
       _mm_storeu_pd(p + R, _mm_unpackhi_pd(v0, v1));
     }
-    if (d2 < d) {
-      p[0] = s0[d2];
-      p[1] = s1[d2];
-    }
+    if (d2 < d) _mm_storeu_pd(p, _mm_setr_pd(s0[d2], s1[d2]));
   }
   for (; r < rows; ++r)
     for (int32_t l = 0; l < d; ++l) dst[static_cast<int64_t>(l) * R + r] = src[r * ld + l];
-  if (rows < R)
-    for (int32_t l = 0; l < d; ++l)
-      for (int32_t q = rows; q < R; ++q) dst[static_cast<int64_t>(l) * R + q] = 0.0;
+}
+
+// One panel of a column-stored X with AVX2: R values per position (R even),
+// the first `rows` of them read (the others zero) by masked loads.
+[[gnu::target("avx2")]] void panel_from_columns_avx2(const RowOperand& X, int32_t first,
+                                                     int32_t rows, int32_t l0, int32_t d,
+                                                     int32_t R, double* dst) {
+  const __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
+  for (int32_t l = 0; l < d; ++l) {
+    const double* src = X.x + static_cast<int64_t>(l0 + l) * X.rows + first;
+    double* p = dst + static_cast<int64_t>(l) * R;
+    int32_t r = 0;
+    for (; r + 4 <= R; r += 4) {
+      const int32_t count = rows - r;
+      const __m256d v =
+          count >= 4  ? _mm256_loadu_pd(src + r)
+          : count > 0 ? _mm256_maskload_pd(src + r, _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), lane))
+                      : _mm256_setzero_pd();
+      _mm256_storeu_pd(p + r, v);
+    }
+    if (r < R) {
+      const int32_t count = rows - r;
+      _mm_storeu_pd(p + r, count >= 2   ? _mm_loadu_pd(src + r)
+                           : count == 1 ? _mm_load_sd(src + r)
+                                        : _mm_setzero_pd());
+    }
+  }
 }
 
 [[gnu::target("avx2")]] void pack_avx2(const RowOperand& X, int32_t r0, int32_t h, int32_t l0,
@@ -183,7 +201,7 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
   for (int32_t p0 = 0; p0 < h; p0 += R, dst += static_cast<int64_t>(R) * d) {
     const int32_t rows = h - p0 < R ? h - p0 : R, first = r0 + p0;
     if (X.code == 1)
-      panel_from_columns(X, first, rows, l0, d, R, dst);
+      panel_from_columns_avx2(X, first, rows, l0, d, R, dst);
     else if (X.code == -1)
       panel_from_rows_avx2(X.x + static_cast<int64_t>(first) * X.depth + l0, X.depth, rows, d, R,
                            dst);
@@ -216,6 +234,11 @@ struct Vec {
   static constexpr int W = 4;
   static T load(const double* p) { return _mm256_loadu_pd(p); }
   static void store(double* p, T v) { _mm256_storeu_pd(p, v); }
+  static __m256i lanes(int32_t count) {
+    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_setr_epi64x(0, 1, 2, 3));
+  }
+  static T load_part(const double* p, int32_t count) { return _mm256_maskload_pd(p, lanes(count)); }
+  static void store_part(double* p, T v, int32_t count) { _mm256_maskstore_pd(p, lanes(count), v); }
   static T zero() { return _mm256_setzero_pd(); }
   static T set1(double x) { return _mm256_set1_pd(x); }
   static T mul(T x, T y) { return _mm256_mul_pd(x, y); }
@@ -245,6 +268,13 @@ struct Vec {
   static constexpr int W = 8;
   static T load(const double* p) { return _mm512_loadu_pd(p); }
   static void store(double* p, T v) { _mm512_storeu_pd(p, v); }
+  static __mmask8 lanes(int32_t count) { return static_cast<__mmask8>((1u << count) - 1u); }
+  static T load_part(const double* p, int32_t count) {
+    return _mm512_maskz_loadu_pd(lanes(count), p);
+  }
+  static void store_part(double* p, T v, int32_t count) {
+    _mm512_mask_storeu_pd(p, lanes(count), v);
+  }
   static T zero() { return _mm512_setzero_pd(); }
   static T set1(double x) { return _mm512_set1_pd(x); }
   static T mul(T x, T y) { return _mm512_mul_pd(x, y); }

@@ -43,9 +43,19 @@ std::vector<double> by_form(int32_t form, const std::vector<double>& A, const st
   return C;
 }
 
-bool square_codes_fit(const Shape& s, int32_t ca, int32_t cb, int32_t cc) {
-  auto dense = [](int32_t code) { return code == -1 || code == 1; };
-  return (dense(ca) || s.m == s.k) && (dense(cb) || s.k == s.n) && (dense(cc) || s.m == s.n);
+bool dense(int32_t code) { return code == -1 || code == 1; }
+
+// f(shape, code A, code B, code C) for every shape and every combination of
+// the codes that it takes (packed codes on squares).
+template <class F>
+void for_each_case(const std::vector<Shape>& shapes, const std::vector<int32_t>& operand_codes,
+                   const std::vector<int32_t>& result_codes, F&& f) {
+  for (const Shape& s : shapes)
+    for (int32_t ca : operand_codes)
+      for (int32_t cb : operand_codes)
+        for (int32_t cc : result_codes)
+          if ((dense(ca) || s.m == s.k) && (dense(cb) || s.k == s.n) && (dense(cc) || s.m == s.n))
+            f(s, ca, cb, cc);
 }
 
 // A start for C: random, with a NaN where beta 0 must keep it from the
@@ -118,45 +128,38 @@ TEST(MultiplyFma, EveryFormGivesThePlainFormsBits) {
   const std::vector<int32_t> forms = available_forms();
   ASSERT_FALSE(forms.empty());
   ASSERT_EQ(forms[0], 1);
-  const Shape shapes[] = {{1, 1, 1},     {5, 3, 7},     {7, 1, 5},     {8, 4, 6},
-                          {9, 7, 13},    {23, 17, 25},  {24, 256, 8},  {25, 257, 9},
-                          {31, 255, 47}, {47, 515, 31}, {67, 20, 130}, {3, 512, 5},
-                          {9, 9, 9},     {25, 25, 25},  {47, 47, 47},  {65, 64, 65},
-                          {70, 70, 70},  {130, 130, 130}, {401, 30, 1100}};
-  const int32_t operand_codes[] = {-1, 1, 0, -2, 2, -3, 3};
-  const int32_t result_codes[] = {-1, 1, 0, 2, 3};
+  const std::vector<Shape> shapes = {
+      {1, 1, 1},     {5, 3, 7},     {7, 1, 5},     {8, 4, 6},       {9, 7, 13},
+      {23, 17, 25},  {24, 256, 8},  {25, 257, 9},  {31, 255, 47},   {47, 515, 31},
+      {67, 20, 130}, {3, 512, 5},   {9, 9, 9},     {25, 25, 25},    {47, 47, 47},
+      {65, 64, 65},  {70, 70, 70},  {130, 130, 130}, {401, 30, 1100}};
   const double factors[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.0, 0.5}, {0.0, 0.25}};
   Random r(5);
   int64_t compared = 0;
-  for (const Shape& s : shapes)
-    for (int32_t ca : operand_codes)
-      for (int32_t cb : operand_codes)
-        for (int32_t cc : result_codes) {
-          if (!square_codes_fit(s, ca, cb, cc)) continue;
-          // Large products with rectangular operands and two of the factors
-          // (the plain form is slow), the widest one with one pair of codes.
-          const bool large = int64_t{s.m} * s.k * s.n > 200000;
-          const bool packed_operand = ca != -1 && ca != 1 ? true : cb != -1 && cb != 1;
-          if ((large && packed_operand) || (s.n > 1000 && (ca != 1 || cb != -1))) continue;
-          const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
-          const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
-          for (const auto& f : factors) {
-            if (large && f[1] != 0.0 && f[1] != 1.0) continue;
-            const std::vector<double> start = start_values(r, cc, s, f[1], false);
-            const std::vector<double> plain = by_form(1, A, B, start, s, ca, cb, cc, f[0], f[1]);
-            if (f[1] == 0.0 && f[0] != 0.0) {
-              for (double x : plain) ASSERT_FALSE(std::isnan(x));
-            }
-            for (size_t q = 1; q < forms.size(); ++q) {
-              const std::vector<double> C = by_form(forms[q], A, B, start, s, ca, cb, cc, f[0], f[1]);
-              ASSERT_EQ(std::memcmp(C.data(), plain.data(), C.size() * sizeof(double)), 0)
-                  << "form " << forms[q] << " m,k,n " << s.m << "," << s.k << "," << s.n
-                  << " codes " << ca << " " << cb << " " << cc << " alpha " << f[0] << " beta "
-                  << f[1];
-              ++compared;
-            }
-          }
-        }
+  for_each_case(shapes, {-1, 1, 0, -2, 2, -3, 3}, {-1, 1, 0, 2, 3}, [&](const Shape& s, int32_t ca,
+                                                                      int32_t cb, int32_t cc) {
+    // Large products with rectangular operands and two of the factors (the
+    // plain form is slow), the widest one with one pair of codes.
+    const bool large = int64_t{s.m} * s.k * s.n > 200000;
+    if ((large && !(dense(ca) && dense(cb))) || (s.n > 1000 && (ca != 1 || cb != -1))) return;
+    const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
+    const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
+    for (const auto& f : factors) {
+      if (large && f[1] != 0.0 && f[1] != 1.0) continue;
+      const std::vector<double> start = start_values(r, cc, s, f[1], false);
+      const std::vector<double> plain = by_form(1, A, B, start, s, ca, cb, cc, f[0], f[1]);
+      if (f[1] == 0.0 && f[0] != 0.0) {
+        for (double x : plain) ASSERT_FALSE(std::isnan(x));
+      }
+      for (size_t q = 1; q < forms.size(); ++q) {
+        const std::vector<double> C = by_form(forms[q], A, B, start, s, ca, cb, cc, f[0], f[1]);
+        ASSERT_EQ(std::memcmp(C.data(), plain.data(), C.size() * sizeof(double)), 0)
+            << "form " << forms[q] << " m,k,n " << s.m << "," << s.k << "," << s.n << " codes "
+            << ca << " " << cb << " " << cc << " alpha " << f[0] << " beta " << f[1];
+        ++compared;
+      }
+    }
+  });
   EXPECT_EQ(compared, 4364 * static_cast<int64_t>(forms.size() - 1));
 }
 
@@ -186,42 +189,35 @@ TEST(MultiplyFma, EveryDepthGivesThePlainFormsBits) {
 // tests: tile edges, block splits, the triples' shapes at a small size,
 // lane-tile sizes, packed results and symmetric and antisymmetric operands.
 TEST(MultiplyFma, AgreesWithTheReferenceMultiply) {
-  const Shape shapes[] = {{1, 1, 1},     {5, 3, 7},      {67, 20, 130},  {130, 64, 65},
-                          {64, 128, 3},  {200, 12, 64},  {3, 257, 5},    {65, 4, 66},
-                          {70, 57, 9},   {68, 68, 68},   {65, 65, 65},   {70, 70, 70},
-                          {93, 93, 45},  {45, 216, 93},  {93, 15, 93},   {225, 31, 62},
-                          {7, 300, 130}, {201, 64, 193}, {66, 259, 35},  {190, 1, 2},
-                          {4100, 130, 7}, {61, 256, 13}, {257, 300, 259}, {264, 264, 264},
-                          {272, 515, 270}};
-  const int32_t operand_codes[] = {-1, 1, 0, 2, -3};
-  const int32_t result_codes[] = {-1, 1, 0, 2, 3};
+  const std::vector<Shape> shapes = {
+      {1, 1, 1},      {5, 3, 7},      {67, 20, 130},  {130, 64, 65},   {64, 128, 3},
+      {200, 12, 64},  {3, 257, 5},    {65, 4, 66},    {70, 57, 9},     {68, 68, 68},
+      {65, 65, 65},   {70, 70, 70},   {93, 93, 45},   {45, 216, 93},   {93, 15, 93},
+      {225, 31, 62},  {7, 300, 130},  {201, 64, 193}, {66, 259, 35},   {190, 1, 2},
+      {4100, 130, 7}, {61, 256, 13},  {257, 300, 259}, {264, 264, 264}, {272, 515, 270}};
   const double factors[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.0, 0.5}};
   Random r(11);
   int64_t compared = 0;
-  for (const Shape& s : shapes)
-    for (int32_t ca : operand_codes)
-      for (int32_t cb : operand_codes)
-        for (int32_t cc : result_codes) {
-          if (!square_codes_fit(s, ca, cb, cc)) continue;
-          // The large squares with at most one packed operand.
-          const bool packed_a = ca != -1 && ca != 1, packed_b = cb != -1 && cb != 1;
-          if (s.m > 256 && packed_a && packed_b) continue;
-          const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
-          const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
-          for (const auto& f : factors) {
-            const std::vector<double> start = start_values(r, cc, s, f[1], true);
-            std::vector<double> expect = start, C = start;
-            la_multiply_blocked_reference(A.data(), B.data(), expect.data(), s.m, s.k, s.n, ca, cb,
-                                          cc, f[0], f[1]);
-            la_multiply_fma(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, f[0], f[1]);
-            const double bound = 1e-13 * (1.0 + s.k) * (1.0 + max_abs(expect));
-            for (size_t x = 0; x < C.size(); ++x)
-              ASSERT_NEAR(C[x], expect[x], bound)
-                  << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " " << cb
-                  << " " << cc << " alpha " << f[0] << " beta " << f[1] << " at " << x;
-            ++compared;
-          }
-        }
+  for_each_case(shapes, {-1, 1, 0, 2, -3}, {-1, 1, 0, 2, 3}, [&](const Shape& s, int32_t ca,
+                                                               int32_t cb, int32_t cc) {
+    // The large squares with at most one packed operand.
+    if (s.m > 256 && !dense(ca) && !dense(cb)) return;
+    const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
+    const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
+    for (const auto& f : factors) {
+      const std::vector<double> start = start_values(r, cc, s, f[1], true);
+      std::vector<double> expect = start, C = start;
+      la_multiply_blocked_reference(A.data(), B.data(), expect.data(), s.m, s.k, s.n, ca, cb, cc,
+                                    f[0], f[1]);
+      la_multiply_fma(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, f[0], f[1]);
+      const double bound = 1e-13 * (1.0 + s.k) * (1.0 + max_abs(expect));
+      for (size_t x = 0; x < C.size(); ++x)
+        ASSERT_NEAR(C[x], expect[x], bound)
+            << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " " << cb << " "
+            << cc << " alpha " << f[0] << " beta " << f[1] << " at " << x;
+      ++compared;
+    }
+  });
   EXPECT_EQ(compared, 2292);
 }
 
