@@ -35,6 +35,16 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
 void la_multiply_fma(const double* A, const double* B, double* C, int32_t m, int32_t k,
                      int32_t n, int32_t code_a, int32_t code_b, int32_t code_c, double alpha,
                      double beta);
+// la_multiply_fma for the dense codes -1 and 1 of A, B and C with leading
+// dimensions: the distance between the stored rows (code -1) or columns
+// (code 1) of op(A), op(B) and C, at least their contiguous ones. Operands
+// must not share storage with C (if they do, the result is that of the
+// element-by-element order over the storage as it changes). Other codes do
+// nothing; beta C for alpha 0 or k < 1 (0 for beta 0).
+void la_multiply_fma_strided(const double* A, int64_t lda, const double* B, int64_t ldb,
+                             double* C, int64_t ldc, int32_t m, int32_t k, int32_t n,
+                             int32_t code_a, int32_t code_b, int32_t code_c, double alpha,
+                             double beta);
 // Chooses the form of la_multiply_fma: 0 the best for this processor (the
 // default), 1 plain, 2 AVX2 (its tile of 8 x 6 or 12 x 4 by the shape of
 // C), 3 AVX-512, 4 and 5 AVX2 by the 12 x 4 or the 8 x 6 tile alone. All give

@@ -21,9 +21,9 @@
 #include <cstring>
 
 #include <immintrin.h>
-#include <sys/mman.h>
 
 #include "linalg/matrix.h"
+#include "linalg/scratch.h"
 #include "linalg/vector.h"
 #include "runtime/build_options.h"
 
@@ -41,10 +41,13 @@ constexpr int32_t kTriangleBlock = 64;
 // X(i, l) of an operand of `rows` rows and `depth` columns as the product
 // sees it, in the multiply's storage codes (-1 rows stored one after
 // another, 1 columns, 0 packed symmetric, +-2 and +-3 antisymmetric).
+// Rows of code -1 and columns of code 1 lie `ld` doubles apart (depth and
+// rows when stored contiguously).
 struct RowOperand {
   const double* x;
   int32_t code;
   int32_t rows, depth;
+  int64_t ld;
 };
 
 // How a tile's sums go into C: in the first k block fma(alpha, acc, beta C)
@@ -101,7 +104,7 @@ void panel_from_rows(const double* src, int64_t ld, int32_t rows, int32_t d, int
 inline void panel_from_columns(const RowOperand& X, int32_t first, int32_t rows, int32_t l0,
                                int32_t d, int32_t R, double* dst) {
   for (int32_t l = 0; l < d; ++l) {
-    const double* src = X.x + static_cast<int64_t>(l0 + l) * X.rows + first;
+    const double* src = X.x + static_cast<int64_t>(l0 + l) * X.ld + first;
     double* p = dst + static_cast<int64_t>(l) * R;
     for (int32_t r = 0; r < rows; ++r) p[r] = src[r];
     for (int32_t r = rows; r < R; ++r) p[r] = 0.0;
@@ -121,7 +124,7 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
     if (X.code == 1)
       panel_from_columns(X, first, rows, l0, d, R, dst);
     else if (X.code == -1)
-      panel_from_rows(X.x + static_cast<int64_t>(first) * X.depth + l0, X.depth, rows, d, R, dst);
+      panel_from_rows(X.x + first * X.ld + l0, X.ld, rows, d, R, dst);
     else
       panel_from_packed(X, first, rows, l0, d, R, dst);
   }
@@ -176,7 +179,7 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
                                                      int32_t R, double* dst) {
   const __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
   for (int32_t l = 0; l < d; ++l) {
-    const double* src = X.x + static_cast<int64_t>(l0 + l) * X.rows + first;
+    const double* src = X.x + static_cast<int64_t>(l0 + l) * X.ld + first;
     double* p = dst + static_cast<int64_t>(l) * R;
     int32_t r = 0;
     for (; r + 4 <= R; r += 4) {
@@ -203,8 +206,7 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
     if (X.code == 1)
       panel_from_columns_avx2(X, first, rows, l0, d, R, dst);
     else if (X.code == -1)
-      panel_from_rows_avx2(X.x + static_cast<int64_t>(first) * X.depth + l0, X.depth, rows, d, R,
-                           dst);
+      panel_from_rows_avx2(X.x + first * X.ld + l0, X.ld, rows, d, R, dst);
     else
       panel_from_packed(X, first, rows, l0, d, R, dst);
   }
@@ -332,37 +334,9 @@ const Form& form_for(int32_t M, int32_t N) {
 
 // ------------------------------------------------------------ scratch
 // The packed A block and B panel (and the C columns of a packed result),
-// kept between calls up to kScratchKeep doubles. Areas of 2 MB and more are
-// asked for on huge pages, which spares the tiles' walk over the panels most
-// misses in the address translation.
-double* g_scratch = nullptr;
-int64_t g_scratch_capacity = 0;
+// kept between calls up to kScratchKeep doubles.
+KeptBuffer g_scratch;
 constexpr int64_t kScratchKeep = int64_t(1) << 20;
-constexpr int64_t kHugePage = int64_t(1) << 21;
-
-double* scratch(int64_t doubles) {
-  if (doubles > g_scratch_capacity) {
-    std::free(g_scratch);
-    const bool huge = doubles * 8 >= kHugePage;
-    const int64_t align = huge ? kHugePage : 64;
-    const int64_t bytes = (doubles * 8 + align - 1) / align * align;
-    g_scratch = static_cast<double*>(
-        std::aligned_alloc(static_cast<size_t>(align), static_cast<size_t>(bytes)));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (huge && g_scratch != nullptr) madvise(g_scratch, static_cast<size_t>(bytes), MADV_HUGEPAGE);
-#endif
-    g_scratch_capacity = g_scratch == nullptr ? 0 : doubles;
-  }
-  return g_scratch;
-}
-
-void scratch_trim() {
-  if (g_scratch_capacity > kScratchKeep) {
-    std::free(g_scratch);
-    g_scratch = nullptr;
-    g_scratch_capacity = 0;
-  }
-}
 
 inline int64_t round_up(int64_t x, int64_t group) { return (x + group - 1) / group * group; }
 
@@ -449,7 +423,7 @@ bool packed_result(const RowOperand& X, const RowOperand& Y, double* C, int32_t 
   const int32_t widest = n < kTriangleBlock ? n : kTriangleBlock;
   const Form& f = form_for(n, widest);
   const int64_t panels = panel_doubles(f, n, k, widest);
-  double* ap = scratch(panels + static_cast<int64_t>(n) * widest);
+  double* ap = g_scratch.take(panels + static_cast<int64_t>(n) * widest);
   if (ap == nullptr) return false;
   double* buffer = ap + panels;
   for (int32_t j0 = 0; j0 < n; j0 += kTriangleBlock) {
@@ -480,6 +454,73 @@ bool la_multiply_fma_select_form(int32_t which) {
   return true;
 }
 
+namespace {
+
+// Doubles spanned by a dense R x K operand (code -1: R rows `ld` apart, code
+// 1: K columns), or stored by a packed one.
+int64_t operand_extent(int32_t code, int64_t R, int64_t K, int64_t ld) {
+  if (code == -1) return R == 0 ? 0 : (R - 1) * ld + K;
+  if (code == 1) return K == 0 ? 0 : (K - 1) * ld + R;
+  return operand_doubles(code, R, K);
+}
+
+// la_multiply_fma with the leading dimensions of dense operands. False when
+// it could not run (no scratch for the panels, or operands that share
+// storage with C, or codes outside the multiply's contract): C untouched.
+bool multiply(const double* A, int64_t lda, const double* B, int64_t ldb, double* C, int64_t ldc,
+              int32_t m, int32_t k, int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
+              double alpha, double beta) {
+  const bool rectangular = code_c == 1 || code_c == -1;
+  const int64_t c_extent = rectangular ? operand_extent(code_c, m, n, ldc) : stored_count(code_c, m, n);
+  if (!operand_code(code_a) || !operand_code(code_b) ||
+      !(rectangular || code_c == 0 || code_c == 2 || code_c == 3) ||
+      overlaps(C, c_extent, A, operand_extent(code_a, m, k, lda)) ||
+      overlaps(C, c_extent, B, operand_extent(-code_b, n, k, ldb)))
+    return false;
+  const RowOperand X{A, code_a, m, k, lda}, Y{B, -code_b, n, k, ldb};
+  bool done = true;
+  if (rectangular) {
+    // A row-major C is the column-major C^T = op(B)^T op(A)^T.
+    const bool swap = code_c == -1;
+    const RowOperand& rows = swap ? Y : X;
+    const RowOperand& columns = swap ? X : Y;
+    const Form& f = form_for(rows.rows, columns.rows);
+    double* ap = g_scratch.take(panel_doubles(f, rows.rows, k, columns.rows));
+    done = ap != nullptr;
+    if (done) product(f, rows, 0, rows.rows, columns, 0, columns.rows, k, C, ldc, alpha, beta, ap);
+  } else {
+    done = packed_result(X, Y, C, n, k, code_c, alpha, beta);
+  }
+  g_scratch.trim(kScratchKeep);
+  return done;
+}
+
+// The same arithmetic element by element (dense codes): the strided
+// multiply's course where the panels cannot serve.
+void multiply_elements(const double* A, int64_t lda, const double* B, int64_t ldb, double* C,
+                       int64_t ldc, int32_t m, int32_t k, int32_t n, int32_t code_a,
+                       int32_t code_b, int32_t code_c, double alpha, double beta) {
+  auto at = [](int32_t code, int64_t ld, int64_t i, int64_t j) -> int64_t {
+    return code == -1 ? i * ld + j : j * ld + i;
+  };
+  for (int64_t i = 0; i < m; ++i)
+    for (int64_t j = 0; j < n; ++j) {
+      double& c = C[at(code_c, ldc, i, j)];
+      for (int32_t l0 = 0; l0 < k; l0 += kDepthBlock) {
+        double sum = 0.0;
+        for (int32_t l = l0; l < l0 + kDepthBlock && l < k; ++l)
+          sum = std::fma(A[at(code_a, lda, i, l)], B[at(code_b, ldb, l, j)], sum);
+        const double base = l0 > 0 ? c : beta == 0.0 ? 0.0 : beta * c;
+        c = std::fma(alpha, sum, base);
+      }
+    }
+}
+
+// The contiguous leading dimension of a dense operand of R rows and K columns.
+int64_t contiguous(int32_t code, int64_t R, int64_t K) { return code == 1 ? R : K; }
+
+}  // namespace
+
 void la_multiply_fma(const double* A, const double* B, double* C, int32_t m, int32_t k,
                      int32_t n, int32_t code_a, int32_t code_b, int32_t code_c, double alpha,
                      double beta) {
@@ -490,35 +531,32 @@ void la_multiply_fma(const double* A, const double* B, double* C, int32_t m, int
     vec_scale(C, beta, stored_count(code_c, m, n));
     return;
   }
-  // Operands that share storage with C, and codes outside the multiply's
-  // contract, take the reference multiply, whose course over such storage
-  // is the one callers have seen.
-  const bool rectangular = code_c == 1 || code_c == -1;
-  if (!operand_code(code_a) || !operand_code(code_b) ||
-      !(rectangular || code_c == 0 || code_c == 2 || code_c == 3) ||
-      overlaps(C, stored_count(code_c, m, n), A, operand_doubles(code_a, m, k)) ||
-      overlaps(C, stored_count(code_c, m, n), B, operand_doubles(code_b, k, n))) {
+  // Operands that share storage with C, codes outside the multiply's
+  // contract and a lack of memory for the panels take the reference
+  // multiply, whose course over such storage is the one callers have seen.
+  if (!multiply(A, contiguous(code_a, m, k), B, contiguous(-code_b, n, k), C,
+                contiguous(code_c, m, n), m, k, n, code_a, code_b, code_c, alpha, beta))
     la_multiply_blocked_reference(A, B, C, m, k, n, code_a, code_b, code_c, alpha, beta);
+}
+
+void la_multiply_fma_strided(const double* A, int64_t lda, const double* B, int64_t ldb,
+                             double* C, int64_t ldc, int32_t m, int32_t k, int32_t n,
+                             int32_t code_a, int32_t code_b, int32_t code_c, double alpha,
+                             double beta) {
+  if (m < 1 || n < 1) return;
+  const bool dense_codes = (code_a == 1 || code_a == -1) && (code_b == 1 || code_b == -1) &&
+                           (code_c == 1 || code_c == -1);
+  if (!dense_codes) return;
+  if (alpha == 0.0 || k < 1) {
+    for (int64_t i = 0; i < m; ++i)
+      for (int64_t j = 0; j < n; ++j) {
+        double& c = C[code_c == -1 ? i * ldc + j : j * ldc + i];
+        c = beta == 0.0 ? 0.0 : beta * c;
+      }
     return;
   }
-  const RowOperand X{A, code_a, m, k}, Y{B, -code_b, n, k};
-  bool done = true;
-  if (code_c == 1 || code_c == -1) {
-    // A row-major C is the column-major C^T = op(B)^T op(A)^T.
-    const bool swap = code_c == -1;
-    const RowOperand& rows = swap ? Y : X;
-    const RowOperand& columns = swap ? X : Y;
-    const Form& f = form_for(rows.rows, columns.rows);
-    double* ap = scratch(panel_doubles(f, rows.rows, k, columns.rows));
-    done = ap != nullptr;
-    if (done) product(f, rows, 0, rows.rows, columns, 0, columns.rows, k, C, rows.rows, alpha, beta, ap);
-  } else {
-    done = packed_result(X, Y, C, n, k, code_c, alpha, beta);
-  }
-  scratch_trim();
-  // Without memory for the panels (C untouched) the reference multiply,
-  // which needs none.
-  if (!done) la_multiply_blocked_reference(A, B, C, m, k, n, code_a, code_b, code_c, alpha, beta);
+  if (!multiply(A, lda, B, ldb, C, ldc, m, k, n, code_a, code_b, code_c, alpha, beta))
+    multiply_elements(A, lda, B, ldb, C, ldc, m, k, n, code_a, code_b, code_c, alpha, beta);
 }
 
 }  // namespace kelvane
