@@ -101,7 +101,7 @@ void panel_from_rows(const double* src, int64_t ld, int32_t rows, int32_t d, int
 }
 
 // One panel of a column-stored X: R consecutive values per position.
-inline void panel_from_columns(const RowOperand& X, int32_t first, int32_t rows, int32_t l0,
+void panel_from_columns(const RowOperand& X, int32_t first, int32_t rows, int32_t l0,
                                int32_t d, int32_t R, double* dst) {
   for (int32_t l = 0; l < d; ++l) {
     const double* src = X.x + static_cast<int64_t>(l0 + l) * X.ld + first;
@@ -117,17 +117,24 @@ void panel_from_packed(const RowOperand& X, int32_t first, int32_t rows, int32_t
   panel_from_rows(g_rows, d, rows, d, R, dst);
 }
 
-void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d, int32_t R,
-                double* dst) {
+// The panels of rows r0 .. r0 + h - 1 by a form's panel copies.
+template <auto FromColumns, auto FromRows>
+inline void pack_panels(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d,
+                        int32_t R, double* dst) {
   for (int32_t p0 = 0; p0 < h; p0 += R, dst += static_cast<int64_t>(R) * d) {
     const int32_t rows = h - p0 < R ? h - p0 : R, first = r0 + p0;
     if (X.code == 1)
-      panel_from_columns(X, first, rows, l0, d, R, dst);
+      FromColumns(X, first, rows, l0, d, R, dst);
     else if (X.code == -1)
-      panel_from_rows(X.x + first * X.ld + l0, X.ld, rows, d, R, dst);
+      FromRows(X.x + first * X.ld + l0, X.ld, rows, d, R, dst);
     else
       panel_from_packed(X, first, rows, l0, d, R, dst);
   }
+}
+
+void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d, int32_t R,
+                double* dst) {
+  pack_panels<panel_from_columns, panel_from_rows>(X, r0, h, l0, d, R, dst);
 }
 
 // A row-stored X with AVX2: four rows at a time by 4 x 4 transposes in
@@ -199,17 +206,9 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
   }
 }
 
-[[gnu::target("avx2")]] void pack_avx2(const RowOperand& X, int32_t r0, int32_t h, int32_t l0,
-                                       int32_t d, int32_t R, double* dst) {
-  for (int32_t p0 = 0; p0 < h; p0 += R, dst += static_cast<int64_t>(R) * d) {
-    const int32_t rows = h - p0 < R ? h - p0 : R, first = r0 + p0;
-    if (X.code == 1)
-      panel_from_columns_avx2(X, first, rows, l0, d, R, dst);
-    else if (X.code == -1)
-      panel_from_rows_avx2(X.x + first * X.ld + l0, X.ld, rows, d, R, dst);
-    else
-      panel_from_packed(X, first, rows, l0, d, R, dst);
-  }
+void pack_avx2(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d, int32_t R,
+               double* dst) {
+  pack_panels<panel_from_columns_avx2, panel_from_rows_avx2>(X, r0, h, l0, d, R, dst);
 }
 
 // ------------------------------------------------------------ register tiles
