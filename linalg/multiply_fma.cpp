@@ -100,14 +100,26 @@ void panel_from_rows(const double* src, int64_t ld, int32_t rows, int32_t d, int
   }
 }
 
-// One panel of a column-stored X: R consecutive values per position.
-void panel_from_columns(const RowOperand& X, int32_t first, int32_t rows, int32_t l0,
-                               int32_t d, int32_t R, double* dst) {
-  for (int32_t l = 0; l < d; ++l) {
-    const double* src = X.x + static_cast<int64_t>(l0 + l) * X.ld + first;
-    double* p = dst + static_cast<int64_t>(l) * R;
-    for (int32_t r = 0; r < rows; ++r) p[r] = src[r];
-    for (int32_t r = rows; r < R; ++r) p[r] = 0.0;
+// All panels of a column-stored X (rows r0 .. r0 + h - 1), kColumnGroup
+// positions at a time: the group's columns of X read down together (a few
+// streams where they lie, however far apart the columns are) and dealt to
+// the panels (R values of each, past h zero).
+constexpr int32_t kColumnGroup = 8;
+
+void columns_to_panels(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d,
+                       int32_t R, double* dst) {
+  const int64_t panel = static_cast<int64_t>(R) * d;
+  for (int32_t g = 0; g < d; g += kColumnGroup) {
+    const int32_t g1 = d - g < kColumnGroup ? d : g + kColumnGroup;
+    for (int32_t p0 = 0; p0 < h; p0 += R) {
+      const int32_t rows = h - p0 < R ? h - p0 : R;
+      for (int32_t l = g; l < g1; ++l) {
+        const double* src = X.x + static_cast<int64_t>(l0 + l) * X.ld + r0 + p0;
+        double* p = dst + p0 / R * panel + static_cast<int64_t>(l) * R;
+        for (int32_t r = 0; r < rows; ++r) p[r] = src[r];
+        for (int32_t r = rows; r < R; ++r) p[r] = 0.0;
+      }
+    }
   }
 }
 
@@ -117,15 +129,18 @@ void panel_from_packed(const RowOperand& X, int32_t first, int32_t rows, int32_t
   panel_from_rows(g_rows, d, rows, d, R, dst);
 }
 
-// The panels of rows r0 .. r0 + h - 1 by a form's panel copies.
+// The panels of rows r0 .. r0 + h - 1 by a form's copies: column-stored X
+// whole, row-stored X panel by panel.
 template <auto FromColumns, auto FromRows>
 inline void pack_panels(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d,
                         int32_t R, double* dst) {
+  if (X.code == 1) {
+    FromColumns(X, r0, h, l0, d, R, dst);
+    return;
+  }
   for (int32_t p0 = 0; p0 < h; p0 += R, dst += static_cast<int64_t>(R) * d) {
     const int32_t rows = h - p0 < R ? h - p0 : R, first = r0 + p0;
-    if (X.code == 1)
-      FromColumns(X, first, rows, l0, d, R, dst);
-    else if (X.code == -1)
+    if (X.code == -1)
       FromRows(X.x + first * X.ld + l0, X.ld, rows, d, R, dst);
     else
       panel_from_packed(X, first, rows, l0, d, R, dst);
@@ -134,7 +149,7 @@ inline void pack_panels(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, 
 
 void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d, int32_t R,
                 double* dst) {
-  pack_panels<panel_from_columns, panel_from_rows>(X, r0, h, l0, d, R, dst);
+  pack_panels<columns_to_panels, panel_from_rows>(X, r0, h, l0, d, R, dst);
 }
 
 // A row-stored X with AVX2: four rows at a time by 4 x 4 transposes in
@@ -179,36 +194,47 @@ void pack_plain(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t 
     for (int32_t l = 0; l < d; ++l) dst[static_cast<int64_t>(l) * R + r] = src[r * ld + l];
 }
 
-// One panel of a column-stored X with AVX2: R values per position (R even),
-// the first `rows` of them read (the others zero) by masked loads.
-[[gnu::target("avx2")]] void panel_from_columns_avx2(const RowOperand& X, int32_t first,
-                                                     int32_t rows, int32_t l0, int32_t d,
-                                                     int32_t R, double* dst) {
+// columns_to_panels with AVX2 (R even): the last panel's rows past h by
+// masked loads.
+[[gnu::target("avx2")]] void columns_to_panels_avx2(const RowOperand& X, int32_t r0, int32_t h,
+                                                    int32_t l0, int32_t d, int32_t R,
+                                                    double* dst) {
+  const int64_t panel = static_cast<int64_t>(R) * d;
   const __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
-  for (int32_t l = 0; l < d; ++l) {
-    const double* src = X.x + static_cast<int64_t>(l0 + l) * X.ld + first;
-    double* p = dst + static_cast<int64_t>(l) * R;
-    int32_t r = 0;
-    for (; r + 4 <= R; r += 4) {
-      const int32_t count = rows - r;
-      const __m256d v =
-          count >= 4  ? _mm256_loadu_pd(src + r)
-          : count > 0 ? _mm256_maskload_pd(src + r, _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), lane))
-                      : _mm256_setzero_pd();
-      _mm256_storeu_pd(p + r, v);
-    }
-    if (r < R) {
-      const int32_t count = rows - r;
-      _mm_storeu_pd(p + r, count >= 2   ? _mm_loadu_pd(src + r)
-                           : count == 1 ? _mm_load_sd(src + r)
-                                        : _mm_setzero_pd());
-    }
+  for (int32_t g = 0; g < d; g += kColumnGroup) {
+    const int32_t g1 = d - g < kColumnGroup ? d : g + kColumnGroup;
+    for (int32_t p0 = 0; p0 < h; p0 += R)
+      for (int32_t l = g; l < g1; ++l) {
+        double* p = dst + p0 / R * panel + static_cast<int64_t>(l) * R;
+        const double* s = X.x + static_cast<int64_t>(l0 + l) * X.ld + r0 + p0;
+        const int32_t rows = h - p0;
+        int32_t r = 0;
+        if (rows >= R) {
+          for (; r + 4 <= R; r += 4) _mm256_storeu_pd(p + r, _mm256_loadu_pd(s + r));
+          if (r < R) _mm_storeu_pd(p + r, _mm_loadu_pd(s + r));
+          continue;
+        }
+        for (; r + 4 <= R; r += 4) {
+          const int32_t count = rows - r;
+          const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), lane);
+          const __m256d v = count >= 4  ? _mm256_loadu_pd(s + r)
+                            : count > 0 ? _mm256_maskload_pd(s + r, mask)
+                                        : _mm256_setzero_pd();
+          _mm256_storeu_pd(p + r, v);
+        }
+        if (r < R) {
+          const int32_t count = rows - r;
+          _mm_storeu_pd(p + r, count >= 2   ? _mm_loadu_pd(s + r)
+                               : count == 1 ? _mm_load_sd(s + r)
+                                            : _mm_setzero_pd());
+        }
+      }
   }
 }
 
 void pack_avx2(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d, int32_t R,
                double* dst) {
-  pack_panels<panel_from_columns_avx2, panel_from_rows_avx2>(X, r0, h, l0, d, R, dst);
+  pack_panels<columns_to_panels_avx2, panel_from_rows_avx2>(X, r0, h, l0, d, R, dst);
 }
 
 // ------------------------------------------------------------ register tiles
