@@ -77,6 +77,11 @@ LIBRARIES = [
 FOUR_COMPONENT = [
     ("hbr-def2-svp-four.bas", "def2-svp.gbs", "def2-svp-jkfit.gbs", (1, 35), "def2-SVP"),
 ]
+# Libraries whose fitting set changed, with the set they had before and the
+# day of the change: the head names both, for whoever compares fitted energies
+# with older results.
+FORMER_FITTING = {"def2-svp.bas": ("def2-universal-JKFIT", "29 December 2026"),
+                  "def2-tzvp.bas": ("def2-universal-JKFIT", "29 December 2026")}
 FIT_TITLE = {"def2-svp-jkfit.gbs": "def2-universal-JKFIT", "cc-pvdz-jkfit.gbs": "cc-pVDZ-JKFIT",
              "aug-cc-pvdz-jkfit.gbs": "aug-cc-pVDZ-JKFIT",
              "cc-pvqz-jkfit.gbs": "cc-pVQZ-JKFIT", "aug-cc-pvtz-jkfit.gbs": "aug-cc-pVTZ-JKFIT",
@@ -214,6 +219,11 @@ def convert(source, target, orbital, fitting, fallback, title, last, lib):
     out = ["Kelvane basis library: %s, Coulomb fitting set %s." % (title, FIT_TITLE[fitting]),
            "Made by basis/convert_gbs.py from the published sets (spherical functions).",
            "Elements: %s." % " ".join(SYMBOLS[z - 1] for z in elements)]
+    if lib in FORMER_FITTING:
+        former, day = FORMER_FITTING[lib]
+        out.append("Until %s the fitting set was %s: the energies of the fitted theories"
+                   % (day, former))
+        out.append("(rihf, rimp2, ridft, dft, ...) changed with it.")
     out += notes
     out.append("")
     out.append("Sources of the orbital set:")

@@ -1,6 +1,8 @@
 Kelvane basis library: def2-SVP, Coulomb fitting set aug-cc-pVDZ-JKFIT.
 Made by basis/convert_gbs.py from the published sets (spherical functions).
 Elements: H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc Ti V Cr Mn Fe Co Ni Cu Zn Ga Ge As Se Br Kr Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn Sb Te Cs Ba La Hf Ta W Re Os Ir Pt Au Hg Tl Pb Bi Po At Rn.
+Until 29 December 2026 the fitting set was def2-universal-JKFIT: the energies of the fitted theories
+(rihf, rimp2, ridft, dft, ...) changed with it.
 I is left out: its core potential has more than 8 terms in a channel.
 Xe is left out: its core potential has more than 8 terms in a channel.
 aug-cc-pVDZ-JKFIT has no fitting set for He Li Be Na Mg K Ca Sc Ti V Cr Mn Fe Co Ni Cu Zn Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn Sb Te Cs Ba; these take def2-universal-JKFIT.

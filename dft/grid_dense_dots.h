@@ -22,4 +22,28 @@ void grid_dense_dots(const double* a, int64_t lda, const double* b, int64_t ldb,
 void grid_dense_dots_lower(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
                            int32_t n, int32_t len, bool add = true);
 
+// The products of the default arithmetic: c[i ldc + j] = sum over l of
+// a[i lda + l] b[l ldb + j] for i < h, j < w (w a multiple of 4; rows of B
+// and C padded to it), each element one chain of fused multiply-adds over l
+// in ascending order, started at zero (add: the sum then added to c's
+// element). The AVX2 and plain forms give the same bits.
+//
+// shape selects the terms that are formed:
+//   kProductsFull    l < len for every element;
+//   kProductsUpperB  B is upper triangular (B[l][j] = 0 for l > j): the
+//                    terms known to be zero may be left out;
+//   kProductsLowerC  only the elements j <= i are needed; others may be
+//                    written too (callers ignore them).
+// Terms left out are exact zeros, so that leaving them out changes no bit
+// (a chain started at +0 never holds -0).
+enum GridProductsShape : int32_t { kProductsFull = 0, kProductsUpperB = 1, kProductsLowerC = 2 };
+void grid_fma_products(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
+                       int32_t h, int32_t w, int32_t len, bool add = false, int32_t shape = kProductsFull);
+
+// The same products in the plain form whatever the processor (the tests
+// compare the two forms).
+void grid_fma_products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
+                             int64_t ldc, int32_t h, int32_t w, int32_t len, bool add = false,
+                             int32_t shape = kProductsFull);
+
 }  // namespace kelvane

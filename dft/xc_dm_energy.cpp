@@ -22,6 +22,7 @@
 #include "linalg/matrix.h"
 #include "linalg/vector.h"
 #include "molecule/basis.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -258,6 +259,178 @@ const double* block_values(BlockWork& b, const Basis* basis, const int32_t* list
   return b.values;
 }
 
+// The functional at the block's points from the density products Q (rows of
+// stride ldq per point and spin, plane doubles apart per spin): the density
+// records of the points (alpha's four, then beta's), the functional at all
+// of them, the energies summed in point order.
+void block_functional(BlockWork& b, const double* values, int32_t np, int32_t ldq, int64_t plane,
+                      const FunctionalDescriptor* f, int32_t closed, EnergyTally& tally) {
+  const int32_t h = b.h;
+  if (h == 4)
+    for (int32_t s = 0; s < b.spins; ++s)
+      grid_block_gradient_records(b.records + 8 * s, b.q + s * plane, ldq, values, b.index, b.point_offsets, np);
+  for (int32_t p = 0; p < np; ++p) {
+    const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
+    const double* v = values + int64_t{first} * h;
+    const int32_t* at = b.index + first;
+    double* rec = b.densities + 8 * int64_t{p};
+    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
+    for (int32_t s = 0; s < b.spins && h == 4; ++s)
+      for (int c = 0; c < 4; ++c) rec[4 * s + c] = b.records[16 * int64_t{p} + 8 * s + c];
+    for (int32_t s = 0; s < b.spins && h == 1; ++s) {
+      const double* qp = b.q + s * plane + int64_t{p} * ldq;
+      double r0 = 0;
+      for (int32_t k = 0; k < K; ++k) r0 += v[k] * qp[at[k]];
+      rec[4 * s] = r0;
+    }
+  }
+  double* ex = b.densities + 8 * int64_t{kBlock};
+  double* ec = ex + kBlock;
+  xc_evaluate_points(ex, ec, b.potentials, b.densities, np, closed, f);
+  for (int32_t p = 0; p < np; ++p) {
+    const double w = b.weights[p];
+    tally.ex += w * ex[p];
+    tally.ec += w * ec[p];
+  }
+}
+
+// r_p = w (v_rho phi / 2 + v . grad phi) of spin s at the functions of
+// point p, written to r[at[k] stride] (the other elements left alone).
+void block_potential_row(double* r, int64_t stride, const BlockWork& b, const double* values, int32_t p,
+                         int32_t s) {
+  const int32_t h = b.h, first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
+  const double* v = values + int64_t{first} * h;
+  const int32_t* at = b.index + first;
+  const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
+  const double w = b.weights[p];
+  const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
+  for (int32_t k = 0; k < K; ++k) {
+    const double* fk = v + int64_t{k} * h;
+    r[at[k] * stride] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
+  }
+}
+
+// V(f_j, f_k) += element(j, k) for k <= j over the block's functions: runs
+// of consecutive global indices are contiguous in the packed rows.
+template <class Element>
+void scatter_block(double* Vs, const BlockWork& b, int32_t Kb, Element&& element) {
+  for (int32_t j = 0; j < Kb; ++j) {
+    double* row = Vs + packed_row(b.functions[j]);
+    for (int32_t r = 0; b.runs[r] <= j; ++r) {
+      const int32_t k0 = b.runs[r], k1 = b.runs[r + 1] <= j ? b.runs[r + 1] : j + 1;
+      double* t = row + b.functions[k0];
+      for (int32_t k = 0; k < k1 - k0; ++k) t[k] += element(j, k0 + k);
+    }
+  }
+}
+
+// The local functional's weighted potential 0.5 w v_rho of spin s at the
+// block's points, zero past np up to npp.
+const double* local_scales(BlockWork& b, int32_t np, int32_t npp, int32_t s) {
+  double* scale = b.potentials + 8 * int64_t{kBlock};
+  for (int32_t p = 0; p < npp; ++p) scale[p] = p < np ? 0.5 * b.weights[p] * b.potentials[8 * int64_t{p} + 4 * s] : 0.0;
+  return scale;
+}
+
+// The densities and matrices of a block in the reference arithmetic: the
+// dense dot tiles over rows of the block's functions.
+void reference_block(BlockWork& b, const double* values, int32_t np, int32_t Kb, const double* const* D,
+                     double* const* V, const FunctionalDescriptor* f, int32_t closed, EnergyTally& tally) {
+  const int32_t h = b.h;
+  const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
+  const int64_t plane = int64_t{np} * Kb;
+  // Densities of each spin through q_p = D_sub phi_p for all points in one
+  // dense product, then row dots over each point's functions. A local
+  // functional needs rho only: rho = phi^T T phi with T the lower triangle
+  // of D_sub (off-diagonal elements doubled), half the work.
+  for (int32_t s = 0; s < b.spins; ++s) {
+    double* Dsub = b.dsub;
+    double* Q = b.q + s * plane;
+    if (h == 1) {
+      grid_block_local_products(Q, Dsub, D[s], b.functions, Kb, Kp, b.phi, np);
+    } else {
+      grid_gather_block_density(Dsub, D[s], b.functions, Kb, Kp);
+      grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp, false);
+    }
+  }
+  block_functional(b, values, np, Kb, plane, f, closed, tally);
+  // Per spin: r_p (zero outside the point's functions), stored transposed
+  // (Kb x npp); the lower triangle of M + M^T, M = sum over points of r_p
+  // phi_p^T, in dense products, then one scatter into the packed triangle.
+  // For a local functional M is symmetric and r_p is phi_p scaled, so its
+  // triangle alone is formed.
+  for (int32_t s = 0; s < b.spins; ++s) {
+    double* RT = b.r;
+    double* M = b.m;
+    if (h == 1) {
+      const double* scale = local_scales(b, np, npp, s);
+      for (int32_t i = 0; i < Kb; ++i) {
+        const double* x = b.phit + int64_t{i} * npp;
+        double* y = RT + int64_t{i} * npp;
+        for (int32_t p = 0; p < npp; ++p) y[p] = x[p] * scale[p];
+      }
+      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp, false);
+    } else {
+      vec_fill(RT, 0.0, int64_t{Kb} * npp);
+      for (int32_t p = 0; p < np; ++p) block_potential_row(RT + p, npp, b, values, p, s);
+      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp, false);
+      grid_dense_dots_lower(RT, npp, b.phit, npp, M, Kb, Kb, npp);
+    }
+    // M[j Kb + k], k <= j: the (j, k) element of the block's update (local:
+    // half of it).
+    const double factor = h == 1 ? 2.0 : 1.0;
+    scatter_block(V[s], b, Kb, [&](int32_t j, int32_t k) { return factor * M[int64_t{j} * Kb + k]; });
+  }
+}
+
+// The same in the default arithmetic: products of point rows with the
+// block of D (and of function rows with the weighted potentials), each
+// element one chain of fused multiply-adds over the shared index.
+//
+//   Q = Phi D_sub        (np x Kp): q_p = D_sub phi_p by the symmetry of D;
+//                        a local functional takes Phi T^T with T the lower
+//                        triangle of D_sub (off-diagonal elements doubled),
+//                        upper triangular, half the terms;
+//   G = Phi^T R          (Kb x Kp), R the rows r_p: V += G + G^T; local:
+//                        R = phi_p scaled, G symmetric, its lower triangle.
+void product_block(BlockWork& b, const double* values, int32_t np, int32_t Kb, const double* const* D,
+                   double* const* V, const FunctionalDescriptor* f, int32_t closed, EnergyTally& tally) {
+  const int32_t h = b.h;
+  const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
+  const int64_t plane = int64_t{np} * Kp;
+  for (int32_t s = 0; s < b.spins; ++s) {
+    double* B = b.dsub;
+    if (h == 1) {
+      grid_gather_block_density_upper(B, D[s], b.functions, Kb, Kp);
+      grid_fma_products(b.phi, Kp, B, Kp, b.q + s * plane, Kp, np, Kp, Kb, false, kProductsUpperB);
+    } else {
+      grid_gather_block_density(B, D[s], b.functions, Kb, Kp);
+      grid_fma_products(b.phi, Kp, B, Kp, b.q + s * plane, Kp, np, Kp, Kb);
+    }
+  }
+  block_functional(b, values, np, Kp, plane, f, closed, tally);
+  for (int32_t s = 0; s < b.spins; ++s) {
+    double* R = b.r;
+    double* G = b.m;
+    if (h == 1) {
+      const double* scale = local_scales(b, np, npp, s);
+      for (int32_t p = 0; p < np; ++p) {
+        const double* x = b.phi + int64_t{p} * Kp;
+        double* y = R + int64_t{p} * Kp;
+        for (int32_t k = 0; k < Kp; ++k) y[k] = x[k] * scale[p];
+      }
+      grid_fma_products(b.phit, npp, R, Kp, G, Kp, Kb, Kp, np, false, kProductsLowerC);
+      scatter_block(V[s], b, Kb, [&](int32_t j, int32_t k) { return 2.0 * G[int64_t{j} * Kp + k]; });
+    } else {
+      vec_fill(R, 0.0, int64_t{np} * Kp);
+      for (int32_t p = 0; p < np; ++p) block_potential_row(R + int64_t{p} * Kp, 1, b, values, p, s);
+      grid_fma_products(b.phit, npp, R, Kp, G, Kp, Kb, Kp, np);
+      scatter_block(V[s], b, Kb,
+                    [&](int32_t j, int32_t k) { return G[int64_t{j} * Kp + k] + G[int64_t{k} * Kp + j]; });
+    }
+  }
+}
+
 // One block of np points: densities, functional, matrices.
 void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t np,
                   const double* const* D, double* const* V, const FunctionalDescriptor* f,
@@ -301,7 +474,6 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   // rounded up to four).
   for (int32_t k = 0; k < total; ++k) b.index[k] = b.position[b.index[k]];
   const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
-  const int64_t plane = int64_t{np} * Kb;
   vec_fill(b.phi, 0.0, int64_t{np} * Kp);
   vec_fill(b.phit, 0.0, int64_t{Kb} * npp);
   for (int32_t p = 0; p < np; ++p)
@@ -310,99 +482,10 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
       b.phi[int64_t{p} * Kp + b.index[k]] = v;
       b.phit[int64_t{b.index[k]} * npp + p] = v;
     }
-  // Densities of each spin through q_p = D_sub phi_p for all points in one
-  // dense product, then row dots over each point's functions. A local
-  // functional needs rho only: rho = phi^T T phi with T the lower triangle
-  // of D_sub (off-diagonal elements doubled), half the work.
-  for (int32_t s = 0; s < b.spins; ++s) {
-    double* Dsub = b.dsub;
-    double* Q = b.q + s * plane;
-    if (h == 1) {
-      grid_block_local_products(Q, Dsub, D[s], b.functions, Kb, Kp, b.phi, np);
-    } else {
-      grid_gather_block_density(Dsub, D[s], b.functions, Kb, Kp);
-      grid_dense_dots(Dsub, Kp, b.phi, Kp, Q, Kb, Kb, np, Kp, false);
-    }
-  }
-  if (h == 4)
-    for (int32_t s = 0; s < b.spins; ++s)
-      grid_block_gradient_records(b.records + 8 * s, b.q + s * plane, Kb, values, b.index, b.point_offsets, np);
-  // The density records of the points (alpha's four, then beta's), the
-  // functional at all of them, the energies summed in point order.
-  for (int32_t p = 0; p < np; ++p) {
-    const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
-    const double* v = values + int64_t{first} * h;
-    const int32_t* at = b.index + first;
-    double* rec = b.densities + 8 * int64_t{p};
-    for (int c = 0; c < 8; ++c) rec[c] = 0.0;
-    for (int32_t s = 0; s < b.spins && h == 4; ++s)
-      for (int c = 0; c < 4; ++c) rec[4 * s + c] = b.records[16 * int64_t{p} + 8 * s + c];
-    for (int32_t s = 0; s < b.spins && h == 1; ++s) {
-      const double* qp = b.q + s * plane + int64_t{p} * Kb;
-      double r0 = 0;
-      for (int32_t k = 0; k < K; ++k) r0 += v[k] * qp[at[k]];
-      rec[4 * s] = r0;
-    }
-  }
-  double* ex = b.densities + 8 * int64_t{kBlock};
-  double* ec = ex + kBlock;
-  xc_evaluate_points(ex, ec, b.potentials, b.densities, np, closed, f);
-  for (int32_t p = 0; p < np; ++p) {
-    const double w = b.weights[p];
-    tally.ex += w * ex[p];
-    tally.ec += w * ec[p];
-  }
-  // Per spin: r_p = w (v_rho phi / 2 + v . grad phi) (zero outside the
-  // point's functions), stored transposed (Kb x npp); the lower triangle of
-  // M + M^T, M = sum over points of r_p phi_p^T, in dense products, then
-  // one scatter into the packed triangle. For a local functional M is
-  // symmetric and r_p is phi_p scaled, so its triangle alone is formed.
-  for (int32_t s = 0; s < b.spins; ++s) {
-    double* RT = b.r;
-    double* M = b.m;
-    if (h == 1) {
-      double* scale = b.potentials + 8 * int64_t{kBlock};
-      for (int32_t p = 0; p < npp; ++p)
-        scale[p] = p < np ? 0.5 * b.weights[p] * b.potentials[8 * int64_t{p} + 4 * s] : 0.0;
-      for (int32_t i = 0; i < Kb; ++i) {
-        const double* x = b.phit + int64_t{i} * npp;
-        double* y = RT + int64_t{i} * npp;
-        for (int32_t p = 0; p < npp; ++p) y[p] = x[p] * scale[p];
-      }
-      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp, false);
-    } else {
-      vec_fill(RT, 0.0, int64_t{Kb} * npp);
-      for (int32_t p = 0; p < np; ++p) {
-        const int32_t first = b.point_offsets[p], K = b.point_offsets[p + 1] - first;
-        const double* v = values + int64_t{first} * h;
-        const int32_t* at = b.index + first;
-        const double* fs = b.potentials + 8 * int64_t{p} + 4 * s;
-        const double w = b.weights[p];
-        const double a0 = 0.5 * w * fs[0], ax = w * fs[1], ay = w * fs[2], az = w * fs[3];
-        for (int32_t k = 0; k < K; ++k) {
-          const double* fk = v + int64_t{k} * h;
-          RT[int64_t{at[k]} * npp + p] = a0 * fk[0] + ax * fk[1] + ay * fk[2] + az * fk[3];
-        }
-      }
-      grid_dense_dots_lower(b.phit, npp, RT, npp, M, Kb, Kb, npp, false);
-      grid_dense_dots_lower(RT, npp, b.phit, npp, M, Kb, Kb, npp);
-    }
-    // M[j Kb + k], k <= j: the (j, k) element of the block's update (local:
-    // half of it).
-    const double factor = h == 1 ? 2.0 : 1.0;
-    // Runs of consecutive global indices are contiguous in the packed rows.
-    double* Vs = V[s];
-    for (int32_t j = 0; j < Kb; ++j) {
-      double* row = Vs + packed_row(b.functions[j]);
-      const double* mj = M + int64_t{j} * Kb;
-      for (int32_t r = 0; b.runs[r] <= j; ++r) {
-        const int32_t k0 = b.runs[r], k1 = b.runs[r + 1] <= j ? b.runs[r + 1] : j + 1;
-        double* t = row + b.functions[k0];
-        const double* m = mj + k0;
-        for (int32_t k = 0; k < k1 - k0; ++k) t[k] += factor * m[k];
-      }
-    }
-  }
+  if (rt_reference_kernels())
+    reference_block(b, values, np, Kb, D, V, f, closed, tally);
+  else
+    product_block(b, values, np, Kb, D, V, f, closed, tally);
 }
 
 // A space-filling order of directions: the Morton code of the direction
@@ -536,6 +619,18 @@ int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np
   return n;
 }
 
+void grid_gather_block_density_upper(double* B, const double* D, const int32_t* functions, int32_t Kb,
+                                     int32_t Kp) {
+  for (int32_t l = 0; l < Kb; ++l) {
+    double* row = B + int64_t{l} * Kp;
+    const int32_t fl = functions[l];
+    for (int32_t i = 0; i < l; ++i) row[i] = 0.0;
+    row[l] = D[packed_row(fl) + fl];
+    for (int32_t i = l + 1; i < Kb; ++i) row[i] = 2.0 * D[packed_row(functions[i]) + fl];
+    for (int32_t i = Kb; i < Kp; ++i) row[i] = 0.0;
+  }
+}
+
 void grid_block_local_products(double* Q, double* T, const double* D, const int32_t* functions, int32_t Kb,
                                int32_t Kp, const double* phi, int32_t np) {
   for (int32_t j = 0; j < Kb; ++j) {
@@ -591,16 +686,24 @@ int32_t grid_block_products(double* products, const double* D, const Basis* basi
   // D_sub with rows padded to Kp; per component the dense value rows of the
   // points (np x Kp) and their products with D_sub (np x Kb) in one call.
   const int32_t Kp = (Kb + 3) & ~3;
+  const bool reference = rt_reference_kernels();
   grid_gather_block_density(dsub, D, functions, Kb, Kp);
   double* phi = q;
   double* Q = q + int64_t{np} * Kp;
   for (int32_t c = 0; c < C; ++c) {
     dense_value_rows(phi, values, point_offsets, at, np, Kp, h, c);
-    vec_fill(Q, 0.0, int64_t{np} * Kb);
-    la_multiply_micro_kernel(dsub, phi, Q, Kb, Kp, np);
+    // Q[p][i] = (D phi_p)_i: dots of the D rows with the point rows
+    // (reference), or the fused products of the point rows with D.
+    const int32_t ldq = reference ? Kb : Kp;
+    if (reference) {
+      vec_fill(Q, 0.0, int64_t{np} * Kb);
+      la_multiply_micro_kernel(dsub, phi, Q, Kb, Kp, np);
+    } else {
+      grid_fma_products(phi, Kp, dsub, Kp, Q, Kp, np, Kp, Kb);
+    }
     for (int32_t p = 0; p < np; ++p)
       for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
-        products[int64_t{k} * C + c] = Q[int64_t{p} * Kb + at[k]];
+        products[int64_t{k} * C + c] = Q[int64_t{p} * ldq + at[k]];
   }
   for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
   return Kb;
@@ -615,11 +718,18 @@ void grid_block_local_densities(double* rho, const double* D, const Basis* basis
   double* phi = q;
   double* Q = q + int64_t{np} * Kp;
   dense_value_rows(phi, values, point_offsets, at, np, Kp, h, 0);
-  grid_block_local_products(Q, dsub, D, functions, Kb, Kp, phi, np);
+  const bool reference = rt_reference_kernels();
+  const int32_t ldq = reference ? Kb : Kp;
+  if (reference) {
+    grid_block_local_products(Q, dsub, D, functions, Kb, Kp, phi, np);
+  } else {
+    grid_gather_block_density_upper(dsub, D, functions, Kb, Kp);
+    grid_fma_products(phi, Kp, dsub, Kp, Q, Kp, np, Kp, Kb, false, kProductsUpperB);
+  }
   for (int32_t p = 0; p < np; ++p) {
     double r = 0.0;
     for (int32_t k = point_offsets[p]; k < point_offsets[p + 1]; ++k)
-      r += values[int64_t{k} * h] * Q[int64_t{p} * Kb + at[k]];
+      r += values[int64_t{k} * h] * Q[int64_t{p} * ldq + at[k]];
     rho[p] = r;
   }
   for (int32_t j = 0; j < Kb; ++j) position[functions[j]] = -1;
@@ -678,7 +788,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   // Dense blocks padded to multiples of four functions or points.
   const int64_t padded = int64_t{kBlock} * (nbf + 4);
   double* work = mem_take<double>(4 * int64_t{kBlock} + cap * h + padded * (spins + 3) + 35 * int64_t{kBlock} +
-                                  int64_t{nbf + 4} * (nbf + 4) + int64_t{nbf} * nbf + 1);
+                                  int64_t{nbf + 4} * (nbf + 4) + int64_t{nbf} * (nbf + 4) + 1);
   b.points = work;
   b.weights = b.points + 3 * kBlock;
   b.values = b.weights + kBlock;

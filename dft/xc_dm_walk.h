@@ -190,8 +190,14 @@ int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np
 // ascending global indices), rows of Kp >= Kb doubles, zero beyond Kb.
 void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp);
 
+// T^T for the local densities: row l of B (Kp doubles) holds D(f_l, f_l)
+// at l, 2 D(f_i, f_l) at i > l, zero elsewhere (upper triangular), so that
+// (phi B)_p . phi_p is the density at point p.
+void grid_gather_block_density_upper(double* B, const double* D, const int32_t* functions, int32_t Kb,
+                                     int32_t Kp);
+
 // The density records (rho, then the gradient) of a block's np points for
-// a gradient functional from the products Q (np x Kb, q = D_sub phi) and
+// a gradient functional from the products Q (np rows of stride Kb, q = D_sub phi) and
 // the block values (four per stored function, at their places `at` in the
 // union): record p at records + 16 p, each sum taken in the point's
 // function order.

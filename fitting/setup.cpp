@@ -229,6 +229,21 @@ void type_molecules(FitRun& run, const FitOptions& o) {
   }
 }
 
+// The line after an IM fit parameter that names nothing: the forms of the
+// names and the molecules of the loaded model.
+void print_im_parameter_names(const ImData* d) {
+  std::string names;
+  for (int32_t t = 0; t < d->count; ++t) {
+    char name[33] = {};
+    std::memcpy(name, d->types[t].name, 32);
+    names += (t > 0 ? ", " : "") + std::string(name) + " (k up to " + std::to_string(d->types[t].kinds) + ")";
+  }
+  std::printf(" the IM model of group '$imdata' has no parameter of this name: a name of group '$parameter' is "
+              "c[m]k, d[m]k, a[m]k or b[m]k for kind k of molecule m, or b[m:n]k for the pair of molecules m and n; "
+              "the molecules of the model are %s\n",
+              names.empty() ? "none" : names.c_str());
+}
+
 }  // namespace
 
 void par_run_parametrization(int32_t mode) {
@@ -345,7 +360,10 @@ void par_run_parametrization(int32_t mode) {
   }
   run.model = model;
   if (resolved != e) {
-    if (master) std::printf(" '%s'?\n", run.entries[-resolved].name);
+    if (master) {
+      std::printf(" '%s'?\n", run.entries[-resolved].name);
+      if (mode == 3) print_im_parameter_names(static_cast<const ImData*>(model));
+    }
     run_fatal_stop();
   }
   if (mode != 8) type_molecules(run, options);

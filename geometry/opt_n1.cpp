@@ -21,6 +21,10 @@
 
 namespace kelvane {
 
+// Largest convergence tolerance of a geometry search (a gradient in hartree
+// per bohr or a step in bohr): beyond it the search stops at once.
+constexpr double kMaxGeometryTolerance = 1.0;
+
 namespace {
 
 using Vec = std::vector<double>;
@@ -139,7 +143,7 @@ void opt_task_opt_n1(void (*evaluate)(int32_t level)) {
     if (inp_read_group(stdin, "optimize",
                        {{"function", 1, 1, &function},
                         {"delta", 2, 1, &delta},
-                        {"tolerance", 2, 1, &tolerance},
+                        {"tolerance", 2, 1, &tolerance, 0, kMaxGeometryTolerance},
                         {"trust", 2, 1, &trust},
                         {"steps", 1, 2, steps},
                         {"fragment", 1, 1, &fragment, 0, static_cast<double>(mol->nfrag)},

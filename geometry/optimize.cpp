@@ -32,6 +32,10 @@
 
 namespace kelvane {
 
+// Largest convergence tolerance of a geometry search (a gradient in hartree
+// per bohr or a step in bohr): beyond it the search stops at once.
+constexpr double kMaxGeometryTolerance = 1.0;
+
 namespace {
 
 using Vec = std::vector<double>;
@@ -223,7 +227,7 @@ void opt_read_optimize_group() {
       {"exact", 1, 1, &exact},
       {"saddle", 1, 1, &saddle},
       {"gradient", 1, 1, &gterm},
-      {"tolerance", 2, 2, tol},
+      {"tolerance", 2, 2, tol, 0, kMaxGeometryTolerance},
       {"trust", 2, 2, trust},
       {"steps", 1, 1, &steps},
       {"radius", 2, 2, radius},
@@ -596,7 +600,12 @@ void opt_step_internal() {
       }
     } else {
       if (have == 0) {
-        std::printf(" H for saddle\n");
+        std::printf(" H for saddle: a transition-state search (saddle=1 in group '$optimize') starts along a mode of a\n"
+                    " given Hessian. Run task=hessian at this structure and append the last eng> block of its output,\n"
+                    " without the \"eng>\", to this input as group $energy; with that output in hessian.out and this\n"
+                    " input in saddle.inp:\n"
+                    "   awk '/^eng>\\$Energy/{b=\"\"} /^eng>/{sub(/^eng>/,\"\"); b=b $0 \"\\n\"} END{printf \"%%s\", b}' "
+                    "hessian.out >> saddle.inp\n");
         run_fatal_stop();
       }
       Vec gq(nn);

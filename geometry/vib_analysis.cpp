@@ -387,6 +387,22 @@ void vib_analyse_vibrations() {
     vib_localize_modes(&V[static_cast<size_t>(first) * n3], mol->xyz, &e[first], N, count);
   }
 
+  // The phase of every mode: its largest component positive (the first of
+  // those equal to it within 1e-6, which symmetry makes equal), so that the
+  // printed displacements and derivatives along the modes do not take the
+  // arbitrary sign of the eigenvector, which the last bits of the Hessian
+  // can turn.
+  for (int32_t j = 0; j < n3; ++j) {
+    double* u = &V[static_cast<size_t>(j) * n3];
+    double largest = 0.0;
+    for (int32_t i = 0; i < n3; ++i) largest = std::fabs(u[i]) > largest ? std::fabs(u[i]) : largest;
+    int32_t lead = 0;
+    while (lead < n3 - 1 && std::fabs(u[lead]) < largest * (1.0 - 1e-6)) ++lead;
+    // 0 - x turns the sign without leaving negative zeros behind.
+    if (n3 > 0 && u[lead] < 0.0)
+      for (int32_t i = 0; i < n3; ++i) u[i] = 0.0 - u[i];
+  }
+
   // Frequencies, displacements and reduced masses.
   Vec v(n3), X(static_cast<size_t>(n3) * n3);
   for (int32_t j = 0; j < n3; ++j) {

@@ -26,6 +26,10 @@ constexpr int32_t kNameBytes = 64;
 constexpr int32_t kNotGiven = std::numeric_limits<int32_t>::min();
 constexpr double kMaxIterations = 100000;  // iteration limits of the SCF, MCSCF and CI
 constexpr double kMaxOrbitals = 100000;    // orbital counts of an active space
+// Thresholds beyond which nothing converges to any meaning: the orbital
+// gradient of the SCF and the accuracy of the integration grid.
+constexpr double kMaxOrbitalGradient = 0.1;
+constexpr double kMaxGridAccuracy = 0.1;
 
 void write_int(const char* name, int32_t value) { rec_write(name, 0, &value, sizeof value); }
 void write_pair(const char* name, int32_t first, int32_t second) {
@@ -145,7 +149,7 @@ void print_summary(const SummaryValues& v) {
       "\n +---------------------------------------\n | Number of atoms                  %5d\n | "
       "Charge of molecule               %5d\n | Spin multiplicity                %5d\n | Number "
       "of alpha electrons        %5d\n | Number of beta  electrons        %5d\n | Number of core  "
-      "electrons        %5d\n | Theoretical Method        %12s\n",
+      "orbitals         %5d\n | Theoretical Method        %12s\n",
       v.natom, v.charge, v.multiplicity, v.na, v.nb, v.core, v.theory);
   if (v.dft_class != 0) std::printf(" | Approximation to E(xc)          %6s\n", v.functional);
   std::printf(" | Dimension of wavefunction basis  %5d\n", v.nbasis);
@@ -293,7 +297,7 @@ void job_read_scf_groups() {
                              {"temperature", 2, 1, &s.temperature, 0, kInputUnbounded},
                              {"ttype", 1, 1, &ttype},
                              {"mab", 1, 2, s.mab},
-                             {"convergence", 2, 2, s.convergence},
+                             {"convergence", 2, 2, s.convergence, 0, kMaxOrbitalGradient},
                              {"eemin", 2, 1, &s.eemin},
                              {"fitxc", 1, 1, &fitxc},
                              {"procedure", 0, kNameBytes, procedure},
@@ -499,7 +503,7 @@ void job_read_grid_group(const char* /*theory*/) {
   read_group_or_stop("grid", {{"nradial", 1, kGridElements - 1, radial + 1},
                               {"nadd", 1, 1, &nadd},
                               {"type", 0, sizeof type, type},
-                              {"accuracy", 2, 2, accuracy},
+                              {"accuracy", 2, 2, accuracy, 0, kMaxGridAccuracy},
                               {"cutoff", 2, 2, cutoff},
                               {"use43", 1, 1, &use43}});
   inp_to_upper(type);
@@ -589,7 +593,7 @@ void job_read_mcscf_group() {
   const int32_t nbasis = read_int("Nbasis");
   int32_t core = read_int("Ncore");
   int32_t occupied = -1, virtuals = -1, excitation = -1, program = 0, iterations = 32;
-  int32_t diagonalize = 1;
+  int32_t diagonalize = -1;  // not given: the CAS-SCF chooses its CI solver by size
   double convergence[2] = {1e-6, 1e-6};
   read_group_or_stop("mcscf", {{"core", 1, 1, &core, 0, kMaxOrbitals},
                                {"occupied", 1, 1, &occupied, -1, kMaxOrbitals},

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "job/job.h"
+#include "molecule/library_lookup.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -63,48 +63,6 @@ bool analytic_by_default(const char* theory, int32_t four) {
   for (const char* t : {"DFT_N4", "QM", "MM_1", "MM0", "H0", "SCRIPT"})
     if (std::strcmp(theory, t) == 0) return true;
   return false;
-}
-
-// The basis folder shipped with the program: the installed one beside the
-// executable (<prefix>/share/kelvane/basis for <prefix>/bin/kelvane) when it
-// exists, else the basis/ folder of the source tree the program was built from.
-std::string shipped_basis_directory() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path installed = program.parent_path() / KELVANE_INSTALLED_BASIS_DIR;
-    if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal().string();
-  }
-  return KELVANE_SOURCE_BASIS_DIR;
-}
-
-bool is_file(const std::string& name) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(name, error);
-}
-
-// Basis library file name: '~' expands to "HOME", a plain name is looked up
-// in the directory named by "basis" (else the working folder) and, when it is
-// not there, in the shipped basis folder; a name beginning with '.' or an
-// absolute path is kept.
-std::string basis_file_name(const char* given) {
-  std::string name = given;
-  if (name.empty() || name[0] == '.' || name[0] == '/') return name;
-  if (name[0] == '~') {
-    name.erase(0, 1);
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && !name.empty()) name = std::string(home) + "/" + name;
-    return name;
-  }
-  const char* directory = std::getenv("basis");
-  const std::string plain = name;
-  if (directory != nullptr) name = std::string(directory) + "/" + name;
-  if (!is_file(name)) {
-    // The record holds 127 characters: a longer path would name another file.
-    const std::string shipped = shipped_basis_directory() + "/" + plain;
-    if (shipped.size() < 128 && is_file(shipped)) name = shipped;
-  }
-  return name;
 }
 
 }  // namespace
@@ -288,7 +246,7 @@ void job_read_control_group() {
   write_text("nosave", nosave, 128);
 
   // 14. Basis library file.
-  write_text("bfname", basis_file_name(basis).c_str(), 128);
+  write_text("bfname", bas_library_file_name(basis, 128).c_str(), 128);
 
   mem_release(weight);
 }

@@ -35,6 +35,7 @@
 #include "scf/orbital_classes.h"
 #include "scf/post_scf.h"
 #include "scf/restart.h"
+#include "scf/scf_energy.h"
 #include "scf/scf_records.h"
 #include "scf/scf_report.h"
 
@@ -658,6 +659,9 @@ void job_allocate_method_records(MethodRun& r) {
   if (r.level == 1 && r.mcscf_diag == 0 && averaged != 0 && r.scf_class == kScfStageCasscf)
     run_fatal_stop_printf("\n theory %s: the gradient of a state average or a state pair needs the explicit CI"
                           " (\"diagonalize\" 1 in $mcscf)\n", r.theory);
+  // Without "diagonalize" the CAS-SCF chooses its CI solver by size, but
+  // such a gradient takes the explicit one whatever the size.
+  if (r.level == 1 && r.mcscf_diag < 0 && averaged != 0 && r.scf_class == kScfStageCasscf) r.mcscf_diag = 1;
 }
 
 // ================================================================ step 4
@@ -683,6 +687,14 @@ void job_prepare_integrals(MethodRun& r) {
   if (s.esp_n > 0) run_handler(kPointCharges, r);
   scf_overlap_square_roots("S", "S12", N);
   if (s.dual != 0) job_dual_basis_projection_records(s.nbasis1, N, s.four, cut);
+  // The Hartree-Fock SCF over the stored list writes two orbital sets, its
+  // gradient (3 vectors of the rotations), step and history (2 per
+  // iteration and 1): the space advice of the list counts them.
+  if (run_state.master && r.integrals != nullptr && r.scf_class == kScfStageHartreeFock) {
+    const int64_t m = scf_rotation_count(N, s.scf.na, s.scf.nb, s.scf.restricted);
+    const int64_t iterations = r.iterations > 0 ? r.iterations : 0;
+    rec_note_later_records(r.integrals, 8 * (2 * int64_t{N} * N + (2 * iterations + 5) * m));
+  }
   intd_ao_integral_records("Molecule", "Basis", "QNN", r.integrals, r.magnetic_integrals, s.four, s.v_typ,
                            s.v_alg, cut);
 }
@@ -727,7 +739,12 @@ void job_report_scf(MethodRun& r) {
     const bool multiconfiguration = r.scf_class == kScfStageCasscf || r.scf_class == kScfStageMcscf;
     const double potential = multiconfiguration ? r.escf - kinetic : r.e_one - kinetic;
     job_total_moments(m, r.nuclear_moments);
-    std::printf(" SCF Total Energy = %17.10lf\n", r.escf);
+    // The CAS-SCF energy is that of its multi-configuration wave function.
+    if (r.scf_class == kScfStageCasscf) {
+      std::printf(" CAS-SCF Total Energy = %17.10lf\n", r.escf);
+    } else {
+      std::printf(" SCF Total Energy = %17.10lf\n", r.escf);
+    }
     std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
     std::printf(" Potential Energy = %15.8lf\n", potential);
     job_print_moments(m);
@@ -822,9 +839,13 @@ void report_correlated_density(MethodRun& r) {
   scf_expectation_values("D", "Sxyz", m, 0, 9, N);
   if (run_state.master) {
     job_total_moments(m, r.nuclear_moments);
+    // One-electron terms of the correlated density: its electron count, its
+    // kinetic energy and its energy in the potential of the nuclei (not the
+    // total less the kinetic energy printed with the SCF energy).
+    std::printf(" Correlated density:\n");
     std::printf(" n = %15.11lf\n", electrons);
     std::printf(" Kinetic   Energy = %15.8lf\n", kinetic);
-    std::printf(" Potential Energy = %15.8lf\n", one - kinetic);
+    std::printf(" Nuclear Potential Energy = %15.8lf\n", one - kinetic);
     job_print_moments(m);
     write_double("ET", kinetic);
     write_double("Ev", one - kinetic);

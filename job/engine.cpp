@@ -213,7 +213,11 @@ int32_t job_energy_print_flag(const char* theory, const char* options) {
   return print_flag(model != nullptr ? model->print : PrintRule::kAlways, options);
 }
 
-void job_evaluate_energy(int32_t level) {
+namespace {
+
+// The evaluation; with `report` the energy block is printed whatever the
+// theory's own rule, unless the print options switch "energy" off.
+void evaluate_energy(int32_t level, bool report) {
   char theory[kNameBytes] = {};
   char options[kNameBytes] = {};
   int32_t natom = 0;
@@ -238,6 +242,7 @@ void job_evaluate_energy(int32_t level) {
     if (model->handler == nullptr) job_stop_unavailable("theory", theory, model->missing);
     model->handler(level, count);
     print = print_flag(model->print, options);
+    if (report && out_find_print_option(options, "ENERGY") != -1) print = 1;
   } else {
     dipole = evaluate_electronic(theory, options, level, count);
     print = 1;
@@ -260,8 +265,14 @@ void job_evaluate_energy(int32_t level) {
                            nullptr, natom, "eng>", -1);
 }
 
-void job_task_energy() { job_evaluate_energy(0); }
-void job_task_gradient() { job_evaluate_energy(1); }
+}  // namespace
+
+void job_evaluate_energy(int32_t level) { evaluate_energy(level, false); }
+
+// The energy and gradient tasks end with the energy block for every theory,
+// also the models that print it only on request in the geometry tasks.
+void job_task_energy() { evaluate_energy(0, true); }
+void job_task_gradient() { evaluate_energy(1, true); }
 void job_task_polarizability() {
   write_polariz_or_magnetic("polariz");
   job_evaluate_energy(0);
@@ -276,10 +287,19 @@ void job_task_nmr() {
     int32_t closed = 0, four = 0;
     rec_read("theory", 0, theory, kNameBytes);
     theory[kNameBytes - 1] = '\0';
-    rec_read("closed", 0, &closed, 4);
-    rec_read("four", 0, &four, 4);
-    refused = std::strcmp(theory, "DFT") != 0 || closed == 0 || four != 0 ? 1 : 0;
-    if (refused)
+    // Theories without orbitals (model, force-field and external ones) set up
+    // no SCF and have no closed-shell flag.
+    if (!rec_exists("closed")) {
+      std::printf("\n task NMR with theory %s: NMR shieldings need an SCF theory; they are available for closed-shell "
+                  "dft only (theory=dft, restricted, equal alpha and beta electrons, non-relativistic)\n",
+                  theory);
+      refused = 1;
+    } else {
+      rec_read("closed", 0, &closed, 4);
+      rec_read("four", 0, &four, 4);
+      refused = std::strcmp(theory, "DFT") != 0 || closed == 0 || four != 0 ? 1 : 0;
+    }
+    if (refused && rec_exists("closed"))
       std::printf("\n task NMR with theory %s%s%s: NMR shieldings are available for closed-shell dft only "
                   "(theory=dft, restricted, equal alpha and beta electrons, non-relativistic)\n",
                   theory, closed == 0 ? ", open shell" : "", four != 0 ? ", relativistic" : "");

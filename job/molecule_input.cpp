@@ -46,6 +46,9 @@ void job_read_molecule_series(const char* file_name) {
     Molecule* mol = mol_read(0, name);
     if (mol->natom != N) {
       std::printf("\n N?\n");
+      std::printf(" the structures of a path task must hold the same atoms in the same order: group '$molecule' %d "
+                  "has %d atoms and group '$molecule' %d %d\n",
+                  k + 1, mol->natom, S, N);
       run_fatal_stop();
     }
     for (int64_t x = 0; x < 3 * static_cast<int64_t>(N); ++x)

@@ -6,6 +6,7 @@
 #include "mm/fragment_typing.h"
 #include "mm/mm_data.h"
 #include "molecule/basis_library.h"
+#include "molecule/library_lookup.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -15,6 +16,8 @@ std::FILE* mm_open_model_file(const char* path) {
   std::FILE* f = bas_open_library(path);
   if (!f) {
     std::printf("\nfile '%s'?\n", path);
+    std::printf(" the model parameter file cannot be opened: name an existing file with basis= in group '$control';\n");
+    bas_print_library_search_rules();
     run_fatal_stop();
   }
   return f;

@@ -13,6 +13,7 @@
 
 #include "molecule/basis_record.h"
 #include "molecule/elements.h"
+#include "molecule/library_lookup.h"
 #include "molecule/molecule.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
@@ -390,9 +391,9 @@ void bas_parse_library_group(RawShell* areas, int32_t* shells_per_kind, const in
   if (!f) {
     const int error = errno;
     std::printf("\nfile '%s'?\n", file_name);
-    std::printf(" the basis library cannot be opened (%s): name an existing file with basis= in group '$control'"
-                " (a plain name is looked up in the folder named by the variable 'basis')\n",
+    std::printf(" the basis library cannot be opened (%s): name an existing file with basis= in group '$control';\n",
                 std::strerror(error));
+    bas_print_library_search_rules();
     run_fatal_stop();
   }
   current_library = file_name && *file_name ? file_name : "(the input)";

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "molecule/basis_library.h"
+#include "molecule/library_lookup.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 
@@ -60,6 +61,7 @@ std::FILE* open_or_stop(const char* file_name) {
   std::FILE* f = bas_open_library(file_name);
   if (!f) {
     std::printf("\n error opening file '%s'\n", file_name);
+    bas_print_library_search_rules();
     run_fatal_stop();
   }
   return f;

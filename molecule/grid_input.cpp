@@ -1,6 +1,7 @@
 // Library group "sgrid": explicit radial grids per (element, set name) kind.
 #include "molecule/grid_input.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -24,12 +25,19 @@ void bas_parse_grid_group(GridInputEntry* entries, const int32_t* kind_z, const 
                           int32_t kind_count) {
   std::FILE* f = bas_open_library(file_name);
   if (!f) {
+    const int error = errno;
     std::printf("\nfile '%s'?\n", file_name);
+    std::printf(" the basis library cannot be opened (%s): name an existing file with basis= in group '$control'\n",
+                std::strerror(error));
     run_fatal_stop();
   }
   for (int32_t k = 0; k < kind_count; ++k) entries[k].n = 0;
   if (!inp_match_group(f, group, 1)) {
     std::printf("\n'%s'?\n", group);
+    std::printf(" the grid-based theories (names beginning with PS_) take their radial grids per element from group "
+                "'$%s' of the basis library '%s', which has none: add the group there or name a library that has "
+                "it with basis= in group '$control'\n",
+                group, file_name);
     run_fatal_stop();
   }
   char default_name[kBasMaxSelector] = "";

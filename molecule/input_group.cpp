@@ -38,6 +38,24 @@ const char* const kAtomHint =
     "atoms in group '$molecule' are given by atomic number (8, not O) and x y z; units= in its head takes A, B, "
     "AB or BA";
 const char* const kUnitsHint = "units= in group '$molecule' takes A, B, AB or BA";
+const char* const kFragmentChargeHint =
+    "charge= among the atoms of group '$molecule' (the charge of the fragment) takes a whole number from -1000 to "
+    "1000";
+const char* const kFragmentMultiplicityHint =
+    "multiplicity= among the atoms of group '$molecule' (that of the fragment) takes a whole number from 1 to 1001";
+// What each head option takes, in the order of kHeadOptions: the line after
+// an option whose value cannot be read.
+const char* const kOptionHints[] = {
+    "charge= in the head of group '$molecule' takes a whole number from -1000 to 1000",
+    "multiplicity= in the head of group '$molecule' takes a whole number from 1 to 1001",
+    "units= in group '$molecule' takes A, B, AB or BA",
+    "symmetry= in the head of group '$molecule' takes a whole number, then optionally a comma and a tolerance",
+    "radius= in the head of group '$molecule' takes a number (a length in the units of the group)",
+    "connect in the head of group '$molecule' stands alone or takes connect=n or connect=n,m with whole numbers "
+    "from -2147483648 to 2147483647",
+    "periodic in the head of group '$molecule' takes nine numbers without '=': the cell lengths a b c, the angles "
+    "alpha beta gamma in degrees and three replication counts",
+};
 const char* const kNoEndHint = "group '$molecule' has no $end: close it with $end after its last line";
 const char* const kNoAtomHint = "group '$molecule' holds no atom: give one line per atom before $end";
 
@@ -168,12 +186,21 @@ int32_t Parser::option(int32_t which, const std::string& w) {
       if (ok) {
         in.skip_space();
         std::string text;
-        for (int k = 0; k < 2; ++k) {
+        for (;;) {
           int c = in.peek();
-          if (c == EOF || std::isspace(c)) break;
+          if (c == EOF || std::isspace(c) || c == '$') break;
           text.push_back(static_cast<char>(in.get()));
         }
         ok = !text.empty();
+        // The unit codes have one or two letters: a longer word such as
+        // "angstrom" is no code (its first two letters would be read as one
+        // and the rest as the next head word).
+        if (ok && text.size() > 2) {
+          for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          std::printf("'%s' ?\n", text.c_str());
+          hint = kUnitsHint;
+          return -1;
+        }
         if (ok) units = text;
       }
       break;
@@ -231,6 +258,7 @@ int32_t Parser::option(int32_t which, const std::string& w) {
   }
   if (!ok) {
     std::printf("\n %s?\n", w.c_str());
+    hint = kOptionHints[which];
     return -1;
   }
   return 0;
@@ -449,11 +477,12 @@ int32_t Parser::cartesian_section(bool* zmatrix) {
       }
     } else if (is_prefix(w, "charge") || is_prefix(w, "multiplicity")) {
       int32_t value;
+      const char* key = is_prefix(w, "charge") ? "charge" : "multiplicity";
       if (!(in.literal('=') && in.read_int(&value))) {
         std::printf("\n'%s' ?\n", w.c_str());
+        hint = key[0] == 'c' ? kFragmentChargeHint : kFragmentMultiplicityHint;
         return -1;
       }
-      const char* key = is_prefix(w, "charge") ? "charge" : "multiplicity";
       if (!charge_in_range(key, value)) return -1;
       (key[0] == 'c' ? frag_charge : frag_mult) = value;
     } else if (is_prefix(w, "z-matrix")) {

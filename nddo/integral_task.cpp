@@ -166,7 +166,7 @@ void nddo_integral_task() {
                         {"distance", 2, kDistances, distance},
                         {"radial", 1, 1, &radial},
                         {"angular", 1, 1, &angular},
-                        {"tolerance", 2, 2, tolerance}}) != 0)
+                        {"tolerance", 2, 2, tolerance, 0, 1}}) != 0)
       run_fatal_stop_printf("\n task NDDO_INTEGRAL: group integral could not be read\n");
     count = nddo_integral_atom_count(atoms);
     for (int32_t i = 0; i < count; ++i)

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <sys/stat.h>
 
 #include "molecule/elements.h"
+#include "molecule/library_lookup.h"
 #include "nddo/nddo_data.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
@@ -950,7 +952,11 @@ namespace {
 std::string data_file_text(const char* file_name) {
   std::FILE* source = file_name[0] ? fname_open_whole("NDDO data file", file_name) : stdin;
   if (!source) {
+    const int error = errno;
     std::printf("\n file '%s'?\n", file_name);
+    std::printf(" the NDDO data file cannot be opened (%s): name an existing file with basis= in group '$control';\n",
+                std::strerror(error));
+    bas_print_library_search_rules();
     run_fatal_stop();
   }
   if (std::fseek(source, 0, SEEK_SET) != 0) std::clearerr(source);

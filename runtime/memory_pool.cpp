@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "runtime/runtime.h"
 
@@ -15,6 +16,7 @@ MemoryHookFn mem_hook = mem_stack_allocator;
 namespace {
 
 constexpr int64_t kAlign = 64;
+constexpr int64_t kMegabyte = 1048576;
 
 struct MemoryPool {
   void* raw = nullptr;           // what the system allocator returned
@@ -28,9 +30,20 @@ struct MemoryPool {
 };
 MemoryPool pool;
 
+// The setting that sizes this node's pool: the first value of memory= on
+// the master, the second on the other nodes.
+const char* memory_setting() {
+  return run_state.master ? "$system memory=MB" : "$system memory=MB0,MB (the second value, for the other nodes)";
+}
+
 [[noreturn]] void fail_need(int64_t in_use, int64_t rounded) {
   std::printf("\n we need %lld + %lld = %lld bytes of memory...\n", static_cast<long long>(in_use),
               static_cast<long long>(rounded), static_cast<long long>(in_use + rounded));
+  // The arena must end beyond the block: one megabyte more than it holds.
+  const long long need = (in_use + rounded) / kMegabyte + 1;
+  std::printf(" the memory pool holds %lld MB and this step needs at least %lld MB: give more with %s, at least "
+              "memory=%lld\n",
+              static_cast<long long>(pool.size / kMegabyte), need, memory_setting(), need);
   run_fatal_stop();
 }
 
@@ -66,6 +79,11 @@ void* create(int64_t bytes) {
   void* raw = std::malloc(static_cast<size_t>(bytes + kAlign));
   if (!raw) {
     std::printf("\n malloc(%lld) failed.\n", static_cast<long long>(bytes));
+    const long long physical =
+        static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * static_cast<long long>(sysconf(_SC_PAGE_SIZE)) / kMegabyte;
+    std::printf(" the system cannot give the memory pool of %lld MB: give a smaller pool with %s (this machine has "
+                "%lld MB)\n",
+                static_cast<long long>(bytes / kMegabyte), memory_setting(), physical);
     run_fatal_stop();
   }
   auto address = reinterpret_cast<uintptr_t>(raw);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,6 +46,8 @@ struct RecordStore {
   int64_t peak = 0;
   int64_t bytes_written = 0;
   int64_t bytes_read = 0;
+  Key later_name = {};     // the record that later records follow
+  int64_t later_bytes = 0;  // their bytes
 };
 RecordStore store;
 int64_t scratch_file_size = kScratchFileSize;
@@ -125,6 +128,16 @@ const char* missing_record_hint(const char* name) {
 // The line after "out of disk space": how large the store is, how much the
 // run needed with the record of `bytes` that ends at `end`, and what to set.
 void print_space_advice(const char* name, int64_t bytes, int64_t end) {
+  // The records that follow a noted record while it stands: from its end
+  // (the failing record's own end when it is the one noted).
+  if (store.later_bytes > 0) {
+    Key key;
+    make_key(name, key);
+    char noted[kNameBytes + 1] = {};
+    std::memcpy(noted, store.later_name, kNameBytes);
+    const int32_t r = same_key(key, store.later_name) ? -2 : find(noted);
+    if (r != -1) end = std::max(end, (r == -2 ? end : store.starts[r + 1]) + store.later_bytes);
+  }
   const auto megabytes = [](int64_t b) { return static_cast<long long>((b + kMegabyte - 1) / kMegabyte); };
   const bool integrals = std::strncmp(name, "VNNNN", 5) == 0;
   const char* direct = integrals ? ", or direct=1 in group '$integral' (integrals computed when needed)" : "";
@@ -504,6 +517,11 @@ void rec_free(const char* name) {
 }
 
 int64_t rec_free_space() { return store.capacity - store.starts[store.count]; }
+
+void rec_note_later_records(const char* name, int64_t bytes) {
+  make_key(name, store.later_name);
+  store.later_bytes = bytes > 0 ? bytes : 0;
+}
 
 int32_t rec_exists(const char* name) {
   if (!name) return 1;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <ctime>
 #include <string>
 
@@ -213,12 +214,24 @@ void run_read_system_group() {
   SystemSettings s{};
   if (run_state.master) {
     run_system_defaults(s.memory, s.disk, s.path);
+    // A second memory value that the input does not give is the first one;
+    // one that it gives must be a size, like the first.
+    constexpr int32_t kNotGiven = std::numeric_limits<int32_t>::min();
+    s.memory[1] = kNotGiven;
     int32_t result = inp_read_group(stdin, "system",
                                     {{"memory", 1, 2, s.memory},
                                      {"disk", 1, 2, s.disk},
                                      {"path", 0, kPathBytes, s.path}});
     if (result != 0) run_fatal_stop();
-    if (s.memory[1] < 1) s.memory[1] = s.memory[0];
+    for (int k = 0; k < 2; ++k)
+      if (s.memory[k] < 1 && !(k == 1 && s.memory[k] == kNotGiven)) {
+        std::printf("*** error in '$system' : value %d of 'memory' is outside its range 1 to %lld\n", s.memory[k],
+                    static_cast<long long>(kInputIntegerLimit));
+        std::printf(" memory= gives the megabytes of the memory pool of the master (a second value those of the "
+                    "other nodes): give a positive size such as memory=256\n");
+        run_fatal_stop();
+      }
+    if (s.memory[1] == kNotGiven) s.memory[1] = s.memory[0];
     if (s.disk[1] == 0 || (s.disk[1] < 0) != (s.disk[0] < 0)) s.disk[1] = s.disk[0];
   }
   msg_transfer(s.memory, 2, 1, 0, 'b');
@@ -296,8 +309,8 @@ void run_print_statistics() {
   cpu[n] = sum;
   double wall = tim_wall_seconds();
   if (run_state.master) {
-    // The wall clock counts whole seconds: a run shorter than one second
-    // takes the percentages relative to one second.
+    // A run shorter than the clock's resolution takes the percentages
+    // relative to one second.
     double base = wall > 0 ? wall : 1;
     for (int32_t i = 0; i < n; ++i) {
       double t = cpu[i];

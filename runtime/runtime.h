@@ -97,6 +97,11 @@ int32_t rec_exists(const char* name);
 // Bytes that a new record could still take (the store's capacity beyond its
 // end).
 int64_t rec_free_space();
+// Declares that the job writes `bytes` of further records while record
+// `name` stands (a later call replaces the figure; 0 withdraws it): the
+// advice after "out of disk space" for that record counts them, so that the
+// size it names lets the job run on.
+void rec_note_later_records(const char* name, int64_t bytes);
 void rec_skip(const char* name, int64_t offset, int64_t length);
 void rec_copy(const char* destination, const char* source, int64_t destination_offset,
               int64_t source_offset, int64_t length);

@@ -24,6 +24,12 @@ int32_t msg_transport_initialized() { return 1; }
 // into the signal line and exit status 1.
 void msg_transport_abort() { std::abort(); }
 
-double msg_transport_wall_clock() { return static_cast<double>(std::time(nullptr)); }
+// Seconds of the calendar clock to the microsecond, the same origin on every
+// node.
+double msg_transport_wall_clock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 }  // namespace kelvane

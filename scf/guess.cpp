@@ -1,6 +1,7 @@
 // Initial-guess driver.
 #include "scf/guess.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "input/options.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "molecule/output.h"
+#include "runtime/record_query.h"
 #include "runtime/runtime.h"
 #include "scf/atomic_calc.h"
 #include "scf/guess_builders.h"
@@ -42,6 +44,17 @@ void guess_from_ce_vectors(int32_t N) {
   int32_t ni = 0, nv = 0;
   guess_write_minimal_functions("Molecule", "Basis", "Cnf", &ni, &nv);
   if (!run_state.master) return;
+  // The vectors of group "ce" are rows of nv coefficients, one row per
+  // valence minimal-basis function.
+  const int64_t given = rec_length("guess_Ca", nullptr) / 8;
+  if (given < int64_t{nv} * nv) {
+    std::printf("\n guess: group '$ce' gives %lld coefficients (n=%lld), but this molecule has %d valence "
+                "minimal-basis functions: read=-1 in group '$guess' needs n=%d and %d vectors of %d coefficients "
+                "in c= of group '$ce'\n",
+                static_cast<long long>(given), static_cast<long long>(std::llround(std::sqrt(double(given)))), nv,
+                nv, nv, nv);
+    run_fatal_stop();
+  }
   const int64_t nn = int64_t{N} * N;
   double* C = mem_take<double>(nn + N * (int64_t{N} + 1) / 2);
   double* S = C + nn;

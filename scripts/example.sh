@@ -4,9 +4,11 @@
 # tree), printing its output and keeping it in results/NAME.out in the
 # current folder. Theory SCRIPT examples use the Morse test program as their
 # outside energy program unless the environment variable "energy" names
-# another one. The job runs in a temporary folder; a plain basis-library name
-# ("basis=sto-3g.bas") is found in the shipped basis/ folder unless the
-# environment variable "basis" names another folder that holds it.
+# another one. The job runs in a temporary folder; a plain library name (a
+# basis set, "basis=sto-3g.bas", or a model set, "basis=mm0-sto3g.dat") is
+# found in the shipped basis/ and data/ folders unless the environment
+# variable "basis" names another folder that holds it. The first run builds
+# the program and says so (see scripts/run.sh).
 set -euo pipefail
 here=$PWD
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -4,15 +4,20 @@
     compare_jobs.py KELVANE [JOB ...]        (default: every job; list: -l)
 
 Each job runs as a user runs it: Kelvane from its input with the shipped
-basis file copied next to it, psi4 (`psi4 -n 1 input.dat`) and nwchem
+basis file it names copied next to it, psi4 (`psi4 -n 1 input.dat`) and nwchem
 (`nwchem input.nw`, one process) when they are on the PATH. The other
 programs are meant to be linked with Debian's serial OpenBLAS
 (`libopenblas0-serial`), and every program gets OMP_NUM_THREADS=1,
 OPENBLAS_NUM_THREADS=1 and MKL_NUM_THREADS=1. Jobs run one after the other
-in temporary folders; for each program the script prints the wall time, the
+in temporary folders; for each program the script prints the CPU time (user
+and system, of the run and the processes it waited for), the wall time, the
 peak resident memory of the run (its own process tree's largest member) and
 the energy it printed, so that equal energies can be checked beside the
-times. Run it on an otherwise quiet machine, or pin it
+times. Each program gets the settings its users get by default, except that
+the SCF convergence is 1e-8 in every program (Kelvane's orbital gradient,
+psi4's energy and density, NWChem's orbital gradient or, for DFT, energy and
+density); psi4 runs caffeine in-core (PK) where memory allows; the MP2
+energy taken from NWChem is its MP2, not its SCS-MP2. Run it on an otherwise quiet machine, or pin it
 (`taskset -c N python3 compare_jobs.py ...`): the figures of
 docs/benchmarks.md say how they were taken. Not run in CI (the whole set
 takes about a quarter of an hour, most of it the CCSD(T) job).
@@ -23,7 +28,12 @@ fitted, caffeine integral-direct RHF, benzene MP2 energy, plus the jobs where
 Kelvane leads (stored-integral RHF, the naphthalene MP2 gradient), so that
 nothing regresses unseen. All use cc-pVDZ. DFT energies differ between the
 programs by their grids and fits (micro-hartree level), the others agree to
-about 1e-8 Eh.
+about 1e-8 Eh. Two more jobs time the generated engines' high excitations
+in 6-31G (the water of the generated cases): CCSDT with all electrons
+correlated (s_ccsdt against NWChem's TCE) and CISDTQ with the oxygen 1s
+frozen (s_cisdtq against psi4's detci at excitation level 4 and the TCE);
+compare their CPU times, as NWChem spends wall time outside its process's
+work.
 """
 import os
 import re
@@ -72,9 +82,15 @@ def structure_file(path):
 CAFFEINE = structure_file(os.path.join(TOP, "integrals", "bench", "caffeine_direct.inp"))
 NAPHTHALENE = structure_file(os.path.join(TOP, "correlation", "bench", "naphthalene_mp2_gradient.inp"))
 N2 = "N 0.0 0.0 0.0\nN 0.0 0.0 1.0975768"  # 2.074 bohr
+# the water of the test cases (bohr 0, 1.430428809173, 1.107157044534)
+WATER = "O 0.0 0.0 0.0\nH 0.0 0.756950327 0.585882276\nH 0.0 -0.756950327 0.585882276"
 
 
 def kelvane_input(control, structure, groups="", system=""):
+    if "$scf " not in groups:
+        groups = "$scf convergence=1e-8 $end\n" + groups
+    elif "convergence=" not in groups:
+        groups = groups.replace("$scf ", "$scf convergence=1e-8 ", 1)
     atoms = "\n".join("%d %s" % (NUMBER[l.split()[0]], " ".join(l.split()[1:])) for l in structure.split("\n"))
     return "%s$control %s $end\n%s$molecule units=a cartesian\n%s\n$end\n" % (system, control, groups, atoms)
 
@@ -83,9 +99,10 @@ def kelvane_input(control, structure, groups="", system=""):
 PSI4_PRINT = "print_out('\\n compare: E = %.12f\\n' % variable('CURRENT ENERGY'))\n"
 
 
-def psi4_input(structure, options, call, charge_line="0 1"):
-    return ("memory 4 gb\nmolecule {\n%s\n%s\nunits angstrom\nsymmetry c1\nno_reorient\nno_com\n}\n"
-            "set basis cc-pvdz\nset puream true\n%s\n%s\n%s" % (charge_line, structure, options, call, PSI4_PRINT))
+def psi4_input(structure, options, call, charge_line="0 1", memory="4 gb"):
+    return ("memory %s\nmolecule {\n%s\n%s\nunits angstrom\nsymmetry c1\nno_reorient\nno_com\n}\n"
+            "set basis cc-pvdz\nset puream true\nset e_convergence 1e-8\nset d_convergence 1e-8\n%s\n%s\n%s"
+            % (memory, charge_line, structure, options, call, PSI4_PRINT))
 
 
 def nwchem_input(structure, tasks):
@@ -93,12 +110,33 @@ def nwchem_input(structure, tasks):
             "basis spherical\n * library cc-pvdz\nend\n%s\n" % (structure, tasks))
 
 
+# Water in bohr, the molecule of the generated engines' cases, and its
+# inputs in 6-31G.
+WATER_631G = "O 0.0 0.0 0.0\nH 0.0 1.430428809173 1.107157044534\nH 0.0 -1.430428809173 1.107157044534"
+
+
+def kelvane_water_631g(control, groups):
+    atoms = "\n".join("%d %s" % (NUMBER[l.split()[0]], " ".join(l.split()[1:])) for l in WATER_631G.split("\n"))
+    return "$control %s basis=6-31g.bas $end\n%s$molecule units=b cartesian\n%s\n$end\n" % (control, groups, atoms)
+
+
+def psi4_water_631g(options, call):
+    return ("memory 4 gb\nmolecule {\n0 1\n%s\nunits bohr\nsymmetry c1\nno_reorient\nno_com\n}\n"
+            "set basis 6-31g\nset scf_type pk\nset d_convergence 1e-10\n%s\n%s\n%s" %
+            (WATER_631G, options, call, PSI4_PRINT))
+
+
+def nwchem_water_631g(tasks):
+    return ("memory total 4000 mb\ngeometry units bohr noautosym nocenter noautoz\n%s\nend\n"
+            "basis cartesian\n * library 6-31g\nend\nscf\n thresh 1e-10\nend\n%s\n" % (WATER_631G, tasks))
+
+
 # name: (Kelvane input, psi4 input, nwchem input); a None skips that program.
 JOBS = {
     "benzene-ccsd(t)": (
         kelvane_input("task=energy theory=ccsd4t basis=cc-pvdz.bas", BENZENE, "$scf convergence=1e-8 $end\n",
                       system="$system disk=-2500 $end\n"),
-        psi4_input(BENZENE, "set scf_type pk\nset cc_type conv\nset freeze_core true\nset e_convergence 1e-8",
+        psi4_input(BENZENE, "set scf_type pk\nset cc_type conv\nset freeze_core true",
                    "energy('ccsd(t)')"),
         nwchem_input(BENZENE, "scf\n thresh 1e-8\nend\nccsd\n freeze core atomic\nend\ntask ccsd(t) energy")),
     "n2-casscf(6,6)": (
@@ -115,8 +153,9 @@ JOBS = {
          "set scf_type pk\nset mcscf_type conv\nset restricted_docc [1,0,0,0,0,1,0,0]\n"
          "set active [2,0,1,1,0,2,1,1]\nenergy('casscf')\n%s" % (N2, PSI4_PRINT)),
         None),
-    # the same two jobs with the iterative CI (`diagonalize=0`): the same
-    # energies; the explicit CI above is the default
+    # the same two jobs with the iterative CI asked for (`diagonalize=0`):
+    # the same energies; by default the CAS-SCF takes the explicit CI only up
+    # to 150 determinants, so CAS(10,8) above runs the iterative CI too
     "n2-casscf(6,6)-iterative-ci": (
         kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2,
                       "$mcscf core=2 occupied=3 virtual=3 diagonalize=0 $end\n"),
@@ -125,46 +164,68 @@ JOBS = {
         kelvane_input("task=energy theory=casscf basis=cc-pvdz.bas", N2,
                       "$mcscf core=2 occupied=5 virtual=3 diagonalize=0 $end\n"),
         None, None),
+    # water in 6-31G with every orbital active: the full CI of 1,656,369
+    # determinants (the iterative CI, chosen by size); psi4's detci with the
+    # molecule's symmetry as a user runs it
+    "water-6-31g-fci": (
+        kelvane_input("task=energy theory=casscf basis=6-31g.bas", WATER, "$mcscf core=0 occupied=5 virtual=8 $end\n"),
+        ("memory 4 gb\nmolecule {\n0 1\n%s\nunits angstrom\n}\nset basis 6-31g\nset scf_type pk\n"
+         "energy('fci')\n%s" % (WATER, PSI4_PRINT)),
+        None),
     "benzene-b3lyp-exact": (
         kelvane_input("task=energy theory=dft_n4 basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type direct", "energy('b3lyp')"),
-        nwchem_input(BENZENE, "dft\n xc b3lyp\nend\ntask dft energy")),
+        nwchem_input(BENZENE, "dft\n xc b3lyp\n convergence energy 1e-8 density 1e-8\nend\ntask dft energy")),
     "benzene-b3lyp-fitted": (
         kelvane_input("task=energy theory=ridft basis=cc-pvdz.bas", BENZENE, "$dft functional=b3lyp $end\n"),
         psi4_input(BENZENE, "set scf_type df", "energy('b3lyp')"),
         None),
     "caffeine-rhf-direct": (
         kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", CAFFEINE, "$integral direct=1 $end\n"),
-        psi4_input(CAFFEINE, "set scf_type direct", "energy('scf')"),
-        nwchem_input(CAFFEINE, "scf\n direct\nend\ntask scf energy")),
+        # psi4's users get the in-core PK build where memory allows
+        psi4_input(CAFFEINE, "set scf_type pk", "energy('scf')", memory="14 gb"),
+        nwchem_input(CAFFEINE, "scf\n direct\n thresh 1e-8\nend\ntask scf energy")),
     "benzene-rhf-stored": (
         kelvane_input("task=energy theory=hf basis=cc-pvdz.bas", BENZENE),
         psi4_input(BENZENE, "set scf_type pk", "energy('scf')"),
-        nwchem_input(BENZENE, "scf\n semidirect memsize 400000000 filesize 0\nend\ntask scf energy")),
+        nwchem_input(BENZENE, "scf\n semidirect memsize 400000000 filesize 0\n thresh 1e-8\nend\ntask scf energy")),
     "benzene-mp2-energy": (
         kelvane_input("task=energy theory=mp2 basis=cc-pvdz.bas", BENZENE),
         psi4_input(BENZENE, "set scf_type pk\nset mp2_type conv\nset freeze_core true", "energy('mp2')"),
-        nwchem_input(BENZENE, "mp2\n freeze atomic\nend\ntask mp2 energy")),
+        nwchem_input(BENZENE, "scf\n thresh 1e-8\nend\nmp2\n freeze atomic\nend\ntask mp2 energy")),
     "naphthalene-mp2-gradient": (
         # all electrons correlated (the conventional MP2 gradient of psi4 has
         # no frozen core)
         kelvane_input("task=gradient theory=mp2 basis=cc-pvdz.bas", NAPHTHALENE, "$scf core=0 $end\n",
                       system="$system memory=1000 disk=-3000 $end\n"),
         psi4_input(NAPHTHALENE, "set scf_type pk\nset mp2_type conv", "gradient('mp2')"),
-        nwchem_input(NAPHTHALENE, "task mp2 gradient")),
+        nwchem_input(NAPHTHALENE, "scf\n thresh 1e-8\nend\ntask mp2 gradient")),
+    "water-631g-ccsdt": (
+        kelvane_water_631g("task=energy theory=s_ccsdt", "$scf core=0 convergence=1e-10 $end\n"),
+        None,
+        nwchem_water_631g("tce\n ccsdt\n thresh 1e-8\nend\ntask tce energy")),
+    "water-631g-cisdtq-fc": (
+        # the two whole vectors of the CI (2.2 GB each) live in the memory pool
+        kelvane_water_631g("task=energy theory=s_cisdtq state=0,1",
+                           "$system memory=4500 $end\n$scf convergence=1e-10 $end\n"),
+        psi4_water_631g("set reference rhf\nset qc_module detci\nset ex_level 4\nset freeze_core true\n"
+                        "set r_convergence 1e-6\nset e_convergence 1e-10", "energy('detci')"),
+        nwchem_water_631g("tce\n freeze atomic\n cisdtq\n thresh 1e-6\nend\ntask tce energy")),
 }
 
 ENERGY = {
     "kelvane": lambda out: re.findall(r"eng> E=\s*(\S+)", out)[-1],
     "psi4": lambda out: re.findall(r"compare: E = (\S+)", out)[-1],
-    "nwchem": lambda out: re.findall(r"[Tt]otal (?:\S+ )*energy\s*[=:]?\s*(-\d+\.\d+)", out)[-1],
+    # the MP2 jobs print the SCS-MP2 energy after the MP2 one: take the MP2
+    "nwchem": lambda out: (re.findall(r"Total MP2 energy\s*[=:]?\s*(-\d+\.\d+)", out)
+                           or re.findall(r"[Tt]otal (?:\S+ )*energy(?: / hartree)?\s*[=:]?\s*(-\d+\.\d+)", out))[-1],
 }
 
 
 def run(command, work):
-    """Wall seconds, peak resident KB of the run's largest process, the
-    output; None in place of the seconds for a run that failed or went over
-    TIMEOUT."""
+    """CPU seconds (user and system), wall seconds, peak resident KB of the
+    run's largest process, the output; None in place of the seconds for a
+    run that failed or went over TIMEOUT."""
     env = dict(os.environ, OMP_NUM_THREADS="1", OPENBLAS_NUM_THREADS="1", MKL_NUM_THREADS="1")
     start = time.perf_counter()
     with open(os.path.join(work, "out.txt"), "w", encoding="ascii") as out:
@@ -176,21 +237,22 @@ def run(command, work):
             if time.perf_counter() - start > TIMEOUT:
                 child.kill()
                 os.wait4(child.pid, 0)
-                return None, None, "over %d s" % TIMEOUT
+                return None, None, None, "over %d s" % TIMEOUT
             time.sleep(0.02)
     seconds = time.perf_counter() - start
     with open(os.path.join(work, "out.txt"), encoding="ascii", errors="replace") as f:
         text = f.read()
     code = os.waitstatus_to_exitcode(status)
     if code != 0:
-        return None, None, "failed (status %d): %s" % (code, " | ".join(text.strip().split("\n")[-3:]))
-    return seconds, usage.ru_maxrss, text
+        return None, None, None, "failed (status %d): %s" % (code, " | ".join(text.strip().split("\n")[-3:]))
+    return usage.ru_utime + usage.ru_stime, seconds, usage.ru_maxrss, text
 
 
 def one(program, name, kind, text):
     with tempfile.TemporaryDirectory() as work:
         if kind == "kelvane":
-            shutil.copy(os.path.join(TOP, "basis", "cc-pvdz.bas"), work)
+            library = re.search(r"basis=(\S+\.bas)", text).group(1)
+            shutil.copy(os.path.join(TOP, "basis", library), work)
             path, command = "job.inp", [program, "job.inp"]
         elif kind == "psi4":
             path, command = "input.dat", ["psi4", "-n", "1", "input.dat", "output.dat"]
@@ -198,7 +260,7 @@ def one(program, name, kind, text):
             path, command = "input.nw", ["nwchem", "input.nw"]
         with open(os.path.join(work, path), "w", encoding="ascii") as f:
             f.write(text)
-        seconds, peak, out = run(command, work)
+        cpu, seconds, peak, out = run(command, work)
         if seconds is not None and kind == "psi4" and os.path.exists(os.path.join(work, "output.dat")):
             with open(os.path.join(work, "output.dat"), encoding="ascii", errors="replace") as f:
                 out = f.read()
@@ -208,7 +270,8 @@ def one(program, name, kind, text):
         energy = ENERGY[kind](out)
     except IndexError:
         energy = "(no energy found)"
-    return "%-26s %-8s %9.2f s %9.1f MB  E = %s" % (name, kind, seconds, peak / 1024.0, energy)
+    return "%-26s %-8s cpu %9.2f s  wall %9.2f s %9.1f MB  E = %s" % (name, kind, cpu, seconds, peak / 1024.0,
+                                                                     energy)
 
 
 def main():

@@ -109,7 +109,10 @@ void casscf_half_transform_pair_density(const char* out, const char* pair_densit
 // `pair_density` set, the two-particle density in the integral list. The
 // master receives the S state energies. With `program` set the CI holds the
 // determinants within `level` excitations of the reference; below the full
-// level the active-active rotations become parameters too. Bad requests (an
+// level the active-active rotations become parameters too. `explicit_ci` is
+// "diagonalize" (negative: not given, the solver chosen by the size of the
+// CI space, casscf_choose_ci_solver, with a line when the iterative CI runs).
+// Bad requests (an
 // iteration limit below 1, more states than determinants, a target state
 // outside them, an explicit CI too large to hold) stop the run.
 void casscf_run(const char* overlap, const char* hamiltonian, const char* list, const char* orbitals,
@@ -121,6 +124,23 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
 // The largest full CAS the explicit CI holds (its packed matrix indices
 // stay within 32 bits).
 constexpr int64_t kCasscfExplicitLimit = 46340;
+
+// The largest CI space for which the explicit CI is the faster solver of a
+// whole CAS-SCF (measured on N2 and water CAS-SCF jobs: its full
+// diagonalisation and its exact orbital Hessian against the Davidson CI and
+// the extra macro-iterations of its approximate Hessian).
+constexpr int64_t kCasscfExplicitCrossover = 150;
+
+// The CI solver of a CAS-SCF with `determinants` in its CI space: 1 the
+// explicit CI, 0 the iterative one. `requested` is "diagonalize" of $mcscf,
+// negative when it was not given: given, it is honoured; otherwise the
+// explicit CI runs up to kCasscfExplicitCrossover determinants.
+int32_t casscf_choose_ci_solver(int64_t determinants, int32_t requested);
+
+// The orbital-gradient thresholds ("convergence" of $mcscf) a CAS-SCF takes:
+// smaller ones cannot be met in double precision, larger ones leave the
+// orbitals unoptimised.
+constexpr double kCasscfSmallestThreshold = 1e-12, kCasscfLargestThreshold = 1e-2;
 
 }  // namespace kelvane
 

@@ -46,7 +46,21 @@ void check_request(const CasscfSpaces& s, int32_t target, int32_t second, int32_
                           static_cast<long long>(s.NT), static_cast<long long>(kCasscfExplicitLimit));
 }
 
+// The threshold of the orbital gradient must be one the iterations can meet.
+void check_threshold(double threshold) {
+  if (std::isfinite(threshold) && threshold >= kCasscfSmallestThreshold && threshold <= kCasscfLargestThreshold)
+    return;
+  run_fatal_stop_printf("\n CAS-SCF: \"convergence\" %g in $mcscf cannot serve as the threshold of the orbital"
+                        " gradient: give a value from %.0e to %.0e\n", threshold, kCasscfSmallestThreshold,
+                        kCasscfLargestThreshold);
+}
+
 }  // namespace
+
+int32_t casscf_choose_ci_solver(int64_t determinants, int32_t requested) {
+  if (requested >= 0) return requested != 0 ? 1 : 0;
+  return determinants <= kCasscfExplicitCrossover ? 1 : 0;
+}
 
 void casscf_run(const char* overlap, const char* hamiltonian, const char* list, const char* orbitals,
                 const char* orbital_energies, const char* density, const char* weighted, double* energies,
@@ -54,8 +68,12 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
                 int32_t level, int32_t S, int32_t target, int32_t second, int32_t program, int32_t explicit_ci,
                 int32_t pair_density, int32_t limit, double threshold) {
   const bool master = run_state.master != 0;
+  const int64_t determinants = casscf_spaces(n, Nc, No, Na, Nb, S, level, program, 0).NT;
+  const int32_t requested = explicit_ci;
+  explicit_ci = casscf_choose_ci_solver(determinants, requested);
   const CasscfSpaces s = casscf_spaces(n, Nc, No, Na, Nb, S, level, program, explicit_ci);
   check_request(s, target, second, limit);
+  check_threshold(threshold);
   const int32_t Nv = s.Nv, m = Nc + No, tr = s.truncated;
   const int32_t NX = static_cast<int32_t>(s.NX), NXS = static_cast<int32_t>(s.NXS);
   const int64_t v = s.v;
@@ -66,6 +84,10 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
   if (master) {
     std::printf("\n CAS-SCF Calculation:\n Nc=%3d, No=%2d, Na=%2d, Nb=%2d, Nv=%3d, NT=%4lld, NX=%6d\n", Nc, No, Na,
                 Nb, Nv, static_cast<long long>(s.NT), NX);
+    if (requested < 0 && explicit_ci == 0)
+      std::printf(" The iterative CI runs: %lld determinants are more than the %lld up to which the explicit CI"
+                  " is the faster (\"diagonalize\" 1 in $mcscf asks for it)\n",
+                  static_cast<long long>(s.NT), static_cast<long long>(kCasscfExplicitCrossover));
     std::fflush(stdout);
   }
   for (const char* t : {"CAS-SCF Calculation", "Integral Transformation", "Configuration Interaction"})
@@ -104,6 +126,7 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
     return nsub;
   };
 
+  int32_t converged = 0;
   for (int32_t i = 0; i < limit; ++i) {
     casscf_ci_step(hamiltonian, list, orbitals, "mc.G0no", "mc.Hoo", "mc.Roooo", "mc.D0oo", "mc.P0oooo", "mc.TCI",
                    "mc.ECI", "mc.Fnnc", "mc.F0nno", "mc.Dnnc", "mc.Rnnoo", "mc.Rnono", "mc.Rnooo", weights, nuclear,
@@ -132,11 +155,22 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
       if (threshold >= G || msub == 0) {
         std::printf(" converged.\n");
         last = 1;
+        converged = 1;
       } else {
         last = i + 2 >= limit ? 1 : 0;
       }
     }
     broadcast_flag(&last);
+  }
+  // Orbitals that missed the threshold within the iteration limit give no
+  // result, as in the SCF; so does an energy whose gradient is not below it.
+  if (master && converged == 0 && threshold >= G) converged = 1;
+  broadcast_flag(&converged);
+  if (converged == 0) {
+    if (master)
+      std::printf("\n CAS-SCF not converged: the orbital gradient is still above %.1e after %d iterations;"
+                  " no energy is reported\n", threshold, limit);
+    run_fatal_stop();
   }
 
   if (averaging != 0) {

@@ -7,8 +7,10 @@
 #include <immintrin.h>
 #include <memory>
 #include <type_traits>
+#include <string>
 #include <vector>
 
+#include "correlation/ci/cas_sigma_strings.h"
 #include "correlation/ci/cas_walk.h"
 #include "runtime/build_options.h"
 #include "runtime/runtime.h"
@@ -587,7 +589,9 @@ void sigma_rows_of_string(int64_t ib, double* y, const double* x, const SpinTabl
 // How the sigma walk runs: source by source, by target rows of each beta
 // string with each own row scattered source by source, or with each own
 // row gathered by target (all bit for bit the same).
-enum class SigmaForm { kWalk, kRowsScattered, kRowsGathered };
+// kStrings: the string-replacement scheme of the default arithmetic
+// (cas_sigma_strings.h); the others the reference forms, bit for bit alike.
+enum class SigmaForm { kWalk, kRowsScattered, kRowsGathered, kStrings };
 
 // The sigma walk on tabled replacements; false (nothing done) when the
 // tables would take more than 512 MB.
@@ -744,6 +748,12 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
   broadcast(xx, g);
   broadcast(hh, l);
   broadcast(vv, o);
+  if (form == SigmaForm::kStrings) {
+    dci_cas_sigma_strings(yy, xx, hh, vv, na, nb, no, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes);
+    sum_onto_master(yy, g);
+    if (!master) mem_release(yy);
+    return;
+  }
   // Unpacked integrals: h as a full matrix, A[i][k][j][m] = (ij|km) and
   // B[i][k][j][m] = (ij|km) - (im|jk).
   const int64_t n = no, n2 = n * n;
@@ -793,6 +803,11 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
 
 void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
                    int32_t no) {
+  cas_sigma(y, x, h, v, na, nb, no, rt_reference_kernels() ? SigmaForm::kRowsGathered : SigmaForm::kStrings);
+}
+
+void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
+                                      int32_t nb, int32_t no) {
   cas_sigma(y, x, h, v, na, nb, no, SigmaForm::kRowsGathered);
 }
 
@@ -1363,9 +1378,9 @@ void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t
                           int32_t b, double threshold) {
   const Space sp(na, nb, no);
   const int64_t N = sp.g;
-  std::vector<char> picture(no + 1, ' ');
-  picture[no] = 0;
-  std::printf("  %sE ", picture.data());
+  // The occupation picture as a string, whose text is never null.
+  std::string picture(static_cast<size_t>(std::max(no, 0)), ' ');
+  std::printf("  %sE ", picture.c_str());
   for (int32_t k = 0; k < b; ++k) std::printf("%12.5lf", energies[k]);
   std::printf("\n");
   int32_t as[cas_walk::kMaxOrbitals + 2], bs[cas_walk::kMaxOrbitals + 2];
@@ -1385,7 +1400,7 @@ void dci_print_ci_vectors(const double* vectors, const double* energies, int32_t
       for (int32_t j = 0; j < na; ++j) v[a[j]] += 1;
       for (int32_t j = 0; j < nb; ++j) v[bb[j]] += 2;
       for (int32_t p = 0; p < no; ++p) picture[p] = kinds[v[p]];
-      std::printf(" |%s| ", picture.data());
+      std::printf(" |%s| ", picture.c_str());
       for (int32_t k = 0; k < b; ++k) std::printf("%12.7lf", vectors[k * N + I]);
       std::printf("\n");
     }

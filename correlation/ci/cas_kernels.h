@@ -33,8 +33,14 @@ int64_t dci_cas_size(int32_t na, int32_t nb, int32_t no);
 // diagonal[I] = H_II.
 void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
 
-// y += H x; determinants with |x_I| <= 1e-15 are skipped.
+// y += H x; determinants with |x_I| <= 1e-15 are skipped. The default
+// arithmetic takes the string-replacement scheme (cas_sigma_strings.h), the
+// reference arithmetic dci_cas_sigma_gathered_reference.
 void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+// The same by target rows with each beta string's own row gathered (the
+// reference form: bit for bit the two below).
+void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
+                                      int32_t nb, int32_t no);
 // The same source determinant by source determinant (bit for bit the same
 // result).
 void dci_cas_sigma_reference(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,

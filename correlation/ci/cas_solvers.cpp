@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "correlation/ci/cas_kernels.h"
@@ -107,6 +108,274 @@ void sort_states_by_spin(double* values, double* energies, double* vectors, int6
   }
 }
 
+// The Davidson iteration of the complete-space CI: the basis vectors and
+// their sigma vectors live in the records "ci.X" and "ci.Y", the subspace
+// matrix and a few vectors (the diagonal, the Ritz vectors, their products
+// and the corrections) in the master's memory. Corrections are the
+// residuals divided by (H_II - lambda); when the subspace is full it is
+// collapsed onto the Ritz vectors and the newest corrections. With as
+// many alpha as beta electrons the vectors are kept symmetric under the
+// exchange of the alpha and beta strings, which removes the states of odd
+// total spin (the triplets) as the explicit CI's spin order does.
+class CasDavidson {
+ public:
+  enum Outcome : int32_t { kGoingOn = 0, kConverged = 1, kStalled = 2, kStepLimit = 3 };
+  static constexpr int64_t kVectorsPerState = 12, kKeptPerState = 3;
+  static constexpr int32_t kMaxSteps = 200;
+
+  int64_t g, ca, b, t, maxsub, nsub = 0, nnew = 0, printed_size = 0;
+  bool restart, flip;
+  int32_t outcome = kGoingOn, steps = 0;
+
+ private:
+  int32_t na_, nb_, no_;
+
+ public:
+
+  CasDavidson(int64_t size, int32_t na, int32_t nb, int32_t no, int32_t states, bool from_vectors)
+      : g(size), ca(dci_binomial(no, na)), b(states), restart(from_vectors), na_(na), nb_(nb), no_(no) {
+    const int64_t even = ca * (ca + 1) / 2;
+    flip = na == nb && b <= even;
+    const int64_t room = flip ? even : g;
+    t = restart ? b : std::min<int64_t>(2 * b, room);
+    maxsub = std::min<int64_t>(room, std::max<int64_t>(kVectorsPerState * b, t + b));
+    if (run_state.master) {
+      diag_.assign(g, 0.0);
+      x_.assign(g, 0.0);
+      fresh_.assign(std::max(t, b) * g, 0.0);
+      for (std::vector<double>* w : {&ritz_, &products_, &work_}) w->assign(b * g, 0.0);
+      for (std::vector<double>* w : {&kept_x_, &kept_y_}) w->assign(kKeptPerState * b * g, 0.0);
+    }
+  }
+
+  // The diagonal (all nodes take part) and the start vectors (master).
+  void start(const double* h, const double* v, const char* vector_record) {
+    const bool master = run_state.master;
+    dci_cas_diagonal(master ? diag_.data() : nullptr, h, v, na_, nb_, no_);
+    if (!master) return;
+    int64_t kept = 0;
+    if (restart) {
+      for (int64_t k = 0; k < b; ++k) read_doubles(vector_record, fresh_.data() + k * g, g, k * g);
+      if (flip)
+        for (int64_t k = 0; k < b; ++k) symmetrise(fresh_.data() + k * g);
+      kept = orthonormalise(fresh_.data(), b, 0);
+    }
+    if (kept == 0) {
+      // Unit vectors on the smallest diagonal elements (with the spin
+      // symmetry: on one determinant of each exchanged pair, combined).
+      std::vector<double> key(diag_);
+      if (flip)
+        for (int64_t ib = 0; ib < ca; ++ib)
+          for (int64_t ia = 0; ia < ib; ++ia) key[ib * ca + ia] = std::numeric_limits<double>::max();
+      const int64_t count = restart ? std::min<int64_t>(2 * b, maxsub) : t;
+      std::vector<double> values(count);
+      std::vector<int32_t> index(count);
+      vec_select_smallest(key.data(), values.data(), index.data(), static_cast<int32_t>(g),
+                          static_cast<int32_t>(count));
+      for (int64_t k = 0; k < count; ++k) {
+        double* x = fresh_.data() + k * g;
+        std::fill(x, x + g, 0.0);
+        const int64_t I = index[k], ia = I % ca, ib = I / ca;
+        if (flip && ia != ib) {
+          x[I] = x[ia * ca + ib] = std::sqrt(0.5);
+        } else {
+          x[I] = 1.0;
+        }
+      }
+      kept = count;
+    }
+    for (int64_t k = 0; k < kept; ++k) write_doubles("ci.X", fresh_.data() + k * g, g, k * g);
+    nsub = 0;
+    nnew = kept;
+  }
+
+  // Master: vector k of the basis; null on the other nodes.
+  double* basis_vector(int64_t k) {
+    if (!run_state.master) return nullptr;
+    read_doubles("ci.X", x_.data(), g, k * g);
+    return x_.data();
+  }
+  // Master: the zeroed slot of the product of new vector k.
+  double* product_slot(int64_t k) {
+    if (!run_state.master) return nullptr;
+    double* y = fresh_.data() + (k - nsub) * g;
+    std::fill(y, y + g, 0.0);
+    return y;
+  }
+  void store_product(int64_t k) {
+    if (run_state.master) write_doubles("ci.Y", fresh_.data() + (k - nsub) * g, g, k * g);
+  }
+
+  // Master: one subspace update after the products of the new vectors.
+  void step(const char* vector_record, double threshold, double* eigenvalues, double* residuals) {
+    const int64_t N = nsub + nnew;
+    extend_subspace(N);
+    std::vector<double> packed(N * (N + 1) / 2), V(N * N), e(N);
+    for (int64_t j = 0; j < N; ++j)
+      for (int64_t i = 0; i <= j; ++i) packed[j * (j + 1) / 2 + i] = S_[j * maxsub + i];
+    la_eigen_symmetric(packed.data(), V.data(), e.data(), static_cast<int32_t>(N));
+    for (int64_t k = 0; k < b; ++k) eigenvalues[k] = e[k];
+    combine(V.data(), N, b, N, ritz_.data(), products_.data());
+    for (int64_t k = 0; k < b; ++k) write_doubles(vector_record, ritz_.data() + k * g, g, k * g);
+    std::vector<int64_t> open;
+    for (int64_t k = 0; k < b; ++k) {
+      double* r = work_.data() + k * g;
+      const double* z = ritz_.data() + k * g;
+      const double* hz = products_.data() + k * g;
+      for (int64_t I = 0; I < g; ++I) r[I] = hz[I] - e[k] * z[I];
+      residuals[k] = std::sqrt(vec_dot(r, r, g));
+      if (residuals[k] > threshold) open.push_back(k);
+    }
+    printed_size = N;
+    ++steps;
+    nnew = 0;
+    if (open.empty()) {
+      outcome = kConverged;
+      return;
+    }
+    if (steps >= kMaxSteps) {
+      outcome = kStepLimit;
+      return;
+    }
+    const int64_t m = static_cast<int64_t>(open.size());
+    if (N + m > maxsub) {
+      collapse(V.data(), e.data(), N);
+    } else {
+      nsub = N;
+    }
+    // Corrections (H_II - lambda_k)^-1 r_k of the open states.
+    for (int64_t j = 0; j < m; ++j) {
+      const int64_t k = open[j];
+      double* r = work_.data() + k * g;
+      double* c = fresh_.data() + j * g;
+      for (int64_t I = 0; I < g; ++I) {
+        double den = diag_[I] - e[k];
+        if (std::fabs(den) < 1e-4) den = den < 0 ? -1e-4 : 1e-4;
+        c[I] = r[I] / den;
+      }
+      if (flip) symmetrise(c);
+    }
+    const int64_t kept = orthonormalise(fresh_.data(), m, nsub);
+    for (int64_t j = 0; j < kept; ++j) write_doubles("ci.X", fresh_.data() + j * g, g, (nsub + j) * g);
+    nnew = kept;
+    if (kept == 0) outcome = kStalled;
+  }
+
+  // Releases the master's vectors.
+  void release() {
+    for (std::vector<double>* w : {&diag_, &x_, &fresh_, &ritz_, &products_, &work_, &kept_x_, &kept_y_})
+      std::vector<double>().swap(*w);
+  }
+
+ private:
+  // The average of the vector and its image under the exchange of the
+  // alpha and beta strings.
+  void symmetrise(double* x) const {
+    for (int64_t ib = 0; ib < ca; ++ib)
+      for (int64_t ia = 0; ia < ib; ++ia) {
+        const double m = 0.5 * (x[ib * ca + ia] + x[ia * ca + ib]);
+        x[ib * ca + ia] = x[ia * ca + ib] = m;
+      }
+  }
+
+  // The new columns of the subspace matrix: x_i . y_j for the new j.
+  void extend_subspace(int64_t N) {
+    if (S_.empty()) S_.assign(maxsub * maxsub, 0.0);
+    for (int64_t i = 0; i < N; ++i) {
+      read_doubles("ci.X", x_.data(), g, i * g);
+      for (int64_t j = std::max(nsub, i); j < N; ++j) {
+        const double s = vec_dot(x_.data(), fresh_.data() + (j - nsub) * g, g);
+        S_[j * maxsub + i] = S_[i * maxsub + j] = s;
+      }
+    }
+  }
+
+  // X c_k and Y c_k for the m coefficient rows c_k (length n) of C.
+  void combine(const double* C, int64_t ldc, int64_t m, int64_t n, double* X, double* Y) {
+    std::fill(X, X + m * g, 0.0);
+    std::fill(Y, Y + m * g, 0.0);
+    for (int64_t i = 0; i < n; ++i) {
+      read_doubles("ci.X", x_.data(), g, i * g);
+      for (int64_t k = 0; k < m; ++k) vec_axpy(X + k * g, x_.data(), C[k * ldc + i], g);
+      read_doubles("ci.Y", x_.data(), g, i * g);
+      for (int64_t k = 0; k < m; ++k) vec_axpy(Y + k * g, x_.data(), C[k * ldc + i], g);
+    }
+  }
+
+  // The new basis: the Ritz vectors of the b states and the parts of the
+  // newest basis vectors orthogonal to them (the last corrections, which
+  // carry the directions the iteration is still moving in).
+  void collapse(const double* V, const double* e, int64_t N) {
+    const int64_t keep = std::min<int64_t>(kKeptPerState * b, N - b);
+    std::vector<double> U((b + keep) * N, 0.0);
+    std::copy(V, V + b * N, U.begin());
+    int64_t q = 0;
+    for (int64_t j = N - keep; j < N; ++j) {
+      double* w = U.data() + (b + q) * N;
+      std::fill(w, w + N, 0.0);
+      w[j] = 1.0;
+      for (int32_t pass = 0; pass < 2; ++pass)
+        for (int64_t i = 0; i < b + q; ++i) {
+          const double* u = U.data() + i * N;
+          vec_axpy(w, u, -vec_dot(u, w, N), N);
+        }
+      const double norm = std::sqrt(vec_dot(w, w, N));
+      if (!(norm > 1e-6)) continue;
+      vec_scale(w, 1.0 / norm, N);
+      ++q;
+    }
+    if (q > 0) combine(U.data() + b * N, N, q, N, kept_x_.data(), kept_y_.data());
+    // The subspace matrix of the new basis, U S U^T.
+    const int64_t n = b + q;
+    std::vector<double> SU(n * N), T(n * n);
+    for (int64_t a = 0; a < n; ++a)
+      for (int64_t i = 0; i < N; ++i) SU[a * N + i] = vec_dot(S_.data() + i * maxsub, U.data() + a * N, N);
+    for (int64_t a = 0; a < n; ++a)
+      for (int64_t c = 0; c < n; ++c) T[a * n + c] = vec_dot(U.data() + a * N, SU.data() + c * N, N);
+    for (int64_t k = 0; k < b; ++k) {
+      write_doubles("ci.X", ritz_.data() + k * g, g, k * g);
+      write_doubles("ci.Y", products_.data() + k * g, g, k * g);
+    }
+    for (int64_t j = 0; j < q; ++j) {
+      write_doubles("ci.X", kept_x_.data() + j * g, g, (b + j) * g);
+      write_doubles("ci.Y", kept_y_.data() + j * g, g, (b + j) * g);
+    }
+    std::fill(S_.begin(), S_.end(), 0.0);
+    for (int64_t a = 0; a < n; ++a)
+      for (int64_t c = 0; c <= a; ++c) S_[a * maxsub + c] = S_[c * maxsub + a] = 0.5 * (T[a * n + c] + T[c * n + a]);
+    for (int64_t k = 0; k < b; ++k) S_[k * maxsub + k] = e[k];
+    nsub = n;
+  }
+
+  // Orthonormalises the m vectors of `fresh_` against the first `against`
+  // basis vectors and each other (two passes each); a vector that keeps
+  // less than 1e-8 of its norm lies in the basis already and is dropped.
+  // Returns how many remain, packed at the front.
+  int64_t orthonormalise(double* cand, int64_t m, int64_t against) {
+    std::vector<double> before(m);
+    for (int64_t j = 0; j < m; ++j) before[j] = std::sqrt(vec_dot(cand + j * g, cand + j * g, g));
+    for (int32_t pass = 0; pass < 2; ++pass)
+      for (int64_t i = 0; i < against; ++i) {
+        read_doubles("ci.X", x_.data(), g, i * g);
+        for (int64_t j = 0; j < m; ++j) vec_axpy(cand + j * g, x_.data(), -vec_dot(x_.data(), cand + j * g, g), g);
+      }
+    int64_t kept = 0;
+    for (int64_t j = 0; j < m; ++j) {
+      double* x = cand + j * g;
+      for (int32_t pass = 0; pass < 2; ++pass)
+        for (int64_t k = 0; k < kept; ++k) vec_axpy(x, cand + k * g, -vec_dot(cand + k * g, x, g), g);
+      const double norm = std::sqrt(vec_dot(x, x, g));
+        if (!(norm > 1e-8 * before[j])) continue;
+      vec_scale(x, 1.0 / norm, g);
+      if (kept != j) std::copy(x, x + g, cand + kept * g);
+      ++kept;
+    }
+    return kept;
+  }
+
+  std::vector<double> diag_, x_, fresh_, ritz_, products_, work_, kept_x_, kept_y_, S_;
+};
+
 }  // namespace
 
 void dci_cas_solve_iterative(const char* h_record, const char* v_record, const char* d1_record,
@@ -117,78 +386,70 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   const int64_t g = dci_cas_size(na, nb, no), l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   check_states(g, b);
   if (g > INT32_MAX) run_fatal_stop_printf("\n The CI space of %lld determinants is too large.\n", (long long)g);
-  const int64_t maxsub = std::min<int64_t>(64 * int64_t{b}, g);
-  const int64_t t = restart ? b : std::min<int64_t>(2 * int64_t{b}, g);
+  CasDavidson dv(g, na, nb, no, b, restart != 0);
   if (master) {
-    rec_allocate("ci.X", 8 * (maxsub + b) * g);
-    rec_allocate("ci.Y", 8 * maxsub * g);
-    rec_allocate("ci.A", 8 * g);
-    rec_allocate("ci.H", 8 * maxsub * maxsub);
+    rec_allocate("ci.X", 8 * dv.maxsub * g);
+    rec_allocate("ci.Y", 8 * dv.maxsub * g);
   }
 
-  // Diagonal, start vectors and the preconditioner.
-  MasterBlock block(2 * g + t + l + o);
-  double* x = block.take(g);
-  double* diagonal = block.take(g);
-  double* selected = block.take(t);
+  // The diagonal (the preconditioner) and the start vectors.
+  MasterBlock block(l + o);
   double* h = block.take(l);
   double* v = block.take(o);
   read_integrals(h_record, v_record, h, v, l, o);
-  dci_cas_diagonal(diagonal, h, v, na, nb, no);
-  if (master) {
-    int32_t* index = mem_take<int32_t>(t);
-    vec_select_smallest(diagonal, selected, index, static_cast<int32_t>(g), static_cast<int32_t>(t));
-    for (int64_t i = 0; i < t; ++i) {
-      if (restart) {
-        read_doubles(vector_record, x, g, i * g);
-      } else {
-        std::memset(x, 0, sizeof(double) * g);
-        x[index[i]] = 1.0;
-      }
-      write_doubles("ci.X", x, g, i * g);
-    }
-    const double shift = 0.1 - selected[0];
-    for (int64_t i = 0; i < g; ++i) diagonal[i] += shift;
-    write_doubles("ci.A", diagonal, g);
-  }
-  block.release();
+  dv.start(h, v, vector_record);
+  int32_t first = static_cast<int32_t>(dv.nnew);
+  msg_transfer(&first, 1, 1, 0, 'b');
+  dv.nnew = first;
 
-  // Davidson iterations on sigma vectors.
+  // Davidson steps: the sigma vectors of the new basis vectors, then the
+  // subspace update; the master decides and tells every node how many new
+  // vectors follow.
   std::vector<double> eigenvalues(b), residuals(b);
-  int32_t L = 0, nnew = static_cast<int32_t>(t);
-  while (nnew > 0 && L + nnew <= maxsub) {
-    MasterBlock step(2 * g + l + o);
-    double* xk = step.take(g);
-    double* y = step.take(g);
-    double* hh = step.take(l);
-    double* vv = step.take(o);
-    read_integrals(h_record, v_record, hh, vv, l, o);
-    for (int64_t k = L; k < L + nnew; ++k) {
-      if (master) {
-        read_doubles("ci.X", xk, g, k * g);
-        std::memset(y, 0, sizeof(double) * g);
-      }
-      dci_cas_sigma(y, xk, hh, vv, na, nb, no);
-      if (master) write_doubles("ci.Y", y, g, k * g);
+  for (;;) {
+    for (int64_t k = dv.nsub; k < dv.nsub + dv.nnew; ++k) {
+      double* x = dv.basis_vector(k);
+      double* y = dv.product_slot(k);
+      dci_cas_sigma(y, x, h, v, na, nb, no);
+      dv.store_product(k);
     }
-    step.release();
-    corr_davidson_step(vector_record, "ci.X", "ci.Y", "ci.A", "ci.H", eigenvalues.data(), residuals.data(),
-                       &threshold, &L, &nnew, static_cast<int32_t>(g), b, b, 1);
+    int32_t state[2] = {0, 0};
     if (master) {
-      std::printf(" L=%3d E=", L);
+      dv.step(vector_record, threshold, eigenvalues.data(), residuals.data());
+      std::printf(" L=%3d E=", static_cast<int32_t>(dv.printed_size));
       for (int32_t k = 0; k < b; ++k) std::printf(" %12.8lf", eigenvalues[k]);
       std::printf(" g=");
       for (int32_t k = 0; k < b; ++k) std::printf(" %5.1e", residuals[k]);
       std::printf("\n");
       std::fflush(stdout);
+      state[0] = static_cast<int32_t>(dv.nnew);
+      state[1] = dv.outcome;
+    }
+    msg_transfer(state, 2, 1, 0, 'b');
+    dv.nnew = state[0];
+    if (state[1] != CasDavidson::kGoingOn) {
+      if (state[1] != CasDavidson::kConverged) {
+        if (master) {
+          int32_t worst = 0;
+          for (int32_t k = 1; k < b; ++k)
+            if (residuals[k] > residuals[worst]) worst = k;
+          std::printf("\n The iterative CI did not converge: the residual of state %d is still %.1e (threshold"
+                      " %.1e) %s; no energy is reported\n",
+                      worst, residuals[worst], threshold,
+                      state[1] == CasDavidson::kStalled ? "and no new direction is left"
+                                                        : "after the step limit of the solver");
+        }
+        run_fatal_stop();
+      }
+      break;
     }
   }
+  block.release();
+  dv.release();
   if (master) {
     std::vector<double> energies(b);
     for (int32_t k = 0; k < b; ++k) energies[k] = eigenvalues[k] + *e0;
     write_doubles(energy_record, energies.data(), b);
-    rec_free("ci.H");
-    rec_free("ci.A");
     rec_free("ci.Y");
     rec_free("ci.X");
   }

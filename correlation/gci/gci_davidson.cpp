@@ -105,8 +105,8 @@ void gci_print_iteration(int32_t k, int64_t n, const double* energies, const dou
 namespace {
 
 // The direct Davidson scheme over NT configurations, NT0 of them the
-// reference space: reference(A) fills record A with the packed reference
-// block, diagonal(A) the diagonal, sigma(i) row i of Y from row i of X.
+// reference space: reference(A, m) fills record A with the packed block of
+// the first m reference configurations, diagonal(A) the diagonal, sigma(i) row i of Y from row i of X.
 template <class Reference, class Diagonal, class Sigma>
 void davidson_direct(const char* T, const char* E, const char* X, const char* Y, const char* G, const char* A,
                      int64_t NT, int64_t NT0, int32_t nroots, double E0, double threshold, Reference&& reference,
@@ -116,18 +116,22 @@ void davidson_direct(const char* T, const char* E, const char* X, const char* Y,
     run_fatal_stop_printf("\n general CI: %d roots asked, the reference space has %lld configurations\n", nroots,
                           static_cast<long long>(NT0));
 
-  // Start vectors: the eigenvectors of the reference block.
-  if (master) rec_allocate(A, 8 * (NT0 * (NT0 + 1) / 2));
-  reference(A);
+  // Start vectors: the eigenvectors of the reference block, or of the block
+  // of its first kGciStartBlock configurations when the reference space is
+  // larger (its packed matrix and eigenvectors would grow with its square);
+  // the iterations then run over the whole reference space as well.
+  const int64_t block = std::min<int64_t>(NT0, std::max<int64_t>(kGciStartBlock, nroots));
+  if (master) rec_allocate(A, 8 * (block * (block + 1) / 2));
+  reference(A, block);
   if (master) {
-    const int64_t p = NT0 * (NT0 + 1) / 2;
+    const int64_t p = block * (block + 1) / 2;
     double* h = mem_take<double>(p);
     rec_read(A, 0, h, 8 * p);
     rec_free(A);
-    gci_write_reference_roots(h, T, E, NT0, NT, nroots, E0);
+    gci_write_reference_roots(h, T, E, block, NT, nroots, E0);
     mem_release(h);
   }
-  if (NT == NT0) return;
+  if (NT == NT0 && block == NT0) return;
 
   const int64_t D = std::min<int64_t>(NT, 32 * int64_t{nroots});
   if (master) {
@@ -250,7 +254,7 @@ void gci_davidson_direct(const char* Fm, const char* Rmm, const char* Ko, const 
   const int32_t c = no + nf;
   davidson_direct(
       T, E, X, Y, G, A, nt_offset[nclass], nt_offset[1], nroots, E0, threshold,
-      [&](const char* out) { gci_build_reference_hamiltonian(out, Fm, Rmm, Ko, c, wa, wb, nt_offset[1]); },
+      [&](const char* out, int64_t count) { gci_build_reference_hamiltonian(out, Fm, Rmm, Ko, c, wa, wb, count); },
       [&](const char* out) { gci_build_diagonal(out, Fm, Rmm, Ko, nto_offset, classes, m, wa, wb, c, nclass); },
       [&](int64_t i) { gci_sigma_class_pairs(Y, X, Fm, Rmm, Ko, nto_offset, classes, m, wa, wb, c, nclass, i, i); });
 }
@@ -261,7 +265,9 @@ void gci_davidson_spin_orbital(const char* H, const char* R, const char* Ko, con
                                int32_t c, int32_t w, int32_t nroots, double E0, double threshold) {
   davidson_direct(
       T, E, X, Y, G, A, nt_offset[nclass], nt_offset[1], nroots, E0, threshold,
-      [&](const char* out) { gci_build_reference_hamiltonian_spin_orbital(out, H, R, Ko, c, w, nt_offset[1]); },
+      [&](const char* out, int64_t count) {
+        gci_build_reference_hamiltonian_spin_orbital(out, H, R, Ko, c, w, count);
+      },
       [&](const char* out) { gci_build_diagonal_spin_orbital(out, H, R, Ko, nto_offset, classes, nclass, s, w, c); },
       [&](int64_t i) { gci_gsci_sigma_class_pairs(Y, X, H, R, Ko, nto_offset, classes, nclass, s, c, w, i, i); });
 }

@@ -10,6 +10,11 @@
 
 namespace kelvane {
 
+// The largest reference block the direct Davidson solver diagonalises for
+// its start vectors; a larger reference space starts from the block of its
+// first kGciStartBlock configurations.
+constexpr int64_t kGciStartBlock = 1000;
+
 // Rows dst_first + j (j < dst_rows) of dst become (acc ? old : 0) +
 // sum_i P[j src_rows + i] row src_first + i of src; dst may be src.
 void gci_rows_combine(const char* dst, const char* src, const double* P, int64_t dst_first, int64_t src_first,

@@ -64,7 +64,7 @@ void icci_ri_mp2_energy(const double* B, const double* Vinv, const double* C, co
   }
   mem_release(T);
   *E = total;
-  std::printf("E2 = %10.7lf\n", total);
+  std::printf("E2 = %15.8lf\n", total);
   tim_section("RI-MP2 Energy", '+');
   tim_section("RI-MP2 Energy", 'r');
 }

@@ -5,7 +5,10 @@
 // Reports multiply-adds per second as "madd/s". Also the density records
 // of a gradient functional from the products (80 of 86 functions per point,
 // 47 points): arg 1 the records kernel, 0 the sums one point and one
-// component at a time as the driver took them before.
+// component at a time as the driver took them before. The fused products of
+// the default arithmetic at the same shapes: the density products Phi D_sub
+// (np x Kp) and the matrix update Phi^T R (Kb x Kp); arg 2 selects the
+// vector (0) or the plain (1) form.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -75,6 +78,35 @@ void BM_GridGradientRecords(benchmark::State& state) {
   state.counters["madd/s"] = benchmark::Counter(4.0 * np * K, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Args: Kb, np, plain.
+void BM_GridFmaProductsDensity(benchmark::State& state) {
+  const int32_t Kb = static_cast<int32_t>(state.range(0)), np = static_cast<int32_t>(state.range(1));
+  const int32_t Kp = (Kb + 3) & ~3;
+  const std::vector<double> d = filled(int64_t{Kb} * Kp, 3u), phi = filled(int64_t{np} * Kp, 5u);
+  std::vector<double> q(int64_t{np} * Kp);
+  const auto products = state.range(2) ? grid_fma_products_plain : grid_fma_products;
+  for (auto _ : state) {
+    products(phi.data(), Kp, d.data(), Kp, q.data(), Kp, np, Kp, Kb, false, kProductsFull);
+    benchmark::DoNotOptimize(q.data());
+  }
+  state.counters["madd/s"] = benchmark::Counter(double(Kb) * np * Kp, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_GridFmaProductsMatrix(benchmark::State& state) {
+  const int32_t Kb = static_cast<int32_t>(state.range(0)), np = static_cast<int32_t>(state.range(1));
+  const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
+  const std::vector<double> phit = filled(int64_t{Kb} * npp, 3u), r = filled(int64_t{np} * Kp, 5u);
+  std::vector<double> m(int64_t{Kb} * Kp);
+  const auto products = state.range(2) ? grid_fma_products_plain : grid_fma_products;
+  for (auto _ : state) {
+    products(phit.data(), npp, r.data(), Kp, m.data(), Kp, Kb, Kp, np, false, kProductsFull);
+    benchmark::DoNotOptimize(m.data());
+  }
+  state.counters["madd/s"] = benchmark::Counter(double(Kb) * Kp * np, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_GridFmaProductsDensity)->Args({86, 47, 0})->Args({114, 64, 0})->Args({40, 64, 0})->Args({86, 47, 1});
+BENCHMARK(BM_GridFmaProductsMatrix)->Args({86, 47, 0})->Args({114, 64, 0})->Args({40, 64, 0})->Args({86, 47, 1});
 BENCHMARK(BM_GridDenseDotsDensity)->Args({86, 47})->Args({114, 64})->Args({40, 64})->Args({24, 24})->Args({400, 12});
 BENCHMARK(BM_GridDenseDotsLower)->Args({86, 47})->Args({114, 64})->Args({40, 64});
 BENCHMARK(BM_GridGradientRecords)->Arg(0)->Arg(1);

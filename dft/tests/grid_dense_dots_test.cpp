@@ -148,6 +148,77 @@ TEST(GridDenseDots, LowerTriangleBitForBitTheReferenceDots) {
   }
 }
 
+// The fused products of the default arithmetic: every shape of 1..20 rows
+// by 4..24 columns (in fours), lengths 1..40 and a long one, the three
+// shapes, stored and added. Each element is within a few roundings of the
+// plain product sum (the reference order with separate roundings); the
+// vector form equals the plain form bit for bit, and equals the chain of
+// fused multiply-adds over l in order written out here; nothing outside
+// the needed elements of C is written.
+TEST(GridDenseDots, FusedProductsForEveryShape) {
+  std::vector<int32_t> lens;
+  for (int32_t len = 1; len <= 40; len += 3) lens.push_back(len);
+  lens.push_back(300);
+  int32_t failures = 0;
+  for (int32_t len : lens)
+    for (int32_t shape : {kProductsFull, kProductsUpperB, kProductsLowerC}) {
+      const int64_t lda = len + 3, ldb = 24 + 5;
+      std::vector<double> a = filled(20 * lda + 1, 3u + len), b = filled(len * ldb + 1, 5u + len);
+      for (size_t k = 0; k < a.size(); k += 5) a[k] *= 1e5;
+      for (size_t k = 2; k < b.size(); k += 7) b[k] *= 1e-4;
+      if (shape == kProductsUpperB)
+        for (int32_t l = 0; l < len; ++l)
+          for (int32_t j = 0; j < l && j < 24; ++j) b[1 + l * ldb + j] = 0.0;
+      for (int32_t h = 1; h <= 20; ++h)
+        for (int32_t w = 4; w <= 24; w += 4) {
+          const int64_t ldc = w + 3, margin = 5, size = margin + h * ldc + margin;
+          const std::vector<double> c0 = filled(size, 7u + h * 31u + w);
+          for (bool add : {false, true}) {
+            std::vector<double> fast = c0, plain = c0, chain = c0;
+            grid_fma_products(a.data() + 1, lda, b.data() + 1, ldb, fast.data() + margin, ldc, h, w, len, add, shape);
+            grid_fma_products_plain(a.data() + 1, lda, b.data() + 1, ldb, plain.data() + margin, ldc, h, w, len, add,
+                                    shape);
+            for (int32_t i = 0; i < h; ++i)
+              for (int32_t j = 0; j < w; ++j) {
+                if (shape == kProductsLowerC && j > i) continue;
+                double f = 0.0, s = 0.0, bound = 0.0;
+                for (int32_t l = 0; l < len; ++l) {
+                  const double x = a[1 + i * lda + l], y = b[1 + l * ldb + j];
+                  f = std::fma(x, y, f);
+                  s += x * y;
+                  bound += std::fabs(x * y);
+                }
+                double& out = chain[margin + i * ldc + j];
+                out = add ? out + f : f;
+                const double expect = add ? c0[margin + i * ldc + j] + s : s;
+                const double got = fast[margin + i * ldc + j];
+                if (std::fabs(got - expect) > 4e-16 * (len + 2) * (bound + std::fabs(expect)) && ++failures <= 10)
+                  ADD_FAILURE() << "h " << h << " w " << w << " len " << len << " shape " << shape;
+              }
+            // Lower C: the elements above the diagonal are the fast form's
+            // business; the chain takes them from it.
+            for (int64_t k = 0; k < size; ++k) {
+              const int64_t i = (k - margin) / ldc, j = (k - margin) % ldc;
+              const bool inside = k >= margin && i < h && j < w;
+              if (!inside) {
+                ASSERT_EQ(std::memcmp(&fast[k], &c0[k], sizeof(double)), 0) << h << " " << w << " " << len;
+                ASSERT_EQ(std::memcmp(&plain[k], &c0[k], sizeof(double)), 0) << h << " " << w << " " << len;
+              } else if (shape == kProductsLowerC && j > i) {
+                chain[k] = fast[k];
+                plain[k] = fast[k];
+              }
+            }
+            if ((std::memcmp(fast.data(), plain.data(), size * sizeof(double)) != 0 ||
+                 std::memcmp(fast.data(), chain.data(), size * sizeof(double)) != 0) &&
+                ++failures <= 10)
+              ADD_FAILURE() << "bits: h " << h << " w " << w << " len " << len << " shape " << shape << " add "
+                            << add;
+          }
+        }
+    }
+  EXPECT_EQ(failures, 0);
+}
+
 TEST(GridDenseDots, GatheredBlockOfAPackedMatrixIsSymmetricAndPadded) {
   const int32_t nbf = 40;
   const std::vector<double> D = filled(nbf * (nbf + 1) / 2, 9u);

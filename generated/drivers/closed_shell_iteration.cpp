@@ -81,12 +81,6 @@ void gen_r2_block_write_densities(const GenR2Block& b, const char* const outputs
   for (int k = 0; k < 6; ++k) rec_write(outputs[k], 0, from[k], 8 * sizes[k]);
 }
 
-void gen_warn_not_converged(const char* name, int32_t passes, double norm, double threshold) {
-  std::printf(" warning: %s is not converged after %d iterations (residual norm %.3e, threshold %.3e)\n", name,
-              passes, norm, threshold);
-  std::fflush(stdout);
-}
-
 int64_t gen_r2_diis_doubles(int64_t m) { return 2 * GenR2Diis::kSlots * m + 42; }
 
 void gen_r2_diis_start(GenR2Diis& d, double* block, int32_t no, int32_t nv) {

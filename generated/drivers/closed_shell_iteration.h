@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// gen_warn_not_converged and the watch of an amplitude iteration
+#include "generated/setup/solver_limits.h"
+
 namespace kelvane {
 
 // One pool block, in order: Foo, Fvv, Doo, Dvv, Roooo, V (= Rvvoo), Rvovo,
@@ -30,10 +33,6 @@ void gen_r2_linear_terms(const GenR2Block& b, int32_t flag, double* R, const dou
 void gen_r2_block_clear_densities(const GenR2Block& b);
 // Writes Doo, Dvv, Poooo, Pvvoo, Pvovo, Pvvvv to the six names in that order.
 void gen_r2_block_write_densities(const GenR2Block& b, const char* const outputs[6]);
-
-// " warning: NAME is not converged after N iterations (residual norm ...,
-// threshold ...)", flushed.
-void gen_warn_not_converged(const char* name, int32_t passes, double norm, double threshold);
 
 // Six amplitude and six residual slots of m doubles each, the packed matrix
 // of residual products (closed-shell pair form) and the weights, in one pool

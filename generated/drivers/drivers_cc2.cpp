@@ -6,6 +6,7 @@
 
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/drivers/cc_support.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -61,7 +62,10 @@ void gen_r_cc2(const char* const blocks[9], const char* tvo, const char* tvvoo, 
 
   double e = 0.0, g = 0.0;
   bool converged = false;
-  for (int32_t it = 0; it < kRestrictedIterations; ++it) {
+  GenAmplitudeWatch watch("CC2", kRestrictedIterations);
+  const GenDiisPart parts[2] = {{T1, n1}, {T2, n2}};
+  GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     vec_fill(P2, 0.0, n2);
     gk_r_cc_tau_t1t1(P2, T1, T1, 0.5, no, nv);
     const double e1 = r_dot1(b.fvo, T1, no, nv), e2 = r_dot2(b.rvvoo, T2, no, nv), e3 = r_dot2(b.rvvoo, P2, no, nv);
@@ -91,14 +95,18 @@ void gen_r_cc2(const char* const blocks[9], const char* tvo, const char* tvvoo, 
                 std::sqrt(g1), std::sqrt(g2));
     std::fflush(stdout);
     g = std::sqrt(g1 + g2);
+    watch.check(g, e);
     if (g <= threshold) {
       converged = true;
       break;
     }
+    diis.save();
     gk_r_amp_t1_update(T1, R1, b.foo, b.fvv, 0.0, no, nv);
     gk_r_amp_t2_update(T2, R2, b.foo, b.fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (!converged) gen_warn_not_converged("CC2", kRestrictedIterations, g, threshold);
+  diis.release();
+  watch.finish(converged, g, threshold);
   *energy = e;
   rec_write(tvo, 0, T1, 8 * n1);
   rec_write(tvvoo, 0, T2, 8 * n2);

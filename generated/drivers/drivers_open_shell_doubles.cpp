@@ -5,6 +5,7 @@
 
 #include "generated/drivers/closed_shell_iteration.h"
 #include "generated/drivers/open_shell_doubles.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/quad_kernels/quad_kernels.h"
@@ -115,7 +116,10 @@ void gen_s_cid(const char* foo, const char* fvv, const char* roooo, const char* 
   double N = s_first_order(b, T, no, nv);
   double E = 0.0, G = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CID", kPasses);
+  const GenDiisPart diis_parts[1] = {{T, m, 2, no, nv}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     vec_copy(R, V, m);
     gk_s_ci_r2_t2(R, T, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
     N = form(T, T, m);
@@ -124,10 +128,14 @@ void gen_s_cid(const char* foo, const char* fvv, const char* roooo, const char* 
     G = std::sqrt(form(R, R, m));
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", E, std::sqrt(N), G);
     std::fflush(stdout);
+    watch.check(G);
     if (G <= kThreshold) break;
+    diis.save();
     gk_s_amp_t2_update(T, R, Foo, Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CID", kPasses, G, kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), G, kThreshold);
   *energy = E;
   const double c = 1.0 / std::sqrt(1.0 + N);
   vec_scale(T, c, m);
@@ -155,28 +163,42 @@ void gen_s_ccd(const char* foo, const char* fvv, const char* roooo, const char* 
 
   double E = 0.0, g = 0.0, t = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CCD", kPasses);
+  const GenDiisPart diis_parts[1] = {{T, m, 2, no, nv}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     E = s_ccd_residual(b, R, T, &t, no, nv, [&](double* r) { gk_s_cc_r2_x2y2(r, T, T, V, 1.0, no, nv); });
     g = s_form(R, R, m);
     std::printf(" E =%16.12lf, T =%16.12lf, G =%16.12lf\n", E, std::sqrt(t), std::sqrt(g));
     std::fflush(stdout);
+    watch.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis.save();
     gk_s_amp_t2_update(T, R, Foo, Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD", kPasses, std::sqrt(g), kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
   *energy = E;
 
   vec_copy(Z, T, m);
   double zt = 0.0;
-  for (pass = 0; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch2("CCD lambda", kPasses);
+  const GenDiisPart diis2_parts[1] = {{Z, m, 2, no, nv}};
+  GenAmplitudeDiis diis2(diis2_parts, 1, gen_diis_depth());
+  for (pass = 0; pass < watch2.limit(); ++pass) {
     zt = s_ccd_lambda_residual(b, R, Z, T, E, no, nv);
     g = s_form(R, R, m);
     std::printf(" Z =%16.12lf, ZT=%16.12lf, G =%16.12lf\n", std::sqrt(s_form(Z, Z, m)), zt, std::sqrt(g));
     std::fflush(stdout);
+    watch2.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis2.save();
     gk_s_amp_t2_update(Z, R, Foo, Fvv, 0.0, no, nv);
+    diis2.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD lambda", kPasses, std::sqrt(g), kThreshold);
+  diis2.release();
+  watch2.finish(pass < watch2.limit(), std::sqrt(g), kThreshold);
 
   double* const* out = b.out;
   for (int k = 0; k < 6; ++k) vec_fill(out[k], 0.0, b.size[k]);
@@ -209,7 +231,10 @@ void gen_s_ccd_n8(const char* foo, const char* fvv, const char* roooo, const cha
 
   double E = 0.0, g = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CCD_N8", kPasses);
+  const GenDiisPart diis_parts[1] = {{T, m, 2, no, nv}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     E = s_ccd_residual(b, R, T, &t, no, nv, [&](double* r) {
       vec_fill(X4, 0.0, m * m);
       gk_s_quad_x4_t2t2(X4, T, T, 0.5, no, nv);
@@ -218,23 +243,34 @@ void gen_s_ccd_n8(const char* foo, const char* fvv, const char* roooo, const cha
     g = s_form(R, R, m);
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", E, std::sqrt(t), std::sqrt(g));
     std::fflush(stdout);
+    watch.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis.save();
     gk_s_amp_t2_update(T, R, Foo, Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD_N8", kPasses, std::sqrt(g), kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
   *energy = E;
 
   vec_copy(Z, T, m);
   vec_scale(Z, 1.0 / (1.0 + t), m);
-  for (pass = 0; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch2("CCD_N8 lambda", kPasses);
+  const GenDiisPart diis2_parts[1] = {{Z, m, 2, no, nv}};
+  GenAmplitudeDiis diis2(diis2_parts, 1, gen_diis_depth());
+  for (pass = 0; pass < watch2.limit(); ++pass) {
     s_ccd_lambda_residual(b, R, Z, T, E, no, nv);
     g = s_form(R, R, m);
     std::printf(" G =%12.8lf\n", std::sqrt(g));
     std::fflush(stdout);
+    watch2.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis2.save();
     gk_s_amp_t2_update(Z, R, Foo, Fvv, 0.0, no, nv);
+    diis2.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD_N8 lambda", kPasses, std::sqrt(g), kThreshold);
+  diis2.release();
+  watch2.finish(pass < watch2.limit(), std::sqrt(g), kThreshold);
 
   vec_fill(Doo, 0.0, o * o + v * v);
   gk_s_dens_d_z2t2(Z, T, Doo, Dvv, nullptr, nullptr, nullptr, no, nv);
@@ -268,7 +304,10 @@ void s_cidd(const char* const inputs[6], double* energy, int32_t no, int32_t nv,
   double E = 0.0, g = 0.0, n = 0.0;
   for (int stage = 0; stage < 2; ++stage) {
     int32_t pass = 0;
-    for (; pass < kPasses; ++pass) {
+    GenAmplitudeWatch watch(stage == 0 ? "CID" : "CIDD", kPasses);
+    const GenDiisPart diis_parts[1] = {{T, m, 2, no, nv}};
+    GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+    for (; pass < watch.limit(); ++pass) {
       if (stage == 0)
         E = s_ccd_residual(b, R, T, &n, no, nv, [](double*) {});
       else
@@ -276,10 +315,14 @@ void s_cidd(const char* const inputs[6], double* energy, int32_t no, int32_t nv,
       g = s_form(R, R, m);
       std::printf(" E=%14.10lf, T=%14.10lf, G=%14.10lf\n", E, std::sqrt(n), std::sqrt(g));
       std::fflush(stdout);
+      watch.check(std::sqrt(g));
       if (std::sqrt(g) <= kThreshold) break;
+      diis.save();
       gk_s_amp_t2_update(T, R, Foo, Fvv, 0.0, no, nv);
+      diis.extrapolate();
     }
-    if (pass == kPasses) gen_warn_not_converged(stage == 0 ? "CID" : "CIDD", kPasses, std::sqrt(g), kThreshold);
+    diis.release();
+    watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
   }
   *energy = E;
   mem_release(b.block);
@@ -446,7 +489,10 @@ double u_ccd_loop(const UBlock& u, double* T, double* R, double* energy, const c
   const double* V = u.b[7];
   double E = 0.0, g = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch(name, kPasses);
+  const GenDiisPart diis_parts[1] = {{T, u.m}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     vec_copy(R, V, u.m);
     keep(T);
     u.linear(R, T);
@@ -459,10 +505,14 @@ double u_ccd_loop(const UBlock& u, double* T, double* R, double* energy, const c
     g = u.form(R, R);
     std::printf(line, E, std::sqrt(*t), std::sqrt(g));
     std::fflush(stdout);
+    watch.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis.save();
     u.update(T, R);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged(name, kPasses, std::sqrt(g), kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
   return E;
 }
 
@@ -484,7 +534,10 @@ void gen_u_cid(const char* const in[17], const char* const out[17], double* ener
   std::fflush(stdout);
   double E = 0.0, G = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CID", kPasses);
+  const GenDiisPart diis_parts[1] = {{Taa, u.m}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     vec_copy(Raa, V, m);
     u.linear(Raa, Taa);
     N = form(Taa, Taa);
@@ -494,10 +547,14 @@ void gen_u_cid(const char* const in[17], const char* const out[17], double* ener
     G = std::sqrt(form(Raa, Raa));
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", E, std::sqrt(N), G);
     std::fflush(stdout);
+    watch.check(G);
     if (G <= kThreshold) break;
+    diis.save();
     u.update(Taa, Raa);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CID", kPasses, G, kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), G, kThreshold);
   *energy = E;
   const double c = 1.0 / std::sqrt(1.0 + N);
   vec_scale(Taa, c, m);
@@ -529,7 +586,10 @@ void gen_u_cidab(const char* const in[17], const char* const out[17], double* en
   vec_fill(R, 0.0, maa + mbb);
   double E = 0.0, G = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CIDAB", kPasses);
+  const GenDiisPart diis_parts[1] = {{T, u.m}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     vec_copy(Rab, Vab, mab);
     gk_u_ci_r2ab_t2ab(Rab, Tab, b[0], b[1], b[2], b[3], b[6], b[10], b[11], b[12], b[13], b[16], noa, nob, nva, nvb);
     const double n = vec_dot(Tab, Tab, mab);
@@ -539,10 +599,14 @@ void gen_u_cidab(const char* const in[17], const char* const out[17], double* en
     G = std::sqrt(vec_dot(Rab, Rab, mab));
     std::printf(" Eab =%12.8lf, Tab =%12.8lf, Gab =%12.8lf\n", E, std::sqrt(n), G);
     std::fflush(stdout);
+    watch.check(G);
     if (G <= kThreshold) break;
+    diis.save();
     u.update(T, R);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CIDAB", kPasses, G, kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), G, kThreshold);
   *energy = (E + e2aa) + e2bb;
   std::printf(" Eab+E2aa+E2bb=%12.8lf\n", *energy);
   std::fflush(stdout);
@@ -571,7 +635,10 @@ void gen_u_ccd(const char* const in[17], const char* const out[17], double* ener
   vec_scale(Z, 1.0 / (1.0 + t), m);
   double zt = 0.0, g = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CCD lambda", kPasses);
+  const GenDiisPart diis_parts[1] = {{Z, u.m}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     zt = u.form(Z, T);
     vec_copy(R, V, m);
     vec_scale(R, 1.0 - zt, m);
@@ -582,10 +649,14 @@ void gen_u_ccd(const char* const in[17], const char* const out[17], double* ener
     g = u.form(R, R);
     std::printf(" G =%12.8lf\n", std::sqrt(g));
     std::fflush(stdout);
+    watch.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis.save();
     u.update(Z, R);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD lambda", kPasses, std::sqrt(g), kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
 
   double* const* b = u.b;
   u.clear();

@@ -73,7 +73,8 @@ void gen_r_ccd(const char* foo, const char* fvv, const char* roooo, const char* 
 
   double E = 0.0, g = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CCD", kPasses);
+  for (; pass < watch.limit(); ++pass) {
     vec_copy(R, a.V, m);
     gen_r2_linear_terms(a, flag, R, T);
     quadratic_terms(a, flag, R, T, T, a.V);
@@ -82,16 +83,18 @@ void gen_r_ccd(const char* foo, const char* fvv, const char* roooo, const char* 
     vec_axpy(R, T, -E, m);
     const double t = pair_form(T, T, no, nv);
     g = pair_form(R, R, no, nv);
+    watch.check(std::sqrt(g));
     if (print_and_step(a, diis, " E =%16.12lf, T =%16.12lf, G =%16.12lf\n", E, std::sqrt(t), g, T, R)) break;
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD", kPasses, std::sqrt(g), kThreshold);
+  watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
   *energy = E;
   rec_write(tvvoo, 0, T, 8 * m);
 
   // Lambda equations; the DIIS history carries over from the amplitudes.
   vec_copy(Z, T, m);
   double zt = 0.0;
-  for (pass = 0; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch2("CCD lambda", kPasses);
+  for (pass = 0; pass < watch2.limit(); ++pass) {
     zt = pair_form(Z, T, no, nv);
     vec_copy(R, a.V, m);
     vec_scale(R, 1.0 - zt, m);
@@ -102,9 +105,10 @@ void gen_r_ccd(const char* foo, const char* fvv, const char* roooo, const char* 
     vec_axpy(R, Z, -E, m);
     g = pair_form(R, R, no, nv);
     const double z = std::sqrt(pair_form(Z, Z, no, nv));
+    watch2.check(std::sqrt(g));
     if (print_and_step(a, diis, " Z =%16.12lf, ZT=%16.12lf, G =%16.12lf\n", z, zt, g, Z, R)) break;
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD lambda", kPasses, std::sqrt(g), kThreshold);
+  watch2.finish(pass < watch2.limit(), std::sqrt(g), kThreshold);
 
   ccd_densities(a, Z, T, 1.0 - zt);
   const char* const outputs[6] = {doo, dvv, poooo, pvvoo, pvovo, pvvvv};
@@ -129,7 +133,8 @@ void gen_r_sccd(const char* foo, const char* fvv, const char* roooo, const char*
   // mean of the amplitude residual and the lambda residual at Z = T.
   double E = 0.0, g = 0.0, t = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("SCCD", kPasses);
+  for (; pass < watch.limit(); ++pass) {
     const double e = pair_form(V, T, no, nv);
     vec_copy(R, V, m);
     gen_r2_linear_terms(a, 0, R, T);
@@ -145,9 +150,10 @@ void gen_r_sccd(const char* foo, const char* fvv, const char* roooo, const char*
     gk_r_amp_t2_symmetrize(R, no, nv);
     vec_scale(R, 0.5, m);
     g = pair_form(R, R, no, nv);
+    watch.check(std::sqrt(g));
     if (print_and_step(a, diis, " E =%16.12lf, T =%16.12lf, G =%16.12lf\n", E, std::sqrt(t), g, T, R)) break;
   }
-  if (pass == kPasses) gen_warn_not_converged("SCCD", kPasses, std::sqrt(g), kThreshold);
+  watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
   *energy = E;
   rec_write(tvvoo, 0, T, 8 * m);
   vec_copy(Z, T, m);

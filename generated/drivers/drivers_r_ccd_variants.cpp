@@ -7,6 +7,7 @@
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/closed_shell_iteration.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_solvers.h"
 #include "generated/term_kernels/closed_shell_matrix_kernels.h"
@@ -36,7 +37,10 @@ void gen_r_ccd1(const char* foo, const char* fvv, const char* roooo, const char*
 
   double E = 0.0, g = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CCD1", kPasses);
+  const GenDiisPart diis_parts[1] = {{T, m}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     vec_copy(R, V, m);
     gen_r2_linear_terms(b, flag, R, T);
     const double t = pair_form(T, T, no, nv);
@@ -44,10 +48,14 @@ void gen_r_ccd1(const char* foo, const char* fvv, const char* roooo, const char*
     g = pair_form(R, R, no, nv);
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", E, std::sqrt(t), std::sqrt(g));
     std::fflush(stdout);
+    watch.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis.save();
     gk_r_amp_t2_update(T, R, b.Foo, b.Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD1", kPasses, std::sqrt(g), kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
   *energy = E;
 
   gen_r2_block_clear_densities(b);
@@ -104,7 +112,10 @@ void gen_r_ccd4s(const char* foo, const char* fvo, const char* fvv, const char* 
 
   double E = 0.0, g = 0.0, t = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CCD", kPasses);
+  const GenDiisPart diis_parts[1] = {{T, m}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     vec_copy(R, V, m);
     gk_r_ci_r2_t2(R, T, Foo, Fvv, Roooo, Rvovo, V, Rvvvv, no, nv);
     gk_r_cc_r2_x2y2(R, T, T, V, 1.0, no, nv);
@@ -114,10 +125,14 @@ void gen_r_ccd4s(const char* foo, const char* fvo, const char* fvv, const char* 
     g = pair_form(R, R, no, nv);
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", E, std::sqrt(t), std::sqrt(g));
     std::fflush(stdout);
+    watch.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis.save();
     gk_r_amp_t2_update(T, R, Foo, Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD", kPasses, std::sqrt(g), kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), std::sqrt(g), kThreshold);
 
   // Singles driven by the converged doubles.
   vec_fill(Y1, 0.0, v * o);
@@ -136,7 +151,10 @@ void gen_r_ccd4s(const char* foo, const char* fvo, const char* fvv, const char* 
   vec_copy(Z, T, m);
   vec_scale(Z, 1.0 / (1.0 + t), m);
   double zt = 0.0;
-  for (pass = 0; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch2("CCD lambda", kPasses);
+  const GenDiisPart diis2_parts[1] = {{Z, m}};
+  GenAmplitudeDiis diis2(diis2_parts, 1, gen_diis_depth());
+  for (pass = 0; pass < watch2.limit(); ++pass) {
     zt = pair_form(Z, T, no, nv);
     vec_copy(R, W, m);
     vec_axpy(R, V, -zt, m);
@@ -147,10 +165,14 @@ void gen_r_ccd4s(const char* foo, const char* fvo, const char* fvv, const char* 
     g = pair_form(R, R, no, nv);
     std::printf("                , G =%12.8lf\n", std::sqrt(g));
     std::fflush(stdout);
+    watch2.check(std::sqrt(g));
     if (std::sqrt(g) <= kThreshold) break;
+    diis2.save();
     gk_r_amp_t2_update(Z, R, Foo, Fvv, 0.0, no, nv);
+    diis2.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CCD lambda", kPasses, std::sqrt(g), kThreshold);
+  diis2.release();
+  watch2.finish(pass < watch2.limit(), std::sqrt(g), kThreshold);
 
   for (int k = 0; k < 9; ++k) vec_fill(out[k], 0.0, sizes[k]);
   gk_r_amp_t2_spin_adapt(Z, Pvvoo, 1.0, no, nv);

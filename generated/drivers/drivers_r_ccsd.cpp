@@ -9,6 +9,7 @@
 #include "generated/cc_kernels/cc_r2_x2y2_mm.h"
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/closed_shell_iteration.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/closed_shell_matrix_kernels.h"
@@ -354,7 +355,10 @@ double iterate(const SdArrays& a, double (*residual)(const SdArrays&), const cha
                bool combined = false) {
   double E = 0.0, norm = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch(name, kPasses);
+  const GenDiisPart parts[2] = {{a.T1, a.n1}, {a.T2, a.n2}};
+  GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     E = residual(a);
     const double g1 = t1_dot(a, a.R1, a.R1), g2 = t2_dot(a, a.R2, a.R2);
     const double n1 = std::sqrt(t1_dot(a, a.T1, a.T1)), n2 = std::sqrt(t2_dot(a, a.T2, a.T2));
@@ -364,11 +368,15 @@ double iterate(const SdArrays& a, double (*residual)(const SdArrays&), const cha
       std::printf(" E=%15.12lf T=%14.12lf,%14.12lf G=%14.12lf,%14.12lf\n", E, n1, n2, std::sqrt(g1), std::sqrt(g2));
     std::fflush(stdout);
     norm = std::sqrt(g1 + g2);
+    watch.check(norm, E);
     if (threshold >= norm) break;
+    diis.save();
     gk_r_amp_t1_update(a.T1, a.R1, a.Foo, a.Fvv, 0.0, a.no, a.nv);
     gk_r_amp_t2_update(a.T2, a.R2, a.Foo, a.Fvv, 0.0, a.no, a.nv);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged(name, kPasses, norm, threshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), norm, threshold);
   return E;
 }
 

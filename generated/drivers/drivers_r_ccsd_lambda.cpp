@@ -6,6 +6,7 @@
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/closed_shell_iteration.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -232,7 +233,10 @@ void run_stage(Member member, const char* const names[22], const double* energy,
 
   double zt = 0.0, norm = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("lambda", kPasses);
+  const GenDiisPart parts[2] = {{a.Z1, a.n1}, {a.Z2, a.n2}};
+  GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     if (member == Member::kCcsd)
       zt = ccsd_residual(a);
     else if (member == Member::kCcsd1)
@@ -244,11 +248,15 @@ void run_stage(Member member, const char* const names[22], const double* energy,
                 std::sqrt(t2_dot(a, a.Z2, a.Z2)), std::sqrt(g1), std::sqrt(g2));
     std::fflush(stdout);
     norm = std::sqrt(g1 + g2);
+    watch.check(norm, zt);
     if (threshold >= norm) break;
+    diis.save();
     gk_r_amp_t1_update(a.Z1, a.R1, a.Foo, a.Fvv, 0.0, no, nv);
     gk_r_amp_t2_update(a.Z2, a.R2, a.Foo, a.Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("lambda", kPasses, norm, threshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), norm, threshold);
 
   if (flag != 0) {
     for (int k = 0; k < 9; ++k) rec_read(densities[k], 0, a.density[k], 8 * a.size[k]);

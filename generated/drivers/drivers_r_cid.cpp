@@ -5,6 +5,7 @@
 
 #include "generated/drivers/closed_shell_doubles.h"
 #include "generated/drivers/closed_shell_iteration.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/closed_shell_matrix_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
@@ -28,7 +29,10 @@ void gen_r_cid(const char* foo, const char* fvv, const char* roooo, const char* 
 
   double E = 0.0, G = 0.0;
   int32_t pass = 0;
-  for (; pass < kPasses; ++pass) {
+  GenAmplitudeWatch watch("CID", kPasses);
+  const GenDiisPart diis_parts[1] = {{T, m}};
+  GenAmplitudeDiis diis(diis_parts, 1, gen_diis_depth());
+  for (; pass < watch.limit(); ++pass) {
     vec_copy(R, V, m);
     gen_r2_linear_terms(b, flag, R, T);
     double er = 0.0, g = 0.0;
@@ -41,10 +45,14 @@ void gen_r_cid(const char* foo, const char* fvv, const char* roooo, const char* 
     G = std::sqrt(g);
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", E, std::sqrt(N), G);
     std::fflush(stdout);
+    watch.check(G);
     if (G <= kThreshold) break;
+    diis.save();
     gk_r_amp_t2_update(T, R, b.Foo, b.Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (pass == kPasses) gen_warn_not_converged("CID", kPasses, G, kThreshold);
+  diis.release();
+  watch.finish(pass < watch.limit(), G, kThreshold);
   *energy = E;
 
   // The density of the normalised wave function; T itself keeps its scale.

@@ -6,6 +6,7 @@
 #include "generated/setup/block_index.h"
 #include "generated/drivers/cc_support.h"
 #include "generated/drivers/drivers_cc2.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "linalg/diis.h"
@@ -231,21 +232,28 @@ void gen_s_cc2(const char* const blocks[9], const char* tvo, const char* tvvoo, 
   }
   double e = 0.0, g = 0.0;
   bool converged = false;
-  for (int32_t it = 0; it < kSpinOrbitalIterations; ++it) {
+  GenAmplitudeWatch watch("CC2", kSpinOrbitalIterations);
+  const GenDiisPart parts[2] = {{T1, n1}, {T2, n2, 2, no, nv}};
+  GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     gen_s_cc2_residual(&e, R1, R2, T1, T2, b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvvoo, b.rvovo, b.rvvvo,
                        b.rvvvv, no, nv);
     const GenSNorms t = gen_s_norms(T1, T2, no, nv), r = gen_s_norms(R1, R2, no, nv);
     std::printf(" E=%14.10lf T=%10.8lf,%10.8lf G=%10.8lf,%10.8lf\n", e, t.n1, t.n2, r.n1, r.n2);
     std::fflush(stdout);
     g = r.n;
+    watch.check(g, e);
     if (g <= kSpinOrbitalThreshold) {
       converged = true;
       break;
     }
+    diis.save();
     gk_s_amp_t1_update(T1, R1, b.foo, b.fvv, 0.0, no, nv);
     gk_s_amp_t2_update(T2, R2, b.foo, b.fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (!converged) gen_warn_not_converged("CC2", kSpinOrbitalIterations, g, kSpinOrbitalThreshold);
+  diis.release();
+  watch.finish(converged, g, kSpinOrbitalThreshold);
   rec_write(tvo, 0, T1, 8 * n1);
   rec_write(tvvoo, 0, T2, 8 * n2);
   *energy = e;

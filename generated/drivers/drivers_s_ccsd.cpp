@@ -163,12 +163,14 @@ void gen_s_ccsd(const char* const blocks[9], const char* tvo, const char* tvvoo,
 
   double e = 0.0, g = 0.0;
   bool converged = false;
-  for (int32_t pass = 0; pass < kOuterPasses && !converged; ++pass) {
+  GenAmplitudeWatch watch("CCSD", kOuterPasses);
+  for (int32_t pass = 0; pass < watch.limit() && !converged; ++pass) {
     gen_s_ccsd_residual(&e, G1, G2, T1, T2, b.foo, b.fvo, b.fvv, b.roooo, b.rvooo, b.rvovo, b.rvvoo, b.rvvvo,
                         b.rvvvv, no, nv);
     char head[40];
     std::snprintf(head, sizeof head, " E=%15.12lf ", e);
     g = gen_s_print_norms(head, "T", T1, T2, G1, G2, no, nv);
+    watch.check(g, e);
     if (g <= kThreshold) {
       converged = true;
       break;
@@ -189,7 +191,7 @@ void gen_s_ccsd(const char* const blocks[9], const char* tvo, const char* tvvoo,
       if (gen_s_print_norms("                   ", "T", T1, T2, G1, G2, no, nv) <= kThreshold) break;
     }
   }
-  if (!converged) gen_warn_not_converged("CCSD", kOuterPasses, g, kThreshold);
+  watch.finish(converged, g, kThreshold);
   *energy = e;
   rec_write(tvo, 0, T1, 8 * n1);
   rec_write(tvvoo, 0, T2, 8 * n2);
@@ -211,7 +213,8 @@ void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char*
 
   double zt = 0.0, g = 0.0;
   bool converged = false;
-  for (int32_t it = 0; it < kLambdaIterations; ++it) {
+  GenAmplitudeWatch watch("CCSD lambda", kLambdaIterations);
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     double z = 0.0;
     gk_s_cc_e_t1t1(&z, T1, T1, Z2, 0.5, no, nv);
     zt = vec_dot(Z1, T1, n1) + vec_dot(Z2, T2, n2) / 4 + z;
@@ -254,6 +257,7 @@ void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char*
     char head[40];
     std::snprintf(head, sizeof head, " ZT=%14.12lf ", zt);
     g = gen_s_print_norms(head, "Z", Z1, Z2, R1, R2, no, nv);
+    watch.check(g, zt);
     if (g <= kThreshold) {
       converged = true;
       break;
@@ -261,7 +265,7 @@ void gen_s_ccsd_lambda(const char* const blocks[9], const char* tvo, const char*
     gk_s_amp_t1_update(Z1, R1, b.foo, b.fvv, 0.0, no, nv);
     gk_s_amp_t2_update(Z2, R2, b.foo, b.fvv, 0.0, no, nv);
   }
-  if (!converged) gen_warn_not_converged("CCSD lambda", kLambdaIterations, g, kThreshold);
+  watch.finish(converged, g, kThreshold);
   rec_write(zvo, 0, Z1, 8 * n1);
   rec_write(zvvoo, 0, Z2, 8 * n2);
 

@@ -5,6 +5,7 @@
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/drivers/cc_support.h"
 #include "generated/drivers/drivers_s_ccsd.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
@@ -61,7 +62,10 @@ void gen_s_ccsd_2(const char* const blocks[9], const char* tvo, const char* tvvo
 
   double e = 0.0, g = 0.0;
   bool converged = false;
-  for (int32_t it = 0; it < kIterations; ++it) {
+  GenAmplitudeWatch watch("CCSD", kIterations);
+  const GenDiisPart parts[2] = {{T1, n1}, {T2, n2, 2, no, nv}};
+  GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     vec_copy(R1, b.fvo, n1);
     vec_copy(R2, b.rvvoo, n2);
     gk_s_ci_r1_t1(R1, T1, b.foo, b.fvv, b.rvovo, no, nv);
@@ -81,14 +85,18 @@ void gen_s_ccsd_2(const char* const blocks[9], const char* tvo, const char* tvvo
     std::printf(" E =%16.12lf, T1=%10.8lf,T2=%10.8lf, G1=%10.8lf,G2=%10.8lf\n", e, t.n1, t.n2, r.n1, r.n2);
     std::fflush(stdout);
     g = r.n;
+    watch.check(g, e);
     if (g <= kThreshold) {
       converged = true;
       break;
     }
+    diis.save();
     gk_s_amp_t1_update(T1, R1, b.foo, b.fvv, 0.0, no, nv);
     gk_s_amp_t2_update(T2, R2, b.foo, b.fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (!converged) gen_warn_not_converged("CCSD", kIterations, g, kThreshold);
+  diis.release();
+  watch.finish(converged, g, kThreshold);
   *energy = e;
   rec_write(tvo, 0, T1, 8 * n1);
   rec_write(tvvoo, 0, T2, 8 * n2);
@@ -155,19 +163,26 @@ void gen_s_ccsd_2_lambda(const char* const blocks[9], const char* tvo, const cha
   vec_scale(Z2, 1.0 / (1.0 + s), n2);
   double zt = 0.0, g = 0.0;
   bool converged = false;
-  for (int32_t it = 0; it < kIterations; ++it) {
+  GenAmplitudeWatch watch("CCSD lambda", kIterations);
+  const GenDiisPart parts[2] = {{Z1, n1}, {Z2, n2, 2, no, nv}};
+  GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     zt = gen_s_ccsd_2_multiplier_pass(R1, R2, X2, Y2, Z1, Z2, T1, T2, e, blk, no, nv);
     g = gen_s_norms(R1, R2, no, nv).n;
     std::printf(" ZT=%16.12lf G =%12.8lf\n", zt, g);
     std::fflush(stdout);
+    watch.check(g, zt);
     if (g <= kThreshold) {
       converged = true;
       break;
     }
+    diis.save();
     gk_s_amp_t1_update(Z1, R1, b.foo, b.fvv, 0.0, no, nv);
     gk_s_amp_t2_update(Z2, R2, b.foo, b.fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (!converged) gen_warn_not_converged("CCSD lambda", kIterations, g, kThreshold);
+  diis.release();
+  watch.finish(converged, g, kThreshold);
   rec_write(zvo, 0, Z1, 8 * n1);
   rec_write(zvvoo, 0, Z2, 8 * n2);
 

@@ -7,6 +7,7 @@
 #include "generated/cc_kernels/cc_kernels.h"
 #include "generated/drivers/cc_support.h"
 #include "generated/drivers/u_blocks.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/bilinear_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
@@ -96,7 +97,10 @@ void gen_u_ccsd(const char* const blocks[27], const char* const amplitudes[5], d
 
   double g = 0.0;
   bool converged = false;
-  for (int32_t it = 0; it < kIterations; ++it) {
+  GenAmplitudeWatch watch("CCSD", kIterations);
+  const GenDiisPart parts[5] = {{T.a, n.a}, {T.b, n.b}, {T.aa, n.aa}, {T.bb, n.bb}, {T.ab, n.ab}};
+  GenAmplitudeDiis diis(parts, 5, gen_diis_depth());
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     u_copy(R, F, n);
     gk_u_ci_r1_t1(R.a, R.b, T.a, T.b, B[kFooa], B[kFoob], B[kFvva], B[kFvvb], B[kVOVOaa], B[kVOVObb],
                   B[kVVOOab], noa, nob, nva, nvb);
@@ -125,15 +129,19 @@ void gen_u_ccsd(const char* const blocks[27], const char* const amplitudes[5], d
                 std::sqrt(tt.d), std::sqrt(rr.s), std::sqrt(rr.d));
     std::fflush(stdout);
     g = std::sqrt(rr.s + rr.d);
+    watch.check(g, e);
     if (g <= kThreshold) {
       converged = true;
       break;
     }
+    diis.save();
     gk_u_amp_t1_update(T.a, T.b, R.a, R.b, B[kFooa], B[kFoob], B[kFvva], B[kFvvb], 0.0, noa, nob, nva, nvb);
     gk_u_amp_t2_update(T.aa, T.bb, T.ab, R.aa, R.bb, R.ab, B[kFooa], B[kFoob], B[kFvva], B[kFvvb], 0.0, noa, nob,
                        nva, nvb);
+    diis.extrapolate();
   }
-  if (!converged) gen_warn_not_converged("CCSD", kIterations, g, kThreshold);
+  diis.release();
+  watch.finish(converged, g, kThreshold);
   const double* const t[5] = {T.a, T.b, T.aa, T.bb, T.ab};
   const int64_t nt[5] = {n.a, n.b, n.aa, n.bb, n.ab};
   for (int k = 0; k < 5; ++k) rec_write(amplitudes[k], 0, t[k], 8 * nt[k]);

@@ -10,6 +10,7 @@
 #include "generated/higher_drivers/frame.h"
 #include "generated/higher_drivers/state_diis.h"
 #include "generated/quad_kernels/quad_kernels.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -23,9 +24,9 @@ namespace {
 
 constexpr int32_t kGroundPasses = 128;
 constexpr double kGroundThreshold = 1e-8;
-constexpr int32_t kStatePasses = 32;
+// The states converge by gen_root_convergence.
+constexpr int32_t kStatePasses = 64;
 constexpr int32_t kHistory = 5;
-constexpr double kStateThreshold = 1e-6;
 const char* const kLabel = "CCSDSD";
 
 // One excited state from the singles guess already in X (doubles zero):
@@ -40,9 +41,11 @@ double solve_state(double* X, double* R, double* C, int64_t K, GenPoolCarver& su
   StateDiis h(subspace, kHistory, K);
   double E = 0.0;
   bool converged = false;
+  GenRootWatch root;
   for (int32_t pass = 0; pass < kStatePasses; ++pass) {
     row(X, R, C);
-    if (residual_step(C, R, K, dot, pass, &E) <= kStateThreshold) {
+    const double g = residual_step(C, R, K, dot, pass, &E);
+    if (root.converged(g, E)) {
       converged = true;
       break;
     }
@@ -132,9 +135,12 @@ void s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, b
 
   // Ground state: T2 holds the determinant coefficients, the cluster doubles
   // plus the antisymmetrised product of the singles.
-  double E0 = 0.0;
+  double E0 = 0.0, G = 0.0;
   bool converged = false;
-  for (int32_t pass = 0; pass < kGroundPasses; ++pass) {
+  GenAmplitudeWatch watch(kLabel, kGroundPasses);
+  const GenDiisPart parts[2] = {{T1, n1}, {T2, n2, 2, no, nv}};
+  GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
+  for (int32_t pass = 0; pass < watch.limit(); ++pass) {
     vec_copy(R1, Fvo, n1);
     vec_copy(R2, Rvvoo, n2);
     if (explicit_form) {
@@ -167,17 +173,21 @@ void s_ccsdsd(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne, b
     E0 = (vec_dot(Fvo, T1, n1) + 0.25 * vec_dot(Rvvoo, T2, n2) + dot(R, T1)) / (1.0 + tt);
     vec_axpy(R1, T1, -E0, n1);
     vec_axpy(R2, T2, -E0, n2);
-    const double G = std::sqrt(dot(R, R));
+    G = std::sqrt(dot(R, R));
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", E0, std::sqrt(tt), G);
     std::fflush(stdout);
+    watch.check(G, E0);
     if (G <= kGroundThreshold) {
       converged = true;
       break;
     }
+    diis.save();
     gk_s_amp_t1_update(T1, R1, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t2_update(T2, R2, Foo, Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
-  if (!converged) gen_frame_cap_warning(kLabel, kGroundPasses);
+  diis.release();
+  watch.finish_frame(converged);
 
   GenPoolCarver guess = gen_frame_take(n1 * n1 + n1 + n1 * (n1 + 1) / 2, kLabel);
   double* V = guess.take(n1 * n1);
@@ -362,9 +372,12 @@ void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int
   std::fflush(stdout);
 
   // Ground state on the determinant coefficients.
-  double E0 = 0.0;
+  double E0 = 0.0, G = 0.0;
   bool converged = false;
-  for (int32_t pass = 0; pass < kGroundPasses; ++pass) {
+  GenAmplitudeWatch watch(kLabel, kGroundPasses);
+  const GenDiisPart parts[1] = {{T, K}};
+  GenAmplitudeDiis diis(parts, 1, gen_diis_depth());
+  for (int32_t pass = 0; pass < watch.limit(); ++pass) {
     first_rows(R);
     ci_terms(R, T);
     vec_fill(Q, 0.0, nd);
@@ -378,16 +391,20 @@ void gen_u_ccsdsd(const char* const blocks[27], double* energy, int32_t noa, int
     const double tt = dot(T, T);
     E0 = (linear_energy(T) + dot(R, T)) / (1.0 + tt);
     vec_axpy(R, T, -E0, K);
-    const double G = std::sqrt(dot(R, R));
+    G = std::sqrt(dot(R, R));
     std::printf(" E =%12.8lf, T =%10.8lf, G =%10.8lf\n", E0, std::sqrt(tt), G);
     std::fflush(stdout);
+    watch.check(G, E0);
     if (G <= kGroundThreshold) {
       converged = true;
       break;
     }
+    diis.save();
     jacobi(T, R);
+    diis.extrapolate();
   }
-  if (!converged) gen_frame_cap_warning(kLabel, kGroundPasses);
+  diis.release();
+  watch.finish_frame(converged);
   if (ie == 0) *energy = E0;
 
   GenPoolCarver guess = gen_frame_take(ns * ns + ns + ns * (ns + 1) / 2, kLabel);

@@ -20,9 +20,9 @@ namespace kelvane {
 
 namespace {
 
-constexpr int32_t kMaxPasses = 32;
+// The states converge by gen_root_convergence.
+constexpr int32_t kMaxPasses = 64;
 constexpr int32_t kHistory = 5;
-constexpr double kThreshold = 1e-6;
 
 // The ionised inner product: x1 weighs 1, the antisymmetric x2 one half.
 double ip_dot(const double* x, const double* y, int64_t m1, int64_t m2) {
@@ -95,9 +95,10 @@ void spin_orbital_states(const char* label, double* X, double* S, const double* 
     StateDiis diis(sub, kHistory, L);
     double E = 0.0;
     bool converged = false;
+    GenRootWatch root;
     for (int32_t pass = 0; pass < kMaxPasses; ++pass) {
       sigma(s);
-      if (residual_step(C, S, L, dot, pass, &E) <= kThreshold) {
+      if (root.converged(residual_step(C, S, L, dot, pass, &E), E)) {
         converged = true;
         break;
       }
@@ -216,7 +217,7 @@ void gen_s_ccsdsdi_n7(const char* const blocks[9], const char* tvo, const char* 
 void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5], double* energy, int32_t noa,
                    int32_t nob, int32_t nva, int32_t nvb, int32_t ne, int32_t ie) {
   const char* const label = "CCSDSD(I)";
-  constexpr int32_t kPasses = 64, kPairs = 8;
+  constexpr int32_t kPasses = 64, kPairs = 8;  // the states converge by gen_root_convergence
   gen_frame_header(label);
   const int32_t so = noa + nob;
   const int64_t oa = noa, ob = nob, va = nva, vb = nvb;
@@ -274,10 +275,11 @@ void gen_u_ccsdsdi(const char* const blocks[24], const char* const amplitudes[5]
     StateDiis diis(sub, kPairs, L);
     double E = 0.0;
     bool converged = false;
+    GenRootWatch root;
     for (int32_t pass = 0; pass < kPasses; ++pass) {
       vec_copy(C, X, L);
       u_ip_ccsd_sigma(S, C, d, T2, Rvvoo, noa, nob, nva, nvb);
-      if (residual_step(C, S, L, dot, pass, &E) <= kThreshold) {
+      if (root.converged(residual_step(C, S, L, dot, pass, &E), E)) {
         converged = true;
         break;
       }

@@ -7,13 +7,16 @@
 #include <cstdio>
 
 #include "generated/cc_kernels/cc_kernels.h"
+#include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/higher_drivers/frame.h"
 #include "generated/quad_kernels/quad_kernels.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_triples.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -115,6 +118,37 @@ void doubles_triples_products(Ccsdt& a) {
   gk_s_trip_r3_x2y3(a.R3, a.X2, a.W3, Rvvoo, o, v);
 }
 
+// The residuals R1, R2 (and R3) of the amplitudes; returns the energy.
+double residual(Ccsdt& a, bool triples, bool n9) {
+  vec_copy(a.R1, a.F[kG9vo], a.n1);
+  vec_copy(a.R2, a.F[kG9vvoo], a.n2);
+  if (triples) vec_fill(a.R3, 0.0, a.n3);
+  const double e = coefficients(a);
+  linear_terms(a, triples);
+  if (n9) {
+    quadruples_terms(a);
+  } else {
+    doubles_products(a);
+    if (triples) triples_products(a);
+  }
+  if (triples) doubles_triples_products(a);
+  vec_axpy(a.R1, a.C1, -e, a.n1);
+  vec_axpy(a.R2, a.C2, -e, a.n2);
+  if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
+  return e;
+}
+
+// The singles and doubles equations with the triples at zero are those of
+// CCSD: the same residuals through the products of the singles with the
+// doubles, without the triples coefficient of exp(T) and its projections.
+double ccsd_residual(Ccsdt& a) {
+  const double* const* F = a.F;
+  double e = 0.0;
+  gen_s_ccsd_residual(&e, a.R1, a.R2, a.T1, a.T2, F[kG9oo], F[kG9vo], F[kG9vv], F[kG9oooo], F[kG9vooo],
+                      F[kG9vovo], F[kG9vvoo], F[kG9vvvo], F[kG9vvvv], a.no, a.nv);
+  return e;
+}
+
 void jacobi(Ccsdt& a, bool triples) {
   const double *Foo = a.F[kG9oo], *Fvv = a.F[kG9vv];
   gk_s_amp_t1_update(a.T1, a.R1, Foo, Fvv, 0.0, a.no, a.nv);
@@ -124,29 +158,24 @@ void jacobi(Ccsdt& a, bool triples) {
 
 // One stage: singles and doubles only (triples false) or the full
 // equations, factorised or through the quadruples array. Returns the energy
-// of the last iteration. At the cap of the final stage a warning is printed
-// and the amplitudes keep the values of the printed line.
-double stage(Ccsdt& a, bool triples, bool n9, bool final_stage) {
-  double e = 0.0;
-  for (int32_t it = 0; it < kMaxIterations; ++it) {
-    vec_copy(a.R1, a.F[kG9vo], a.n1);
-    vec_copy(a.R2, a.F[kG9vvoo], a.n2);
-    if (triples) vec_fill(a.R3, 0.0, a.n3);
-    e = coefficients(a);
-    linear_terms(a, triples);
-    if (n9) {
-      quadruples_terms(a);
-    } else {
-      doubles_products(a);
-      if (triples) triples_products(a);
-    }
-    if (triples) doubles_triples_products(a);
-    vec_axpy(a.R1, a.C1, -e, a.n1);
-    vec_axpy(a.R2, a.C2, -e, a.n2);
-    if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
+// of the last iteration. The Jacobi steps are extrapolated by DIIS over the
+// amplitudes of the stage. At the limit of the final stage a warning is
+// printed and the amplitudes keep the values of the printed line.
+double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterations) {
+  const char* label = n9 ? "CCSDT_N9" : triples ? "CCSDT" : "CCSDT (singles and doubles)";
+  GenAmplitudeWatch watch(label, kMaxIterations);
+  const GenDiisPart parts[3] = {{a.T1, a.n1}, {a.T2, a.n2, 2, a.no, a.nv}, {a.T3, a.n3, 3, a.no, a.nv}};
+  GenAmplitudeDiis diis(parts, triples ? 3 : 2, gen_diis_depth());
+  double e = 0.0, g = 0.0;
+  bool converged = false;
+  // With the triples at zero the equations are those of CCSD: the default
+  // arithmetic forms them without the triples-sized coefficient.
+  const bool ccsd = !triples && !n9 && !rt_reference_kernels();
+  for (int32_t it = 0; it < watch.limit(); ++it) {
+    e = ccsd ? ccsd_residual(a) : residual(a, triples, n9);
     const double t1 = w1(a.T1, a.T1, a.n1), t2 = w2(a.T2, a.T2, a.n2);
     const double g1 = w1(a.R1, a.R1, a.n1), g2 = w2(a.R2, a.R2, a.n2);
-    double g = g1 + g2;
+    g = g1 + g2;
     if (!triples) {
       std::printf(" E=%12.9lf T=%10.8lf,%10.8lf G=%10.8lf,%10.8lf\n", e, std::sqrt(t1), std::sqrt(t2),
                   std::sqrt(g1), std::sqrt(g2));
@@ -159,13 +188,16 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage) {
                   std::sqrt(g3));
     }
     std::fflush(stdout);
-    if (std::sqrt(g) <= kThreshold) break;
-    if (final_stage && it + 1 == kMaxIterations) {
-      gen_frame_cap_warning(n9 ? "CCSDT_N9" : "CCSDT", kMaxIterations);
-      break;
-    }
+    watch.check(std::sqrt(g), e);
+    *iterations = it + 1;
+    if ((converged = std::sqrt(g) <= kThreshold)) break;
+    if (final_stage && it + 1 == watch.limit()) break;
+    diis.save();
     jacobi(a, triples);
+    diis.extrapolate();
   }
+  diis.release();
+  if (final_stage) watch.finish_frame(converged);
   return e;
 }
 
@@ -197,10 +229,15 @@ void run_ccsdt(const char* const blocks[9], double* energy, int32_t no, int32_t 
     const double e2 = vec_dot(F[kG9vo], a.T1, a.n1) + 0.25 * vec_dot(F[kG9vvoo], a.T2, a.n2);
     std::printf(" E2=%12.8lf, T2=%12.8lf\n", e2, std::sqrt(w1(a.T1, a.T1, a.n1) + w2(a.T2, a.T2, a.n2)));
     std::fflush(stdout);
-  } else {
-    stage(a, false, false, false);
   }
-  *energy = stage(a, true, n9, true);
+  int32_t first = 0, full = 0;
+  if (!n9) stage(a, false, false, false, &first);
+  *energy = stage(a, true, n9, true, &full);
+  if (n9)
+    std::printf(" CCSDT: %d iterations\n", full);
+  else
+    std::printf(" CCSDT: %d iterations of the singles and doubles, then %d of the full equations\n", first, full);
+  std::fflush(stdout);
   gen_frame_release(pool);
 }
 

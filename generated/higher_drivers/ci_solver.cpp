@@ -1,6 +1,7 @@
 // The block Davidson solver of the multi-state CI drivers.
 #include "generated/higher_drivers/ci_solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr const char* kTrials = "ci_TN";
 constexpr const char* kProducts = "ci_GN";
+// The roots converge to a residual norm rather than its square: at least
+// this many iterations are allowed.
+constexpr int32_t kRootIterations = 64;
 
 int64_t subspace_doubles(int32_t ne) {
   const int64_t c = 2 * int64_t{ne};
@@ -38,28 +42,38 @@ void gen_ci_write_trial(int32_t slot_index, const double* x, int64_t h) { write_
 void gen_ci_read_trial(int32_t slot_index, double* x, int64_t h) { rec_read(kTrials, 8 * h * slot_index, x, 8 * h); }
 
 void gen_ci_check_space(const GenCiMethod& method, const GenCiSettings& s) {
-  const int64_t h = method.vector_doubles();
-  const int64_t record_bytes = 24 * int64_t{s.ne} * h;
+  const int64_t h = method.vector_doubles(), hs = method.stored_doubles();
+  const int64_t record_bytes = 24 * int64_t{s.ne} * hs;
   const int64_t free_store = rec_free_space();
   if (2 * record_bytes > free_store)
-    run_fatal_stop_printf("%s: the %d states need two scratch records of %lld MB, the record store has %lld MB free\n",
+    run_fatal_stop_printf("%s: the %d states need two scratch records of %lld MB, the record store has %lld MB free: "
+                          "give a store at least %lld MB larger (\"disk\" of \"$system\": disk=-N keeps N MB in "
+                          "memory, disk=N puts N GB in files under path=)\n",
                           s.label, s.ne, static_cast<long long>(record_bytes >> 20),
-                          static_cast<long long>(free_store >> 20));
-  const int64_t iterate = subspace_doubles(s.ne) + method.iteration_doubles() + 2 * h;
+                          static_cast<long long>(free_store >> 20),
+                          static_cast<long long>(((2 * record_bytes - free_store) >> 20) + 1));
+  const int64_t iterate = subspace_doubles(s.ne) + method.iteration_doubles() + 2 * h +
+                          (method.packs() ? 2 * hs : 0);
   const int64_t guess = method.guess_doubles();
   const int64_t need = iterate > guess ? iterate : guess;
   int64_t free_pool = 0;
   mem_hook(&free_pool, 0, 'm');
   if (need > free_pool / 8)
-    run_fatal_stop_printf("%s: the %d states need %lld MB of memory, the pool has %lld MB free\n", s.label, s.ne,
-                          static_cast<long long>((8 * need) >> 20), static_cast<long long>(free_pool >> 20));
+    run_fatal_stop_printf("%s: the %d states need %lld MB of memory, the pool has %lld MB free: raise \"memory\" of "
+                          "\"$system\" (MB) by at least %lld\n",
+                          s.label, s.ne, static_cast<long long>((8 * need) >> 20),
+                          static_cast<long long>(free_pool >> 20),
+                          static_cast<long long>(((8 * need - free_pool) >> 20) + 1));
 }
 
 int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
-  const int64_t h = method.vector_doubles();
+  // The records keep the vectors in the method's stored form (hs doubles);
+  // H and the preconditioner act on whole vectors (h doubles).
+  const int64_t h = method.vector_doubles(), hs = method.stored_doubles();
+  const bool packs = method.packs();
   const int32_t ne = s.ne;
-  rec_allocate(kTrials, 24 * int64_t{ne} * h);
-  rec_allocate(kProducts, 24 * int64_t{ne} * h);
+  rec_allocate(kTrials, 24 * int64_t{ne} * hs);
+  rec_allocate(kProducts, 24 * int64_t{ne} * hs);
 
   double* guess = mem_take(method.guess_doubles());
   method.guess(guess);
@@ -71,26 +85,35 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
   double* lambda = V + c * c;
   double* r = lambda + c;
 
+  const GenRootConvergence conv = gen_root_convergence();
   int32_t n = ne, iterations = 0;
-  for (int32_t it = 0; it < s.max_iterations; ++it) {
+  const int32_t cap = std::max(s.max_iterations, kRootIterations);
+  for (int32_t it = 0; it < cap; ++it) {
     iterations = it + 1;
-    double* blocks = mem_take(method.iteration_doubles() + 2 * h);
+    double* blocks = mem_take(method.iteration_doubles() + 2 * h + (packs ? 2 * hs : 0));
+    // J, K whole vectors; P, Q stored ones (the same buffers when the
+    // stored form is the whole vector).
     double* J = blocks + method.iteration_doubles();
     double* K = J + h;
+    double* P = packs ? K + h : J;
+    double* Q = packs ? P + hs : K;
     method.read_blocks(blocks);
 
     // Products of the vectors that have none yet.
     for (int32_t k = it == 0 ? 0 : ne; k < n; ++k) {
-      const double* t = slot(kTrials, k, h, J);
+      const double* t = slot(kTrials, k, hs, P);
+      if (packs) method.load(t, J), t = J;
       vec_fill(K, 0.0, h);
       method.sigma(blocks, t, K);
-      write_slot(kProducts, k, K, h);
+      if (packs) method.store(K, Q);
+      write_slot(kProducts, k, Q, hs);
     }
 
     // Subspace matrix and its eigenpairs.
     for (int32_t k = 0; k < n; ++k) {
-      const double* g = slot(kProducts, k, h, K);
-      for (int32_t l = 0; l <= k; ++l) M[l + int64_t{k} * (k + 1) / 2] = method.metric(slot(kTrials, l, h, J), g);
+      const double* g = slot(kProducts, k, hs, Q);
+      for (int32_t l = 0; l <= k; ++l)
+        M[l + int64_t{k} * (k + 1) / 2] = method.stored_metric(slot(kTrials, l, hs, P), g);
     }
     if (s.jacobi_subspace)
       la_jacobi_eigen(M, V, lambda, n, 0);
@@ -103,40 +126,43 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
     // Collapse onto the Ritz vectors, staged in slots 2NE .. 3NE-1.
     for (int32_t k = 0; k < ne; ++k) {
       const double* v = V + int64_t{n} * k;
-      vec_fill(J, 0.0, h);
-      for (int32_t l = 0; l < n; ++l) vec_axpy(J, slot(kTrials, l, h, K), v[l], h);
-      write_slot(kTrials, 2 * ne + k, J, h);
-      vec_fill(J, 0.0, h);
-      for (int32_t l = 0; l < n; ++l) vec_axpy(J, slot(kProducts, l, h, K), v[l], h);
-      write_slot(kProducts, 2 * ne + k, J, h);
+      vec_fill(P, 0.0, hs);
+      for (int32_t l = 0; l < n; ++l) vec_axpy(P, slot(kTrials, l, hs, Q), v[l], hs);
+      write_slot(kTrials, 2 * ne + k, P, hs);
+      vec_fill(P, 0.0, hs);
+      for (int32_t l = 0; l < n; ++l) vec_axpy(P, slot(kProducts, l, hs, Q), v[l], hs);
+      write_slot(kProducts, 2 * ne + k, P, hs);
     }
     for (int32_t k = 0; k < ne; ++k) {
-      write_slot(kTrials, k, slot(kTrials, 2 * ne + k, h, J), h);
-      write_slot(kProducts, k, slot(kProducts, 2 * ne + k, h, J), h);
+      write_slot(kTrials, k, slot(kTrials, 2 * ne + k, hs, P), hs);
+      write_slot(kProducts, k, slot(kProducts, 2 * ne + k, hs, P), hs);
     }
 
-    // One correction per state.
+    // One correction per state that is not converged.
     n = ne;
+    int32_t settled = 0;
     for (int32_t k = 0; k < ne; ++k) {
-      const double* y = slot(kProducts, k, h, K);
-      if (y != K) vec_copy(K, y, h);
-      vec_axpy(K, slot(kTrials, k, h, J), -lambda[k], h);
-      r[k] = method.metric(K, K);
-      if (s.residual_norm) r[k] = std::sqrt(r[k]);
-      if (s.per_state_test) {
-        r[k] = std::sqrt(r[k]);
-        if (r[k] <= s.threshold) continue;
+      const double* y = slot(kProducts, k, hs, Q);
+      if (y != Q) vec_copy(Q, y, hs);
+      vec_axpy(Q, slot(kTrials, k, hs, P), -lambda[k], hs);
+      const double squared = method.stored_metric(Q, Q), norm = std::sqrt(squared);
+      r[k] = s.per_state_test || s.residual_norm ? norm : squared;
+      if (norm <= conv.residual) {
+        ++settled;
+        if (s.per_state_test) continue;
       }
+      if (packs) method.load(Q, K);
       vec_fill(J, 0.0, h);
       method.precondition(blocks, K, J);
+      if (packs) method.store(J, P);
       for (int32_t l = 0; l < n; ++l) {
-        const double* t = slot(kTrials, l, h, K);
-        vec_axpy(J, t, -method.metric(t, J), h);
+        const double* t = slot(kTrials, l, hs, Q);
+        vec_axpy(P, t, -method.stored_metric(t, P), hs);
       }
-      const double norm = std::sqrt(method.metric(J, J));
-      if (norm > 0.1 * s.threshold) {
-        vec_scale(J, 1.0 / norm, h);
-        write_slot(kTrials, n, J, h);
+      const double size = std::sqrt(method.stored_metric(P, P));
+      if (size > 0.1 * conv.residual) {
+        vec_scale(P, 1.0 / size, hs);
+        write_slot(kTrials, n, P, hs);
         ++n;
       }
     }
@@ -146,12 +172,16 @@ int32_t gen_ci_solve(GenCiMethod& method, const GenCiSettings& s) {
     std::fflush(stdout);
     mem_release(blocks);
 
-    if (n == ne || (!s.per_state_test && vec_max_abs(r, ne) <= s.threshold)) break;
-    if (it + 1 == s.max_iterations) gen_frame_cap_warning(s.label, s.max_iterations);
+    if (settled == ne || n == ne) break;
+    if (it + 1 == cap) gen_frame_cap_warning(s.label, cap);
   }
 
-  double* x = mem_take(h);
-  for (int32_t k = 0; k < ne; ++k) method.report(k, lambda[k], slot(kTrials, k, h, x));
+  double* x = mem_take(h + (packs ? hs : 0));
+  for (int32_t k = 0; k < ne; ++k) {
+    const double* t = slot(kTrials, k, hs, packs ? x + h : x);
+    if (packs) method.load(t, x), t = x;
+    method.report(k, lambda[k], t);
+  }
   std::fflush(stdout);
   mem_release(x);
   mem_release(M);

@@ -21,7 +21,18 @@ class GenCiMethod {
   // Vector length and the weighted inner product of the flavour.
   virtual int64_t vector_doubles() const = 0;
   virtual double metric(const double* x, const double* y) const = 0;
-  // Pool doubles of the guess; guess() writes NE vectors with write_slot.
+  // The form the records keep a vector in: by default the whole vector. A
+  // method that packs (its vectors hold every signed permutation of their
+  // distinct elements) keeps stored_doubles() distinct elements instead,
+  // load() and store() map between the forms and stored_metric() is the
+  // inner product of two stored vectors (the metric of the whole ones).
+  virtual bool packs() const { return false; }
+  virtual int64_t stored_doubles() const { return vector_doubles(); }
+  virtual void load(const double* stored, double* x) const { (void)stored, (void)x; }
+  virtual void store(const double* x, double* stored) const { (void)x, (void)stored; }
+  virtual double stored_metric(const double* x, const double* y) const { return metric(x, y); }
+  // Pool doubles of the guess; guess() writes NE vectors in the stored form
+  // with gen_ci_write_trial.
   virtual int64_t guess_doubles() const = 0;
   virtual void guess(double* block) = 0;
   // Integral blocks of one iteration.
@@ -38,6 +49,14 @@ class GenCiMethod {
   virtual void finish() {}
 };
 
+// Convergence: a root is converged when the norm of its residual is at most
+// the run's root convergence (gen_root_convergence; its eigenvalue is then
+// within the square of that, over the gap to the other roots, of the exact
+// one), and the solve stops when every root is converged or no correction
+// was added. With `per_state_test` a converged root gets no correction.
+// `per_state_test` and `residual_norm` choose what the " g:" line shows (the
+// norm of each residual, else its square); `threshold` is the method's own
+// figure, no longer a stop.
 struct GenCiSettings {
   const char* label;      // the method's name in messages
   int32_t ne;             // number of roots
@@ -61,13 +80,15 @@ struct GenCiSettings {
   bool jacobi_subspace = false;
 };
 
-// The slot writer of guess(): vector `slot` of "ci_TN".
+// The slot writer of guess(): vector `slot` of "ci_TN", h the stored
+// doubles of a vector.
 void gen_ci_write_trial(int32_t slot, const double* x, int64_t h);
-// Copies vector `slot` of "ci_TN" into x.
+// Copies vector `slot` of "ci_TN" (h stored doubles) into x.
 void gen_ci_read_trial(int32_t slot, double* x, int64_t h);
 
 // Stops with a message before any record exists when the two records of
-// 3 NE vectors or the solver's pool blocks do not fit.
+// 3 NE vectors or the solver's pool blocks do not fit; the message says how
+// large they are and which "$system" setting makes them fit.
 void gen_ci_check_space(const GenCiMethod& method, const GenCiSettings& s);
 
 // Declares the records, runs the guess and the iterations, reports every

@@ -57,19 +57,23 @@ void gen_s_cids(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne)
   gk_s_amp_t2_update(T2, Rvvoo, Foo, Fvv, 0.0, no, nv);
   std::printf(" E2=%12.8lf, T2=%12.8lf\n", gen_s_dot(Rvvoo, T2, n2, 0.25), std::sqrt(gen_s_dot(T2, T2, n2, 0.25)));
   std::fflush(stdout);
-  for (int32_t it = 0; it < kMaxIterations; ++it) {
+  GenAmplitudeWatch watch("CIDS", kMaxIterations);
+  double g = 0.0;
+  bool converged = false;
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     vec_copy(R, Rvvoo, n2);
     gk_s_ci_r2_t2(R, T2, Foo, Fvv, F[kG9oooo], F[kG9vovo], F[kG9vvvv], no, nv);
     const double norm = gen_s_dot(T2, T2, n2, 0.25);
     const double e = (gen_s_dot(Rvvoo, T2, n2, 0.25) + gen_s_dot(R, T2, n2, 0.25)) / (1.0 + norm);
     vec_axpy(R, T2, -e, n2);
-    const double g = std::sqrt(gen_s_dot(R, R, n2, 0.25));
+    g = std::sqrt(gen_s_dot(R, R, n2, 0.25));
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", e, std::sqrt(norm), g);
     std::fflush(stdout);
-    if (g <= kThreshold) break;
+    watch.check(g, e);
+    if ((converged = g <= kThreshold)) break;
     gk_s_amp_t2_update(T2, R, Foo, Fvv, 0.0, no, nv);
-    if (it + 1 == kMaxIterations) gen_frame_cap_warning("CIDS", kMaxIterations);
   }
+  watch.finish_frame(converged);
   vec_copy(C, T2, n2);
 
   // The subspace: H, S packed; Q, V; work for the CIS matrix, the

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "generated/higher_drivers/frame.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/term_kernels/term_kernels.h"
 #include "generated/variant_kernels/variant_kernels.h"
@@ -123,8 +124,12 @@ void run_cisd(const CisdFlavour& fl, const char* const blocks[9], const char* co
   std::printf(" E =%12.8lf, T =%12.8lf\n", e1 + e2, std::sqrt(s1 + s2));
   std::fflush(stdout);
 
-  double e = 0.0, s = 0.0;
-  for (int32_t it = 0; it < fl.max_iterations; ++it) {
+  double e = 0.0, s = 0.0, g = 0.0;
+  bool converged = false;
+  GenAmplitudeWatch watch("CISD", fl.max_iterations);
+  const GenDiisPart parts[2] = {{a.T1, n1}, {a.T2, n2}};
+  GenAmplitudeDiis diis(parts, 2, gen_diis_depth());
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     vec_copy(a.R1, Fvo, n1);
     vec_copy(a.R2, Rvvoo, n2);
     fl.terms(a);
@@ -134,18 +139,20 @@ void run_cisd(const CisdFlavour& fl, const char* const blocks[9], const char* co
         (1.0 + s);
     vec_axpy(a.R1, a.T1, -e, n1);
     vec_axpy(a.R2, a.T2, -e, n2);
-    const double g = fl.dot1(a.R1, a.R1, no, nv) + fl.dot2(a.R2, a.R2, no, nv);
-    std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", e, std::sqrt(s), std::sqrt(g));
+    g = std::sqrt(fl.dot1(a.R1, a.R1, no, nv) + fl.dot2(a.R2, a.R2, no, nv));
+    std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", e, std::sqrt(s), g);
     std::fflush(stdout);
-    if (std::sqrt(g) <= fl.threshold) break;
-    // At the cap the amplitudes keep the values e and s describe.
-    if (it + 1 == fl.max_iterations) {
-      gen_frame_cap_warning("CISD", fl.max_iterations);
-      break;
-    }
+    watch.check(g, e);
+    if ((converged = g <= fl.threshold)) break;
+    // At the limit the amplitudes keep the values e and s describe.
+    if (it + 1 == watch.limit()) break;
+    diis.save();
     fl.update1(a.T1, a.R1, Foo, Fvv, 0.0, no, nv);
     fl.update2(a.T2, a.R2, Foo, Fvv, 0.0, no, nv);
+    diis.extrapolate();
   }
+  diis.release();
+  watch.finish_frame(converged);
   *energy = e;
 
   for (int k = 0; k < kG9Count; ++k) vec_fill(a.D[k], 0.0, a.size[k]);

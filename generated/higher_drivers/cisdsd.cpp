@@ -97,8 +97,10 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
               std::sqrt(vec_dot(T1, T1, n1) + 0.25 * vec_dot(T2, T2, n2)));
   std::fflush(stdout);
   double *R1 = p + 1, *R2 = p + 1 + n1;
-  double ground = 0.0;
-  for (int32_t it = 0; it < kGroundIterations; ++it) {
+  double ground = 0.0, gnorm = 0.0;
+  bool converged = false;
+  GenAmplitudeWatch watch("CISDSD ground state", kGroundIterations);
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     vec_copy(R1, Fvo, n1);
     vec_copy(R2, Rvvoo, n2);
     gk_s_ci_r1_t1(R1, T1, Foo, Fvv, Rvovo, no, nv);
@@ -111,15 +113,16 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
                      (1.0 + norm);
     vec_axpy(R1, T1, -e, n1);
     vec_axpy(R2, T2, -e, n2);
-    const double gnorm = std::sqrt(vec_dot(R1, R1, n1) + 0.25 * vec_dot(R2, R2, n2));
+    gnorm = std::sqrt(vec_dot(R1, R1, n1) + 0.25 * vec_dot(R2, R2, n2));
     std::printf(" E =%12.8lf, T =%12.8lf, G =%12.8lf\n", e, std::sqrt(norm), gnorm);
     std::fflush(stdout);
     ground = e;
-    if (gnorm <= kGroundThreshold) break;
+    watch.check(gnorm, e);
+    if ((converged = gnorm <= kGroundThreshold)) break;
     gk_s_amp_t1_update(T1, R1, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t2_update(T2, R2, Foo, Fvv, 0.0, no, nv);
-    if (it + 1 == kGroundIterations) gen_frame_cap_warning("CISDSD ground state", kGroundIterations);
   }
+  watch.finish_frame(converged);
 
   if (form == Form::kStateByState) {
     // Each excited state alone: X = (X1, X2) from CIS root s - 1, until the

@@ -140,6 +140,7 @@ void gen_s_cisdt(const char* const blocks[9], double* energy, int32_t no, int32_
 
 void gen_s_cisdt1(const char* const blocks[9], double* energy, int32_t no, int32_t nv) {
   constexpr int32_t kMaxIterations = 32;
+  constexpr double kThreshold = 1e-6;
   gen_frame_header("CISDT");
   int64_t size[kG9Count];
   gen_block9_sizes(no, nv, size);
@@ -163,8 +164,10 @@ void gen_s_cisdt1(const char* const blocks[9], double* energy, int32_t no, int32
   std::printf(" E2=%12.8lf, T2=%12.8lf\n", e2, std::sqrt(vec_dot(T1, T1, n1) + 0.25 * vec_dot(T2, T2, n2)));
   std::fflush(stdout);
 
-  double e = 0.0;
-  for (int32_t it = 0; it < kMaxIterations; ++it) {
+  double e = 0.0, g = 0.0;
+  bool converged = false;
+  GenAmplitudeWatch watch("CISDT1", kMaxIterations);
+  for (int32_t it = 0; it < watch.limit(); ++it) {
     vec_copy(G1, Fvo, n1);
     vec_copy(G2, Rvvoo, n2);
     vec_fill(G3, 0.0, n3);
@@ -188,15 +191,15 @@ void gen_s_cisdt1(const char* const blocks[9], double* energy, int32_t no, int32
     std::printf(" E =%12.8lf, T =%12.8lf,%12.8lf,%12.8lf, G =%12.8lf,%12.8lf,%12.8lf\n", e, std::sqrt(s1),
                 std::sqrt(s2), std::sqrt(s3), std::sqrt(g1), std::sqrt(g2), std::sqrt(g3));
     std::fflush(stdout);
-    if (std::sqrt(g1 + g2 + g3) <= 1e-6) break;
-    if (it + 1 == kMaxIterations) {
-      gen_frame_cap_warning("CISDT1", kMaxIterations);
-      break;
-    }
+    g = std::sqrt(g1 + g2 + g3);
+    watch.check(g, e);
+    if ((converged = g <= kThreshold)) break;
+    if (it + 1 == watch.limit()) break;
     gk_s_amp_t1_update(T1, G1, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t2_update(T2, G2, Foo, Fvv, 0.0, no, nv);
     gk_s_amp_t3_update(T3, G3, Foo, Fvv, 0.0, no, nv);
   }
+  watch.finish_frame(converged);
   *energy = e;
   gen_frame_release(pool);
 }

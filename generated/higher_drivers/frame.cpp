@@ -59,11 +59,6 @@ void gen_frame_header(const char* label) {
   std::fflush(stdout);
 }
 
-void gen_frame_cap_warning(const char* label, int32_t cap) {
-  std::printf(" warning: %s did not converge in %d iterations; the last values are kept\n", label, cap);
-  std::fflush(stdout);
-}
-
 double gen_s_dot(const double* x, const double* y, int64_t n, double w) { return w * vec_dot(x, y, n); }
 
 double gen_r_dot1(const double* x, const double* y, int32_t no, int32_t nv) {

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// the input limits of the iterations and the watch over an amplitude iteration
+#include "generated/setup/solver_limits.h"
+
 namespace kelvane {
 
 // The nine spin-orbital or closed-shell molecular-orbital blocks in their
@@ -63,9 +66,8 @@ void gen_read_consecutive(const char* const* names, const int64_t* sizes, int co
 // Prints the header line "\n <label>:" and flushes standard output.
 void gen_frame_header(const char* label);
 
-// Printed once when an iteration ends at its cap without meeting its
-// threshold; the last values are kept.
-void gen_frame_cap_warning(const char* label, int32_t cap);
+// gen_frame_cap_warning (solver_limits.h) is printed once when an iteration
+// ends at its cap without meeting its threshold; the last values are kept.
 
 // Spin-orbital metric: w times the plain dot product (w = 1/(p! q!) for a
 // block with p virtual and q occupied indices).

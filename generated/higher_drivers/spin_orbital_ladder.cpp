@@ -1,12 +1,14 @@
 // The spin-orbital CI ladder of the multi-state drivers.
 #include "generated/higher_drivers/spin_orbital_ladder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "generated/higher_drivers/ci_solver.h"
 #include "generated/higher_drivers/frame.h"
 #include "generated/quad_kernels/quad_kernels.h"
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_triples.h"
 #include "generated/term_kernels/term_kernels.h"
@@ -34,15 +36,35 @@ class SpinOrbitalLadder final : public GenCiMethod {
     offset_[0] = 0, count_[0] = 1;
     for (int r = 1; r <= style.rank; ++r) n *= e_, offset_[r] = at, count_[r] = n, at += n;
     h_ = at;
+    // The records keep the distinct elements of each block.
+    at = 1;
+    for (int r = 1; r <= style.rank; ++r)
+      stored_offset_[r] = at, stored_count_[r] = gen_s_distinct_count(r, no, nv), at += stored_count_[r];
+    hs_ = at;
   }
   int64_t vector_doubles() const override { return h_; }
+  bool packs() const override { return true; }
+  int64_t stored_doubles() const override { return hs_; }
+  void load(const double* s, double* x) const override {
+    vec_fill(x, 0.0, h_);
+    x[0] = s[0];
+    for (int r = 1; r <= style_.rank; ++r)
+      gen_s_scatter_distinct(r, s + stored_offset_[r], x + offset_[r], no_, nv_);
+  }
+  void store(const double* x, double* s) const override {
+    s[0] = x[0];
+    for (int r = 1; r <= style_.rank; ++r) gen_s_gather_distinct(r, x + offset_[r], s + stored_offset_[r], no_, nv_);
+  }
+  // Every distinct determinant counts once: the plain product of the stored
+  // forms.
+  double stored_metric(const double* x, const double* y) const override { return vec_dot(x, y, hs_); }
   double metric(const double* x, const double* y) const override {
     double s = x[0] * y[0];
     for (int r = 1; r <= style_.rank; ++r) s += kWeight[r] * vec_dot(x + offset_[r], y + offset_[r], count_[r]);
     return s;
   }
   int64_t guess_doubles() const override {
-    return e_ * (e_ + 1) / 2 + e_ * e_ + e_ + size_[kG9oo] + size_[kG9vv] + h_;
+    return e_ * (e_ + 1) / 2 + e_ * e_ + e_ + size_[kG9oo] + size_[kG9vv] + std::max(size_[kG9vovo], hs_);
   }
   void guess(double* block) override {
     double* A = block;
@@ -50,12 +72,13 @@ class SpinOrbitalLadder final : public GenCiMethod {
     double* eig = V + e_ * e_;
     double* Foo = eig + e_;
     double* Fvv = Foo + size_[kG9oo];
-    double* Rvovo = Fvv + size_[kG9vv];  // then the vector buffer
+    double* Rvovo = Fvv + size_[kG9vv];  // then the buffer of a stored vector
     gen_read_array(names_[kG9oo], Foo, size_[kG9oo]);
     gen_read_array(names_[kG9vv], Fvv, size_[kG9vv]);
     gen_read_array(names_[kG9vovo], Rvovo, size_[kG9vovo]);
     gk_s_cis_matrix(A, Foo, Fvv, Rvovo, no_, nv_);
-    gen_ci_write_cis_guess(A, V, eig, e_, Rvovo, h_, ne_);
+    // The reference and the singles are stored as they are.
+    gen_ci_write_cis_guess(A, V, eig, e_, Rvovo, hs_, ne_);
   }
   int64_t iteration_doubles() const override { return total_; }
   void read_blocks(double* blocks) const override { gen_read_consecutive(names_, size_, kG9Count, blocks); }
@@ -122,6 +145,8 @@ class SpinOrbitalLadder final : public GenCiMethod {
   int64_t total_ = 0;
   int64_t offset_[kMaxRank + 1], count_[kMaxRank + 1];
   int64_t h_ = 0;
+  int64_t stored_offset_[kMaxRank + 1], stored_count_[kMaxRank + 1];
+  int64_t hs_ = 0;
 };
 
 }  // namespace

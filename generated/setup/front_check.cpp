@@ -61,12 +61,66 @@ char gen_engine_flavour(const char* theory) {
   return 0;
 }
 
+namespace {
+
+// Why a request has nothing to excite (or, `ionise`, to ionise), or null:
+// no correlated occupied orbital (the frozen core takes them all) or, for an
+// excitation, no virtual orbital.
+const char* empty_space_reason(const GenEngineRequest& q, bool ionise, char* text, size_t size) {
+  const int32_t N = q.nbasis, Nf = q.ncore;
+  const int64_t occupied = int64_t{q.na} + q.nb - 2 * Nf, virtuals = 2 * int64_t{N} - q.na - q.nb;
+  if (occupied <= 0) {
+    std::snprintf(text, size,
+                  "core=%d of $scf freezes all %d doubly occupied orbitals, so no correlated occupied orbital "
+                  "remains",
+                  Nf, q.nb);
+    return text;
+  }
+  if (ionise) return nullptr;
+  if (virtuals <= 0) {
+    std::snprintf(text, size,
+                  "the %d alpha and %d beta electrons occupy every orbital of the %d basis functions, so no "
+                  "virtual orbital remains",
+                  q.na, q.nb, N);
+    return text;
+  }
+  // A spin-conserving excitation needs an occupied and a virtual orbital of
+  // one spin.
+  const int64_t alpha = int64_t{q.na - Nf} * (N - q.na), beta = int64_t{q.nb - Nf} * (N - q.nb);
+  if (alpha + beta <= 0) {
+    std::snprintf(text, size, "no spin has both a correlated occupied and a virtual orbital");
+    return text;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void gen_check_engine_request(const GenEngineRequest& q) {
   const char* t = q.theory;
   const char flavour = gen_engine_flavour(t);
   if (flavour == 0) gen_refuse_theory(t, "is not a theory of the generated engines (prefix \"S_\", \"U_\" or \"R_\")");
   const char* method = t + 2;
   char why[512];
+  // A refusal that blames the state settings when there is nothing to excite
+  // says so on a line of its own after its message.
+  // (The unrestricted front end prints CIS excitations before every method,
+  // ionised or not.)
+  const size_t length = std::strlen(method);
+  const bool ionised = (length > 0 && method[length - 1] == 'I') || std::strstr(method, "I_N") != nullptr;
+  char excite[256], ionise[256];
+  const char* nothing_to_excite = empty_space_reason(q, false, excite, sizeof excite);
+  const char* nothing_to_ionise = empty_space_reason(q, true, ionise, sizeof ionise);
+  auto gen_refuse_theory = [&](const char* theory, const char* reason) {
+    const bool states = std::strstr(reason, "(\"state\" of \"$control\")") != nullptr;
+    const bool cis = std::strstr(reason, "CIS printed before every method") != nullptr;
+    const bool ionising = ionised && !cis;
+    const char* nothing = ionising ? nothing_to_ionise : nothing_to_excite;
+    if (states && nothing != nullptr)
+      run_fatal_stop_printf("\n theory %s: %s\n nothing is left to %s: %s\n", theory, reason,
+                            ionising ? "ionise" : "excite", nothing);
+    kelvane::gen_refuse_theory(theory, reason);
+  };
 
   if (run_state.nodes != 1) {
     std::snprintf(why, sizeof why,
@@ -314,6 +368,15 @@ void gen_check_engine_request(const GenEngineRequest& q) {
       gen_refuse_theory(t, "the closed-shell engine needs a closed-shell restricted SCF (equal alpha and beta electrons, "
                 "\"restrict\" of \"$scf\" not 0); use the \"U_\" or \"S_\" engine for an open shell");
     const int64_t roots = int64_t{q.na - Nf} * (N - q.na);
+    // The closed-shell CC2 solves the ground state only.
+    if (std::strcmp(method, "CC2") == 0 && state != 0) {
+      std::snprintf(why, sizeof why,
+                    "state=%d asks for a CC2 excited state, which the closed-shell CC2 does not compute (it solves "
+                    "the ground state only, state=0); the CC2 excitation energies are built in the spin-orbital "
+                    "engine, theory S_CC2 (\"state\" of \"$control\")",
+                    state);
+      gen_refuse_theory(t, why);
+    }
     if (std::strcmp(method, "CIS") == 0 && (state < 1 || state > roots)) {
       std::snprintf(why, sizeof why,
                     "state=%d selects no excited state: state k (1 to %lld) stores CIS root k - 1 (\"state\" "

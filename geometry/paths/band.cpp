@@ -13,6 +13,10 @@
 
 namespace kelvane {
 
+// Largest convergence tolerance of a geometry search (a gradient in hartree
+// per bohr or a step in bohr): beyond it the search stops at once.
+constexpr double kMaxGeometryTolerance = 1.0;
+
 using namespace paths;
 
 double path_band_energy(double* tension_part, double* gradient, const double* X, const double* weights,
@@ -95,7 +99,7 @@ void path_task_path(PathEvaluate evaluate) {
     head[0] = rec_exists("Path.N0") ? get<int32_t>("Path.N0") : 0;
     int32_t steps = 10;
     const InputVariable vars[] = {{"spring", 2, 1, &spring}, {"tension", 2, 1, &tension},
-                                  {"tolerance", 2, 1, &tolerance}, {"trust", 2, 2, trust},
+                                  {"tolerance", 2, 1, &tolerance, 0, kMaxGeometryTolerance}, {"trust", 2, 2, trust},
                                   {"steps", 1, 1, &steps}};
     if (inp_read_group(stdin, "path", 5, vars) != 0) run_fatal_stop();
     head[1] = steps;

@@ -19,6 +19,10 @@
 
 namespace kelvane {
 
+// Largest convergence tolerance of a geometry search (a gradient in hartree
+// per bohr or a step in bohr): beyond it the search stops at once.
+constexpr double kMaxGeometryTolerance = 1.0;
+
 namespace {
 
 struct DimerSettings {
@@ -38,6 +42,8 @@ struct DimerSettings {
   int32_t print = 0;
 };
 
+// Degrees tried when the order names no Lebedev rule (the rules end below).
+constexpr int32_t kDimerMaxListedOrder = 200;
 constexpr const char* kJobs[] = {"global", "global-path", "global-min", "extremal", "point", "press", "level"};
 
 bool is_global(const char* job) { return std::strncmp(job, "global", 6) == 0; }
@@ -59,7 +65,21 @@ double pose_distance(const double* a, const double* b) {
 int32_t rig_dimer_starting_poses(std::vector<double>* poses, int32_t order, int32_t nt, int32_t nr, double rm,
                                  double radius, int32_t global) {
   const int32_t Ns = grid_lebedev_count_for_degree(order);
-  if (Ns < 1) run_fatal_stop_printf("L=%d?\n", order);
+  if (Ns < 1) {
+    // The orders that have a rule, runs of consecutive ones as "a to b".
+    std::string degrees;
+    for (int32_t L = 0; L <= kDimerMaxListedOrder; ++L) {
+      if (grid_lebedev_count_for_degree(L) < 1) continue;
+      int32_t last = L;
+      while (last < kDimerMaxListedOrder && grid_lebedev_count_for_degree(last + 1) > 0) ++last;
+      degrees += (degrees.empty() ? "" : ", ") + std::to_string(L);
+      if (last > L) degrees += (last > L + 1 ? " to " : ", ") + std::to_string(last);
+      L = last;
+    }
+    run_fatal_stop_printf("L=%d?\n the starting poses of task DIMER lie on a Lebedev rule of degree order= (group "
+                          "'$dimer'), and there is none of degree %d: give one of %s\n",
+                          order, order, degrees.c_str());
+  }
   const int32_t M = (order / 2 + 1) / 2;
   std::vector<double> sphere(3 * static_cast<size_t>(Ns)), weights(Ns);
   grid_lebedev_sphere(sphere.data(), weights.data(), Ns);
@@ -118,6 +138,8 @@ void rig_dimer_task(RigEvaluate evaluate) {
     mol = mol_read(0, "Molecule");
     if (mol->nfrag != 2) {
       std::printf(" Nf=%d?\n", mol->nfrag);
+      std::printf(" task DIMER places two rigid molecules: give group '$molecule' two fragments, the atoms of the "
+                  "second after a line holding '/'\n");
       run_fatal_stop();
     }
     N1 = mol->frag_atoms[0];
@@ -140,7 +162,7 @@ void rig_dimer_task(RigEvaluate evaluate) {
                         {"gradient", 2, 1, &d.gradient},
                         {"energy", 2, 2, d.energy},
                         {"iterations", 1, 1, &d.iterations},
-                        {"tolerance", 2, 2, d.tolerance},
+                        {"tolerance", 2, 2, d.tolerance, 0, kMaxGeometryTolerance},
                         {"delta", 2, 2, d.delta},
                         {"analytic", 1, 1, &d.analytic},
                         {"file", 0, 128, d.file},

@@ -13,6 +13,10 @@
 
 namespace kelvane {
 
+// Largest convergence tolerance of a geometry search (a gradient in hartree
+// per bohr or a step in bohr): beyond it the search stops at once.
+constexpr double kMaxGeometryTolerance = 1.0;
+
 namespace {
 
 struct PressSettings {
@@ -43,7 +47,7 @@ void rig_run_press(RigEvaluate evaluate) {
                        {{"energy", 2, 1, &s.energy},
                         {"vector", 2, 3 * N, v.data()},
                         {"sign", 1, 1, &s.sign},
-                        {"tolerance", 2, 1, &s.tolerance},
+                        {"tolerance", 2, 1, &s.tolerance, 0, kMaxGeometryTolerance},
                         {"trust", 2, 1, &s.trust, 0.0},
                         {"steps", 1, 1, &s.steps, 0},
                         {"radius", 2, 2, s.radius},

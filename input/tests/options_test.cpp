@@ -64,7 +64,7 @@ const char* const kWaterDftOutput =
     " | Spin multiplicity                    1\n"
     " | Number of alpha electrons            5\n"
     " | Number of beta  electrons            5\n"
-    " | Number of core  electrons            1\n"
+    " | Number of core  orbitals             1\n"
     " | Theoretical Method                 DFT\n"
     " | Approximation to E(xc)             PBE\n"
     " | Dimension of wavefunction basis     24\n"
@@ -524,7 +524,7 @@ TEST_F(SmallGroups, McscfActiveSpace) {
   EXPECT_EQ(read_value<int32_t>("MCSCF.prog"), 0);
   EXPECT_EQ(read_values<double>("MCSCF.conv", 2), (std::vector<double>{1e-6, 1e-6}));
   EXPECT_EQ(read_value<int32_t>("MCSCF.Niter"), 32);
-  EXPECT_EQ(read_value<int32_t>("MCSCF.diag"), 1);
+  EXPECT_EQ(read_value<int32_t>("MCSCF.diag"), -1);  // not given
   EXPECT_EQ(read_value<int32_t>("restrict"), 1);
 
   fresh_store();

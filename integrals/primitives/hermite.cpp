@@ -252,7 +252,10 @@ constexpr ParitySigns kParity;
 
 // Four (or eight) doubles in one value; the helpers are always inlined, so
 // no such value crosses a call (the generic copy splits them into halves).
-// The ABI note GCC gives for them at the end of the file does not apply.
+// Helpers compiled without AVX take them by reference (GCC notes an ABI
+// change for such values passed by value). The warning GCC gives at the
+// end of the file for returning them by value does not apply either; it is
+// silenced for this file alone.
 #pragma GCC diagnostic ignored "-Wpsabi"
 using Lanes = double __attribute__((vector_size(32)));
 using WideLanes = double __attribute__((vector_size(64)));
@@ -295,12 +298,12 @@ template <class V>
 // order written (for AVX2 code only, like broadcast_from): in the sums of
 // several rows at once the compiler otherwise sinks every sum to where it
 // is used, keeps all the products live and spills them.
-[[gnu::always_inline]] inline Lanes times_here(Lanes c, const double* x) {
+[[gnu::always_inline]] inline Lanes times_here(const Lanes& c, const double* x) {
   Lanes v;
   asm volatile("vmulpd %2, %1, %0" : "=x"(v) : "x"(c), "m"(*reinterpret_cast<const Lanes*>(x)));
   return v;
 }
-[[gnu::always_inline]] inline Lanes add_here(Lanes a, Lanes b) {
+[[gnu::always_inline]] inline Lanes add_here(const Lanes& a, const Lanes& b) {
   Lanes v;
   asm volatile("vaddpd %2, %1, %0" : "=x"(v) : "x"(a), "x"(b));
   return v;
@@ -379,7 +382,7 @@ template <class V>
 // sum, each lane taken at a fixed place: the sum stays in its register
 // (lanes taken at a varying place go through memory and stall the loads).
 template <class V, int W>
-[[gnu::always_inline]] inline void add_rows(double* o, V sum, int rows) {
+[[gnu::always_inline]] inline void add_rows(double* o, const V& sum, int rows) {
   if (rows > 0) o[0] += sum[0];
   if (rows > 1) o[1] += sum[1];
   if (rows > 2) o[2] += sum[2];
@@ -436,7 +439,7 @@ template <int W, bool AVX2 = false>
         __builtin_memcpy(G + W * k, &v, sizeof v);
       }
     }
-    const auto add = [&](int v, V sum) {
+    const auto add = [&](int v, const V& sum) {
       double* o = out + v * out_stride + i;
       if (rows == W) {
         const V x = load_lanes(static_cast<V*>(nullptr), o) + sum;
@@ -921,7 +924,7 @@ template <int LR, int LT, int SIGNS>
         transpose_4x4(S);
         // the records' sums taken at fixed places, so that they stay in
         // their registers (taken at a varying place they go through memory)
-        const auto add_records = [&](__m256d o4) __attribute__((always_inline)) {
+        const auto add_records = [&](const __m256d& o4) __attribute__((always_inline)) {
           Lanes x = Lanes(o4) + Lanes(S[0]);
           if (block > 1) x += Lanes(S[1]);
           if (block > 2) x += Lanes(S[2]);
@@ -1110,8 +1113,8 @@ namespace {
 // Steps of the lane table of order L (the generated straight-line code).
 typedef double LaneVector __attribute__((vector_size(64), may_alias));
 template <int L>
-[[gnu::always_inline]] inline void coulomb_lane_steps(LaneVector* T, const LaneVector* b, LaneVector x,
-                                                      LaneVector y, LaneVector z) {
+[[gnu::always_inline]] inline void coulomb_lane_steps(LaneVector* T, const LaneVector* b, const LaneVector& x,
+                                                      const LaneVector& y, const LaneVector& z) {
   T[0] = b[L];
 #include "integrals/primitives/hermite_coulomb_lanes.inc"
 }
@@ -1123,7 +1126,7 @@ typedef double Quad __attribute__((vector_size(32), may_alias));
 template <int L>
 [[gnu::target("avx2"), gnu::always_inline]] inline void coulomb_quad_steps(double* out, const Quad* b, Quad x, Quad y,
                                                                          Quad z) {
-  const auto store = [out](int entry, Quad value)
+  const auto store = [out](int entry, const Quad& value)
                          __attribute__((always_inline)) { *reinterpret_cast<Quad*>(out + kHermiteLanes * entry) = value; };
 #include "integrals/primitives/hermite_coulomb_quads.inc"
 }
@@ -1480,7 +1483,7 @@ template <int n>
 // each output taking what the scalar stores gave it (o + sum), four lanes at
 // a time, so that the callers in both widths share one body.
 template <bool Add>
-[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, Lanes sum, int width) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, const Lanes& sum, int width) {
   __m256d v = reinterpret_cast<__m256d>(sum);
   if constexpr (Add) v = _mm256_add_pd(load_first_terms(o, width), v);
   store_first_terms(o, v, width);
@@ -1488,7 +1491,7 @@ template <bool Add>
 // The first `width` lanes of a sum stored to (or added to) o, o + stride, ...
 // (lanes taken at fixed places in registers, not through memory).
 template <bool Add>
-[[gnu::target("avx2"), gnu::always_inline]] inline void store_strided_lanes(double* o, int64_t stride, Lanes sum,
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_strided_lanes(double* o, int64_t stride, const Lanes& sum,
                                                                             int width) {
   const __m256d v = reinterpret_cast<__m256d>(sum);
   if (width <= 0) return;
@@ -1503,7 +1506,7 @@ template <bool Add>
   if (width > 3) put(o + 3 * stride, _mm_unpackhi_pd(hi, hi));
 }
 template <bool Add>
-[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, WideLanes sum, int width) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void store_first_lanes(double* o, const WideLanes& sum, int width) {
   Lanes half[2];
   __builtin_memcpy(half, &sum, sizeof sum);
   if (width >= 4) {

@@ -191,8 +191,9 @@ TEST_F(VibrationTask, PairPotentialDimerHasOneMode) {
   EXPECT_EQ(out.find(" |    2 | "), std::string::npos);
   // The Molden block: one frequency and one unit vector along the bond.
   EXPECT_NE(out.find("freq>[FREQ]\nfreq> 9762."), std::string::npos) << out;
-  EXPECT_NE(out.find("freq>vibration   1\nfreq>  0.0000000  0.0000000 -0.7071068\n"
-                     "freq>  0.0000000  0.0000000  0.7071068\n"),
+  // Its phase: the first of the two equal largest components positive.
+  EXPECT_NE(out.find("freq>vibration   1\nfreq>  0.0000000  0.0000000  0.7071068\n"
+                     "freq>  0.0000000  0.0000000 -0.7071068\n"),
             std::string::npos);
   expect_pool_balanced();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "molecule/basis.h"
+#include "molecule/library_lookup.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"
 #include "runtime/tests/test_support.h"
@@ -22,6 +23,9 @@ namespace kelvane::basis_test {
 
 using testing_support::fatal_output;
 using testing_support::printed;
+
+// The lines that follow a library file's "cannot be opened" message.
+inline std::string search_rules() { return printed([] { bas_print_library_search_rules(); }); }
 
 // Every test starts with an empty record store (records keep their size
 // once written, and the tests write them at many sizes).

@@ -234,8 +234,8 @@ TEST_F(BasisLibrary, InputErrorsStopWithTheirMessages) {
                                   nullptr, kC, 0, 0, 0, 0);
             }),
             "\n Basis set input: '/nonexistent/lib'\n\nfile '/nonexistent/lib'?\n the basis library cannot be opened"
-            " (No such file or directory): name an existing file with basis= in group '$control' (a plain name is"
-            " looked up in the folder named by the variable 'basis')\n");
+            " (No such file or directory): name an existing file with basis= in group '$control';\n" +
+                search_rules());
   out = fails("$basis type = sto\n6 1\n0 1 3 1.0\n$end\n", nullptr, 1);
   EXPECT_EQ(out,
             "\n basis library '" + path_ + "', group '$basis', element 0: Slater ('sto') shells have no"

@@ -163,7 +163,7 @@ TEST_F(Ecp, MalformedAndOversizedEntriesStop) {
         << text;
   }
   EXPECT_EQ(fatal_output([&] { bas_read_ecp("/nonexistent/x", "ECP", "Molecule", "Atoms"); }),
-            "\n error opening file '/nonexistent/x'\n");
+            "\n error opening file '/nonexistent/x'\n" + search_rules());
 }
 
 TEST_F(Ecp, KineticCorrectionsSetTheNucleusModel) {

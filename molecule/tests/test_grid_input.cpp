@@ -100,11 +100,15 @@ TEST_F(GridInput, ErrorsAndLimits) {
   EXPECT_EQ(fails("$sgrid\n8 1\n 1 1 6\n8 1\n 1 1 6\n$end\n"), "\n 8 ''?\n");
   EXPECT_EQ(fails("$sgrid\n8 2 a 5.0\n6 x\n$end\n"), "\n 8 ''?\n");
   EXPECT_EQ(fails("$sgrid\n8 1\n 1 1\n$end\n"), "\n 8 ''?\n");
-  EXPECT_EQ(fails("$other\n$end\n"), "\n'sgrid'?\n");
+  EXPECT_EQ(fails("$other\n$end\n").rfind("\n'sgrid'?\n the grid-based theories (names beginning with PS_) take their "
+                                         "radial grids per element from group '$sgrid' of the basis library '",
+                                         0),
+            0u);
   EXPECT_EQ(fails("$sgrid\n8 1025 a 5.0\n$end\n"), "\n 8 '': 1025 points (at most 1024)\n");
   EXPECT_EQ(fails("$sgrid\n8 1024 a 5.0\n6 *1000\n6 *30\n$end\n"), "\n 8 '': repeat past point 1024\n");
   EXPECT_EQ(fatal_output([&] { bas_read_grid_input("/nonexistent/g", "sgrid", "sGrid", "Molecule"); }),
-            "\n Grid input: '/nonexistent/g'\n\nfile '/nonexistent/g'?\n");
+            "\n Grid input: '/nonexistent/g'\n\nfile '/nonexistent/g'?\n the basis library cannot be opened (No such "
+            "file or directory): name an existing file with basis= in group '$control'\n");
 }
 
 }  // namespace

@@ -269,8 +269,35 @@ TEST_F(MoleculeInputTest, HeadOptionsAndReport) {
   // Only the keyword and "$end".
   out = fatal_output([] { read_group("$molecule cartesian\n$end\n"); });
   EXPECT_EQ(out, "'$end' ?\n group '$molecule' holds no atom: give one line per atom before $end\n");
-  out = fatal_output([] { read_group("$molecule charge=x cartesian\n 1 0 0 0\n$end\n"); });
-  EXPECT_EQ(out, "\n charge?\n");
+  // A head option whose value cannot be read is named, and the line after
+  // it says what the option takes.
+  const struct {
+    const char* input;
+    const char* output;
+  } kOptions[] = {
+      {"$molecule charge=x cartesian\n 1 0 0 0\n$end\n",
+       "\n charge?\n charge= in the head of group '$molecule' takes a whole number from -1000 to 1000\n"},
+      {"$molecule multiplicity=, cartesian\n 1 0 0 0\n$end\n",
+       "\n multiplicity?\n multiplicity= in the head of group '$molecule' takes a whole number from 1 to 1001\n"},
+      {"$molecule connect=4294967296 cartesian\n 1 0 0 0\n$end\n",
+       "\n connect?\n connect in the head of group '$molecule' stands alone or takes connect=n or connect=n,m with "
+       "whole numbers from -2147483648 to 2147483647\n"},
+      {"$molecule radius=. cartesian\n 1 0 0 0\n$end\n",
+       "\n radius?\n radius= in the head of group '$molecule' takes a number (a length in the units of the group)\n"},
+      {"$molecule periodic x cartesian\n 1 0 0 0\n$end\n",
+       "\n periodic?\n periodic in the head of group '$molecule' takes nine numbers without '=': the cell lengths a b "
+       "c, the angles alpha beta gamma in degrees and three replication counts\n"},
+      {"$molecule unit", "\n unit?\n units= in group '$molecule' takes A, B, AB or BA\n"},
+      {"$molecule units=angstrom cartesian\n 1 0 0 0\n$end\n",
+       "'ANGSTROM' ?\n units= in group '$molecule' takes A, B, AB or BA\n"},
+      {"$molecule cartesian\n charge=\"\n 1 0 0 0\n$end\n",
+       "\n'charge' ?\n charge= among the atoms of group '$molecule' (the charge of the fragment) takes a whole number "
+       "from -1000 to 1000\n"},
+  };
+  for (const auto& c : kOptions) {
+    const std::string input = c.input;
+    EXPECT_EQ(fatal_output([&] { read_group(input.c_str()); }), c.output) << c.input;
+  }
   out = fatal_output([] { read_group("$molecule units=q cartesian\n 1 0 0 0\n$end\n"); });
   EXPECT_EQ(out, "'Q' ?\n units= in group '$molecule' takes A, B, AB or BA\n");
   out = fatal_output([] { read_group("$molecule atoms\n 1 0 0 0\n$end\n"); });

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "molecule/library_lookup.h"
 #include "qmmodel/params/qm_params.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
@@ -41,6 +42,7 @@ void qm_read_parameter_file(const char* path, const char* data_record, const cha
   std::FILE* f = path[0] ? fname_open_whole("QM parameter file", path) : stdin;
   if (!f) {
     std::printf("\n QM parameters: cannot open the parameter file '%s'\n", path);
+    bas_print_library_search_rules();
     run_fatal_stop();
   }
   QmData* block = qm_parse_parameter_group(f, "qmdata", 0);

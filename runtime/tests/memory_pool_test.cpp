@@ -43,7 +43,9 @@ TEST_F(MemoryPoolTest, BlocksAreAlignedAndRoundedTo64Bytes) {
 TEST_F(MemoryPoolTest, LastBytesOfTheArenaAreNeverHandedOut) {
   EXPECT_EQ(query('m'), kArena - 64);
   std::string out = fatal_output([] { mem_take<char>(kArena); });
-  EXPECT_EQ(out, "\n we need 0 + 1048576 = 1048576 bytes of memory...\n");
+  EXPECT_EQ(out,
+            "\n we need 0 + 1048576 = 1048576 bytes of memory...\n the memory pool holds 1 MB and this step needs "
+            "at least 2 MB: give more with $system memory=MB, at least memory=2\n");
   char* block = mem_take<char>(kArena - 64);
   EXPECT_EQ(block, start_);
   mem_release(block);

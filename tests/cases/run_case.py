@@ -52,9 +52,10 @@ NEGATIVE_SECTION = re.compile(r"^ time: .{32} : +-\d")
 # numbers may move in their last digits against the reference arithmetic the
 # expected lines were written with. A "line" or "contains" check that does not
 # match as text then matches when its words are the same and each number lies
-# within NUMBER_TOLERANCE of the expected one: 1e-9 absolute (a gradient's
-# bound; energies agree to 1e-10), 1e-12 relative for large values, or two
-# units of the last printed digit.
+# within its bound of the expected one: 1e-9 absolute (a gradient's bound;
+# final energies agree to 1e-10), 1e-10 relative for large values (the
+# energies of the first iterations of an ill-conditioned SCF), or two units of
+# the last printed digit.
 NUMBER = re.compile(r"[-+]?(?:\d+\.\d*|\.\d+|\d+)(?:[eEdD][-+]?\d+)?")
 TOKEN = re.compile(NUMBER.pattern + r"|[^\s\d.+-]+|[.+-]")
 
@@ -79,7 +80,7 @@ def close_numbers(got, want):
         a, b = float(got.replace("D", "e").replace("d", "e")), float(want.replace("D", "e").replace("d", "e"))
     except ValueError:
         return False
-    allowed = max(1e-9, 1e-12 * abs(b), 2.0 * max(printed_unit(got), printed_unit(want)))
+    allowed = max(1e-9, 1e-10 * abs(b), 2.0 * max(printed_unit(got), printed_unit(want)))
     return abs(a - b) <= allowed * (1 + 1e-9)
 
 

@@ -12,10 +12,11 @@ exit status and standard error.
 arithmetic ("reference" against "generic", "default" against "plain").
 
 "agree": the default arithmetic against the reference one. Words must be the
-same and each printed number within its bound: energies (the number after
-"E=" on an "eng>" line) within 1e-10 Eh or 1e-12 relative; every other
-number within 1e-9 absolute (gradients), 1e-12 relative or two units of its
-last printed digit. The largest energy difference of each case is printed.
+same and each printed number within its bound: final energies (the number
+after "E=" on an "eng>" line) within 1e-10 Eh or 1e-12 relative; every other
+number within 1e-9 absolute (gradients), 1e-10 relative (the energies of the
+first iterations of an ill-conditioned SCF) or two units of its last printed
+digit. The largest final-energy difference of each case is printed.
 
 Without CASE names every case of CASES_DIR runs. Exit status 1 names the
 cases whose runs differ, with the first differing lines.

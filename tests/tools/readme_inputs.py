@@ -8,7 +8,14 @@ KELVANE in a fresh temporary folder (removed afterwards, also on failure),
 with "basis" naming BASIS_DIR, and must end with exit status 0 and an
 "eng> E=" line. A line "Result: E = <number> Eh" after a block (before the
 next fenced block) gives the energy the README states; the printed energy
-must round to it.
+must round to it. A workflow whose input takes the results of the run before
+it carries, right after its block, the comment line
+
+    <!-- readme_inputs: append the last eng> block of the input above -->
+
+and runs with the last "eng>" block of the previous input's output appended,
+its "eng>" prefixes removed, as the README tells the reader to do (a given
+Hessian as group $energy).
 
 The commands of the "Quick start" section (fenced blocks tagged "sh") are
 checked too: a "build/kelvane IN OUT" command runs with the first input block
@@ -32,6 +39,7 @@ import tempfile
 FENCE = re.compile(r"^```(\S*)\s*$")
 RESULT = re.compile(r"^Result: E = (-?[0-9]+\.([0-9]+)) Eh\s*$")
 ENERGY = re.compile(r"^eng> E=([-+0-9.eE]+)\s*$", re.M)
+APPEND = re.compile(r"^<!-- readme_inputs: append the last eng> block of the input above -->\s*$")
 
 
 def read_blocks(path):
@@ -46,6 +54,8 @@ def read_blocks(path):
                 section = line[3:].strip()
             elif m:
                 tag, body, start = m.group(1), [], number
+            elif APPEND.match(line) and blocks and blocks[-1]["tag"] == "kelvane":
+                blocks[-1]["append"] = True
             else:
                 r = RESULT.match(line)
                 if r and blocks and blocks[-1]["tag"] == "kelvane":
@@ -54,7 +64,7 @@ def read_blocks(path):
                     blocks[-1]["result"] = (float(r.group(1)), len(r.group(2)))
         elif m and m.group(1) == "":
             blocks.append({"section": section, "tag": tag, "text": "\n".join(body) + "\n",
-                           "line": start, "result": None})
+                           "line": start, "result": None, "append": False})
             tag = None
         else:
             body.append(line)
@@ -78,6 +88,19 @@ def run(kelvane, args, folder, basis):
     env = dict(os.environ, basis=basis, TMPDIR=folder)
     return subprocess.run([kelvane] + args, cwd=folder, env=env, capture_output=True, text=True,
                           timeout=600)
+
+
+def last_energy_block(text):
+    """The last eng> block of an output without its prefixes, as
+    awk '/^eng>\\$Energy/{b=""} /^eng>/{sub(/^eng>/,""); b=b $0 "\\n"} END{printf "%s", b}'
+    cuts it."""
+    block = []
+    for line in text.split("\n"):
+        if line.startswith("eng>$Energy"):
+            block = []
+        if line.startswith("eng>"):
+            block.append(line[len("eng>"):])
+    return "".join(l + "\n" for l in block)
 
 
 def check_energy(text, stated, where):
@@ -110,14 +133,24 @@ def main(argv):
     blocks = read_blocks(readme)
     inputs = [b for b in blocks if b["tag"] == "kelvane"]
     failures = []
+    previous = None  # the output of the input before, for an appended eng> block
     if not inputs:
         failures.append(f"{readme}: no input blocks (fenced 'kelvane')")
     for b in inputs:
         where = f"{readme}:{b['line']} ({b['section']})"
+        text = b["text"]
+        if b["append"]:
+            given = last_energy_block(previous) if previous is not None else ""
+            if not given:
+                failures.append(f"{where}: no eng> block of the input above to append")
+                previous = None
+                continue
+            text += given
         with tempfile.TemporaryDirectory(prefix="kelvane-readme-") as folder:
             with open(os.path.join(folder, "job.inp"), "w", encoding="utf-8") as f:
-                f.write(b["text"])
+                f.write(text)
             p = run(kelvane, ["job.inp"], folder, basis)
+        previous = p.stdout if p.returncode == 0 else None
         if p.returncode != 0:
             tail = "\n".join(p.stdout.strip().split("\n")[-4:])
             failures.append(f"{where}: exit status {p.returncode}\n{tail}")

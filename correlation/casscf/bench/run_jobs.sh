@@ -27,7 +27,7 @@ run() {  # program core job tag
 report() {  # job tag program
   if [ ! -s "$2.out" ]; then echo "$1 $2: no output ($3)"; return; fi
   read -r wall user peak < <(tail -1 "$2.time")
-  energy=$(grep -E "SCF Total Energy" "$2.out" | tail -1 | awk '{print $NF}')
+  energy=$(grep -E "CAS-SCF Total Energy" "$2.out" | tail -1 | awk '{print $NF}')
   printf '%-14s %-6s %8.2f s wall %8.2f s user %7d KB  E = %s  (%s)\n' "$1" "$2" "$wall" "$user" "$peak" "$energy" "$3"
 }
 printed() { grep -v -E "date:|time|ratio" "$1"; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -142,7 +143,7 @@ double hessian_asymmetry(const std::vector<double>& weights) {
   std::vector<double> E(S);
   scf_test::printed([&] {
     casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", E.data(), weights.data(), nuclear, n, 3, 4, 2, 2, 4, S, 0, 0,
-               0, 1, 0, 32, 1e-9);
+               0, 1, 0, 100, 1e-9);
   });
   const CasscfSpaces s = casscf_spaces(n, 3, 4, 2, 2, S, 4, 0, 1);
   double worst = 0.0;
@@ -175,6 +176,84 @@ TEST(CasscfRun, RefusesIterationLimitBelowOne) {
   });
   EXPECT_NE(out.find("the iteration limit is 0"), std::string::npos) << out;
   EXPECT_EQ(rec_exists("mc.Dnnc"), 0);
+}
+
+// Without "diagonalize" the explicit CI runs up to the crossover size;
+// given, the request is honoured at any size.
+TEST(CasscfRun, SolverChoiceBySize) {
+  struct Case {
+    int64_t determinants;
+    int32_t requested, explicit_ci;
+  };
+  const Case cases[] = {{1, -1, 1},   {kCasscfExplicitCrossover - 1, -1, 1}, {kCasscfExplicitCrossover, -1, 1},
+                        {kCasscfExplicitCrossover + 1, -1, 0}, {1656369, -1, 0}, {4, 0, 0}, {1656369, 0, 0},
+                        {4, 1, 1},    {kCasscfExplicitCrossover + 1, 1, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(casscf_choose_ci_solver(c.determinants, c.requested), c.explicit_ci)
+        << c.determinants << " determinants, diagonalize " << c.requested;
+}
+
+// Whole CAS-SCF runs of water (STO-3G) below and above the crossover: the
+// line that names the iterative CI appears exactly when it was chosen by
+// size, and the explicit and iterative CIs give the same energy.
+TEST(CasscfRun, ExplicitAndIterativeCiGiveTheSameEnergies) {
+  double nuclear = 0.0;
+  const int n = scf_test::load_hf_system(peers_water(), "sto-3g.bas", &nuclear);
+  const std::vector<double> C0 = get("Ca", int64_t{n} * n);
+  struct Space {
+    int Nc, No, Na;
+    int64_t determinants;
+  };
+  for (const Space& sp : {Space{3, 4, 2, 36}, Space{1, 6, 4, 225}}) {
+    SCOPED_TRACE(testing::Message() << sp.determinants << " determinants");
+    ASSERT_EQ(dci_binomial(sp.No, sp.Na) * dci_binomial(sp.No, sp.Na), sp.determinants);
+    const bool above = sp.determinants > kCasscfExplicitCrossover;
+    std::vector<double> E;
+    for (const int32_t requested : {-1, 0, 1}) {
+      put("Ca", C0);
+      const double w = 1.0;
+      double e = 0.0;
+      const std::string out = scf_test::printed([&] {
+        casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", &e, &w, nuclear, n, sp.Nc, sp.No, sp.Na, sp.Na, 4, 1, 0,
+                   0, 0, requested, 0, 40, 1e-8);
+      });
+      EXPECT_NE(out.find(" converged."), std::string::npos) << out;
+      const bool line = out.find(" The iterative CI runs: ") != std::string::npos;
+      EXPECT_EQ(line, requested < 0 && above) << out;
+      E.push_back(e);
+    }
+    EXPECT_NEAR(E[1], E[2], 1e-9);
+    EXPECT_NEAR(E[0], E[2], 1e-9);
+  }
+}
+
+// A CAS-SCF that misses its threshold within the iteration limit, or that is
+// given a threshold it cannot meet, reports no energy.
+TEST(CasscfRun, RefusesUnconvergedOrbitalsAndThresholdsThatCannotBeMet) {
+  double nuclear = 0.0;
+  const int n = scf_test::load_hf_system(peers_water(), "sto-3g.bas", &nuclear);
+  struct Case {
+    int32_t limit;
+    double threshold;
+    const char* words;
+  };
+  const Case cases[] = {
+      {2, 1e-6, "CAS-SCF not converged: the orbital gradient is still above 1.0e-06 after 2 iterations; no energy"},
+      {32, 0.0, "\"convergence\" 0 in $mcscf cannot serve as the threshold"},
+      {32, -1e-6, "\"convergence\" -1e-06 in $mcscf cannot serve"},
+      {32, 0.5, "\"convergence\" 0.5 in $mcscf cannot serve"},
+      {32, 1e-13, "give a value from 1e-12 to 1e-02"},
+      {32, std::nan(""), "cannot serve as the threshold"},
+  };
+  for (const Case& c : cases) {
+    const double w = 1.0;
+    double E = 0.0;
+    const std::string out = scf_test::fatal_output([&] {
+      casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", &E, &w, nuclear, n, 3, 4, 2, 2, 4, 1, 0, 0, 0, 1, 0,
+                 c.limit, c.threshold);
+    });
+    EXPECT_NE(out.find(c.words), std::string::npos) << out;
+  }
 }
 
 }  // namespace

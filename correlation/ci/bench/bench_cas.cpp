@@ -1,6 +1,8 @@
 // Speed of the full-CAS CI: one sigma vector of water in 6-31G with all 13
 // orbitals active (10 electrons, 1,656,369 determinants) on random integrals
-// of molecular shape, the same for CAS(8,8), and the explicit CAS(8,8)
+// of molecular shape, the same for CAS(8,8) (arg 0 the kernel of the
+// default arithmetic, the string-replacement scheme; arg 1 the reference
+// form by target rows), and the explicit CAS(8,8)
 // (4900 determinants: Hamiltonian, all eigenpairs, spin ordering and the
 // densities; the full diagonalisation takes nearly all of its time) and
 // the explicit CAS(6,6).
@@ -35,7 +37,10 @@ void sigma(benchmark::State& state, int32_t na, int32_t nb, int32_t no) {
   for (double& z : c) z = r.next();
   for (auto _ : state) {
     std::fill(y.begin(), y.end(), 0.0);
-    dci_cas_sigma(y.data(), c.data(), x.h.data(), x.v.data(), na, nb, no);
+    if (state.range(0))
+      dci_cas_sigma_gathered_reference(y.data(), c.data(), x.h.data(), x.v.data(), na, nb, no);
+    else
+      dci_cas_sigma(y.data(), c.data(), x.h.data(), x.v.data(), na, nb, no);
     benchmark::DoNotOptimize(y.data());
   }
   state.counters["sigma/s"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
@@ -139,8 +144,8 @@ BENCHMARK(BM_CasSigmaRows108)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_CasTransitionDensity108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkHamiltonian66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkDensityFromMatrix66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CasSigmaWater631G)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_CasSigmaCas88)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CasSigmaWater631G)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CasSigmaCas88)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasExplicitCas66)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasExplicitCas88)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "correlation/ci/cas_kernels.h"
+#include "correlation/ci/cas_sigma_strings.h"
 #include "correlation/ci/cas_walk.h"
 #include "correlation/ci/tests/ci_test_support.h"
 #include "correlation/ci/tests/determinant_oracle.h"
@@ -224,15 +225,18 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
     }
 }
 
+// Active spaces of 1 to 10 orbitals, closed and open shells, for the sigma
+// vector's forms.
+const Case kSigmaCases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
+                            {2, 2, 6}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10}, {0, 2, 3}, {3, 0, 4}};
+
 // The sigma vector by target rows (own rows gathered or scattered) gives the
 // source-by-source walk's bit for bit: active spaces of 1 to 10 orbitals,
 // closed and open shells, several vectors (two with skipped coefficients,
 // NaN among them) added onto a non-zero y.
 TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
   ci_test::ensure_runtime();
-  const Case cases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
-                        {2, 2, 6}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10}, {0, 2, 3}, {3, 0, 4}};
-  for (const Case& c : cases) {
+  for (const Case& c : kSigmaCases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 41 + c.n);
     const int64_t N = dci_cas_size(c.na, c.nb, c.n);
@@ -243,11 +247,48 @@ TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
       if (seed == 73)
         for (int64_t i = 1; i < N; i += 4) v[i] = i % 3 ? std::nan("") : 0.0;
       std::vector<double> r = y, s = y;
-      dci_cas_sigma(y.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      dci_cas_sigma_gathered_reference(y.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
       dci_cas_sigma_reference(r.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
       dci_cas_sigma_rows_reference(s.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
       EXPECT_EQ(std::memcmp(y.data(), r.data(), sizeof(double) * N), 0) << "seed " << seed;
       EXPECT_EQ(std::memcmp(s.data(), r.data(), sizeof(double) * N), 0) << "seed " << seed;
+    }
+  }
+}
+
+// The string-replacement sigma of the default arithmetic against the
+// reference walk, within rounding, over the shapes of the test above (NaNs
+// and negligible coefficients count as zero in both); and its plain, AVX2
+// and AVX-512 forms give the same bits.
+TEST(CasKernels, StringSigmaEqualsTheReferenceAndItsFormsAgreeBitForBit) {
+  ci_test::ensure_runtime();
+  __builtin_cpu_init();
+  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
+  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
+  for (const Case& c : kSigmaCases) {
+    SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
+    const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 41 + c.n);
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n);
+    for (uint64_t seed : {72, 73}) {
+      std::vector<double> v = random_vector(N, seed + c.n), y0 = random_vector(N, seed + 3 * c.n);
+      if (seed == 72)
+        for (int64_t i = 0; i < N; i += 3) v[i] = i % 2 ? 1e-16 : -0.0;
+      if (seed == 73)
+        for (int64_t i = 1; i < N; i += 4) v[i] = i % 3 ? std::nan("") : 0.0;
+      std::vector<double> r = y0;
+      dci_cas_sigma_reference(r.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      std::vector<std::vector<double>> y(forms.size(), y0);
+      for (size_t f = 0; f < forms.size(); ++f)
+        dci_cas_sigma_strings(y[f].data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n, forms[f]);
+      double worst = 0, scale = 1;
+      for (int64_t i = 0; i < N; ++i) {
+        worst = std::max(worst, std::fabs(y[0][i] - r[i]));
+        scale = std::max(scale, std::fabs(r[i]));
+      }
+      EXPECT_LT(worst, 1e-13 * scale) << "seed " << seed;
+      for (size_t f = 1; f < forms.size(); ++f)
+        EXPECT_EQ(std::memcmp(y[f].data(), y[0].data(), sizeof(double) * N), 0) << "form " << f << " seed " << seed;
     }
   }
 }

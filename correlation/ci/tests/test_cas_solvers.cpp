@@ -136,7 +136,16 @@ TEST_F(CasSolverTest, IterativeEqualsTheLowestExplicitEigenvalues) {
     reserve("t.I2", o);
     const double e0 = 0.75;
     dci_solve_explicit("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, c.na, c.nb, c.n, -1, c.b, 0, 0, 0);
-    std::vector<double> E = read_all("t.E", N);
+    // The iterative CI finds the lowest states of any spin, except that with
+    // Na = Nb it keeps to the even total spins (the odd ones, triplets first,
+    // are left out as in the explicit CI's spin order).
+    const std::vector<double> all = read_all("t.E", N), vectors = read_all("t.C", N * N);
+    std::vector<double> s2(N), E;
+    dci_cas_spin_square(s2.data(), vectors.data(), c.na, c.nb, c.n, static_cast<int32_t>(N));
+    for (int64_t k = 0; k < N; ++k) {
+      const double S = 0.5 * (std::sqrt(1.0 + 4.0 * s2[k]) - 1.0);
+      if (c.na != c.nb || std::lround(S) % 2 == 0) E.push_back(all[k]);
+    }
     std::sort(E.begin(), E.end());
     std::vector<double> w(c.b, 1.0 / c.b);
     std::string out = testing_support::printed([&] {

@@ -6,8 +6,14 @@
 #include <cmath>
 #include <string>
 
+#include "generated/cc_kernels/cc_kernels.h"
+#include "generated/drivers/drivers_s_ccsd.h"
 #include "generated/higher_drivers/ccsdt.h"
 #include "generated/higher_drivers/tests/higher_driver_support.h"
+#include "generated/setup/amplitude_diis.h"
+#include "generated/setup/amplitude_triples.h"
+#include "generated/term_kernels/term_kernels.h"
+#include "generated/variant_kernels/variant_kernels.h"
 
 namespace kelvane::higher_test {
 namespace {
@@ -51,6 +57,57 @@ TEST_F(Ccsdt, FactorisedAndQuadruplesFormsAgree) {
   const double e = run(gen_s_ccsdt, b), e9 = run(gen_s_ccsdt_n9, b);
   EXPECT_NEAR(e, e9, 1e-9);
   EXPECT_LT(e, 0.0);
+}
+
+// The singles and doubles stage with the triples at zero solves CCSD: the
+// residual through the triples coefficient of exp(T) and its projections
+// (the reference form) equals the CCSD residual of the products of the
+// singles with the doubles (the form of the default arithmetic), at random
+// amplitudes.
+TEST_F(Ccsdt, SinglesAndDoublesStageIsTheCcsdResidual) {
+  const MoBlockSet b = bf::s_blocks(bf::make_system({2, 2, 3, 2}, 131));
+  const int32_t o = b.no, v = b.nv;
+  const int64_t n1 = int64_t{o} * v, n2 = n1 * n1, n3 = n2 * n1;
+  Vec T1(n1), T2(n2, 0.0);
+  uint64_t seed = 17;
+  auto draw = [&] { return static_cast<double>((seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11) / 9007199254740992.0 - 0.5; };
+  for (double& x : T1) x = 0.2 * draw();
+  Vec packed(gen_s_distinct_count(2, o, v));
+  for (double& x : packed) x = 0.2 * draw();
+  gen_s_scatter_distinct(2, packed.data(), T2.data(), o, v);
+
+  // The reference form: C1 = T1, C2 = T2 + T1^2/2, C3 = T1 T2 + T1^3/6.
+  Vec C2 = T2, X2(n2, 0.0), C3(n3, 0.0), R1 = b.fvo, R2 = b.rvvoo;
+  gk_s_cc_tau_t1t1(C2.data(), T1.data(), T1.data(), 0.5, o, v);
+  gk_s_cc_tau_t1t1(X2.data(), T1.data(), T1.data(), 1.0, o, v);
+  gk_s_trip_x3_t1t2(C3.data(), T1.data(), T2.data(), 1.0, o, v);
+  gk_s_trip_x3_t1t2(C3.data(), T1.data(), X2.data(), 1.0 / 6, o, v);
+  double e = 0.0;
+  for (int64_t k = 0; k < n1; ++k) e += b.fvo[k] * T1[k];
+  for (int64_t k = 0; k < n2; ++k) e += 0.25 * b.rvvoo[k] * C2[k];
+  gk_s_ci_r1_t1(R1.data(), T1.data(), b.foo.data(), b.fvv.data(), b.rvovo.data(), o, v);
+  gk_s_ci_r1_t2(R1.data(), C2.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), o, v);
+  gk_s_ci_r2_t1(R2.data(), T1.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), o, v);
+  gk_s_ci_r2_t2(R2.data(), C2.data(), b.foo.data(), b.fvv.data(), b.roooo.data(), b.rvovo.data(), b.rvvvv.data(), o, v);
+  gk_s_trip_r1_t3(R1.data(), C3.data(), b.rvvoo.data(), o, v);
+  gk_s_trip_r2_t3(R2.data(), C3.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), o, v);
+  gk_s_cc_r2_x2y2(R2.data(), T2.data(), T2.data(), b.rvvoo.data(), 1.0, o, v);
+  gk_s_cc_r2_x2y2(R2.data(), X2.data(), T2.data(), b.rvvoo.data(), 0.5, o, v);
+  gk_s_cc_r2_x2y2(R2.data(), T2.data(), X2.data(), b.rvvoo.data(), 0.5, o, v);
+  gk_s_cc_r2_x2y2(R2.data(), X2.data(), X2.data(), b.rvvoo.data(), 1.0 / 12, o, v);
+  for (int64_t k = 0; k < n1; ++k) R1[k] -= e * T1[k];
+  for (int64_t k = 0; k < n2; ++k) R2[k] -= e * C2[k];
+
+  Vec G1(n1), G2(n2);
+  double energy = 0.0;
+  gen_s_ccsd_residual(&energy, G1.data(), G2.data(), T1.data(), T2.data(), b.foo.data(), b.fvo.data(), b.fvv.data(),
+                      b.roooo.data(), b.rvooo.data(), b.rvovo.data(), b.rvvoo.data(), b.rvvvo.data(), b.rvvvv.data(), o,
+                      v);
+  EXPECT_NEAR(energy, e, 1e-13);
+  double largest = 0.0;
+  for (int64_t k = 0; k < n1; ++k) largest = std::max(largest, std::fabs(G1[k] - R1[k]));
+  for (int64_t k = 0; k < n2; ++k) largest = std::max(largest, std::fabs(G2[k] - R2[k]));
+  EXPECT_LT(largest, 1e-12);
 }
 
 TEST_F(Ccsdt, PoolTooSmallStops) {

@@ -128,8 +128,8 @@ TEST_F(Cisd, CallsAreRepeatableAndLeaveNothingBehind) {
   }
 }
 
-// Strongly correlated blocks that the Jacobi steps do not settle within the
-// cap: one warning line, and the stored energy, the printed one and the
+// Strongly correlated blocks that the iteration does not settle within the
+// run's limit of four iterations ("$ci iterations=4"): one warning line, and the stored energy, the printed one and the
 // densities all describe the same last vector (the sum of block times
 // density is the energy, which is of degree one in the blocks).
 TEST_F(Cisd, CapKeepsTheValuesItPrints) {
@@ -142,9 +142,15 @@ TEST_F(Cisd, CapKeepsTheValuesItPrints) {
   const Case cases[] = {{gen_s_cisd, false, {3, 0, 4, 0}, 11}, {gen_r_cisd, true, {2, 2, 3, 3}, 21}};
   for (const Case& c : cases) {
     fresh_store();
+    const int32_t limit = 4;
+    rec_write("ci_Niter", 0, &limit, sizeof limit);
     const bf::SpinOrbitalSystem sys = bf::make_system(c.shape, c.seed, c.closed);
     MoBlockSet b = c.closed ? bf::r_blocks(sys) : bf::s_blocks(sys);
     const DriverRun r = run(c.driver, b);
+    // The first-order line, then one line per iteration.
+    int32_t lines = 0;
+    for (size_t p = r.out.find(" E ="); p != std::string::npos; p = r.out.find(" E =", p + 1)) ++lines;
+    EXPECT_EQ(lines, limit + 1) << r.out;
     const size_t at = r.out.find(" warning: CISD did not converge in ");
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("warning", at + 9), std::string::npos);

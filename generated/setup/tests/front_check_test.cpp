@@ -77,6 +77,23 @@ TEST(FrontCheck, RefusalsBeforeTheScf) {
       {"core above the electrons", with(water("S_CIS"), [](GenEngineRequest& q) { q.ncore = 6; }), "ENERGY",
        "the frozen core (6 orbitals, \"core\" of \"$scf\") exceeds the 5 beta electrons"},
       {"not a generated theory", water("MP2"), "ENERGY", "theory MP2: is not a theory of the generated engines"},
+      {"closed-shell CC2 state", with(water("R_CC2"), [](GenEngineRequest& q) { q.state[0] = 1; }), "ENERGY",
+       "theory R_CC2: state=1 asks for a CC2 excited state, which the closed-shell CC2 does not compute"},
+      {"closed-shell CC2 state beyond the singles", with(water("R_CC2"), [](GenEngineRequest& q) { q.state[0] = 41; }),
+       "ENERGY", "the CC2 excitation energies are built in the spin-orbital engine, theory S_CC2"},
+      // Nothing to excite or ionise: the state message, then why.
+      {"U_ with the whole occupied space frozen", with(water("U_CCSD"), [](GenEngineRequest& q) { q.ncore = 5; }),
+       "ENERGY",
+       "has 0 excitations (\"state\" of \"$control\")\n nothing is left to excite: core=5 of $scf freezes all 5 "
+       "doubly occupied orbitals, so no correlated occupied orbital remains\n"},
+      {"closed-shell CIS without virtuals", with(water("R_CIS"), [](GenEngineRequest& q) { q.nbasis = 5; }), "ENERGY",
+       "(\"state\" of \"$control\")\n nothing is left to excite: the 5 alpha and 5 beta electrons occupy every "
+       "orbital of the 5 basis functions, so no virtual orbital remains\n"},
+      {"ionised CI with the whole occupied space frozen",
+       with(water("S_CISDI"), [](GenEngineRequest& q) { q.ncore = 5; }), "ENERGY",
+       "(\"state\" of \"$control\")\n nothing is left to ionise: core=5 of $scf freezes all 5"},
+      {"closed-shell ionised CI, no hole", with(water("R_CISDI"), [](GenEngineRequest& q) { q.ncore = 5; }), "ENERGY",
+       "\n nothing is left to ionise: core=5 of $scf"},
   };
   for (const Case& c : cases) {
     write_task(c.task);

@@ -1,0 +1,34 @@
+// The full-CAS sigma vector of the default arithmetic, by string
+// replacements (the scheme of Olsen and of Knowles and Handy):
+//
+//   same-spin terms:  sigma(Ia, Ib) += sum_Ja F_a(Ia, Ja) x(Ja, Ib), and the
+//                     same with the beta strings, F the one-spin operator of
+//                     the single and pair replacements of one string, 32
+//                     columns of all source rows at a time;
+//   opposite spins:   for every alpha replacement E_{r p}: the coefficients
+//                     of its source strings, gathered 32 at a time for every
+//                     beta string, are combined along the beta replacements
+//                     with (r p | s q) and scattered onto the target strings.
+//
+// Every element of y receives its terms in one fixed order whatever the
+// vector width: the plain form (std::fma), the AVX2 form and the AVX-512
+// form give the same bits. Coefficients |x_I| <= 1e-15 (and NaNs) count as
+// zero, as in the reference kernel. Serial: the caller shares the work
+// between the nodes (share `node` of `nodes`) and sums the results.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+enum class CasSigmaForm { kPlain, kAvx2, kAvx512 };
+
+// The widest form the processor and the kernel setting allow.
+CasSigmaForm dci_cas_sigma_strings_form();
+
+// y += (share of) H x with h packed (No(No+1)/2) and v the 8-fold packed
+// integrals; the alpha string rank runs fastest in x and y.
+void dci_cas_sigma_strings(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
+                           int32_t no, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1);
+
+}  // namespace kelvane

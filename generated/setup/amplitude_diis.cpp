@@ -1,0 +1,205 @@
+// DIIS over the amplitude set of the generated amplitude iterations.
+#include "generated/setup/amplitude_diis.h"
+
+#include <algorithm>
+
+#include "linalg/diis.h"
+#include "linalg/vector.h"
+#include "runtime/runtime.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kMaxRank = 5;
+
+// The orders of r indices with their signs, the identity first.
+struct Orders {
+  int count = 0;
+  int order[120][kMaxRank];
+  double sign[120];
+  explicit Orders(int r) {
+    int p[kMaxRank];
+    for (int k = 0; k < r; ++k) p[k] = k;
+    // Heap's algorithm: each step is one transposition, so the sign flips.
+    int c[kMaxRank] = {};
+    double s = 1.0;
+    add(p, r, s);
+    for (int i = 1; i < r;) {
+      if (c[i] < i) {
+        const int j = i % 2 == 0 ? 0 : c[i];
+        std::swap(p[j], p[i]);
+        s = -s;
+        add(p, r, s);
+        ++c[i];
+        i = 1;
+      } else {
+        c[i] = 0;
+        ++i;
+      }
+    }
+  }
+  void add(const int* p, int r, double s) {
+    for (int k = 0; k < r; ++k) order[count][k] = p[k];
+    sign[count++] = s;
+  }
+};
+
+// Calls f(full index of the canonical order, packed index) for the
+// distinct elements in packed order: the occupied indices strictly
+// ascending (outer), then the virtual ones, each tuple with its first index
+// fastest; vi and oi hold the current tuples.
+template <class F>
+void for_distinct(int32_t rank, int32_t no, int32_t nv, F&& f) {
+  int64_t vi[kMaxRank], oi[kMaxRank], stride[2 * kMaxRank];
+  int64_t s = 1;
+  for (int k = 0; k < rank; ++k) stride[k] = s, s *= nv;
+  for (int k = 0; k < rank; ++k) stride[rank + k] = s, s *= no;
+  // Tuples in the order of the packed array: the last index slowest.
+  auto first = [](int64_t* t, int r) {
+    for (int k = 0; k < r; ++k) t[k] = k;
+  };
+  auto next = [](int64_t* t, int r, int64_t n) {
+    // t[0] < t[1] < ... < t[r-1] < n, t[0] fastest.
+    for (int k = 0; k < r; ++k) {
+      const int64_t limit = k + 1 < r ? t[k + 1] : n;
+      if (t[k] + 1 < limit) {
+        ++t[k];
+        for (int j = 0; j < k; ++j) t[j] = j;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (rank > nv || rank > no) return;
+  int64_t p = 0;
+  first(oi, rank);
+  do {
+    int64_t occupied = 0;
+    for (int k = 0; k < rank; ++k) occupied += oi[k] * stride[rank + k];
+    first(vi, rank);
+    do {
+      int64_t full = occupied;
+      for (int k = 0; k < rank; ++k) full += vi[k] * stride[k];
+      f(full, p++, vi, oi, stride);
+    } while (next(vi, rank, nv));
+  } while (next(oi, rank, no));
+}
+
+int64_t choose(int64_t n, int32_t k) {
+  if (k > n) return 0;
+  int64_t c = 1;
+  for (int32_t j = 0; j < k; ++j) c = c * (n - j) / (j + 1);
+  return c;
+}
+
+}  // namespace
+
+int32_t gen_diis_depth() {
+  int32_t depth[2] = {5, 8};
+  if (rec_exists("ci_ndiis")) rec_read("ci_ndiis", 0, depth, sizeof depth);
+  return std::clamp(depth[0], 1, 8);
+}
+
+int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv) { return choose(nv, rank) * choose(no, rank); }
+
+void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv) {
+  for_distinct(rank, no, nv, [&](int64_t f, int64_t p, const int64_t*, const int64_t*, const int64_t*) {
+    packed[p] = full[f];
+  });
+}
+
+void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv) {
+  const Orders orders(rank);
+  for_distinct(rank, no, nv, [&](int64_t, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t* stride) {
+    const double x = packed[p];
+    for (int a = 0; a < orders.count; ++a) {
+      int64_t fv = 0;
+      for (int k = 0; k < rank; ++k) fv += vi[orders.order[a][k]] * stride[k];
+      const double xa = orders.sign[a] * x;
+      for (int b = 0; b < orders.count; ++b) {
+        int64_t fo = fv;
+        for (int k = 0; k < rank; ++k) fo += oi[orders.order[b][k]] * stride[rank + k];
+        full[fo] = orders.sign[b] * xa;
+      }
+    }
+  });
+}
+
+GenAmplitudeDiis::GenAmplitudeDiis(const GenDiisPart* parts, int32_t count, int32_t depth)
+    : count_(std::min(count, kMaxParts)), depth_(std::clamp(depth, 1, 8)) {
+  std::copy(parts, parts + count_, parts_);
+  length_ = packed_length();
+  const int64_t d = depth_;
+  block_ = mem_take(2 * d * length_ + length_ + 2 * d * d + d);
+  x_ = block_;
+  e_ = x_ + d * length_;
+  work_ = e_ + d * length_;
+  gram_ = work_ + length_;
+  b_ = gram_ + d * d;
+  w_ = b_ + d * d;
+}
+
+int64_t GenAmplitudeDiis::packed_length() const {
+  int64_t n = 0;
+  for (int32_t k = 0; k < count_; ++k)
+    n += parts_[k].rank >= 2 ? gen_s_distinct_count(parts_[k].rank, parts_[k].no, parts_[k].nv) : parts_[k].n;
+  return n;
+}
+
+void GenAmplitudeDiis::pack(double* to) const {
+  for (int32_t k = 0; k < count_; ++k) {
+    const GenDiisPart& p = parts_[k];
+    if (p.rank >= 2) {
+      gen_s_gather_distinct(p.rank, p.x, to, p.no, p.nv);
+      to += gen_s_distinct_count(p.rank, p.no, p.nv);
+    } else {
+      vec_copy(to, p.x, p.n);
+      to += p.n;
+    }
+  }
+}
+
+void GenAmplitudeDiis::unpack(const double* from) {
+  for (int32_t k = 0; k < count_; ++k) {
+    const GenDiisPart& p = parts_[k];
+    if (p.rank >= 2) {
+      gen_s_scatter_distinct(p.rank, from, p.x, p.no, p.nv);
+      from += gen_s_distinct_count(p.rank, p.no, p.nv);
+    } else {
+      vec_copy(p.x, from, p.n);
+      from += p.n;
+    }
+  }
+}
+
+void GenAmplitudeDiis::save() { pack(e_ + slot_ * length_); }
+
+void GenAmplitudeDiis::extrapolate() {
+  const int32_t s = slot_;
+  double* x = x_ + s * length_;
+  double* e = e_ + s * length_;
+  pack(x);
+  // The step: new amplitudes less the ones saved before it.
+  vec_scale(e, -1.0, length_);
+  vec_axpy(e, x, 1.0, length_);
+  if (stored_ < depth_) ++stored_;
+  slot_ = (slot_ + 1) % depth_;
+  for (int32_t k = 0; k < stored_; ++k) {
+    const double g = vec_dot(e_ + k * length_, e, length_);
+    gram_[std::max(k, s) * depth_ + std::min(k, s)] = g;
+  }
+  for (int32_t j = 0; j < stored_; ++j)
+    for (int32_t k = 0; k <= j; ++k) b_[j * (j + 1) / 2 + k] = gram_[j * depth_ + k];
+  la_diis_coefficients(b_, w_, stored_);
+  vec_fill(work_, 0.0, length_);
+  for (int32_t k = 0; k < stored_; ++k) vec_axpy(work_, x_ + k * length_, w_[k], length_);
+  unpack(work_);
+}
+
+void GenAmplitudeDiis::release() {
+  if (block_ != nullptr) mem_release(block_);
+  block_ = nullptr;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,63 @@
+// DIIS over the whole amplitude set of an amplitude iteration: the history of
+// the amplitudes after each Jacobi step and of the step itself (the error
+// vector), and the extrapolation of the amplitudes over that history.
+//
+// The amplitudes are given as parts (arrays updated in place by the step).
+// A spin-orbital part of rank 2 to 5 (full antisymmetric doubles, triples
+// ... array) is kept by its distinct elements only (virtual and occupied
+// indices each strictly ascending), so that the history of a triples array
+// holds 1/36 of it and every distinct amplitude counts once in the error
+// products; other parts are kept whole. The depth is "$ci ndiis=" (record
+// "ci_ndiis", default 5; 1 to 8).
+#pragma once
+
+#include <cstdint>
+
+namespace kelvane {
+
+struct GenDiisPart {
+  double* x;
+  int64_t n;         // doubles of the array
+  int32_t rank = 0;  // 2 to 5: a spin-orbital array kept by its distinct elements
+  int32_t no = 0, nv = 0;
+};
+
+// The run's DIIS depth of the amplitude equations.
+int32_t gen_diis_depth();
+
+// Distinct elements of a full antisymmetric spin-orbital array of rank 1 to
+// 5 (count, gather and signed scatter), in the order of the occupied tuples
+// (outer) and the virtual tuples, each tuple strictly ascending with its
+// first index fastest. The scatter writes every signed permutation of each
+// distinct element and leaves the elements with a repeated index as they
+// are.
+int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv);
+void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv);
+void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv);
+
+class GenAmplitudeDiis {
+ public:
+  static constexpr int32_t kMaxParts = 6;
+  // Takes one pool block for the history (released by release(), before any
+  // block taken earlier is released).
+  GenAmplitudeDiis(const GenDiisPart* parts, int32_t count, int32_t depth);
+  // Before the Jacobi step: keeps the amplitudes.
+  void save();
+  // After it: stores the new amplitudes and the step, and replaces the
+  // amplitudes by their extrapolation over the stored pairs.
+  void extrapolate();
+  void release();
+
+ private:
+  int64_t packed_length() const;
+  void pack(double* to) const;
+  void unpack(const double* from);
+
+  GenDiisPart parts_[kMaxParts];
+  int32_t count_ = 0, depth_ = 0, stored_ = 0, slot_ = 0;
+  int64_t length_ = 0;
+  double* block_ = nullptr;
+  double *x_ = nullptr, *e_ = nullptr, *work_ = nullptr, *gram_ = nullptr, *b_ = nullptr, *w_ = nullptr;
+};
+
+}  // namespace kelvane

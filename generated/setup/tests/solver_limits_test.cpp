@@ -1,0 +1,190 @@
+// The watch over an amplitude iteration and the limits the solvers take
+// from the run's records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "generated/setup/amplitude_diis.h"
+#include "generated/setup/solver_limits.h"
+#include "input/options.h"
+#include "molecule/tests/basis_test_support.h"
+#include "runtime/tests/test_support.h"
+
+namespace kelvane {
+namespace {
+
+// One residual norm sequence a row: a run that converges, one that wobbles
+// (DIIS) and one that grows slowly below the absolute bound keep going; a
+// non-finite norm or energy and a thousandfold growth past 1 stop the run
+// with the message, naming the iteration.
+TEST(AmplitudeWatch, StopsOnlyWhenTheResidualRunsAway) {
+  basis_test::ensure_runtime();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<double> norms;
+    double energy_at_end;
+    const char* message;  // null: no stop
+  };
+  const Case cases[] = {
+      {"converging", {0.3, 0.05, 1e-3, 1e-6, 1e-11}, -0.1, nullptr},
+      {"wobbling", {0.2, 0.5, 0.03, 0.9, 0.01, 2.0, 1e-4}, -0.1, nullptr},
+      {"large but not grown a thousandfold", {0.01, 5.0, 9.9}, -0.1, nullptr},
+      {"grown but below 1", {1e-6, 1e-2, 0.9}, -0.1, nullptr},
+      {"not finite", {0.3, 0.1, nan}, -0.1,
+       "\n CCSD: the amplitude equations diverge: the residual norm is not finite in iteration 3; no energy is "
+       "stored\n"},
+      {"infinite energy", {0.3, 0.1}, -std::numeric_limits<double>::infinity(),
+       "CCSD: the amplitude equations diverge: the energy is not finite in iteration 2"},
+      {"runs away", {0.3, 0.05, 6e-3, 0.4, 61.0}, -0.1,
+       "\n CCSD: the amplitude equations diverge: the residual norm grew to 6.100e+01 in iteration 5 from 6.000e-03 "
+       "in iteration 3; no energy is stored\n"},
+  };
+  for (const Case& c : cases) {
+    auto iterate = [&] {
+      GenAmplitudeWatch watch("CCSD", 64);
+      for (size_t k = 0; k < c.norms.size(); ++k)
+        watch.check(c.norms[k], k + 1 == c.norms.size() ? c.energy_at_end : -0.1);
+    };
+    if (c.message == nullptr) {
+      EXPECT_EQ(testing_support::printed(iterate), "") << c.what;
+    } else {
+      const std::string out = testing_support::fatal_output(iterate);
+      EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+    }
+  }
+}
+
+// The limit is the run's "ci_Niter" when it exists, else the solver's own;
+// the warning names the iterations done.
+TEST(AmplitudeWatch, LimitFromTheRunAndTheWarning) {
+  basis_test::ensure_runtime();
+  EXPECT_EQ(gen_iteration_limit(128), rec_exists("ci_Niter") ? gen_iteration_limit(0) : 128);
+  const bool had = rec_exists("ci_Niter");
+  if (!had) {
+    const int32_t three = 3;
+    rec_write("ci_Niter", 0, &three, sizeof three);
+  }
+  int32_t run_limit = 0;
+  rec_read("ci_Niter", 0, &run_limit, sizeof run_limit);
+  GenAmplitudeWatch watch("CCD lambda", 128);
+  EXPECT_EQ(watch.limit(), run_limit);
+  const std::string out = testing_support::printed([&] {
+    watch.check(0.5);
+    watch.check(0.25);
+    watch.finish(false, 0.25, 1e-10);
+  });
+  EXPECT_EQ(out, " warning: CCD lambda is not converged after 2 iterations (residual norm 2.500e-01, threshold "
+                 "1.000e-10)\n");
+  if (!had) rec_free("ci_Niter");
+}
+
+// The root convergence follows the SCF's threshold, never finer than 1e-6 on
+// the residual norm and 1e-12 on the energy; a root converges only after
+// two iterations whose energies agree.
+TEST(RootConvergence, FollowsTheScfThreshold) {
+  basis_test::ensure_runtime();
+  ScfData d{};
+  const bool had = rec_exists("scf_data");
+  if (had) rec_read("scf_data", 0, &d, sizeof d);
+  ScfData changed = d;
+  struct Case {
+    double convergence, residual, energy;
+  };
+  for (const Case& c : {Case{1e-6, 1e-6, 1e-10}, Case{1e-4, 1e-4, 1e-8}, Case{1e-10, 1e-6, 1e-12}}) {
+    changed.convergence[0] = c.convergence;
+    rec_write("scf_data", 0, &changed, sizeof changed);
+    const GenRootConvergence r = gen_root_convergence();
+    EXPECT_DOUBLE_EQ(r.residual, c.residual);
+    EXPECT_DOUBLE_EQ(r.energy, c.energy);
+  }
+  changed.convergence[0] = 1e-6;
+  rec_write("scf_data", 0, &changed, sizeof changed);
+  GenRootWatch root;
+  EXPECT_FALSE(root.converged(1e-9, 0.4));         // the first iteration has nothing to compare with
+  EXPECT_FALSE(root.converged(1e-9, 0.4 + 1e-9));  // the energy still moves
+  EXPECT_FALSE(root.converged(2e-6, 0.4 + 1e-9));  // the residual is too large
+  EXPECT_TRUE(root.converged(5e-7, 0.4 + 1.00005e-9));
+  if (had)
+    rec_write("scf_data", 0, &d, sizeof d);
+  else
+    rec_free("scf_data");
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// A full antisymmetric array of rank 2 or 3 from random distinct elements.
+std::vector<double> antisymmetric(int32_t rank, int32_t no, int32_t nv, uint64_t seed) {
+  std::vector<double> packed(gen_s_distinct_count(rank, no, nv));
+  for (double& x : packed) x = static_cast<double>((seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11) / 9007199254740992.0 - 0.5;
+  int64_t n = 1;
+  for (int r = 0; r < rank; ++r) n *= int64_t{no} * nv;
+  std::vector<double> full(n, 0.0);
+  gen_s_scatter_distinct(rank, packed.data(), full.data(), no, nv);
+  return full;
+}
+
+// The distinct elements carry the whole array: gathered and scattered again
+// they give it back, and every signed permutation is set.
+TEST(AmplitudeDiis, DistinctElementsCarryTheArray) {
+  struct Case {
+    int32_t rank, no, nv;
+  };
+  for (const Case& c : {Case{2, 3, 4}, Case{2, 1, 5}, Case{3, 3, 4}, Case{3, 4, 3}, Case{3, 2, 5}, Case{4, 4, 5}, Case{5, 5, 5}}) {
+    const std::vector<double> full = antisymmetric(c.rank, c.no, c.nv, 7 + c.rank);
+    std::vector<double> packed(gen_s_distinct_count(c.rank, c.no, c.nv)), back(full.size(), 0.0);
+    gen_s_gather_distinct(c.rank, full.data(), packed.data(), c.no, c.nv);
+    gen_s_scatter_distinct(c.rank, packed.data(), back.data(), c.no, c.nv);
+    EXPECT_EQ(back, full) << c.rank << " " << c.no << " " << c.nv;
+    // Antisymmetry in the first two virtual indices.
+    const int64_t v = c.nv;
+    for (int64_t q = 0; q < static_cast<int64_t>(full.size()); q += v * v)
+      for (int64_t a = 0; a < v; ++a)
+        for (int64_t b = 0; b < v; ++b) EXPECT_EQ(full[q + a + v * b], -full[q + b + v * a]);
+  }
+}
+
+// DIIS over the Jacobi steps of a linear fixed point x = b + M x (spectral
+// radius 0.9) reaches it in far fewer steps than the steps alone.
+TEST(AmplitudeDiis, ExtrapolationSpeedsUpAFixedPoint) {
+  basis_test::ensure_runtime();
+  const int32_t n = 12;
+  std::vector<double> M(n * n), b(n);
+  for (int32_t i = 0; i < n; ++i) {
+    b[i] = 1.0 / (1 + i);
+    for (int32_t j = 0; j < n; ++j) M[i * n + j] = (i == j ? 0.9 - 0.05 * i : 0.01 * std::sin(i + 2.0 * j));
+  }
+  auto steps = [&](bool extrapolate) {
+    std::vector<double> x(n, 0.0), y(n);
+    const GenDiisPart part{x.data(), n};
+    GenAmplitudeDiis diis(&part, 1, 5);
+    int32_t count = 0;
+    for (; count < 400; ++count) {
+      double change = 0.0;
+      for (int32_t i = 0; i < n; ++i) {
+        y[i] = b[i];
+        for (int32_t j = 0; j < n; ++j) y[i] += M[i * n + j] * x[j];
+        change = std::max(change, std::fabs(y[i] - x[i]));
+      }
+      if (change < 1e-12) break;
+      if (extrapolate) diis.save();
+      x = y;
+      if (extrapolate) diis.extrapolate();
+    }
+    diis.release();
+    return count;
+  };
+  const int32_t plain = steps(false), extrapolated = steps(true);
+  EXPECT_GT(plain, 200);
+  EXPECT_LT(4 * extrapolated, plain) << plain << " " << extrapolated;
+}
+
+}  // namespace
+}  // namespace kelvane
