@@ -221,6 +221,52 @@ TEST(MultiplyFma, AgreesWithTheReferenceMultiply) {
   EXPECT_EQ(compared, 2292);
 }
 
+// Operands and C inside wider arrays (leading dimensions past the
+// contiguous ones): the bits of the contiguous product, and the elements
+// between the rows and columns untouched.
+TEST(MultiplyFma, StridedOperandsGiveTheContiguousBits) {
+  Random r(19);
+  const Shape shapes[] = {{37, 300, 29}, {9, 1, 14}, {70, 57, 9}};
+  const int32_t pad = 3;
+  int64_t compared = 0;
+  for (const Shape& s : shapes)
+    for (int32_t ca : {-1, 1})
+      for (int32_t cb : {-1, 1})
+        for (int32_t cc : {-1, 1})
+          for (double beta : {0.0, 0.5}) {
+            // Stored rows (code -1) or columns (code 1) of R x K and their
+            // length.
+            auto lines = [](int32_t code, int32_t R, int32_t K) { return code == -1 ? R : K; };
+            auto length = [](int32_t code, int32_t R, int32_t K) { return code == -1 ? K : R; };
+            const int64_t lda = length(ca, s.m, s.k) + pad, ldb = length(cb, s.k, s.n) + pad,
+                          ldc = length(cc, s.m, s.n) + pad;
+            const std::vector<double> A = r.vector(lines(ca, s.m, s.k) * lda);
+            const std::vector<double> B = r.vector(lines(cb, s.k, s.n) * ldb);
+            std::vector<double> C = r.vector(lines(cc, s.m, s.n) * ldc);
+            if (beta == 0.0) C[0] = std::nan("");
+            // The contiguous copies.
+            auto squeeze = [&](const std::vector<double>& x, int32_t code, int32_t R, int32_t K, int64_t ld) {
+              std::vector<double> y;
+              for (int64_t i = 0; i < lines(code, R, K); ++i)
+                for (int64_t j = 0; j < length(code, R, K); ++j) y.push_back(x[i * ld + j]);
+              return y;
+            };
+            const std::vector<double> a = squeeze(A, ca, s.m, s.k, lda), b = squeeze(B, cb, s.k, s.n, ldb);
+            std::vector<double> c = squeeze(C, cc, s.m, s.n, ldc), D = C;
+            la_multiply_fma(a.data(), b.data(), c.data(), s.m, s.k, s.n, ca, cb, cc, -0.75, beta);
+            la_multiply_fma_strided(A.data(), lda, B.data(), ldb, D.data(), ldc, s.m, s.k, s.n, ca,
+                                    cb, cc, -0.75, beta);
+            const std::vector<double> d = squeeze(D, cc, s.m, s.n, ldc);
+            ASSERT_EQ(std::memcmp(c.data(), d.data(), c.size() * sizeof(double)), 0)
+                << "m,k,n " << s.m << "," << s.k << "," << s.n << " codes " << ca << " " << cb
+                << " " << cc << " beta " << beta;
+            for (int64_t i = 0; i < lines(cc, s.m, s.n); ++i)
+              for (int64_t j = length(cc, s.m, s.n); j < ldc; ++j) ASSERT_EQ(D[i * ldc + j], C[i * ldc + j]);
+            ++compared;
+          }
+  EXPECT_EQ(compared, 3 * 8 * 2);
+}
+
 // la_multiply_blocked is the default multiply, or the reference one under
 // KELVANE_KERNELS=reference or generic (whichever this run has).
 TEST(MultiplyFma, TheBlockedMultiplyFollowsTheKernelSetting) {
