@@ -9,10 +9,10 @@
 #include <initializer_list>
 #include <limits>
 
-#include "dft/functional.h"
-#include "dft/xc_vgga.h"
-#include "dft/grid_record.h"
-#include "dft/grid_rules.h"
+#include "xc/functional.h"
+#include "xc/xc_vgga.h"
+#include "grid/grid_record.h"
+#include "grid/grid_rules.h"
 #include "input/atoms.h"
 #include "input/theory_class.h"
 #include "molecule/molecule.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/direct_gradient.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/grid_rules.h"
+#include "grid/grid_rules.h"
 #include "linalg/vector.h"
 #include "mm/coulomb_tensor.h"
 #include "mm/mm0_tree.h"

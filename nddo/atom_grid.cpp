@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/grid_partition.h"
-#include "dft/grid_rules.h"
-#include "dft/grid_sphere.h"
-#include "dft/radial_map.h"
+#include "grid/grid_partition.h"
+#include "grid/grid_rules.h"
+#include "grid/grid_sphere.h"
+#include "grid/radial_map.h"
 #include "linalg/vector.h"
 #include "nddo/matrix_elements.h"
 #include "nddo/nddo_data.h"

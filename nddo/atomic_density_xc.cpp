@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/xc_contract.h"
-#include "dft/xc_evaluate.h"
+#include "xc/functional.h"
+#include "xc/xc_contract.h"
+#include "xc/xc_evaluate.h"
 #include "linalg/matrix.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"

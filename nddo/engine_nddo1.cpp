@@ -12,7 +12,7 @@
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "molecule/molecule.h"
 #include "nddo/atomic_density_xc.h"
 #include "nddo/cluster_expansion.h"

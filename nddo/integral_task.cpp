@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "molecule/output.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "dft/radial_map.h"
+#include "grid/radial_map.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "nddo/axial_blocks.h"

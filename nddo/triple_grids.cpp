@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dft/grid_rules.h"
-#include "dft/radial_map.h"
+#include "grid/grid_rules.h"
+#include "grid/radial_map.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dft/radial_map.h"
+#include "grid/radial_map.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
 #include "nddo/atomic_density_xc.h"

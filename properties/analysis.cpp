@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "dft/grid_summary.h"
+#include "grid/grid_summary.h"
 #include "input/options.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_sphere.h"
-#include "dft/radial_map.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_sphere.h"
+#include "grid/radial_map.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "linalg/diis.h"
 #include "molecule/basis_record.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/xc_dm_walk.h"
+#include "grid/xc_dm_walk.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/elements.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
+#include "grid/grid_basis_values.h"
 #include "linalg/eigen.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/grid_block_radial.h"
-#include "dft/xc_dm_walk.h"
-#include "dft/xc_fitted.h"
+#include "grid/grid_block_radial.h"
+#include "grid/xc_dm_walk.h"
+#include "grid/xc_fitted.h"
 #include "linalg/damping.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

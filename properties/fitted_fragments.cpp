@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_partition.h"
-#include "dft/radial_map.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_partition.h"
+#include "grid/radial_map.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "linalg/diag.h"
 #include "linalg/eigen.h"

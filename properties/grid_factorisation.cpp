@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/grid_shell_points.h"
-#include "dft/xc_dm.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/grid_shell_points.h"
+#include "grid/xc_dm.h"
 #include "integrals/drivers/four_index_list.h"
 #include "integrals/drivers/nuclear_attraction.h"
 #include "integrals/drivers/one_electron_drivers.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_rules.h"
-#include "dft/grid_sphere.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_rules.h"
+#include "grid/grid_sphere.h"
 #include "integrals/drivers/grid_potentials.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_sphere.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_sphere.h"
 #include "integrals/drivers/fit_records.h"
 #include "linalg/packed.h"
 #include "molecule/basis_record.h"

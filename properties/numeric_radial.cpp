@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dft/grid_sphere.h"
+#include "grid/grid_sphere.h"
 #include "integrals/angular/solid_harmonics.h"
 #include "linalg/print.h"
 #include "molecule/basis.h"

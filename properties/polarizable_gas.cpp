@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
-#include "dft/grid_rules.h"
+#include "grid/grid_basis_values.h"
+#include "grid/grid_rules.h"
 #include "integrals/drivers/potential_properties.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"

@@ -8,11 +8,11 @@
 #include <map>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_cluster.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_cluster.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"

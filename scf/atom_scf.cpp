@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dft/xc_evaluate.h"
+#include "xc/xc_evaluate.h"
 #include "linalg/eigen.h"
 #include "linalg/solve.h"
 #include "molecule/basis.h"

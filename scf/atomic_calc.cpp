@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "input/atoms.h"
 #include "molecule/basis_record.h"
 #include "molecule/ecp.h"

@@ -4,7 +4,7 @@
 Every `#include "x/..."` in a folder's sources (its tests/ and bench/ count as
 the folder's own) must name a header in the same layer or one below it. The
 order, lowest first, is LAYERS below; folders listed together form one layer
-and may include each other. A subfolder listed on its own (dft/kohn_sham)
+and may include each other. A subfolder may be listed on its own and then
 has its own layer; every other file belongs to the longest listed folder
 that holds it. The top-level tests/ folder (whole-program test
 tools) sits above every layer; its headers may be included by any folder's
@@ -33,14 +33,17 @@ LAYERS = [
     ["linalg"],
     ["molecule"],
     ["integrals"],
-    # Grids and functionals: dft/'s own files, below the SCF.
-    ["grid", "dft"],
+    # Functionals and their derivatives at points.
+    ["xc"],
+    # Molecular grids and the exchange-correlation integration on them.
+    ["grid"],
     # Readers of the input groups and options, and the job data they fill.
     ["input"],
     ["scf"],
     ["correlation"],
     ["ri"],
-    ["dft/kohn_sham", "dft/response"],
+    # Kohn-Sham DFT: its SCF drivers and response.
+    ["dft"],
     ["properties"],
     ["nddo", "qmmodel", "mm"],
     ["geometry"],

@@ -81,6 +81,16 @@ void casscf_rotate_orbitals(const char* rotation, const char* orbitals, int32_t 
 void casscf_canonicalize_orbitals(const char* fock, const char* orbitals, const char* orbital_energies,
                                   const char* density, int32_t n, int32_t Nc, int32_t No, int32_t Na, int32_t Nb,
                                   int32_t truncated, int32_t mode);
+
+// The full-CAS CI vectors of the record (`states` of them) carried over
+// from the active orbitals `old_active` (No rows of n, the master's) to the
+// active orbitals of the orbital record: U = C_act S C_old^T, which the
+// re-canonicalisation of the active block makes orthogonal; the orbital
+// step's mixing with the core and virtual orbitals, second order in the
+// step, is left to the next CI step. Master.
+void casscf_follow_ci_vectors(const char* overlap, const char* orbitals, const double* old_active,
+                              const char* vectors, int32_t states, int32_t n, int32_t Nc, int32_t No, int32_t Na,
+                              int32_t Nb);
 void casscf_pack_antisymmetric(double* M, double* x, int32_t m, int32_t mode);
 
 // ---------------------------------------------------------------- response step

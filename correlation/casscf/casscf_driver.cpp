@@ -96,9 +96,26 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
   casscf_create_records(s);
   scf_orthonormalize_orbitals(overlap, orbitals, n);
 
-  const double ci_threshold = 0.1 * threshold;
+  // The residual threshold of the CI steps. The energy is quadratic in the
+  // CI residual, the orbital gradient and the densities linear: a residual
+  // of a tenth of the threshold where the gradient decides convergence and
+  // the result is read (the final step, whose densities give the printed
+  // properties, also without orbital parameters), and a looser one, down
+  // to a thousandth of the last gradient, while that is large. Without
+  // orbital parameters (NX = 0) the first step is tight too: its vectors,
+  // carried exactly over to the re-canonicalised orbitals, then already
+  // meet the threshold of the final step.
+  const double ci_tight = 0.1 * threshold;
+  const double ci_loose = NX == 0 ? ci_tight : std::max(ci_tight, std::min(1e-4, 10.0 * threshold));
+  const double ci_threshold = ci_tight;
   double tau = 0.1 * threshold, step_limit = 0.125, G = 0.0;
   int32_t last = limit <= 1 ? 1 : 0;
+  auto ci_threshold_at = [&](int32_t i) {
+    double t = i == 0 ? ci_loose : std::max(ci_tight, std::min(ci_loose, 1e-3 * G));
+    if (last != 0) t = ci_tight;
+    msg_transfer(&t, 1, 2, 0, 'b');
+    return t;
+  };
   auto response = [&](const char* gfock1, int32_t first, int32_t sec) {
     casscf_response_step(list, orbitals, "mc.C1", gfock1, "mc.Hoo", "mc.Roooo", "mc.H1oo", "mc.R1oooo", "mc.D0oo",
                          "mc.P0oooo", "mc.D1oo", "mc.P1oooo", "mc.TCI", "mc.ECI", "mc.Fnnc", "mc.F0nno", "mc.F1nn",
@@ -130,7 +147,7 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
   for (int32_t i = 0; i < limit; ++i) {
     casscf_ci_step(hamiltonian, list, orbitals, "mc.G0no", "mc.Hoo", "mc.Roooo", "mc.D0oo", "mc.P0oooo", "mc.TCI",
                    "mc.ECI", "mc.Fnnc", "mc.F0nno", "mc.Dnnc", "mc.Rnnoo", "mc.Rnono", "mc.Rnooo", weights, nuclear,
-                   ci_threshold, n, Nc, No, Na, Nb, level, S, -1, -1, program, explicit_ci, i,
+                   ci_threshold_at(i), n, Nc, No, Na, Nb, level, S, -1, -1, program, explicit_ci, i,
                    last != 0 && averaging == 0 ? 1 : 0);
     casscf_canonicalize_orbitals("mc.F0nno", orbitals, orbital_energies, "mc.D0oo", n, Nc, No, Na, Nb, tr, 0);
     casscf_orbital_gradient("mc.Gvo", "mc.G0no", orbitals, &G, n, Nc, No, tr);
@@ -148,9 +165,14 @@ void casscf_run(const char* overlap, const char* hamiltonian, const char* list, 
     msg_transfer(&tau, 1, 2, 0, 'b');
     step_limit = 0.125;
     if (last != 0) break;
+    // The iterative CI restarts from the last vectors: they follow the
+    // active orbitals through the orbital step and the re-canonicalisation.
+    const bool follow = explicit_ci == 0 && program == 0;
+    const Vec old_active = follow && master ? casscf::rows(orbitals, n, Nc, No) : Vec();
     const int32_t msub = solve(&step_limit);
     if (msub >= 1) casscf_rotate_orbitals("mc.Xvo", orbitals, n, Nc, No, tr);
     casscf_canonicalize_orbitals("mc.F0nno", orbitals, orbital_energies, "mc.D0oo", n, Nc, No, Na, Nb, tr, -1);
+    if (follow) casscf_follow_ci_vectors(overlap, orbitals, old_active.data(), "mc.TCI", S, n, Nc, No, Na, Nb);
     if (master) {
       if (threshold >= G || msub == 0) {
         std::printf(" converged.\n");

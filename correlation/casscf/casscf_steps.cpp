@@ -6,6 +6,7 @@
 
 #include "correlation/casscf/active_integrals.h"
 #include "correlation/casscf/casscf.h"
+#include "correlation/ci/cas_kernels.h"
 #include "correlation/casscf/casscf_support.h"
 #include "correlation/ci/cas_solvers.h"
 #include "correlation/ci/dci_solver.h"
@@ -500,6 +501,21 @@ void casscf_canonicalize_orbitals(const char* fock, const char* orbitals, const 
   block(Nc + No, Nv, true);
   put(orbitals, Cn);
   put(orbital_energies, e);
+}
+
+void casscf_follow_ci_vectors(const char* overlap, const char* orbitals, const double* old_active,
+                              const char* vectors, int32_t states, int32_t n, int32_t Nc, int32_t No, int32_t Na,
+                              int32_t Nb) {
+  if (!run_state.master) return;
+  const Vec S = get(overlap, int64_t{n} * (n + 1) / 2), C = rows(orbitals, n, Nc, No);
+  Vec SC(static_cast<size_t>(n) * No), U(static_cast<size_t>(No) * No);
+  for (int32_t t = 0; t < No; ++t) casscf::packed_times(S.data(), old_active + int64_t{t} * n, SC.data() + int64_t{t} * n, n);
+  for (int32_t q = 0; q < No; ++q)
+    for (int32_t p = 0; p < No; ++p) U[int64_t{q} * No + p] = vec_dot(C.data() + int64_t{q} * n, SC.data() + int64_t{p} * n, n);
+  const int64_t g = dci_cas_size(Na, Nb, No);
+  Vec x = get(vectors, g * states);
+  dci_cas_rotate_vectors(x.data(), states, U.data(), Na, Nb, No);
+  put(vectors, x);
 }
 
 }  // namespace kelvane

@@ -731,7 +731,7 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 namespace {
 
 void cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no,
-               SigmaForm form) {
+               SigmaForm form, bool exchange_symmetric = false) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -749,7 +749,8 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
   broadcast(hh, l);
   broadcast(vv, o);
   if (form == SigmaForm::kStrings) {
-    dci_cas_sigma_strings(yy, xx, hh, vv, na, nb, no, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes);
+    dci_cas_sigma_strings(yy, xx, hh, vv, na, nb, no, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes,
+                          exchange_symmetric);
     sum_onto_master(yy, g);
     if (!master) mem_release(yy);
     return;
@@ -806,6 +807,11 @@ void dci_cas_sigma(double* y, const double* x, const double* h, const double* v,
   cas_sigma(y, x, h, v, na, nb, no, rt_reference_kernels() ? SigmaForm::kRowsGathered : SigmaForm::kStrings);
 }
 
+void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* h, const double* v, int32_t na,
+                                      int32_t no) {
+  cas_sigma(y, x, h, v, na, na, no, rt_reference_kernels() ? SigmaForm::kRowsGathered : SigmaForm::kStrings, true);
+}
+
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
                                       int32_t nb, int32_t no) {
   cas_sigma(y, x, h, v, na, nb, no, SigmaForm::kRowsGathered);
@@ -829,7 +835,8 @@ bool density_gathered(const double* x1, const double* x2, double* D1, double* D2
 // The transition density of two CI vectors on the replacement walk
 // (kGathered false) or on the walk's visits grouped by density element.
 template <bool kGathered>
-void cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb, int32_t no) {
+void cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb, int32_t no,
+                 bool exchange_symmetric = false, bool strings = !rt_reference_kernels()) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
@@ -855,7 +862,10 @@ void cas_density(const double* c1, const double* c2, double* d1, double* d2, int
       add_opposite(weight(J, sign), pa, r, pb, s);
     }
   } visit{{D1, D2, {}}, x1, x2, 0.0, 0.0};
-  if (!kGathered || !density_gathered(x1, x2, D1, D2, sp, na, nb, no))
+  if (kGathered && strings)
+    dci_cas_density_strings(x1, x2, D1, D2, na, nb, no, dci_cas_sigma_strings_form(), run_state.node,
+                            run_state.nodes, exchange_symmetric);
+  else if (!kGathered || !density_gathered(x1, x2, D1, D2, sp, na, nb, no))
     cas_walk::walk(
         sp,
         [&](int64_t I) {
@@ -1291,6 +1301,16 @@ bool density_gathered(const double* x1, const double* x2, double* D1, double* D2
 void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
                      int32_t no) {
   cas_density<true>(c1, c2, d1, d2, na, nb, no);
+}
+
+void dci_cas_density_gathered_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na,
+                                        int32_t nb, int32_t no) {
+  cas_density<true>(c1, c2, d1, d2, na, nb, no, false, false);
+}
+
+void dci_cas_density_exchange_symmetric(const double* c1, const double* c2, double* d1, double* d2, int32_t na,
+                                        int32_t no) {
+  cas_density<true>(c1, c2, d1, d2, na, na, no, true);
 }
 
 void dci_cas_density_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,

@@ -37,6 +37,12 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 // arithmetic takes the string-replacement scheme (cas_sigma_strings.h), the
 // reference arithmetic dci_cas_sigma_gathered_reference.
 void dci_cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no);
+// y += H x for a vector symmetric under the exchange of the alpha and beta
+// strings (Na = Nb alpha and beta electrons: a state of even total spin).
+// The default arithmetic uses that symmetry to halve the work (and takes
+// the vector's symmetric part); the reference arithmetic is dci_cas_sigma's.
+void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* h, const double* v, int32_t na,
+                                      int32_t no);
 // The same by target rows with each beta string's own row gathered (the
 // reference form: bit for bit the two below).
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
@@ -51,9 +57,20 @@ void dci_cas_sigma_rows_reference(double* y, const double* x, const double* h, c
                                   int32_t nb, int32_t no);
 
 // Symmetrised transition density of C1 and C2 (the density of C when both
-// are C) into D1 and D2 (overwritten).
+// are C) into D1 and D2 (overwritten). The default arithmetic takes the
+// string scheme of cas_sigma_strings.h, the reference one the walk's visits
+// grouped by element.
 void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
                      int32_t no);
+// The same on the walk's visits grouped by element (the reference form:
+// bit for bit dci_cas_density_reference).
+void dci_cas_density_gathered_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na,
+                                        int32_t nb, int32_t no);
+// The same for two vectors symmetric under the exchange of the alpha and
+// beta strings (Na = Nb): the default arithmetic halves the work with that
+// symmetry (and takes the vectors' symmetric parts).
+void dci_cas_density_exchange_symmetric(const double* c1, const double* c2, double* d1, double* d2, int32_t na,
+                                        int32_t no);
 // The same on the replacements recomputed for every determinant (bit for
 // bit the same result).
 void dci_cas_density_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
@@ -72,6 +89,12 @@ void dci_cas_density_from_matrix(const double* A, double* d1, double* d2, int32_
 // bit the same result).
 void dci_cas_density_from_matrix_reference(const double* A, double* d1, double* d2, int32_t na, int32_t nb,
                                            int32_t no);
+
+// Carries `count` CI vectors (rows of C(No, Na) C(No, Nb) doubles) over to
+// the active orbitals phi' = U phi for an orthogonal U (No x No, row q the
+// new orbital q over the old ones): the same states in the new
+// determinants. Serial (the caller's process alone).
+void dci_cas_rotate_vectors(double* vectors, int64_t count, const double* U, int32_t na, int32_t nb, int32_t no);
 
 // values[k] = c_k . S^2 c_k for the m vectors c_k (rows of N doubles).
 void dci_cas_spin_square(double* values, const double* vectors, int32_t na, int32_t nb, int32_t no, int32_t m);

@@ -6,9 +6,16 @@
 //                     the single and pair replacements of one string, 32
 //                     columns of all source rows at a time;
 //   opposite spins:   for every alpha replacement E_{r p}: the coefficients
-//                     of its source strings, gathered 32 at a time for every
+//                     of its source strings, gathered 16 at a time for every
 //                     beta string, are combined along the beta replacements
 //                     with (r p | s q) and scattered onto the target strings.
+//
+// For a vector symmetric under the exchange of the alpha and beta strings
+// (Na = Nb: the states of even total spin) H x is symmetric too: the beta
+// same-spin terms and, of the opposite-spin terms, those whose beta
+// replacement comes before the alpha one in a fixed order (the equal ones
+// with half their integral) are formed, and their sum u gives
+// H x = u + (u with the spins exchanged): half the work.
 //
 // Every element of y receives its terms in one fixed order whatever the
 // vector width: the plain form (std::fma), the AVX2 form and the AVX-512
@@ -27,8 +34,22 @@ enum class CasSigmaForm { kPlain, kAvx2, kAvx512 };
 CasSigmaForm dci_cas_sigma_strings_form();
 
 // y += (share of) H x with h packed (No(No+1)/2) and v the 8-fold packed
-// integrals; the alpha string rank runs fastest in x and y.
+// integrals; the alpha string rank runs fastest in x and y. With
+// `exchange_symmetric` and Na = Nb, x stands for its part symmetric under
+// the exchange of the spins, (x + x exchanged) / 2, and the exchange
+// symmetry halves the work; y then receives a symmetric H x.
 void dci_cas_sigma_strings(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb,
-                           int32_t no, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1);
+                           int32_t no, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1,
+                           bool exchange_symmetric = false);
+
+// The (share of the) density sums of the string scheme added onto d1 (l
+// doubles) and d2 (o doubles): every packed element the sum over its
+// replacements I -> J of sign c2_J c1_I, not yet divided by the number of
+// index orderings it stands for (dci_cas_density's conventions after that
+// division). With `exchange_symmetric` and Na = Nb both vectors stand for
+// their symmetric parts and the exchange symmetry halves the work.
+void dci_cas_density_strings(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
+                             int32_t no, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1,
+                             bool exchange_symmetric = false);
 
 }  // namespace kelvane

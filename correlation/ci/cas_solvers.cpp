@@ -108,8 +108,56 @@ void sort_states_by_spin(double* values, double* energies, double* vectors, int6
   }
 }
 
+// The basis vectors of the Davidson iteration, or their sigma vectors: in
+// the master's memory when both sets fit in kInMemoryBytes, else in a
+// record read into a buffer.
+class VectorSet {
+ public:
+  static constexpr int64_t kInMemoryBytes = int64_t{3} << 30;
+
+  void open(const char* record, int64_t count, int64_t g, bool in_memory) {
+    record_ = record;
+    g_ = g;
+    memory_ = in_memory;
+    if (!run_state.master) return;
+    if (memory_) {
+      data_.assign(count * g, 0.0);
+    } else {
+      rec_allocate(record, 8 * count * g);
+    }
+  }
+  // Vector k: a pointer into the set, or `buffer` filled from the record.
+  const double* read(int64_t k, double* buffer) const {
+    if (memory_) return data_.data() + k * g_;
+    read_doubles(record_, buffer, g_, k * g_);
+    return buffer;
+  }
+  void write(int64_t k, const double* x) {
+    if (memory_) {
+      std::copy(x, x + g_, data_.begin() + k * g_);
+    } else {
+      write_doubles(record_, x, g_, k * g_);
+    }
+  }
+  void close() {
+    if (!run_state.master) return;
+    if (memory_) {
+      std::vector<double>().swap(data_);
+    } else {
+      rec_free(record_);
+    }
+  }
+
+ private:
+  const char* record_ = nullptr;
+  int64_t g_ = 0;
+  bool memory_ = true;
+  std::vector<double> data_;
+};
+
 // The Davidson iteration of the complete-space CI: the basis vectors and
-// their sigma vectors live in the records "ci.X" and "ci.Y", the subspace
+// their sigma vectors live in the sets X and Y (memory, or the records
+// "ci.X" and "ci.Y" when they are too large), the subspace
 // matrix and a few vectors (the diagonal, the Ritz vectors, their products
 // and the corrections) in the master's memory. Corrections are the
 // residuals divided by (H_II - lambda); when the subspace is full it is
@@ -124,7 +172,7 @@ class CasDavidson {
   static constexpr int32_t kMaxSteps = 200;
 
   int64_t g, ca, b, t, maxsub, nsub = 0, nnew = 0, printed_size = 0;
-  bool restart, flip;
+  bool restart, flip, spread = false;
   int32_t outcome = kGoingOn, steps = 0;
 
  private:
@@ -138,6 +186,10 @@ class CasDavidson {
     flip = na == nb && b <= even;
     const int64_t room = flip ? even : g;
     t = restart ? b : std::min<int64_t>(2 * b, room);
+    // A fresh start mixes a dense vector into its last unit vector: unit
+    // vectors on determinants of one spatial symmetry reach no state of
+    // another one, which may hold the lowest state.
+    spread = !restart && t >= 2 && t < room;
     maxsub = std::min<int64_t>(room, std::max<int64_t>(kVectorsPerState * b, t + b));
     if (run_state.master) {
       diag_.assign(g, 0.0);
@@ -183,17 +235,30 @@ class CasDavidson {
         }
       }
       kept = count;
+      if (spread) {
+        // Every determinant with a coefficient from a fixed sequence, of
+        // norm about 1, added to the last unit vector.
+        std::vector<double> r(g);
+        uint64_t z = 0x9e3779b97f4a7c15ULL;
+        const double scale = std::sqrt(3.0 / static_cast<double>(g)) * 0x1p-52;
+        for (int64_t I = 0; I < g; ++I) {
+          z = z * 6364136223846793005ULL + 1442695040888963407ULL;
+          r[I] = static_cast<double>(static_cast<int64_t>(z >> 11) - (int64_t{1} << 52)) * scale;
+        }
+        if (flip) symmetrise(r.data());
+        vec_axpy(fresh_.data() + (count - 1) * g, r.data(), 1.0, g);
+        kept = orthonormalise(fresh_.data(), count, 0);
+      }
     }
-    for (int64_t k = 0; k < kept; ++k) write_doubles("ci.X", fresh_.data() + k * g, g, k * g);
+    for (int64_t k = 0; k < kept; ++k) X.write(k, fresh_.data() + k * g);
     nsub = 0;
     nnew = kept;
   }
 
   // Master: vector k of the basis; null on the other nodes.
-  double* basis_vector(int64_t k) {
+  const double* basis_vector(int64_t k) {
     if (!run_state.master) return nullptr;
-    read_doubles("ci.X", x_.data(), g, k * g);
-    return x_.data();
+    return X.read(k, x_.data());
   }
   // Master: the zeroed slot of the product of new vector k.
   double* product_slot(int64_t k) {
@@ -203,7 +268,7 @@ class CasDavidson {
     return y;
   }
   void store_product(int64_t k) {
-    if (run_state.master) write_doubles("ci.Y", fresh_.data() + (k - nsub) * g, g, k * g);
+    if (run_state.master) Y.write(k, fresh_.data() + (k - nsub) * g);
   }
 
   // Master: one subspace update after the products of the new vectors.
@@ -256,7 +321,7 @@ class CasDavidson {
       if (flip) symmetrise(c);
     }
     const int64_t kept = orthonormalise(fresh_.data(), m, nsub);
-    for (int64_t j = 0; j < kept; ++j) write_doubles("ci.X", fresh_.data() + j * g, g, (nsub + j) * g);
+    for (int64_t j = 0; j < kept; ++j) X.write(nsub + j, fresh_.data() + j * g);
     nnew = kept;
     if (kept == 0) outcome = kStalled;
   }
@@ -282,9 +347,9 @@ class CasDavidson {
   void extend_subspace(int64_t N) {
     if (S_.empty()) S_.assign(maxsub * maxsub, 0.0);
     for (int64_t i = 0; i < N; ++i) {
-      read_doubles("ci.X", x_.data(), g, i * g);
+      const double* xi = X.read(i, x_.data());
       for (int64_t j = std::max(nsub, i); j < N; ++j) {
-        const double s = vec_dot(x_.data(), fresh_.data() + (j - nsub) * g, g);
+        const double s = vec_dot(xi, fresh_.data() + (j - nsub) * g, g);
         S_[j * maxsub + i] = S_[i * maxsub + j] = s;
       }
     }
@@ -295,10 +360,10 @@ class CasDavidson {
     std::fill(X, X + m * g, 0.0);
     std::fill(Y, Y + m * g, 0.0);
     for (int64_t i = 0; i < n; ++i) {
-      read_doubles("ci.X", x_.data(), g, i * g);
-      for (int64_t k = 0; k < m; ++k) vec_axpy(X + k * g, x_.data(), C[k * ldc + i], g);
-      read_doubles("ci.Y", x_.data(), g, i * g);
-      for (int64_t k = 0; k < m; ++k) vec_axpy(Y + k * g, x_.data(), C[k * ldc + i], g);
+      const double* xi = this->X.read(i, x_.data());
+      for (int64_t k = 0; k < m; ++k) vec_axpy(X + k * g, xi, C[k * ldc + i], g);
+      const double* yi = this->Y.read(i, x_.data());
+      for (int64_t k = 0; k < m; ++k) vec_axpy(Y + k * g, yi, C[k * ldc + i], g);
     }
   }
 
@@ -333,12 +398,12 @@ class CasDavidson {
     for (int64_t a = 0; a < n; ++a)
       for (int64_t c = 0; c < n; ++c) T[a * n + c] = vec_dot(U.data() + a * N, SU.data() + c * N, N);
     for (int64_t k = 0; k < b; ++k) {
-      write_doubles("ci.X", ritz_.data() + k * g, g, k * g);
-      write_doubles("ci.Y", products_.data() + k * g, g, k * g);
+      X.write(k, ritz_.data() + k * g);
+      Y.write(k, products_.data() + k * g);
     }
     for (int64_t j = 0; j < q; ++j) {
-      write_doubles("ci.X", kept_x_.data() + j * g, g, (b + j) * g);
-      write_doubles("ci.Y", kept_y_.data() + j * g, g, (b + j) * g);
+      X.write(b + j, kept_x_.data() + j * g);
+      Y.write(b + j, kept_y_.data() + j * g);
     }
     std::fill(S_.begin(), S_.end(), 0.0);
     for (int64_t a = 0; a < n; ++a)
@@ -354,11 +419,24 @@ class CasDavidson {
   int64_t orthonormalise(double* cand, int64_t m, int64_t against) {
     std::vector<double> before(m);
     for (int64_t j = 0; j < m; ++j) before[j] = std::sqrt(vec_dot(cand + j * g, cand + j * g, g));
-    for (int32_t pass = 0; pass < 2; ++pass)
+    // Against the basis: one pass, and a second for the vectors that lost
+    // more than half their norm in it.
+    std::vector<uint8_t> again(m, 1);
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      std::vector<double> start(m);
+      for (int64_t j = 0; j < m; ++j) start[j] = std::sqrt(vec_dot(cand + j * g, cand + j * g, g));
       for (int64_t i = 0; i < against; ++i) {
-        read_doubles("ci.X", x_.data(), g, i * g);
-        for (int64_t j = 0; j < m; ++j) vec_axpy(cand + j * g, x_.data(), -vec_dot(x_.data(), cand + j * g, g), g);
+        const double* xi = X.read(i, x_.data());
+        for (int64_t j = 0; j < m; ++j)
+          if (again[j]) vec_axpy(cand + j * g, xi, -vec_dot(xi, cand + j * g, g), g);
       }
+      bool any = false;
+      for (int64_t j = 0; j < m; ++j) {
+        again[j] = again[j] && std::sqrt(vec_dot(cand + j * g, cand + j * g, g)) < 0.5 * start[j];
+        any |= again[j] != 0;
+      }
+      if (!any) break;
+    }
     int64_t kept = 0;
     for (int64_t j = 0; j < m; ++j) {
       double* x = cand + j * g;
@@ -374,6 +452,9 @@ class CasDavidson {
   }
 
   std::vector<double> diag_, x_, fresh_, ritz_, products_, work_, kept_x_, kept_y_, S_;
+
+ public:
+  VectorSet X, Y;
 };
 
 }  // namespace
@@ -387,9 +468,10 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   check_states(g, b);
   if (g > INT32_MAX) run_fatal_stop_printf("\n The CI space of %lld determinants is too large.\n", (long long)g);
   CasDavidson dv(g, na, nb, no, b, restart != 0);
-  if (master) {
-    rec_allocate("ci.X", 8 * dv.maxsub * g);
-    rec_allocate("ci.Y", 8 * dv.maxsub * g);
+  {
+    const bool in_memory = 2 * 8 * dv.maxsub * g <= VectorSet::kInMemoryBytes;
+    dv.X.open("ci.X", dv.maxsub, g, in_memory);
+    dv.Y.open("ci.Y", dv.maxsub, g, in_memory);
   }
 
   // The diagonal (the preconditioner) and the start vectors.
@@ -408,9 +490,13 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   std::vector<double> eigenvalues(b), residuals(b);
   for (;;) {
     for (int64_t k = dv.nsub; k < dv.nsub + dv.nnew; ++k) {
-      double* x = dv.basis_vector(k);
+      const double* x = dv.basis_vector(k);
       double* y = dv.product_slot(k);
-      dci_cas_sigma(y, x, h, v, na, nb, no);
+      if (dv.flip) {
+        dci_cas_sigma_exchange_symmetric(y, x, h, v, na, no);
+      } else {
+        dci_cas_sigma(y, x, h, v, na, nb, no);
+      }
       dv.store_product(k);
     }
     int32_t state[2] = {0, 0};
@@ -450,8 +536,8 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
     std::vector<double> energies(b);
     for (int32_t k = 0; k < b; ++k) energies[k] = eigenvalues[k] + *e0;
     write_doubles(energy_record, energies.data(), b);
-    rec_free("ci.Y");
-    rec_free("ci.X");
+    dv.Y.close();
+    dv.X.close();
   }
 
   // Densities: weighted states or the transition density of c and d.
@@ -470,14 +556,22 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
       read_doubles(vector_record, c1, g, int64_t{c} * g);
       read_doubles(vector_record, c2, g, int64_t{d} * g);
     }
-    dci_cas_density(c1, c2, a1, a2, na, nb, no);
+    if (dv.flip) {
+      dci_cas_density_exchange_symmetric(c1, c2, a1, a2, na, no);
+    } else {
+      dci_cas_density(c1, c2, a1, a2, na, nb, no);
+    }
   } else {
     for (int32_t k = 0; k < b; ++k) {
       int32_t use = master ? std::fabs(weights[k]) >= 1e-12 : 0;
       msg_transfer(&use, 1, 1, 0, 'b');
       if (!use) continue;
       if (master) read_doubles(vector_record, c1, g, int64_t{k} * g);
-      dci_cas_density(c1, c1, d1, d2, na, nb, no);
+      if (dv.flip) {
+        dci_cas_density_exchange_symmetric(c1, c1, d1, d2, na, no);
+      } else {
+        dci_cas_density(c1, c1, d1, d2, na, nb, no);
+      }
       if (master) {
         vec_axpy(a1, d1, weights[k], l);
         vec_axpy(a2, d2, weights[k], o);

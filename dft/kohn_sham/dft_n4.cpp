@@ -8,7 +8,7 @@
 #include "dft/kohn_sham/dft_n4_run.h"
 #include "dft/kohn_sham/xc_records.h"
 #include "dft/kohn_sham/ks_hooks.h"
-#include "dft/xc_dm.h"
+#include "grid/xc_dm.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "runtime/runtime.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "input/options.h"
 
 namespace kelvane {

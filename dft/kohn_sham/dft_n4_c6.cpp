@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/xc_c6.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_dm_points.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "xc/xc_c6.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_dm_points.h"
 #include "linalg/matrix.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/dft_n4.h"
 #include "dft/kohn_sham/dft_n4_c6.h"
 #include "dft/kohn_sham/xc_records.h"

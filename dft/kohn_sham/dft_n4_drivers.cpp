@@ -3,9 +3,9 @@
 // Coulomb, exchange and exchange-correlation energies.
 #include <vector>
 
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/dft_n4.h"
-#include "dft/xc_dm.h"
+#include "grid/xc_dm.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/estimates.h"
 #include "integrals/fock/ks_two_electron.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "correlation/solvers.h"
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/dft_n4.h"
 #include "dft/kohn_sham/dft_n4_c6.h"
 #include "dft/kohn_sham/dft_n4_run.h"
-#include "dft/xc_dm.h"
+#include "grid/xc_dm.h"
 #include "integrals/fock/ks_two_electron.h"
 #include "integrals/fock/one_electron_gradient.h"
 #include "linalg/vector.h"

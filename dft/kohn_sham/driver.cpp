@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/kohn_sham/dft_n4.h"
 #include "dft/kohn_sham/dft_n4_c6.h"
 #include "dft/kohn_sham/fitted_steps.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
-#include "dft/xc_fitted.h"
+#include "grid/xc_fitted.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_gradient.h"
 #include "dft/kohn_sham/ks_records.h"

@@ -6,9 +6,9 @@
 #include <numeric>
 #include <vector>
 
-#include "dft/grid_record.h"
-#include "dft/grid_shell_points.h"
-#include "dft/grid_sphere.h"
+#include "grid/grid_record.h"
+#include "grid/grid_shell_points.h"
+#include "grid/grid_sphere.h"
 #include "input/options.h"
 #include "integrals/drivers/grid_potentials.h"
 #include "integrals/drivers/one_electron_records.h"

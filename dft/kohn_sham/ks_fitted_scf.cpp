@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "integrals/drivers/fit_record_wrappers.h"
 #include "integrals/drivers/fit_stored_coulomb.h"

@@ -3,9 +3,9 @@
 // potentials, the grid left as it is.
 #include "dft/kohn_sham/ks_xc.h"
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/xc_fitted.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/xc_fitted.h"
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ridft.h"

@@ -6,7 +6,7 @@
 
 #include "correlation/mp2.h"
 #include "correlation/transform.h"
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/kohn_sham/xc_records.h"
 #include "ri/ri_mp2_density.h"
 #include "ri/ri_mp2_pairs.h"

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
-#include "dft/xc_fitted.h"
+#include "grid/xc_fitted.h"
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/one_electron_records.h"
 #include "integrals/fock/one_electron_gradient.h"

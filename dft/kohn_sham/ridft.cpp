@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_fitted_scf.h"
 #include "dft/kohn_sham/ks_xc.h"

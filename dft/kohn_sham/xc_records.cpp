@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/xc_dm.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/xc_dm.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"

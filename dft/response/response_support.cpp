@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
-#include "dft/xc_fitted.h"
+#include "grid/xc_fitted.h"
 #include "input/options.h"
 #include "integrals/drivers/fitted_coulomb.h"
 #include "linalg/eigen.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "correlation/solvers.h"
-#include "dft/functional.h"
-#include "dft/grid_record.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/response/response_support.h"
 #include "input/options.h"

@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
 #include "dft/kohn_sham/ks_records.h"
 #include "dft/kohn_sham/ks_xc.h"
 #include "dft/response/response_support.h"
 #include "dft/response/tddft.h"
-#include "dft/xc_fitted.h"
+#include "grid/xc_fitted.h"
 #include "input/options.h"
 #include "integrals/drivers/fit_metric_driver.h"
 #include "integrals/drivers/fit_records.h"

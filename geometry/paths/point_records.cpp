@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "geometry/paths/paths.h"
 #include "runtime/runtime.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_rules.h"
+#include "grid/grid_rules.h"
 #include "geometry/rigid/dimer.h"
 #include "linalg/print.h"
 #include "molecule/molecule.h"

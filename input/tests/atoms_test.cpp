@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/tests/fixture.h"
+#include "xc/tests/fixture.h"
 #include "input/atoms.h"
 
 namespace kelvane {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/tests/fixture.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "xc/tests/fixture.h"
 #include "input/atoms.h"
 #include "input/options.h"
 

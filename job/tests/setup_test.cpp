@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "tests/tools/engine_test_support.h"
 
 namespace kelvane::test {

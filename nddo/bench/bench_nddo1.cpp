@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "molecule/molecule.h"
 #include "nddo/atomic_density_xc.h"
 #include "nddo/cluster_expansion.h"

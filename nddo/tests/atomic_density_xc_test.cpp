@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/xc_evaluate.h"
+#include "xc/functional.h"
+#include "xc/xc_evaluate.h"
 #include "nddo/atom_grid.h"
 #include "nddo/atomic_density_xc.h"
 #include "nddo/cluster_algebra.h"

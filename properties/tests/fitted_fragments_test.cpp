@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_sphere.h"
-#include "dft/radial_map.h"
+#include "grid/grid_sphere.h"
+#include "grid/radial_map.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/fitted_fragments.h"

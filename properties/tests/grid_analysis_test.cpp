@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
+#include "grid/grid_basis_values.h"
 #include "dft/kohn_sham/tests/ks_test_support.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_fitted.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_fitted.h"
 #include "properties/atomic_partitions.h"
 #include "properties/fit_report.h"
 #include "properties/xc_expansion.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_basis_values.h"
+#include "grid/grid_basis_values.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "properties/numeric_radial.h"

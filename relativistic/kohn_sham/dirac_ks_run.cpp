@@ -1,4 +1,4 @@
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "relativistic/kohn_sham/dirac_df4.h"
 #include "relativistic/kohn_sham/dirac_ks.h"
 #include "relativistic/kohn_sham/dirac_test_scf.h"

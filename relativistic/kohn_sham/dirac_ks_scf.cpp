@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "input/options.h"
 #include "linalg/diis.h"
 #include "linalg/eigen.h"

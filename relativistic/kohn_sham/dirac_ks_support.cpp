@@ -5,7 +5,7 @@
 
 #include "integrals/drivers/fit_metric_driver.h"
 #include "linalg/solve.h"
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"

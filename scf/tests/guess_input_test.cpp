@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/tests/fixture.h"
+#include "xc/tests/fixture.h"
 #include "scf/guess_input.h"
 
 namespace kelvane {

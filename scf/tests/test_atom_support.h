@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "input/atoms.h"
 #include "input/options.h"
 #include "molecule/basis_library.h"

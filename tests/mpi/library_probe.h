@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "molecule/tests/basis_test_support.h"
 #include "runtime/runtime.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dft/grid_record.h"
-#include "dft/tests/xc_descriptor.h"
+#include "grid/grid_record.h"
+#include "xc/tests/xc_descriptor.h"
 #include "integrals/drivers/tests/fit_test_support.h"
 #include "molecule/basis_library.h"
 #include "molecule/basis_record.h"

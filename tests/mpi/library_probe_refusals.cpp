@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "correlation/incore/incore.h"
-#include "dft/grid_record.h"
-#include "dft/tests/xc_fitted_test_support.h"
-#include "dft/xc_dm.h"
-#include "dft/xc_fitted.h"
+#include "grid/grid_record.h"
+#include "grid/tests/xc_fitted_test_support.h"
+#include "grid/xc_dm.h"
+#include "grid/xc_fitted.h"
 #include "integrals/drivers/fit_coulomb_setup.h"
 #include "molecule/basis_record.h"
 #include "runtime/runtime.h"

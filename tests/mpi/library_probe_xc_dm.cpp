@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/grid_sphere.h"
-#include "dft/tests/xc_dm_test_support.h"
-#include "dft/xc_dm.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/grid_sphere.h"
+#include "grid/tests/xc_dm_test_support.h"
+#include "grid/xc_dm.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
-#include "dft/grid_record.h"
-#include "dft/tests/xc_fitted_test_support.h"
-#include "dft/xc_fitted.h"
-#include "dft/xc_fitted_cluster.h"
+#include "xc/functional.h"
+#include "grid/grid_record.h"
+#include "grid/tests/xc_fitted_test_support.h"
+#include "grid/xc_fitted.h"
+#include "grid/xc_fitted_cluster.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
 #include "runtime/runtime.h"

@@ -2,7 +2,8 @@
 // orbitals active (10 electrons, 1,656,369 determinants) on random integrals
 // of molecular shape, the same for CAS(8,8) (arg 0 the kernel of the
 // default arithmetic, the string-replacement scheme; arg 1 the reference
-// form by target rows), and the explicit CAS(8,8)
+// form by target rows; arg 2 the default kernel on a vector symmetric under
+// the exchange of the spins, as the iterative CI of singlets takes it), and the explicit CAS(8,8)
 // (4900 determinants: Hamiltonian, all eigenpairs, spin ordering and the
 // densities; the full diagonalisation takes nearly all of its time) and
 // the explicit CAS(6,6).
@@ -35,9 +36,15 @@ void sigma(benchmark::State& state, int32_t na, int32_t nb, int32_t no) {
   std::vector<double> c(g), y(g);
   ci_oracle::Random r(5);
   for (double& z : c) z = r.next();
+  // A vector symmetric under the exchange of the spins for arg 2.
+  const int64_t ca = dci_cas_size(na, 0, no);
+  if (state.range(0) == 2)
+    for (int64_t i = 0; i < g; ++i) c[i] = c[(i % ca) * ca + i / ca] = c[i];
   for (auto _ : state) {
     std::fill(y.begin(), y.end(), 0.0);
-    if (state.range(0))
+    if (state.range(0) == 2)
+      dci_cas_sigma_exchange_symmetric(y.data(), c.data(), x.h.data(), x.v.data(), na, no);
+    else if (state.range(0))
       dci_cas_sigma_gathered_reference(y.data(), c.data(), x.h.data(), x.v.data(), na, nb, no);
     else
       dci_cas_sigma(y.data(), c.data(), x.h.data(), x.v.data(), na, nb, no);
@@ -140,12 +147,38 @@ void BM_CasTransitionDensity108(benchmark::State& state) {
   }
 }
 
+// The density of one vector of the water full-CI shape (1,656,369
+// determinants), as the iterative CI forms it once per solve: arg 0 the
+// string scheme of the default arithmetic, arg 1 the reference walk's
+// grouped visits, arg 2 the string scheme on a vector symmetric under the
+// exchange of the spins (the singlets' form).
+void BM_CasDensityWater631G(benchmark::State& state) {
+  ensure_runtime();
+  const int32_t na = 5, no = 13;
+  const int64_t g = dci_cas_size(na, na, no), ca = dci_cas_size(na, 0, no), l = int64_t{no} * (no + 1) / 2;
+  std::vector<double> c(g), d1(l), d2(l * (l + 1) / 2);
+  ci_oracle::Random r(9);
+  for (double& z : c) z = r.next();
+  if (state.range(0) == 2)
+    for (int64_t i = 0; i < g; ++i) c[i] = c[(i % ca) * ca + i / ca] = c[i];
+  for (auto _ : state) {
+    if (state.range(0) == 2)
+      dci_cas_density_exchange_symmetric(c.data(), c.data(), d1.data(), d2.data(), na, no);
+    else if (state.range(0))
+      dci_cas_density_gathered_reference(c.data(), c.data(), d1.data(), d2.data(), na, na, no);
+    else
+      dci_cas_density(c.data(), c.data(), d1.data(), d2.data(), na, na, no);
+    benchmark::DoNotOptimize(d2.data());
+  }
+}
+
 BENCHMARK(BM_CasSigmaRows108)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasTransitionDensity108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkHamiltonian66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkDensityFromMatrix66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CasSigmaWater631G)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_CasSigmaCas88)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CasDensityWater631G)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CasSigmaWater631G)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CasSigmaCas88)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasExplicitCas66)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasExplicitCas88)->Unit(benchmark::kSecond)->Iterations(1);
 

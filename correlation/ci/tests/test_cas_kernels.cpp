@@ -217,7 +217,7 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
           c2[i] = i % 3 ? HUGE_VAL : std::nan("");
         }
       std::vector<double> d1(l, 3.0), d2(o, 3.0), r1(l, -3.0), r2(o, -3.0);
-      dci_cas_density(c1.data(), c2.data(), d1.data(), d2.data(), c.na, c.nb, c.n);
+      dci_cas_density_gathered_reference(c1.data(), c2.data(), d1.data(), d2.data(), c.na, c.nb, c.n);
       dci_cas_density_reference(c1.data(), c2.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
       EXPECT_TRUE(same_bits_or_both_nan(d1, r1)) << "seed " << seed;
       EXPECT_TRUE(same_bits_or_both_nan(d2, r2)) << "seed " << seed;
@@ -228,7 +228,8 @@ TEST(CasKernels, GatheredTransitionDensityEqualsTheWalkBitForBit) {
 // Active spaces of 1 to 10 orbitals, closed and open shells, for the sigma
 // vector's forms.
 const Case kSigmaCases[] = {{1, 0, 1}, {1, 1, 1}, {1, 1, 2}, {2, 2, 2}, {2, 1, 3}, {3, 2, 5}, {3, 3, 6}, {4, 2, 6},
-                            {2, 2, 6}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10}, {0, 2, 3}, {3, 0, 4}};
+                            {2, 2, 6}, {4, 4, 6}, {2, 2, 4}, {4, 3, 7}, {5, 5, 8}, {5, 3, 8}, {4, 4, 9}, {5, 5, 10},
+                            {0, 2, 3}, {3, 0, 4}};
 
 // The sigma vector by target rows (own rows gathered or scattered) gives the
 // source-by-source walk's bit for bit: active spaces of 1 to 10 orbitals,
@@ -256,16 +257,23 @@ TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
   }
 }
 
+// The forms of the string kernels this processor runs: plain, then AVX2
+// and AVX-512 where it has them.
+std::vector<CasSigmaForm> processor_forms() {
+  __builtin_cpu_init();
+  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
+  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
+  return forms;
+}
+
 // The string-replacement sigma of the default arithmetic against the
 // reference walk, within rounding, over the shapes of the test above (NaNs
 // and negligible coefficients count as zero in both); and its plain, AVX2
 // and AVX-512 forms give the same bits.
 TEST(CasKernels, StringSigmaEqualsTheReferenceAndItsFormsAgreeBitForBit) {
   ci_test::ensure_runtime();
-  __builtin_cpu_init();
-  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
-  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
+  const std::vector<CasSigmaForm> forms = processor_forms();
   for (const Case& c : kSigmaCases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 41 + c.n);
@@ -289,6 +297,170 @@ TEST(CasKernels, StringSigmaEqualsTheReferenceAndItsFormsAgreeBitForBit) {
       EXPECT_LT(worst, 1e-13 * scale) << "seed " << seed;
       for (size_t f = 1; f < forms.size(); ++f)
         EXPECT_EQ(std::memcmp(y[f].data(), y[0].data(), sizeof(double) * N), 0) << "form " << f << " seed " << seed;
+      if (c.na != c.nb) continue;
+      // A vector symmetric under the exchange of the spins (as the
+      // iterative CI keeps those of singlets): half the work, the same H x
+      // within rounding, exactly symmetric, the same bits in every form;
+      // the public kernel gives the same as the full one.
+      const int64_t ca = dci_cas_size(c.na, 0, c.n);
+      for (int64_t i = 0; i < N; ++i) v[i] = v[(i % ca) * ca + i / ca] = std::isnan(v[i]) ? 0.0 : v[i];
+      r = y0;
+      dci_cas_sigma_reference(r.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      for (size_t f = 0; f < forms.size(); ++f) {
+        y[f] = y0;
+        dci_cas_sigma_strings(y[f].data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n, forms[f], 0, 1, true);
+      }
+      worst = 0;
+      for (int64_t i = 0; i < N; ++i) {
+        worst = std::max(worst, std::fabs(y[0][i] - r[i]));
+        const double a = y[0][i] - y0[i], b = y[0][(i % ca) * ca + i / ca] - y0[(i % ca) * ca + i / ca];
+        EXPECT_LT(std::fabs(a - b), 1e-13 * scale) << "element " << i;
+      }
+      EXPECT_LT(worst, 1e-13 * scale) << "symmetric, seed " << seed;
+      for (size_t f = 1; f < forms.size(); ++f)
+        EXPECT_EQ(std::memcmp(y[f].data(), y[0].data(), sizeof(double) * N), 0) << "symmetric, form " << f;
+      std::vector<double> z = y0;
+      dci_cas_sigma_exchange_symmetric(z.data(), v.data(), x.h.data(), x.v.data(), c.na, c.n);
+      worst = 0;
+      for (int64_t i = 0; i < N; ++i) worst = std::max(worst, std::fabs(z[i] - r[i]));
+      EXPECT_LT(worst, 1e-13 * scale) << "public kernel, seed " << seed;
+    }
+  }
+}
+
+// An orthogonal U (rows the new orbitals over the old ones): the product of
+// plane rotations of random angles, with the sign of one orbital changed
+// when `reflect`.
+std::vector<double> random_orthogonal(int n, uint64_t seed, bool reflect) {
+  ci_oracle::Random r(seed);
+  std::vector<double> U(n * n, 0.0);
+  for (int p = 0; p < n; ++p) U[p * n + p] = 1.0;
+  for (int p = 0; p < n; ++p)
+    for (int q = p + 1; q < n; ++q) {
+      const double t = 1.5 * r.next(), c = std::cos(t), s = std::sin(t);
+      for (int k = 0; k < n; ++k) {
+        const double a = U[p * n + k], b = U[q * n + k];
+        U[p * n + k] = c * a + s * b;
+        U[q * n + k] = c * b - s * a;
+      }
+    }
+  if (reflect)
+    for (int k = 0; k < n; ++k) U[(n / 2) * n + k] = -U[(n / 2) * n + k];
+  return U;
+}
+
+// The integrals over the orbitals phi' = U phi.
+ci_oracle::Integrals rotated(const ci_oracle::Integrals& x, const std::vector<double>& U) {
+  const int n = x.n;
+  ci_oracle::Integrals y = x;
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q) {
+      double sum = 0;
+      for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) sum += U[p * n + a] * U[q * n + b] * x.one(a, b);
+      y.h[packed(p, q)] = sum;
+    }
+  // Four quarter transformations over full arrays.
+  const int64_t n2 = n * n, n4 = n2 * n2;
+  std::vector<double> A(n4), B(n4);
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b < n; ++b)
+      for (int c = 0; c < n; ++c)
+        for (int d = 0; d < n; ++d) A[((a * n + b) * n + c) * n + d] = x.two(a, b, c, d);
+  for (int pass = 0; pass < 4; ++pass) {
+    // B[q, b, c, d] = sum_a U[q, a] A[a, b, c, d]; then rotate the indices.
+    for (int q = 0; q < n; ++q)
+      for (int64_t rest = 0; rest < n4 / n; ++rest) {
+        double sum = 0;
+        for (int a = 0; a < n; ++a) sum += U[q * n + a] * A[a * (n4 / n) + rest];
+        B[q * (n4 / n) + rest] = sum;
+      }
+    for (int64_t i = 0; i < n4; ++i) A[(i % (n4 / n)) * n + i / (n4 / n)] = B[i];
+  }
+  for (int p = 0; p < n; ++p)
+    for (int q = 0; q <= p; ++q)
+      for (int r = 0; r < n; ++r)
+        for (int s = 0; s <= r; ++s)
+          if (packed(r, s) <= packed(p, q)) y.v[packed(packed(p, q), packed(r, s))] = A[((p * n + q) * n + r) * n + s];
+  return y;
+}
+
+// CI vectors carried over to rotated orbitals describe the same states:
+// the rotated H x equals H' of the rotated x, and the norm stays (closed
+// and open shells, with and without a change of sign).
+TEST(CasKernels, VectorsCarriedOverToRotatedOrbitalsKeepTheirStates) {
+  ci_test::ensure_runtime();
+  const Case cases[] = {{1, 1, 2}, {2, 1, 3}, {2, 2, 4}, {3, 2, 5}, {3, 3, 6}, {0, 2, 4}};
+  for (const Case& c : cases)
+    for (bool reflect : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n << " reflect=" << reflect);
+      const ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 61 + c.n);
+      const std::vector<double> U = random_orthogonal(c.n, 7 + c.n, reflect);
+      const ci_oracle::Integrals y = rotated(x, U);
+      const int64_t N = dci_cas_size(c.na, c.nb, c.n);
+      std::vector<double> v = random_vector(N, 5 + c.n), hv(N, 0.0), w = v, hw(N, 0.0);
+      dci_cas_sigma_reference(hv.data(), v.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      dci_cas_rotate_vectors(hv.data(), 1, U.data(), c.na, c.nb, c.n);
+      dci_cas_rotate_vectors(w.data(), 1, U.data(), c.na, c.nb, c.n);
+      dci_cas_sigma_reference(hw.data(), w.data(), y.h.data(), y.v.data(), c.na, c.nb, c.n);
+      for (int64_t i = 0; i < N; ++i) EXPECT_NEAR(hw[i], hv[i], 1e-12) << "determinant " << i;
+      double norm = 0;
+      for (double z : w) norm += z * z;
+      EXPECT_NEAR(norm, 1.0, 1e-13);
+    }
+}
+
+// The string-scheme density of the default arithmetic against the
+// reference walk within rounding, for pairs of vectors and one vector with
+// itself (negligible coefficients and NaNs count as zero in both), its
+// forms bit for bit alike; with the exchange symmetry (symmetric vectors,
+// Na = Nb) the same densities from half the work.
+TEST(CasKernels, StringDensityEqualsTheReferenceAndItsFormsAgreeBitForBit) {
+  ci_test::ensure_runtime();
+  const std::vector<CasSigmaForm> forms = processor_forms();
+  for (const Case& c : kSigmaCases) {
+    SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n), l = int64_t{c.n} * (c.n + 1) / 2, o = l * (l + 1) / 2;
+    const int64_t ca = dci_cas_size(c.na, 0, c.n);
+    for (uint64_t seed : {80, 81, 82}) {
+      if (N > 10000 && seed != 81) continue;  // the largest spaces once
+      for (bool symmetric : {false, true}) {
+        if (symmetric && c.na != c.nb) continue;
+        std::vector<double> c1 = random_vector(N, seed + c.n), c2 = random_vector(N, seed + 5 * c.n);
+        if (seed == 81) c2 = c1;
+        if (seed == 82)
+          for (int64_t i = 0; i < N; i += 3) {
+            c1[i] = i % 2 ? 1e-16 : 0.0;
+            c2[i] = -0.0;
+          }
+        if (symmetric)
+          for (std::vector<double>* v : {&c1, &c2})
+            for (int64_t i = 0; i < N; ++i) (*v)[i] = (*v)[(i % ca) * ca + i / ca] = (*v)[i];
+        std::vector<double> r1(l), r2(o);
+        dci_cas_density_reference(c1.data(), c2.data(), r1.data(), r2.data(), c.na, c.nb, c.n);
+        // The string sums, scaled as the public kernel scales them.
+        std::vector<std::vector<double>> d(forms.size(), std::vector<double>(l + o, 0.0));
+        for (size_t f = 0; f < forms.size(); ++f)
+          dci_cas_density_strings(c1.data(), c2.data(), d[f].data(), d[f].data() + l, c.na, c.nb, c.n, forms[f], 0, 1,
+                                  symmetric);
+        for (size_t f = 1; f < forms.size(); ++f)
+          EXPECT_EQ(std::memcmp(d[f].data(), d[0].data(), sizeof(double) * (l + o)), 0) << "form " << f;
+        std::vector<double> t1(l), t2(o);
+        if (symmetric)
+          dci_cas_density_exchange_symmetric(c1.data(), c2.data(), t1.data(), t2.data(), c.na, c.n);
+        else
+          dci_cas_density(c1.data(), c2.data(), t1.data(), t2.data(), c.na, c.nb, c.n);
+        for (int64_t k = 0; k < l; ++k) EXPECT_NEAR(t1[k], r1[k], 1e-13) << "D1 " << k << " seed " << seed;
+        for (int64_t k = 0; k < o; ++k) EXPECT_NEAR(t2[k], r2[k], 1e-13) << "D2 " << k << " seed " << seed;
+        // A NaN coefficient is not taken for zero: it shows in the trace.
+        c1[N / 2] = std::nan("");
+        std::vector<double> e(l + o, 0.0);
+        dci_cas_density_strings(c1.data(), c2.data(), e.data(), e.data() + l, c.na, c.nb, c.n, forms.back(), 0, 1,
+                                symmetric);
+        double trace = 0;
+        for (int p = 0; p < c.n; ++p) trace += e[packed(p, p)];
+        EXPECT_TRUE(std::isnan(trace)) << "seed " << seed;
+      }
     }
   }
 }

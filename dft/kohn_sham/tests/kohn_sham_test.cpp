@@ -8,14 +8,14 @@
 #include <tuple>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/kohn_sham/fit_metric_solve.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "input/options.h"
 #include "integrals/drivers/fit_metric_driver.h"
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "dft/kohn_sham/xc_records.h"
-#include "dft/xc_dm.h"
+#include "grid/xc_dm.h"
 #include "molecule/basis_record.h"
 #include "tests/tools/analysis_test_support.h"
 

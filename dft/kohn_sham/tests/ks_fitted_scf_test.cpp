@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/kohn_sham/fitted_steps.h"
 #include "dft/kohn_sham/ks_fitted_scf.h"
 #include "dft/kohn_sham/tests/ks_test_support.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/kohn_sham/driver.h"
 #include "dft/kohn_sham/tests/ks_test_support.h"
 #include "input/options.h"

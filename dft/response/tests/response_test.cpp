@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "dft/response/cis_dft.h"
 #include <random>
 #include "dft/response/tddft.h"
@@ -309,7 +309,9 @@ TEST_F(KohnShamHessian, ElectricMagneticTensorMovesLinearlyWithTheGaugeOrigin) {
     }
     molecule += "$end\n";
     JobTest::SetUp();
-    prepare(molecule.c_str(), kSto3g, "", "$dft functional=pbe $end\n",
+    // The response equations converged to 1e-11: at the fixture's 1e-9 the
+    // diagonal holds noise of 1e-8 from where the solver stops.
+    prepare(molecule.c_str(), kSto3g, "convergence=1e-11,1e-9", "$dft functional=pbe $end\n",
             "task=polarizability theory=dft wave=500");
     const int32_t wanted = 1;
     rec_write("polariz", 0, &wanted, 4);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/grid_record.h"
+#include "grid/grid_record.h"
 #include "geometry/paths/paths.h"
 #include "runtime/runtime.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dft/functional.h"
+#include "xc/functional.h"
 #include "input/options.h"
 #include "tests/tools/analysis_test_support.h"
 

@@ -1,0 +1,242 @@
+#include "grid/grid_dense_dots.h"
+
+#include <cmath>
+
+#include "linalg/dot_tile.h"
+#include "linalg/dot_tile_avx2.h"
+#include "runtime/build_options.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace kelvane {
+
+namespace {
+
+template <int T, bool ADD>
+[[gnu::always_inline]] inline void tiled(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
+                                         int64_t ldc, int32_t h, int32_t w, int32_t len) {
+  int32_t i = 0;
+  for (; i + T <= h; i += T) {
+    int32_t j = 0;
+    for (; j + T <= w; j += T) la_dot_tile<T, T, ADD>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+    for (; j < w; ++j) la_dot_tile<T, 1, ADD>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+  }
+  for (; i < h; ++i) {
+    int32_t j = 0;
+    for (; j + T <= w; j += T) la_dot_tile<1, T, ADD>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+    for (; j < w; ++j) la_dot_tile<1, 1, ADD>(a + i * lda, lda, b + j * ldb, ldb, c + j * ldc + i, ldc, len);
+  }
+}
+
+template <bool ADD>
+void dots_generic(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
+                  int32_t w, int32_t len) {
+  tiled<2, ADD>(a, lda, b, ldb, c, ldc, h, w, len);
+}
+
+#if defined(__x86_64__)
+
+// The new C values of a tile: the dots, added to the old values or in their
+// place. A function object compiled for AVX2 like its callers (a lambda's
+// conversion to a plain function would pass the vectors in the baseline
+// ABI).
+template <bool ADD>
+struct Combine {
+  [[gnu::target("avx2"), gnu::always_inline]] la_v4d operator()(la_v4d dots, la_v4d old) const {
+    return ADD ? dots + old : dots;
+  }
+};
+
+// Tiles of six A rows (streamed) by two B rows (held) in the register tile,
+// a chunk of C columns at a time; the last rows and the last odd column by
+// the three-by-three template tiles. Every dot has the operations of
+// la_dot_tile whichever tile forms it, so the tiling leaves no trace in the
+// results.
+template <bool ADD>
+[[gnu::target("avx2")]] void dots_avx2(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
+                                       int64_t ldc, int32_t h, int32_t w, int32_t len) {
+  const int32_t h6 = h / 6 * 6, w2 = w & ~1;
+  la_held2_stream6_tiles<ADD>(a, lda, b, ldb, len, c, ldc, h6, w2, kHeld2Stream6Chunk, Combine<ADD>{});
+  if (w2 < w && h6 > 0) tiled<3, ADD>(a, lda, b + w2 * ldb, ldb, c + w2 * ldc, ldc, h6, w - w2, len);
+  if (h6 < h) tiled<3, ADD>(a + h6 * lda, lda, b, ldb, c + h6, ldc, h - h6, w, len);
+}
+#else
+template <bool ADD>
+[[gnu::target("avx2")]] void dots_avx2(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
+                                       int64_t ldc, int32_t h, int32_t w, int32_t len) {
+  tiled<3, ADD>(a, lda, b, ldb, c, ldc, h, w, len);
+}
+#endif
+
+using DotsFn = void (*)(const double*, int64_t, const double*, int64_t, double*, int64_t, int32_t, int32_t, int32_t);
+
+template <bool ADD>
+DotsFn choose() {
+  __builtin_cpu_init();
+  return RT_CPU_SUPPORTS("avx2") ? dots_avx2<ADD> : dots_generic<ADD>;
+}
+
+}  // namespace
+
+void grid_dense_dots(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
+                     int32_t h, int32_t w, int32_t len, bool add) {
+  static const DotsFn adding = choose<true>(), storing = choose<false>();
+  if (h < 1 || w < 1) return;
+  if (len < 1) {
+    if (!add)
+      for (int32_t j = 0; j < w; ++j)
+        for (int32_t i = 0; i < h; ++i) c[j * ldc + i] = 0.0;
+    return;
+  }
+  (add ? adding : storing)(a, lda, b, ldb, c, ldc, h, w, len);
+}
+
+void grid_dense_dots_lower(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
+                           int32_t n, int32_t len, bool add) {
+  constexpr int32_t kStrip = 12;
+  for (int32_t j0 = 0; j0 < n; j0 += kStrip) {
+    const int32_t j1 = j0 + kStrip < n ? j0 + kStrip : n;
+    grid_dense_dots(a, lda, b + j0 * ldb, ldb, c + j0 * ldc, ldc, j1, j1 - j0, len, add);
+  }
+}
+
+namespace {
+
+// ---------------------------------------------------------------- products
+
+// Columns of C a tile holds at most, per row, in the plain form's row of
+// sums.
+constexpr int32_t kPlainChunk = 64;
+
+// The terms of column block [j0, j1) of C: l < len, or for an upper
+// triangular B only l < j1.
+inline int32_t product_terms(int32_t len, int32_t j1, int32_t shape) {
+  return shape == kProductsUpperB && j1 < len ? j1 : len;
+}
+
+// Compiled for processors with scalar fused multiply-adds as well (the same
+// roundings as std::fma anywhere, without a library call per term).
+[[gnu::target_clones("fma", "default")]]
+void products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
+                    int32_t w, int32_t len, bool add, int32_t shape) {
+  double sums[kPlainChunk];
+  for (int32_t i = 0; i < h; ++i) {
+    const int32_t wi = shape == kProductsLowerC ? ((i + 4) & ~3) < w ? ((i + 4) & ~3) : w : w;
+    for (int32_t j0 = 0; j0 < wi; j0 += kPlainChunk) {
+      const int32_t j1 = wi - j0 < kPlainChunk ? wi : j0 + kPlainChunk, n = j1 - j0;
+      for (int32_t j = 0; j < n; ++j) sums[j] = 0.0;
+      const int32_t terms = product_terms(len, j1, shape);
+      const double* ai = a + i * lda;
+      for (int32_t l = 0; l < terms; ++l) {
+        const double x = ai[l];
+        const double* bl = b + l * ldb + j0;
+        for (int32_t j = 0; j < n; ++j) sums[j] = std::fma(x, bl[j], sums[j]);
+      }
+      double* ci = c + i * ldc + j0;
+      for (int32_t j = 0; j < n; ++j) ci[j] = add ? ci[j] + sums[j] : sums[j];
+    }
+  }
+}
+
+#if defined(__x86_64__)
+
+// R rows of A against V vectors of four columns of B in registers: per l
+// the V vectors of row l of B, each A element broadcast once, R V fused
+// multiply-adds.
+template <int R, int V>
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline void product_tile(const double* a, int64_t lda,
+                                                                             const double* b, int64_t ldb,
+                                                                             double* c, int64_t ldc, int32_t terms,
+                                                                             bool add) {
+  __m256d acc[R][V];
+#pragma GCC unroll 4
+  for (int r = 0; r < R; ++r)
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) acc[r][v] = _mm256_setzero_pd();
+  for (int32_t l = 0; l < terms; ++l) {
+    __m256d bv[V];
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) bv[v] = _mm256_loadu_pd(b + l * ldb + 4 * v);
+#pragma GCC unroll 4
+    for (int r = 0; r < R; ++r) {
+      const __m256d x = _mm256_broadcast_sd(a + r * lda + l);
+#pragma GCC unroll 4
+      for (int v = 0; v < V; ++v) acc[r][v] = _mm256_fmadd_pd(x, bv[v], acc[r][v]);
+    }
+  }
+#pragma GCC unroll 4
+  for (int r = 0; r < R; ++r)
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) {
+      double* out = c + r * ldc + 4 * v;
+      _mm256_storeu_pd(out, add ? _mm256_add_pd(_mm256_loadu_pd(out), acc[r][v]) : acc[r][v]);
+    }
+}
+
+// Row blocks of R: the column blocks of twelve, then one of eight or four.
+template <int R>
+[[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline void product_rows(const double* a, int64_t lda,
+                                                                             const double* b, int64_t ldb,
+                                                                             double* c, int64_t ldc, int32_t w,
+                                                                             int32_t len, bool add, int32_t shape) {
+  int32_t j = 0;
+  for (; j + 12 <= w; j += 12)
+    product_tile<R, 3>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 12, shape), add);
+  if (w - j == 8) product_tile<R, 2>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 8, shape), add);
+  if (w - j == 4) product_tile<R, 1>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 4, shape), add);
+}
+
+[[gnu::target("avx2,fma")]] void products_avx2(const double* a, int64_t lda, const double* b, int64_t ldb,
+                                               double* c, int64_t ldc, int32_t h, int32_t w, int32_t len, bool add,
+                                               int32_t shape) {
+  // Lower C: row block i..i+R-1 needs the columns up to its last row,
+  // rounded up to four.
+  auto width = [&](int32_t last) {
+    if (shape != kProductsLowerC) return w;
+    const int32_t n = (last + 4) & ~3;
+    return n < w ? n : w;
+  };
+  int32_t i = 0;
+  for (; i + 4 <= h; i += 4)
+    product_rows<4>(a + i * lda, lda, b, ldb, c + i * ldc, ldc, width(i + 3), len, add, shape);
+  const double* ar = a + i * lda;
+  double* cr = c + i * ldc;
+  switch (h - i) {
+    case 3: product_rows<3>(ar, lda, b, ldb, cr, ldc, width(i + 2), len, add, shape); break;
+    case 2: product_rows<2>(ar, lda, b, ldb, cr, ldc, width(i + 1), len, add, shape); break;
+    case 1: product_rows<1>(ar, lda, b, ldb, cr, ldc, width(i), len, add, shape); break;
+    default: break;
+  }
+}
+
+#endif
+
+using ProductsFn = void (*)(const double*, int64_t, const double*, int64_t, double*, int64_t, int32_t, int32_t,
+                            int32_t, bool, int32_t);
+
+ProductsFn choose_products() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  if (RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return products_avx2;
+#endif
+  return products_plain;
+}
+
+}  // namespace
+
+void grid_fma_products(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
+                       int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
+  static const ProductsFn chosen = choose_products();
+  if (h < 1 || w < 1) return;
+  chosen(a, lda, b, ldb, c, ldc, h, w, len < 0 ? 0 : len, add, shape);
+}
+
+void grid_fma_products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
+                             int64_t ldc, int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
+  if (h < 1 || w < 1) return;
+  products_plain(a, lda, b, ldb, c, ldc, h, w, len < 0 ? 0 : len, add, shape);
+}
+
+}  // namespace kelvane
