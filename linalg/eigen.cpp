@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "linalg/eigen_blocked.h"
 #include "linalg/lanes.h"
 #include "linalg/matrix.h"
 #include "linalg/ortho.h"
@@ -1030,6 +1031,11 @@ void la_tridiagonal_eigen_reference(const double* d, const double* e, double* w,
 
 namespace {
 
+// From this order on the default arithmetic back-transforms the vectors by
+// blocks of reflectors as matrix products (below it the reflectors stay in
+// cache and the one-vector passes are as fast).
+constexpr int32_t kBlockedBackTransform = 384;
+
 void eigen_symmetric(double* A, double* V, double* e, int32_t n, bool reference) {
   if (n < 1) return;
   double* d = mem_take(2 * static_cast<int64_t>(n));
@@ -1037,7 +1043,10 @@ void eigen_symmetric(double* A, double* V, double* e, int32_t n, bool reference)
   (reference ? la_tridiagonalize_reference : la_tridiagonalize)(A, d, t, n);
   (reference ? la_tridiagonal_eigen_reference : la_tridiagonal_eigen)(d, t, e, V, n);
   mem_release(d);
-  (reference ? la_back_transform_reference : la_back_transform)(A, V, n, n, 1);
+  if (!reference && !rt_reference_kernels() && n >= kBlockedBackTransform)
+    la_back_transform_blocked(A, V, n, n);
+  else
+    (reference ? la_back_transform_reference : la_back_transform)(A, V, n, n, 1);
   la_sort_eigenpairs(V, e, n, n, 1);
 }
 

@@ -18,9 +18,14 @@
 namespace kelvane {
 
 // ------------------------------------------------ Householder + bisection
+// In the default arithmetic from order 384 on the vectors are
+// back-transformed by la_back_transform_blocked (the same values, the
+// vectors to rounding); otherwise, and under KELVANE_KERNELS=reference or
+// generic, the eigenpairs are those of la_eigen_symmetric_reference bit for
+// bit.
 void la_eigen_symmetric(double* A, double* V, double* e, int32_t n);
-// The same eigenpairs bit for bit from the reference stages below, one row,
-// reflector and vector after another (the tested reference).
+// The eigenpairs from the reference stages below, one row, reflector and
+// vector after another (the tested reference).
 void la_eigen_symmetric_reference(double* A, double* V, double* e, int32_t n);
 void la_eigen_hermitian(double* H, double* Z, double* e, int32_t n);
 // Reduces A to tridiagonal form; row b of A then holds the reflector u_b

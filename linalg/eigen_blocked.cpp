@@ -6,6 +6,8 @@
 #include "linalg/diag.h"
 #include "linalg/eigen.h"
 #include "linalg/matrix.h"
+#include "linalg/scratch.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -61,8 +63,72 @@ void block_factor(const double* Y, double* T, double* y, int32_t b0, int32_t k, 
 
 }  // namespace
 
+namespace {
+
+// The default arithmetic's blocked back-transformation: the rows of V taken
+// where they lie, a chunk of kVectors rows at a time: for each block of
+// reflectors b0 .. b1-1 (the rows Y, k x L with L = b1 - 1) the chunk Vc
+// becomes Vc (I - Y^T T Y) = Vc - ((Vc Y^T) T) Y over its first L columns,
+// all three products by the default multiply; T (k x k, upper) from the
+// Gram matrix Y Y^T, also a product. Work storage outside the pool (the
+// pool's peak stays that of the reference solver), kept between calls.
+KeptBuffer g_blocks;
+constexpr int64_t kBlocksKeep = int64_t(1) << 20;
+
+// T from the Gram matrix G = Y Y^T (both k x k, row stride k): T(i, j) =
+// -sum_{q = i}^{j-1} T(i, q) G(q, j) for i < j, 1 on the diagonal.
+void factor_from_gram(const double* G, double* T, int32_t k) {
+  for (int32_t j = 0; j < k; ++j) {
+    for (int32_t i = 0; i < j; ++i) {
+      double sum = 0.0;
+      for (int32_t q = i; q < j; ++q) sum += T[i * k + q] * G[q * k + j];
+      T[i * k + j] = -sum;
+    }
+    for (int32_t i = j; i < k; ++i) T[i * k + j] = i == j ? 1.0 : 0.0;
+  }
+}
+
+// False when no work storage could be had (V untouched).
+bool back_transform_products(const double* A, double* V, int32_t n, int32_t count) {
+  const int32_t blocks = (n - 2 + kReflectors - 1) / kReflectors;
+  const int32_t chunk = count < kVectors ? count : kVectors;
+  const int64_t square = int64_t{kReflectors} * kReflectors;
+  double* Ts = g_blocks.take(blocks * square + int64_t{kReflectors} * n + square +
+                             2 * int64_t{kReflectors} * chunk);
+  if (Ts == nullptr) return false;
+  double* Y = Ts + blocks * square;
+  double* G = Y + int64_t{kReflectors} * n;
+  double* W = G + square;
+  double* W2 = W + int64_t{kReflectors} * chunk;
+  for (int32_t g = 0; g < blocks; ++g) {
+    const int32_t b0 = 2 + g * kReflectors, b1 = b0 + kReflectors < n ? b0 + kReflectors : n;
+    const int32_t k = b1 - b0, L = b1 - 1;
+    reflector_rows(A, Y, b0, k, L);
+    la_multiply_fma(Y, Y, G, k, L, k, -1, 1, -1, 1.0, 0.0);
+    factor_from_gram(G, Ts + g * square, k);
+  }
+  for (int32_t r0 = 0; r0 < count; r0 += chunk) {
+    const int32_t c = count - r0 < chunk ? count - r0 : chunk;
+    double* Vc = V + static_cast<int64_t>(r0) * n;
+    for (int32_t g = 0; g < blocks; ++g) {
+      const int32_t b0 = 2 + g * kReflectors, b1 = b0 + kReflectors < n ? b0 + kReflectors : n;
+      const int32_t k = b1 - b0, L = b1 - 1;
+      reflector_rows(A, Y, b0, k, L);
+      // W = Vc Y^T (c x k), W2 = W T, Vc -= W2 Y.
+      la_multiply_fma_strided(Vc, n, Y, L, W, k, c, L, k, -1, 1, -1, 1.0, 0.0);
+      la_multiply_fma(W, Ts + g * square, W2, c, k, k, -1, -1, -1, 1.0, 0.0);
+      la_multiply_fma_strided(W2, k, Y, L, Vc, n, c, k, L, -1, -1, -1, -1.0, 1.0);
+    }
+  }
+  g_blocks.trim(kBlocksKeep);
+  return true;
+}
+
+}  // namespace
+
 void la_back_transform_blocked(const double* A, double* V, int32_t n, int32_t count) {
   if (n < 3 || count < 1) return;
+  if (!rt_reference_kernels() && back_transform_products(A, V, n, count)) return;
   const int32_t blocks = (n - 2 + kReflectors - 1) / kReflectors;
   const int32_t chunk = count < kVectors ? count : kVectors;
   const int64_t square = int64_t{kReflectors} * kReflectors;

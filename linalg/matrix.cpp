@@ -1,6 +1,7 @@
-// Blocked matrix products, the timed (node-shared) multiply and task MULTIPLY.
+// Blocked matrix products of the reference arithmetic, the timed
+// (node-shared) multiply and task MULTIPLY.
 //
-// Every C element receives beta C once, then, k block after k block of 64,
+// In the reference multiply every C element receives beta C once, then, k block after k block of 64,
 // one dot product of alpha-scaled A values with B values whose four lanes
 // (indices 0, 1, 2, 3 mod 4) are each summed in index order and combined as
 // (s2 + s0) + (s3 + s1).  That order fixes the rounding; the fast kernel
@@ -275,7 +276,7 @@ template <int TI, bool SCALE>
 // ------------------------------------------------------------ register tile
 // The old C values of a first k block with beta applied (zero for beta 0).
 template <bool SCALE>
-[[gnu::always_inline]] inline la_v4d scaled(la_v4d v, double beta) {
+[[gnu::target("avx2")]] [[gnu::always_inline]] inline la_v4d scaled(la_v4d v, double beta) {
   if (SCALE) v = beta == 0.0 ? la_v4d{0.0, 0.0, 0.0, 0.0} : beta * v;
   return v;
 }
@@ -307,7 +308,8 @@ template <bool SCALE>
   const int32_t p = t.p;
   const double beta = t.beta;
   la_held2_stream6_tiles<true>(a, lda, b, ldb, p, c, cj, h6, w2, chunk,
-                               [beta](la_v4d dots, la_v4d old) __attribute__((always_inline)) {
+                               [beta](la_v4d dots, la_v4d old)
+                                   __attribute__((always_inline, target("avx2"))) {
                                  return dots + scaled<SCALE>(old, beta);
                                });
   if (w2 < t.w && h6 > 0) kernel_rows4<3, SCALE>(tiles_part(t, 0, h6, w2, t.w - w2));
@@ -651,6 +653,15 @@ void la_pack_block_padded(const double* M, double* buffer, int32_t row_stride,
 void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m, int32_t k,
                          int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
                          double alpha, double beta) {
+  if (rt_reference_kernels())
+    la_multiply_blocked_reference(A, B, C, m, k, n, code_a, code_b, code_c, alpha, beta);
+  else
+    la_multiply_fma(A, B, C, m, k, n, code_a, code_b, code_c, alpha, beta);
+}
+
+void la_multiply_blocked_reference(const double* A, const double* B, double* C, int32_t m,
+                                   int32_t k, int32_t n, int32_t code_a, int32_t code_b,
+                                   int32_t code_c, double alpha, double beta) {
   if (m < 0) m = 0;
   if (n < 0) n = 0;
   if (k < 0) k = 0;
@@ -810,13 +821,13 @@ void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m,
   panel_trim();
 }
 
-void la_multiply_blocked_reference(const double* A, const double* B, double* C, int32_t m,
-                                   int32_t k, int32_t n, int32_t code_a, int32_t code_b,
-                                   int32_t code_c, double alpha, double beta) {
+void la_multiply_blocked_register_tiles(const double* A, const double* B, double* C, int32_t m,
+                                        int32_t k, int32_t n, int32_t code_a, int32_t code_b,
+                                        int32_t code_c, double alpha, double beta) {
 #if defined(__x86_64__)
   g_lanes_allowed = false;
 #endif
-  la_multiply_blocked(A, B, C, m, k, n, code_a, code_b, code_c, alpha, beta);
+  la_multiply_blocked_reference(A, B, C, m, k, n, code_a, code_b, code_c, alpha, beta);
 #if defined(__x86_64__)
   g_lanes_allowed = true;
 #endif

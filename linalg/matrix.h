@@ -21,15 +21,48 @@
 namespace kelvane {
 
 // ------------------------------------------------------- blocked multiply
+// C = beta C + alpha op(A) op(B): la_multiply_fma in the default arithmetic,
+// la_multiply_blocked_reference under KELVANE_KERNELS=reference or generic.
 void la_multiply_blocked(const double* A, const double* B, double* C, int32_t m, int32_t k,
                          int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
                          double alpha, double beta);
-// The same product without the lane tiles of large products: every block by
-// the register tile (or the portable kernel).  Gives the same bits; the
-// tested reference path.
+// The default arithmetic: packed panels and register tiles of fused
+// multiply-adds. Per k block of 256 every C element's products are summed in
+// k order, one fused multiply-add each from zero, and the sum s goes into C
+// as fma(alpha, s, beta C) in the first block (0 for beta 0: C is not read)
+// and fma(alpha, s, C) after it, whatever the form (AVX-512, AVX2, plain).
+// Operands that share storage with C take the reference multiply.
+void la_multiply_fma(const double* A, const double* B, double* C, int32_t m, int32_t k,
+                     int32_t n, int32_t code_a, int32_t code_b, int32_t code_c, double alpha,
+                     double beta);
+// la_multiply_fma for the dense codes -1 and 1 of A, B and C with leading
+// dimensions: the distance between the stored rows (code -1) or columns
+// (code 1) of op(A), op(B) and C, at least their contiguous ones. Operands
+// must not share storage with C (if they do, the result is that of the
+// element-by-element order over the storage as it changes). Other codes do
+// nothing; beta C for alpha 0 or k < 1 (0 for beta 0).
+void la_multiply_fma_strided(const double* A, int64_t lda, const double* B, int64_t ldb,
+                             double* C, int64_t ldc, int32_t m, int32_t k, int32_t n,
+                             int32_t code_a, int32_t code_b, int32_t code_c, double alpha,
+                             double beta);
+// Chooses the form of la_multiply_fma: 0 the best for this processor (the
+// default), 1 plain, 2 AVX2 (its tile of 8 x 6 or 12 x 4 by the shape of
+// C), 3 AVX-512, 4 and 5 AVX2 by the 12 x 4 or the 8 x 6 tile alone. All give
+// identical results; false (the choice kept) where the processor or the
+// kernel setting lacks the form. For tests and benchmarks.
+bool la_multiply_fma_select_form(int32_t which);
+// The reference arithmetic: every C element receives beta C once, then, k
+// block after k block of 64, one dot product of alpha-scaled A values with B
+// values in four lane sums combined as (s2 + s0) + (s3 + s1).
 void la_multiply_blocked_reference(const double* A, const double* B, double* C, int32_t m,
                                    int32_t k, int32_t n, int32_t code_a, int32_t code_b,
                                    int32_t code_c, double alpha, double beta);
+// The same product without the lane tiles of large products: every block by
+// the register tile (or the portable kernel).  Gives the same bits; the
+// tested reference path.
+void la_multiply_blocked_register_tiles(const double* A, const double* B, double* C, int32_t m,
+                                        int32_t k, int32_t n, int32_t code_a, int32_t code_b,
+                                        int32_t code_c, double alpha, double beta);
 void la_multiply_complex(const double* A, const double* B, double* C, int32_t m, int32_t k,
                          int32_t n, int32_t code_a, int32_t code_b, int32_t code_c,
                          const double* alpha, const double* beta);
@@ -50,10 +83,10 @@ void la_multiply_micro_kernel(const double* a, const double* b, double* c, int32
 // Four lane sums over the indices 0, 1, 2, 3 mod 4, each in index order;
 // result (s2 + s0) + (s3 + s1).  p is a multiple of 4.
 double la_dot_padded(const double* x, const double* y, int32_t p);
-// Chooses the micro kernel: 0 the best for this processor (the default),
-// 1 the portable one.  Both give identical results; for tests and benchmarks.
+// Chooses the reference multiply's micro kernel: 0 the best for this
+// processor (the default), 1 the portable one.  Both give identical results; for tests and benchmarks.
 void la_multiply_select_kernel(int32_t which);
-// Chooses how the real multiply reaches its operands: 0 C added to in place
+// Chooses how the reference multiply reaches its operands: 0 C added to in place
 // and operands read where they lie whenever their layout allows (the
 // default), 1 every C block through a buffer and every operand packed.  Both
 // give identical results; for tests and benchmarks.

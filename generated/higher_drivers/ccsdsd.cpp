@@ -26,7 +26,10 @@ constexpr int32_t kGroundPasses = 128;
 constexpr double kGroundThreshold = 1e-8;
 // The states converge by gen_root_convergence.
 constexpr int32_t kStatePasses = 64;
-constexpr int32_t kHistory = 5;
+// The DIIS pairs of each state. With five the slow states (the third of
+// the hydroxyl radical in 6-31G, mostly doubles) used 59 of the 64 passes
+// and stalled near g = 4e-8 under another rounding; with eight they take 35.
+constexpr int32_t kHistory = 8;
 const char* const kLabel = "CCSDSD";
 
 // One excited state from the singles guess already in X (doubles zero):

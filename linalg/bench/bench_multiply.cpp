@@ -1,5 +1,8 @@
 // Speed of the blocked multiply: 1024 x 1024 x 1024 in the common storage
-// codes.  Reports millions of multiply-adds per second as "MMA/s".
+// codes by the default arithmetic (la_multiply_fma) and the reference one,
+// and the shapes of the correlated codes.  Reports millions of multiply-adds
+// per second as "MMA/s".  (bench/multiply/versus_openblas.sh sets the same
+// products beside the serial OpenBLAS dgemm.)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,7 +14,24 @@
 
 namespace {
 
-void run(benchmark::State& state, int32_t code_a, int32_t code_b, bool reference = false) {
+// The multiply a benchmark times.
+enum Arithmetic : int32_t {
+  kDefault = 0,        // la_multiply_fma
+  kReference = 1,      // la_multiply_blocked_reference
+  kRegisterTiles = 2,  // the reference without its lane tiles
+};
+
+void multiply(int32_t arithmetic, const double* A, const double* B, double* C, int32_t m,
+              int32_t k, int32_t n, int32_t ca, int32_t cb, int32_t cc, double alpha, double beta) {
+  if (arithmetic == kDefault)
+    kelvane::la_multiply_fma(A, B, C, m, k, n, ca, cb, cc, alpha, beta);
+  else if (arithmetic == kReference)
+    kelvane::la_multiply_blocked_reference(A, B, C, m, k, n, ca, cb, cc, alpha, beta);
+  else
+    kelvane::la_multiply_blocked_register_tiles(A, B, C, m, k, n, ca, cb, cc, alpha, beta);
+}
+
+void run(benchmark::State& state, int32_t code_a, int32_t code_b, int32_t arithmetic) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   std::vector<double> a(static_cast<size_t>(n) * n), b(a.size()), c(a.size());
   for (size_t i = 0; i < a.size(); ++i) {
@@ -19,12 +39,7 @@ void run(benchmark::State& state, int32_t code_a, int32_t code_b, bool reference
     b[i] = 1.0 / static_cast<double>(i % 89 + 2);
   }
   for (auto _ : state) {
-    if (reference)
-      kelvane::la_multiply_blocked_reference(a.data(), b.data(), c.data(), n, n, n, code_a, code_b,
-                                             -1, 1.0, 0.0);
-    else
-      kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), n, n, n, code_a, code_b, -1, 1.0,
-                                   0.0);
+    multiply(arithmetic, a.data(), b.data(), c.data(), n, n, n, code_a, code_b, -1, 1.0, 0.0);
     benchmark::DoNotOptimize(c.data());
     benchmark::ClobberMemory();
   }
@@ -33,21 +48,33 @@ void run(benchmark::State& state, int32_t code_a, int32_t code_b, bool reference
       benchmark::Counter(mad * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_MultiplyAsWritten(benchmark::State& state) { run(state, -1, -1); }
-void BM_MultiplyTransposed(benchmark::State& state) { run(state, 1, 1); }
-// The same products by the register tile alone (the reference path).
-void BM_MultiplyAsWrittenReference(benchmark::State& state) { run(state, -1, -1, true); }
-void BM_MultiplyTransposedReference(benchmark::State& state) { run(state, 1, 1, true); }
+void BM_MultiplyAsWritten(benchmark::State& state) { run(state, -1, -1, kDefault); }
+void BM_MultiplyTransposed(benchmark::State& state) { run(state, 1, 1, kDefault); }
+void BM_MultiplyAsWrittenReference(benchmark::State& state) { run(state, -1, -1, kReference); }
+void BM_MultiplyTransposedReference(benchmark::State& state) { run(state, 1, 1, kReference); }
+// The reference multiply by its register tile alone and by its portable
+// kernel (the same bits).
+void BM_MultiplyAsWrittenRegisterTiles(benchmark::State& state) {
+  run(state, -1, -1, kRegisterTiles);
+}
 void BM_MultiplyAsWrittenPortableKernel(benchmark::State& state) {
   kelvane::la_multiply_select_kernel(1);
-  run(state, -1, -1);
+  run(state, -1, -1, kReference);
   kelvane::la_multiply_select_kernel(0);
+}
+// The default arithmetic in its plain form (processors without AVX2, and
+// KELVANE_KERNELS=plain).
+void BM_MultiplyAsWrittenPlainForm(benchmark::State& state) {
+  kelvane::la_multiply_fma_select_form(1);
+  run(state, -1, -1, kDefault);
+  kelvane::la_multiply_fma_select_form(0);
 }
 
 // Shapes of the correlated codes, large results of small depth: arguments m,
 // k, n, the three storage codes and the path (0 C and operands in place where
 // their layout allows, 1 every C block through the buffer, operands packed,
-// 2 as 0 by the reference path).
+// 2 as 0 by the reference register tiles, all three the reference
+// arithmetic; 3 the default arithmetic).
 void BM_MultiplyShape(benchmark::State& state) {
   const int32_t m = static_cast<int32_t>(state.range(0)), k = static_cast<int32_t>(state.range(1)),
                 n = static_cast<int32_t>(state.range(2));
@@ -57,15 +84,11 @@ void BM_MultiplyShape(benchmark::State& state) {
       c(static_cast<size_t>(m) * n, 0.5);
   for (size_t i = 0; i < a.size(); ++i) a[i] = 1.0 / static_cast<double>(i % 97 + 1);
   for (size_t i = 0; i < b.size(); ++i) b[i] = 1.0 / static_cast<double>(i % 89 + 2);
-  // Path 2: path 0 by the reference (no lane tiles).
-  const bool reference = state.range(6) == 2;
-  kelvane::la_multiply_select_path(reference ? 0 : static_cast<int32_t>(state.range(6)));
+  const int32_t path = static_cast<int32_t>(state.range(6));
+  const int32_t arithmetic = path == 3 ? kDefault : path == 2 ? kRegisterTiles : kReference;
+  kelvane::la_multiply_select_path(path == 1 ? 1 : 0);
   for (auto _ : state) {
-    if (reference)
-      kelvane::la_multiply_blocked_reference(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0,
-                                             1.0);
-    else
-      kelvane::la_multiply_blocked(a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0, 1.0);
+    multiply(arithmetic, a.data(), b.data(), c.data(), m, k, n, ca, cb, cc, 1.0, 1.0);
     benchmark::DoNotOptimize(c.data());
     benchmark::ClobberMemory();
   }
@@ -75,11 +98,21 @@ void BM_MultiplyShape(benchmark::State& state) {
 }
 
 void shape_args(benchmark::internal::Benchmark* b) {
-  const int64_t shapes[][3] = {{3000, 20, 3000}, {8000, 57, 57}, {8000, 56, 57}, {1000, 128, 1000}, {1000, 256, 1000}, {1024, 1024, 1024}, {8649, 225, 225}};
+  const int64_t shapes[][3] = {{3000, 20, 3000}, {8000, 57, 57},   {8000, 56, 57},
+                               {1000, 128, 1000}, {1000, 256, 1000}, {1024, 1024, 1024},
+                               {8649, 225, 225}, {200, 200, 200},  {50, 50, 50},
+                               {20, 20, 20}};
   const int64_t codes[][3] = {{1, 1, 1}, {-1, -1, -1}, {-1, 1, 1}};
   for (const auto& s : shapes)
     for (const auto& c : codes)
-      for (int64_t path : {1, 0}) b->Args({s[0], s[1], s[2], c[0], c[1], c[2], path});
+      for (int64_t path : {1, 0, 3}) b->Args({s[0], s[1], s[2], c[0], c[1], c[2], path});
+  // Packed results and operands (symmetric C of an SCF density, an
+  // antisymmetric operand).
+  for (int64_t path : {0, 3}) {
+    b->Args({500, 500, 500, -1, 1, 0, path});
+    b->Args({500, 500, 500, 0, -1, 1, path});
+    b->Args({500, 500, 500, 2, 1, -1, path});
+  }
 }
 
 BENCHMARK(BM_MultiplyShape)->Apply(shape_args)->Unit(benchmark::kMillisecond);
@@ -96,7 +129,7 @@ void triples_args(benchmark::internal::Benchmark* b) {
                                  {n2, nv, 2 * nv, 1, 1, 1},     {n2, nv, 3 * nv, -1, 1, 1},
                                  {n2, nv, 2 * no, 1, 1, 1},     {n2, nv, 3 * no, -1, 1, 1}};
     for (const auto& s : shapes)
-      for (int64_t path : {0, 2}) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], path});
+      for (int64_t path : {0, 2, 3}) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], path});
   }
 }
 
@@ -123,7 +156,9 @@ BENCHMARK(BM_MultiplyAsWritten)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyTransposed)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyAsWrittenReference)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyTransposedReference)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyAsWrittenRegisterTiles)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyAsWrittenPortableKernel)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyAsWrittenPlainForm)->Arg(256)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

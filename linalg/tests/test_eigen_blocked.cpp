@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "linalg/eigen.h"
 #include "linalg/eigen_blocked.h"
+#include "linalg/matrix.h"
 #include "linalg/tests/dense_support.h"
 #include "runtime/runtime.h"
 
@@ -95,10 +97,11 @@ TEST(EigenBlocked, DegenerateDiagonalAndSplitMatrices) {
 }
 
 // The blocked back-transformation applies the reflectors as the one-vector
-// loop does, for fewer and for more vectors than rows.
+// loop does, for fewer and for more vectors than rows, one block of
+// reflectors and several.
 TEST(EigenBlocked, BackTransformMatchesTheVectorLoop) {
   ensure_pool();
-  for (int32_t n : {3, 4, 48, 49, 50, 131}) {
+  for (int32_t n : {3, 4, 48, 49, 50, 131, 400}) {
     std::vector<double> A = random_symmetric(n, 70 + n), d(n), t(n);
     la_tridiagonalize(A.data(), d.data(), t.data(), n);
     for (int32_t count : {1, 7, n, 300}) {  // 300: two groups of vectors
@@ -110,6 +113,34 @@ TEST(EigenBlocked, BackTransformMatchesTheVectorLoop) {
       la_back_transform_blocked(A.data(), Y.data(), n, count);
       for (size_t i = 0; i < X.size(); ++i) EXPECT_NEAR(X[i], Y[i], 1e-13 * n) << n << " " << count << " " << i;
     }
+  }
+}
+
+// In the default arithmetic the blocked back-transformation and the solver
+// that takes it for large orders give the same bits by every form of the
+// multiply (the plain one and the processor's).
+TEST(EigenBlocked, EveryFormOfTheMultiplyGivesTheSameVectors) {
+  ensure_pool();
+  const int32_t n = 400;
+  const std::vector<double> A = random_symmetric(n, 77);
+  std::vector<double> R = A, d(n), t(n);
+  la_tridiagonalize(R.data(), d.data(), t.data(), n);
+  const std::vector<double> X = random_symmetric(static_cast<int32_t>(std::sqrt(2.0 * 300 * n)) + 1, 6);
+  std::vector<double> first, first_vectors;
+  for (int32_t form : {1, 0}) {
+    ASSERT_TRUE(la_multiply_fma_select_form(form));
+    std::vector<double> Y(X.begin(), X.begin() + 300 * n);
+    la_back_transform_blocked(R.data(), Y.data(), n, 300);
+    std::vector<double> S = A, V(static_cast<size_t>(n) * n), e(n);
+    la_eigen_symmetric(S.data(), V.data(), e.data(), n);
+    la_multiply_fma_select_form(0);
+    if (first.empty()) {
+      first = Y;
+      first_vectors = V;
+      continue;
+    }
+    EXPECT_EQ(std::memcmp(Y.data(), first.data(), Y.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(V.data(), first_vectors.data(), V.size() * sizeof(double)), 0);
   }
 }
 

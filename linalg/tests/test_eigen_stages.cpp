@@ -2,8 +2,9 @@
 // iteration inside the eigenpair stage, back-transformation) against their one-step-at-a-time
 // references, bit for bit: every element of the reduced matrix, the
 // tridiagonal, the transformed rows and the final eigenpairs compared by
-// memcmp, over sizes 1-70, 100, 400 and 1000 and spectra of every shape the
-// solver distinguishes.
+// memcmp (the final vectors of large orders to rounding in the default
+// arithmetic), over sizes 1-70, 100, 400 and 1000 and spectra of every shape
+// the solver distinguishes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "linalg/eigen.h"
 #include "linalg/tests/dense_support.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 namespace {
@@ -90,12 +92,18 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
           la_back_transform_reference(R1.data(), Y.data(), n, count, direction);
           ASSERT_TRUE(same_bits(X, Y)) << where << " count " << count << " direction " << direction;
         }
-      // The whole solver.
+      // The whole solver: the same values; the same vectors under the
+      // reference arithmetic, to rounding in the default one (which
+      // back-transforms large orders by matrix products).
       std::vector<double> S1 = A, S2 = A, V1(static_cast<size_t>(n) * n), V2 = V1, e1(n), e2(n);
       la_eigen_symmetric(S1.data(), V1.data(), e1.data(), n);
       la_eigen_symmetric_reference(S2.data(), V2.data(), e2.data(), n);
       ASSERT_TRUE(same_bits(e1, e2)) << where;
-      ASSERT_TRUE(same_bits(V1, V2)) << where;
+      if (rt_reference_kernels()) {
+        ASSERT_TRUE(same_bits(V1, V2)) << where;
+      } else {
+        for (size_t x = 0; x < V1.size(); ++x) ASSERT_NEAR(V1[x], V2[x], 1e-12) << where << " at " << x;
+      }
     }
 }
 

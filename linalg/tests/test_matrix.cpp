@@ -22,11 +22,17 @@ using namespace dense_test;
 
 // C = beta C + alpha op(A) op(B) by a plain loop, read and written through
 // the storage codes; only the elements the result code stores are compared.
+// Both arithmetics: the default multiply and the reference one.
 struct RealCase {
   int32_t m, k, n, ca, cb, cc;
 };
 
+using MultiplyFn = void (*)(const double*, const double*, double*, int32_t, int32_t, int32_t,
+                            int32_t, int32_t, int32_t, double, double);
+const MultiplyFn kBothMultiplies[] = {la_multiply_fma, la_multiply_blocked_reference};
+
 void check_real(const RealCase& t, double alpha, double beta, uint64_t seed) {
+  for (MultiplyFn multiply : kBothMultiplies) {
   Random r(seed);
   const int64_t ar = t.m, ak = t.k, br = t.k, bk = t.n;
   std::vector<double> A = r.vector(real_size(t.ca, ar, ak));
@@ -40,14 +46,16 @@ void check_real(const RealCase& t, double alpha, double beta, uint64_t seed) {
         s += real_element(A.data(), t.ca, ar, ak, i, l) * real_element(B.data(), t.cb, br, bk, l, j);
       expect[i * t.n + j] = beta * real_element(C.data(), t.cc, t.m, t.n, i, j) + alpha * s;
     }
-  la_multiply_blocked(A.data(), B.data(), C.data(), t.m, t.k, t.n, t.ca, t.cb, t.cc, alpha, beta);
+  multiply(A.data(), B.data(), C.data(), t.m, t.k, t.n, t.ca, t.cb, t.cc, alpha, beta);
   double scale = 1.0 + max_abs(expect);
   for (int64_t i = 0; i < t.m; ++i)
     for (int64_t j = 0; j < t.n; ++j)
       ASSERT_NEAR(real_element(C.data(), t.cc, t.m, t.n, i, j), expect[i * t.n + j],
                   1e-13 * scale * (1 + t.k))
           << "codes " << t.ca << " " << t.cb << " " << t.cc << " m,k,n " << t.m << "," << t.k
-          << "," << t.n << " at " << i << "," << j;
+          << "," << t.n << " at " << i << "," << j
+          << (multiply == la_multiply_fma ? " (default)" : " (reference)");
+  }
 }
 
 TEST(MatrixMultiply, EveryOperandCodePairMatchesPlainLoop) {
@@ -71,44 +79,47 @@ TEST(MatrixMultiply, RectangularAndThinShapes) {
 // Packed results: a symmetric product into code 0, an antisymmetric one into
 // codes 2 and 3 (only one triangle of blocks is computed).
 TEST(MatrixMultiply, PackedResultCodes) {
-  Random r(7);
-  for (int32_t n : {65, 130}) {
-    const int32_t k = 37;
-    std::vector<double> X = r.vector(n * k), Y = r.vector(n * k);
-    // C = X X^T.
-    std::vector<double> C = r.vector(tri(n)), C0 = C;
-    la_multiply_blocked(X.data(), X.data(), C.data(), n, k, n, -1, 1, 0, 0.5, 2.0);
-    for (int64_t i = 0; i < n; ++i)
-      for (int64_t j = 0; j <= i; ++j) {
-        double s = 0;
-        for (int64_t l = 0; l < k; ++l) s += X[i * k + l] * X[j * k + l];
-        ASSERT_NEAR(C[tri(i) + j], 2.0 * C0[tri(i) + j] + 0.5 * s, 1e-12) << n << " " << i << "," << j;
-      }
-    // C = [X, -Y] [Y, X]^T = X Y^T - Y X^T, antisymmetric.
-    std::vector<double> Z1(n * 2 * k), Z2(n * 2 * k);
-    for (int64_t i = 0; i < n; ++i)
-      for (int64_t l = 0; l < k; ++l) {
-        Z1[i * 2 * k + l] = X[i * k + l];
-        Z1[i * 2 * k + k + l] = -Y[i * k + l];
-        Z2[i * 2 * k + l] = Y[i * k + l];
-        Z2[i * 2 * k + k + l] = X[i * k + l];
-      }
-    for (int32_t cc : {2, 3}) {
-      std::vector<double> P(real_size(cc, n, n), 0.0);
-      la_multiply_blocked(Z1.data(), Z2.data(), P.data(), n, 2 * k, n, -1, 1, cc, 1.0, 0.0);
+  for (MultiplyFn multiply : kBothMultiplies) {
+    Random r(7);
+    for (int32_t n : {65, 130}) {
+      const int32_t k = 37;
+      std::vector<double> X = r.vector(n * k), Y = r.vector(n * k);
+      // C = X X^T.
+      std::vector<double> C = r.vector(tri(n)), C0 = C;
+      multiply(X.data(), X.data(), C.data(), n, k, n, -1, 1, 0, 0.5, 2.0);
       for (int64_t i = 0; i < n; ++i)
-        for (int64_t j = 0; j < n; ++j) {
+        for (int64_t j = 0; j <= i; ++j) {
           double s = 0;
-          for (int64_t l = 0; l < k; ++l) s += X[i * k + l] * Y[j * k + l] - Y[i * k + l] * X[j * k + l];
-          ASSERT_NEAR(real_element(P.data(), cc, n, n, i, j), s, 1e-12) << cc << " " << i << "," << j;
+          for (int64_t l = 0; l < k; ++l) s += X[i * k + l] * X[j * k + l];
+          ASSERT_NEAR(C[tri(i) + j], 2.0 * C0[tri(i) + j] + 0.5 * s, 1e-12) << n << " " << i << "," << j;
         }
+      // C = [X, -Y] [Y, X]^T = X Y^T - Y X^T, antisymmetric.
+      std::vector<double> Z1(n * 2 * k), Z2(n * 2 * k);
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t l = 0; l < k; ++l) {
+          Z1[i * 2 * k + l] = X[i * k + l];
+          Z1[i * 2 * k + k + l] = -Y[i * k + l];
+          Z2[i * 2 * k + l] = Y[i * k + l];
+          Z2[i * 2 * k + k + l] = X[i * k + l];
+        }
+      for (int32_t cc : {2, 3}) {
+        std::vector<double> P(real_size(cc, n, n), 0.0);
+        multiply(Z1.data(), Z2.data(), P.data(), n, 2 * k, n, -1, 1, cc, 1.0, 0.0);
+        for (int64_t i = 0; i < n; ++i)
+          for (int64_t j = 0; j < n; ++j) {
+            double s = 0;
+            for (int64_t l = 0; l < k; ++l) s += X[i * k + l] * Y[j * k + l] - Y[i * k + l] * X[j * k + l];
+            ASSERT_NEAR(real_element(P.data(), cc, n, n, i, j), s, 1e-12) << cc << " " << i << "," << j;
+          }
+      }
     }
   }
 }
 
-// The fixed order: beta C, then per k block of 64 one dot product of
-// alpha-scaled A values with B values, lanes 0..3 mod 4 summed in index order
-// and combined (s2 + s0) + (s3 + s1), added to the old value.
+// The reference multiply's fixed order: beta C, then per k block of 64 one
+// dot product of alpha-scaled A values with B values, lanes 0..3 mod 4
+// summed in index order and combined (s2 + s0) + (s3 + s1), added to the old
+// value.
 TEST(MatrixMultiply, KeepsTheFixedSummationOrderBitForBit) {
   const int32_t m = 97, k = 203, n = 71;
   Random r(11);
@@ -129,7 +140,7 @@ TEST(MatrixMultiply, KeepsTheFixedSummationOrderBitForBit) {
   for (int32_t kernel : {0, 1}) {
     la_multiply_select_kernel(kernel);
     std::vector<double> D(C);
-    la_multiply_blocked(A.data(), B.data(), D.data(), m, k, n, -1, -1, -1, alpha, beta);
+    la_multiply_blocked_reference(A.data(), B.data(), D.data(), m, k, n, -1, -1, -1, alpha, beta);
     for (int32_t i = 0; i < m * n; ++i) ASSERT_EQ(D[i], expect[i]) << "kernel " << kernel << " " << i;
   }
   la_multiply_select_kernel(0);
@@ -148,7 +159,7 @@ struct Shape {
   la_multiply_select_path(path);
   la_multiply_select_kernel(kernel);
   std::vector<double> C = start;
-  la_multiply_blocked(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, alpha, beta);
+  la_multiply_blocked_reference(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, alpha, beta);
   la_multiply_select_path(0);
   la_multiply_select_kernel(0);
   if (std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)) == 0)
@@ -179,7 +190,8 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
                      int32_t ca, int32_t cb, int32_t cc, double alpha, double beta) {
     la_multiply_select_path(path);
     la_multiply_select_kernel(kernel);
-    la_multiply_blocked(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, alpha, beta);
+    la_multiply_blocked_reference(A.data(), B.data(), C.data(), s.m, s.k, s.n, ca, cb, cc, alpha,
+                                  beta);
   };
   for (const Shape& s : shapes)
     for (int32_t ca : operand_codes)
@@ -300,7 +312,7 @@ TEST(MatrixMultiply, LaneTilesMatchTheReferencePathBitForBit) {
             std::vector<double> expect = start;
             la_multiply_select_path(1);
             la_multiply_select_kernel(1);
-            la_multiply_blocked_reference(A.data(), B.data(), expect.data(), s.m, s.k, s.n, ca,
+            la_multiply_blocked_register_tiles(A.data(), B.data(), expect.data(), s.m, s.k, s.n, ca,
                                           cb, cc, alpha, beta);
             for (int32_t path : {0, 1}) {
               ASSERT_TRUE(same_bits(path, 0, A, B, start, expect, s, ca, cb, cc, alpha, beta));
@@ -322,10 +334,11 @@ TEST(MatrixMultiply, LaneTilesMatchThePortableKernel) {
   const std::vector<double> C0 = r.vector(int64_t{s.m} * s.n);
   std::vector<double> expect = C0;
   la_multiply_select_kernel(1);
-  la_multiply_blocked(A.data(), B.data(), expect.data(), s.m, s.k, s.n, 1, -1, 1, 0.5, 0.25);
+  la_multiply_blocked_reference(A.data(), B.data(), expect.data(), s.m, s.k, s.n, 1, -1, 1, 0.5,
+                                0.25);
   la_multiply_select_kernel(0);
   std::vector<double> reference = C0;
-  la_multiply_blocked_reference(A.data(), B.data(), reference.data(), s.m, s.k, s.n, 1, -1, 1, 0.5,
+  la_multiply_blocked_register_tiles(A.data(), B.data(), reference.data(), s.m, s.k, s.n, 1, -1, 1, 0.5,
                                 0.25);
   EXPECT_EQ(std::memcmp(reference.data(), expect.data(), expect.size() * sizeof(double)), 0);
   EXPECT_TRUE(same_bits(0, 0, A, B, C0, expect, s, 1, -1, 1, 0.5, 0.25));
@@ -364,20 +377,25 @@ TEST(MatrixMultiply, MicroKernelMatchesThePaddedDotForEveryTileEdge) {
 }
 
 TEST(MatrixMultiply, ZeroFactorsAndEmptyDimensions) {
-  std::vector<double> A(9, 1.0), B(9, 2.0);
-  std::vector<double> C(9, std::nan(""));
-  la_multiply_blocked(A.data(), B.data(), C.data(), 3, 3, 3, -1, -1, -1, 0.0, 0.0);
-  for (double c : C) EXPECT_EQ(c, 0.0);
-  C.assign(9, 1.5);
-  la_multiply_blocked(A.data(), B.data(), C.data(), 3, 3, 3, -1, -1, -1, 0.0, 2.0);
-  for (double c : C) EXPECT_EQ(c, 3.0);
-  C.assign(9, 1.5);
-  la_multiply_blocked(A.data(), B.data(), C.data(), 3, 0, 3, -1, -1, -1, 1.0, -1.0);
-  for (double c : C) EXPECT_EQ(c, -1.5);
-  // alpha is applied to the element of A before the product.
+  for (MultiplyFn multiply : kBothMultiplies) {
+    std::vector<double> A(9, 1.0), B(9, 2.0);
+    std::vector<double> C(9, std::nan(""));
+    multiply(A.data(), B.data(), C.data(), 3, 3, 3, -1, -1, -1, 0.0, 0.0);
+    for (double c : C) EXPECT_EQ(c, 0.0);
+    C.assign(9, 1.5);
+    multiply(A.data(), B.data(), C.data(), 3, 3, 3, -1, -1, -1, 0.0, 2.0);
+    for (double c : C) EXPECT_EQ(c, 3.0);
+    C.assign(9, 1.5);
+    multiply(A.data(), B.data(), C.data(), 3, 0, 3, -1, -1, -1, 1.0, -1.0);
+    for (double c : C) EXPECT_EQ(c, -1.5);
+  }
+  // The reference multiply applies alpha to the element of A before the
+  // product, the default one to the sum of products.
   double a = 0.1, b = 0.7, c = 5.0;
-  la_multiply_blocked(&a, &b, &c, 1, 1, 1, -1, -1, -1, 3.0, 0.0);
+  la_multiply_blocked_reference(&a, &b, &c, 1, 1, 1, -1, -1, -1, 3.0, 0.0);
   EXPECT_EQ(c, (3.0 * 0.1) * 0.7);
+  la_multiply_fma(&a, &b, &c, 1, 1, 1, -1, -1, -1, 3.0, 0.0);
+  EXPECT_EQ(c, 3.0 * (0.1 * 0.7));
 }
 
 TEST(MatrixMultiply, PaddedPackingZeroesTheTail) {

@@ -252,8 +252,9 @@ TEST(NddoPairRotation, RotatedRawPairTermsEqualTheGaussianExpansions) {
   for (int64_t e = 0; e < m; ++e) EXPECT_NEAR(B[e], L[e], 1e-12);
 }
 
-// The rotation of the leading index rounds every element as the blocked
-// multiply does: bit for bit the same, for every shell up to f, every
+// The rotation of the leading index rounds every element as the reference
+// blocked multiply does (its lane sums, whatever the kernel setting): bit for
+// bit the same, for every shell up to f, every
 // component of the tables, with and without a factor and an added block.
 TEST(NddoPairRotation, LeadingIndexRotationIsTheBlockedProductBitForBit) {
   double store[4][4 * 49];
@@ -284,8 +285,8 @@ TEST(NddoPairRotation, LeadingIndexRotationIsTheBlockedProductBitForBit) {
     for (int32_t g = 0; g < 4; ++g)
       for (int32_t l = 0; l <= L[g]; ++l) {
         const int32_t m = 2 * l + 1;
-        la_multiply_blocked(tables[l] + c.component * m * m, in.data() + row * row_length,
-                            want.data() + row * row_length, m, m, row_length, -1, -1, -1, c.alpha, c.beta);
+        la_multiply_blocked_reference(tables[l] + c.component * m * m, in.data() + row * row_length,
+                                      want.data() + row * row_length, m, m, row_length, -1, -1, -1, c.alpha, c.beta);
         row += m;
       }
     ASSERT_EQ(row, rows);
@@ -294,7 +295,7 @@ TEST(NddoPairRotation, LeadingIndexRotationIsTheBlockedProductBitForBit) {
 }
 
 // Products of shell-sized matrices through the lane sums round every
-// element as the blocked multiply does, for inner lengths across the lanes.
+// element as the reference blocked multiply does, for inner lengths across the lanes.
 TEST(NddoPairRotation, ShellProductsAreTheBlockedProductBitForBit) {
   uint64_t seed = 777;
   auto next = [&seed] {
@@ -307,7 +308,7 @@ TEST(NddoPairRotation, ShellProductsAreTheBlockedProductBitForBit) {
     std::vector<double> A(m * k), B(k * n), want(m * n);
     for (double& v : A) v = next();
     for (double& v : B) v = next();
-    la_multiply_blocked(A.data(), B.data(), want.data(), m, k, n, -1, -1, -1, 1.0, 0.0);
+    la_multiply_blocked_reference(A.data(), B.data(), want.data(), m, k, n, -1, -1, -1, 1.0, 0.0);
     for (int32_t i = 0; i < m; ++i)
       for (int32_t j = 0; j < n; ++j) {
         const double got =

@@ -11,15 +11,27 @@ exit status and standard error.
 ("default" names the unset variable): the vector and plain forms of one
 arithmetic ("reference" against "generic", "default" against "plain").
 
-"agree": the default arithmetic against the reference one. Words must be the
-same (but for the amounts of memory and record traffic of the end-of-run
-statistics, and the DIIS weights of the amplitude iterations, of which only
-the number is compared) and each printed number within its bound: final
-energies (the number after "E=" on an "eng>" line) within 1e-10 Eh or 1e-12
-relative; every other number within 1e-9 absolute (gradients), 1e-10
-relative (the energies of the first iterations of an ill-conditioned SCF) or
-two units of its last printed digit. The largest final-energy difference of
-each case is printed.
+"agree": the default arithmetic against the reference one, by results.
+Output is read as a sequence of result lines, iteration histories and CI
+vectors. An iteration history is a run of lines of an iteration: SCF table
+rows, lines that begin with an iteration number ("it.", "iter=", "Iteration",
+"subspace" ...), DIIS weights, CAS-SCF "E = ... G = ..." lines, the steps of
+the sparse solvers ("cx=", "xg=", "xy=", "g= ... x=") with the energy terms
+each of their iterations prints ("EJ=", "Ev=", "E =" ... at the start of a
+line) and the disk use. Two histories agree when they hold the same kinds of
+line (their words, numbers left out), whatever their numbers and their
+length (the number of iterations follows the rounding where a solver stops
+at its threshold). Result lines must be the same in number and words, and
+each printed number within its bound: final energies (the number after "E="
+on an "eng>" line) within 1e-10 Eh or 1e-12 relative; every other number
+within 1e-9 absolute (gradients), 1e-10 relative or two units of its last
+printed digit. The amounts of memory and record traffic of the end-of-run
+statistics are not results and are not compared. A CI vector (the lines
+"|occupations| coefficient" of one root) agrees within those bounds up to
+one sign for the root, or, where
+degenerate active orbitals come out in another order (other determinants are
+printed), as the same set of coefficient magnitudes. The largest
+final-energy difference of each case is printed.
 
 Without CASE names every case of CASES_DIR runs. Exit status 1 names the
 cases whose runs differ, with the first differing lines.
@@ -130,19 +142,99 @@ def largest_energy_difference(a, b):
     return worst
 
 
+# The lines of an iteration history (see the docstring), after masking.
+HISTORY_LINES = [re.compile(p) for p in (
+    r"^\s*(it|it\.|iter|iter\.|iteration|Iteration|ITERATION|It|subspace)\s*=?\s*\d+\s*[:*]",
+    r"^\s*\d+(\s+[-+]?\d+\.\d+){3,}\s+<T>",
+    r"^ diis:",
+    r"^ E = +[-+]?\d+\.\d+ +G = ",
+    r"^(cx|xg|xy)=",
+    r"^g=\S+ x=",
+    r"^((na|nb|EJ|EK|E2|EH|Ev|E\"|E'|Eo)= +[-+]?\d|Q = |E = |G=\d)",
+    r"^ +Disk +used =",
+)]
+# One determinant of a printed CI vector and its coefficient.
+CI_LINE = re.compile(r"^ +\|[^|\s]+\| +([-+]?\d+\.\d+)$")
+
+
+def is_history(line):
+    return any(p.match(line) for p in HISTORY_LINES)
+
+
+def words(line):
+    """The kinds of a line: its tokens with the numbers left out."""
+    return " ".join("#" if NUMBER.fullmatch(t) else t for t in tokens(line))
+
+
+def items(lines):
+    """The output as a list of ("result", line), ("history", lines) and
+    ("ci", lines): consecutive history lines and consecutive CI lines form
+    one item."""
+    out = []
+    for line in lines:
+        kind = "history" if is_history(line) else "ci" if CI_LINE.match(line) else "result"
+        if kind != "result" and out and out[-1][0] == kind:
+            out[-1][1].append(line)
+        else:
+            out.append((kind, [line] if kind != "result" else line))
+    return out
+
+
+def ci_agree(x, y):
+    """Two CI vectors of one root: the same determinants and coefficients up
+    to one sign, or, where the determinants differ, the same coefficient
+    magnitudes in any order."""
+    if len(x) != len(y):
+        return False
+    cx = [CI_LINE.match(l).group(1) for l in x]
+    cy = [CI_LINE.match(l).group(1) for l in y]
+    labels_x, labels_y = [l.split()[0] for l in x], [l.split()[0] for l in y]
+    if labels_x == labels_y:
+        flip = lambda c: c[1:] if c.startswith("-") else "-" + c.lstrip("+")
+        return (all(close_numbers(a, b) for a, b in zip(cx, cy)) or
+                all(close_numbers(flip(a), b) for a, b in zip(cx, cy)))
+    # Other determinants: the active orbitals came out in another order.
+    magnitude = lambda c: c.lstrip("+-")
+    return all(close_numbers(a, b) for a, b in zip(sorted(map(magnitude, cx), key=float),
+                                                   sorted(map(magnitude, cy), key=float)))
+
+
+def first_difference_agree(a, b, first, second):
+    """The first disagreement of two outputs under the agree rules, or None."""
+    ia, ib = items(a), items(b)
+    for (kx, x), (ky, y) in zip(ia, ib):
+        if kx != ky:
+            return "%s: %s\n    %s: %s" % (first, x if kx == "result" else x[0], second,
+                                           y if ky == "result" else y[0])
+        if kx == "result" and not lines_agree(x, y):
+            return "%s: %s\n    %s: %s" % (first, x, second, y)
+        if kx == "history" and set(map(words, x)) != set(map(words, y)):
+            return "iteration history of other lines:\n    %s: %s\n    %s: %s" % (
+                first, sorted(set(map(words, x)) - set(map(words, y))), second,
+                sorted(set(map(words, y)) - set(map(words, x))))
+        if kx == "ci" and not ci_agree(x, y):
+            return "CI vector:\n    %s: %s\n    %s: %s" % (first, x, second, y)
+    if len(ia) != len(ib):
+        return "%d result lines, histories and CI vectors under %s, %d under %s" % (len(ia), first, len(ib),
+                                                                                     second)
+    return None
+
+
 def compare(exe, case, first, second, agree):
     a, b = run(exe, case, first), run(exe, case, second)
     if a[0] != b[0]:
         return "exit status %d under %s, %d under %s" % (a[0], first, b[0], second), None
-    same = (lambda x, y: lines_agree(x, y)) if agree else (lambda x, y: x == y)
+    if agree:
+        diff = first_difference_agree(a[1], b[1], first, second)
+        return diff, None if diff else largest_energy_difference(a[1], b[1])
     for i, (x, y) in enumerate(zip(a[1], b[1])):
-        if not same(x, y):
+        if x != y:
             return "line %d:\n    %s: %s\n    %s: %s" % (i + 1, first, x, second, y), None
     if len(a[1]) != len(b[1]):
         return "%d lines under %s, %d under %s" % (len(a[1]), first, len(b[1]), second), None
-    if not agree and a[2] != b[2]:
+    if a[2] != b[2]:
         return "standard error differs", None
-    return None, largest_energy_difference(a[1], b[1]) if agree else None
+    return None, None
 
 
 def main():

@@ -50,6 +50,12 @@ matrices and orbital energies and stores no energy or gradient:
 - the derivation of the hydrogen tables, run again on the species of the
   shipped file, gives the hydrogen tables of the file to 1e-8.
 
+The rebuilds (the first fits and the derivations of the hydrogen tables) run
+under KELVANE_KERNELS=reference, the arithmetic the shipped files were made
+with: a fit magnifies the last digits of its objective into its parameters
+(by up to 2e-5 under the default arithmetic). The examples run under the
+arithmetic the check itself is given.
+
 Everything runs in a temporary folder, removed at the end.
 """
 import math
@@ -96,12 +102,14 @@ QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
 MM_STAGE1_ROWS = [("eb", "C4 1 H"), ("eb", "N3 1 H"), ("eb", "O2 1 H"), ("eb", "H 1 H"), ("ec", "H 1 C4 1 H"),
                   ("ec", "H 1 O2 1 H")]
 TABLE_TOLERANCE = 1e-8
+# The environment of the rebuilds: the arithmetic of the shipped files.
+REBUILD_ENV = dict(os.environ, KELVANE_KERNELS="reference")
 
 
-def run(kelvane, work, name, text):
+def run(kelvane, work, name, text, env=None):
     with open(os.path.join(work, name), "w", encoding="ascii") as f:
         f.write(text)
-    proc = subprocess.run([kelvane, name], cwd=work, capture_output=True, text=True, timeout=300)
+    proc = subprocess.run([kelvane, name], cwd=work, capture_output=True, text=True, timeout=300, env=env)
     if proc.returncode != 0:
         sys.exit("%s ended with status %d:\n%s\n%s" % (name, proc.returncode, proc.stdout[-3000:], proc.stderr))
     return proc.stdout
@@ -212,7 +220,7 @@ def mm_rows(text):
 def check_stage1_fit(tree, kelvane, work, script, label, rows, keys, shipped, failed):
     """The first fit of a rebuild script gives the shipped rows of its keys."""
     proc = subprocess.run([sys.executable, os.path.join(tree, "scripts", script), kelvane, "--stage", "1",
-                           work], capture_output=True, text=True, timeout=300)
+                           work], capture_output=True, text=True, timeout=300, env=REBUILD_ENV)
     if proc.returncode != 0:
         sys.exit("the %s fit ended with status %d:\n%s\n%s" % (label, proc.returncode, proc.stdout[-3000:],
                                                                proc.stderr))
@@ -250,7 +258,7 @@ def derive_hydrogen(kelvane, work, folder, data_file, derivation):
     os.mkdir(derive)
     return run(kelvane, derive, "derive.inp",
                "$control task=nddo_integral basis=../data/%s $end\n"
-               "$integral atom=1 %s $end\n" % (data_file, derivation))
+               "$integral atom=1 %s $end\n" % (data_file, derivation), REBUILD_ENV)
 
 
 def symmetric_eigenvalues(a):

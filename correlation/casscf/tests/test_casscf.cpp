@@ -204,6 +204,10 @@ TEST(CasscfRun, ExplicitAndIterativeCiGiveTheSameEnergies) {
     int Nc, No, Na;
     int64_t determinants;
   };
+  // From the core orbitals the smaller space walks some 28 iterations at the
+  // largest step before the quadratic ones (31 in all); the limit leaves room
+  // for rounding to lengthen that walk, which is not what is tested here.
+  constexpr int32_t kIterationLimit = 64;
   for (const Space& sp : {Space{3, 4, 2, 36}, Space{1, 6, 4, 225}}) {
     SCOPED_TRACE(testing::Message() << sp.determinants << " determinants");
     ASSERT_EQ(dci_binomial(sp.No, sp.Na) * dci_binomial(sp.No, sp.Na), sp.determinants);
@@ -215,7 +219,7 @@ TEST(CasscfRun, ExplicitAndIterativeCiGiveTheSameEnergies) {
       double e = 0.0;
       const std::string out = scf_test::printed([&] {
         casscf_run("S", "H", "VNNNN", "Ca", "ea", "D", "W", &e, &w, nuclear, n, sp.Nc, sp.No, sp.Na, sp.Na, 4, 1, 0,
-                   0, 0, requested, 0, 40, 1e-8);
+                   0, 0, requested, 0, kIterationLimit, 1e-8);
       });
       EXPECT_NE(out.find(" converged."), std::string::npos) << out;
       const bool line = out.find(" The iterative CI runs: ") != std::string::npos;

@@ -1,6 +1,7 @@
 // The in-core integral set-up and SCF: Coulomb and exchange builders against
 // dense contractions, Hartree-Fock energies against published references,
 // and the fitted path against the solver fed with the fitted supermatrix.
+#include <algorithm>
 #include <cmath>
 
 #include "correlation/incore/tests/incore_test_support.h"
@@ -29,8 +30,10 @@ void dense_jk(const Integral& I, const std::vector<double>& D, int n, double w, 
 
 // The fitted contractions pass through the inverse metric of the STO-3G
 // library's fitting set for water, whose eigenvalues span 1e-7 (vmin 9.4e-7,
-// vmax 11): two orders of summation agree to about 1e-16 times that ratio.
+// vmax 11): two orders of summation agree to about 1e-16 times that ratio
+// relative to the size of the element (J reaches 19 here).
 constexpr double kFitRounding = 1e-9;
+double fit_tolerance(double reference) { return kFitRounding * std::max(1.0, std::fabs(reference)); }
 
 std::vector<double> random_density(int n, unsigned seed) {
   std::vector<double> D = random_values(tri(n), seed);
@@ -84,8 +87,8 @@ TEST(InCoreScf, FittedBuildersEqualDenseFittedContractions) {
   EXPECT_EQ(out.rfind("FK:\n", 0), 0u);
   dense_jk(fitted, Da, n, 2.0, &Jr, &Kr);
   for (int64_t i = 0; i < tri(n); ++i) {
-    EXPECT_NEAR(J[i], Jr[i], kFitRounding);
-    EXPECT_NEAR(K[i], Kr[i], kFitRounding);
+    EXPECT_NEAR(J[i], Jr[i], fit_tolerance(Jr[i]));
+    EXPECT_NEAR(K[i], Kr[i], fit_tolerance(Kr[i]));
   }
   // The silent form, whole or one half at a time: the same numbers bit for
   // bit, nothing printed, and a missing half left alone.
@@ -105,9 +108,9 @@ TEST(InCoreScf, FittedBuildersEqualDenseFittedContractions) {
   dense_jk(fitted, Da, n, 1.0, &unused, &Kr);
   dense_jk(fitted, Db, n, 1.0, &unused, &Kbr);
   for (int64_t i = 0; i < tri(n); ++i) {
-    EXPECT_NEAR(J[i], Jr[i], kFitRounding);
-    EXPECT_NEAR(K[i], Kr[i], kFitRounding);
-    EXPECT_NEAR(Kb[i], Kbr[i], kFitRounding);
+    EXPECT_NEAR(J[i], Jr[i], fit_tolerance(Jr[i]));
+    EXPECT_NEAR(K[i], Kr[i], fit_tolerance(Kr[i]));
+    EXPECT_NEAR(Kb[i], Kbr[i], fit_tolerance(Kbr[i]));
   }
 }
 
