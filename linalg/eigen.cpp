@@ -390,7 +390,7 @@ template <int W>
   // Lanes g .. g+3 in one step; with Masked, updated only where `update`
   // holds and summed only where `sum` holds (the others keep their values;
   // every row holds four readable elements from g).
-  auto group = [&]<bool Masked>(int64_t g, mask_v4l update, mask_v4l sum) {
+  auto group = [&]<bool Masked>(int64_t g, const mask_v4l& update, const mask_v4l& sum) {
     lanes_v4d uv, nv;
     std::memcpy(&uv, u + g, sizeof uv);
     std::memcpy(&nv, un + g, sizeof nv);
@@ -404,7 +404,7 @@ template <int W>
       s[w] = Masked ? (sum ? s[w] + nv * xv : s[w]) : s[w] + nv * xv;
     }
   };
-  auto masked = [&](int64_t g, mask_v4l update, mask_v4l sum) { group.template operator()<true>(g, update, sum); };
+  auto masked = [&](int64_t g, const mask_v4l& update, const mask_v4l& sum) { group.template operator()<true>(g, update, sum); };
   const mask_v4l all = {-1, -1, -1, -1};
   #pragma GCC unroll 8
   for (int w = 0; w < W; ++w) s[w] = lanes_v4d{0.0, 0.0, 0.0, 0.0};

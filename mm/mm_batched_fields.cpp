@@ -92,7 +92,7 @@ typedef double Lanes [[gnu::vector_size(kLanes * sizeof(double))]];
   }
 }
 
-[[gnu::always_inline]] inline void radial_x8(Lanes* D, Lanes r2, int32_t n) {
+[[gnu::always_inline]] inline void radial_x8(Lanes* D, const Lanes& r2, int32_t n) {
   const Lanes inv = 1.0 / r2;
   for (int32_t l = 0; l < kLanes; ++l) D[0][l] = std::sqrt(inv[l]);
   for (int32_t k = 1; k <= n; ++k) D[k] = D[k - 1] * -(2.0 * k - 1.0) * inv;
