@@ -36,7 +36,15 @@ aromatic rings, amides, H2. In five steps:
    and to the hydrogenation energies of the training molecules at their
    listed structures (weight 10), each keeping what the ones before fitted:
    b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
-   the other saturated molecules, (3) the unsaturated ones.
+   the other saturated molecules; b0 and b1 of the rows of (3) the
+   unsaturated ones, whose width ar is held at FF_FIXED_WIDTH. With ar
+   free that fit has no minimum in reach: the C-H rows of the unsaturated
+   carbons, the aromatic C-C and the C=N row run away (ar towards 0 while
+   b1 grows without bound, their wells drifting a bohr outwards), and the
+   fit creeps along that valley for hundreds of iterations without
+   converging. At a fixed width the energies and gradients are linear in
+   b0 and b1, the objective is quadratic and the fit ends at its minimum
+   in two iterations.
 
 Every run happens in a temporary folder; the output folder receives the data
 file only (and data/ff/reference/ the reference files). The fitted set is
@@ -93,6 +101,12 @@ FF_WEIGHTS = "& w = 1 * e\n"
 # the model has no term for, and its gradient would only pull the energies
 # off.
 FF_GRADIENT_WEIGHTS = [0.3, 0.1, 0.01]
+# The parameters each fit takes from its new bond rows, and the width ar
+# (bohr^-1) at which a fit that does not take ar holds them: of the widths
+# 1.5, 2, 2.5, 3 and 3.5, 2.5 gives the third fit the lowest objective
+# (0.0365 against 0.0505 at 2 and 0.0441 at 3).
+FF_FIT_PARAMETERS = [("b0", "b1", "ar"), ("b0", "b1", "ar"), ("b0", "b1")]
+FF_FIXED_WIDTH = 2.5
 # Types: (element, bonded neighbours, name); the name of the last type of an
 # element carries the alias of its atomic number, so that an untyped atom
 # takes the saturated type.
@@ -111,7 +125,7 @@ FF_RADII = {1: 5.2, 6: 3.4, 7: 3.4, 8: 3.4}
 # attractive or fall to nothing, for the energies, and leave the bond angles
 # without a restoring force or collapse them), which keeps the angles at
 # hydrogen-bearing centres in place.
-GEMINAL = (0.45, 1.5)
+GEMINAL = (0.5, 1.5)
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, one bond row per type\n"
              "# pair and bond value), fitted by task MM0 to B3LYP/def2-SVP energies and\n"
@@ -326,12 +340,19 @@ def ff_start_model(kelvane, work):
         typed[m] = typed_group(out, m)
         for key, i, j in pairs_of(typed[m]):
             rows.setdefault(key, []).append(math.dist(atoms_m[i][1], atoms_m[j][1]) / ANGSTROM)
+    # The fit that brings each row (the first whose molecules hold it).
+    first_stage = {}
+    for stage, molecules in enumerate(FF_STAGES):
+        for m in molecules:
+            for key in rows_of(typed[m]):
+                first_stage.setdefault(key, stage)
     order = [n for _, _, n in FF_TYPES]
     text = ""
     for (a, v, b), r in sorted(rows.items(), key=lambda kv: (kv[0][1] == 0, order.index(kv[0][0]), kv[0][1],
                                                              order.index(kv[0][2]))):
         if v > 0:
-            text += " %-3s %d %-3s %.4f 1.0 -0.2 0.0\n" % (a, v, b, sum(r) / len(r))
+            width = 1.0 if "ar" in FF_FIT_PARAMETERS[first_stage[(a, v, b)]] else FF_FIXED_WIDTH
+            text += " %-3s %d %-3s %.4f %.1f -0.2 0.0\n" % (a, v, b, sum(r) / len(r), width)
         else:
             text += " %-3s 0 %-3s 0.0 %.1f %.1f 0.0\n" % (a, b, GEMINAL[1], GEMINAL[0])
     model = head + "bond { ro ar b0 b1 }\n" + text + "$end\n"
@@ -375,7 +396,8 @@ def stage_input(stage, rows, fitted_before, typed, work):
     names, reactions = stage_training(stage, typed, work, FF_GRADIENT_WEIGHTS)
     present = set(t for m in [x for s in FF_STAGES[:stage + 1] for x in s] for t in rows_of(typed[m]))
     new = [r for r in rows if r in present and r not in fitted_before and r[1] > 0]
-    parameters = "".join(" b0(%s,%d,%s) b1(%s,%d,%s) ar(%s,%d,%s)\n" % ((a, v, b) * 3) for a, v, b in new)
+    parameters = "".join(" " + " ".join("%s(%s,%d,%s)" % (name, a, v, b) for name in FF_FIT_PARAMETERS[stage]) + "\n"
+                         for a, v, b in new)
     return names, parameters, reactions, new
 
 
