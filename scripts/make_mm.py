@@ -24,7 +24,13 @@ three steps:
    scaled and distorted structures) and to the hydrogenation and bond
    separation energies of the training molecules (weight 10): b0, b1 and o
    of the bond rows and c0, c1, c2 of the angle rows that each fit's
-   molecules bring. The angle rows of one centre type share their
+   molecules bring, but b0 of a row whose bond counts over the fit's
+   molecules are a combination of those of the rows before it (the third
+   fit's CA-H, N1-C2, N2-H and O2-C3 rows): the energies see b0 only
+   through the bond counts, so such a b0 has no curvature, and fitted it
+   left the third fit wandering without end (200 iterations at the trust
+   radius, the objective flat, the b0 of C3=C3 at 8 Eh); held at its start
+   value, the fit converges in 94 iterations to the same objective. The angle rows of one centre type share their
    parameters by the number of arms that end in hydrogen (H-C-H, H-C-X,
    X-C-Y), so that an angle the training set lacks takes those of its
    class; a constraint holds each angle term at zero at the centre's own
@@ -153,6 +159,34 @@ def mm_start_model(typed, atoms_of):
     return text + "$end\n", angles
 
 
+def dependent_constants(stage, typed, rows):
+    """The bond rows of a fit whose constant b0 the fit cannot determine: b0
+    adds the same energy to every structure of a molecule once per bond, so
+    the energies see only the molecules' bond counts, and a row whose counts
+    over the fit's molecules are a combination of those of the rows before
+    it would leave the fit a direction without curvature, along which its
+    steps wander without end. Those rows keep the start value of b0."""
+    counts = []
+    for row in rows:
+        column = []
+        for m in mm0.FF_STAGES[stage]:
+            lengths, _, _ = mm_rows({m: typed[m]}, mm0.read_ff_structure)
+            column.append(float(len(lengths.get(row[1:], []))))
+        counts.append(column)
+    basis, held = [], set()
+    for row, column in zip(rows, counts):
+        v = column[:]
+        for b in basis:
+            k = max(range(len(b)), key=lambda i: abs(b[i]))
+            f = v[k] / b[k]
+            v = [x - f * y for x, y in zip(v, b)]
+        if max(abs(x) for x in v) > 1e-9:
+            basis.append(v)
+        else:
+            held.add(row)
+    return held
+
+
 def mm_stage_input(stage, typed, angles, fitted, work):
     """Training list, parameters (bond rows and angle classes that this fit's
     molecules bring), the zero-angle constraints and the reactions."""
@@ -164,12 +198,14 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     classes = {}
     for row in sorted(angles):
         classes.setdefault(angle_class(row), []).append(row)
-    for row in sorted(r for r in present if r[0] == "eb"):
-        if row in fitted:
-            continue
+    new_bonds = [r for r in sorted(r for r in present if r[0] == "eb") if r not in fitted]
+    held = dependent_constants(stage, typed, new_bonds)
+    for row in new_bonds:
         new.append(row)
         a, v, b = row[1:]
-        parameters += " eb[%s:%d:%s]b0 eb[%s:%d:%s]b1 eb[%s:%d:%s]o\n" % ((a, v, b) * 3)
+        parameters += " " + " ".join("eb[%s:%d:%s]%s" % (a, v, b, c) for c in ("b0", "b1", "o")
+                                     if c != "b0" or row not in held) + "\n"
+
     for key in sorted(set(angle_class(r[1:]) for r in present if r[0] == "ec")):
         if ("ec",) + key in fitted:
             continue
