@@ -11,7 +11,9 @@ three steps:
 
 1. Types and rows: the MM0 set's fragment library types every training
    molecule (types by element and number of bonded neighbours, CA for the
-   aromatic ring, bond value 2 for the single bond of a conjugated diene);
+   aromatic ring, bond value 2 for the single bond of a conjugated diene),
+   with the set's own bond values 2 for the C-H bond of a carbonyl carbon
+   and the C-C bond of a methyl and an alkene carbon (MM_SPLITS);
    every bond gives a bond row b0 + b1 (r - o)^2 / r of its type pair and
    bond value (o the mean bonded distance), every centre type an angle row
    (a Legendre series c0 + c1 P1 + c2 P2 in the cosine of the angle) for
@@ -67,10 +69,19 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # degrees for two-connected carbon.
 ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5,
                "C2": -1.0}
+# Bond values of the MM set's own (its fragment library's lines, placed
+# before the diene's and the ring's): the C-H bond of a carbonyl carbon
+# (formyl: aldehydes, formamide, H2CO) and the C-C bond of a methyl carbon
+# and an alkene carbon (allyl: propene, 2-butene) get the value 2, so that
+# they have rows of their own: the C-H of an aldehyde is 0.02 A longer
+# than that of an alkene, and the C-C next to a C=C 0.02 A shorter than
+# the one next to a C=O, which one row each could not both give.
+MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
+             " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1")
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
-             "# B3LYP/def2-SVP energies and gradients of 24 small molecules at three\n"
+             "# B3LYP/def2-SVP energies and gradients of 25 small molecules at three\n"
              "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
              "# need connect=3 in the head of their $molecule group (the fragment\n"
              "# library below types them).\n")
@@ -229,7 +240,7 @@ def main():
     kelvane, output, only, refresh = mm0.rebuild_arguments(__doc__)
     mm0.write_references(kelvane, refresh, None if only is None else [m for s in mm0.FF_STAGES[:only] for m in s])
     with tempfile.TemporaryDirectory() as work:
-        _, typed, _ = mm0.ff_start_model(kelvane, work)
+        _, typed, _ = mm0.ff_start_model(kelvane, work, MM_SPLITS)
         model, angles = mm_start_model(typed, mm0.read_ff_structure)
         fitted = set()
         for stage in range(len(mm0.FF_STAGES) if only is None else only):
@@ -239,7 +250,7 @@ def main():
         print(model, end="")
         return
     with open(os.path.join(output, MM_FILE), "w", encoding="ascii") as f:
-        f.write(MM_HEADER + model + mm0.fragment_library())
+        f.write(MM_HEADER + model + mm0.fragment_library(MM_SPLITS))
 
 
 if __name__ == "__main__":

@@ -18,14 +18,14 @@ aromatic rings, amides, H2. In five steps:
    carbons (the single bond of a conjugated diene), which gets 2. A molecule
    input asks for this typing with connect=3 in the head of its
    "$molecule" group.
-2. Structures: the 24 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 25 training molecules of data/ff/*.xyz (Angstrom), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 75 runs, two at a time, about ten minutes on two idle
+   in the tree: 79 runs, two at a time, about ten minutes on two idle
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
@@ -84,7 +84,7 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
-              "C3H6O", "CH3COOH"]]
+              "C3H6O", "CH3COOH", "C4H8"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -93,7 +93,8 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"HCN": 1, "H2": 2}, {"CH3NH2": 1}), ({"N2": 1, "H2": 3}, {"NH3": 2}),
                 ({"CH2NH": 1, "H2": 1}, {"CH3NH2": 1}), ({"CO2": 1, "H2": 3}, {"CH3OH": 1, "H2O": 1}),
                 # Bond separations of the conjugated and the aromatic ring.
-                ({"C4H6": 1, "CH4": 2}, {"C2H4": 2, "C2H6": 1}), ({"C6H6": 1, "CH4": 6}, {"C2H6": 3, "C2H4": 3})]
+                ({"C4H6": 1, "CH4": 2}, {"C2H4": 2, "C2H6": 1}), ({"C6H6": 1, "CH4": 6}, {"C2H6": 3, "C2H4": 3}),
+                ({"C4H8": 1, "CH4": 2}, {"C2H4": 1, "C2H6": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -129,7 +130,7 @@ GEMINAL = (0.5, 1.5)
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, one bond row per type\n"
              "# pair and bond value), fitted by task MM0 to B3LYP/def2-SVP energies and\n"
-             "# gradients of 24 small molecules at three structures each\n"
+             "# gradients of 25 small molecules at three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n")
 
@@ -219,12 +220,14 @@ def fit_all(doc, stages, fit, start_model, file_name, header, footer=""):
         f.write(header + model + footer)
 
 
-def fragment_library():
+def fragment_library(splits=()):
     """The "$mmfrag" group that types a molecule given without types and
     bonds: one claiming fragment per type (element and exact number of
     neighbours), a context fragment per pair of types that writes both names
-    and the bond value 1, the conjugated chain (its middle bond 2) and the
-    aromatic ring (names CA), later fragments overwriting earlier names."""
+    and the bond value 1, the fragment lines of splits (a set's own bond
+    values, see make_mm.py), the conjugated chain (its middle bond 2) and
+    the aromatic ring (names CA), later fragments overwriting earlier
+    names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
     plain = [t for t in FF_TYPES if t[2] != "CA"]
@@ -235,6 +238,7 @@ def fragment_library():
         for z2, d2, n2 in plain[k:]:
             lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
                       " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
+    lines += list(splits)
     lines += [" @ diene 0 4 6 0", " 6 2 -2 * : C3 1", " 6 1 3 -1 * : C3 1 2", " 6 2 4 -1 * : C3 2 1",
               " 6 3 -2 * : C3 1", " @ ring 0 6 12 0"]
     lines += [" 6 %d %d -1 * : CA 1 1" % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
@@ -318,9 +322,9 @@ def typed_group(out, name):
     return "$molecule units=a" + "\n".join(lines)[len("$molecule"):] + "\n"
 
 
-def ff_start_model(kelvane, work):
+def ff_start_model(kelvane, work, splits=()):
     """Types of every training molecule (by a run of the start types and the
-    library), then the start set: atom energies of the B3LYP atoms, one bond
+    library with the fragment lines of splits), then the start set: atom energies of the B3LYP atoms, one bond
     row per type pair and bond value found (ro the mean distance), one
     geminal row per type pair of a hydrogen and a heavy atom bonded to one
     centre."""
@@ -329,7 +333,7 @@ def ff_start_model(kelvane, work):
     atoms = "".join(" %-3s %.10f 1.0 %.1f\n" % (n, reference_energy("atom-" + SYMBOL[z]), FF_RADII[z])
                     for z, _, n in FF_TYPES)
     head = "$mm0data\nmodel eq 2 nv 2 vmm 0\ntype\n" + types + "atom { e a0 r0 }\n" + atoms
-    probe = head + "$end\n" + fragment_library()
+    probe = head + "$end\n" + fragment_library(splits)
     with open(os.path.join(work, "types.dat"), "w", encoding="ascii") as f:
         f.write(probe)
     rows, typed = {}, {}
