@@ -105,7 +105,7 @@ FF_GRADIENT_WEIGHTS = [0.3, 0.1, 0.01]
 # The parameters each fit takes from its new bond rows, and the width ar
 # (bohr^-1) at which a fit that does not take ar holds them: of the widths
 # 1.5, 2, 2.5, 3 and 3.5, 2.5 gives the third fit the lowest objective
-# (0.0365 against 0.0505 at 2 and 0.0441 at 3).
+# (0.0452 against 0.0650 at 2 and 0.0533 at 3).
 FF_FIT_PARAMETERS = [("b0", "b1", "ar"), ("b0", "b1", "ar"), ("b0", "b1")]
 FF_FIXED_WIDTH = 2.5
 # Types: (element, bonded neighbours, name); the name of the last type of an
