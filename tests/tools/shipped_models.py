@@ -34,10 +34,9 @@ For the MM set (data/mm-b3lyp.dat):
   (not training molecules, typed by the set's fragment library; the second
   with an N-N bond) give the recorded energies, and three gradient
   components of each match central differences;
-- the first of the rebuild's three fits (scripts/make_mm.py --stage 1: the
-  hydrides H2, CH4, NH3 and H2O, from the kept B3LYP reference data of
-  data/ff/reference/) gives the H-H, C-H, N-H and O-H bond rows and the
-  H-C-H and H-O-H angle rows of the shipped file to 1e-8.
+- the rebuild's three fits (scripts/make_mm.py --stage 3, from the kept
+  B3LYP reference data of data/ff/reference/; eight seconds) give every
+  bond and angle row of the shipped file to 1e-8.
 
 For the set of theory NDDO (data/nddo-631g.dat), whose one pass prints
 matrices and orbital energies and stores no energy or gradient:
@@ -99,9 +98,8 @@ NDDO_LEVEL_TOLERANCE = 1e-7
 NDDO_GAUSSIAN_TOLERANCE = 0.02
 # The rows each check compares; None: every row of the shipped set.
 MM0_ROWS = None
+MM_ROWS = None
 QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
-MM_STAGE1_ROWS = [("eb", "C4 1 H"), ("eb", "N3 1 H"), ("eb", "O2 1 H"), ("eb", "H 1 H"), ("ec", "H 1 C4 1 H"),
-                  ("ec", "H 1 O2 1 H")]
 TABLE_TOLERANCE = 1e-8
 # The environment of the rebuilds: the arithmetic of the shipped files.
 REBUILD_ENV = dict(os.environ, KELVANE_KERNELS="reference")
@@ -355,7 +353,7 @@ def main():
         for script, stages, label, rows, keys, text in (
                 ("make_mm0.py", 3, "MM0 bond", bond_rows, MM0_ROWS, shipped_mm0),
                 ("make_qm.py", 1, "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm),
-                ("make_mm.py", 1, "MM", mm_rows, MM_STAGE1_ROWS, shipped_mm)):
+                ("make_mm.py", 3, "MM", mm_rows, MM_ROWS, shipped_mm)):
             fit = os.path.join(work, "fit-" + label.split()[0])
             os.mkdir(fit)
             check_stage_fit(tree, kelvane, fit, script, stages, label, rows, keys, text, failed)
