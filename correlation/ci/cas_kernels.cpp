@@ -812,6 +812,27 @@ void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* 
   cas_sigma(y, x, h, v, na, na, no, rt_reference_kernels() ? SigmaForm::kRowsGathered : SigmaForm::kStrings, true);
 }
 
+void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h, const double* v) {
+  const int64_t g = s.size, l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
+  const bool master = run_state.master;
+  double* yy = master ? y : mem_take(g + g + l + o);
+  const double* xx = x;
+  const double* hh = h;
+  const double* vv = v;
+  if (!master) {
+    std::memset(yy, 0, sizeof(double) * g);
+    xx = yy + g;
+    hh = xx + g;
+    vv = hh + l;
+  }
+  broadcast(xx, g);
+  broadcast(hh, l);
+  broadcast(vv, o);
+  dci_cas_sigma_strings_symmetry(s, yy, xx, hh, vv, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes);
+  sum_onto_master(yy, g);
+  if (!master) mem_release(yy);
+}
+
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
                                       int32_t nb, int32_t no) {
   cas_sigma(y, x, h, v, na, nb, no, SigmaForm::kRowsGathered);
@@ -1301,6 +1322,26 @@ bool density_gathered(const double* x1, const double* x2, double* D1, double* D2
 void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
                      int32_t no) {
   cas_density<true>(c1, c2, d1, d2, na, nb, no);
+}
+
+void dci_cas_density_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1, double* d2) {
+  const int64_t g = s.size, l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
+  const bool master = run_state.master;
+  double* work = master ? nullptr : mem_take(2 * g + l + o);
+  const double* x1 = master ? c1 : work;
+  const double* x2 = master ? c2 : work + g;
+  double* D1 = master ? d1 : work + 2 * g;
+  double* D2 = master ? d2 : work + 2 * g + l;
+  broadcast(x2, g);
+  broadcast(x1, g);
+  std::memset(D1, 0, sizeof(double) * l);
+  std::memset(D2, 0, sizeof(double) * o);
+  dci_cas_density_strings_symmetry(s, x1, x2, D1, D2, dci_cas_sigma_strings_form(), run_state.node,
+                                   run_state.nodes);
+  sum_onto_master(D1, l);
+  sum_onto_master(D2, o);
+  if (!master) mem_release(work);
+  if (master) scale_packed_densities(D1, D2, s.no);
 }
 
 void dci_cas_density_gathered_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na,

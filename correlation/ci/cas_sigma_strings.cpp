@@ -720,4 +720,337 @@ void dci_cas_density_strings(const double* c1, const double* c2, double* d1, dou
   for (int64_t k = 0; k < o; ++k) d2[k] += D[l + k];
 }
 
+
+// ---------------------------------------------------------------- symmetry
+
+CasSymmetrySpace dci_cas_symmetry_space(int32_t na, int32_t nb, int32_t no, const int32_t* orbital_irreps,
+                                        int32_t target) {
+  const Space sp(na, nb, no);
+  CasSymmetrySpace s;
+  s.na = na;
+  s.nb = nb;
+  s.no = no;
+  s.target = target;
+  s.ca = sp.ca;
+  s.cb = sp.cb;
+  s.orbital_irrep.assign(orbital_irreps, orbital_irreps + no);
+  auto classify = [&](int32_t n, int64_t count, std::vector<int32_t>& irrep, std::vector<int32_t>& local,
+                      std::vector<int32_t>* of) {
+    int32_t buffer[cas_walk::kMaxOrbitals + 2];
+    int32_t* str = buffer + 1;
+    sp.first(str, n);
+    irrep.assign(count, 0);
+    local.assign(count, 0);
+    for (int64_t k = 0; k < count; ++k) {
+      if (k) Space::next(str, n);
+      int32_t r = 0;
+      for (int32_t i = 0; i < n; ++i) r ^= orbital_irreps[str[i]];
+      irrep[k] = r;
+      local[k] = static_cast<int32_t>(of[r].size());
+      of[r].push_back(static_cast<int32_t>(k));
+    }
+  };
+  classify(na, s.ca, s.alpha_irrep, s.alpha_local, s.alpha_of);
+  classify(nb, s.cb, s.beta_irrep, s.beta_local, s.beta_of);
+  for (int32_t r = 0; r < 8; ++r) s.offset[r + 1] = s.offset[r] + s.alpha_count(r) * s.beta_count(r ^ target);
+  s.size = s.offset[8];
+  return s;
+}
+
+void dci_cas_symmetry_pack(const CasSymmetrySpace& s, const double* full, double* compact) {
+  for (int32_t r = 0; r < 8; ++r) {
+    const std::vector<int32_t>& A = s.alpha_of[r];
+    const std::vector<int32_t>& B = s.beta_of[r ^ s.target];
+    double* c = compact + s.offset[r];
+    for (size_t jb = 0; jb < B.size(); ++jb)
+      for (size_t ja = 0; ja < A.size(); ++ja) c[jb * A.size() + ja] = full[int64_t{B[jb]} * s.ca + A[ja]];
+  }
+}
+
+void dci_cas_symmetry_unpack(const CasSymmetrySpace& s, const double* compact, double* full) {
+  std::fill(full, full + s.ca * s.cb, 0.0);
+  for (int32_t r = 0; r < 8; ++r) {
+    const std::vector<int32_t>& A = s.alpha_of[r];
+    const std::vector<int32_t>& B = s.beta_of[r ^ s.target];
+    const double* c = compact + s.offset[r];
+    for (size_t jb = 0; jb < B.size(); ++jb)
+      for (size_t ja = 0; ja < A.size(); ++ja) full[int64_t{B[jb]} * s.ca + A[ja]] = c[jb * A.size() + ja];
+  }
+}
+
+namespace {
+
+// The replacements of the strings of one irrep with the ranks of their
+// targets replaced by their places among the strings of the target's irrep;
+// `same` keeps only those that stay in the irrep (the pairs always do so).
+StringTable local_table(const StringTable& t, const std::vector<int32_t>& ranks, const std::vector<int32_t>& irrep,
+                        const std::vector<int32_t>& local, bool same) {
+  StringTable out;
+  for (const int32_t k : ranks) {
+    out.single_start.push_back(static_cast<int64_t>(out.singles.size()));
+    out.pair_start.push_back(static_cast<int64_t>(out.pairs.size()));
+    for (const Single* e = t.singles_of(k); e != t.singles_end(k); ++e) {
+      if (same && irrep[e->rank] != irrep[k]) continue;
+      Single x = *e;
+      x.rank = local[e->rank];
+      out.singles.push_back(x);
+    }
+    if (!same) continue;
+    for (const Pair* e = t.pairs_of(k); e != t.pairs_end(k); ++e) {
+      if (irrep[e->rank] != irrep[k]) continue;
+      Pair x = *e;
+      x.rank = local[e->rank];
+      out.pairs.push_back(x);
+    }
+  }
+  out.single_start.push_back(static_cast<int64_t>(out.singles.size()));
+  out.pair_start.push_back(static_cast<int64_t>(out.pairs.size()));
+  return out;
+}
+
+// The string tables of one spin by irrep: the same-irrep replacements (for
+// the one-spin operator and densities) and all single replacements (for the
+// opposite-spin terms).
+struct IrrepTables {
+  StringTable same[8], singles[8];
+};
+IrrepTables irrep_tables(const Space& sp, int32_t n, int64_t count, const std::vector<int32_t>& irrep,
+                         const std::vector<int32_t>& local, const std::vector<int32_t>* of) {
+  const StringTable t(sp, n, count);
+  IrrepTables out;
+  for (int32_t r = 0; r < 8; ++r) {
+    out.same[r] = local_table(t, of[r], irrep, local, true);
+    out.singles[r] = local_table(t, of[r], irrep, local, false);
+  }
+  return out;
+}
+
+// The opposite-spin tables by symmetry: for target beta irrep t and
+// operator irrep g the terms of each target string (sources of irrep t ^ g,
+// by their places), sorted by operator as in opposite_tables; the alpha
+// moves by operator A and the irrep r of their source, at A 8 + r.
+struct SymmetryTables {
+  std::vector<int64_t> first[8][8];
+  std::vector<Term> terms[8][8];
+  std::vector<std::vector<Move>> moves;
+};
+SymmetryTables symmetry_tables(const CasSymmetrySpace& s, const IrrepTables& ta, const IrrepTables& tb) {
+  const int64_t n = s.no;
+  const int32_t* orb = s.orbital_irrep.data();
+  SymmetryTables t;
+  for (int32_t r = 0; r < 8; ++r) {
+    const StringTable& b = tb.singles[r];
+    const int64_t count = s.beta_count(r);
+    for (int32_t g = 0; g < 8; ++g) t.first[r][g].assign(count + 1, 0);
+    for (int64_t ib = 0; ib < count; ++ib) {
+      for (int32_t g = 0; g < 8; ++g) t.first[r][g][ib] = static_cast<int64_t>(t.terms[r][g].size());
+      for (const Single* e = b.singles_of(ib); e != b.singles_end(ib); ++e)
+        t.terms[r][orb[e->p] ^ orb[e->q]].push_back(
+            {e->rank, static_cast<int32_t>(2 * (e->q * n + e->p) + (e->sign < 0 ? 1 : 0))});
+      for (int32_t g = 0; g < 8; ++g)
+        std::sort(t.terms[r][g].begin() + t.first[r][g][ib], t.terms[r][g].end(),
+                  [](const Term& x, const Term& y) { return x.w < y.w; });
+    }
+    for (int32_t g = 0; g < 8; ++g) t.first[r][g][count] = static_cast<int64_t>(t.terms[r][g].size());
+  }
+  t.moves.resize(n * n * 8);
+  for (int32_t r = 0; r < 8; ++r) {
+    const StringTable& a = ta.singles[r];
+    for (int64_t ja = 0; ja < s.alpha_count(r); ++ja)
+      for (const Single* e = a.singles_of(ja); e != a.singles_end(ja); ++e)
+        t.moves[(e->p * n + e->q) * 8 + r].push_back(
+            {static_cast<int32_t>(ja), e->rank, static_cast<double>(e->sign)});
+  }
+  return t;
+}
+
+int64_t largest_beta_block(const CasSymmetrySpace& s) {
+  int64_t m = 1;
+  for (int32_t r = 0; r < 8; ++r) m = std::max(m, s.beta_count(r));
+  return m;
+}
+
+// opposite_spins within the space: xt and yt hold the blocks transposed
+// (rows of the beta strings of the block, one per alpha string). An alpha
+// move of operator A (irrep g) from a string of irrep r reads the block r
+// and writes the block r ^ g; only the beta replacements of irrep g join it.
+void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpace& s, const SymmetryTables& t,
+                             const double* v, const Forms& f, int32_t node, int32_t nodes) {
+  constexpr int32_t L = kOppositeLanes;
+  const Sums<L> sums = f.opposite;
+  const int64_t n = s.no, n2 = n * n;
+  const int32_t* orb = s.orbital_irrep.data();
+  std::vector<double> W(2 * n2);
+  Aligned rows(L * largest_beta_block(s)), out(L * kChunk);
+  const double* src[L];
+  double* dst[L];
+  alignas(32) double sign[L];
+  for (int64_t A = node; A < n2; A += nodes) {
+    const int64_t pa = A / n, qa = A % n;
+    const int32_t g = orb[pa] ^ orb[qa];
+    bool any = false;
+    for (int32_t r = 0; r < 8; ++r) any |= !t.moves[A * 8 + r].empty();
+    if (!any) continue;
+    for (int64_t B = 0; B < n2; ++B) {
+      const double w = v[pk(pk(B / n, B % n), pk(pa, qa))];
+      W[2 * B] = w;
+      W[2 * B + 1] = -w;
+    }
+    for (int32_t r = 0; r < 8; ++r) {
+      const std::vector<Move>& m = t.moves[A * 8 + r];
+      const int32_t sb = r ^ s.target, tb = sb ^ g;
+      const int64_t cbs = s.beta_count(sb), cbt = s.beta_count(tb);
+      if (m.empty() || cbs == 0 || cbt == 0) continue;
+      const double* xb = xt + s.offset[r];
+      double* yb = yt + s.offset[r ^ g];
+      const std::vector<int64_t>& first = t.first[tb][g];
+      const Term* terms = t.terms[tb][g].data();
+      for (size_t l0 = 0; l0 < m.size(); l0 += L) {
+        const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
+        for (int32_t l = 0; l < L; ++l) {
+          const Move& e = m[l0 + std::min(l, count - 1)];
+          src[l] = xb + int64_t{e.source} * cbs;
+          dst[l] = yb + int64_t{e.target} * cbt;
+          sign[l] = l < count ? e.sign : 0.0;
+        }
+        if (!f.gather(rows.p, src, sign, cbs)) continue;
+        for (int64_t ib0 = 0; ib0 < cbt; ib0 += kChunk) {
+          const int64_t ib1 = std::min(cbt, ib0 + kChunk);
+          sums(out.p, terms, first.data(), first.data() + 1, ib0, ib1, W.data(), rows.p);
+          f.scatter(dst, out.p, count, ib0, ib1);
+        }
+      }
+    }
+  }
+}
+
+// opposite_density within the space, on the transposed blocks as above.
+void opposite_density_symmetry(double* D, const double* c1t, const double* c2t, const CasSymmetrySpace& s,
+                               const SymmetryTables& t, const DensityIndex& ix, const DensityForms& f, int32_t node,
+                               int32_t nodes) {
+  constexpr int32_t L = 16;
+  const int64_t n = s.no, n2 = n * n;
+  const int32_t* orb = s.orbital_irrep.data();
+  std::vector<double> W(2 * n2);
+  for (int64_t B = 0; B < n2; ++B) {
+    W[2 * B] = 1.0;
+    W[2 * B + 1] = -1.0;
+  }
+  const int64_t widest = largest_beta_block(s);
+  Aligned acc(L * n2), r1(L * widest), r2(L * widest);
+  const double* src[L];
+  const double* dst[L];
+  alignas(32) double sign[L], ones[L];
+  for (int64_t A = node; A < n2; A += nodes) {
+    const int64_t pa = A / n, qa = A % n;
+    const int32_t g = orb[pa] ^ orb[qa];
+    bool any = false;
+    for (int32_t r = 0; r < 8; ++r) any |= !t.moves[A * 8 + r].empty();
+    if (!any) continue;
+    std::memset(acc.p, 0, sizeof(double) * L * n2);
+    for (int32_t r = 0; r < 8; ++r) {
+      const std::vector<Move>& m = t.moves[A * 8 + r];
+      const int32_t sb = r ^ s.target, tb = sb ^ g;
+      const int64_t cbs = s.beta_count(sb), cbt = s.beta_count(tb);
+      if (m.empty() || cbs == 0 || cbt == 0) continue;
+      const double* x1 = c1t + s.offset[r];
+      const double* x2 = c2t + s.offset[r ^ g];
+      const std::vector<int64_t>& first = t.first[tb][g];
+      for (size_t l0 = 0; l0 < m.size(); l0 += L) {
+        const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
+        for (int32_t l = 0; l < L; ++l) {
+          const Move& e = m[l0 + std::min(l, count - 1)];
+          src[l] = x1 + int64_t{e.source} * cbs;
+          dst[l] = x2 + int64_t{e.target} * cbt;
+          sign[l] = l < count ? e.sign : 0.0;
+          ones[l] = l < count ? 1.0 : 0.0;
+        }
+        if (!f.gather(r1.p, src, sign, cbs)) continue;
+        if (!f.gather(r2.p, dst, ones, cbt)) continue;
+        f.sums(acc.p, t.terms[tb][g].data(), first.data(), first.data() + 1, cbt, W.data(), r1.p, r2.p);
+      }
+    }
+    for (int64_t B = 0; B < n2; ++B) {
+      double sum = 0.0;
+      for (int32_t l = 0; l < L; ++l) sum += acc.p[B * L + l];
+      D[ix.two(ix.one(qa, pa), ix.one(B % n, B / n))] += sum;
+    }
+  }
+}
+
+// The blocks of the space transposed: t[off + ja nB + jb] = x[off + jb nA + ja].
+void transpose_blocks(double* t, const double* x, const CasSymmetrySpace& s) {
+  for (int32_t r = 0; r < 8; ++r)
+    transpose(t + s.offset[r], x + s.offset[r], s.beta_count(r ^ s.target), s.alpha_count(r));
+}
+
+}  // namespace
+
+void dci_cas_sigma_strings_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h,
+                                    const double* v, CasSigmaForm form, int32_t node, int32_t nodes) {
+  const Space sp(s.na, s.nb, s.no);
+  const int64_t G = s.size;
+  std::vector<double> xs(G), xt(G), yt(G, 0.0);
+  for (int64_t I = 0; I < G; ++I) xs[I] = std::fabs(x[I]) > 1e-15 ? x[I] : 0.0;
+  const IrrepTables ta = irrep_tables(sp, s.na, s.ca, s.alpha_irrep, s.alpha_local, s.alpha_of);
+  const IrrepTables tb = irrep_tables(sp, s.nb, s.cb, s.beta_irrep, s.beta_local, s.beta_of);
+  const Forms f = forms_of(form);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    if (nA == 0 || nB == 0) continue;
+    apply_spin_operator(y + s.offset[r], xs.data() + s.offset[r], spin_operator(tb.same[r ^ s.target], nB, h, v),
+                        nB, nA, f, node, nodes);
+  }
+  transpose_blocks(xt.data(), xs.data(), s);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    if (nA == 0 || nB == 0) continue;
+    apply_spin_operator(yt.data() + s.offset[r], xt.data() + s.offset[r], spin_operator(ta.same[r], nA, h, v), nA,
+                        nB, f, node, nodes);
+  }
+  if (s.na >= 1 && s.nb >= 1)
+    opposite_spins_symmetry(yt.data(), xt.data(), s, symmetry_tables(s, ta, tb), v, f, node, nodes);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    double* yb = y + s.offset[r];
+    const double* u = yt.data() + s.offset[r];
+    for (int64_t jb = 0; jb < nB; ++jb)
+      for (int64_t ja = 0; ja < nA; ++ja) yb[jb * nA + ja] += u[ja * nB + jb];
+  }
+}
+
+void dci_cas_density_strings_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1,
+                                      double* d2, CasSigmaForm form, int32_t node, int32_t nodes) {
+  const Space sp(s.na, s.nb, s.no);
+  const int64_t G = s.size, n = s.no, l = n * (n + 1) / 2, o = l * (l + 1) / 2;
+  const DensityForms f = density_forms_of(form);
+  const DensityIndex ix{l};
+  std::vector<double> x1(G), x2(G), t1(G), t2(G);
+  for (int64_t I = 0; I < G; ++I) {
+    x1[I] = std::fabs(c1[I]) <= 1e-15 ? 0.0 : c1[I];
+    x2[I] = std::fabs(c2[I]) <= 1e-15 ? 0.0 : c2[I];
+  }
+  const IrrepTables ta = irrep_tables(sp, s.na, s.ca, s.alpha_irrep, s.alpha_local, s.alpha_of);
+  const IrrepTables tb = irrep_tables(sp, s.nb, s.cb, s.beta_irrep, s.beta_local, s.beta_of);
+  std::vector<double> D(l + o, 0.0);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    if (nA == 0 || nB == 0) continue;
+    spin_density(D.data(), x1.data() + s.offset[r], x2.data() + s.offset[r], tb.same[r ^ s.target], nB, nA, ix, 1.0,
+                 f, node, nodes);
+  }
+  transpose_blocks(t1.data(), x1.data(), s);
+  transpose_blocks(t2.data(), x2.data(), s);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    if (nA == 0 || nB == 0) continue;
+    spin_density(D.data(), t1.data() + s.offset[r], t2.data() + s.offset[r], ta.same[r], nA, nB, ix, 1.0, f, node,
+                 nodes);
+  }
+  if (s.na >= 1 && s.nb >= 1)
+    opposite_density_symmetry(D.data(), t1.data(), t2.data(), s, symmetry_tables(s, ta, tb), ix, f, node, nodes);
+  for (int64_t k = 0; k < l; ++k) d1[k] += D[k];
+  for (int64_t k = 0; k < o; ++k) d2[k] += D[l + k];
+}
+
 }  // namespace kelvane
