@@ -984,36 +984,77 @@ void transpose_blocks(double* t, const double* x, const CasSymmetrySpace& s) {
     transpose(t + s.offset[r], x + s.offset[r], s.beta_count(r ^ s.target), s.alpha_count(r));
 }
 
+// The tables of the last space asked for, its one-spin operators for the
+// last integrals and the vector-sized scratch: the iterative CI calls again
+// and again with the same space and integrals.
+struct SymmetryCache {
+  int32_t na = -1, nb = -1, no = -1, target = -1;
+  std::vector<int32_t> orbital;
+  IrrepTables ta, tb;
+  SymmetryTables t;
+  std::vector<double> h, v;
+  std::vector<SpinOperator> alpha_ops, beta_ops;
+  std::vector<double> x1, x2, t1, t2;
+};
+
+SymmetryCache& symmetry_cache(const CasSymmetrySpace& s, const double* h, const double* v, bool operators) {
+  static SymmetryCache c;
+  if (c.na != s.na || c.nb != s.nb || c.no != s.no || c.target != s.target || c.orbital != s.orbital_irrep) {
+    const Space sp(s.na, s.nb, s.no);
+    c = SymmetryCache{};
+    c.ta = irrep_tables(sp, s.na, s.ca, s.alpha_irrep, s.alpha_local, s.alpha_of);
+    c.tb = irrep_tables(sp, s.nb, s.cb, s.beta_irrep, s.beta_local, s.beta_of);
+    c.t = symmetry_tables(s, c.ta, c.tb);
+    c.na = s.na;
+    c.nb = s.nb;
+    c.no = s.no;
+    c.target = s.target;
+    c.orbital = s.orbital_irrep;
+  }
+  const int64_t l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
+  if (operators && (c.alpha_ops.empty() || std::memcmp(c.h.data(), h, sizeof(double) * l) != 0 ||
+                    std::memcmp(c.v.data(), v, sizeof(double) * o) != 0)) {
+    c.h.assign(h, h + l);
+    c.v.assign(v, v + o);
+    c.alpha_ops.clear();
+    c.beta_ops.clear();
+    for (int32_t r = 0; r < 8; ++r) {
+      c.alpha_ops.push_back(spin_operator(c.ta.same[r], s.alpha_count(r), h, v));
+      c.beta_ops.push_back(spin_operator(c.tb.same[r], s.beta_count(r), h, v));
+    }
+  }
+  for (std::vector<double>* w : {&c.x1, &c.x2, &c.t1, &c.t2}) w->resize(s.size);
+  return c;
+}
+
 }  // namespace
 
 void dci_cas_sigma_strings_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h,
                                     const double* v, CasSigmaForm form, int32_t node, int32_t nodes) {
-  const Space sp(s.na, s.nb, s.no);
   const int64_t G = s.size;
-  std::vector<double> xs(G), xt(G), yt(G, 0.0);
+  SymmetryCache& c = symmetry_cache(s, h, v, true);
+  double* xs = c.x1.data();
+  double* xt = c.t1.data();
+  double* yt = c.t2.data();
   for (int64_t I = 0; I < G; ++I) xs[I] = std::fabs(x[I]) > 1e-15 ? x[I] : 0.0;
-  const IrrepTables ta = irrep_tables(sp, s.na, s.ca, s.alpha_irrep, s.alpha_local, s.alpha_of);
-  const IrrepTables tb = irrep_tables(sp, s.nb, s.cb, s.beta_irrep, s.beta_local, s.beta_of);
+  std::fill(yt, yt + G, 0.0);
   const Forms f = forms_of(form);
   for (int32_t r = 0; r < 8; ++r) {
     const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
     if (nA == 0 || nB == 0) continue;
-    apply_spin_operator(y + s.offset[r], xs.data() + s.offset[r], spin_operator(tb.same[r ^ s.target], nB, h, v),
-                        nB, nA, f, node, nodes);
+    apply_spin_operator(y + s.offset[r], xs + s.offset[r], c.beta_ops[r ^ s.target], nB, nA, f, node, nodes);
   }
-  transpose_blocks(xt.data(), xs.data(), s);
+  transpose_blocks(xt, xs, s);
   for (int32_t r = 0; r < 8; ++r) {
     const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
     if (nA == 0 || nB == 0) continue;
-    apply_spin_operator(yt.data() + s.offset[r], xt.data() + s.offset[r], spin_operator(ta.same[r], nA, h, v), nA,
-                        nB, f, node, nodes);
+    apply_spin_operator(yt + s.offset[r], xt + s.offset[r], c.alpha_ops[r], nA, nB, f, node, nodes);
   }
-  if (s.na >= 1 && s.nb >= 1)
-    opposite_spins_symmetry(yt.data(), xt.data(), s, symmetry_tables(s, ta, tb), v, f, node, nodes);
+  if (s.na >= 1 && s.nb >= 1) opposite_spins_symmetry(yt, xt, s, c.t, v, f, node, nodes);
   for (int32_t r = 0; r < 8; ++r) {
     const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
     double* yb = y + s.offset[r];
-    const double* u = yt.data() + s.offset[r];
+    const double* u = yt + s.offset[r];
     for (int64_t jb = 0; jb < nB; ++jb)
       for (int64_t ja = 0; ja < nA; ++ja) yb[jb * nA + ja] += u[ja * nB + jb];
   }
@@ -1021,34 +1062,33 @@ void dci_cas_sigma_strings_symmetry(const CasSymmetrySpace& s, double* y, const 
 
 void dci_cas_density_strings_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1,
                                       double* d2, CasSigmaForm form, int32_t node, int32_t nodes) {
-  const Space sp(s.na, s.nb, s.no);
   const int64_t G = s.size, n = s.no, l = n * (n + 1) / 2, o = l * (l + 1) / 2;
   const DensityForms f = density_forms_of(form);
   const DensityIndex ix{l};
-  std::vector<double> x1(G), x2(G), t1(G), t2(G);
+  SymmetryCache& c = symmetry_cache(s, nullptr, nullptr, false);
+  double* x1 = c.x1.data();
+  double* x2 = c.x2.data();
+  double* t1 = c.t1.data();
+  double* t2 = c.t2.data();
   for (int64_t I = 0; I < G; ++I) {
     x1[I] = std::fabs(c1[I]) <= 1e-15 ? 0.0 : c1[I];
     x2[I] = std::fabs(c2[I]) <= 1e-15 ? 0.0 : c2[I];
   }
-  const IrrepTables ta = irrep_tables(sp, s.na, s.ca, s.alpha_irrep, s.alpha_local, s.alpha_of);
-  const IrrepTables tb = irrep_tables(sp, s.nb, s.cb, s.beta_irrep, s.beta_local, s.beta_of);
   std::vector<double> D(l + o, 0.0);
   for (int32_t r = 0; r < 8; ++r) {
     const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
     if (nA == 0 || nB == 0) continue;
-    spin_density(D.data(), x1.data() + s.offset[r], x2.data() + s.offset[r], tb.same[r ^ s.target], nB, nA, ix, 1.0,
-                 f, node, nodes);
+    spin_density(D.data(), x1 + s.offset[r], x2 + s.offset[r], c.tb.same[r ^ s.target], nB, nA, ix, 1.0, f, node,
+                 nodes);
   }
-  transpose_blocks(t1.data(), x1.data(), s);
-  transpose_blocks(t2.data(), x2.data(), s);
+  transpose_blocks(t1, x1, s);
+  transpose_blocks(t2, x2, s);
   for (int32_t r = 0; r < 8; ++r) {
     const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
     if (nA == 0 || nB == 0) continue;
-    spin_density(D.data(), t1.data() + s.offset[r], t2.data() + s.offset[r], ta.same[r], nA, nB, ix, 1.0, f, node,
-                 nodes);
+    spin_density(D.data(), t1 + s.offset[r], t2 + s.offset[r], c.ta.same[r], nA, nB, ix, 1.0, f, node, nodes);
   }
-  if (s.na >= 1 && s.nb >= 1)
-    opposite_density_symmetry(D.data(), t1.data(), t2.data(), s, symmetry_tables(s, ta, tb), ix, f, node, nodes);
+  if (s.na >= 1 && s.nb >= 1) opposite_density_symmetry(D.data(), t1, t2, s, c.t, ix, f, node, nodes);
   for (int64_t k = 0; k < l; ++k) d1[k] += D[k];
   for (int64_t k = 0; k < o; ++k) d2[k] += D[l + k];
 }
