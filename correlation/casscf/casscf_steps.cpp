@@ -215,8 +215,9 @@ namespace {
 
 // The abelian point group of the molecule under which every active orbital
 // is symmetric or antisymmetric, for the iterative CI (default arithmetic);
-// irreps == 0 when there is none. `report`: a line on what the CI uses,
-// or why not the molecule's symmetry.
+// irreps == 0 when there is none. `report` (the first CI step of a run): a
+// line on what the CI uses, or why not the molecule's symmetry; a later
+// step whose orbitals lost the symmetry runs the whole-space CI.
 struct ActiveSymmetry {
   CasCiSymmetry ci;
   std::vector<int32_t> orbital;
@@ -243,7 +244,7 @@ void find_active_symmetry(ActiveSymmetry& out, const char* orbitals, int32_t n, 
           for (int32_t k = 0; k < No; ++k) std::printf(" %s", out.names[out.orbital[k]].c_str());
           std::printf("\n");
         }
-      } else {
+      } else if (report) {
         std::printf(" The CI does not use the point group %s: active orbital %d is neither symmetric nor"
                     " antisymmetric under its operations\n", sym.group, Nc + bad + 1);
       }
@@ -297,10 +298,16 @@ void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbit
       rec_free("ci.Daw");
     }
   } else {
-    // Outside the reference arithmetic the CI works within the irreps of
-    // the molecule's point group when the active orbitals carry them.
+    // Outside the reference arithmetic, and when there are no orbital
+    // parameters (every orbital active: the energy does not depend on the
+    // orbitals), the CI works within the irreps of the molecule's point
+    // group when the active orbitals carry them. With orbital steps the
+    // whole-space CI stays: its rounding lets the orbitals leave a
+    // symmetric saddle point along a symmetry-breaking rotation, which an
+    // exactly symmetric CI would not do.
     ActiveSymmetry symmetry;
-    if (!rt_reference_kernels()) find_active_symmetry(symmetry, orbitals, n, Nc, No, restart == 0);
+    const int64_t rotations = int64_t{Nc} * No + int64_t{Nc + No} * (n - Nc - No);
+    if (!rt_reference_kernels() && rotations == 0) find_active_symmetry(symmetry, orbitals, n, Nc, No, restart == 0);
     dci_cas_solve_iterative(h_active, v_active, density, pair_density, energies, vectors, &E0, weights, Na, Nb, No,
                             S, first, second, restart, threshold, print,
                             symmetry.ci.irreps > 1 ? &symmetry.ci : nullptr);

@@ -679,6 +679,12 @@ bool solve_by_symmetry(const CasCiSymmetry& sy, const char* h_record, const char
     double above = bth_lowest();
     msg_transfer(&above, 1, 2, 0, 'b');
     dv.above = above;
+    if (above < std::numeric_limits<double>::infinity()) {
+      // An irrep that may hold none of the states: its lowest root from the
+      // unit vectors on its smallest diagonal elements alone.
+      dv.t = std::min<int64_t>(dv.t, roots);
+      dv.spread = false;
+    }
     const bool in_memory = 2 * 8 * dv.maxsub * dv.g <= VectorSet::kInMemoryBytes;
     dv.X.open("ci.X", dv.maxsub, dv.g, in_memory);
     dv.Y.open("ci.Y", dv.maxsub, dv.g, in_memory);
