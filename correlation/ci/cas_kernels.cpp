@@ -812,7 +812,8 @@ void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* 
   cas_sigma(y, x, h, v, na, na, no, rt_reference_kernels() ? SigmaForm::kRowsGathered : SigmaForm::kStrings, true);
 }
 
-void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h, const double* v) {
+void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h, const double* v,
+                            bool exchange_symmetric) {
   const int64_t g = s.size, l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
   const bool master = run_state.master;
   double* yy = master ? y : mem_take(g + g + l + o);
@@ -828,7 +829,8 @@ void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* 
   broadcast(xx, g);
   broadcast(hh, l);
   broadcast(vv, o);
-  dci_cas_sigma_strings_symmetry(s, yy, xx, hh, vv, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes);
+  dci_cas_sigma_strings_symmetry(s, yy, xx, hh, vv, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes,
+                                 exchange_symmetric);
   sum_onto_master(yy, g);
   if (!master) mem_release(yy);
 }

@@ -47,8 +47,11 @@ void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* 
                                       int32_t no);
 // y += H x within the determinants of one irrep (vectors of s.size
 // doubles; cas_sigma_strings.h): the default arithmetic's string scheme
-// without the integrals that vanish by symmetry.
-void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h, const double* v);
+// without the integrals that vanish by symmetry; with `exchange_symmetric`
+// (Na = Nb) for the vector's part symmetric under the exchange of the
+// spins, with half the work.
+void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h, const double* v,
+                            bool exchange_symmetric = false);
 // The same by target rows with each beta string's own row gathered (the
 // reference form: bit for bit the two below).
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,

@@ -874,8 +874,9 @@ int64_t largest_beta_block(const CasSymmetrySpace& s) {
 // (rows of the beta strings of the block, one per alpha string). An alpha
 // move of operator A (irrep g) from a string of irrep r reads the block r
 // and writes the block r ^ g; only the beta replacements of irrep g join it.
+// `half` as for opposite_spins.
 void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpace& s, const SymmetryTables& t,
-                             const double* v, const Forms& f, int32_t node, int32_t nodes) {
+                             const double* v, const Forms& f, int32_t node, int32_t nodes, bool half = false) {
   constexpr int32_t L = kOppositeLanes;
   const Sums<L> sums = f.opposite;
   const int64_t n = s.no, n2 = n * n;
@@ -885,14 +886,33 @@ void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpac
   const double* src[L];
   double* dst[L];
   alignas(32) double sign[L];
+  // The end of the terms taken for each target: all, or (half) those of
+  // the beta operators up to A, moved on with A.
+  std::vector<int64_t> last[8][8];
+  for (int32_t r = 0; r < 8; ++r)
+    for (int32_t g = 0; g < 8; ++g) {
+      const std::vector<int64_t>& first = t.first[r][g];
+      last[r][g].assign(first.begin() + (half ? 0 : 1), first.end() - (half ? 1 : 0));
+    }
   for (int64_t A = node; A < n2; A += nodes) {
     const int64_t pa = A / n, qa = A % n;
     const int32_t g = orb[pa] ^ orb[qa];
+    // The tables of irrep g serve the operators of irrep g alone: theirs
+    // move on when such an operator comes.
+    if (half)
+      for (int32_t r = 0; r < 8; ++r) {
+        const std::vector<int64_t>& first = t.first[r][g];
+        const std::vector<Term>& terms = t.terms[r][g];
+        std::vector<int64_t>& end = last[r][g];
+        for (size_t ib = 0; ib < end.size(); ++ib)
+          while (end[ib] < first[ib + 1] && terms[end[ib]].w / 2 <= A) ++end[ib];
+      }
     bool any = false;
     for (int32_t r = 0; r < 8; ++r) any |= !t.moves[A * 8 + r].empty();
     if (!any) continue;
     for (int64_t B = 0; B < n2; ++B) {
-      const double w = v[pk(pk(B / n, B % n), pk(pa, qa))];
+      double w = v[pk(pk(B / n, B % n), pk(pa, qa))];
+      if (half) w = B < A ? w : B == A ? 0.5 * w : 0.0;
       W[2 * B] = w;
       W[2 * B + 1] = -w;
     }
@@ -904,6 +924,7 @@ void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpac
       const double* xb = xt + s.offset[r];
       double* yb = yt + s.offset[r ^ g];
       const std::vector<int64_t>& first = t.first[tb][g];
+      const int64_t* end = last[tb][g].data();
       const Term* terms = t.terms[tb][g].data();
       for (size_t l0 = 0; l0 < m.size(); l0 += L) {
         const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
@@ -916,7 +937,7 @@ void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpac
         if (!f.gather(rows.p, src, sign, cbs)) continue;
         for (int64_t ib0 = 0; ib0 < cbt; ib0 += kChunk) {
           const int64_t ib1 = std::min(cbt, ib0 + kChunk);
-          sums(out.p, terms, first.data(), first.data() + 1, ib0, ib1, W.data(), rows.p);
+          sums(out.p, terms, first.data(), end, ib0, ib1, W.data(), rows.p);
           f.scatter(dst, out.p, count, ib0, ib1);
         }
       }
@@ -994,6 +1015,7 @@ struct SymmetryCache {
   SymmetryTables t;
   std::vector<double> h, v;
   std::vector<SpinOperator> alpha_ops, beta_ops;
+  std::vector<int64_t> partner;  // Na = Nb: the determinant with the spins exchanged
   std::vector<double> x1, x2, t1, t2;
 };
 
@@ -1010,6 +1032,16 @@ SymmetryCache& symmetry_cache(const CasSymmetrySpace& s, const double* h, const 
     c.no = s.no;
     c.target = s.target;
     c.orbital = s.orbital_irrep;
+    if (s.na == s.nb) {
+      c.partner.resize(s.size);
+      for (int32_t r = 0; r < 8; ++r) {
+        const int32_t u = r ^ s.target;
+        const int64_t nA = s.alpha_count(r), nB = s.beta_count(u);
+        for (int64_t jb = 0; jb < nB; ++jb)
+          for (int64_t ja = 0; ja < nA; ++ja)
+            c.partner[s.offset[r] + jb * nA + ja] = s.offset[u] + ja * s.alpha_count(u) + jb;
+      }
+    }
   }
   const int64_t l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
   if (operators && (c.alpha_ops.empty() || std::memcmp(c.h.data(), h, sizeof(double) * l) != 0 ||
@@ -1030,34 +1062,48 @@ SymmetryCache& symmetry_cache(const CasSymmetrySpace& s, const double* h, const 
 }  // namespace
 
 void dci_cas_sigma_strings_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h,
-                                    const double* v, CasSigmaForm form, int32_t node, int32_t nodes) {
+                                    const double* v, CasSigmaForm form, int32_t node, int32_t nodes,
+                                    bool exchange_symmetric) {
   const int64_t G = s.size;
+  const bool half = exchange_symmetric && s.na == s.nb;
   SymmetryCache& c = symmetry_cache(s, h, v, true);
   double* xs = c.x1.data();
+  double* u = c.x2.data();
   double* xt = c.t1.data();
   double* yt = c.t2.data();
-  for (int64_t I = 0; I < G; ++I) xs[I] = std::fabs(x[I]) > 1e-15 ? x[I] : 0.0;
+  const int64_t* partner = c.partner.data();
+  for (int64_t I = 0; I < G; ++I) {
+    const double a = half ? 0.5 * (x[I] + x[partner[I]]) : x[I];
+    xs[I] = std::fabs(a) > 1e-15 ? a : 0.0;
+  }
   std::fill(yt, yt + G, 0.0);
+  // With the exchange symmetry: u = the beta same-spin terms and half the
+  // opposite-spin ones, y += u + (u with the spins exchanged).
+  double* z = half ? u : y;
+  if (half) std::fill(u, u + G, 0.0);
   const Forms f = forms_of(form);
   for (int32_t r = 0; r < 8; ++r) {
     const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
     if (nA == 0 || nB == 0) continue;
-    apply_spin_operator(y + s.offset[r], xs + s.offset[r], c.beta_ops[r ^ s.target], nB, nA, f, node, nodes);
+    apply_spin_operator(z + s.offset[r], xs + s.offset[r], c.beta_ops[r ^ s.target], nB, nA, f, node, nodes);
   }
   transpose_blocks(xt, xs, s);
+  if (!half)
+    for (int32_t r = 0; r < 8; ++r) {
+      const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+      if (nA == 0 || nB == 0) continue;
+      apply_spin_operator(yt + s.offset[r], xt + s.offset[r], c.alpha_ops[r], nA, nB, f, node, nodes);
+    }
+  if (s.na >= 1 && s.nb >= 1) opposite_spins_symmetry(yt, xt, s, c.t, v, f, node, nodes, half);
   for (int32_t r = 0; r < 8; ++r) {
     const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
-    if (nA == 0 || nB == 0) continue;
-    apply_spin_operator(yt + s.offset[r], xt + s.offset[r], c.alpha_ops[r], nA, nB, f, node, nodes);
-  }
-  if (s.na >= 1 && s.nb >= 1) opposite_spins_symmetry(yt, xt, s, c.t, v, f, node, nodes);
-  for (int32_t r = 0; r < 8; ++r) {
-    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
-    double* yb = y + s.offset[r];
-    const double* u = yt + s.offset[r];
+    double* zb = z + s.offset[r];
+    const double* w = yt + s.offset[r];
     for (int64_t jb = 0; jb < nB; ++jb)
-      for (int64_t ja = 0; ja < nA; ++ja) yb[jb * nA + ja] += u[ja * nB + jb];
+      for (int64_t ja = 0; ja < nA; ++ja) zb[jb * nA + ja] += w[ja * nB + jb];
   }
+  if (half)
+    for (int64_t I = 0; I < G; ++I) y[I] += u[I] + u[partner[I]];
 }
 
 void dci_cas_density_strings_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1,

@@ -82,9 +82,12 @@ void dci_cas_symmetry_pack(const CasSymmetrySpace& s, const double* full, double
 void dci_cas_symmetry_unpack(const CasSymmetrySpace& s, const double* compact, double* full);
 
 // y += (share of) H x within the space: the terms of the string scheme
-// whose integrals do not vanish by symmetry, the same in every form.
+// whose integrals do not vanish by symmetry, the same in every form. With
+// `exchange_symmetric` and Na = Nb, as dci_cas_sigma_strings (x taken for
+// its part symmetric under the exchange of the spins, half the work).
 void dci_cas_sigma_strings_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h,
-                                    const double* v, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1);
+                                    const double* v, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1,
+                                    bool exchange_symmetric = false);
 // The density sums of dci_cas_density_strings for two vectors of the space.
 void dci_cas_density_strings_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1,
                                       double* d2, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1);

@@ -698,7 +698,8 @@ bool solve_by_symmetry(const CasCiSymmetry& sy, const char* h_record, const char
     dv.nnew = first;
     std::vector<double> eigenvalues(roots), residuals(roots);
     const int32_t outcome = iterate(
-        dv, [&](double* y, const double* x) { dci_cas_sigma_symmetry(space, y, x, h, v); }, vector_record, threshold,
+        dv, [&](double* y, const double* x) { dci_cas_sigma_symmetry(space, y, x, h, v, dv.flip); }, vector_record,
+        threshold,
         eigenvalues.data(), residuals.data());
     if (master) {
       if (outcome == CasDavidson::kConverged) {

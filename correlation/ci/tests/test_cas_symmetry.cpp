@@ -98,6 +98,26 @@ TEST(CasSymmetry, BlockedSigmaEqualsTheFullSpaceSigma) {
       std::vector<double> z = y0;
       dci_cas_sigma_symmetry(s, z.data(), xs.data(), x.h.data(), x.v.data());
       for (int64_t I = 0; I < s.size; ++I) EXPECT_NEAR(z[I], y[0][I], 1e-13 * scale);
+      if (c.na != c.nb) continue;
+      // A vector symmetric under the exchange of the spins: half the work,
+      // the same H x within rounding, exactly symmetric, every form's bits
+      // the same.
+      for (int64_t I = 0; I < N; ++I) full[I] = full[(I % s.ca) * s.ca + I / s.ca] = full[I];
+      std::vector<double> sx(s.size), sref(N, 0.0), sin(s.size);
+      dci_cas_symmetry_pack(s, full.data(), sx.data());
+      dci_cas_sigma_reference(sref.data(), full.data(), x.h.data(), x.v.data(), c.na, c.nb, c.n);
+      dci_cas_symmetry_pack(s, sref.data(), sin.data());
+      std::vector<std::vector<double>> w(forms.size(), std::vector<double>(s.size, 0.0));
+      for (size_t f = 0; f < forms.size(); ++f)
+        dci_cas_sigma_strings_symmetry(s, w[f].data(), sx.data(), x.h.data(), x.v.data(), forms[f], 0, 1, true);
+      std::vector<double> wf(N);
+      dci_cas_symmetry_unpack(s, w[0].data(), wf.data());
+      worst = 0.0;
+      for (int64_t I = 0; I < s.size; ++I) worst = std::max(worst, std::fabs(w[0][I] - sin[I]));
+      EXPECT_LT(worst, 1e-12 * scale) << "symmetric, target " << target;
+      for (int64_t I = 0; I < N; ++I) EXPECT_EQ(wf[I], wf[(I % s.ca) * s.ca + I / s.ca]) << "determinant " << I;
+      for (size_t f = 1; f < forms.size(); ++f)
+        EXPECT_EQ(std::memcmp(w[f].data(), w[0].data(), sizeof(double) * s.size), 0) << "symmetric, form " << f;
     }
     EXPECT_EQ(total, N);
   }
