@@ -730,29 +730,47 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 
 namespace {
 
+// The operands of a sigma vector on every node: the master's arrays, or on
+// the other nodes a zeroed output and room for x, h and V that the
+// broadcast fills; done() sums y onto the master and gives the room back.
+struct SharedSigma {
+  double* y;
+  const double* x;
+  const double* h;
+  const double* v;
+  int64_t g;
+  SharedSigma(double* y0, const double* x0, const double* h0, const double* v0, int64_t size, int64_t l, int64_t o)
+      : y(y0), x(x0), h(h0), v(v0), g(size) {
+    if (!run_state.master) {
+      y = mem_take(g + g + l + o);
+      std::memset(y, 0, sizeof(double) * g);
+      x = y + g;
+      h = x + g;
+      v = h + l;
+    }
+    broadcast(x, g);
+    broadcast(h, l);
+    broadcast(v, o);
+  }
+  void done() {
+    sum_onto_master(y, g);
+    if (!run_state.master) mem_release(y);
+  }
+};
+
 void cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no,
                SigmaForm form, bool exchange_symmetric = false) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
-  const bool master = run_state.master;
-  double* yy = master ? y : mem_take(g + g + l + o);
-  const double* xx = x;
-  const double* hh = h;
-  const double* vv = v;
-  if (!master) {
-    std::memset(yy, 0, sizeof(double) * g);
-    xx = yy + g;
-    hh = xx + g;
-    vv = hh + l;
-  }
-  broadcast(xx, g);
-  broadcast(hh, l);
-  broadcast(vv, o);
+  SharedSigma in(y, x, h, v, g, l, o);
+  double* yy = in.y;
+  const double* xx = in.x;
+  const double* hh = in.h;
+  const double* vv = in.v;
   if (form == SigmaForm::kStrings) {
     dci_cas_sigma_strings(yy, xx, hh, vv, na, nb, no, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes,
                           exchange_symmetric);
-    sum_onto_master(yy, g);
-    if (!master) mem_release(yy);
+    in.done();
     return;
   }
   // Unpacked integrals: h as a full matrix, A[i][k][j][m] = (ij|km) and
@@ -796,8 +814,7 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
         visit);
   }
   mem_release(H);
-  sum_onto_master(yy, g);
-  if (!master) mem_release(yy);
+  in.done();
 }
 
 }  // namespace
@@ -815,24 +832,14 @@ void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* 
 void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h, const double* v,
                             bool exchange_symmetric) {
   const int64_t g = s.size, l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
-  const bool master = run_state.master;
-  double* yy = master ? y : mem_take(g + g + l + o);
-  const double* xx = x;
-  const double* hh = h;
-  const double* vv = v;
-  if (!master) {
-    std::memset(yy, 0, sizeof(double) * g);
-    xx = yy + g;
-    hh = xx + g;
-    vv = hh + l;
-  }
-  broadcast(xx, g);
-  broadcast(hh, l);
-  broadcast(vv, o);
+  SharedSigma in(y, x, h, v, g, l, o);
+  double* yy = in.y;
+  const double* xx = in.x;
+  const double* hh = in.h;
+  const double* vv = in.v;
   dci_cas_sigma_strings_symmetry(s, yy, xx, hh, vv, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes,
                                  exchange_symmetric);
-  sum_onto_master(yy, g);
-  if (!master) mem_release(yy);
+  in.done();
 }
 
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,

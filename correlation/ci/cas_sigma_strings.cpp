@@ -350,6 +350,34 @@ OppositeTables opposite_tables(const StringTable& ta, const StringTable& tb, int
   return t;
 }
 
+// The moves m of one alpha operator, 16 at a time: their source rows of x
+// (cs doubles each, with the move's sign) gathered, the terms of every
+// target beta string summed with the factors W and the sums added onto the
+// target rows of y (ct doubles each).
+void move_blocks(double* y, int64_t ct, const double* x, int64_t cs, const std::vector<Move>& m, const Term* terms,
+                 const int64_t* first, const int64_t* last, const double* W, const Forms& f, double* rows,
+                 double* out) {
+  constexpr int32_t L = kOppositeLanes;
+  const double* src[L];
+  double* dst[L];
+  alignas(32) double sign[L];
+  for (size_t l0 = 0; l0 < m.size(); l0 += L) {
+    const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
+    for (int32_t l = 0; l < L; ++l) {
+      const Move& e = m[l0 + std::min(l, count - 1)];
+      src[l] = x + int64_t{e.source} * cs;
+      dst[l] = y + int64_t{e.target} * ct;
+      sign[l] = l < count ? e.sign : 0.0;
+    }
+    if (!f.gather(rows, src, sign, cs)) continue;
+    for (int64_t ib0 = 0; ib0 < ct; ib0 += kChunk) {
+      const int64_t ib1 = std::min(ct, ib0 + kChunk);
+      f.opposite(out, terms, first, last, ib0, ib1, W, rows);
+      f.scatter(dst, out, count, ib0, ib1);
+    }
+  }
+}
+
 // The opposite-spin terms onto ut from xt (both rows of cb doubles, one per
 // alpha string): for every alpha operator A (p removed, q inserted, index
 // A = p n + q), blocks of its source strings are gathered for all beta
@@ -363,7 +391,6 @@ OppositeTables opposite_tables(const StringTable& ta, const StringTable& tb, int
 void opposite_spins(double* ut, const double* xt, const StringTable& ta, const StringTable& tb, const double* v,
                     int64_t ca, int64_t cb, int64_t n, bool half, const Forms& f, int32_t node, int32_t nodes) {
   constexpr int32_t L = kOppositeLanes;
-  const Sums<L> sums = f.opposite;
   const int64_t n2 = n * n;
   OppositeTables tables = opposite_tables(ta, tb, ca, cb, n, half);
   const std::vector<int64_t>& first = tables.first;
@@ -372,9 +399,6 @@ void opposite_spins(double* ut, const double* xt, const StringTable& ta, const S
   const std::vector<std::vector<Move>>& moves = tables.moves;
   std::vector<double> W(2 * n2);
   Aligned rows(L * cb), out(L * kChunk);
-  const double* src[L];
-  double* dst[L];
-  alignas(32) double sign[L];
   for (int64_t A = node; A < n2; A += nodes) {
     const std::vector<Move>& m = moves[A];
     const int64_t pa = A / n, qa = A % n;
@@ -389,21 +413,7 @@ void opposite_spins(double* ut, const double* xt, const StringTable& ta, const S
       for (int64_t ib = 0; ib < cb; ++ib)
         while (last[ib] < first[ib + 1] && terms[last[ib]].w / 2 <= A) ++last[ib];
     if (m.empty()) continue;
-    for (size_t l0 = 0; l0 < m.size(); l0 += L) {
-      const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
-      for (int32_t l = 0; l < L; ++l) {
-        const Move& e = m[l0 + std::min(l, count - 1)];
-        src[l] = xt + int64_t{e.source} * cb;
-        dst[l] = ut + int64_t{e.target} * cb;
-        sign[l] = l < count ? e.sign : 0.0;
-      }
-      if (!f.gather(rows.p, src, sign, cb)) continue;
-      for (int64_t ib0 = 0; ib0 < cb; ib0 += kChunk) {
-        const int64_t ib1 = std::min(cb, ib0 + kChunk);
-        sums(out.p, terms.data(), first.data(), last.data(), ib0, ib1, W.data(), rows.p);
-        f.scatter(dst, out.p, count, ib0, ib1);
-      }
-    }
+    move_blocks(ut, cb, xt, cb, m, terms.data(), first.data(), last.data(), W.data(), f, rows.p, out.p);
   }
 }
 
@@ -878,14 +888,10 @@ int64_t largest_beta_block(const CasSymmetrySpace& s) {
 void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpace& s, const SymmetryTables& t,
                              const double* v, const Forms& f, int32_t node, int32_t nodes, bool half = false) {
   constexpr int32_t L = kOppositeLanes;
-  const Sums<L> sums = f.opposite;
   const int64_t n = s.no, n2 = n * n;
   const int32_t* orb = s.orbital_irrep.data();
   std::vector<double> W(2 * n2);
   Aligned rows(L * largest_beta_block(s)), out(L * kChunk);
-  const double* src[L];
-  double* dst[L];
-  alignas(32) double sign[L];
   // The end of the terms taken for each target: all, or (half) those of
   // the beta operators up to A, moved on with A.
   std::vector<int64_t> last[8][8];
@@ -923,24 +929,8 @@ void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpac
       if (m.empty() || cbs == 0 || cbt == 0) continue;
       const double* xb = xt + s.offset[r];
       double* yb = yt + s.offset[r ^ g];
-      const std::vector<int64_t>& first = t.first[tb][g];
-      const int64_t* end = last[tb][g].data();
-      const Term* terms = t.terms[tb][g].data();
-      for (size_t l0 = 0; l0 < m.size(); l0 += L) {
-        const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
-        for (int32_t l = 0; l < L; ++l) {
-          const Move& e = m[l0 + std::min(l, count - 1)];
-          src[l] = xb + int64_t{e.source} * cbs;
-          dst[l] = yb + int64_t{e.target} * cbt;
-          sign[l] = l < count ? e.sign : 0.0;
-        }
-        if (!f.gather(rows.p, src, sign, cbs)) continue;
-        for (int64_t ib0 = 0; ib0 < cbt; ib0 += kChunk) {
-          const int64_t ib1 = std::min(cbt, ib0 + kChunk);
-          sums(out.p, terms, first.data(), end, ib0, ib1, W.data(), rows.p);
-          f.scatter(dst, out.p, count, ib0, ib1);
-        }
-      }
+      move_blocks(yb, cbt, xb, cbs, m, t.terms[tb][g].data(), t.first[tb][g].data(), last[tb][g].data(), W.data(), f,
+                  rows.p, out.p);
     }
   }
 }

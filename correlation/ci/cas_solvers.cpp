@@ -522,6 +522,19 @@ class CasDavidson {
   VectorSet X, Y;
 };
 
+// Master: the listing of the b stored CI vectors and their coefficient
+// histogram.
+void print_states(const char* vector_record, const char* energy_record, int32_t na, int32_t nb, int32_t no, int32_t b,
+                  int64_t g) {
+  double* vectors = mem_take(int64_t{b} * (g + 1));
+  double* energies = vectors + int64_t{b} * g;
+  read_doubles(vector_record, vectors, int64_t{b} * g);
+  read_doubles(energy_record, energies, b);
+  dci_print_ci_vectors(vectors, energies, na, nb, no, b, 0.02);
+  vec_print_magnitude_histogram(vectors, static_cast<int32_t>(g), b);
+  mem_release(vectors);
+}
+
 // The Davidson steps: the sigma vectors of the new basis vectors, then the
 // subspace update; the master decides and tells every node how many new
 // vectors follow. Returns the outcome (converged, or above the states of
@@ -765,15 +778,7 @@ bool solve_by_symmetry(const CasCiSymmetry& sy, const char* h_record, const char
   }
   write_densities(d1_record, d2_record, a1.data(), a2.data(), l, o);
 
-  if (master && print) {
-    double* vectors = mem_take(int64_t{b} * (g + 1));
-    double* energies = vectors + int64_t{b} * g;
-    read_doubles(vector_record, vectors, int64_t{b} * g);
-    read_doubles(energy_record, energies, b);
-    dci_print_ci_vectors(vectors, energies, na, nb, no, b, 0.02);
-    vec_print_magnitude_histogram(vectors, static_cast<int32_t>(g), b);
-    mem_release(vectors);
-  }
+  if (master && print) print_states(vector_record, energy_record, na, nb, no, b, g);
   return true;
 }
 
@@ -871,15 +876,7 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   write_densities(d1_record, d2_record, a1, a2, l, o);
   dens.release();
 
-  if (master && print) {
-    double* vectors = mem_take(int64_t{b} * (g + 1));
-    double* energies = vectors + int64_t{b} * g;
-    read_doubles(vector_record, vectors, int64_t{b} * g);
-    read_doubles(energy_record, energies, b);
-    dci_print_ci_vectors(vectors, energies, na, nb, no, b, 0.02);
-    vec_print_magnitude_histogram(vectors, static_cast<int32_t>(g), b);
-    mem_release(vectors);
-  }
+  if (master && print) print_states(vector_record, energy_record, na, nb, no, b, g);
 }
 
 void dci_solve_explicit(const char* h_record, const char* v_record, const char* d1_record, const char* d2_record,

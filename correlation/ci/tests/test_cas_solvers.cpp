@@ -10,6 +10,7 @@
 #include "correlation/ci/cas_solvers.h"
 #include "correlation/ci/tests/ci_test_support.h"
 #include "correlation/ci/tests/determinant_oracle.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 namespace {
@@ -374,6 +375,18 @@ TEST_F(CasSolverTest, IterativeBySymmetryEqualsTheWholeSpace) {
       return r;
     };
     const Result whole = solve(nullptr), blocked = solve(&sym);
+    if (rt_reference_kernels()) {
+      // The reference arithmetic keeps the whole-space CI, bit for bit.
+      EXPECT_EQ(blocked.out, whole.out);
+      EXPECT_EQ(blocked.e, whole.e);
+      EXPECT_EQ(blocked.d2, whole.d2);
+      mixed = true;
+      for (const char* name : {"t.D2", "t.D1", "t.C", "t.E", "t.v", "t.h"}) {
+        rec_free(name);
+        made.pop_back();
+      }
+      continue;
+    }
     const size_t states = blocked.out.find("Symmetry of the states:");
     ASSERT_NE(states, std::string::npos) << blocked.out;
     const std::string line = blocked.out.substr(states, blocked.out.find('\n', states) - states);

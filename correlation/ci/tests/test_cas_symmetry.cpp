@@ -48,13 +48,6 @@ std::vector<double> random_values(int64_t n, uint64_t seed) {
   return c;
 }
 
-std::vector<CasSigmaForm> forms_here() {
-  __builtin_cpu_init();
-  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
-  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
-  return forms;
-}
 
 // Every target irrep: the blocked sigma equals the full-space sigma of the
 // same vector on its determinants, the full-space sigma has nothing outside
@@ -62,7 +55,7 @@ std::vector<CasSigmaForm> forms_here() {
 // forms give the plain form's bits.
 TEST(CasSymmetry, BlockedSigmaEqualsTheFullSpaceSigma) {
   ci_test::ensure_runtime();
-  const std::vector<CasSigmaForm> forms = forms_here();
+  const std::vector<CasSigmaForm> forms = ci_test::processor_forms();
   for (const SymmetryCase& c : kSymmetryCases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const ci_oracle::Integrals x = symmetric_integrals(c, 90 + c.n);
@@ -127,7 +120,7 @@ TEST(CasSymmetry, BlockedSigmaEqualsTheFullSpaceSigma) {
 // the same vectors; the vector forms give the plain form's bits.
 TEST(CasSymmetry, BlockedDensityEqualsTheFullSpaceDensity) {
   ci_test::ensure_runtime();
-  const std::vector<CasSigmaForm> forms = forms_here();
+  const std::vector<CasSigmaForm> forms = ci_test::processor_forms();
   for (const SymmetryCase& c : kSymmetryCases) {
     SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n);
     const int64_t N = dci_cas_size(c.na, c.nb, c.n), l = int64_t{c.n} * (c.n + 1) / 2, o = l * (l + 1) / 2;
