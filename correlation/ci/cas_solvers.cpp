@@ -728,7 +728,8 @@ bool solve_by_symmetry(const CasCiSymmetry& sy, const char* h_record, const char
     dv.release();
   }
 
-  // The b lowest states (by energy, the first irrep first among equals).
+  // The b lowest states (by energy; among equal energies, the irrep solved
+  // first).
   std::vector<int32_t> irrep_of(b, 0);
   if (master) {
     std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.energy < y.energy; });
