@@ -577,6 +577,32 @@ void spin_density(double* D, const double* c1, const double* c2, const StringTab
     for (int64_t e = start[k]; e < start[k + 1]; ++e) D[shares[e].element] += factor * shares[e].sign * S[k];
 }
 
+// The density sums of the moves m of one alpha operator, 16 at a time:
+// their source rows of x1 (cs doubles each, with the move's sign) and
+// target rows of x2 (ct doubles each) gathered, the lane products of the
+// terms of every target beta string added onto acc by beta operator.
+void density_move_blocks(double* acc, const double* x1, int64_t cs, const double* x2, int64_t ct,
+                         const std::vector<Move>& m, const Term* terms, const int64_t* first, const int64_t* last,
+                         const double* W, const DensityForms& f, double* r1, double* r2) {
+  constexpr int32_t L = 16;
+  const double* src[L];
+  const double* dst[L];
+  alignas(32) double sign[L], ones[L];
+  for (size_t l0 = 0; l0 < m.size(); l0 += L) {
+    const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
+    for (int32_t l = 0; l < L; ++l) {
+      const Move& e = m[l0 + std::min(l, count - 1)];
+      src[l] = x1 + int64_t{e.source} * cs;
+      dst[l] = x2 + int64_t{e.target} * ct;
+      sign[l] = l < count ? e.sign : 0.0;
+      ones[l] = l < count ? 1.0 : 0.0;
+    }
+    if (!f.gather(r1, src, sign, cs)) continue;
+    if (!f.gather(r2, dst, ones, ct)) continue;
+    f.sums(acc, terms, first, last, ct, W, r1, r2);
+  }
+}
+
 // The opposite-spin elements from c1t and c2t (rows of cb doubles, one per
 // alpha string): for every alpha operator A the blocks of its moves, the
 // sources of c1 (with the move's sign) and the targets of c2 gathered for
@@ -595,9 +621,6 @@ void opposite_density(double* D, const double* c1t, const double* c2t, const Str
   const std::vector<std::vector<Move>>& moves = tables.moves;
   std::vector<double> W(2 * n2);
   Aligned acc(L * n2), r1(L * cb), r2(L * cb);
-  const double* src[L];
-  const double* dst[L];
-  alignas(32) double sign[L], ones[L];
   for (int64_t A = node; A < n2; A += nodes) {
     const std::vector<Move>& m = moves[A];
     for (int64_t B = 0; B < n2; ++B) {
@@ -610,19 +633,7 @@ void opposite_density(double* D, const double* c1t, const double* c2t, const Str
         while (last[ib] < first[ib + 1] && terms[last[ib]].w / 2 <= A) ++last[ib];
     if (m.empty()) continue;
     std::memset(acc.p, 0, sizeof(double) * L * n2);
-    for (size_t l0 = 0; l0 < m.size(); l0 += L) {
-      const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
-      for (int32_t l = 0; l < L; ++l) {
-        const Move& e = m[l0 + std::min(l, count - 1)];
-        src[l] = c1t + int64_t{e.source} * cb;
-        dst[l] = c2t + int64_t{e.target} * cb;
-        sign[l] = l < count ? e.sign : 0.0;
-        ones[l] = l < count ? 1.0 : 0.0;
-      }
-      if (!f.gather(r1.p, src, sign, cb)) continue;
-      if (!f.gather(r2.p, dst, ones, cb)) continue;
-      f.sums(acc.p, terms.data(), first.data(), last.data(), cb, W.data(), r1.p, r2.p);
-    }
+    density_move_blocks(acc.p, c1t, cb, c2t, cb, m, terms.data(), first.data(), last.data(), W.data(), f, r1.p, r2.p);
     const int64_t pa = A / n, qa = A % n;
     for (int64_t B = 0; B < n2; ++B) {
       if (half && B > A) break;
@@ -949,9 +960,6 @@ void opposite_density_symmetry(double* D, const double* c1t, const double* c2t, 
   }
   const int64_t widest = largest_beta_block(s);
   Aligned acc(L * n2), r1(L * widest), r2(L * widest);
-  const double* src[L];
-  const double* dst[L];
-  alignas(32) double sign[L], ones[L];
   for (int64_t A = node; A < n2; A += nodes) {
     const int64_t pa = A / n, qa = A % n;
     const int32_t g = orb[pa] ^ orb[qa];
@@ -964,22 +972,9 @@ void opposite_density_symmetry(double* D, const double* c1t, const double* c2t, 
       const int32_t sb = r ^ s.target, tb = sb ^ g;
       const int64_t cbs = s.beta_count(sb), cbt = s.beta_count(tb);
       if (m.empty() || cbs == 0 || cbt == 0) continue;
-      const double* x1 = c1t + s.offset[r];
-      const double* x2 = c2t + s.offset[r ^ g];
       const std::vector<int64_t>& first = t.first[tb][g];
-      for (size_t l0 = 0; l0 < m.size(); l0 += L) {
-        const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
-        for (int32_t l = 0; l < L; ++l) {
-          const Move& e = m[l0 + std::min(l, count - 1)];
-          src[l] = x1 + int64_t{e.source} * cbs;
-          dst[l] = x2 + int64_t{e.target} * cbt;
-          sign[l] = l < count ? e.sign : 0.0;
-          ones[l] = l < count ? 1.0 : 0.0;
-        }
-        if (!f.gather(r1.p, src, sign, cbs)) continue;
-        if (!f.gather(r2.p, dst, ones, cbt)) continue;
-        f.sums(acc.p, t.terms[tb][g].data(), first.data(), first.data() + 1, cbt, W.data(), r1.p, r2.p);
-      }
+      density_move_blocks(acc.p, c1t + s.offset[r], cbs, c2t + s.offset[r ^ g], cbt, m, t.terms[tb][g].data(),
+                          first.data(), first.data() + 1, W.data(), f, r1.p, r2.p);
     }
     for (int64_t B = 0; B < n2; ++B) {
       double sum = 0.0;
