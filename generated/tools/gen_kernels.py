@@ -48,6 +48,15 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    (free indices of one, then of the other;
                                    summed ones leading or trailing both)
                                    goes to la_multiply_blocked
+  gathered                         the two-factor products of the blocks
+                                   without `fill` go, in the default
+                                   arithmetic, to gk_gathered_product (the
+                                   factors gathered into matrices, one
+                                   la_multiply_blocked, the result added at
+                                   the output's strides); the kernel's twin
+                                   NAME_reference keeps the element loops
+                                   and is what the kernel runs in the
+                                   reference arithmetic
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
@@ -115,6 +124,7 @@ taken from the dimensions of the arrays it appears in. A line that starts
 with white space continues the statement above it.
 """
 
+import copy
 import os
 import re
 import sys
@@ -334,6 +344,7 @@ class Kernel:
         self.products = False  # products of two stored matrices by la_multiply_blocked
         self.blocked = False  # two-factor products in register tiles
         self.transposed = False  # matrix products handed over transposed
+        self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
 
     def arg(self, name):
         for a in self.args:
@@ -411,6 +422,8 @@ def read_terms(path):
             k.blocked = True
         elif word == "transposed":
             k.transposed = True
+        elif word == "gathered":
+            k.gathered = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -667,6 +680,13 @@ class Emitter:
             self.out("#endif")
 
     def emit(self):
+        if self.k.gathered:
+            # the reference arithmetic takes the element loops of the twin
+            names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
+            self.open("if (rt_reference_kernels())")
+            self.out(f"{self.k.name}_reference({names});")
+            self.out("return;")
+            self.close()
         self.emit_disjoint()
         self.emit_antisymmetric()
         self.emit_scratch_take()
@@ -859,6 +879,7 @@ class Emitter:
                 upper[x] = f"{y} + 1"
         self.guard = s.get("skip")
         self.pair = s.get("pair")
+        self.section_idx = idx
         if s.get("set"):
             self.open(f"for (int64_t n = 0; n < {out}_n; ++n)")
             self.out(f"{out}[n] = 0.0;")
@@ -868,6 +889,16 @@ class Emitter:
                 self.check_fixed(m, fixed)
             if conds:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
+            gathered = None if s["fill"] or whole or bound or not self.k.gathered else \
+                [self.gathered_plan(m, idx, fixed) for m in monos]
+            if gathered and all(gathered):
+                # one matrix multiply per product (the element loops are
+                # those of the kernel's reference twin)
+                for plan in gathered:
+                    self.emit_gathered(out, plan)
+                if conds:
+                    self.close()
+                continue
             plans, tiles = [], []
             for m in monos:
                 r = self.ranges(m, fixed)
@@ -923,6 +954,46 @@ class Emitter:
             self.close()
         self.guard = None
         self.pair = None
+
+    # gathered products -----------------------------------------------------
+    def gathered_plan(self, mono, out_idx, fixed):
+        """(A, B, free of A, free of B, summed, alpha, ranges) when the
+        product is a contraction of two factors that gk_gathered_product
+        takes: every index at most once in each array, each output index in
+        one factor only, each summed one in both."""
+        if mono.deltas or len(mono.factors) != 2:
+            return None
+        (a, ia), (b, ib) = mono.factors
+        if len(set(ia)) != len(ia) or len(set(ib)) != len(ib) or len(set(out_idx)) != len(out_idx):
+            return None
+        fa = [x for x in ia if x in out_idx]
+        fb = [x for x in ib if x in out_idx]
+        sums = [x for x in ia if x not in out_idx]
+        if set(fa) & set(fb) or set(fa) | set(fb) != set(out_idx) or not sums:
+            return None
+        if sorted(sums) != sorted(x for x in ib if x not in out_idx):
+            return None
+        alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
+        return (a, ia, b, ib, fa, fb, sums, alpha, self.ranges(mono, fixed))
+
+    def emit_gathered(self, out, plan):
+        a, ia, b, ib, fa, fb, sums, alpha, r = plan
+        oidx = self.section_idx
+
+        def stride(array, idx, x):
+            if x not in idx:
+                return "0"
+            p = list(idx).index(x)
+            return "1" if p == 0 else self.stride(array, p)
+        rows = []
+        for x in fa + fb + sums:
+            rows.append(f"{{static_cast<int64_t>({r[x]}), {stride(a, ia, x)}, {stride(b, ib, x)}, "
+                        f"{stride(out, oidx, x)}}}")
+        self.out("{")
+        self.depth += 1
+        self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
+        self.out(f"gk_gathered_product({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+        self.close()
 
     # register tiles --------------------------------------------------------
     TILE = 4
@@ -1393,12 +1464,26 @@ class Emitter:
         self.release_scratch = "Xvvv"
 
 
-def emit_kernel(k):
+def emit_one(k):
     e = Emitter(k)
     text = e.emit()
     if e.release_scratch:
         text = text.rstrip().rstrip("}") + f"  mem_hook({e.release_scratch}, 0, -1);\n}}\n"
     return e.signature(), text
+
+
+def emit_kernel(k):
+    """Declaration(s) and source of one kernel; a `gathered` kernel comes
+    with its twin NAME_reference (every product by element loops), which it
+    calls in the reference arithmetic."""
+    if not k.gathered:
+        return emit_one(k)
+    twin = copy.copy(k)
+    twin.name, twin.gathered = k.name + "_reference", False
+    twin_sig, twin_text = emit_one(twin)
+    sig, text = emit_one(k)
+    return (f"{sig};\n// {k.name} by its element loops alone (the reference arithmetic)\n{twin_sig}",
+            twin_text + "\n" + text)
 
 
 # -------------------------------------------------------------- signed fill
@@ -1571,6 +1656,9 @@ def family_source(src, kernels, folder):
         head.append('#include "runtime/runtime.h"\n')
     if "la_multiply_blocked" in text:
         head.append('#include "linalg/matrix.h"\n')
+    if "gk_gathered_product" in text:
+        head.append('#include "generated/cc_kernels/gathered_product.h"\n')
+        head.append('#include "runtime/build_options.h"\n')
     if "gk_storage_overlaps" in text or "gk_antisymmetric_on_entry" in text:
         head.append('#include "generated/cc_kernels/storage_checks.h"\n')
     head.append("\n")
