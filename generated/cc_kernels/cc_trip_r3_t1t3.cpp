@@ -1753,6 +1753,16 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * Nv;
+    const int64_t zs3 = zs2 * Nv;
+    const int64_t zs4 = zs3 * Nv;
+    const int64_t zs5 = zs4 * No;
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, 1}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, zs3}, {static_cast<int64_t>(No), 0, T3_s3, zs4}, {static_cast<int64_t>(No), 0, T3_s4, zs5}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s5, 0}};
+    gk_gathered_product(z, Wv, T3, 1.0 * s, axes, 2, 4, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1760,33 +1770,15 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wv + Wv_s1 * i + Wv_s2 * a + Wv_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wv + Wv_s1 * j + Wv_s2 * a + Wv_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wv + Wv_s1 * k + Wv_s2 * a + Wv_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wv + Wv_s1 * i + Wv_s2 * b + Wv_s3 * m, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wv + Wv_s1 * j + Wv_s2 * b + Wv_s3 * m, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wv + Wv_s1 * k + Wv_s2 * b + Wv_s3 * m, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wv + Wv_s1 * i + Wv_s2 * c + Wv_s3 * m, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * j + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wv + Wv_s1 * j + Wv_s2 * c + Wv_s3 * m, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * i + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wv + Wv_s1 * k + Wv_s2 * c + Wv_s3 * m, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * j + T3_s4 * i + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
+                acc += -1.0 * z[i + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * k];
+                acc += 1.0 * z[j + zs1 * a + zs2 * b + zs3 * c + zs4 * i + zs5 * k];
+                acc += 1.0 * z[k + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * i];
+                acc += 1.0 * z[i + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * k];
+                acc += -1.0 * z[j + zs1 * b + zs2 * a + zs3 * c + zs4 * i + zs5 * k];
+                acc += -1.0 * z[k + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * i];
+                acc += 1.0 * z[i + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * k];
+                acc += -1.0 * z[j + zs1 * c + zs2 * b + zs3 * a + zs4 * i + zs5 * k];
+                acc += -1.0 * z[k + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * i];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2053,6 +2045,16 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * No;
+    const int64_t zs3 = zs2 * No;
+    const int64_t zs4 = zs3 * No;
+    const int64_t zs5 = zs4 * Nv;
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, zs2}, {static_cast<int64_t>(No), T3_s5, 0, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs4}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs5}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Yv_s1, 0}};
+    gk_gathered_product(z, T3, Yv, 1.0 * s, axes, 4, 2, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2060,18 +2062,12 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc += 0.5 * s * gk_dot_strided(T3 + b + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s1, Yv + Yv_s1 * f + Yv_s2 * a + Yv_s3 * c, 1, Nv);
-                }
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc -= 0.5 * s * gk_dot_strided(T3 + b + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s1, Yv + Yv_s1 * f + Yv_s2 * c + Yv_s3 * a, 1, Nv);
-                }
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc += 0.5 * s * gk_dot_strided(T3 + c + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s1, Yv + Yv_s1 * f + Yv_s2 * b + Yv_s3 * a, 1, Nv);
-                }
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc -= 0.5 * s * gk_dot_strided(T3 + c + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s1, Yv + Yv_s1 * f + Yv_s2 * a + Yv_s3 * b, 1, Nv);
-                }
+                acc += -0.5 * z[a + zs1 * i + zs2 * j + zs3 * k + zs4 * b + zs5 * c];
+                acc += 0.5 * z[a + zs1 * i + zs2 * j + zs3 * k + zs4 * c + zs5 * b];
+                acc += 0.5 * z[b + zs1 * i + zs2 * j + zs3 * k + zs4 * a + zs5 * c];
+                acc += -0.5 * z[b + zs1 * i + zs2 * j + zs3 * k + zs4 * c + zs5 * a];
+                acc += 0.5 * z[c + zs1 * i + zs2 * j + zs3 * k + zs4 * b + zs5 * a];
+                acc += -0.5 * z[c + zs1 * i + zs2 * j + zs3 * k + zs4 * a + zs5 * b];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2080,175 +2076,31 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t f = 0; f < Nv; ++f) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                  const double w = 0.5 * Yv[e + Yv_s1 * f + Yv_s2 * b + Yv_s3 * c] * s;
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t f = 0; f < Nv; ++f) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                  const double w = 0.5 * Yv[e + Yv_s1 * f + Yv_s2 * c + Yv_s3 * b] * s;
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * n;
-                  const double w = 0.5 * Yo[j + Yo_s1 * k + Yo_s2 * m + Yo_s3 * n] * s;
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * n;
-                  const double w = 0.5 * Yo[k + Yo_s1 * j + Yo_s2 * m + Yo_s3 * n] * s;
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * m + T3_s5 * n;
-                  const double w = 0.5 * Yo[i + Yo_s1 * k + Yo_s2 * m + Yo_s3 * n] * s;
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * m + T3_s5 * n;
-                  const double w = 0.5 * Yo[k + Yo_s1 * i + Yo_s2 * m + Yo_s3 * n] * s;
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * k + T3_s4 * m + T3_s5 * n;
-                  const double w = 0.5 * Yo[j + Yo_s1 * i + Yo_s2 * m + Yo_s3 * n] * s;
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * k + T3_s4 * m + T3_s5 * n;
-                  const double w = 0.5 * Yo[i + Yo_s1 * j + Yo_s2 * m + Yo_s3 * n] * s;
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * Nv;
+    const int64_t zs3 = zs2 * Nv;
+    const int64_t zs4 = zs3 * No;
+    const int64_t zs5 = zs4 * No;
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, zs1}, {static_cast<int64_t>(Nv), T3_s2, 0, zs2}, {static_cast<int64_t>(No), T3_s3, 0, zs3}, {static_cast<int64_t>(No), 0, 1, zs4}, {static_cast<int64_t>(No), 0, Yo_s1, zs5}, {static_cast<int64_t>(No), T3_s4, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Yo_s3, 0}};
+    gk_gathered_product(z, T3, Yo, 1.0 * s, axes, 4, 2, 2);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * i + zs4 * j + zs5 * k];
+                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * i + zs4 * k + zs5 * j];
+                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * j + zs4 * i + zs5 * k];
+                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * j + zs4 * k + zs5 * i];
+                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * k + zs4 * j + zs5 * i];
+                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * k + zs4 * i + zs5 * j];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -2317,6 +2169,16 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * Nv;
+    const int64_t zs3 = zs2 * Nv;
+    const int64_t zs4 = zs3 * Nv;
+    const int64_t zs5 = zs4 * No;
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, zs3}, {static_cast<int64_t>(No), 0, T3_s3, zs4}, {static_cast<int64_t>(No), 0, T3_s4, zs5}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s5, 0}};
+    gk_gathered_product(z, Wo, T3, 1.0 * s, axes, 2, 4, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2324,33 +2186,15 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wo + Wo_s1 * i + Wo_s2 * a + Wo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wo + Wo_s1 * j + Wo_s2 * a + Wo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wo + Wo_s1 * k + Wo_s2 * a + Wo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wo + Wo_s1 * i + Wo_s2 * b + Wo_s3 * m, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wo + Wo_s1 * j + Wo_s2 * b + Wo_s3 * m, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wo + Wo_s1 * k + Wo_s2 * b + Wo_s3 * m, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= s * gk_dot(Wo + Wo_s1 * i + Wo_s2 * c + Wo_s3 * m, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * j + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wo + Wo_s1 * j + Wo_s2 * c + Wo_s3 * m, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * i + T3_s4 * k + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += s * gk_dot(Wo + Wo_s1 * k + Wo_s2 * c + Wo_s3 * m, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * j + T3_s4 * i + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
+                acc += 1.0 * z[i + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * k];
+                acc += -1.0 * z[j + zs1 * a + zs2 * b + zs3 * c + zs4 * i + zs5 * k];
+                acc += -1.0 * z[k + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * i];
+                acc += -1.0 * z[i + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * k];
+                acc += 1.0 * z[j + zs1 * b + zs2 * a + zs3 * c + zs4 * i + zs5 * k];
+                acc += 1.0 * z[k + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * i];
+                acc += -1.0 * z[i + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * k];
+                acc += 1.0 * z[j + zs1 * c + zs2 * b + zs3 * a + zs4 * i + zs5 * k];
+                acc += 1.0 * z[k + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * i];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

@@ -88,6 +88,12 @@ int64_t smallest(const int32_t* order, int32_t count, const GkProductAxis* axes,
 
 }  // namespace
 
+double* gk_gathered_buffer(int64_t n) {
+  static std::vector<double> buffer;
+  if (static_cast<int64_t>(buffer.size()) < n) buffer.resize(n);
+  return buffer.data();
+}
+
 void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
                          const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns) {
   assert(na + nb + ns <= kMaxAxes);
@@ -105,10 +111,24 @@ void gk_gathered_product(double* C, const double* A, const double* B, double alp
   order_by(fb, nb, axes, &GkProductAxis::sb);
   order_by(su, ns, axes, m >= n ? &GkProductAxis::sa : &GkProductAxis::sb);
 
+  // C is m x n, A's free indices fastest (code 1) where C's smallest
+  // stride is one of them.
+  const bool c_a_fast = na > 0 && smallest(fa, na, axes, &GkProductAxis::sc) <
+                                      (nb > 0 ? smallest(fb, nb, axes, &GkProductAxis::sc) : INT64_MAX);
+  Walk wc;
+  for (int32_t g = 0; g < 2; ++g) {
+    const bool a_group = (g == 0) == c_a_fast;
+    const int32_t* list = a_group ? fa : fb;
+    for (int32_t q = 0, c = a_group ? na : nb; q < c; ++q) wc.add(axes[list[q]].n, axes[list[q]].sc);
+  }
+  // An output that is the product matrix as stored receives it directly.
+  bool dense = true;
+  for (int64_t d = 0, s = 1; d < wc.n; s *= wc.len[d], ++d) dense = dense && wc.stride[d] == s;
   // The working matrices are kept between calls (like the multiply's own
   // buffers), so a kernel's pool use is its scratch block alone.
   static std::vector<double> work;
-  if (static_cast<int64_t>(work.size()) < m * k + n * k + m * n) work.resize(m * k + n * k + m * n);
+  const int64_t doubles = (m + n) * k + (dense ? 0 : m * n);
+  if (static_cast<int64_t>(work.size()) < doubles) work.resize(doubles);
   double* const am = work.data();
   double* const bm = am + m * k;
   double* const cm = bm + n * k;
@@ -134,19 +154,10 @@ void gk_gathered_product(double* C, const double* A, const double* B, double alp
     for (int32_t q = 0, c = free_group ? nb : ns; q < c; ++q) wb.add(axes[list[q]].n, axes[list[q]].sb);
   }
   gather(bm, B, wb);
-  // C is m x n, A's free indices fastest (code 1) where C's smallest
-  // stride is one of them.
-  const bool c_a_fast = na > 0 && smallest(fa, na, axes, &GkProductAxis::sc) <
-                                      (nb > 0 ? smallest(fb, nb, axes, &GkProductAxis::sc) : INT64_MAX);
-  la_multiply_blocked(am, bm, cm, static_cast<int32_t>(m), static_cast<int32_t>(k), static_cast<int32_t>(n),
-                      a_free_fast ? 1 : -1, b_free_fast ? -1 : 1, c_a_fast ? 1 : -1, alpha, 0.0);
-  Walk wc;
-  for (int32_t g = 0; g < 2; ++g) {
-    const bool a_group = (g == 0) == c_a_fast;
-    const int32_t* list = a_group ? fa : fb;
-    for (int32_t q = 0, c = a_group ? na : nb; q < c; ++q) wc.add(axes[list[q]].n, axes[list[q]].sc);
-  }
-  scatter_add(C, cm, wc);
+  la_multiply_blocked(am, bm, dense ? C : cm, static_cast<int32_t>(m), static_cast<int32_t>(k),
+                      static_cast<int32_t>(n), a_free_fast ? 1 : -1, b_free_fast ? -1 : 1, c_a_fast ? 1 : -1, alpha,
+                      dense ? 1.0 : 0.0);
+  if (!dense) scatter_add(C, cm, wc);
 }
 
 }  // namespace kelvane

@@ -23,4 +23,9 @@ struct GkProductAxis {
 void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
                          const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns);
 
+// A buffer of at least n doubles for a contraction's full result, kept
+// between calls (its contents are not), apart from the working matrices of
+// gk_gathered_product: not re-entrant.
+double* gk_gathered_buffer(int64_t n);
+
 }  // namespace kelvane

@@ -889,6 +889,8 @@ class Emitter:
                 self.check_fixed(m, fixed)
             if conds:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
+            if self.k.gathered and s["fill"] and s.get("strict") and len(idx) == 6 and not bound:
+                monos = self.emit_gathered_classes(out, idx, fixed, monos)
             gathered = None if s["fill"] or whole or bound or not self.k.gathered else \
                 [self.gathered_plan(m, idx, fixed) for m in monos]
             if gathered and all(gathered):
@@ -994,6 +996,106 @@ class Emitter:
         self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
         self.out(f"gk_gathered_product({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
         self.close()
+
+    # A canonical fill's products that are one contraction with its output
+    # indices permuted: the contraction is formed once for every element
+    # (one matrix multiply into a triples-sized buffer) and each canonical
+    # element adds its permuted values.
+    # products of one contraction times its summed indices at which the
+    # buffer pays (nine products summing over a virtual and an occupied
+    # index, six over two, eighteen over one)
+    GATHER_WEIGHT = 12
+
+    def contraction_class(self, mono, out_idx):
+        """(key, letters): the contraction a product is, its output indices
+        numbered by first appearance, and the output letter of each number;
+        None where the product is not a plain contraction of two factors."""
+        if mono.deltas or len(mono.factors) != 2:
+            return None
+        (a, ia), (b, ib) = mono.factors
+        every = list(ia) + list(ib)
+        outs = [x for x in every if x in out_idx]
+        sums = [x for x in ia if x not in out_idx]
+        if len(set(outs)) != len(outs) or set(outs) != set(out_idx) or not sums:
+            return None
+        if len(set(ia)) != len(ia) or len(set(ib)) != len(ib) or sorted(sums) != sorted(x for x in ib if x not in out_idx):
+            return None
+        number = {}
+        for x in every:
+            if x not in number:
+                number[x] = len([y for y in number if (y in out_idx) == (x in out_idx)])
+        def pattern(ix):
+            return tuple(("o" if x in out_idx else "s", number[x]) for x in ix)
+        key = (a, pattern(ia), b, pattern(ib), tuple(mono.scalars))
+        return key, outs
+
+    def emit_gathered_classes(self, out, idx, fixed, monos):
+        """Emits the classes that pay; returns the products left to the
+        element loops."""
+        classes, rest = {}, []
+        for m in monos:
+            c = self.contraction_class(m, idx)
+            if c is None:
+                rest.append(m)
+                continue
+            classes.setdefault(c[0], []).append((m, c[1]))
+        for key, members in classes.items():
+            # the buffer pays where the element loops would repeat long sums
+            summed = sum(1 for t, _ in key[1] if t == "s")
+            if len(members) * summed < self.GATHER_WEIGHT:
+                rest.extend(m for m, _ in members)
+                continue
+            first, letters = members[0]
+            (a, ia), (b, ib) = first.factors
+            r = self.ranges(first, fixed)
+            dims = [r[x] for x in letters]
+            zs = ["1"]
+            for d in dims[:-1]:
+                zs.append(f"zs{len(zs) - 1} * {d}" if len(zs) > 1 else f"static_cast<int64_t>({d})")
+            self.out("{")
+            self.depth += 1
+            for n in range(1, len(zs)):
+                self.out(f"const int64_t zs{n} = {zs[n]};")
+            zn = " * ".join(f"static_cast<int64_t>({d})" for d in dims)
+            self.out(f"const int64_t z_n = {zn};")
+            self.out("double* const __restrict z = gk_gathered_buffer(z_n);")
+            self.out("for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;")
+            fa = [x for x in ia if x in idx]
+            fb = [x for x in ib if x in idx]
+            sums = [x for x in ia if x not in idx]
+
+            def stride(array, ix, x):
+                if x not in ix:
+                    return "0"
+                p = list(ix).index(x)
+                return "1" if p == 0 else self.stride(array, p)
+
+            def zstride(x):
+                if x not in letters:
+                    return "0"
+                n = letters.index(x)
+                return "1" if n == 0 else f"zs{n}"
+            rows = [f"{{static_cast<int64_t>({r[x]}), {stride(a, ia, x)}, {stride(b, ib, x)}, {zstride(x)}}}"
+                    for x in fa + fb + sums]
+            self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
+            alpha = " * ".join(["1.0"] + list(first.scalars))
+            self.out(f"gk_gathered_product(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+            order, upper = self.canonical(idx, fixed, True)
+            for x in order:
+                self.loop(x, upper[x])
+            terms = []
+            for m, lets in members:
+                off = " + ".join(x if n == 0 else f"zs{n} * {x}" for n, x in enumerate(lets))
+                terms.append(f"{cnum(m.coef)} * z[{off}]")
+            self.out("double acc = 0.0;")
+            for t in terms:
+                self.out(f"acc += {t};")
+            self.out(f"{out}[{self.offset(out, idx)}] += acc;")
+            for _ in order:
+                self.close()
+            self.depth -= 1
+            self.out("}")
+        return rest
 
     # register tiles --------------------------------------------------------
     TILE = 4
