@@ -4,7 +4,7 @@
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
 #include "runtime/runtime.h"
-#include "generated/cc_kernels/gathered_product.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "runtime/build_options.h"
 #include "generated/cc_kernels/storage_checks.h"
 

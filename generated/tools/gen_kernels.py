@@ -56,7 +56,12 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    the output's strides); the kernel's twin
                                    NAME_reference keeps the element loops
                                    and is what the kernel runs in the
-                                   reference arithmetic
+                                   reference arithmetic; a canonical fill of
+                                   a triples output visits the strictly
+                                   ascending elements only, and its products
+                                   that are one contraction with permuted
+                                   output indices read one buffer that a
+                                   matrix multiply fills
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
@@ -859,8 +864,12 @@ class Emitter:
         if s.get("assign"):
             n = count64(odims)
             self.out(f"for (int64_t p = 0; p < {n}; ++p) {out}[p] = 0.0;")
+        # The default form of a `gathered` kernel visits the strictly
+        # ascending triples only: the elements with a repeated index of an
+        # antisymmetric output are zero.
+        strict = s.get("strict") or (self.k.gathered and len(idx) == 6)
         if s["fill"] and len(idx) in (6, 8):
-            order, upper = self.canonical(idx, fixed, s.get("strict"))
+            order, upper = self.canonical(idx, fixed, strict)
         elif s["fill"] and len(idx) in (3, 5, 7):
             # The sums visit the canonical elements of distinct indices only;
             # the fill below zeroes the others.
@@ -889,7 +898,7 @@ class Emitter:
                 self.check_fixed(m, fixed)
             if conds:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
-            if self.k.gathered and s["fill"] and s.get("strict") and len(idx) == 6 and not bound:
+            if self.k.gathered and s["fill"] and strict and len(idx) == 6 and not bound:
                 monos = self.emit_gathered_classes(out, idx, fixed, monos)
             gathered = None if s["fill"] or whole or bound or not self.k.gathered else \
                 [self.gathered_plan(m, idx, fixed) for m in monos]
@@ -1759,7 +1768,8 @@ def family_source(src, kernels, folder):
     if "la_multiply_blocked" in text:
         head.append('#include "linalg/matrix.h"\n')
     if "gk_gathered_product" in text:
-        head.append('#include "generated/cc_kernels/gathered_product.h"\n')
+        head.append('#include "generated/term_kernels/gathered_product.h"\n')
+    if "rt_reference_kernels" in text:
         head.append('#include "runtime/build_options.h"\n')
     if "gk_storage_overlaps" in text or "gk_antisymmetric_on_entry" in text:
         head.append('#include "generated/cc_kernels/storage_checks.h"\n')

@@ -1,5 +1,6 @@
-// The triples kernels whose intermediates go through gathered matrix
-// products: against their element-loop twins (within rounding in the
+// The triples kernels whose products go through gathered matrix products
+// (and whose default form visits the strictly ascending triples only):
+// against their element-loop twins (within rounding in the
 // default arithmetic, bit for bit in the reference one), the same bits
 // from every form of the multiply, and the contraction helper itself on
 // strided, one-sided and empty cases.
@@ -12,7 +13,8 @@
 #include <vector>
 
 #include "generated/cc_kernels/cc_kernels.h"
-#include "generated/cc_kernels/gathered_product.h"
+#include "generated/term_kernels/term_kernels.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "generated/term_kernels/tests/block_fixture.h"
 #include "linalg/matrix.h"
 #include "runtime/build_options.h"
@@ -56,6 +58,18 @@ const GatheredCase kGatheredCases[] = {
      [](Vec& r, const GatheredInputs& x, int form) {
        (form == 0 ? gk_s_trip_r3_x2y3 : gk_s_trip_r3_x2y3_reference)(r.data(), x.t2.data(), x.t3.data(),
                                                                       x.b.rvvoo.data(), x.no, x.nv);
+     }},
+    {"r3_t3", 3,
+     [](Vec& r, const GatheredInputs& x, int form) {
+       (form == 0 ? gk_s_trip_r3_t3 : gk_s_trip_r3_t3_reference)(r.data(), x.t3.data(), x.b.foo.data(), x.b.fvv.data(),
+                                                                  x.b.roooo.data(), x.b.rvovo.data(), x.b.rvvvv.data(),
+                                                                  x.no, x.nv);
+     }},
+    {"r3_t3 without Fock", 3,
+     [](Vec& r, const GatheredInputs& x, int form) {
+       (form == 0 ? gk_s_trip_r3_t3 : gk_s_trip_r3_t3_reference)(r.data(), x.t3.data(), nullptr, nullptr,
+                                                                  x.b.roooo.data(), x.b.rvovo.data(), x.b.rvvvv.data(),
+                                                                  x.no, x.nv);
      }},
     {"r2_t1t3", 2,
      [](Vec& r, const GatheredInputs& x, int form) {

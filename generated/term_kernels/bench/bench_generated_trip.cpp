@@ -81,17 +81,20 @@ void BM_s_trip_r2_t3(benchmark::State& state) {
 }
 BENCHMARK(BM_s_trip_r2_t3)->Unit(benchmark::kMillisecond);
 
+// Twin: the element-loop form that the reference arithmetic runs.
+template <bool Twin = false>
 void BM_s_trip_r3_t3(benchmark::State& state) {
   Blocks& b = blocks();
   for (auto _ : state) {
-    gk_s_trip_r3_t3(b.R3.data(), b.T3.data(), b.Foo.data(), b.Fvv.data(), b.Roooo.data(), b.Rvovo.data(),
+    (Twin ? gk_s_trip_r3_t3_reference : gk_s_trip_r3_t3)(b.R3.data(), b.T3.data(), b.Foo.data(), b.Fvv.data(), b.Roooo.data(), b.Rvovo.data(),
                     b.Rvvvv.data(), kNo, kNv);
     benchmark::DoNotOptimize(b.R3.data());
   }
   const double o = kNo, v = kNv;
   set_rate(state, b.can3 * (3 * (v + o) + 3 * v * v + 9 * o * v + 3 * o * o));
 }
-BENCHMARK(BM_s_trip_r3_t3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r3_t3<>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r3_t3<true>)->Unit(benchmark::kMillisecond);
 
 // The stores alone: one signed fill of every canonical triple.
 void BM_signed_fill_r3(benchmark::State& state) {

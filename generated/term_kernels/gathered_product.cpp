@@ -1,5 +1,5 @@
 // Two-factor contractions by gather, one matrix multiply and scatter.
-#include "generated/cc_kernels/gathered_product.h"
+#include "generated/term_kernels/gathered_product.h"
 
 #include <algorithm>
 #include <cassert>
