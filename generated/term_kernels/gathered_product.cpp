@@ -72,18 +72,32 @@ void scatter_add(double* __restrict dst, const double* __restrict src, const Wal
   });
 }
 
+using Stride = int64_t GkProductAxis::*;
+
 // The axes of one group ordered by their stride in one array, smallest
 // first (ties keep their order).
-void order_by(int32_t* order, int32_t count, const GkProductAxis* axes, int64_t GkProductAxis::*stride) {
+void order_by(int32_t* order, int32_t count, const GkProductAxis* axes, Stride stride) {
   std::stable_sort(order, order + count,
                    [&](int32_t x, int32_t y) { return axes[x].*stride < axes[y].*stride; });
 }
 
-int64_t smallest(const int32_t* order, int32_t count, const GkProductAxis* axes,
-                 int64_t GkProductAxis::*stride) {
+int64_t smallest(const int32_t* order, int32_t count, const GkProductAxis* axes, Stride stride) {
   int64_t s = INT64_MAX;
   for (int32_t q = 0; q < count; ++q) s = std::min(s, axes[order[q]].*stride);
   return s;
+}
+
+// Whether group x holds the array's smallest stride (an empty x never does).
+bool leads(const int32_t* x, int32_t nx, const int32_t* y, int32_t ny, const GkProductAxis* axes, Stride s) {
+  return nx > 0 && smallest(x, nx, axes, s) < (ny > 0 ? smallest(y, ny, axes, s) : INT64_MAX);
+}
+
+// The walk over an array in the order of a matrix: group x fastest, then y.
+Walk matrix_walk(const int32_t* x, int32_t nx, const int32_t* y, int32_t ny, const GkProductAxis* axes, Stride s) {
+  Walk w;
+  for (int32_t q = 0; q < nx; ++q) w.add(axes[x[q]].n, axes[x[q]].*s);
+  for (int32_t q = 0; q < ny; ++q) w.add(axes[y[q]].n, axes[y[q]].*s);
+  return w;
 }
 
 }  // namespace
@@ -112,15 +126,17 @@ void gk_gathered_product(double* C, const double* A, const double* B, double alp
   order_by(su, ns, axes, m >= n ? &GkProductAxis::sa : &GkProductAxis::sb);
 
   // C is m x n, A's free indices fastest (code 1) where C's smallest
-  // stride is one of them.
-  const bool c_a_fast = na > 0 && smallest(fa, na, axes, &GkProductAxis::sc) <
-                                      (nb > 0 ? smallest(fb, nb, axes, &GkProductAxis::sc) : INT64_MAX);
-  Walk wc;
-  for (int32_t g = 0; g < 2; ++g) {
-    const bool a_group = (g == 0) == c_a_fast;
-    const int32_t* list = a_group ? fa : fb;
-    for (int32_t q = 0, c = a_group ? na : nb; q < c; ++q) wc.add(axes[list[q]].n, axes[list[q]].sc);
-  }
+  // stride is one of them; op(A) is m x k, its free indices fastest (code
+  // 1) where A's smallest stride is a free one, else the summed ones (code
+  // -1); op(B) is k x n, its summed indices fastest (code 1) or its free
+  // ones (code -1).
+  const Stride sa = &GkProductAxis::sa, sb = &GkProductAxis::sb, sc = &GkProductAxis::sc;
+  const bool c_a_fast = leads(fa, na, fb, nb, axes, sc);
+  const bool a_free_fast = leads(fa, na, su, ns, axes, sa);
+  const bool b_free_fast = leads(fb, nb, su, ns, axes, sb);
+  const Walk wc = c_a_fast ? matrix_walk(fa, na, fb, nb, axes, sc) : matrix_walk(fb, nb, fa, na, axes, sc);
+  const Walk wa = a_free_fast ? matrix_walk(fa, na, su, ns, axes, sa) : matrix_walk(su, ns, fa, na, axes, sa);
+  const Walk wb = b_free_fast ? matrix_walk(fb, nb, su, ns, axes, sb) : matrix_walk(su, ns, fb, nb, axes, sb);
   // An output that is the product matrix as stored receives it directly.
   bool dense = true;
   for (int64_t d = 0, s = 1; d < wc.n; s *= wc.len[d], ++d) dense = dense && wc.stride[d] == s;
@@ -132,27 +148,7 @@ void gk_gathered_product(double* C, const double* A, const double* B, double alp
   double* const am = work.data();
   double* const bm = am + m * k;
   double* const cm = bm + n * k;
-
-  // op(A) is m x k: free indices fastest (code 1) where A's smallest
-  // stride is a free one, else the summed ones fastest (code -1).
-  const bool a_free_fast = na > 0 && smallest(fa, na, axes, &GkProductAxis::sa) <
-                                         (ns > 0 ? smallest(su, ns, axes, &GkProductAxis::sa) : INT64_MAX);
-  Walk wa;
-  for (int32_t g = 0; g < 2; ++g) {
-    const bool free_group = (g == 0) == a_free_fast;
-    const int32_t* list = free_group ? fa : su;
-    for (int32_t q = 0, c = free_group ? na : ns; q < c; ++q) wa.add(axes[list[q]].n, axes[list[q]].sa);
-  }
   gather(am, A, wa);
-  // op(B) is k x n: summed indices fastest (code 1) or free ones (code -1).
-  const bool b_free_fast = nb > 0 && smallest(fb, nb, axes, &GkProductAxis::sb) <
-                                         (ns > 0 ? smallest(su, ns, axes, &GkProductAxis::sb) : INT64_MAX);
-  Walk wb;
-  for (int32_t g = 0; g < 2; ++g) {
-    const bool free_group = (g == 0) == b_free_fast;
-    const int32_t* list = free_group ? fb : su;
-    for (int32_t q = 0, c = free_group ? nb : ns; q < c; ++q) wb.add(axes[list[q]].n, axes[list[q]].sb);
-  }
   gather(bm, B, wb);
   la_multiply_blocked(am, bm, dense ? C : cm, static_cast<int32_t>(m), static_cast<int32_t>(k),
                       static_cast<int32_t>(n), a_free_fast ? 1 : -1, b_free_fast ? -1 : 1, c_a_fast ? 1 : -1, alpha,
