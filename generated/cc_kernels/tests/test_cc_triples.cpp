@@ -353,6 +353,15 @@ const GatheredCase kGatheredCases[] = {
        (form == 0 ? gk_s_trip_r3_x2y3 : gk_s_trip_r3_x2y3_reference)(r.data(), x.t2.data(), x.t3.data(),
                                                                       x.b.rvvoo.data(), x.no, x.nv);
      }},
+    {"r3_t2", 3,
+     [](Vec& r, const Inputs& x, int form) {
+       (form == 0 ? gk_s_trip_r3_t2 : gk_s_trip_r3_t2_reference)(r.data(), x.t2.data(), x.b.fvo.data(), x.b.rvooo.data(),
+                                                                  x.b.rvvvo.data(), x.no, x.nv);
+     }},
+    {"r3_t1", 3,
+     [](Vec& r, const Inputs& x, int form) {
+       (form == 0 ? gk_s_trip_r3_t1 : gk_s_trip_r3_t1_reference)(r.data(), x.t1.data(), x.b.rvvoo.data(), x.no, x.nv);
+     }},
     {"r3_t3", 3,
      [](Vec& r, const Inputs& x, int form) {
        (form == 0 ? gk_s_trip_r3_t3 : gk_s_trip_r3_t3_reference)(r.data(), x.t3.data(), x.b.foo.data(), x.b.fvv.data(),
