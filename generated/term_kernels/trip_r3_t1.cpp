@@ -302,11 +302,11 @@ void gk_s_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t 
     }
   }
   for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
         for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t a = 0; a < b; ++a) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t a = 0; a < b + 1; ++a) {
               gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
             }
           }

@@ -56,9 +56,10 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    the output's strides); the kernel's twin
                                    NAME_reference keeps the element loops
                                    and is what the kernel runs in the
-                                   reference arithmetic; a canonical fill of
-                                   a triples output visits the strictly
-                                   ascending elements only, and its products
+                                   reference arithmetic; the sums of a
+                                   canonical fill of a triples output visit
+                                   the strictly ascending elements only (the
+                                   fill zeroes the others), and its products
                                    that are one contraction with permuted
                                    output indices read one buffer that a
                                    matrix multiply fills
@@ -864,9 +865,9 @@ class Emitter:
         if s.get("assign"):
             n = count64(odims)
             self.out(f"for (int64_t p = 0; p < {n}; ++p) {out}[p] = 0.0;")
-        # The default form of a `gathered` kernel visits the strictly
-        # ascending triples only: the elements with a repeated index of an
-        # antisymmetric output are zero.
+        # The sums of a `gathered` kernel's default form visit the strictly
+        # ascending triples only: the signed fill below zeroes the elements
+        # with a repeated index whatever they hold.
         strict = s.get("strict") or (self.k.gathered and len(idx) == 6)
         if s["fill"] and len(idx) in (6, 8):
             order, upper = self.canonical(idx, fixed, strict)
@@ -936,6 +937,9 @@ class Emitter:
                 self.close()
         if s["fill"] and len(idx) in (6, 8):
             n = len(idx) // 2
+            # the fill visits the elements of the block's own choice: it
+            # zeroes those with a repeated index
+            order, upper = self.canonical(idx, fixed, s.get("strict"))
             for x in order:
                 self.loop(x, upper[x])
             self.out(f"gk_signed_fill_r{n}({out}, {', '.join(idx)}, {odims[n]}, {odims[0]}, "
