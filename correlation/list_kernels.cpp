@@ -1,7 +1,10 @@
 #include "correlation/list_kernels.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "correlation/list_stream.h"
 #include "correlation/tensor/frame.h"
@@ -127,18 +130,164 @@ void scatter_block_plain(const double* values, const double* const* in, double* 
   scatter_block(values, in, out, sJ, sI, sL, sK, count);
 }
 
+// The blocked scatter of the default arithmetic. Image k of a block is a
+// small product: the rows of pair block k (its slower index, then its
+// faster one) gain the block's values, taken as a matrix over those rows
+// and the rows of the partner block, times the partner's input rows. Each
+// output element starts from its stored value and gains its terms in the
+// partner's row order by fused multiply-adds, so that the vector and plain
+// forms agree bit for bit; values below 1e-10 in magnitude count as zero.
+
+// Index of each block index (0 J, 1 I, 2 L, 3 K) that is slower and faster
+// in the pair block of image k, and the image's partner (its input block).
+constexpr int kImageSlow[8] = {2, 0, 2, 1, 3, 0, 3, 1};
+constexpr int kImageFast[8] = {0, 2, 1, 2, 0, 3, 1, 3};
+constexpr int kImagePartner[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+
+// One image's value matrix with the partner's rows slower: A(q, r) for
+// output row r and partner row q; returns the rows and the partner rows.
+void image_values(const double* values, int k, const int64_t* size, const int64_t* stride, double* A, int64_t* rows,
+                  int64_t* inner) {
+  const int p = kImagePartner[k];
+  const int64_t ra = size[kImageSlow[k]], rb = size[kImageFast[k]], ca = size[kImageSlow[p]],
+                cb = size[kImageFast[p]];
+  const int64_t va = stride[kImageSlow[k]], vb = stride[kImageFast[k]], vc = stride[kImageSlow[p]],
+                vd = stride[kImageFast[p]];
+  const int64_t R = ra * rb;
+  for (int64_t c = 0; c < ca; ++c)
+    for (int64_t d = 0; d < cb; ++d) {
+      double* a_row = A + (c * cb + d) * R;
+      const double* v = values + c * vc + d * vd;
+      for (int64_t a = 0; a < ra; ++a)
+        for (int64_t b = 0; b < rb; ++b) {
+          const double x = v[a * va + b * vb];
+          a_row[a * rb + b] = std::fabs(x) >= 1e-10 ? x : 0.0;
+        }
+    }
+  *rows = R;
+  *inner = ca * cb;
+}
+
+// Scratch for the value matrices (grown as blocks need, kept between calls).
+double* image_scratch(int64_t doubles) {
+  thread_local std::vector<double> scratch;
+  if (static_cast<int64_t>(scratch.size()) < doubles) scratch.resize(static_cast<size_t>(doubles));
+  return scratch.data();
+}
+
+// out(r, :) += sum_q A(q, r) in(q, :) for one image, plain: element by
+// element in q order.
+void image_product_plain(const double* A, int64_t R, int64_t Q, const double* in, double* out, int64_t c) {
+  for (int64_t r = 0; r < R; ++r) {
+    double* o = out + r * c;
+    for (int64_t q = 0; q < Q; ++q) {
+      const double a = A[q * R + r];
+      const double* x = in + q * c;
+      for (int64_t e = 0; e < c; ++e) o[e] = std::fma(a, x[e], o[e]);
+    }
+  }
+}
+
+// The same in tiles of up to four rows by twelve columns held in registers
+// across all q; the columns left over in fours, then one by one.
+template <int NR, int NV>
+[[gnu::target("avx2,fma")]] inline void image_tile_avx2(const double* A, int64_t R, int64_t Q, const double* in,
+                                                        double* out, int64_t c) {
+  __m256d acc[NR][NV];
+  for (int i = 0; i < NR; ++i)
+    for (int j = 0; j < NV; ++j) acc[i][j] = _mm256_loadu_pd(out + i * c + 4 * j);
+  for (int64_t q = 0; q < Q; ++q) {
+    __m256d x[NV];
+    for (int j = 0; j < NV; ++j) x[j] = _mm256_loadu_pd(in + q * c + 4 * j);
+    for (int i = 0; i < NR; ++i) {
+      const __m256d a = _mm256_broadcast_sd(A + q * R + i);
+      for (int j = 0; j < NV; ++j) acc[i][j] = _mm256_fmadd_pd(a, x[j], acc[i][j]);
+    }
+  }
+  for (int i = 0; i < NR; ++i)
+    for (int j = 0; j < NV; ++j) _mm256_storeu_pd(out + i * c + 4 * j, acc[i][j]);
+}
+
+template <int NR>
+[[gnu::target("avx2,fma")]] inline void image_rows_avx2(const double* A, int64_t R, int64_t Q, const double* in,
+                                                        double* out, int64_t c) {
+  int64_t e = 0;
+  for (; e + 12 <= c; e += 12) image_tile_avx2<NR, 3>(A, R, Q, in + e, out + e, c);
+  for (; e + 4 <= c; e += 4) image_tile_avx2<NR, 1>(A, R, Q, in + e, out + e, c);
+  for (; e < c; ++e)
+    for (int i = 0; i < NR; ++i) {
+      double s = out[i * c + e];
+      for (int64_t q = 0; q < Q; ++q) s = std::fma(A[q * R + i], in[q * c + e], s);
+      out[i * c + e] = s;
+    }
+}
+
+[[gnu::target("avx2,fma")]] void image_product_avx2(const double* A, int64_t R, int64_t Q, const double* in,
+                                                    double* out, int64_t c) {
+  int64_t r = 0;
+  for (; r + 4 <= R; r += 4) image_rows_avx2<4>(A + r, R, Q, in, out + r * c, c);
+  for (; r + 2 <= R; r += 2) image_rows_avx2<2>(A + r, R, Q, in, out + r * c, c);
+  for (; r < R; ++r) image_rows_avx2<1>(A + r, R, Q, in, out + r * c, c);
+}
+
+using ImageProductFn = void (*)(const double*, int64_t, int64_t, const double*, double*, int64_t);
+
+void scatter_blocked(ImageProductFn product, const double* values, const double* const* in, double* const* out,
+                     int32_t sJ, int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+  const int64_t size[4] = {sJ, sI, sL, sK};
+  const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
+  double* A = image_scratch(int64_t{sJ} * sI * sL * sK);
+  for (int k = 0; k < 8; ++k) {
+    int64_t R = 0, Q = 0;
+    image_values(values, k, size, stride, A, &R, &Q);
+    product(A, R, Q, in[kImagePartner[k]], out[k], count);
+  }
+}
+
+void scatter_blocked_plain(const double* values, const double* const* in, double* const* out, int32_t sJ,
+                           int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+  scatter_blocked(image_product_plain, values, in, out, sJ, sI, sL, sK, count);
+}
+
+void scatter_blocked_avx2(const double* values, const double* const* in, double* const* out, int32_t sJ,
+                          int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+  scatter_blocked(image_product_avx2, values, in, out, sJ, sI, sL, sK, count);
+}
+
 using ScatterFn = void (*)(const double*, const double* const*, double* const*, int32_t, int32_t, int32_t, int32_t,
                            int32_t);
 
-ScatterFn scatter_kernel() {
-  static const ScatterFn chosen = [] {
-    __builtin_cpu_init();
-    return RT_CPU_SUPPORTS("avx2") ? scatter_block_avx2 : scatter_block_plain;
-  }();
+// The form for this run: the element-wise reference under the reference
+// arithmetic, else the blocked products; each the widest the processor and
+// the kernel setting allow.
+ScatterFn scatter_for_run() {
+  __builtin_cpu_init();
+  const bool avx2 = RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma");
+  if (rt_reference_kernels()) return RT_CPU_SUPPORTS("avx2") ? scatter_block_avx2 : scatter_block_plain;
+  return avx2 ? scatter_blocked_avx2 : scatter_blocked_plain;
+}
+
+ScatterFn& scatter_kernel() {
+  static ScatterFn chosen = scatter_for_run();
   return chosen;
 }
 
 }  // namespace
+
+bool corr_block_scatter_select_form(int32_t which) {
+  __builtin_cpu_init();
+  const bool avx2 = RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma");
+  switch (which) {
+    case 0: scatter_kernel() = scatter_for_run(); return true;
+    case 1: scatter_kernel() = scatter_block_plain; return true;
+    case 2: scatter_kernel() = scatter_blocked_plain; return true;
+    case 3:
+      if (!avx2) return false;
+      scatter_kernel() = scatter_blocked_avx2;
+      return true;
+    default: return false;
+  }
+}
 
 void corr_block_scatter_vectors(const double* values, const double* const* in, double* const* out, int32_t sJ,
                                 int32_t sI, int32_t sL, int32_t sK, int32_t count) {
