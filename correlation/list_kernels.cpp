@@ -175,13 +175,14 @@ double* image_scratch(int64_t doubles) {
   return scratch.data();
 }
 
-// out(r, :) += sum_q A(q, r) in(q, :) for one image, plain: element by
-// element in q order.
-void image_product_plain(const double* A, int64_t R, int64_t Q, const double* in, double* out, int64_t c) {
+// out(r, :) += sum_q A(q, r) in(q, :) for one image (R rows, Q partner
+// rows, A(q, r) at q sq + r si), plain: element by element in q order.
+void image_product_plain(const double* A, int64_t R, int64_t Q, int64_t sq, int64_t si, const double* in, double* out,
+                         int64_t c) {
   for (int64_t r = 0; r < R; ++r) {
     double* o = out + r * c;
     for (int64_t q = 0; q < Q; ++q) {
-      const double a = A[q * R + r];
+      const double a = A[q * sq + r * si];
       const double* x = in + q * c;
       for (int64_t e = 0; e < c; ++e) o[e] = std::fma(a, x[e], o[e]);
     }
@@ -191,8 +192,8 @@ void image_product_plain(const double* A, int64_t R, int64_t Q, const double* in
 // The same in tiles of up to four rows by twelve columns held in registers
 // across all q; the columns left over in fours, then the last ones masked.
 template <int NR, int NV>
-[[gnu::target("avx2,fma")]] inline void image_tile_avx2(const double* A, int64_t R, int64_t Q, const double* in,
-                                                        double* out, int64_t c) {
+[[gnu::target("avx2,fma")]] inline void image_tile_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
+                                                        const double* in, double* out, int64_t c) {
   // The tile's loops unrolled whole, so that the sums stay in registers.
   __m256d acc[NR][NV];
 #pragma GCC unroll 4
@@ -205,7 +206,7 @@ template <int NR, int NV>
     for (int j = 0; j < NV; ++j) x[j] = _mm256_loadu_pd(in + q * c + 4 * j);
 #pragma GCC unroll 4
     for (int i = 0; i < NR; ++i) {
-      const __m256d a = _mm256_broadcast_sd(A + q * R + i);
+      const __m256d a = _mm256_broadcast_sd(A + q * sq + i * si);
 #pragma GCC unroll 6
       for (int j = 0; j < NV; ++j) acc[i][j] = _mm256_fmadd_pd(a, x[j], acc[i][j]);
     }
@@ -218,8 +219,8 @@ template <int NR, int NV>
 
 // The last one to three columns of NR rows through masked loads and stores.
 template <int NR>
-[[gnu::target("avx2,fma")]] inline void image_tail_avx2(const double* A, int64_t R, int64_t Q, const double* in,
-                                                        double* out, int64_t c, int64_t left) {
+[[gnu::target("avx2,fma")]] inline void image_tail_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
+                                                        const double* in, double* out, int64_t c, int64_t left) {
   const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
   __m256d acc[NR];
 #pragma GCC unroll 4
@@ -227,37 +228,37 @@ template <int NR>
   for (int64_t q = 0; q < Q; ++q) {
     const __m256d x = _mm256_maskload_pd(in + q * c, mask);
 #pragma GCC unroll 4
-    for (int i = 0; i < NR; ++i) acc[i] = _mm256_fmadd_pd(_mm256_broadcast_sd(A + q * R + i), x, acc[i]);
+    for (int i = 0; i < NR; ++i) acc[i] = _mm256_fmadd_pd(_mm256_broadcast_sd(A + q * sq + i * si), x, acc[i]);
   }
 #pragma GCC unroll 4
   for (int i = 0; i < NR; ++i) _mm256_maskstore_pd(out + i * c, mask, acc[i]);
 }
 
 template <int NR>
-[[gnu::target("avx2,fma")]] inline void image_rows_avx2(const double* A, int64_t R, int64_t Q, const double* in,
-                                                        double* out, int64_t c) {
+[[gnu::target("avx2,fma")]] inline void image_rows_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
+                                                        const double* in, double* out, int64_t c) {
   int64_t e = 0;
   // A single row takes 24 columns at a time: six independent sums.
   if constexpr (NR == 1)
-    for (; e + 24 <= c; e += 24) image_tile_avx2<1, 6>(A, R, Q, in + e, out + e, c);
-  for (; e + 12 <= c; e += 12) image_tile_avx2<NR, 3>(A, R, Q, in + e, out + e, c);
-  for (; e + 4 <= c; e += 4) image_tile_avx2<NR, 1>(A, R, Q, in + e, out + e, c);
-  if (e < c) image_tail_avx2<NR>(A, R, Q, in + e, out + e, c, c - e);
+    for (; e + 24 <= c; e += 24) image_tile_avx2<1, 6>(A, sq, si, Q, in + e, out + e, c);
+  for (; e + 12 <= c; e += 12) image_tile_avx2<NR, 3>(A, sq, si, Q, in + e, out + e, c);
+  for (; e + 4 <= c; e += 4) image_tile_avx2<NR, 1>(A, sq, si, Q, in + e, out + e, c);
+  if (e < c) image_tail_avx2<NR>(A, sq, si, Q, in + e, out + e, c, c - e);
 }
 
-[[gnu::target("avx2,fma")]] void image_product_avx2(const double* A, int64_t R, int64_t Q, const double* in,
-                                                    double* out, int64_t c) {
+[[gnu::target("avx2,fma")]] void image_product_avx2(const double* A, int64_t R, int64_t Q, int64_t sq, int64_t si,
+                                                    const double* in, double* out, int64_t c) {
   int64_t r = 0;
-  for (; r + 4 <= R; r += 4) image_rows_avx2<4>(A + r, R, Q, in, out + r * c, c);
+  for (; r + 4 <= R; r += 4) image_rows_avx2<4>(A + r * si, sq, si, Q, in, out + r * c, c);
   switch (R - r) {
-    case 3: image_rows_avx2<3>(A + r, R, Q, in, out + r * c, c); break;
-    case 2: image_rows_avx2<2>(A + r, R, Q, in, out + r * c, c); break;
-    case 1: image_rows_avx2<1>(A + r, R, Q, in, out + r * c, c); break;
+    case 3: image_rows_avx2<3>(A + r * si, sq, si, Q, in, out + r * c, c); break;
+    case 2: image_rows_avx2<2>(A + r * si, sq, si, Q, in, out + r * c, c); break;
+    case 1: image_rows_avx2<1>(A + r * si, sq, si, Q, in, out + r * c, c); break;
     default: break;
   }
 }
 
-using ImageProductFn = void (*)(const double*, int64_t, int64_t, const double*, double*, int64_t);
+using ImageProductFn = void (*)(const double*, int64_t, int64_t, int64_t, int64_t, const double*, double*, int64_t);
 
 void scatter_blocked(ImageProductFn product, const double* values, const double* const* in, double* const* out,
                      int32_t sJ, int32_t sI, int32_t sL, int32_t sK, int32_t count) {
@@ -265,16 +266,21 @@ void scatter_blocked(ImageProductFn product, const double* values, const double*
   if (nv == 1) {
     // Four single functions: every image is the one value.
     const double v = std::fabs(values[0]) >= 1e-10 ? values[0] : 0.0;
-    for (int k = 0; k < 8; ++k) product(&v, 1, 1, in[kImagePartner[k]], out[k], count);
+    for (int k = 0; k < 8; ++k) product(&v, 1, 1, 1, 1, in[kImagePartner[k]], out[k], count);
     return;
   }
   const int64_t size[4] = {sJ, sI, sL, sK};
   const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
-  double* A = image_scratch(nv);
+  // Images 0 to 3 take their value matrices A(q, r) at q R + r; their
+  // partners 6, 7, 4, 5 the transposes, read from the same place.
+  double* A = image_scratch(4 * nv);
+  int64_t R[4], Q[4];
+  for (int k = 0; k < 4; ++k) image_values(values, k, size, stride, A + k * nv, &R[k], &Q[k]);
   for (int k = 0; k < 8; ++k) {
-    int64_t R = 0, Q = 0;
-    image_values(values, k, size, stride, A, &R, &Q);
-    product(A, R, Q, in[kImagePartner[k]], out[k], count);
+    const int m = k < 4 ? k : kImagePartner[k];
+    const double* a = A + m * nv;
+    if (k < 4) product(a, R[m], Q[m], R[m], 1, in[kImagePartner[k]], out[k], count);
+    else product(a, Q[m], R[m], 1, R[m], in[kImagePartner[k]], out[k], count);
   }
 }
 
