@@ -297,14 +297,18 @@ void scatter_blocked_avx2(const double* values, const double* const* in, double*
 using ScatterFn = void (*)(const double*, const double* const*, double* const*, int32_t, int32_t, int32_t, int32_t,
                            int32_t);
 
+bool blocked_avx2_allowed() {
+  __builtin_cpu_init();
+  return RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma");
+}
+
 // The form for this run: the element-wise reference under the reference
 // arithmetic, else the blocked products; each the widest the processor and
 // the kernel setting allow.
 ScatterFn scatter_for_run() {
   __builtin_cpu_init();
-  const bool avx2 = RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma");
   if (rt_reference_kernels()) return RT_CPU_SUPPORTS("avx2") ? scatter_block_avx2 : scatter_block_plain;
-  return avx2 ? scatter_blocked_avx2 : scatter_blocked_plain;
+  return blocked_avx2_allowed() ? scatter_blocked_avx2 : scatter_blocked_plain;
 }
 
 ScatterFn& scatter_kernel() {
@@ -315,14 +319,12 @@ ScatterFn& scatter_kernel() {
 }  // namespace
 
 bool corr_block_scatter_select_form(int32_t which) {
-  __builtin_cpu_init();
-  const bool avx2 = RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma");
   switch (which) {
     case 0: scatter_kernel() = scatter_for_run(); return true;
     case 1: scatter_kernel() = scatter_block_plain; return true;
     case 2: scatter_kernel() = scatter_blocked_plain; return true;
     case 3:
-      if (!avx2) return false;
+      if (!blocked_avx2_allowed()) return false;
       scatter_kernel() = scatter_blocked_avx2;
       return true;
     default: return false;

@@ -232,13 +232,13 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
 TEST(AoPairContract, BlockedScatterVectorAndPlainFormsAgreeBitForBit) {
   if (!corr_block_scatter_select_form(3)) GTEST_SKIP() << "no AVX2 form on this processor or kernel setting";
   corr_block_scatter_select_form(0);
-  struct Shape {
+  struct BlockShape {
     int32_t J, I, L, K;
     bool one_shell;
   };
-  const Shape shapes[] = {{1, 1, 1, 1, false}, {3, 1, 3, 1, false}, {5, 3, 7, 1, false}, {14, 6, 5, 3, false},
+  const BlockShape shapes[] = {{1, 1, 1, 1, false}, {3, 1, 3, 1, false}, {5, 3, 7, 1, false}, {14, 6, 5, 3, false},
                           {3, 3, 3, 3, true},   {5, 5, 5, 5, true},  {14, 14, 14, 14, true}};
-  for (const Shape& z : shapes)
+  for (const BlockShape& z : shapes)
     for (int32_t count : {1, 3, 4, 7, 12, 16, 27}) {
       const int64_t nv = int64_t{z.J} * z.I * z.L * z.K, block = int64_t{14} * 14 * count;
       std::vector<double> values = scf_test::random_values(nv, 31);
