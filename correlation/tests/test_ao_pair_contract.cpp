@@ -202,7 +202,9 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
     ten_ao_pair_exchange_contract("bound", "Xabs", "absolute", c.nj, c.ni, c.symmetric);
     // The blocked form in AVX2 where there is one (its plain form gives the
     // same bits, BlockedScatterVectorAndPlainFormsAgreeBitForBit).
-    if (!corr_block_scatter_select_form(3)) ASSERT_TRUE(corr_block_scatter_select_form(2));
+    if (!corr_block_scatter_select_form(3)) {
+      ASSERT_TRUE(corr_block_scatter_select_form(2));
+    }
     ten_ao_pair_exchange_contract("blocked", "X", "list", c.nj, c.ni, c.symmetric);
     corr_block_scatter_select_form(0);
     const std::vector<double> reference = get("reference", n), bound = get("bound", n);
