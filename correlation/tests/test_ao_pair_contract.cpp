@@ -230,7 +230,8 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
 // Blocks of distinct shells (eight separate pair blocks) and of one shell
 // four times (all eight images on one pair block), sizes up to 14 x 14 pair
 // blocks, 1 to 27 pair matrices (the column tiles and the columns left
-// over); one value in seven lies below the skipped magnitude.
+// over); one value in seven lies below the skipped magnitude, or all but one
+// in five (rows and whole groups of rows without a term).
 TEST(AoPairContract, BlockedScatterVectorAndPlainFormsAgreeBitForBit) {
   if (!corr_block_scatter_select_form(3)) GTEST_SKIP() << "no AVX2 form on this processor or kernel setting";
   corr_block_scatter_select_form(0);
@@ -241,10 +242,12 @@ TEST(AoPairContract, BlockedScatterVectorAndPlainFormsAgreeBitForBit) {
   const BlockShape shapes[] = {{1, 1, 1, 1, false}, {3, 1, 3, 1, false}, {5, 3, 7, 1, false}, {14, 6, 5, 3, false},
                           {3, 3, 3, 3, true},   {5, 5, 5, 5, true},  {14, 14, 14, 14, true}};
   for (const BlockShape& z : shapes)
-    for (int32_t count : {1, 3, 4, 7, 12, 16, 27}) {
+    for (int32_t count : {1, 3, 4, 7, 12, 16, 27})
+      for (bool sparse : {false, true}) {
       const int64_t nv = int64_t{z.J} * z.I * z.L * z.K, block = int64_t{14} * 14 * count;
       std::vector<double> values = scf_test::random_values(nv, 31);
-      for (int64_t v = 3; v < nv; v += 7) values[v] *= 1e-11;
+      for (int64_t v = 0; v < nv; ++v)
+        if (sparse ? v % 5 != 0 : v % 7 == 3) values[v] *= 1e-11;
       const std::vector<double> in = scf_test::random_values(8 * block, 32), start = scf_test::random_values(8 * block, 33);
       std::vector<double> result[2];
       for (int form : {2, 3}) {
@@ -262,8 +265,8 @@ TEST(AoPairContract, BlockedScatterVectorAndPlainFormsAgreeBitForBit) {
       corr_block_scatter_select_form(0);
       EXPECT_NE(result[0], start);
       EXPECT_EQ(std::memcmp(result[0].data(), result[1].data(), 8 * result[0].size()), 0)
-          << z.J << " " << z.I << " " << z.L << " " << z.K << ", " << count << " matrices";
-    }
+          << z.J << " " << z.I << " " << z.L << " " << z.K << ", " << count << " matrices" << (sparse ? ", sparse" : "");
+      }
 }
 
 // A pool that holds the sets but no panel of the largest pair block's rows
