@@ -52,7 +52,8 @@ BENCHMARK(BM_BlockScatter)->Apply(scatter_args)->Unit(benchmark::kMicrosecond);
 // sets of 78 pair matrices held by shell pair (3.2 MB each), diagonal
 // quartets included. Range 0 the scatter's form: 1 the element-wise updates
 // (the reference), 2 and 3 the blocked products plain and in AVX2; range 1
-// the pair matrices (78 as above; 120 makes sets of 5 MB, 24 of 1 MB).
+// the pair matrices (78 as above; 24, 120 and 300 make sets of 1, 5 and
+// 12.5 MB, the last the size of benzene's in cc-pVDZ).
 void BM_BlockScatterPass(benchmark::State& state) {
   if (!kelvane::corr_block_scatter_select_form(static_cast<int32_t>(state.range(0)))) {
     state.SkipWithError("form not available");
