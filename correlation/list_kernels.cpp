@@ -175,42 +175,16 @@ double* image_scratch(int64_t doubles) {
   return scratch.data();
 }
 
-// The rows of an image go in groups: fours, then the rest as one group.
-// A group's sums take the terms q of `qs` for which one of its nr rows
-// (A(q, r) at q sq + r si from the group's first row) holds a non-zero
-// value; the terms left out are zero. Both forms group and skip alike.
-int32_t group_terms(const double* A, int64_t sq, int64_t si, int64_t nr, const int32_t* qs, int64_t Q, int32_t* g) {
-  int32_t n = 0;
-  for (int64_t t = 0; t < Q; ++t) {
-    bool any = false;
-    for (int64_t i = 0; i < nr; ++i) any |= A[qs[t] * sq + i * si] != 0.0;
-    if (any) g[n++] = qs[t];
-  }
-  return n;
-}
-
-int32_t* group_scratch(int64_t n) {
-  thread_local std::vector<int32_t> scratch;
-  if (static_cast<int64_t>(scratch.size()) < n) scratch.resize(static_cast<size_t>(n));
-  return scratch.data();
-}
-
-// out(r, :) += sum_q A(q, r) in(q, :) for one image (R rows, the partner
-// rows qs of Q, A(q, r) at q sq + r si), plain: element by element in q
-// order.
-void image_product_plain(const double* A, int64_t R, const int32_t* qs, int64_t Q, int64_t sq, int64_t si,
-                         const double* in, double* out, int64_t c) {
-  int32_t* g = group_scratch(Q);
-  for (int64_t r0 = 0; r0 < R; r0 += 4) {
-    const int64_t nr = std::min<int64_t>(4, R - r0);
-    const int32_t n = group_terms(A + r0 * si, sq, si, nr, qs, Q, g);
-    for (int64_t r = r0; r < r0 + nr; ++r) {
-      double* o = out + r * c;
-      for (int32_t t = 0; t < n; ++t) {
-        const double a = A[g[t] * sq + r * si];
-        const double* x = in + g[t] * c;
-        for (int64_t e = 0; e < c; ++e) o[e] = std::fma(a, x[e], o[e]);
-      }
+// out(r, :) += sum_q A(q, r) in(q, :) for one image (R rows, Q partner
+// rows, A(q, r) at q sq + r si), plain: element by element in q order.
+void image_product_plain(const double* A, int64_t R, int64_t Q, int64_t sq, int64_t si, const double* in, double* out,
+                         int64_t c) {
+  for (int64_t r = 0; r < R; ++r) {
+    double* o = out + r * c;
+    for (int64_t q = 0; q < Q; ++q) {
+      const double a = A[q * sq + r * si];
+      const double* x = in + q * c;
+      for (int64_t e = 0; e < c; ++e) o[e] = std::fma(a, x[e], o[e]);
     }
   }
 }
@@ -218,7 +192,7 @@ void image_product_plain(const double* A, int64_t R, const int32_t* qs, int64_t 
 // The same in tiles of up to four rows by twelve columns held in registers
 // across all q; the columns left over in fours, then the last ones masked.
 template <int NR, int NV>
-[[gnu::target("avx2,fma")]] inline void image_tile_avx2(const double* A, int64_t sq, int64_t si, const int32_t* qs, int64_t Q,
+[[gnu::target("avx2,fma")]] inline void image_tile_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
                                                         const double* in, double* out, int64_t c) {
   // The tile's loops unrolled whole, so that the sums stay in registers.
   __m256d acc[NR][NV];
@@ -226,8 +200,7 @@ template <int NR, int NV>
   for (int i = 0; i < NR; ++i)
 #pragma GCC unroll 6
     for (int j = 0; j < NV; ++j) acc[i][j] = _mm256_loadu_pd(out + i * c + 4 * j);
-  for (int64_t t = 0; t < Q; ++t) {
-    const int64_t q = qs[t];
+  for (int64_t q = 0; q < Q; ++q) {
     __m256d x[NV];
 #pragma GCC unroll 6
     for (int j = 0; j < NV; ++j) x[j] = _mm256_loadu_pd(in + q * c + 4 * j);
@@ -246,14 +219,13 @@ template <int NR, int NV>
 
 // The last one to three columns of NR rows through masked loads and stores.
 template <int NR>
-[[gnu::target("avx2,fma")]] inline void image_tail_avx2(const double* A, int64_t sq, int64_t si, const int32_t* qs, int64_t Q,
+[[gnu::target("avx2,fma")]] inline void image_tail_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
                                                         const double* in, double* out, int64_t c, int64_t left) {
   const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
   __m256d acc[NR];
 #pragma GCC unroll 4
   for (int i = 0; i < NR; ++i) acc[i] = _mm256_maskload_pd(out + i * c, mask);
-  for (int64_t t = 0; t < Q; ++t) {
-    const int64_t q = qs[t];
+  for (int64_t q = 0; q < Q; ++q) {
     const __m256d x = _mm256_maskload_pd(in + q * c, mask);
 #pragma GCC unroll 4
     for (int i = 0; i < NR; ++i) acc[i] = _mm256_fmadd_pd(_mm256_broadcast_sd(A + q * sq + i * si), x, acc[i]);
@@ -263,85 +235,52 @@ template <int NR>
 }
 
 template <int NR>
-[[gnu::target("avx2,fma")]] inline void image_rows_avx2(const double* A, int64_t sq, int64_t si, const int32_t* qs, int64_t Q,
+[[gnu::target("avx2,fma")]] inline void image_rows_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
                                                         const double* in, double* out, int64_t c) {
   int64_t e = 0;
   // A single row takes 24 columns at a time: six independent sums.
   if constexpr (NR == 1)
-    for (; e + 24 <= c; e += 24) image_tile_avx2<1, 6>(A, sq, si, qs, Q, in + e, out + e, c);
-  for (; e + 12 <= c; e += 12) image_tile_avx2<NR, 3>(A, sq, si, qs, Q, in + e, out + e, c);
-  for (; e + 4 <= c; e += 4) image_tile_avx2<NR, 1>(A, sq, si, qs, Q, in + e, out + e, c);
-  if (e < c) image_tail_avx2<NR>(A, sq, si, qs, Q, in + e, out + e, c, c - e);
+    for (; e + 24 <= c; e += 24) image_tile_avx2<1, 6>(A, sq, si, Q, in + e, out + e, c);
+  for (; e + 12 <= c; e += 12) image_tile_avx2<NR, 3>(A, sq, si, Q, in + e, out + e, c);
+  for (; e + 4 <= c; e += 4) image_tile_avx2<NR, 1>(A, sq, si, Q, in + e, out + e, c);
+  if (e < c) image_tail_avx2<NR>(A, sq, si, Q, in + e, out + e, c, c - e);
 }
 
-[[gnu::target("avx2,fma")]] void image_product_avx2(const double* A, int64_t R, const int32_t* qs, int64_t Q, int64_t sq, int64_t si,
+[[gnu::target("avx2,fma")]] void image_product_avx2(const double* A, int64_t R, int64_t Q, int64_t sq, int64_t si,
                                                     const double* in, double* out, int64_t c) {
-  int32_t* g = group_scratch(Q);
-  for (int64_t r0 = 0; r0 < R; r0 += 4) {
-    const int64_t nr = std::min<int64_t>(4, R - r0);
-    const double* a = A + r0 * si;
-    const int32_t n = group_terms(a, sq, si, nr, qs, Q, g);
-    if (n == 0) continue;
-    double* o = out + r0 * c;
-    switch (nr) {
-      case 4: image_rows_avx2<4>(a, sq, si, g, n, in, o, c); break;
-      case 3: image_rows_avx2<3>(a, sq, si, g, n, in, o, c); break;
-      case 2: image_rows_avx2<2>(a, sq, si, g, n, in, o, c); break;
-      default: image_rows_avx2<1>(a, sq, si, g, n, in, o, c); break;
-    }
+  int64_t r = 0;
+  for (; r + 4 <= R; r += 4) image_rows_avx2<4>(A + r * si, sq, si, Q, in, out + r * c, c);
+  switch (R - r) {
+    case 3: image_rows_avx2<3>(A + r * si, sq, si, Q, in, out + r * c, c); break;
+    case 2: image_rows_avx2<2>(A + r * si, sq, si, Q, in, out + r * c, c); break;
+    case 1: image_rows_avx2<1>(A + r * si, sq, si, Q, in, out + r * c, c); break;
+    default: break;
   }
 }
 
-using ImageProductFn = void (*)(const double*, int64_t, const int32_t*, int64_t, int64_t, int64_t, const double*, double*,
-                                int64_t);
-
-// The indices of the rows (of R, each of width W at stride `row`, elements
-// at stride `col`) that hold a non-zero; returns their count.
-int32_t nonzero_rows(const double* A, int64_t R, int64_t W, int64_t row, int64_t col, int32_t* list) {
-  int32_t n = 0;
-  for (int64_t r = 0; r < R; ++r) {
-    bool any = false;
-    for (int64_t w = 0; w < W; ++w) any |= A[r * row + w * col] != 0.0;
-    if (any) list[n++] = static_cast<int32_t>(r);
-  }
-  return n;
-}
+using ImageProductFn = void (*)(const double*, int64_t, int64_t, int64_t, int64_t, const double*, double*, int64_t);
 
 void scatter_blocked(ImageProductFn product, const double* values, const double* const* in, double* const* out,
                      int32_t sJ, int32_t sI, int32_t sL, int32_t sK, int32_t count) {
   const int64_t nv = int64_t{sJ} * sI * sL * sK;
   if (nv == 1) {
     // Four single functions: every image is the one value.
-    if (!(std::fabs(values[0]) >= 1e-10)) return;
-    const int32_t first = 0;
-    for (int k = 0; k < 8; ++k) product(values, 1, &first, 1, 1, 1, in[kImagePartner[k]], out[k], count);
+    const double v = std::fabs(values[0]) >= 1e-10 ? values[0] : 0.0;
+    for (int k = 0; k < 8; ++k) product(&v, 1, 1, 1, 1, in[kImagePartner[k]], out[k], count);
     return;
   }
   const int64_t size[4] = {sJ, sI, sL, sK};
   const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
   // Images 0 to 3 take their value matrices A(q, r) at q R + r; their
-  // partners 6, 7, 4, 5 the transposes, read from the same place. Each
-  // image's sums run over the partner rows that hold a non-zero value only
-  // (the terms left out are zero; skipped alike in every form).
+  // partners 6, 7, 4, 5 the transposes, read from the same place.
   double* A = image_scratch(4 * nv);
-  thread_local std::vector<int32_t> lists;
-  if (static_cast<int64_t>(lists.size()) < 8 * nv) lists.resize(static_cast<size_t>(8 * nv));
   int64_t R[4], Q[4];
-  int32_t nq[4], nr[4];
-  int32_t* qs = lists.data();
-  int32_t* rs = qs + 4 * nv;
-  for (int k = 0; k < 4; ++k) {
-    double* a = A + k * nv;
-    image_values(values, k, size, stride, a, &R[k], &Q[k]);
-    nq[k] = nonzero_rows(a, Q[k], R[k], R[k], 1, qs + k * nv);
-    nr[k] = nonzero_rows(a, R[k], Q[k], 1, R[k], rs + k * nv);
-  }
+  for (int k = 0; k < 4; ++k) image_values(values, k, size, stride, A + k * nv, &R[k], &Q[k]);
   for (int k = 0; k < 8; ++k) {
     const int m = k < 4 ? k : kImagePartner[k];
     const double* a = A + m * nv;
-    if (nq[m] == 0) continue;  // no value left in the block
-    if (k < 4) product(a, R[m], qs + m * nv, nq[m], R[m], 1, in[kImagePartner[k]], out[k], count);
-    else product(a, Q[m], rs + m * nv, nr[m], 1, R[m], in[kImagePartner[k]], out[k], count);
+    if (k < 4) product(a, R[m], Q[m], R[m], 1, in[kImagePartner[k]], out[k], count);
+    else product(a, Q[m], R[m], 1, R[m], in[kImagePartner[k]], out[k], count);
   }
 }
 
