@@ -32,7 +32,12 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The stages that ran before this script (.ci/run hands them over in
+# KELVANE_CI_STAGES, one a line) open the closing lines.
 summary=()
+while IFS= read -r line; do
+  if [ -n "$line" ]; then summary+=("$line"); fi
+done <<<"${KELVANE_CI_STAGES:-}"
 
 # Processor seconds (user and system) of this script and of every process it
 # has waited for, in clock ticks; a stage's figure is the difference.
