@@ -122,11 +122,13 @@ run_ctest optimised "optimised ctest" build
 # their code is compiled again with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Not instrumented, and linked from the objects
 # the optimised build compiled: the test sources (the unit-test programs link
-# the optimised build's test objects), the generated libraries (every folder
+# the optimised build's test objects), the generated libraries (the folders
 # under generated/) and the generated tables of the integrals and the force
-# field (KELVANE_GENERATED_SOURCES in CMakeLists.txt). The unit tests of the
-# instrumented libraries run here; those of the generated libraries, which
-# are not built in this folder, run in the optimised stage only.
+# field (KELVANE_GENERATED_SOURCES in CMakeLists.txt); the few generated
+# kernels that check their input on entry (KELVANE_ENTRY_CHECKS) are compiled
+# here with the sanitizers and their checks. The unit tests of the libraries
+# with instrumented code run here; those of the wholly generated libraries,
+# which have no test program in this folder, run in the optimised stage only.
 build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" \
   -DKELVANE_PLAIN_GENERATED="$PWD/build"
