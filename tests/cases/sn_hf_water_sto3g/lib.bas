@@ -1,4 +1,4 @@
-Four-component STO-3G of H and O for a small test (small-component coefficients equal to the large ones)
+Kelvane basis library: STO-3G of H and O with the small-component coefficients equal to the large ones (s lines "a c1 c2", p lines "a c1 c2 c3 c4").
 
 $basis
 1 1
