@@ -324,6 +324,19 @@ struct Move {
   int32_t source, target;
   double sign;
 };
+// The rows of the moves l0 .. l0 + count - 1 of m, one lane each: the
+// source rows of x (cs doubles apart) with their signs, the target rows of
+// y (ct doubles apart); the lanes past count repeat the last move with sign 0.
+template <typename Target>
+void move_lanes(const std::vector<Move>& m, size_t l0, int32_t count, const double* x, int64_t cs, Target* y,
+                int64_t ct, const double** src, Target** dst, double* sign) {
+  for (int32_t l = 0; l < kOppositeLanes; ++l) {
+    const Move& e = m[l0 + std::min(l, count - 1)];
+    src[l] = x + int64_t{e.source} * cs;
+    dst[l] = y + int64_t{e.target} * ct;
+    sign[l] = l < count ? e.sign : 0.0;
+  }
+}
 struct OppositeTables {
   std::vector<int64_t> first, last;
   std::vector<Term> terms;
@@ -363,12 +376,7 @@ void move_blocks(double* y, int64_t ct, const double* x, int64_t cs, const std::
   alignas(32) double sign[L];
   for (size_t l0 = 0; l0 < m.size(); l0 += L) {
     const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
-    for (int32_t l = 0; l < L; ++l) {
-      const Move& e = m[l0 + std::min(l, count - 1)];
-      src[l] = x + int64_t{e.source} * cs;
-      dst[l] = y + int64_t{e.target} * ct;
-      sign[l] = l < count ? e.sign : 0.0;
-    }
+    move_lanes(m, l0, count, x, cs, y, ct, src, dst, sign);
     if (!f.gather(rows, src, sign, cs)) continue;
     for (int64_t ib0 = 0; ib0 < ct; ib0 += kChunk) {
       const int64_t ib1 = std::min(ct, ib0 + kChunk);
@@ -584,19 +592,14 @@ void spin_density(double* D, const double* c1, const double* c2, const StringTab
 void density_move_blocks(double* acc, const double* x1, int64_t cs, const double* x2, int64_t ct,
                          const std::vector<Move>& m, const Term* terms, const int64_t* first, const int64_t* last,
                          const double* W, const DensityForms& f, double* r1, double* r2) {
-  constexpr int32_t L = 16;
+  constexpr int32_t L = kOppositeLanes;
   const double* src[L];
   const double* dst[L];
   alignas(32) double sign[L], ones[L];
   for (size_t l0 = 0; l0 < m.size(); l0 += L) {
     const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
-    for (int32_t l = 0; l < L; ++l) {
-      const Move& e = m[l0 + std::min(l, count - 1)];
-      src[l] = x1 + int64_t{e.source} * cs;
-      dst[l] = x2 + int64_t{e.target} * ct;
-      sign[l] = l < count ? e.sign : 0.0;
-      ones[l] = l < count ? 1.0 : 0.0;
-    }
+    move_lanes(m, l0, count, x1, cs, x2, ct, src, dst, sign);
+    for (int32_t l = 0; l < L; ++l) ones[l] = l < count ? 1.0 : 0.0;
     if (!f.gather(r1, src, sign, cs)) continue;
     if (!f.gather(r2, dst, ones, ct)) continue;
     f.sums(acc, terms, first, last, ct, W, r1, r2);
@@ -612,7 +615,7 @@ void density_move_blocks(double* acc, const double* x1, int64_t cs, const double
 void opposite_density(double* D, const double* c1t, const double* c2t, const StringTable& ta, const StringTable& tb,
                       int64_t ca, int64_t cb, int64_t n, bool half, const DensityIndex& ix, const DensityForms& f,
                       int32_t node, int32_t nodes) {
-  constexpr int32_t L = 16;
+  constexpr int32_t L = kOppositeLanes;
   const int64_t n2 = n * n;
   OppositeTables tables = opposite_tables(ta, tb, ca, cb, n, half);
   const std::vector<int64_t>& first = tables.first;
@@ -950,7 +953,7 @@ void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpac
 void opposite_density_symmetry(double* D, const double* c1t, const double* c2t, const CasSymmetrySpace& s,
                                const SymmetryTables& t, const DensityIndex& ix, const DensityForms& f, int32_t node,
                                int32_t nodes) {
-  constexpr int32_t L = 16;
+  constexpr int32_t L = kOppositeLanes;
   const int64_t n = s.no, n2 = n * n;
   const int32_t* orb = s.orbital_irrep.data();
   std::vector<double> W(2 * n2);
