@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "linalg/eigen.h"
 #include "molecule/basis_record.h"
 
 namespace kelvane {
@@ -114,36 +115,230 @@ OrbitalSymmetry mol_orbital_symmetry(const Molecule* mol, const Basis* basis, do
   return sym;
 }
 
+namespace {
+
+// Where each basis function goes under one generator, and its sign there.
+struct FunctionMap {
+  std::vector<int32_t> to;
+  std::vector<double> sign;
+};
+
+// The maps of the generators, or an empty list when the atoms do not carry
+// them (a basis that breaks the operations).
+std::vector<FunctionMap> generator_maps(const OrbitalSymmetry& sym, const Molecule* mol, const Basis* basis) {
+  double centre[3];
+  charge_centre(centre, mol);
+  std::vector<FunctionMap> maps(sym.generators);
+  for (int32_t j = 0; j < sym.generators; ++j) {
+    const std::vector<int32_t> image = atom_images(mol, basis, centre, sym.flips[j], 1e-6);
+    if (image.empty()) return {};
+    maps[j].sign = function_signs(basis, sym.flips[j]);
+    maps[j].to.resize(basis->nfunc);
+    for (int32_t a = 0; a < basis->natom; ++a) {
+      const int32_t f0 = basis->atom_function_offset[a], g0 = basis->atom_function_offset[image[a]];
+      for (int32_t f = 0; f < basis->blocks[a]->nfunc; ++f) maps[j].to[f0 + f] = g0 + f;
+    }
+  }
+  return maps;
+}
+
+// The image R c of the orbital c (nf coefficients) under one generator.
+void apply_map(double* image, const FunctionMap& map, const double* c, int32_t nf) {
+  for (int32_t f = 0; f < nf; ++f) image[map.to[f]] = map.sign[f] * c[f];
+}
+
+// 0 or 1: the orbital is symmetric or antisymmetric under the generator
+// (within `tolerance` times its largest coefficient); -1: neither.
+int32_t parity(const FunctionMap& map, const double* c, int32_t nf, double tolerance) {
+  double largest = 0.0, even = 0.0, odd = 0.0;
+  for (int32_t f = 0; f < nf; ++f) {
+    const double r = map.sign[f] * c[f];
+    largest = std::max(largest, std::fabs(c[f]));
+    even = std::max(even, std::fabs(c[map.to[f]] - r));
+    odd = std::max(odd, std::fabs(c[map.to[f]] + r));
+  }
+  if (even <= tolerance * largest) return 0;
+  return odd <= tolerance * largest ? 1 : -1;
+}
+
+// Solves G X = B for the symmetric positive definite G (m x m, full) and
+// the m x k right-hand sides B (row-major), in place; false when G is not
+// positive definite.
+bool cholesky_solve(std::vector<double>& G, double* B, int32_t m, int32_t k) {
+  for (int32_t i = 0; i < m; ++i) {
+    for (int32_t j = 0; j <= i; ++j) {
+      double s = G[int64_t{i} * m + j];
+      for (int32_t p = 0; p < j; ++p) s -= G[int64_t{i} * m + p] * G[int64_t{j} * m + p];
+      if (i == j) {
+        if (!(s > 0.0)) return false;
+        G[int64_t{i} * m + i] = std::sqrt(s);
+      } else {
+        G[int64_t{i} * m + j] = s / G[int64_t{j} * m + j];
+      }
+    }
+  }
+  for (int32_t c = 0; c < k; ++c) {
+    for (int32_t i = 0; i < m; ++i) {
+      double s = B[int64_t{i} * k + c];
+      for (int32_t p = 0; p < i; ++p) s -= G[int64_t{i} * m + p] * B[int64_t{p} * k + c];
+      B[int64_t{i} * k + c] = s / G[int64_t{i} * m + i];
+    }
+    for (int32_t i = m - 1; i >= 0; --i) {
+      double s = B[int64_t{i} * k + c];
+      for (int32_t p = i + 1; p < m; ++p) s -= G[int64_t{p} * m + i] * B[int64_t{p} * k + c];
+      B[int64_t{i} * k + c] = s / G[int64_t{i} * m + i];
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int32_t mol_orbital_irreps(int32_t* irreps, const OrbitalSymmetry& sym, const Molecule* mol, const Basis* basis,
                            const double* orbitals, int32_t count, double tolerance) {
   const int32_t nf = basis->nfunc;
   std::fill(irreps, irreps + count, 0);
-  double centre[3];
-  charge_centre(centre, mol);
+  const std::vector<FunctionMap> maps = generator_maps(sym, mol, basis);
+  if (maps.empty()) return sym.generators > 0 ? 0 : -1;
   for (int32_t j = 0; j < sym.generators; ++j) {
-    const std::vector<int32_t> image = atom_images(mol, basis, centre, sym.flips[j], 1e-6);
-    if (image.empty()) return 0;
-    const std::vector<double> sign = function_signs(basis, sym.flips[j]);
-    // The function that each function goes over into.
-    std::vector<int32_t> to(nf);
-    for (int32_t a = 0; a < basis->natom; ++a) {
-      const int32_t f0 = basis->atom_function_offset[a], g0 = basis->atom_function_offset[image[a]];
-      for (int32_t f = 0; f < basis->blocks[a]->nfunc; ++f) to[f0 + f] = g0 + f;
-    }
     for (int32_t k = 0; k < count; ++k) {
-      const double* c = orbitals + int64_t{k} * nf;
-      double largest = 0.0, even = 0.0, odd = 0.0;
-      for (int32_t f = 0; f < nf; ++f) {
-        const double r = sign[f] * c[f];
-        largest = std::max(largest, std::fabs(c[f]));
-        even = std::max(even, std::fabs(c[to[f]] - r));
-        odd = std::max(odd, std::fabs(c[to[f]] + r));
-      }
-      if (even <= tolerance * largest) continue;
-      if (odd > tolerance * largest) return k;
-      irreps[k] |= 1 << j;
+      const int32_t p = parity(maps[j], orbitals + int64_t{k} * nf, nf, tolerance);
+      if (p < 0) return k;
+      irreps[k] |= p << j;
     }
   }
+  return -1;
+}
+
+int32_t mol_adapt_orbital_irreps(double* orbitals, double* rotation, int32_t* irreps, const OrbitalSymmetry& sym,
+                                 const Molecule* mol, const Basis* basis, int32_t count, double tolerance) {
+  const int32_t nf = basis->nfunc;
+  if (rotation != nullptr) {
+    std::fill(rotation, rotation + int64_t{count} * count, 0.0);
+    for (int32_t k = 0; k < count; ++k) rotation[int64_t{k} * count + k] = 1.0;
+  }
+  const int32_t first_bad = mol_orbital_irreps(irreps, sym, mol, basis, orbitals, count, tolerance);
+  if (first_bad < 0) return -1;
+  const std::vector<FunctionMap> maps = generator_maps(sym, mol, basis);
+  if (maps.empty()) return first_bad;
+  // The orbitals that some generator mixes with others.
+  std::vector<int32_t> mixed;
+  for (int32_t k = 0; k < count; ++k) {
+    bool pure = true;
+    for (int32_t j = 0; j < sym.generators && pure; ++j) pure = parity(maps[j], orbitals + int64_t{k} * nf, nf, tolerance) >= 0;
+    if (!pure) mixed.push_back(k);
+  }
+  const int32_t m = static_cast<int32_t>(mixed.size()), g = sym.generators;
+  // The generators on the span of the mixed orbitals c_k: R c_l = sum_k
+  // c_k T_kl, by least squares in the coefficients (exact when the span is
+  // closed under the operations, as that of a whole degenerate set is; in
+  // an orthonormal set T is then symmetric and orthogonal). T[j] is m x m.
+  std::vector<double> gram(static_cast<size_t>(m) * m), T(static_cast<size_t>(g) * m * m), image(nf);
+  for (int32_t a = 0; a < m; ++a)
+    for (int32_t b = 0; b < m; ++b) {
+      const double* ca = orbitals + int64_t{mixed[a]} * nf;
+      const double* cb = orbitals + int64_t{mixed[b]} * nf;
+      double s = 0.0;
+      for (int32_t f = 0; f < nf; ++f) s += ca[f] * cb[f];
+      gram[int64_t{a} * m + b] = s;
+    }
+  std::vector<double> rhs(static_cast<size_t>(m) * m * g);  // row a, column j m + b
+  for (int32_t j = 0; j < g; ++j)
+    for (int32_t b = 0; b < m; ++b) {
+      apply_map(image.data(), maps[j], orbitals + int64_t{mixed[b]} * nf, nf);
+      for (int32_t a = 0; a < m; ++a) {
+        const double* ca = orbitals + int64_t{mixed[a]} * nf;
+        double s = 0.0;
+        for (int32_t f = 0; f < nf; ++f) s += ca[f] * image[f];
+        rhs[int64_t{a} * m * g + int64_t{j} * m + b] = s;
+      }
+    }
+  if (!cholesky_solve(gram, rhs.data(), m, m * g)) return first_bad;
+  for (int32_t j = 0; j < g; ++j)
+    for (int32_t a = 0; a < m; ++a)
+      for (int32_t b = 0; b < m; ++b) T[(int64_t{j} * m + a) * m + b] = rhs[int64_t{a} * m * g + int64_t{j} * m + b];
+  // The sets: orbitals joined when some generator carries one into the
+  // other (components of the coupling graph).
+  std::vector<int32_t> set(m, -1);
+  int32_t sets = 0;
+  for (int32_t a = 0; a < m; ++a) {
+    if (set[a] >= 0) continue;
+    set[a] = sets;
+    std::vector<int32_t> stack = {a};
+    while (!stack.empty()) {
+      const int32_t u = stack.back();
+      stack.pop_back();
+      for (int32_t v = 0; v < m; ++v) {
+        if (set[v] >= 0) continue;
+        bool joined = false;
+        for (int32_t j = 0; j < g && !joined; ++j)
+          joined = std::fabs(T[(int64_t{j} * m + u) * m + v]) > tolerance ||
+                   std::fabs(T[(int64_t{j} * m + v) * m + u]) > tolerance;
+        if (joined) {
+          set[v] = sets;
+          stack.push_back(v);
+        }
+      }
+    }
+    ++sets;
+  }
+  // Within each set: the common eigenvectors of the generators, those of
+  // sum_j 2^j T_j (whose eigenvalues, sums of +-2^j, tell the irreps
+  // apart), each a component of one irrep.
+  std::vector<double> adapted(orbitals, orbitals + int64_t{count} * nf);
+  for (int32_t s = 0; s < sets; ++s) {
+    std::vector<int32_t> members;
+    for (int32_t a = 0; a < m; ++a)
+      if (set[a] == s) members.push_back(a);
+    const int32_t d = static_cast<int32_t>(members.size());
+    std::vector<double> A(static_cast<size_t>(d) * (d + 1) / 2), U(static_cast<size_t>(d) * d), w(d);
+    for (int32_t p = 0; p < d; ++p)
+      for (int32_t q = 0; q <= p; ++q) {
+        double x = 0.0;
+        for (int32_t j = 0; j < g; ++j) {
+          const double* Tj = T.data() + int64_t{j} * m * m;
+          x += std::ldexp(0.5 * (Tj[int64_t{members[p]} * m + members[q]] + Tj[int64_t{members[q]} * m + members[p]]), j);
+        }
+        A[int64_t{p} * (p + 1) / 2 + q] = x;
+      }
+    la_eigen_symmetric(A.data(), U.data(), w.data(), d);
+    // The eigenvalues, (2^g - 1) - 2 irrep, ascend: the last eigenvector
+    // comes first, so that the irreps ascend.
+    for (int32_t q = 0; q < d; ++q) {
+      const double* u_row = U.data() + int64_t{d - 1 - q} * d;
+      double* out = adapted.data() + int64_t{mixed[members[q]]} * nf;
+      std::fill(out, out + nf, 0.0);
+      for (int32_t p = 0; p < d; ++p) {
+        const double u = u_row[p];
+        const double* c = orbitals + int64_t{mixed[members[p]]} * nf;
+        for (int32_t f = 0; f < nf; ++f) out[f] += u * c[f];
+      }
+      // The sign: the first coefficient of the largest size (within
+      // rounding, so that equal partners do not decide by it) positive.
+      double largest = 0.0;
+      for (int32_t f = 0; f < nf; ++f) largest = std::max(largest, std::fabs(out[f]));
+      int32_t lead = 0;
+      while (lead < nf && std::fabs(out[lead]) < (1.0 - 1e-8) * largest) ++lead;
+      const double flip = lead < nf && out[lead] < 0.0 ? -1.0 : 1.0;
+      if (flip < 0.0)
+        for (int32_t f = 0; f < nf; ++f) out[f] = -out[f];
+      if (rotation != nullptr) {
+        double* row = rotation + int64_t{mixed[members[q]]} * count;
+        row[mixed[members[q]]] = 0.0;
+        for (int32_t p = 0; p < d; ++p) row[mixed[members[p]]] = flip * u_row[p];
+      }
+    }
+  }
+  if (mol_orbital_irreps(irreps, sym, mol, basis, adapted.data(), count, tolerance) >= 0) {
+    // A set that no rotation within it makes pure: everything stays.
+    if (rotation != nullptr) {
+      std::fill(rotation, rotation + int64_t{count} * count, 0.0);
+      for (int32_t k = 0; k < count; ++k) rotation[int64_t{k} * count + k] = 1.0;
+    }
+    mol_orbital_irreps(irreps, sym, mol, basis, orbitals, count, tolerance);
+    return first_bad;
+  }
+  std::copy(adapted.begin(), adapted.end(), orbitals);
   return -1;
 }
 

@@ -36,6 +36,25 @@ OrbitalSymmetry mol_orbital_symmetry(const Molecule* mol, const Basis* basis, do
 int32_t mol_orbital_irreps(int32_t* irreps, const OrbitalSymmetry& sym, const Molecule* mol, const Basis* basis,
                            const double* orbitals, int32_t count, double tolerance = 1e-6);
 
+// The same, after rotating each set of orbitals that the operations carry
+// into one another (the components of degenerate orbitals, pi or delta
+// of a linear molecule, e or t of a higher group, as an SCF leaves them
+// mixed) into orbitals that are each symmetric or antisymmetric under
+// every generator. The sets are found from the operations themselves: an
+// orbital goes into the set of every orbital that its image under a
+// generator has a part along (beyond `tolerance`); their span must be
+// closed under the operations, as that of whole degenerate sets is.
+// Within a set the rotation is orthogonal, so orthonormal orbitals stay
+// orthonormal and span the same space; the components come in the order of
+// their irreps (ascending), each with its first largest coefficient positive.
+// `rotation` (count x count, row q the new orbital q over the old ones; may
+// be null) receives the rotation, the identity when nothing changed.
+// Returns -1 when the orbitals (rotated) are all pure, with their irreps;
+// else, when some set cannot be made pure, the orbitals stay as given
+// and the result is that of mol_orbital_irreps on them.
+int32_t mol_adapt_orbital_irreps(double* orbitals, double* rotation, int32_t* irreps, const OrbitalSymmetry& sym,
+                                 const Molecule* mol, const Basis* basis, int32_t count, double tolerance = 1e-6);
+
 // The name of irreducible representation `irrep` of the group (its bits as
 // in mol_orbital_irreps): "A1", "B2", "Ag", "B3u", ...
 const char* mol_irrep_name(const OrbitalSymmetry& sym, int32_t irrep);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "correlation/casscf/active_integrals.h"
+#include "correlation/casscf/active_symmetry.h"
 #include "correlation/casscf/casscf.h"
 #include "correlation/ci/cas_kernels.h"
 #include "correlation/casscf/casscf_support.h"
@@ -272,6 +273,12 @@ void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbit
                     int32_t Na, int32_t Nb, int32_t level, int32_t S, int32_t first, int32_t second,
                     int32_t program, int32_t explicit_ci, int32_t restart, int32_t print) {
   double E0 = nuclear;
+  // The CI by symmetry below (iterative full CAS, every orbital active,
+  // default arithmetic) takes degenerate active orbitals rotated into
+  // components of one symmetry each, before their integrals.
+  const int64_t orbital_rotations = int64_t{Nc} * No + int64_t{Nc + No} * (n - Nc - No);
+  if (explicit_ci == 0 && program == 0 && !rt_reference_kernels() && orbital_rotations == 0)
+    casscf_adapt_active_symmetry(orbitals, vectors, S, n, Nc, No, Na, Nb, restart, restart == 0 ? 1 : 0);
   scf_density_from_orbitals(core_density, nullptr, orbitals, n, Nc);
   tim_section("Integral Transformation", '-');
   ten_ao_active_transform(core_fock, coulomb, exchange, core_density, orbitals, list, n, Nc, No);

@@ -128,5 +128,108 @@ TEST(OrbitalSymmetry, IrrepsOfSymmetryAdaptedOrbitals) {
   rec_free("Molecule");
 }
 
+// N2 along z (D2h) with s, p and d functions on each atom: degenerate pairs
+// (pi_u, pi_g, delta_g) mixed by a rotation, as an SCF leaves them, and a
+// sigma orbital mixed with a pi component (an accidental degeneracy) come
+// out as pure components of the same span; a mixed orbital without its
+// partner, or a set whose span the operations leave, stays as given.
+TEST(OrbitalSymmetry, DegenerateSetsRotatedIntoPureComponents) {
+  ensure_runtime();
+  void* mark = mem_hook(nullptr, 8, 1);
+  const AtomsAndBasis b = assemble_atoms({{7, 0, 0, -1.04}, {7, 0, 0, 1.04}}, {0, 0});
+  const OrbitalSymmetry sym = mol_orbital_symmetry(b.mol, b.basis);
+  ASSERT_EQ(std::string(sym.group), "D2h");
+  const int32_t nf = b.basis->nfunc;
+  ASSERT_EQ(nf, 18);
+  // Per atom: s 0, p 1 z 2 x 3 y, d 4 z2 5 xz 6 yz 7 x2-y2 8 xy; atom 2 at 9.
+  using Terms = std::vector<std::pair<int, double>>;
+  const Terms sigma_g = {{0, 1.0}, {9, 1.0}, {1, 0.3}, {10, -0.3}};
+  const Terms pi_ux = {{2, 1.0}, {11, 1.0}, {5, 0.2}, {14, -0.2}}, pi_uy = {{3, 1.0}, {12, 1.0}, {6, 0.2}, {15, -0.2}};
+  const Terms pi_gx = {{2, 1.0}, {11, -1.0}}, pi_gy = {{3, 1.0}, {12, -1.0}};
+  const Terms delta_a = {{7, 1.0}, {16, 1.0}}, delta_b = {{8, 1.0}, {17, 1.0}};
+  auto vector = [&](const Terms& t) {
+    std::vector<double> c(nf, 0.0);
+    for (const auto& [f, x] : t) c[f] += x;
+    double norm = 0.0;
+    for (double x : c) norm += x * x;
+    for (double& x : c) x /= std::sqrt(norm);
+    return c;
+  };
+  // Rows: each orbital a combination of the pure ones above.
+  struct Mix {
+    std::vector<Terms> pure;                  // the pure orbitals combined
+    std::vector<std::vector<double>> rows;    // orthogonal mixing
+  };
+  auto turn = [](double t) { return std::vector<std::vector<double>>{{std::cos(t), std::sin(t)}, {-std::sin(t), std::cos(t)}}; };
+  const std::vector<std::vector<double>> keep = {{1.0}};
+  struct Row {
+    const char* what;
+    std::vector<Mix> sets;
+    std::vector<const char*> irreps;  // nullptr: the orbitals stay as given
+  };
+  const Row rows[] = {
+      {"a pi_u pair", {{{pi_ux, pi_uy}, turn(0.4)}}, {"B3u", "B2u"}},
+      {"pi_u, delta_g and pi_g pairs around a sigma orbital",
+       {{{pi_ux, pi_uy}, turn(-1.1)}, {{sigma_g}, keep}, {{delta_a, delta_b}, turn(0.7)}, {{pi_gx, pi_gy}, turn(2.5)}},
+       {"B3u", "B2u", "Ag", "Ag", "B1g", "B2g", "B3g"}},
+      {"the same pairs already pure", {{{pi_uy, pi_ux}, turn(0.0)}}, {"B2u", "B3u"}},
+      {"sigma and pi_u mixed", {{{sigma_g, pi_ux}, turn(0.3)}}, {"Ag", "B3u"}},
+      {"a mixed orbital without its partner", {{{sigma_g}, keep}, {{pi_ux, pi_uy}, {{0.8, 0.6}}}}, {}},
+      {"a set the operations leave",
+       {{{pi_ux, pi_uy, delta_a}, {{0.8, 0.6, 0.0}, {-0.48, 0.64, 0.6}}}}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<double> C;
+    for (const Mix& m : r.sets)
+      for (const std::vector<double>& u : m.rows) {
+        std::vector<double> c(nf, 0.0);
+        for (size_t p = 0; p < m.pure.size(); ++p) {
+          const std::vector<double> v = vector(m.pure[p]);
+          for (int32_t f = 0; f < nf; ++f) c[f] += u[p] * v[f];
+        }
+        C.insert(C.end(), c.begin(), c.end());
+      }
+    const int32_t count = static_cast<int32_t>(C.size() / nf);
+    std::vector<double> adapted = C, U(static_cast<size_t>(count) * count);
+    std::vector<int32_t> irreps(count);
+    const int32_t result = mol_adapt_orbital_irreps(adapted.data(), U.data(), irreps.data(), sym, b.mol, b.basis, count);
+    if (r.irreps.empty()) {
+      EXPECT_GE(result, 0);
+      EXPECT_EQ(result, mol_orbital_irreps(irreps.data(), sym, b.mol, b.basis, C.data(), count));
+      EXPECT_EQ(adapted, C);
+      for (int32_t p = 0; p < count; ++p)
+        for (int32_t q = 0; q < count; ++q) EXPECT_EQ(U[p * count + q], p == q ? 1.0 : 0.0);
+      continue;
+    }
+    ASSERT_EQ(result, -1);
+    ASSERT_EQ(static_cast<int32_t>(r.irreps.size()), count);
+    std::vector<int32_t> check(count);
+    EXPECT_EQ(mol_orbital_irreps(check.data(), sym, b.mol, b.basis, adapted.data(), count, 1e-12), -1);
+    for (int32_t k = 0; k < count; ++k) {
+      EXPECT_EQ(std::string(mol_irrep_name(sym, irreps[k])), r.irreps[k]) << "orbital " << k;
+      EXPECT_EQ(check[k], irreps[k]);
+    }
+    // The rotation: orthogonal, and it gives the new orbitals from the old
+    // (the same span); they stay orthonormal.
+    for (int32_t p = 0; p < count; ++p)
+      for (int32_t q = 0; q < count; ++q) {
+        double uu = 0.0, cc = 0.0;
+        for (int32_t k = 0; k < count; ++k) uu += U[p * count + k] * U[q * count + k];
+        for (int32_t f = 0; f < nf; ++f) cc += adapted[p * nf + f] * adapted[q * nf + f];
+        EXPECT_NEAR(uu, p == q ? 1.0 : 0.0, 1e-14);
+        EXPECT_NEAR(cc, p == q ? 1.0 : 0.0, 1e-14);
+      }
+    for (int32_t q = 0; q < count; ++q)
+      for (int32_t f = 0; f < nf; ++f) {
+        double x = 0.0;
+        for (int32_t p = 0; p < count; ++p) x += U[q * count + p] * C[p * nf + f];
+        EXPECT_NEAR(adapted[q * nf + f], x, 1e-14);
+      }
+  }
+  mem_release(mark);
+  rec_free("Molecule");
+}
+
 }  // namespace
 }  // namespace kelvane
