@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "linalg/eigen.h"
+#include "linalg/solve.h"
 #include "molecule/basis_record.h"
 
 namespace kelvane {
@@ -161,37 +162,6 @@ int32_t parity(const FunctionMap& map, const double* c, int32_t nf, double toler
   return odd <= tolerance * largest ? 1 : -1;
 }
 
-// Solves G X = B for the symmetric positive definite G (m x m, full) and
-// the m x k right-hand sides B (row-major), in place; false when G is not
-// positive definite.
-bool cholesky_solve(std::vector<double>& G, double* B, int32_t m, int32_t k) {
-  for (int32_t i = 0; i < m; ++i) {
-    for (int32_t j = 0; j <= i; ++j) {
-      double s = G[int64_t{i} * m + j];
-      for (int32_t p = 0; p < j; ++p) s -= G[int64_t{i} * m + p] * G[int64_t{j} * m + p];
-      if (i == j) {
-        if (!(s > 0.0)) return false;
-        G[int64_t{i} * m + i] = std::sqrt(s);
-      } else {
-        G[int64_t{i} * m + j] = s / G[int64_t{j} * m + j];
-      }
-    }
-  }
-  for (int32_t c = 0; c < k; ++c) {
-    for (int32_t i = 0; i < m; ++i) {
-      double s = B[int64_t{i} * k + c];
-      for (int32_t p = 0; p < i; ++p) s -= G[int64_t{i} * m + p] * B[int64_t{p} * k + c];
-      B[int64_t{i} * k + c] = s / G[int64_t{i} * m + i];
-    }
-    for (int32_t i = m - 1; i >= 0; --i) {
-      double s = B[int64_t{i} * k + c];
-      for (int32_t p = i + 1; p < m; ++p) s -= G[int64_t{p} * m + i] * B[int64_t{p} * k + c];
-      B[int64_t{i} * k + c] = s / G[int64_t{i} * m + i];
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int32_t mol_orbital_irreps(int32_t* irreps, const OrbitalSymmetry& sym, const Molecule* mol, const Basis* basis,
@@ -233,16 +203,17 @@ int32_t mol_adapt_orbital_irreps(double* orbitals, double* rotation, int32_t* ir
   // c_k T_kl, by least squares in the coefficients (exact when the span is
   // closed under the operations, as that of a whole degenerate set is; in
   // an orthonormal set T is then symmetric and orthogonal). T[j] is m x m.
-  std::vector<double> gram(static_cast<size_t>(m) * m), T(static_cast<size_t>(g) * m * m), image(nf);
+  std::vector<double> gram(static_cast<size_t>(m) * (m + 1) / 2), T(static_cast<size_t>(g) * m * m), image(nf);
   for (int32_t a = 0; a < m; ++a)
-    for (int32_t b = 0; b < m; ++b) {
+    for (int32_t b = 0; b <= a; ++b) {
       const double* ca = orbitals + int64_t{mixed[a]} * nf;
       const double* cb = orbitals + int64_t{mixed[b]} * nf;
       double s = 0.0;
       for (int32_t f = 0; f < nf; ++f) s += ca[f] * cb[f];
-      gram[int64_t{a} * m + b] = s;
+      gram[int64_t{a} * (a + 1) / 2 + b] = s;
     }
-  std::vector<double> rhs(static_cast<size_t>(m) * m * g);  // row a, column j m + b
+  // Right-hand side (j, b): c_a . R_j c_b over a; its solution column b of T_j.
+  std::vector<double> rhs(static_cast<size_t>(g) * m * m);
   for (int32_t j = 0; j < g; ++j)
     for (int32_t b = 0; b < m; ++b) {
       apply_map(image.data(), maps[j], orbitals + int64_t{mixed[b]} * nf, nf);
@@ -250,13 +221,15 @@ int32_t mol_adapt_orbital_irreps(double* orbitals, double* rotation, int32_t* ir
         const double* ca = orbitals + int64_t{mixed[a]} * nf;
         double s = 0.0;
         for (int32_t f = 0; f < nf; ++f) s += ca[f] * image[f];
-        rhs[int64_t{a} * m * g + int64_t{j} * m + b] = s;
+        rhs[(int64_t{j} * m + b) * m + a] = s;
       }
     }
-  if (!cholesky_solve(gram, rhs.data(), m, m * g)) return first_bad;
-  for (int32_t j = 0; j < g; ++j)
-    for (int32_t a = 0; a < m; ++a)
-      for (int32_t b = 0; b < m; ++b) T[(int64_t{j} * m + a) * m + b] = rhs[int64_t{a} * m * g + int64_t{j} * m + b];
+  la_ldlt_factor(gram.data(), m);
+  la_ldlt_solve(gram.data(), T.data(), rhs.data(), m, g * m);
+  for (double x : T)
+    if (!std::isfinite(x)) return first_bad;  // dependent orbitals
+  // T_j[a][b] at T[(j m + b) m + a].
+  auto t = [&](int32_t j, int32_t a, int32_t b) { return T[(int64_t{j} * m + b) * m + a]; };
   // The sets: orbitals joined when some generator carries one into the
   // other (components of the coupling graph).
   std::vector<int32_t> set(m, -1);
@@ -272,8 +245,7 @@ int32_t mol_adapt_orbital_irreps(double* orbitals, double* rotation, int32_t* ir
         if (set[v] >= 0) continue;
         bool joined = false;
         for (int32_t j = 0; j < g && !joined; ++j)
-          joined = std::fabs(T[(int64_t{j} * m + u) * m + v]) > tolerance ||
-                   std::fabs(T[(int64_t{j} * m + v) * m + u]) > tolerance;
+          joined = std::fabs(t(j, u, v)) > tolerance || std::fabs(t(j, v, u)) > tolerance;
         if (joined) {
           set[v] = sets;
           stack.push_back(v);
@@ -295,10 +267,8 @@ int32_t mol_adapt_orbital_irreps(double* orbitals, double* rotation, int32_t* ir
     for (int32_t p = 0; p < d; ++p)
       for (int32_t q = 0; q <= p; ++q) {
         double x = 0.0;
-        for (int32_t j = 0; j < g; ++j) {
-          const double* Tj = T.data() + int64_t{j} * m * m;
-          x += std::ldexp(0.5 * (Tj[int64_t{members[p]} * m + members[q]] + Tj[int64_t{members[q]} * m + members[p]]), j);
-        }
+        for (int32_t j = 0; j < g; ++j)
+          x += std::ldexp(0.5 * (t(j, members[p], members[q]) + t(j, members[q], members[p])), j);
         A[int64_t{p} * (p + 1) / 2 + q] = x;
       }
     la_eigen_symmetric(A.data(), U.data(), w.data(), d);

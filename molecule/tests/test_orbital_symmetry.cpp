@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "molecule/basis_record.h"
@@ -226,6 +227,32 @@ TEST(OrbitalSymmetry, DegenerateSetsRotatedIntoPureComponents) {
         for (int32_t p = 0; p < count; ++p) x += U[q * count + p] * C[p * nf + f];
         EXPECT_NEAR(adapted[q * nf + f], x, 1e-14);
       }
+  }
+  // HCCH along z: a pi_u pair over the carbons' and hydrogens' p functions
+  // (hydrogen: s 0, p 1 z 2 x 3 y after the carbons' 18 functions).
+  {
+    const AtomsAndBasis h = assemble_atoms({{6, 0, 0, -1.137}, {6, 0, 0, 1.137}, {1, 0, 0, -3.141}, {1, 0, 0, 3.141}},
+                                           {0, 0, 1, 1});
+    const OrbitalSymmetry hs = mol_orbital_symmetry(h.mol, h.basis);
+    ASSERT_EQ(std::string(hs.group), "D2h");
+    const int32_t hf = h.basis->nfunc;
+    ASSERT_EQ(hf, 26);
+    const double c = std::cos(0.9), s = std::sin(0.9), norm = 1.0 / std::sqrt(2.18);
+    std::vector<double> C(2 * hf, 0.0);
+    for (const auto& [x, y, w] : {std::tuple{2, 3, 1.0}, {11, 12, 1.0}, {20, 21, 0.3}, {24, 25, 0.3}}) {
+      C[x] = c * w * norm;
+      C[y] = s * w * norm;
+      C[hf + x] = -s * w * norm;
+      C[hf + y] = c * w * norm;
+    }
+    std::vector<int32_t> irreps(2);
+    std::vector<double> U(4);
+    ASSERT_EQ(mol_adapt_orbital_irreps(C.data(), U.data(), irreps.data(), hs, h.mol, h.basis, 2), -1);
+    EXPECT_EQ(std::string(mol_irrep_name(hs, irreps[0])), "B3u");
+    EXPECT_EQ(std::string(mol_irrep_name(hs, irreps[1])), "B2u");
+    EXPECT_NEAR(C[2], norm, 1e-14);   // pi_x, its sign fixed by the leading coefficient
+    EXPECT_NEAR(C[hf + 3], norm, 1e-14);
+    EXPECT_NEAR(std::fabs(U[0] * U[3] - U[1] * U[2]), 1.0, 1e-14);
   }
   mem_release(mark);
   rec_free("Molecule");
