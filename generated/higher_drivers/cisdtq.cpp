@@ -30,10 +30,12 @@ void print_iteration(int32_t it, double energy, double residual) {
 
 // The ground state of a closed-shell reference as the determinant CI of at
 // most four excitations (the same space and Hamiltonian: the spin-orbital
-// ladder's vector on the determinants of Ms = 0). False, with nothing
-// printed, when the blocks are not those of a closed shell or the space is
-// past the determinant route.
-bool cisdtq_by_determinants(const char* const names[9], double* energy, int32_t no, int32_t nv) {
+// ladder's vector on the determinants of Ms = 0), printed as the ladder of
+// `style` prints its state. False, with nothing printed, when the blocks
+// are not those of a closed shell or the space is past the determinant
+// route.
+bool cisdtq_by_determinants(const GenLadderStyle& style, const char* const names[9], double* energy, int32_t no,
+                             int32_t nv) {
   if (no % 2 != 0 || nv % 2 != 0) return false;
   const int32_t na = no / 2, n = (no + nv) / 2;
   if (n > cas_walk::kMaxOrbitals) return false;
@@ -53,10 +55,18 @@ bool cisdtq_by_determinants(const char* const names[9], double* energy, int32_t 
   if (!dci_spatial_from_spin_orbital_blocks(blocks, no, nv, h.data(), v.data(), 1e-10)) return false;
   all = std::vector<double>();
 
+  // The ladder's header: the block sizes (CISDTQ) or the vector length
+  // (CI12345, whose quintuples block nothing couples).
   const int64_t n1 = int64_t{no} * nv;
-  std::printf("\n CISDTQ: N1=%lld N2=%lld N3=%lld N4=%lld\n", static_cast<long long>(n1),
-              static_cast<long long>(n1 * n1), static_cast<long long>(n1 * n1 * n1),
-              static_cast<long long>(n1 * n1 * n1 * n1));
+  if (style.rank == 4) {
+    std::printf("\n %s: N1=%lld N2=%lld N3=%lld N4=%lld\n", style.label, static_cast<long long>(n1),
+                static_cast<long long>(n1 * n1), static_cast<long long>(n1 * n1 * n1),
+                static_cast<long long>(n1 * n1 * n1 * n1));
+  } else {
+    int64_t length = 1;
+    for (int64_t r = 1, block = 1; r <= style.rank; ++r) block *= n1, length += block;
+    std::printf("\n %s: N=%lld\n", style.label, static_cast<long long>(length));
+  }
   const DciTruncatedSpace space = dci_truncated_space(na, n, 4);
   std::printf(" closed-shell reference: the CI over the %lld determinants of Ms = 0 at most 4 excitations away\n",
               static_cast<long long>(space.size()));
@@ -64,10 +74,10 @@ bool cisdtq_by_determinants(const char* const names[9], double* energy, int32_t 
   const int32_t cap = gen_iteration_limit(kDeterminantIterations);
   const DciTruncatedResult r =
       dci_truncated_ground_state(space, h.data(), v.data(), kDeterminantThreshold, cap, print_iteration);
-  if (!r.converged) gen_frame_cap_warning("CISDTQ", r.iterations);
+  if (!r.converged) gen_frame_cap_warning(style.label, r.iterations);
   const double e = r.energy - r.reference;
   std::printf(" St. %2d: E=%11.8lf, T0=%10.8lf", 0, e, r.level_norm[0]);
-  for (int k = 1; k <= 4; ++k) std::printf(",T%d=%10.8lf", k, r.level_norm[k]);
+  for (int k = 1; k <= style.rank; ++k) std::printf(",T%d=%10.8lf", k, k <= 4 ? r.level_norm[k] : 0.0);
   std::printf("\n");
   std::fflush(stdout);
   if (energy) *energy = e;
@@ -81,12 +91,17 @@ void gen_s_cisdtq(const char* const blocks[9], double* energy, int32_t no, int32
   // The default arithmetic takes the determinant CI for the ground state of
   // a closed shell; several states (whose spin-orbital roots include the
   // Ms = +-1 components) and open shells keep the ladder.
-  if (!rt_reference_kernels() && ne == 1 && ie == 0 && cisdtq_by_determinants(blocks, energy, no, nv)) return;
+  if (!rt_reference_kernels() && ne == 1 && ie == 0 && cisdtq_by_determinants(kStyle, blocks, energy, no, nv))
+    return;
   gen_s_ci_ladder(kStyle, blocks, energy, no, nv, ne, ie);
 }
 
 void gen_s_ci12345(const char* const blocks[9], double* energy, int32_t no, int32_t nv, int32_t ne, int32_t ie) {
   static const GenLadderStyle kStyle = {"CI12345", 5, 1, 1e-6, true, true, true, ","};
+  // The quintuples are uncoupled: the energies are CISDTQ's, by the same
+  // route.
+  if (!rt_reference_kernels() && ne == 1 && ie == 0 && cisdtq_by_determinants(kStyle, blocks, energy, no, nv))
+    return;
   gen_s_ci_ladder(kStyle, blocks, energy, no, nv, ne, ie);
 }
 

@@ -66,8 +66,20 @@ TEST_F(CisdtqDeterminants, ClosedShellGroundStateIsTheLaddersRoot) {
   for (const auto& [det, x] : g) level[oracle::excitation_level(det, sys.no)] += x * x, all += x * x;
   const Vec t = state_norms(out), tl = state_norms(lo);
   for (int r = 0; r <= 4; ++r) {
-    if (determinants) EXPECT_NEAR(t[r], std::sqrt(level[r] / all), 2e-8) << "T" << r;
+    if (determinants) {
+      EXPECT_NEAR(t[r], std::sqrt(level[r] / all), 2e-8) << "T" << r;
+    }
     EXPECT_NEAR(t[r], tl[r], 1e-6) << "T" << r;
+  }
+
+  // CI12345 adds an uncoupled quintuples block: CISDTQ's root, T5 zero (the
+  // ladder's vectors of 62 million doubles are past this test's pool).
+  if (determinants) {
+    double e5 = NAN;
+    const std::string o5 = testing_support::printed([&] { gen_s_ci12345(kBlockNames, &e5, b.no, b.nv, 1, 0); });
+    EXPECT_EQ(e5, e);
+    EXPECT_NE(o5.find(" CI12345: N=62193781\n"), std::string::npos) << o5;
+    EXPECT_NE(o5.find(",T5=0.00000000\n"), std::string::npos) << o5;
   }
 
   // The route itself in either arithmetic.
