@@ -36,6 +36,19 @@ std::vector<double> kept_hamiltonian(const DciTruncatedSpace& s, const oracle::I
   return K;
 }
 
+// The integrals of a shape, its kept space and their Hamiltonian.
+struct Problem {
+  oracle::Integrals x;
+  DciTruncatedSpace s;
+  std::vector<double> K;
+};
+Problem problem(const Shape& c) {
+  ci_test::ensure_runtime();
+  Problem p{oracle::random_integrals(c.n, c.seed), dci_truncated_space(c.na, c.n, c.k), {}};
+  p.K = kept_hamiltonian(p.s, p.x);
+  return p;
+}
+
 TEST(DciTruncated, SpaceKeepsTheDeterminantsUpToTheLevel) {
   for (const Shape& c : kShapes) {
     const DciTruncatedSpace s = dci_truncated_space(c.na, c.n, c.k);
@@ -50,11 +63,8 @@ TEST(DciTruncated, SpaceKeepsTheDeterminantsUpToTheLevel) {
 }
 
 TEST(DciTruncated, SigmaIsTheProjectedHamiltonian) {
-  ci_test::ensure_runtime();
   for (const Shape& c : kShapes) {
-    const oracle::Integrals x = oracle::random_integrals(c.n, c.seed);
-    const DciTruncatedSpace s = dci_truncated_space(c.na, c.n, c.k);
-    const std::vector<double> K = kept_hamiltonian(s, x);
+    const auto& [x, s, K] = problem(c);
     const int64_t m = s.size();
     oracle::Random r(c.seed + 100);
     std::vector<double> v(m), sym(m, 0.0), xf(s.full_size()), yf(s.full_size()), y(m);
@@ -78,11 +88,8 @@ TEST(DciTruncated, SigmaIsTheProjectedHamiltonian) {
 }
 
 TEST(DciTruncated, GroundStateIsTheLowestSpinSymmetricRoot) {
-  ci_test::ensure_runtime();
   for (const Shape& c : kShapes) {
-    const oracle::Integrals x = oracle::random_integrals(c.n, c.seed);
-    const DciTruncatedSpace s = dci_truncated_space(c.na, c.n, c.k);
-    const std::vector<double> K = kept_hamiltonian(s, x);
+    const auto& [x, s, K] = problem(c);
     const int32_t m = static_cast<int32_t>(s.size());
     std::vector<double> packed, V(int64_t{m} * m), e(m);
     for (int32_t i = 0; i < m; ++i)
