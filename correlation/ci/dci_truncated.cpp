@@ -75,49 +75,71 @@ void dci_truncated_sigma(const DciTruncatedSpace& s, double* y, const double* x,
   gather(s, yf, y);
 }
 
+namespace {
+constexpr int32_t kMaxSubspace = 16;
+}  // namespace
+
+int64_t dci_truncated_work_doubles(const DciTruncatedSpace& s) {
+  return (2 * kMaxSubspace + 4) * s.size() + 2 * s.full_size();
+}
+
 DciTruncatedResult dci_truncated_ground_state(const DciTruncatedSpace& s, const double* h, const double* v,
-                                              double threshold, int32_t max_iterations,
+                                              double threshold, int32_t max_iterations, double* work,
                                               void (*progress)(int32_t, double, double)) {
-  constexpr int32_t kMaxSubspace = 16;
   const int64_t m = s.size(), g = s.full_size();
-  std::vector<double> V(kMaxSubspace * m), W(kMaxSubspace * m), xf(g), yf(g), d(m), x(m), hx(m), r(m);
-  std::vector<double> G(kMaxSubspace * (kMaxSubspace + 1) / 2), U(kMaxSubspace * kMaxSubspace), e(kMaxSubspace);
-  dci_cas_diagonal(yf.data(), h, v, s.na, s.na, s.n);
-  gather(s, yf.data(), d.data());
+  // The subspace and its sigma vectors, the full-CAS scratch pair, the
+  // diagonal, the current root, its sigma and residual.
+  double* next = work;
+  auto take = [&next](int64_t n) {
+    double* p = next;
+    next += n;
+    return p;
+  };
+  double* V = take(kMaxSubspace * m);
+  double* W = take(kMaxSubspace * m);
+  double* xf = take(g);
+  double* yf = take(g);
+  double* d = take(m);
+  double* x = take(m);
+  double* hx = take(m);
+  double* r = take(m);
+  double G[kMaxSubspace * (kMaxSubspace + 1) / 2], U[kMaxSubspace * kMaxSubspace], e[kMaxSubspace];
+  dci_cas_diagonal(yf, h, v, s.na, s.na, s.n);
+  gather(s, yf, d);
 
   DciTruncatedResult out;
   out.reference = d[0];
   // The reference determinant starts the subspace; every later direction
   // keeps the exchange symmetry of the spins, so the sigma takes its half.
-  vec_fill(V.data(), 0.0, m);
+  vec_fill(V, 0.0, m);
   V[0] = 1.0;
   // The subspace works with H - E_ref, so that its values and residuals
   // are formed on the scale of the correlation energy.
   const double shift = out.reference;
-  for (double& x : d) x -= shift;
+  for (int64_t c = 0; c < m; ++c) d[c] -= shift;
   auto sigma = [&](double* w, const double* c) {
-    dci_truncated_sigma(s, w, c, h, v, xf.data(), yf.data(), true);
+    dci_truncated_sigma(s, w, c, h, v, xf, yf, true);
     vec_axpy(w, c, -shift, m);
   };
-  sigma(W.data(), V.data());
+  sigma(W, V);
   int32_t nsub = 1;
   for (int32_t it = 0;; ++it) {
     for (int32_t i = 0; i < nsub; ++i)
-      for (int32_t j = 0; j <= i; ++j) G[i * (i + 1) / 2 + j] = vec_dot(V.data() + j * m, W.data() + i * m, m);
-    la_jacobi_eigen(G.data(), U.data(), e.data(), nsub, 0);
-    const int32_t low = static_cast<int32_t>(std::min_element(e.begin(), e.begin() + nsub) - e.begin());
+      for (int32_t j = 0; j <= i; ++j) G[i * (i + 1) / 2 + j] = vec_dot(V + j * m, W + i * m, m);
+    la_jacobi_eigen(G, U, e, nsub, 0);
+    const int32_t low = static_cast<int32_t>(std::min_element(e, e + nsub) - e);
     const double theta = e[low];
-    const double* u = U.data() + static_cast<int64_t>(low) * nsub;
-    vec_fill(x.data(), 0.0, m);
-    vec_fill(hx.data(), 0.0, m);
+    const double* u = U + low * nsub;
+    vec_fill(x, 0.0, m);
+    vec_fill(hx, 0.0, m);
     for (int32_t j = 0; j < nsub; ++j) {
-      vec_axpy(x.data(), V.data() + j * m, u[j], m);
-      vec_axpy(hx.data(), W.data() + j * m, u[j], m);
+      vec_axpy(x, V + j * m, u[j], m);
+      vec_axpy(hx, W + j * m, u[j], m);
     }
-    vec_copy(r.data(), hx.data(), m);
-    vec_axpy(r.data(), x.data(), -theta, m);
+    vec_copy(r, hx, m);
+    vec_axpy(r, x, -theta, m);
     out.energy = theta + shift;
-    out.residual = std::sqrt(vec_dot(r.data(), r.data(), m));
+    out.residual = std::sqrt(vec_dot(r, r, m));
     out.iterations = it + 1;
     if (progress) progress(it + 1, theta, out.residual);
     if (out.residual <= threshold) {
@@ -127,17 +149,17 @@ DciTruncatedResult dci_truncated_ground_state(const DciTruncatedSpace& s, const 
     if (it + 1 >= max_iterations) break;
     if (nsub == kMaxSubspace) {
       // Collapse onto the current root.
-      const double norm = std::sqrt(vec_dot(x.data(), x.data(), m));
-      vec_copy(V.data(), x.data(), m);
-      vec_copy(W.data(), hx.data(), m);
-      vec_scale(V.data(), 1.0 / norm, m);
-      vec_scale(W.data(), 1.0 / norm, m);
+      const double norm = std::sqrt(vec_dot(x, x, m));
+      vec_copy(V, x, m);
+      vec_copy(W, hx, m);
+      vec_scale(V, 1.0 / norm, m);
+      vec_scale(W, 1.0 / norm, m);
       nsub = 1;
     }
     // The correction of Olsen's form, (D - E)^-1 (r - e x) with e such that
     // it is orthogonal to x (the plain diagonal step lies almost along x
     // near convergence), then made orthogonal to the subspace twice over.
-    double* t = V.data() + nsub * m;
+    double* t = V + nsub * m;
     double xr = 0.0, xx = 0.0;
     for (int64_t c = 0; c < m; ++c) {
       double den = d[c] - theta;
@@ -148,17 +170,17 @@ DciTruncatedResult dci_truncated_ground_state(const DciTruncatedSpace& s, const 
     }
     const double eps = xr / xx;
     for (int64_t c = 0; c < m; ++c) t[c] = -t[c] * (r[c] - eps * x[c]);
-    symmetrise_spins(s, t, xf.data());
+    symmetrise_spins(s, t, xf);
     for (int pass = 0; pass < 2; ++pass)
-      for (int32_t j = 0; j < nsub; ++j) vec_axpy(t, V.data() + j * m, -vec_dot(V.data() + j * m, t, m), m);
+      for (int32_t j = 0; j < nsub; ++j) vec_axpy(t, V + j * m, -vec_dot(V + j * m, t, m), m);
     const double norm = std::sqrt(vec_dot(t, t, m));
     if (!(norm > 1e-14)) break;  // nothing new to add: the subspace holds the root
     vec_scale(t, 1.0 / norm, m);
-    sigma(W.data() + nsub * m, t);
+    sigma(W + nsub * m, t);
     ++nsub;
   }
 
-  const double norm = std::sqrt(vec_dot(x.data(), x.data(), m));
+  const double norm = std::sqrt(vec_dot(x, x, m));
   out.level_norm.assign(s.k + 1, 0.0);
   for (int64_t c = 0; c < m; ++c) out.level_norm[s.total_level[c]] += x[c] * x[c];
   for (double& l : out.level_norm) l = std::sqrt(l) / norm;

@@ -45,12 +45,16 @@ struct DciTruncatedResult {
   std::vector<double> level_norm;  // sqrt of the summed squares of each excitation level, 0..k
 };
 
+// Doubles of the working storage of dci_truncated_ground_state.
+int64_t dci_truncated_work_doubles(const DciTruncatedSpace& s);
+
 // The lowest root reached from the reference determinant (of the spin and
 // spatial symmetry of the reference), converged until the residual norm is
-// at most `threshold` or `max_iterations` have passed. Every iteration calls
+// at most `threshold` or `max_iterations` have passed, in `work`
+// (dci_truncated_work_doubles(s) doubles). Every iteration calls
 // `progress(iteration, energy - reference, residual)` when given.
 DciTruncatedResult dci_truncated_ground_state(const DciTruncatedSpace& s, const double* h, const double* v,
-                                              double threshold, int32_t max_iterations,
+                                              double threshold, int32_t max_iterations, double* work,
                                               void (*progress)(int32_t, double, double) = nullptr);
 
 // Spatial integrals of a closed-shell reference from antisymmetrised

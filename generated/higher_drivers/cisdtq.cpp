@@ -2,7 +2,6 @@
 #include "generated/higher_drivers/cisdtq.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "correlation/ci/cas_walk.h"
 #include "correlation/ci/dci_truncated.h"
@@ -42,18 +41,26 @@ bool cisdtq_by_determinants(const GenLadderStyle& style, const char* const names
   const int64_t strings = dci_binomial(n, na);
   if (strings > kDeterminantMaxFull / strings) return false;
 
+  // The spatial integrals, with the spin-orbital blocks read above them
+  // and released once the integrals are formed.
   int64_t size[kG9Count];
   gen_block9_sizes(no, nv, size);
   int64_t total = 0;
   for (int64_t s : size) total += s;
-  std::vector<double> all(total);
-  gen_read_consecutive(names, size, kG9Count, all.data());
-  const double* blocks[kG9Count];
-  gen_carve(static_cast<const double*>(all.data()), size, kG9Count, blocks);
   const int64_t l = int64_t{n} * (n + 1) / 2;
-  std::vector<double> h(l), v(l * (l + 1) / 2);
-  if (!dci_spatial_from_spin_orbital_blocks(blocks, no, nv, h.data(), v.data(), 1e-10)) return false;
-  all = std::vector<double>();
+  GenPoolCarver ints = gen_frame_take(l + l * (l + 1) / 2, style.label);
+  double* h = ints.take(l);
+  double* v = ints.take(l * (l + 1) / 2);
+  const GenPoolCarver read = gen_frame_take(total, style.label);
+  gen_read_consecutive(names, size, kG9Count, read.base);
+  const double* blocks[kG9Count];
+  gen_carve(static_cast<const double*>(read.base), size, kG9Count, blocks);
+  const bool closed = dci_spatial_from_spin_orbital_blocks(blocks, no, nv, h, v, 1e-10);
+  gen_frame_release(read);
+  if (!closed) {
+    gen_frame_release(ints);
+    return false;
+  }
 
   // The ladder's header: the block sizes (CISDTQ) or the vector length
   // (CI12345, whose quintuples block nothing couples).
@@ -72,8 +79,10 @@ bool cisdtq_by_determinants(const GenLadderStyle& style, const char* const names
               static_cast<long long>(space.size()));
   std::fflush(stdout);
   const int32_t cap = gen_iteration_limit(kDeterminantIterations);
+  const GenPoolCarver work = gen_frame_take(dci_truncated_work_doubles(space), style.label);
   const DciTruncatedResult r =
-      dci_truncated_ground_state(space, h.data(), v.data(), kDeterminantThreshold, cap, print_iteration);
+      dci_truncated_ground_state(space, h, v, kDeterminantThreshold, cap, work.base, print_iteration);
+  gen_frame_release(ints);  // and the work block above it
   if (!r.converged) gen_frame_cap_warning(style.label, r.iterations);
   const double e = r.energy - r.reference;
   std::printf(" St. %2d: E=%11.8lf, T0=%10.8lf", 0, e, r.level_norm[0]);

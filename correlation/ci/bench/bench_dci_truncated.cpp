@@ -56,9 +56,10 @@ void BM_TruncatedGroundStateWater631GFrozenCore(benchmark::State& state) {
   ensure_runtime();
   const ci_oracle::Integrals x = ci_oracle::random_integrals(kOrbitals, 17);
   const DciTruncatedSpace s = dci_truncated_space(kElectrons, kOrbitals, kLevel);
+  std::vector<double> work(dci_truncated_work_doubles(s));
   int32_t iterations = 0;
   for (auto _ : state) {
-    const DciTruncatedResult r = dci_truncated_ground_state(s, x.h.data(), x.v.data(), 1e-9, 200);
+    const DciTruncatedResult r = dci_truncated_ground_state(s, x.h.data(), x.v.data(), 1e-9, 200, work.data());
     iterations = r.iterations;
     benchmark::DoNotOptimize(r.energy);
   }

@@ -105,7 +105,8 @@ TEST(DciTruncated, GroundStateIsTheLowestSpinSymmetricRoot) {
     }
     ASSERT_GE(want, 0);
     const double* u = V.data() + int64_t{want} * m;
-    const DciTruncatedResult r = dci_truncated_ground_state(s, x.h.data(), x.v.data(), 1e-10, 200);
+    std::vector<double> work(dci_truncated_work_doubles(s));
+    const DciTruncatedResult r = dci_truncated_ground_state(s, x.h.data(), x.v.data(), 1e-10, 200, work.data());
     EXPECT_TRUE(r.converged);
     EXPECT_LE(r.residual, 1e-10);
     EXPECT_NEAR(r.energy, e[want], 1e-11) << "n=" << c.n << " k=" << c.k;

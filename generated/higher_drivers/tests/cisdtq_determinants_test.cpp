@@ -88,8 +88,9 @@ TEST_F(CisdtqDeterminants, ClosedShellGroundStateIsTheLaddersRoot) {
   const int32_t n = (b.no + b.nv) / 2, l = n * (n + 1) / 2;
   Vec h(l), v(int64_t{l} * (l + 1) / 2);
   ASSERT_TRUE(dci_spatial_from_spin_orbital_blocks(block_pointers(m, p), b.no, b.nv, h.data(), v.data(), 1e-10));
-  const DciTruncatedResult r = dci_truncated_ground_state(dci_truncated_space(b.no / 2, n, 4), h.data(), v.data(),
-                                                          1e-9, 200);
+  const DciTruncatedSpace space = dci_truncated_space(b.no / 2, n, 4);
+  Vec work(dci_truncated_work_doubles(space));
+  const DciTruncatedResult r = dci_truncated_ground_state(space, h.data(), v.data(), 1e-9, 200, work.data());
   EXPECT_TRUE(r.converged);
   EXPECT_NEAR(r.energy - r.reference, want, 1e-10);
 }
@@ -113,6 +114,15 @@ TEST_F(CisdtqDeterminants, OtherReferencesAreRefused) {
     EXPECT_FALSE(dci_spatial_from_spin_orbital_blocks(block_pointers(b, p), b.no, b.nv, h.data(), v.data(), 1e-10))
         << c.shape.noa << c.shape.nob << c.shape.nva << c.shape.nvb;
   }
+  // The driver keeps the ladder for them, and the oracle's root.
+  const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 2, 2}, 85), 0.4);
+  const MoBlockSet b = bf::s_blocks(sys);
+  write_blocks(b);
+  double e = NAN;
+  const std::string out = testing_support::printed([&] { gen_s_cisdtq(kBlockNames, &e, b.no, b.nv, 1, 0); });
+  EXPECT_EQ(out.find(" closed-shell reference:"), std::string::npos) << out;
+  EXPECT_NE(out.find(" L="), std::string::npos) << out;
+  EXPECT_NEAR(e, oracle_roots(sys, 4)[0], 1e-8);
 }
 
 }  // namespace
