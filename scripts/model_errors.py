@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Errors of a shipped model set against its reference method.
 
-    model_errors.py KELVANE [nddo1|mm0|qm|mm]
+    model_errors.py KELVANE [nddo1|mm0|qm|mm] [FILE]
+
+FILE, for nddo1 and qm: a parameter file of that theory in place of the
+shipped set (a set being made, or the model-1 set of make_qm1.py).
 
 MM0 and MM (data/mm0-b3lyp.dat, data/mm-b3lyp.dat) against their
 reference B3LYP/def2-SVP: the held-out
@@ -214,11 +217,16 @@ def main():
         os.environ["basis"] = os.path.join(ROOT, "basis")
         force_field_errors(os.path.abspath(sys.argv[1]), sys.argv[2].upper())
         return
-    if len(sys.argv) not in (2, 3) or len(sys.argv) == 3 and sys.argv[2] not in MODELS:
-        sys.exit("usage: model_errors.py KELVANE [%s]" % "|".join(MODELS))
+    if (len(sys.argv) not in (2, 3, 4) or len(sys.argv) >= 3 and sys.argv[2] not in MODELS
+            or len(sys.argv) == 4 and sys.argv[2] not in ("nddo1", "qm")):
+        sys.exit("usage: model_errors.py KELVANE [%s] [FILE]" % "|".join(MODELS))
     kelvane = os.path.abspath(sys.argv[1])
     os.environ["basis"] = os.path.join(ROOT, "basis")
-    model, molecules, reactions, optimised, training = MODELS[sys.argv[2] if len(sys.argv) == 3 else "nddo1"]
+    model, molecules, reactions, optimised, training = MODELS[sys.argv[2] if len(sys.argv) >= 3 else "nddo1"]
+    if len(sys.argv) == 4:
+        if not os.path.isfile(sys.argv[3]):
+            sys.exit("model_errors.py: no parameter file %s" % sys.argv[3])
+        model = (model[0], model[1].split(" basis=")[0] + " basis=" + os.path.abspath(sys.argv[3]))
     METHODS.update((REFERENCE, model))
     label = model[0]
     energies = {m: {k: energy(run(kelvane, "energy", k, s)) for k in METHODS} for m, s in molecules.items()}
