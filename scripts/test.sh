@@ -126,7 +126,7 @@ run_ctest optimised "optimised ctest" build
 # under generated/) and the generated tables of the integrals and the force
 # field (KELVANE_GENERATED_SOURCES in CMakeLists.txt); the few generated
 # kernels that check their input on entry (KELVANE_ENTRY_CHECKS) are compiled
-# here with the sanitizers and their checks. The unit tests of the libraries
+# here, with their checks and without the sanitizers. The unit tests of the libraries
 # with instrumented code run here; those of the wholly generated libraries,
 # which have no test program in this folder, run in the optimised stage only.
 build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
