@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that the unit-test sources compiled in unity batches cannot reach
-each other's file-scope helpers.
+"""Checks that the unit-test sources compiled in unity batches (and those of
+the MPI library probe in tests/mpi) cannot reach each other's file-scope
+helpers.
 
     check_unity.py [ROOT]
 
@@ -98,6 +99,15 @@ def main():
         if rel.startswith(('build', 'tests' + os.sep)) or rel in alone:
             continue
         folders[os.path.dirname(os.path.dirname(rel))].append(rel)
+    # The MPI library probe (tests/mpi) is batched as well; the functions its
+    # header declares are defined once and shared by design.
+    shared = collections.defaultdict(set)
+    for path in sorted(glob.glob(os.path.join(root, 'tests', 'mpi', 'library_probe*.cpp'))):
+        rel = os.path.relpath(path, root)
+        if rel not in alone:
+            folders[os.path.join('tests', 'mpi')].append(rel)
+    for header in glob.glob(os.path.join(root, 'tests', 'mpi', '*.h')):
+        shared[os.path.join('tests', 'mpi')] |= set(definitions(header))
     pairs = 0
     for folder, files in sorted(folders.items()):
         info = {}
@@ -117,7 +127,7 @@ def main():
                     continue
                 defined, taken, used = info[b]
                 for name, line in brought.items():
-                    if name not in used:
+                    if name not in used or name in shared[folder]:
                         continue
                     if line.startswith('using namespace '):
                         if line.split()[-1] in taken or name in defined:

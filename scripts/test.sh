@@ -126,7 +126,7 @@ run_ctest optimised "optimised ctest" build
 # under generated/) and the generated tables of the integrals and the force
 # field (KELVANE_GENERATED_SOURCES in CMakeLists.txt); the few generated
 # kernels that check their input on entry (KELVANE_ENTRY_CHECKS) are compiled
-# here with the sanitizers and their checks. The unit tests of the libraries
+# here, with their checks and without the sanitizers. The unit tests of the libraries
 # with instrumented code run here; those of the wholly generated libraries,
 # which have no test program in this folder, run in the optimised stage only.
 build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
@@ -136,10 +136,10 @@ build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
 # says why); a name in the list that matches no test fails the stage, so the
 # list cannot go stale unnoticed.
 names=$(grep -v -e '^#' -e '^$' scripts/sanitizer_skip.txt)
+listed=$(cd build-san && ctest -N -L unit | sed -n -E 's/^ *Test +#[0-9]+: //p')
 for name in $names; do
   pattern="^${name//./[.]}(\$|/)"
-  found=$(cd build-san && ctest -N -L unit -R "$pattern" | grep -Ec '^ *Test +#' || true)
-  if [ "$found" -eq 0 ]; then
+  if ! grep -Eq "$pattern" <<<"$listed"; then
     echo "test: scripts/sanitizer_skip.txt names $name, which is no unit test" >&2
     summary+=("sanitizer skip list: $name is no unit test")
     total_failed=$((total_failed + 1))

@@ -6,6 +6,7 @@ exit status and standard error.
 
   kernel_modes.py same A B KELVANE CASES_DIR [-j N] [CASE ...]
   kernel_modes.py agree KELVANE CASES_DIR [-j N] [CASE ...]
+  kernel_modes.py all KELVANE CASES_DIR [-j N] [CASE ...]
 
 "same A B": the runs under settings A and B print the same, line for line
 ("default" names the unset variable): the vector and plain forms of one
@@ -32,6 +33,10 @@ one sign for the root, or, where
 degenerate active orbitals come out in another order (other determinants are
 printed), as the same set of coefficient magnitudes. The largest
 final-energy difference of each case is printed.
+
+"all": the three checks above ("same reference generic", "same default
+plain" and "agree") on one run of each case under each of the four
+settings.
 
 Without CASE names every case of CASES_DIR runs. Exit status 1 names the
 cases whose runs differ, with the first differing lines.
@@ -220,8 +225,15 @@ def first_difference_agree(a, b, first, second):
     return None
 
 
-def compare(exe, case, first, second, agree):
-    a, b = run(exe, case, first), run(exe, case, second)
+def compare(exe, case, first, second, agree, runs=None):
+    """The first difference of the runs of a case under two settings (None
+    when they agree) and, for "agree", the largest final-energy difference.
+    The runs already made under a setting are taken from `runs`."""
+    runs = {} if runs is None else runs
+    for setting in (first, second):
+        if setting not in runs:
+            runs[setting] = run(exe, case, setting)
+    a, b = runs[first], runs[second]
     if a[0] != b[0]:
         return "exit status %d under %s, %d under %s" % (a[0], first, b[0], second), None
     if agree:
@@ -244,10 +256,14 @@ def main():
         k = argv.index("-j")
         jobs = int(argv[k + 1])
         del argv[k:k + 2]
+    # The checks to make, each (first, second, agree).
     if argv and argv[0] == "same" and len(argv) >= 5:
-        first, second, agree, argv = argv[1], argv[2], False, argv[3:]
+        checks, argv = [(argv[1], argv[2], False)], argv[3:]
     elif argv and argv[0] == "agree" and len(argv) >= 3:
-        first, second, agree, argv = "default", "reference", True, argv[1:]
+        checks, argv = [("default", "reference", True)], argv[1:]
+    elif argv and argv[0] == "all" and len(argv) >= 3:
+        checks = [("reference", "generic", False), ("default", "plain", False), ("default", "reference", True)]
+        argv = argv[1:]
     else:
         sys.stderr.write(__doc__)
         return 2
@@ -255,16 +271,24 @@ def main():
     if not names:
         names = sorted(n for n in os.listdir(root) if os.path.isfile(os.path.join(root, n, "input")))
     cases = [os.path.join(root, n) for n in names]
+
+    def case_checks(case):
+        runs = {}
+        return [compare(exe, case, first, second, agree, runs) for first, second, agree in checks]
+
     bad = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        results = pool.map(lambda c: compare(exe, c, first, second, agree), cases)
-        for case, (diff, energy) in zip(cases, results):
-            if diff is not None:
-                bad += 1
-                print("%s: %s" % (os.path.basename(case), diff), flush=True)
-            elif agree:
-                print("%s: energies within %.1e Eh" % (os.path.basename(case), energy), flush=True)
-    print("%d passed, %d failed" % (len(cases) - bad, bad))
+        results = pool.map(case_checks, cases)
+        for case, found in zip(cases, results):
+            for (first, second, agree), (diff, energy) in zip(checks, found):
+                what = "" if len(checks) == 1 else "%s %s %s: " % ("agree" if agree else "same", first, second)
+                if diff is not None:
+                    bad += 1
+                    print("%s: %s%s" % (os.path.basename(case), what, diff), flush=True)
+                elif agree:
+                    print("%s: %senergies within %.1e Eh" % (os.path.basename(case), what, energy), flush=True)
+    total = len(cases) * len(checks)
+    print("%d passed, %d failed" % (total - bad, bad))
     return 1 if bad else 0
 
 
