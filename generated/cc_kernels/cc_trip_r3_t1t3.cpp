@@ -1754,15 +1754,14 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
   }
   {
     const int64_t zs1 = static_cast<int64_t>(No);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * Nv;
-    const int64_t zs4 = zs3 * Nv;
-    const int64_t zs5 = zs4 * No;
-    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (Nv * (Nv - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, 1}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, zs3}, {static_cast<int64_t>(No), 0, T3_s3, zs4}, {static_cast<int64_t>(No), 0, T3_s4, zs5}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s5, 0}};
-    gk_gathered_product(z, Wv, T3, 1.0 * s, axes, 2, 4, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, 1}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs3}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s5, 0}};
+    const GkProductPair pairs[] = {{2, 3}, {4, 5}};
+    gk_gathered_product_pairs(z, Wv, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1770,15 +1769,15 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += -1.0 * z[i + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * k];
-                acc += 1.0 * z[j + zs1 * a + zs2 * b + zs3 * c + zs4 * i + zs5 * k];
-                acc += 1.0 * z[k + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * i];
-                acc += 1.0 * z[i + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * k];
-                acc += -1.0 * z[j + zs1 * b + zs2 * a + zs3 * c + zs4 * i + zs5 * k];
-                acc += -1.0 * z[k + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * i];
-                acc += 1.0 * z[i + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * k];
-                acc += -1.0 * z[j + zs1 * c + zs2 * b + zs3 * a + zs4 * i + zs5 * k];
-                acc += -1.0 * z[k + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * i];
+                acc += -1.0 * z[i + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[j + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[k + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[i + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[j + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[k + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[i + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[j + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[k + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2046,15 +2045,15 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
   }
   {
     const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * No;
-    const int64_t zs3 = zs2 * No;
-    const int64_t zs4 = zs3 * No;
-    const int64_t zs5 = zs4 * Nv;
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t zs4 = zs3 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, zs2}, {static_cast<int64_t>(No), T3_s5, 0, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs4}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs5}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Yv_s1, 0}};
-    gk_gathered_product(z, T3, Yv, 1.0 * s, axes, 4, 2, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs4}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Yv_s1, 0}};
+    const GkProductPair pairs[] = {{1, 2}};
+    gk_gathered_product_pairs(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2062,12 +2061,12 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += -0.5 * z[a + zs1 * i + zs2 * j + zs3 * k + zs4 * b + zs5 * c];
-                acc += 0.5 * z[a + zs1 * i + zs2 * j + zs3 * k + zs4 * c + zs5 * b];
-                acc += 0.5 * z[b + zs1 * i + zs2 * j + zs3 * k + zs4 * a + zs5 * c];
-                acc += -0.5 * z[b + zs1 * i + zs2 * j + zs3 * k + zs4 * c + zs5 * a];
-                acc += 0.5 * z[c + zs1 * i + zs2 * j + zs3 * k + zs4 * b + zs5 * a];
-                acc += -0.5 * z[c + zs1 * i + zs2 * j + zs3 * k + zs4 * a + zs5 * b];
+                acc += -0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * c];
+                acc += 0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c + zs4 * b];
+                acc += 0.5 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a + zs4 * c];
+                acc += -0.5 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c + zs4 * a];
+                acc += 0.5 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * a];
+                acc += -0.5 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a + zs4 * b];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2077,16 +2076,16 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * Nv;
-    const int64_t zs4 = zs3 * No;
-    const int64_t zs5 = zs4 * No;
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t zs4 = zs3 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, zs1}, {static_cast<int64_t>(Nv), T3_s2, 0, zs2}, {static_cast<int64_t>(No), T3_s3, 0, zs3}, {static_cast<int64_t>(No), 0, 1, zs4}, {static_cast<int64_t>(No), 0, Yo_s1, zs5}, {static_cast<int64_t>(No), T3_s4, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Yo_s3, 0}};
-    gk_gathered_product(z, T3, Yo, 1.0 * s, axes, 4, 2, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, zs1}, {static_cast<int64_t>(No), T3_s3, 0, zs2}, {static_cast<int64_t>(No), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Yo_s1, zs4}, {static_cast<int64_t>(No), T3_s4, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Yo_s3, 0}};
+    const GkProductPair pairs[] = {{0, 1}};
+    gk_gathered_product_pairs(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2094,12 +2093,12 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * i + zs4 * j + zs5 * k];
-                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * i + zs4 * k + zs5 * j];
-                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * j + zs4 * i + zs5 * k];
-                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * j + zs4 * k + zs5 * i];
-                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * k + zs4 * j + zs5 * i];
-                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * k + zs4 * i + zs5 * j];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * j + zs4 * k];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * k + zs4 * j];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * i + zs4 * k];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * k + zs4 * i];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * j + zs4 * i];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * i + zs4 * j];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2170,15 +2169,14 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
   }
   {
     const int64_t zs1 = static_cast<int64_t>(No);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * Nv;
-    const int64_t zs4 = zs3 * Nv;
-    const int64_t zs5 = zs4 * No;
-    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (Nv * (Nv - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, zs3}, {static_cast<int64_t>(No), 0, T3_s3, zs4}, {static_cast<int64_t>(No), 0, T3_s4, zs5}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s5, 0}};
-    gk_gathered_product(z, Wo, T3, 1.0 * s, axes, 2, 4, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs3}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s5, 0}};
+    const GkProductPair pairs[] = {{2, 3}, {4, 5}};
+    gk_gathered_product_pairs(z, Wo, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2186,15 +2184,15 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 1.0 * z[i + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * k];
-                acc += -1.0 * z[j + zs1 * a + zs2 * b + zs3 * c + zs4 * i + zs5 * k];
-                acc += -1.0 * z[k + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * i];
-                acc += -1.0 * z[i + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * k];
-                acc += 1.0 * z[j + zs1 * b + zs2 * a + zs3 * c + zs4 * i + zs5 * k];
-                acc += 1.0 * z[k + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * i];
-                acc += -1.0 * z[i + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * k];
-                acc += 1.0 * z[j + zs1 * c + zs2 * b + zs3 * a + zs4 * i + zs5 * k];
-                acc += 1.0 * z[k + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * i];
+                acc += 1.0 * z[i + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[j + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[k + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[i + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[j + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[k + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[i + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[j + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[k + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

@@ -1651,16 +1651,15 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * No;
-    const int64_t zs4 = zs3 * No;
-    const int64_t zs5 = zs4 * Nv;
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, zs1}, {static_cast<int64_t>(No), Y3_s3, 0, zs2}, {static_cast<int64_t>(No), Y3_s4, 0, zs3}, {static_cast<int64_t>(Nv), 0, Jx_s2, zs4}, {static_cast<int64_t>(No), 0, Jx_s3, zs5}, {static_cast<int64_t>(Nv), Y3_s2, 1, 0}, {static_cast<int64_t>(No), Y3_s5, Jx_s1, 0}};
-    gk_gathered_product(z, Y3, Jx, 1.0, axes, 4, 2, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(No), Y3_s3, 0, zs1}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(Nv), 0, Jx_s2, zs2}, {static_cast<int64_t>(No), 0, Jx_s3, zs3}, {static_cast<int64_t>(Nv), Y3_s2, 1, 0}, {static_cast<int64_t>(No), Y3_s5, Jx_s1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {2, 3}};
+    gk_gathered_product_pairs(z, Y3, Jx, 1.0, axes, 4, 2, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1668,15 +1667,15 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 1.0 * z[a + zs1 * b + zs2 * i + zs3 * j + zs4 * c + zs5 * k];
-                acc += -1.0 * z[a + zs1 * b + zs2 * k + zs3 * j + zs4 * c + zs5 * i];
-                acc += -1.0 * z[a + zs1 * b + zs2 * i + zs3 * k + zs4 * c + zs5 * j];
-                acc += -1.0 * z[c + zs1 * b + zs2 * i + zs3 * j + zs4 * a + zs5 * k];
-                acc += 1.0 * z[c + zs1 * b + zs2 * k + zs3 * j + zs4 * a + zs5 * i];
-                acc += 1.0 * z[c + zs1 * b + zs2 * i + zs3 * k + zs4 * a + zs5 * j];
-                acc += -1.0 * z[a + zs1 * c + zs2 * i + zs3 * j + zs4 * b + zs5 * k];
-                acc += 1.0 * z[a + zs1 * c + zs2 * k + zs3 * j + zs4 * b + zs5 * i];
-                acc += 1.0 * z[a + zs1 * c + zs2 * i + zs3 * k + zs4 * b + zs5 * j];
+                acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * k];
+                acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * i];
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * j];
+                acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * k];
+                acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * i];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * j];
+                acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * k];
+                acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * i];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * j];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

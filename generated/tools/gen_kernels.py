@@ -63,6 +63,13 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    that are one contraction with permuted
                                    output indices read one buffer that a
                                    matrix multiply fills
+  paired NAME...                   with `gathered`: the inputs NAME are
+                                   antisymmetric within their virtual and
+                                   within their occupied indices; a buffered
+                                   contraction in which one of them carries
+                                   two output indices of one kind holds
+                                   their ascending pairs only, and each
+                                   element reads its pair with its sign
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
@@ -351,6 +358,7 @@ class Kernel:
         self.blocked = False  # two-factor products in register tiles
         self.transposed = False  # matrix products handed over transposed
         self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
+        self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
 
     def arg(self, name):
         for a in self.args:
@@ -430,6 +438,8 @@ def read_terms(path):
             k.transposed = True
         elif word == "gathered":
             k.gathered = True
+        elif word == "paired":
+            k.paired.extend(rest.split())
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -1042,6 +1052,20 @@ class Emitter:
         key = (a, pattern(ia), b, pattern(ib), tuple(mono.scalars))
         return key, outs
 
+    def paired_letters(self, mono, out_idx):
+        """The pairs (lo, hi) of output letters that a `paired` factor of the
+        product carries in one half of its indices (its first two there)."""
+        pairs = []
+        for array, ix in mono.factors:
+            if array not in self.k.paired:
+                continue
+            half = len(ix) // 2
+            for part in (ix[:half], ix[half:]):
+                free = [x for x in part if x in out_idx]
+                if len(free) >= 2:
+                    pairs.append((free[0], free[1]))
+        return pairs
+
     def emit_gathered_classes(self, out, idx, fixed, monos):
         """Emits the classes that pay; returns the products left to the
         element loops."""
@@ -1061,10 +1085,17 @@ class Emitter:
             first, letters = members[0]
             (a, ia), (b, ib) = first.factors
             r = self.ranges(first, fixed)
-            dims = [r[x] for x in letters]
+            pairs = self.paired_letters(first, idx)
+            # the buffer's slots: each output letter but the second of a
+            # pair, in the order of the letters; a pair's slot is its
+            # ascending pairs
+            his = {letters.index(hi) for _, hi in pairs}
+            los = {letters.index(lo) for lo, _ in pairs}
+            slots = [n for n in range(len(letters)) if n not in his]
+            dims = [f"{r[letters[n]]} * ({r[letters[n]]} - 1) / 2" if n in los else r[letters[n]] for n in slots]
             zs = ["1"]
             for d in dims[:-1]:
-                zs.append(f"zs{len(zs) - 1} * {d}" if len(zs) > 1 else f"static_cast<int64_t>({d})")
+                zs.append(f"zs{len(zs) - 1} * ({d})" if len(zs) > 1 else f"static_cast<int64_t>({d})")
             self.out("{")
             self.depth += 1
             for n in range(1, len(zs)):
@@ -1084,22 +1115,41 @@ class Emitter:
                 return "1" if p == 0 else self.stride(array, p)
 
             def zstride(x):
-                if x not in letters:
+                n = letters.index(x) if x in letters else None
+                if n is None or n in his:
                     return "0"
-                n = letters.index(x)
+                n = slots.index(n)
                 return "1" if n == 0 else f"zs{n}"
             rows = [f"{{static_cast<int64_t>({r[x]}), {stride(a, ia, x)}, {stride(b, ib, x)}, {zstride(x)}}}"
                     for x in fa + fb + sums]
             self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
             alpha = " * ".join(["1.0"] + list(first.scalars))
-            self.out(f"gk_gathered_product(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+            if pairs:
+                every = fa + fb + sums
+                self.out("const GkProductPair pairs[] = {" +
+                         ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
+                self.out(f"gk_gathered_product_pairs(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)}, "
+                         f"pairs, {len(pairs)});")
+            else:
+                self.out(f"gk_gathered_product(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
             order, upper = self.canonical(idx, fixed, True)
             for x in order:
                 self.loop(x, upper[x])
             terms = []
             for m, lets in members:
-                off = " + ".join(x if n == 0 else f"zs{n} * {x}" for n, x in enumerate(lets))
-                terms.append(f"{cnum(m.coef)} * z[{off}]")
+                sign, parts = 1, []
+                for q, n in enumerate(slots):
+                    x = lets[n]
+                    if n in los:
+                        # the pair's letters in this product, ascending in
+                        # the canonical element or exchanged with a sign
+                        y = lets[letters.index(next(hi for lo, hi in pairs if lo == letters[n]))]
+                        if idx.index(x) > idx.index(y):
+                            x, y, sign = y, x, -sign
+                        x = f"({x} + {y} * ({y} - 1) / 2)"
+                    parts.append(x if q == 0 else f"zs{q} * {x}")
+                coef = cnum(m.coef * sign) if sign < 0 else cnum(m.coef)
+                terms.append(f"{coef} * z[{' + '.join(parts)}]")
             self.out("double acc = 0.0;")
             for t in terms:
                 self.out(f"acc += {t};")
