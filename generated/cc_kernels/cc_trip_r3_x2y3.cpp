@@ -1763,73 +1763,16 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * m + Y3_s5 * n;
-                  const double w = 0.25 * Jo[m + Jo_s1 * n + Jo_s2 * j + Jo_s3 * k];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * m + Y3_s5 * n;
-                  const double w = 0.25 * Jo[m + Jo_s1 * n + Jo_s2 * i + Jo_s3 * k];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * k + Y3_s4 * m + Y3_s5 * n;
-                  const double w = 0.25 * Jo[m + Jo_s1 * n + Jo_s2 * j + Jo_s3 * i];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s3, 0, zs2}, {static_cast<int64_t>(No), 0, Jo_s2, zs3}, {static_cast<int64_t>(No), 0, Jo_s3, 0}, {static_cast<int64_t>(No), Y3_s4, 1, 0}, {static_cast<int64_t>(No), Y3_s5, Jo_s1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {4, 5}, {6, 7}};
+    gk_gathered_product_pairs(z, Y3, Jo, 1.0, axes, 4, 2, 2, pairs, 3);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1837,12 +1780,9 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc -= 0.25 * gk_dot_strided(Y3 + b + Y3_s2 * f + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k, Y3_s1, Jv + Jv_s1 * f + Jv_s2 * a + Jv_s3 * c, 1, Nv);
-                }
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc -= 0.25 * gk_dot_strided(Y3 + c + Y3_s2 * f + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k, Y3_s1, Jv + Jv_s1 * f + Jv_s2 * b + Jv_s3 * a, 1, Nv);
-                }
+                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * (j + k * (k - 1) / 2)];
+                acc += -0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * (i + k * (k - 1) / 2)];
+                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1851,21 +1791,27 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t f = 0; f < Nv; ++f) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = Y3 + Y3_s1 * e + Y3_s2 * f + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k;
-                  const double w = 0.25 * Jv[e + Jv_s1 * f + Jv_s2 * b + Jv_s3 * c];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, zs1}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Jv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), Y3_s1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s2, Jv_s1, 0}};
+    const GkProductPair pairs[] = {{1, 2}, {4, 5}, {6, 7}};
+    gk_gathered_product_pairs(z, Y3, Jv, 1.0, axes, 4, 2, 2, pairs, 3);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.25 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (b + c * (c - 1) / 2)];
+                acc += -0.25 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (a + c * (c - 1) / 2)];
+                acc += 0.25 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (a + b * (b - 1) / 2)];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }

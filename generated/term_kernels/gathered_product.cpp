@@ -208,11 +208,13 @@ void gk_gathered_product_pairs(double* C, const double* A, const double* B, doub
   if (static_cast<int64_t>(tables.size()) < size) tables.resize(size);
   int64_t* next = tables.data();
   bool merged[kMaxAxes] = {};
+  const auto group = [&](int32_t d) { return d < na ? 0 : d < na + nb ? 1 : 2; };
   for (int32_t p = 0; p < npairs; ++p) {
     const GkProductAxis& lo = axes[pairs[p].lo];
     const GkProductAxis& hi = axes[pairs[p].hi];
-    assert(lo.n == hi.n && pairs[p].lo != pairs[p].hi && (pairs[p].lo < na) == (pairs[p].hi < na));
-    assert(pairs[p].lo < na + nb && pairs[p].hi < na + nb);
+    assert(lo.n == hi.n && pairs[p].lo != pairs[p].hi && group(pairs[p].lo) == group(pairs[p].hi));
+    // a summed pair visits x < y once for both orders
+    if (group(pairs[p].lo) == 2) alpha *= 2.0;
     Axis& a = all[pairs[p].lo];
     a.n = lo.n * (lo.n - 1) / 2;
     const int64_t s[2][2] = {{lo.sa, hi.sa}, {lo.sb, hi.sb}};

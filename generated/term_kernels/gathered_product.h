@@ -31,7 +31,9 @@ double* gk_gathered_buffer(int64_t n);
 // Two indices x < y of one range, taken together as one index t = x + y (y
 // - 1) / 2 over the n (n - 1) / 2 ascending pairs: lo and hi name the axes
 // (of one group) that x and y are. The output holds t at the stride of lo
-// (that of hi is not read); a factor holds the pair at its own strides.
+// (that of hi is not read); a factor holds the pair at its own strides. A
+// pair of summed indices (both factors antisymmetric in it, 0 where x = y)
+// is summed over x < y, twice.
 struct GkProductPair {
   int32_t lo, hi;
 };

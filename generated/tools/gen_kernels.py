@@ -1053,8 +1053,10 @@ class Emitter:
         return key, outs
 
     def paired_letters(self, mono, out_idx):
-        """The pairs (lo, hi) of output letters that a `paired` factor of the
-        product carries in one half of its indices (its first two there)."""
+        """The pairs (lo, hi) of letters that the ascending pairs stand for:
+        two output letters that a `paired` factor of the product carries in
+        one half of its indices (its first two there), and two summed ones
+        that both factors, `paired`, carry in one half each."""
         pairs = []
         for array, ix in mono.factors:
             if array not in self.k.paired:
@@ -1064,6 +1066,15 @@ class Emitter:
                 free = [x for x in part if x in out_idx]
                 if len(free) >= 2:
                     pairs.append((free[0], free[1]))
+        (a, ia), (b, ib) = mono.factors
+        if a in self.k.paired and b in self.k.paired:
+            def halves(ix):
+                half = len(ix) // 2
+                return (ix[:half], ix[half:])
+            for part in halves(ia):
+                summed = [x for x in part if x not in out_idx]
+                if len(summed) >= 2 and any(summed[0] in h and summed[1] in h for h in halves(ib)):
+                    pairs.append((summed[0], summed[1]))
         return pairs
 
     def emit_gathered_classes(self, out, idx, fixed, monos):
@@ -1079,13 +1090,17 @@ class Emitter:
         for key, members in classes.items():
             # the buffer pays where the element loops would repeat long sums
             summed = sum(1 for t, _ in key[1] if t == "s")
-            if len(members) * summed < self.GATHER_WEIGHT:
+            # a sum over ascending pairs halves the buffer's work
+            first, letters = members[0]
+            halved = [p for p in self.paired_letters(first, idx) if p[0] not in idx]
+            if len(members) * summed * 2 ** len(halved) < self.GATHER_WEIGHT:
                 rest.extend(m for m, _ in members)
                 continue
             first, letters = members[0]
             (a, ia), (b, ib) = first.factors
             r = self.ranges(first, fixed)
-            pairs = self.paired_letters(first, idx)
+            every_pair = self.paired_letters(first, idx)
+            pairs = [p for p in every_pair if p[0] in idx]
             # the buffer's slots: each output letter but the second of a
             # pair, in the order of the letters; a pair's slot is its
             # ascending pairs
@@ -1124,12 +1139,12 @@ class Emitter:
                     for x in fa + fb + sums]
             self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
             alpha = " * ".join(["1.0"] + list(first.scalars))
-            if pairs:
+            if every_pair:
                 every = fa + fb + sums
                 self.out("const GkProductPair pairs[] = {" +
-                         ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
+                         ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in every_pair) + "};")
                 self.out(f"gk_gathered_product_pairs(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)}, "
-                         f"pairs, {len(pairs)});")
+                         f"pairs, {len(every_pair)});")
             else:
                 self.out(f"gk_gathered_product(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
             order, upper = self.canonical(idx, fixed, True)
