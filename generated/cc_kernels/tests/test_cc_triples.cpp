@@ -482,5 +482,56 @@ TEST(CcTriplesGathered, HelperContractsStridedArrays) {
   for (size_t q = 0; q < C.size(); ++q) EXPECT_NEAR(got[q], want[q], 1e-13) << q;
 }
 
+// The ascending pairs of antisymmetric factors: C(x<y, i) += alpha sum_{e,f}
+// A(x,y,e,f) B(i,e,f) with A antisymmetric in (x,y) and in (e,f) (stored
+// with a pad after each x run) and B in (e,f), against the full sums: with
+// the output pair alone, with the summed pair as well, and with a range of
+// one (no pairs: C unchanged).
+TEST(CcTriplesGathered, HelperSumsAndFillsAscendingPairs) {
+  for (const int64_t n : {int64_t{5}, int64_t{1}}) {
+    SCOPED_TRACE(n);
+    const int64_t ni = 3, ld = n + 1, np = n * (n - 1) / 2;
+    Vec A(ld * n * n * n, 0.0), B(ni * n * n, 0.0);
+    const auto a_at = [&](int64_t x, int64_t y, int64_t e, int64_t f) { return x + ld * (y + n * (e + n * f)); };
+    const auto b_at = [&](int64_t i, int64_t e, int64_t f) { return i + ni * (e + n * f); };
+    for (int64_t x = 0; x < n; ++x)
+      for (int64_t y = 0; y < x; ++y)
+        for (int64_t e = 0; e < n; ++e)
+          for (int64_t f = 0; f < e; ++f) {
+            const double v = std::sin(1.0 + x + 3.0 * y + 7.0 * e + 11.0 * f);
+            A[a_at(x, y, e, f)] = A[a_at(y, x, f, e)] = v;
+            A[a_at(y, x, e, f)] = A[a_at(x, y, f, e)] = -v;
+          }
+    for (int64_t i = 0; i < ni; ++i)
+      for (int64_t e = 0; e < n; ++e)
+        for (int64_t f = 0; f < e; ++f) {
+          B[b_at(i, e, f)] = std::cos(0.5 + i + 2.0 * e + 5.0 * f);
+          B[b_at(i, f, e)] = -B[b_at(i, e, f)];
+        }
+    const double alpha = -0.75;
+    Vec want(np * ni + 3);
+    for (size_t q = 0; q < want.size(); ++q) want[q] = 0.25 * q;
+    for (int64_t i = 0; i < ni; ++i)
+      for (int64_t y = 1; y < n; ++y)
+        for (int64_t x = 0; x < y; ++x) {
+          double s = 0.0;
+          for (int64_t e = 0; e < n; ++e)
+            for (int64_t f = 0; f < n; ++f) s += A[a_at(x, y, e, f)] * B[b_at(i, e, f)];
+          want[x + y * (y - 1) / 2 + np * i] += alpha * s;
+        }
+    const GkProductAxis axes[] = {{n, 1, 0, 1}, {n, ld, 0, 0}, {ni, 0, 1, np},
+                                  {n, ld * n, ni, 0}, {n, ld * n * n, ni * n, 0}};
+    const GkProductPair free_pair[] = {{0, 1}}, both[] = {{0, 1}, {3, 4}};
+    for (const int32_t count : {1, 2}) {
+      SCOPED_TRACE(count);
+      Vec got(want.size());
+      for (size_t q = 0; q < got.size(); ++q) got[q] = 0.25 * q;
+      gk_gathered_product_pairs(got.data(), A.data(), B.data(), alpha, axes, 2, 1, 2, count == 1 ? free_pair : both,
+                                count);
+      for (size_t q = 0; q < got.size(); ++q) EXPECT_NEAR(got[q], want[q], 1e-13) << q;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvane::block_fixture
