@@ -1759,7 +1759,7 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
     const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, 1}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs3}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s5, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, 1}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs3}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s3, 0}};
     const GkProductPair pairs[] = {{2, 3}, {4, 5}};
     gk_gathered_product_pairs(z, Wv, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
@@ -2051,7 +2051,7 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs4}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Yv_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Yv_s1, 0}};
     const GkProductPair pairs[] = {{1, 2}};
     gk_gathered_product_pairs(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
@@ -2083,7 +2083,7 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, zs1}, {static_cast<int64_t>(No), T3_s3, 0, zs2}, {static_cast<int64_t>(No), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Yo_s1, zs4}, {static_cast<int64_t>(No), T3_s4, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Yo_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Yo_s1, zs4}, {static_cast<int64_t>(No), T3_s3, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s4, Yo_s3, 0}};
     const GkProductPair pairs[] = {{0, 1}};
     gk_gathered_product_pairs(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
@@ -2174,7 +2174,7 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
     const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs3}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s5, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs3}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s3, 0}};
     const GkProductPair pairs[] = {{2, 3}, {4, 5}};
     gk_gathered_product_pairs(z, Wo, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {

@@ -2755,7 +2755,7 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Po_s1, zs3}, {static_cast<int64_t>(No), 0, Po_s2, zs4}, {static_cast<int64_t>(No), Y2_s3, Po_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Po_s1, zs3}, {static_cast<int64_t>(No), 0, Po_s2, zs4}, {static_cast<int64_t>(No), Y2_s2, Po_s3, 0}};
     const GkProductPair pairs[] = {{0, 1}};
     gk_gathered_product_pairs(z, Y2, Po, 1.0 * s, axes, 3, 3, 1, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
@@ -2765,24 +2765,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * i + zs4 * j];
-                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * j + zs4 * i];
-                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * k + zs4 * j];
-                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * j + zs4 * k];
-                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
-                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * k + zs4 * i];
-                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * i + zs4 * j];
-                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * j + zs4 * i];
-                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * k + zs4 * j];
-                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * j + zs4 * k];
-                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * i + zs4 * k];
-                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * k + zs4 * i];
-                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * i + zs4 * j];
-                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * j + zs4 * i];
-                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * k + zs4 * j];
-                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * j + zs4 * k];
-                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
-                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * k + zs4 * i];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * i + zs4 * j];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * j + zs4 * i];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * k + zs4 * j];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * j + zs4 * k];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * k + zs4 * i];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * i + zs4 * j];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * j + zs4 * i];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * k + zs4 * j];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * j + zs4 * k];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * i + zs4 * k];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * k + zs4 * i];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * i + zs4 * j];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * j + zs4 * i];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * k + zs4 * j];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * j + zs4 * k];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * k + zs4 * i];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2799,7 +2799,7 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, Sv_s1, zs2}, {static_cast<int64_t>(Nv), 0, Sv_s2, zs3}, {static_cast<int64_t>(No), 0, Sv_s3, zs4}, {static_cast<int64_t>(Nv), Y2_s1, 1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, Sv_s1, zs2}, {static_cast<int64_t>(Nv), 0, Sv_s2, zs3}, {static_cast<int64_t>(No), 0, Sv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}};
     const GkProductPair pairs[] = {{1, 2}};
     gk_gathered_product_pairs(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
@@ -2809,24 +2809,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * i];
-                acc += -2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * i];
-                acc += -2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * j];
-                acc += 2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * j];
-                acc += 2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * c + zs4 * k];
-                acc += -2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * b + zs4 * k];
-                acc += -2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * i];
-                acc += 2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * a + zs4 * i];
-                acc += 2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * j];
-                acc += -2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * a + zs4 * j];
-                acc += -2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * c + zs4 * k];
-                acc += 2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * a + zs4 * k];
-                acc += -2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * a + zs4 * i];
-                acc += 2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * i];
-                acc += 2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * a + zs4 * j];
-                acc += -2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * j];
-                acc += -2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * a + zs4 * k];
-                acc += 2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * b + zs4 * k];
+                acc += -2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * i];
+                acc += 2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * i];
+                acc += 2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * j];
+                acc += -2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * j];
+                acc += -2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * c + zs4 * k];
+                acc += 2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * b + zs4 * k];
+                acc += 2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * i];
+                acc += -2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * a + zs4 * i];
+                acc += -2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * j];
+                acc += 2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * a + zs4 * j];
+                acc += 2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * c + zs4 * k];
+                acc += -2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * a + zs4 * k];
+                acc += 2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * a + zs4 * i];
+                acc += -2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * i];
+                acc += -2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * a + zs4 * j];
+                acc += 2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * j];
+                acc += 2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * a + zs4 * k];
+                acc += -2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * b + zs4 * k];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

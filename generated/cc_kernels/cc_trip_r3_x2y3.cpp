@@ -1657,7 +1657,7 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(No), Y3_s3, 0, zs1}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(Nv), 0, Jx_s2, zs2}, {static_cast<int64_t>(No), 0, Jx_s3, zs3}, {static_cast<int64_t>(Nv), Y3_s2, 1, 0}, {static_cast<int64_t>(No), Y3_s5, Jx_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s2, 0, 0}, {static_cast<int64_t>(No), Y3_s4, 0, zs1}, {static_cast<int64_t>(No), Y3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Jx_s2, zs2}, {static_cast<int64_t>(No), 0, Jx_s3, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Y3_s3, Jx_s1, 0}};
     const GkProductPair pairs[] = {{0, 1}, {2, 3}};
     gk_gathered_product_pairs(z, Y3, Jx, 1.0, axes, 4, 2, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
@@ -1770,7 +1770,7 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s3, 0, zs2}, {static_cast<int64_t>(No), 0, Jo_s2, zs3}, {static_cast<int64_t>(No), 0, Jo_s3, 0}, {static_cast<int64_t>(No), Y3_s4, 1, 0}, {static_cast<int64_t>(No), Y3_s5, Jo_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, Jo_s2, zs3}, {static_cast<int64_t>(No), 0, Jo_s3, 0}, {static_cast<int64_t>(No), Y3_s3, 1, 0}, {static_cast<int64_t>(No), Y3_s4, Jo_s1, 0}};
     const GkProductPair pairs[] = {{0, 1}, {4, 5}, {6, 7}};
     gk_gathered_product_pairs(z, Y3, Jo, 1.0, axes, 4, 2, 2, pairs, 3);
     for (int64_t k = 0; k < No; ++k) {
@@ -1798,7 +1798,7 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, zs1}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Jv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), Y3_s1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s2, Jv_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s2, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, zs1}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Jv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s1, Jv_s1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}, {6, 7}};
     gk_gathered_product_pairs(z, Y3, Jv, 1.0, axes, 4, 2, 2, pairs, 3);
     for (int64_t k = 0; k < No; ++k) {

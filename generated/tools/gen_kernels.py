@@ -1077,26 +1077,49 @@ class Emitter:
                     pairs.append((summed[0], summed[1]))
         return pairs
 
+    def normalised(self, mono, out_idx):
+        """The product with each half of a `paired` factor's indices in one
+        order, its summed letters first (the sign of the permutation in the
+        coefficient), so that the products that differ by an exchange in
+        such a factor are one contraction."""
+        coef, factors = mono.coef, []
+        for array, ix in mono.factors:
+            if array in self.k.paired:
+                half = len(ix) // 2
+                new = []
+                for part in (list(ix[:half]), list(ix[half:])):
+                    order = [x for x in part if x not in out_idx] + [x for x in part if x in out_idx]
+                    # the parity of the reordering
+                    perm = [part.index(x) for x in order]
+                    for p in range(len(perm)):
+                        for q in range(p + 1, len(perm)):
+                            if perm[p] > perm[q]:
+                                coef = -coef
+                    new.extend(order)
+                ix = tuple(new)
+            factors.append((array, ix))
+        return Mono(coef, factors, mono.scalars, mono.deltas)
+
     def emit_gathered_classes(self, out, idx, fixed, monos):
         """Emits the classes that pay; returns the products left to the
         element loops."""
         classes, rest = {}, []
         for m in monos:
-            c = self.contraction_class(m, idx)
+            n = self.normalised(m, idx)
+            c = self.contraction_class(n, idx)
             if c is None:
                 rest.append(m)
                 continue
-            classes.setdefault(c[0], []).append((m, c[1]))
+            classes.setdefault(c[0], []).append((n, c[1], m))
         for key, members in classes.items():
             # the buffer pays where the element loops would repeat long sums
             summed = sum(1 for t, _ in key[1] if t == "s")
             # a sum over ascending pairs halves the buffer's work
-            first, letters = members[0]
+            first, letters, _ = members[0]
             halved = [p for p in self.paired_letters(first, idx) if p[0] not in idx]
             if len(members) * summed * 2 ** len(halved) < self.GATHER_WEIGHT:
-                rest.extend(m for m, _ in members)
+                rest.extend(m for _, _, m in members)
                 continue
-            first, letters = members[0]
             (a, ia), (b, ib) = first.factors
             r = self.ranges(first, fixed)
             every_pair = self.paired_letters(first, idx)
@@ -1151,7 +1174,7 @@ class Emitter:
             for x in order:
                 self.loop(x, upper[x])
             terms = []
-            for m, lets in members:
+            for m, lets, _ in members:
                 sign, parts = 1, []
                 for q, n in enumerate(slots):
                     x = lets[n]
