@@ -1534,6 +1534,12 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc += T1[a + T1_s1 * i] * Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
+                acc -= T1[a + T1_s1 * j] * Df[b + Df_s1 * c + Df_s2 * i + Df_s3 * k] * s;
+                acc -= T1[a + T1_s1 * k] * Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * i] * s;
+                acc -= T1[b + T1_s1 * i] * Df[a + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
+                acc += T1[b + T1_s1 * j] * Df[a + Df_s1 * c + Df_s2 * i + Df_s3 * k] * s;
+                acc += T1[b + T1_s1 * k] * Df[a + Df_s1 * c + Df_s2 * j + Df_s3 * i] * s;
                 acc -= T1[c + T1_s1 * i] * Df[b + Df_s1 * a + Df_s2 * j + Df_s3 * k] * s;
                 acc += T1[c + T1_s1 * j] * Df[b + Df_s1 * a + Df_s2 * i + Df_s3 * k] * s;
                 acc += T1[c + T1_s1 * k] * Df[b + Df_s1 * a + Df_s2 * j + Df_s3 * i] * s;
@@ -1545,167 +1551,18 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = Df[b + Df_s1 * c + Df_s2 * i + Df_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * j + Df_s3 * k;
-              const double w = T1[b + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * i + Df_s3 * k;
-              const double w = T1[b + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * j + Df_s3 * i;
-              const double w = T1[b + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m;
-                const double w = Kf[m + Kf_s1 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m;
-                const double w = Kf[m + Kf_s1 * j] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m;
-                const double w = Kf[m + Kf_s1 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+                double acc = 0.0;
+                acc -= s * gk_dot_strided(Kf + Kf_s1 * i, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k, T3_s5, No);
+                acc += s * gk_dot_strided(Kf + Kf_s1 * j, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k, T3_s5, No);
+                acc += s * gk_dot_strided(Kf + Kf_s1 * k, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i, T3_s5, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1732,19 +1589,18 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                const double w = Kf[m + Kf_s1 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                for (int64_t m = 0; m < No; ++m) {
+                  acc += Kf[m + Kf_s1 * m] * T3[a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k] * s;
                 }
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1813,229 +1669,25 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc -= 0.5 * T1[a + T1_s1 * i] * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
+                acc += 0.5 * T1[a + T1_s1 * i] * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
+                acc += 0.5 * T1[a + T1_s1 * j] * Dv[b + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[a + T1_s1 * j] * Dv[c + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k] * s;
+                acc += 0.5 * T1[a + T1_s1 * k] * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i] * s;
+                acc -= 0.5 * T1[a + T1_s1 * k] * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i] * s;
+                acc += 0.5 * T1[b + T1_s1 * i] * Dv[a + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
                 acc -= 0.5 * T1[b + T1_s1 * i] * Dv[c + Dv_s1 * a + Dv_s2 * j + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[b + T1_s1 * j] * Dv[a + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k] * s;
                 acc += 0.5 * T1[b + T1_s1 * j] * Dv[c + Dv_s1 * a + Dv_s2 * i + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[b + T1_s1 * k] * Dv[a + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i] * s;
                 acc += 0.5 * T1[b + T1_s1 * k] * Dv[c + Dv_s1 * a + Dv_s2 * j + Dv_s3 * i] * s;
                 acc += 0.5 * T1[c + T1_s1 * i] * Dv[b + Dv_s1 * a + Dv_s2 * j + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[c + T1_s1 * i] * Dv[a + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
                 acc -= 0.5 * T1[c + T1_s1 * j] * Dv[b + Dv_s1 * a + Dv_s2 * i + Dv_s3 * k] * s;
+                acc += 0.5 * T1[c + T1_s1 * j] * Dv[a + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k] * s;
                 acc -= 0.5 * T1[c + T1_s1 * k] * Dv[b + Dv_s1 * a + Dv_s2 * j + Dv_s3 * i] * s;
+                acc += 0.5 * T1[c + T1_s1 * k] * Dv[a + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i] * s;
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k;
-              const double w = 0.5 * T1[b + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k;
-              const double w = 0.5 * T1[b + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i;
-              const double w = 0.5 * T1[b + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k;
-              const double w = 0.5 * T1[c + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k;
-              const double w = 0.5 * T1[c + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i;
-              const double w = 0.5 * T1[c + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
               }
             }
           }
@@ -2107,59 +1759,18 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m;
-                const double w = Ko[i + Ko_s1 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m;
-                const double w = Ko[j + Ko_s1 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m;
-                const double w = Ko[k + Ko_s1 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= s * gk_dot_strided(Ko + i, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k, T3_s5, No);
+                acc += s * gk_dot_strided(Ko + j, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k, T3_s5, No);
+                acc += s * gk_dot_strided(Ko + k, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i, T3_s5, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -2209,6 +1820,18 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc += 0.5 * T1[a + T1_s1 * i] * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
+                acc -= 0.5 * T1[a + T1_s1 * i] * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * j] * s;
+                acc -= 0.5 * T1[a + T1_s1 * j] * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * k] * s;
+                acc += 0.5 * T1[a + T1_s1 * j] * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * i] * s;
+                acc -= 0.5 * T1[a + T1_s1 * k] * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * i] * s;
+                acc += 0.5 * T1[a + T1_s1 * k] * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * j] * s;
+                acc -= 0.5 * T1[b + T1_s1 * i] * Do[a + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
+                acc += 0.5 * T1[b + T1_s1 * i] * Do[a + Do_s1 * c + Do_s2 * k + Do_s3 * j] * s;
+                acc += 0.5 * T1[b + T1_s1 * j] * Do[a + Do_s1 * c + Do_s2 * i + Do_s3 * k] * s;
+                acc -= 0.5 * T1[b + T1_s1 * j] * Do[a + Do_s1 * c + Do_s2 * k + Do_s3 * i] * s;
+                acc += 0.5 * T1[b + T1_s1 * k] * Do[a + Do_s1 * c + Do_s2 * j + Do_s3 * i] * s;
+                acc -= 0.5 * T1[b + T1_s1 * k] * Do[a + Do_s1 * c + Do_s2 * i + Do_s3 * j] * s;
                 acc -= 0.5 * T1[c + T1_s1 * i] * Do[b + Do_s1 * a + Do_s2 * j + Do_s3 * k] * s;
                 acc += 0.5 * T1[c + T1_s1 * i] * Do[b + Do_s1 * a + Do_s2 * k + Do_s3 * j] * s;
                 acc += 0.5 * T1[c + T1_s1 * j] * Do[b + Do_s1 * a + Do_s2 * i + Do_s3 * k] * s;
@@ -2216,222 +1839,6 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
                 acc += 0.5 * T1[c + T1_s1 * k] * Do[b + Do_s1 * a + Do_s2 * j + Do_s3 * i] * s;
                 acc -= 0.5 * T1[c + T1_s1 * k] * Do[b + Do_s1 * a + Do_s2 * i + Do_s3 * j] * s;
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * j + Do_s3 * k;
-              const double w = 0.5 * T1[b + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * k + Do_s3 * j;
-              const double w = 0.5 * T1[b + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * i + Do_s3 * k;
-              const double w = 0.5 * T1[b + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * k + Do_s3 * i;
-              const double w = 0.5 * T1[b + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * j + Do_s3 * i;
-              const double w = 0.5 * T1[b + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * i + Do_s3 * j;
-              const double w = 0.5 * T1[b + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
               }
             }
           }

@@ -1901,17 +1901,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Gf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}, {static_cast<int64_t>(No), X2_s3, Fvo_s1, 0}};
     gk_gathered_product(Gf, X2, Fvo, 1.0, axes, 2, 0, 2);
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
-              const double w = 2.0 * Gf[c + Gf_s1 * k] * s;
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
+                double acc = 0.0;
+                acc += 2.0 * Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gf[c + Gf_s1 * k] * s;
+                acc -= 2.0 * Y2[a + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gf[c + Gf_s1 * i] * s;
+                acc -= 2.0 * Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gf[c + Gf_s1 * j] * s;
+                acc -= 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gf[a + Gf_s1 * k] * s;
+                acc += 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gf[a + Gf_s1 * i] * s;
+                acc += 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gf[a + Gf_s1 * j] * s;
+                acc -= 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Gf[b + Gf_s1 * k] * s;
+                acc += 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Gf[b + Gf_s1 * i] * s;
+                acc += 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Gf[b + Gf_s1 * j] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1919,17 +1926,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
-              const double w = 2.0 * Gf[c + Gf_s1 * i] * s;
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
+                double acc = 0.0;
+                acc += Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gv[c + Gv_s1 * k] * s;
+                acc -= Y2[a + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gv[c + Gv_s1 * i] * s;
+                acc -= Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gv[c + Gv_s1 * j] * s;
+                acc -= Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gv[a + Gv_s1 * k] * s;
+                acc += Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gv[a + Gv_s1 * i] * s;
+                acc += Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gv[a + Gv_s1 * j] * s;
+                acc -= Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Gv[b + Gv_s1 * k] * s;
+                acc += Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Gv[b + Gv_s1 * i] * s;
+                acc += Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Gv[b + Gv_s1 * j] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1937,17 +1951,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
-              const double w = 2.0 * Gf[c + Gf_s1 * j] * s;
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
+                double acc = 0.0;
+                acc -= Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Go[c + Go_s1 * k] * s;
+                acc += Y2[a + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Go[c + Go_s1 * i] * s;
+                acc += Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Go[c + Go_s1 * j] * s;
+                acc += Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Go[a + Go_s1 * k] * s;
+                acc -= Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Go[a + Go_s1 * i] * s;
+                acc -= Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Go[a + Go_s1 * j] * s;
+                acc += Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Go[b + Go_s1 * k] * s;
+                acc -= Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Go[b + Go_s1 * i] * s;
+                acc -= Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Go[b + Go_s1 * j] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1955,17 +1976,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gf + Gf_s1 * k;
-              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
+                double acc = 0.0;
+                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pf + c + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pf + c + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pf + c + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pf + a + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
+                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pf + a + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
+                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pf + a + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * i, Y2_s3, Pf + b + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
+                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * j, Y2_s3, Pf + b + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
+                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * k, Y2_s3, Pf + b + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1973,773 +2001,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gf + Gf_s1 * i;
-              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gf + Gf_s1 * j;
-              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
-              const double w = 2.0 * Gf[b + Gf_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
-              const double w = 2.0 * Gf[b + Gf_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
-              const double w = 2.0 * Gf[b + Gf_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
-              const double w = Gv[c + Gv_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
-              const double w = Gv[c + Gv_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
-              const double w = Gv[c + Gv_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gv + Gv_s1 * k;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gv + Gv_s1 * i;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gv + Gv_s1 * j;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
-              const double w = Gv[b + Gv_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
-              const double w = Gv[b + Gv_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
-              const double w = Gv[b + Gv_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
-              const double w = Go[c + Go_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
-              const double w = Go[c + Go_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
-              const double w = Go[c + Go_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Go + Go_s1 * k;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Go + Go_s1 * i;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Go + Go_s1 * j;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
-              const double w = Go[b + Go_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
-              const double w = Go[b + Go_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
-              const double w = Go[b + Go_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
-                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
-                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
-                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k;
-                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k;
-                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i;
-                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
-                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
-                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
-                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
-                const double w = Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
-                const double w = Pv[c + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
-                const double w = Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k;
-                const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k;
-                const double w = Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i;
-                const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
-                const double w = Pv[b + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
-                const double w = Pv[b + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
-                const double w = Pv[b + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+                double acc = 0.0;
+                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pv + c + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
+                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pv + c + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
+                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pv + c + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
+                acc -= s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pv + a + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
+                acc += s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pv + a + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
+                acc += s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pv + a + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
+                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * i, Y2_s3, Pv + b + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
+                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * j, Y2_s3, Pv + b + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
+                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * k, Y2_s3, Pv + b + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -2835,179 +2114,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * i;
-                const double w = Y2[c + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * j;
-                const double w = Y2[c + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * k;
-                const double w = Y2[c + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k;
-                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k;
-                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * j] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i;
-                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * i;
-                const double w = Y2[b + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * j;
-                const double w = Y2[b + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * k;
-                const double w = Y2[b + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + a + So_s1 * b + So_s3 * i, So_s2, Nv);
+                acc -= s * gk_dot_strided(Y2 + c + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + a + So_s1 * b + So_s3 * j, So_s2, Nv);
+                acc -= s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + a + So_s1 * b + So_s3 * k, So_s2, Nv);
+                acc -= s * gk_dot_strided(Y2 + a + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + c + So_s1 * b + So_s3 * i, So_s2, Nv);
+                acc += s * gk_dot_strided(Y2 + a + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + c + So_s1 * b + So_s3 * j, So_s2, Nv);
+                acc += s * gk_dot_strided(Y2 + a + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + c + So_s1 * b + So_s3 * k, So_s2, Nv);
+                acc -= s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + a + So_s1 * c + So_s3 * i, So_s2, Nv);
+                acc += s * gk_dot_strided(Y2 + b + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + a + So_s1 * c + So_s3 * j, So_s2, Nv);
+                acc += s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + a + So_s1 * c + So_s3 * k, So_s2, Nv);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }

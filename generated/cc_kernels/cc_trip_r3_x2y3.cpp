@@ -1184,19 +1184,18 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k;
-                const double w = 0.25 * Ho[m + Ho_s1 * m];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                for (int64_t m = 0; m < No; ++m) {
+                  acc += 0.25 * Ho[m + Ho_s1 * m] * Y3[a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k];
                 }
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1212,6 +1211,12 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc += 0.5 * gk_dot_strided(Qo + a + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * k, X2_s3, No);
+                acc -= 0.5 * gk_dot_strided(Qo + a + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * i, X2_s3, No);
+                acc -= 0.5 * gk_dot_strided(Qo + a + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * j, X2_s3, No);
+                acc -= 0.5 * gk_dot_strided(Qo + b + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * k, X2_s3, No);
+                acc += 0.5 * gk_dot_strided(Qo + b + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * i, X2_s3, No);
+                acc += 0.5 * gk_dot_strided(Qo + b + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * j, X2_s3, No);
                 acc -= 0.5 * gk_dot_strided(Qo + c + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * k, X2_s3, No);
                 acc += 0.5 * gk_dot_strided(Qo + c + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * i, X2_s3, No);
                 acc += 0.5 * gk_dot_strided(Qo + c + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * j, X2_s3, No);
@@ -1223,299 +1228,24 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * i + Qo_s2 * j + Qo_s3 * n;
-                const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * k + X2_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * k + Qo_s2 * j + Qo_s3 * n;
-                const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * i + X2_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * i + Qo_s2 * k + Qo_s3 * n;
-                const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * k + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * i + Qo_s2 * j + Qo_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * i + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * k + Qo_s2 * j + Qo_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * j + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * i + Qo_s2 * k + Qo_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * b + Qv_s2 * e + Qv_s3 * i;
-                const double w = 0.5 * X2[c + X2_s1 * e + X2_s2 * j + X2_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * b + Qv_s2 * e + Qv_s3 * j;
-                const double w = 0.5 * X2[c + X2_s1 * e + X2_s2 * i + X2_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * b + Qv_s2 * e + Qv_s3 * k;
-                const double w = 0.5 * X2[c + X2_s1 * e + X2_s2 * j + X2_s3 * i];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * e + X2_s2 * j + X2_s3 * k;
-                const double w = 0.5 * Qv[c + Qv_s1 * b + Qv_s2 * e + Qv_s3 * i];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * e + X2_s2 * i + X2_s3 * k;
-                const double w = 0.5 * Qv[c + Qv_s1 * b + Qv_s2 * e + Qv_s3 * j];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * e + X2_s2 * j + X2_s3 * i;
-                const double w = 0.5 * Qv[c + Qv_s1 * b + Qv_s2 * e + Qv_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * c + Qv_s2 * e + Qv_s3 * i;
-                const double w = 0.5 * X2[b + X2_s1 * e + X2_s2 * j + X2_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * c + Qv_s2 * e + Qv_s3 * j;
-                const double w = 0.5 * X2[b + X2_s1 * e + X2_s2 * i + X2_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * c + Qv_s2 * e + Qv_s3 * k;
-                const double w = 0.5 * X2[b + X2_s1 * e + X2_s2 * j + X2_s3 * i];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * i, Qv_s2, X2 + c + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
+                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * j, Qv_s2, X2 + c + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
+                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * k, Qv_s2, X2 + c + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
+                acc -= 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * i, Qv_s2, X2 + a + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
+                acc += 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * j, Qv_s2, X2 + a + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
+                acc += 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * k, Qv_s2, X2 + a + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
+                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * i, Qv_s2, X2 + b + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
+                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * j, Qv_s2, X2 + b + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
+                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * k, Qv_s2, X2 + b + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1531,118 +1261,16 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc += 0.25 * Q1[a + Q1_s1 * i] * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * k];
+                acc -= 0.25 * Q1[a + Q1_s1 * j] * X2[b + X2_s1 * c + X2_s2 * i + X2_s3 * k];
+                acc -= 0.25 * Q1[a + Q1_s1 * k] * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * i];
+                acc -= 0.25 * Q1[b + Q1_s1 * i] * X2[a + X2_s1 * c + X2_s2 * j + X2_s3 * k];
+                acc += 0.25 * Q1[b + Q1_s1 * j] * X2[a + X2_s1 * c + X2_s2 * i + X2_s3 * k];
+                acc += 0.25 * Q1[b + Q1_s1 * k] * X2[a + X2_s1 * c + X2_s2 * j + X2_s3 * i];
                 acc -= 0.25 * Q1[c + Q1_s1 * i] * X2[b + X2_s1 * a + X2_s2 * j + X2_s3 * k];
                 acc += 0.25 * Q1[c + Q1_s1 * j] * X2[b + X2_s1 * a + X2_s2 * i + X2_s3 * k];
                 acc += 0.25 * Q1[c + Q1_s1 * k] * X2[b + X2_s1 * a + X2_s2 * j + X2_s3 * i];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Q1 + Q1_s1 * i;
-              const double w = 0.25 * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * k];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Q1 + Q1_s1 * j;
-              const double w = 0.25 * X2[b + X2_s1 * c + X2_s2 * i + X2_s3 * k];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Q1 + Q1_s1 * k;
-              const double w = 0.25 * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * i];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * j + X2_s3 * k;
-              const double w = 0.25 * Q1[b + Q1_s1 * i];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * i + X2_s3 * k;
-              const double w = 0.25 * Q1[b + Q1_s1 * j];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * j + X2_s3 * i;
-              const double w = 0.25 * Q1[b + Q1_s1 * k];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
               }
             }
           }
@@ -1684,59 +1312,18 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * k + Y3_s5 * m;
-                const double w = 0.5 * Ho[m + Ho_s1 * i];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * k + Y3_s5 * m;
-                const double w = 0.5 * Ho[m + Ho_s1 * j];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * i + Y3_s5 * m;
-                const double w = 0.5 * Ho[m + Ho_s1 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= 0.5 * gk_dot_strided(Ho + Ho_s1 * i, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * k, Y3_s5, No);
+                acc += 0.5 * gk_dot_strided(Ho + Ho_s1 * j, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * k, Y3_s5, No);
+                acc += 0.5 * gk_dot_strided(Ho + Ho_s1 * k, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * i, Y3_s5, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }

@@ -469,47 +469,9 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
                 for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += gk_dot(Fvv + Fvv_s1 * a, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                  acc += gk_dot_strided(Fvv + Fvv_s1 * b, 1, T3 + a + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s1, Nv);
+                  acc += gk_dot_strided(Fvv + Fvv_s1 * c, 1, T3 + a + T3_s1 * b + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s2, Nv);
                   R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                  const double w = Fvv[e + Fvv_s1 * b];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                  const double w = Fvv[e + Fvv_s1 * c];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
                 }
               }
             }
@@ -519,59 +481,18 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
     }
   }
   if (Foo != nullptr) {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * k;
-                  const double w = Foo[m + Foo_s1 * i];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * k;
-                  const double w = Foo[m + Foo_s1 * j];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * m;
-                  const double w = Foo[m + Foo_s1 * k];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
+    {
+      for (int64_t k = 0; k < No; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
+            for (int64_t c = 0; c < Nv; ++c) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
+                  double acc = 0.0;
+                  acc -= gk_dot_strided(Foo + Foo_s1 * i, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s4 * j + T3_s5 * k, T3_s3, No);
+                  acc -= gk_dot_strided(Foo + Foo_s1 * j, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s5 * k, T3_s4, No);
+                  acc -= gk_dot_strided(Foo + Foo_s1 * k, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j, T3_s5, No);
+                  R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
                 }
               }
             }

@@ -934,7 +934,10 @@ class Emitter:
                 if tile:
                     tiles.append((m, r, sums, tile))
                     continue
-                plans.append((m, r, sums, self.strategy(m, idx, sums, whole)))
+                # a gathered kernel's triples fill sums each canonical
+                # element in a register (its rows a < b are short)
+                dense = whole or (self.k.gathered and s["fill"] and len(idx) == 6)
+                plans.append((m, r, sums, self.strategy(m, idx, sums, dense)))
             for merged in self.merge_tiles(tiles):
                 self.emit_tiles(out, idx, upper, merged)
             element = [p for p in plans if p[3][0] != "axpy"]
