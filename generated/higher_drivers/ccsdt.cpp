@@ -83,10 +83,22 @@ void triples_products(Ccsdt& a) {
   const double* const* F = a.F;
   const int32_t o = a.no, v = a.nv;
   gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
-  gk_s_trip_r3_x2y2(a.R3, a.T2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
-  gk_s_trip_r3_x2y2(a.R3, a.X2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
-  gk_s_trip_r3_x2y2(a.R3, a.T2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
-  gk_s_trip_r3_x2y2(a.R3, a.X2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0 / 24, o, v);
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_x2y2(a.R3, a.T2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
+    gk_s_trip_r3_x2y2(a.R3, a.X2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+    gk_s_trip_r3_x2y2(a.R3, a.T2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+    gk_s_trip_r3_x2y2(a.R3, a.X2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0 / 24, o, v);
+  } else {
+    // The products are linear in their second doubles array: T2 (T2 +
+    // X2/2) / 2 and X2 (T2 + X2/6) / 4, the first of the two being C2 and
+    // the second formed in the triples work array (free until the
+    // doubles-triples products).
+    gk_s_trip_r3_x2y2(a.R3, a.T2, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
+    double* const y2 = a.W3;
+    vec_copy(y2, a.T2, a.n2);
+    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
+    gk_s_trip_r3_x2y2(a.R3, a.X2, y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+  }
   gk_s_trip_r3_t1t3(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
 }
 
