@@ -63,6 +63,10 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    that are one contraction with permuted
                                    output indices read one buffer that a
                                    matrix multiply fills
+  unfilled                         with `gathered`: also NAME_unfilled, the
+                                   default form without the signed fills
+                                   of its triples outputs (the caller
+                                   fills once after several kernels)
   paired NAME...                   with `gathered`: the inputs NAME are
                                    antisymmetric within their virtual and
                                    within their occupied indices; a buffered
@@ -358,6 +362,9 @@ class Kernel:
         self.blocked = False  # two-factor products in register tiles
         self.transposed = False  # matrix products handed over transposed
         self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
+        self.unfilled = False  # also NAME_unfilled: the default form without its triples fills
+        self.skip_fill = False  # this form leaves the triples fills to its caller
+        self.base_name = None  # of the kernel this form is a variant of
         self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
 
     def arg(self, name):
@@ -438,6 +445,8 @@ def read_terms(path):
             k.transposed = True
         elif word == "gathered":
             k.gathered = True
+        elif word == "unfilled":
+            k.unfilled = True
         elif word == "paired":
             k.paired.extend(rest.split())
         elif word == "block":
@@ -687,6 +696,8 @@ class Emitter:
     def emit_antisymmetric(self):
         for out, zeroed in self.k.antisymmetric:
             dims = self.k.dims(out)
+            if self.k.skip_fill and len(dims) == 6:
+                continue  # its partners wait for the caller's fill
             n = len(dims) // 2
             # A full pass over the output: only in the builds with
             # debugging information, not in the optimised program.
@@ -700,7 +711,7 @@ class Emitter:
             # the reference arithmetic takes the element loops of the twin
             names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
             self.open("if (rt_reference_kernels())")
-            self.out(f"{self.k.name}_reference({names});")
+            self.out(f"{self.k.base_name or self.k.name}_reference({names});")
             self.out("return;")
             self.close()
         self.emit_disjoint()
@@ -948,7 +959,9 @@ class Emitter:
                     self.emit_axpy(out, idx, order, upper, p)
             if conds:
                 self.close()
-        if s["fill"] and len(idx) in (6, 8):
+        if s["fill"] and len(idx) == 6 and self.k.skip_fill:
+            pass  # the caller fills the canonical elements' partners
+        elif s["fill"] and len(idx) in (6, 8):
             n = len(idx) // 2
             # the fill visits the elements of the block's own choice: it
             # zeroes those with a repeated index
@@ -1688,8 +1701,19 @@ def emit_kernel(k):
     twin.name, twin.gathered = k.name + "_reference", False
     twin_sig, twin_text = emit_one(twin)
     sig, text = emit_one(k)
-    return (f"{sig};\n// {k.name} by its element loops alone (the reference arithmetic)\n{twin_sig}",
-            twin_text + "\n" + text)
+    decl = f"{sig};\n// {k.name} by its element loops alone (the reference arithmetic)\n{twin_sig}"
+    if k.unfilled:
+        # the default form that adds to the canonical triples (a < b < c,
+        # i < j < k) only, for a caller that fills their partners once
+        # after several such kernels (gk_signed_fill_array_r3, not strict)
+        bare = copy.copy(k)
+        bare.name, bare.skip_fill, bare.base_name = k.name + "_unfilled", True, k.name
+        bare_sig, bare_text = emit_one(bare)
+        decl += (f";\n// {k.name} without the fill of its triples output: only the canonical elements "
+                 f"(each index chain strictly ascending) receive their sums; in the reference "
+                 f"arithmetic it is {k.name}\n{bare_sig}")
+        text += "\n" + bare_text
+    return decl, twin_text + "\n" + text
 
 
 # -------------------------------------------------------------- signed fill

@@ -420,6 +420,60 @@ TEST(CcTriplesGathered, KernelsMatchTheirElementLoopTwins) {
   }
 }
 
+// The forms without the triples fill, then one fill of the whole array:
+// the bits of the kernel with its fill (the default arithmetic; in the
+// reference one they are the kernel), two of them in a row as the CCSDT
+// residual calls them.
+TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
+  ensure_pool();
+  using Call = std::function<void(Vec&, const Inputs&, bool bare)>;
+  const std::pair<const char*, Call> cases[] = {
+      {"x2y2",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_x2y2_unfilled : gk_s_trip_r3_x2y2)(r.data(), x.t2.data(), x.u2.data(), x.b.fvo.data(),
+                                                                 x.b.rvooo.data(), x.b.rvvvo.data(), 0.75, x.no, x.nv);
+       }},
+      {"t1t3",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_t1t3_unfilled : gk_s_trip_r3_t1t3)(r.data(), x.t1.data(), x.t3.data(), x.b.fvo.data(),
+                                                                 x.b.rvooo.data(), x.b.rvvvo.data(), 1.0, x.no, x.nv);
+       }},
+      {"x2y3",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_x2y3_unfilled : gk_s_trip_r3_x2y3)(r.data(), x.t2.data(), x.t3.data(), x.b.rvvoo.data(),
+                                                                 x.no, x.nv);
+       }},
+      {"r3_t2",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_t2_unfilled : gk_s_trip_r3_t2)(r.data(), x.t2.data(), x.b.fvo.data(), x.b.rvooo.data(),
+                                                             x.b.rvvvo.data(), x.no, x.nv);
+       }},
+      {"r3_t1",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_t1_unfilled : gk_s_trip_r3_t1)(r.data(), x.t1.data(), x.b.rvvoo.data(), x.no, x.nv);
+       }},
+      {"r3_t3",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_t3_unfilled : gk_s_trip_r3_t3)(r.data(), x.t3.data(), x.b.foo.data(), x.b.fvv.data(),
+                                                             x.b.roooo.data(), x.b.rvovo.data(), x.b.rvvvv.data(),
+                                                             x.no, x.nv);
+       }},
+  };
+  for (const auto& [no, nv] : {std::pair{4, 5}, std::pair{5, 4}}) {
+    const Inputs x = gathered_inputs(no, nv);
+    for (const auto& [name, call] : cases) {
+      SCOPED_TRACE(std::string(name) + " at No = " + std::to_string(no) + ", Nv = " + std::to_string(nv));
+      Vec filled = antisymmetric_amplitudes(3, no, nv, 7), bare = filled;
+      for (int pass = 0; pass < 2; ++pass) {
+        call(filled, x, false);
+        call(bare, x, true);
+      }
+      gk_signed_fill_array_r3(bare.data(), no, nv, false);
+      EXPECT_EQ(std::memcmp(filled.data(), bare.data(), filled.size() * sizeof(double)), 0);
+    }
+  }
+}
+
 TEST(CcTriplesGathered, EveryMultiplyFormGivesTheSameBits) {
   ensure_pool();
   const int no = 5, nv = 6;
