@@ -716,10 +716,22 @@ class Emitter:
             self.close()
         self.emit_disjoint()
         self.emit_antisymmetric()
-        self.emit_scratch_take()
-        self.emit_scratch()
-        for s in self.k.sections:
-            getattr(self, "emit_" + s["kind"])(s)
+        fills = [] if not (self.k.unfilled and self.k.gathered and not self.k.skip_fill) else \
+            [s for s in self.k.sections if s["kind"] == "block" and s["fill"] and len(s["idx"]) == 6]
+        if fills:
+            # the form without the fills, then each triples output's fill
+            # over the elements its block chose
+            names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
+            self.out(f"{self.k.name}_unfilled({names});")
+            for f in fills:
+                dims = self.k.dims(f["out"])
+                self.out(f"gk_signed_fill_array_r3({f['out']}, {dims[3]}, {dims[0]}, "
+                         f"{'true' if f.get('strict') else 'false'});")
+        else:
+            self.emit_scratch_take()
+            self.emit_scratch()
+            for s in self.k.sections:
+                getattr(self, "emit_" + s["kind"])(s)
         for st in self.k.statements:
             if st[0] == "print":
                 args = "".join(", " + a for a in st[2])
@@ -729,7 +741,7 @@ class Emitter:
             else:
                 result = [a[0] for a in self.k.args if a[1] == "result"][0]
                 self.out(f"*{result} = {st[1]};")
-        if self.k.scratch:
+        if self.k.scratch and not fills:
             self.out("mem_hook(scratch, 0, -1);")
         body = "\n".join(self.lines)
         # strides refer to their predecessors

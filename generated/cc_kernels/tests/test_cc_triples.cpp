@@ -426,8 +426,8 @@ TEST(CcTriplesGathered, KernelsMatchTheirElementLoopTwins) {
 // residual calls them.
 TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
   ensure_pool();
-  using Call = std::function<void(Vec&, const Inputs&, bool bare)>;
-  const std::pair<const char*, Call> cases[] = {
+  using FormCall = std::function<void(Vec&, const Inputs&, bool bare)>;
+  const std::pair<const char*, FormCall> cases[] = {
       {"x2y2",
        [](Vec& r, const Inputs& x, bool bare) {
          (bare ? gk_s_trip_r3_x2y2_unfilled : gk_s_trip_r3_x2y2)(r.data(), x.t2.data(), x.u2.data(), x.b.fvo.data(),
