@@ -67,13 +67,20 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    default form without the signed fills
                                    of its triples outputs (the caller
                                    fills once after several kernels)
-  paired NAME...                   with `gathered`: the inputs NAME are
-                                   antisymmetric within their virtual and
-                                   within their occupied indices; a buffered
-                                   contraction in which one of them carries
-                                   two output indices of one kind holds
-                                   their ascending pairs only, and each
-                                   element reads its pair with its sign
+  paired NAME...                   with `gathered`: the arrays NAME (inputs
+                                   or intermediates) are antisymmetric
+                                   within the first and within the second
+                                   half of their indices (an amplitude's
+                                   virtual and occupied ones); the products
+                                   of a canonical triples fill that differ
+                                   by an exchange within such an array share
+                                   one buffer; a buffer in which one of them
+                                   carries two output indices of one half
+                                   holds their ascending pairs only (each
+                                   element reads its pair with its sign),
+                                   and two summed indices that both factors
+                                   carry in one half are summed over their
+                                   ascending pairs, twice
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
