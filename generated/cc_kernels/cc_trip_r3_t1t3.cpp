@@ -1371,6 +1371,23 @@ void gk_s_trip_r3_t1t3_reference(double* R3, const double* T1, const double* T3,
 }
 
 void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t1t3_reference(R3, T1, T3, Fvo, Rvooo, Rvvvo, s, No, Nv);
+    return;
+  }
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
+  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
+  #endif
+  gk_s_trip_r3_t1t3_unfilled(R3, T1, T3, Fvo, Rvooo, Rvvvo, s, No, Nv);
+  gk_signed_fill_array_r3(R3, No, Nv, true);
+}
+
+void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -1423,9 +1440,6 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
-  #ifdef KELVANE_ENTRY_CHECKS
-  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
-  #endif
   const int64_t Yo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Wv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
   const int64_t Wo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
@@ -1534,6 +1548,12 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc += T1[a + T1_s1 * i] * Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
+                acc -= T1[a + T1_s1 * j] * Df[b + Df_s1 * c + Df_s2 * i + Df_s3 * k] * s;
+                acc -= T1[a + T1_s1 * k] * Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * i] * s;
+                acc -= T1[b + T1_s1 * i] * Df[a + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
+                acc += T1[b + T1_s1 * j] * Df[a + Df_s1 * c + Df_s2 * i + Df_s3 * k] * s;
+                acc += T1[b + T1_s1 * k] * Df[a + Df_s1 * c + Df_s2 * j + Df_s3 * i] * s;
                 acc -= T1[c + T1_s1 * i] * Df[b + Df_s1 * a + Df_s2 * j + Df_s3 * k] * s;
                 acc += T1[c + T1_s1 * j] * Df[b + Df_s1 * a + Df_s2 * i + Df_s3 * k] * s;
                 acc += T1[c + T1_s1 * k] * Df[b + Df_s1 * a + Df_s2 * j + Df_s3 * i] * s;
@@ -1545,167 +1565,18 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = Df[b + Df_s1 * c + Df_s2 * i + Df_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * j + Df_s3 * k;
-              const double w = T1[b + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * i + Df_s3 * k;
-              const double w = T1[b + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * j + Df_s3 * i;
-              const double w = T1[b + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m;
-                const double w = Kf[m + Kf_s1 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m;
-                const double w = Kf[m + Kf_s1 * j] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m;
-                const double w = Kf[m + Kf_s1 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+                double acc = 0.0;
+                acc -= s * gk_dot_strided(Kf + Kf_s1 * i, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k, T3_s5, No);
+                acc += s * gk_dot_strided(Kf + Kf_s1 * j, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k, T3_s5, No);
+                acc += s * gk_dot_strided(Kf + Kf_s1 * k, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i, T3_s5, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1732,19 +1603,18 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                const double w = Kf[m + Kf_s1 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                for (int64_t m = 0; m < No; ++m) {
+                  acc += Kf[m + Kf_s1 * m] * T3[a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k] * s;
                 }
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1754,15 +1624,14 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
   }
   {
     const int64_t zs1 = static_cast<int64_t>(No);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * Nv;
-    const int64_t zs4 = zs3 * Nv;
-    const int64_t zs5 = zs4 * No;
-    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (Nv * (Nv - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, 1}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, zs3}, {static_cast<int64_t>(No), 0, T3_s3, zs4}, {static_cast<int64_t>(No), 0, T3_s4, zs5}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s5, 0}};
-    gk_gathered_product(z, Wv, T3, 1.0 * s, axes, 2, 4, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, 1}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs3}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s3, 0}};
+    const GkProductPair pairs[] = {{2, 3}, {4, 5}};
+    gk_gathered_product_pairs(z, Wv, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1770,15 +1639,15 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += -1.0 * z[i + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * k];
-                acc += 1.0 * z[j + zs1 * a + zs2 * b + zs3 * c + zs4 * i + zs5 * k];
-                acc += 1.0 * z[k + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * i];
-                acc += 1.0 * z[i + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * k];
-                acc += -1.0 * z[j + zs1 * b + zs2 * a + zs3 * c + zs4 * i + zs5 * k];
-                acc += -1.0 * z[k + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * i];
-                acc += 1.0 * z[i + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * k];
-                acc += -1.0 * z[j + zs1 * c + zs2 * b + zs3 * a + zs4 * i + zs5 * k];
-                acc += -1.0 * z[k + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * i];
+                acc += -1.0 * z[i + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[j + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[k + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[i + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[j + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[k + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[i + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[j + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[k + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1814,260 +1683,24 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc -= 0.5 * T1[a + T1_s1 * i] * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
+                acc += 0.5 * T1[a + T1_s1 * i] * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
+                acc += 0.5 * T1[a + T1_s1 * j] * Dv[b + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[a + T1_s1 * j] * Dv[c + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k] * s;
+                acc += 0.5 * T1[a + T1_s1 * k] * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i] * s;
+                acc -= 0.5 * T1[a + T1_s1 * k] * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i] * s;
+                acc += 0.5 * T1[b + T1_s1 * i] * Dv[a + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
                 acc -= 0.5 * T1[b + T1_s1 * i] * Dv[c + Dv_s1 * a + Dv_s2 * j + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[b + T1_s1 * j] * Dv[a + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k] * s;
                 acc += 0.5 * T1[b + T1_s1 * j] * Dv[c + Dv_s1 * a + Dv_s2 * i + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[b + T1_s1 * k] * Dv[a + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i] * s;
                 acc += 0.5 * T1[b + T1_s1 * k] * Dv[c + Dv_s1 * a + Dv_s2 * j + Dv_s3 * i] * s;
                 acc += 0.5 * T1[c + T1_s1 * i] * Dv[b + Dv_s1 * a + Dv_s2 * j + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[c + T1_s1 * i] * Dv[a + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
                 acc -= 0.5 * T1[c + T1_s1 * j] * Dv[b + Dv_s1 * a + Dv_s2 * i + Dv_s3 * k] * s;
+                acc += 0.5 * T1[c + T1_s1 * j] * Dv[a + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k] * s;
                 acc -= 0.5 * T1[c + T1_s1 * k] * Dv[b + Dv_s1 * a + Dv_s2 * j + Dv_s3 * i] * s;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k;
-              const double w = 0.5 * T1[b + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k;
-              const double w = 0.5 * T1[b + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i;
-              const double w = 0.5 * T1[b + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k;
-              const double w = 0.5 * T1[c + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k;
-              const double w = 0.5 * T1[c + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i;
-              const double w = 0.5 * T1[c + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * No;
-    const int64_t zs3 = zs2 * No;
-    const int64_t zs4 = zs3 * No;
-    const int64_t zs5 = zs4 * Nv;
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
-    double* const __restrict z = gk_gathered_buffer(z_n);
-    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, zs2}, {static_cast<int64_t>(No), T3_s5, 0, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs4}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs5}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Yv_s1, 0}};
-    gk_gathered_product(z, T3, Yv, 1.0 * s, axes, 4, 2, 2);
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
-                double acc = 0.0;
-                acc += -0.5 * z[a + zs1 * i + zs2 * j + zs3 * k + zs4 * b + zs5 * c];
-                acc += 0.5 * z[a + zs1 * i + zs2 * j + zs3 * k + zs4 * c + zs5 * b];
-                acc += 0.5 * z[b + zs1 * i + zs2 * j + zs3 * k + zs4 * a + zs5 * c];
-                acc += -0.5 * z[b + zs1 * i + zs2 * j + zs3 * k + zs4 * c + zs5 * a];
-                acc += 0.5 * z[c + zs1 * i + zs2 * j + zs3 * k + zs4 * b + zs5 * a];
-                acc += -0.5 * z[c + zs1 * i + zs2 * j + zs3 * k + zs4 * a + zs5 * b];
+                acc += 0.5 * T1[c + T1_s1 * k] * Dv[a + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i] * s;
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2078,15 +1711,15 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
   }
   {
     const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * Nv;
-    const int64_t zs4 = zs3 * No;
-    const int64_t zs5 = zs4 * No;
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t zs4 = zs3 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, zs1}, {static_cast<int64_t>(Nv), T3_s2, 0, zs2}, {static_cast<int64_t>(No), T3_s3, 0, zs3}, {static_cast<int64_t>(No), 0, 1, zs4}, {static_cast<int64_t>(No), 0, Yo_s1, zs5}, {static_cast<int64_t>(No), T3_s4, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Yo_s3, 0}};
-    gk_gathered_product(z, T3, Yo, 1.0 * s, axes, 4, 2, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Yv_s1, 0}};
+    const GkProductPair pairs[] = {{1, 2}};
+    gk_gathered_product_pairs(z, T3, Yv, 1.0 * s, axes, 4, 2, 2, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2094,12 +1727,12 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * i + zs4 * j + zs5 * k];
-                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * i + zs4 * k + zs5 * j];
-                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * j + zs4 * i + zs5 * k];
-                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * j + zs4 * k + zs5 * i];
-                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * k + zs4 * j + zs5 * i];
-                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * k + zs4 * i + zs5 * j];
+                acc += -0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * c];
+                acc += 0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c + zs4 * b];
+                acc += 0.5 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a + zs4 * c];
+                acc += -0.5 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c + zs4 * a];
+                acc += 0.5 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b + zs4 * a];
+                acc += -0.5 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a + zs4 * b];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2108,19 +1741,31 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m;
-                const double w = Ko[i + Ko_s1 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t zs4 = zs3 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, 0}, {static_cast<int64_t>(Nv), T3_s2, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Yo_s1, zs4}, {static_cast<int64_t>(No), T3_s3, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s4, Yo_s3, 0}};
+    const GkProductPair pairs[] = {{0, 1}};
+    gk_gathered_product_pairs(z, T3, Yo, 1.0 * s, axes, 4, 2, 2, pairs, 1);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * j + zs4 * k];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * k + zs4 * j];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * i + zs4 * k];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * k + zs4 * i];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * j + zs4 * i];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * i + zs4 * j];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -2128,39 +1773,18 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m;
-                const double w = Ko[j + Ko_s1 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m;
-                const double w = Ko[k + Ko_s1 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= s * gk_dot_strided(Ko + i, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k, T3_s5, No);
+                acc += s * gk_dot_strided(Ko + j, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k, T3_s5, No);
+                acc += s * gk_dot_strided(Ko + k, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i, T3_s5, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -2170,15 +1794,14 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
   }
   {
     const int64_t zs1 = static_cast<int64_t>(No);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * Nv;
-    const int64_t zs4 = zs3 * Nv;
-    const int64_t zs5 = zs4 * No;
-    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (Nv * (Nv - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, zs3}, {static_cast<int64_t>(No), 0, T3_s3, zs4}, {static_cast<int64_t>(No), 0, T3_s4, zs5}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s5, 0}};
-    gk_gathered_product(z, Wo, T3, 1.0 * s, axes, 2, 4, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs3}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s3, 0}};
+    const GkProductPair pairs[] = {{2, 3}, {4, 5}};
+    gk_gathered_product_pairs(z, Wo, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2186,15 +1809,15 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 1.0 * z[i + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * k];
-                acc += -1.0 * z[j + zs1 * a + zs2 * b + zs3 * c + zs4 * i + zs5 * k];
-                acc += -1.0 * z[k + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * i];
-                acc += -1.0 * z[i + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * k];
-                acc += 1.0 * z[j + zs1 * b + zs2 * a + zs3 * c + zs4 * i + zs5 * k];
-                acc += 1.0 * z[k + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * i];
-                acc += -1.0 * z[i + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * k];
-                acc += 1.0 * z[j + zs1 * c + zs2 * b + zs3 * a + zs4 * i + zs5 * k];
-                acc += 1.0 * z[k + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * i];
+                acc += 1.0 * z[i + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[j + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[k + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[i + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[j + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[k + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[i + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[j + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[k + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2211,6 +1834,18 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc += 0.5 * T1[a + T1_s1 * i] * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
+                acc -= 0.5 * T1[a + T1_s1 * i] * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * j] * s;
+                acc -= 0.5 * T1[a + T1_s1 * j] * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * k] * s;
+                acc += 0.5 * T1[a + T1_s1 * j] * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * i] * s;
+                acc -= 0.5 * T1[a + T1_s1 * k] * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * i] * s;
+                acc += 0.5 * T1[a + T1_s1 * k] * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * j] * s;
+                acc -= 0.5 * T1[b + T1_s1 * i] * Do[a + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
+                acc += 0.5 * T1[b + T1_s1 * i] * Do[a + Do_s1 * c + Do_s2 * k + Do_s3 * j] * s;
+                acc += 0.5 * T1[b + T1_s1 * j] * Do[a + Do_s1 * c + Do_s2 * i + Do_s3 * k] * s;
+                acc -= 0.5 * T1[b + T1_s1 * j] * Do[a + Do_s1 * c + Do_s2 * k + Do_s3 * i] * s;
+                acc += 0.5 * T1[b + T1_s1 * k] * Do[a + Do_s1 * c + Do_s2 * j + Do_s3 * i] * s;
+                acc -= 0.5 * T1[b + T1_s1 * k] * Do[a + Do_s1 * c + Do_s2 * i + Do_s3 * j] * s;
                 acc -= 0.5 * T1[c + T1_s1 * i] * Do[b + Do_s1 * a + Do_s2 * j + Do_s3 * k] * s;
                 acc += 0.5 * T1[c + T1_s1 * i] * Do[b + Do_s1 * a + Do_s2 * k + Do_s3 * j] * s;
                 acc += 0.5 * T1[c + T1_s1 * j] * Do[b + Do_s1 * a + Do_s2 * i + Do_s3 * k] * s;
@@ -2219,235 +1854,6 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
                 acc -= 0.5 * T1[c + T1_s1 * k] * Do[b + Do_s1 * a + Do_s2 * i + Do_s3 * j] * s;
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * i;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * j;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = T1 + T1_s1 * k;
-              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * j + Do_s3 * k;
-              const double w = 0.5 * T1[b + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * k + Do_s3 * j;
-              const double w = 0.5 * T1[b + T1_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * i + Do_s3 * k;
-              const double w = 0.5 * T1[b + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * k + Do_s3 * i;
-              const double w = 0.5 * T1[b + T1_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * j + Do_s3 * i;
-              const double w = 0.5 * T1[b + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * i + Do_s3 * j;
-              const double w = 0.5 * T1[b + T1_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t a = 0; a < b; ++a) {
-              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
             }
           }
         }

@@ -1766,6 +1766,23 @@ void gk_s_trip_r3_x2y2_reference(double* R3, const double* X2, const double* Y2,
 }
 
 void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_x2y2_reference(R3, X2, Y2, Fvo, Rvooo, Rvvvo, s, No, Nv);
+    return;
+  }
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
+  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
+  #endif
+  gk_s_trip_r3_x2y2_unfilled(R3, X2, Y2, Fvo, Rvooo, Rvvvo, s, No, Nv);
+  gk_signed_fill_array_r3(R3, No, Nv, true);
+}
+
+void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -1811,9 +1828,6 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
-  #ifdef KELVANE_ENTRY_CHECKS
-  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
-  #endif
   const int64_t Pv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Po_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Pf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
@@ -1901,845 +1915,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Gf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}, {static_cast<int64_t>(No), X2_s3, Fvo_s1, 0}};
     gk_gathered_product(Gf, X2, Fvo, 1.0, axes, 2, 0, 2);
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
-              const double w = 2.0 * Gf[c + Gf_s1 * k] * s;
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
-              const double w = 2.0 * Gf[c + Gf_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
-              const double w = 2.0 * Gf[c + Gf_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gf + Gf_s1 * k;
-              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gf + Gf_s1 * i;
-              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gf + Gf_s1 * j;
-              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
-              const double w = 2.0 * Gf[b + Gf_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
-              const double w = 2.0 * Gf[b + Gf_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
-              const double w = 2.0 * Gf[b + Gf_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
-              const double w = Gv[c + Gv_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
-              const double w = Gv[c + Gv_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
-              const double w = Gv[c + Gv_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gv + Gv_s1 * k;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gv + Gv_s1 * i;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Gv + Gv_s1 * j;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
-              const double w = Gv[b + Gv_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
-              const double w = Gv[b + Gv_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
-              const double w = Gv[b + Gv_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
-              const double w = Go[c + Go_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
-              const double w = Go[c + Go_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
-              const double w = Go[c + Go_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Go + Go_s1 * k;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Go + Go_s1 * i;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Go + Go_s1 * j;
-              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
-              const double w = Go[b + Go_s1 * k] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
-              const double w = Go[b + Go_s1 * i] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
-              const double w = Go[b + Go_s1 * j] * s;
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
-                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
-                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
-                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k;
-                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k;
-                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i;
-                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
-                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
-                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
-                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
-                const double w = Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
-                const double w = Pv[c + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
-                const double w = Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k;
-                const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k;
-                const double w = Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i;
-                const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
-                const double w = Pv[b + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
-                const double w = Pv[b + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
-                const double w = Pv[b + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+                double acc = 0.0;
+                acc += 2.0 * Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gf[c + Gf_s1 * k] * s;
+                acc -= 2.0 * Y2[a + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gf[c + Gf_s1 * i] * s;
+                acc -= 2.0 * Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gf[c + Gf_s1 * j] * s;
+                acc -= 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gf[a + Gf_s1 * k] * s;
+                acc += 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gf[a + Gf_s1 * i] * s;
+                acc += 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gf[a + Gf_s1 * j] * s;
+                acc -= 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Gf[b + Gf_s1 * k] * s;
+                acc += 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Gf[b + Gf_s1 * i] * s;
+                acc += 2.0 * Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Gf[b + Gf_s1 * j] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -2748,16 +1941,6 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * No;
-    const int64_t zs4 = zs3 * Nv;
-    const int64_t zs5 = zs4 * No;
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
-    double* const __restrict z = gk_gathered_buffer(z_n);
-    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, zs1}, {static_cast<int64_t>(No), Y2_s2, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Po_s1, zs4}, {static_cast<int64_t>(No), 0, Po_s2, zs5}, {static_cast<int64_t>(No), Y2_s3, Po_s3, 0}};
-    gk_gathered_product(z, Y2, Po, 1.0 * s, axes, 3, 3, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2765,24 +1948,134 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 2.0 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * i + zs5 * j];
-                acc += -2.0 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * j + zs5 * i];
-                acc += -2.0 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * k + zs5 * j];
-                acc += 2.0 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * j + zs5 * k];
-                acc += -2.0 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * i + zs5 * k];
-                acc += 2.0 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * k + zs5 * i];
-                acc += -2.0 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * i + zs5 * j];
-                acc += 2.0 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * j + zs5 * i];
-                acc += 2.0 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * k + zs5 * j];
-                acc += -2.0 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * j + zs5 * k];
-                acc += 2.0 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * i + zs5 * k];
-                acc += -2.0 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * k + zs5 * i];
-                acc += -2.0 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * i + zs5 * j];
-                acc += 2.0 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * j + zs5 * i];
-                acc += 2.0 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * k + zs5 * j];
-                acc += -2.0 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * j + zs5 * k];
-                acc += 2.0 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * i + zs5 * k];
-                acc += -2.0 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * k + zs5 * i];
+                acc += Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gv[c + Gv_s1 * k] * s;
+                acc -= Y2[a + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gv[c + Gv_s1 * i] * s;
+                acc -= Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gv[c + Gv_s1 * j] * s;
+                acc -= Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gv[a + Gv_s1 * k] * s;
+                acc += Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gv[a + Gv_s1 * i] * s;
+                acc += Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gv[a + Gv_s1 * j] * s;
+                acc -= Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Gv[b + Gv_s1 * k] * s;
+                acc += Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Gv[b + Gv_s1 * i] * s;
+                acc += Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Gv[b + Gv_s1 * j] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Go[c + Go_s1 * k] * s;
+                acc += Y2[a + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Go[c + Go_s1 * i] * s;
+                acc += Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Go[c + Go_s1 * j] * s;
+                acc += Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Go[a + Go_s1 * k] * s;
+                acc -= Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Go[a + Go_s1 * i] * s;
+                acc -= Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Go[a + Go_s1 * j] * s;
+                acc += Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Go[b + Go_s1 * k] * s;
+                acc -= Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Go[b + Go_s1 * i] * s;
+                acc -= Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Go[b + Go_s1 * j] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pf + c + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pf + c + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pf + c + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pf + a + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
+                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pf + a + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
+                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pf + a + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
+                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * i, Y2_s3, Pf + b + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
+                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * j, Y2_s3, Pf + b + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
+                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * k, Y2_s3, Pf + b + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pv + c + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
+                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pv + c + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
+                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pv + c + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
+                acc -= s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pv + a + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
+                acc += s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pv + a + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
+                acc += s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pv + a + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
+                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * i, Y2_s3, Pv + b + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
+                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * j, Y2_s3, Pv + b + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
+                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * k, Y2_s3, Pv + b + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t zs4 = zs3 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Po_s1, zs3}, {static_cast<int64_t>(No), 0, Po_s2, zs4}, {static_cast<int64_t>(No), Y2_s2, Po_s3, 0}};
+    const GkProductPair pairs[] = {{0, 1}};
+    gk_gathered_product_pairs(z, Y2, Po, 1.0 * s, axes, 3, 3, 1, pairs, 1);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * i + zs4 * j];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * j + zs4 * i];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * k + zs4 * j];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * j + zs4 * k];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * k + zs4 * i];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * i + zs4 * j];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * j + zs4 * i];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * k + zs4 * j];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * j + zs4 * k];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * i + zs4 * k];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * k + zs4 * i];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * i + zs4 * j];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * j + zs4 * i];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * k + zs4 * j];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * j + zs4 * k];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * k + zs4 * i];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2793,15 +2086,15 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
   }
   {
     const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * No;
-    const int64_t zs3 = zs2 * No;
-    const int64_t zs4 = zs3 * Nv;
-    const int64_t zs5 = zs4 * Nv;
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t zs4 = zs3 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, zs2}, {static_cast<int64_t>(Nv), 0, Sv_s1, zs3}, {static_cast<int64_t>(Nv), 0, Sv_s2, zs4}, {static_cast<int64_t>(No), 0, Sv_s3, zs5}, {static_cast<int64_t>(Nv), Y2_s1, 1, 0}};
-    gk_gathered_product(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, Sv_s1, zs2}, {static_cast<int64_t>(Nv), 0, Sv_s2, zs3}, {static_cast<int64_t>(No), 0, Sv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkProductPair pairs[] = {{1, 2}};
+    gk_gathered_product_pairs(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2809,24 +2102,24 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 2.0 * z[a + zs1 * j + zs2 * k + zs3 * b + zs4 * c + zs5 * i];
-                acc += -2.0 * z[a + zs1 * j + zs2 * k + zs3 * c + zs4 * b + zs5 * i];
-                acc += -2.0 * z[a + zs1 * i + zs2 * k + zs3 * b + zs4 * c + zs5 * j];
-                acc += 2.0 * z[a + zs1 * i + zs2 * k + zs3 * c + zs4 * b + zs5 * j];
-                acc += -2.0 * z[a + zs1 * j + zs2 * i + zs3 * b + zs4 * c + zs5 * k];
-                acc += 2.0 * z[a + zs1 * j + zs2 * i + zs3 * c + zs4 * b + zs5 * k];
-                acc += -2.0 * z[b + zs1 * j + zs2 * k + zs3 * a + zs4 * c + zs5 * i];
-                acc += 2.0 * z[b + zs1 * j + zs2 * k + zs3 * c + zs4 * a + zs5 * i];
-                acc += 2.0 * z[b + zs1 * i + zs2 * k + zs3 * a + zs4 * c + zs5 * j];
-                acc += -2.0 * z[b + zs1 * i + zs2 * k + zs3 * c + zs4 * a + zs5 * j];
-                acc += 2.0 * z[b + zs1 * j + zs2 * i + zs3 * a + zs4 * c + zs5 * k];
-                acc += -2.0 * z[b + zs1 * j + zs2 * i + zs3 * c + zs4 * a + zs5 * k];
-                acc += -2.0 * z[c + zs1 * j + zs2 * k + zs3 * b + zs4 * a + zs5 * i];
-                acc += 2.0 * z[c + zs1 * j + zs2 * k + zs3 * a + zs4 * b + zs5 * i];
-                acc += 2.0 * z[c + zs1 * i + zs2 * k + zs3 * b + zs4 * a + zs5 * j];
-                acc += -2.0 * z[c + zs1 * i + zs2 * k + zs3 * a + zs4 * b + zs5 * j];
-                acc += 2.0 * z[c + zs1 * j + zs2 * i + zs3 * b + zs4 * a + zs5 * k];
-                acc += -2.0 * z[c + zs1 * j + zs2 * i + zs3 * a + zs4 * b + zs5 * k];
+                acc += -2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * i];
+                acc += 2.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * i];
+                acc += 2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * c + zs4 * j];
+                acc += -2.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * j];
+                acc += -2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * c + zs4 * k];
+                acc += 2.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * b + zs4 * k];
+                acc += 2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * i];
+                acc += -2.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * a + zs4 * i];
+                acc += -2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * j];
+                acc += 2.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * a + zs4 * j];
+                acc += 2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * c + zs4 * k];
+                acc += -2.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * a + zs4 * k];
+                acc += 2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * a + zs4 * i];
+                acc += -2.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * i];
+                acc += -2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * a + zs4 * j];
+                acc += 2.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * j];
+                acc += 2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * a + zs4 * k];
+                acc += -2.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * b + zs4 * k];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2835,193 +2128,25 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * i;
-                const double w = Y2[c + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + a + So_s1 * b + So_s3 * i, So_s2, Nv);
+                acc -= s * gk_dot_strided(Y2 + c + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + a + So_s1 * b + So_s3 * j, So_s2, Nv);
+                acc -= s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + a + So_s1 * b + So_s3 * k, So_s2, Nv);
+                acc -= s * gk_dot_strided(Y2 + a + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + c + So_s1 * b + So_s3 * i, So_s2, Nv);
+                acc += s * gk_dot_strided(Y2 + a + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + c + So_s1 * b + So_s3 * j, So_s2, Nv);
+                acc += s * gk_dot_strided(Y2 + a + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + c + So_s1 * b + So_s3 * k, So_s2, Nv);
+                acc -= s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + a + So_s1 * c + So_s3 * i, So_s2, Nv);
+                acc += s * gk_dot_strided(Y2 + b + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + a + So_s1 * c + So_s3 * j, So_s2, Nv);
+                acc += s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + a + So_s1 * c + So_s3 * k, So_s2, Nv);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * j;
-                const double w = Y2[c + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * k;
-                const double w = Y2[c + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k;
-                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k;
-                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * j] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i;
-                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * i;
-                const double w = Y2[b + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * j;
-                const double w = Y2[b + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * k;
-                const double w = Y2[b + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i] * s;
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t a = 0; a < b; ++a) {
-              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
             }
           }
         }

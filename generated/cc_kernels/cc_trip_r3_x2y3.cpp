@@ -1046,6 +1046,21 @@ void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3,
 }
 
 void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_x2y3_reference(R3, X2, Y3, Rvvoo, No, Nv);
+    return;
+  }
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
+  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
+  #endif
+  gk_s_trip_r3_x2y3_unfilled(R3, X2, Y3, Rvvoo, No, Nv);
+  gk_signed_fill_array_r3(R3, No, Nv, true);
+}
+
+void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -1087,9 +1102,6 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvoo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  #ifdef KELVANE_ENTRY_CHECKS
-  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
-  #endif
   const int64_t Jo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Qo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
   const int64_t Qv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
@@ -1184,19 +1196,18 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k;
-                const double w = 0.25 * Ho[m + Ho_s1 * m];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                for (int64_t m = 0; m < No; ++m) {
+                  acc += 0.25 * Ho[m + Ho_s1 * m] * Y3[a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k];
                 }
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1212,6 +1223,12 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc += 0.5 * gk_dot_strided(Qo + a + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * k, X2_s3, No);
+                acc -= 0.5 * gk_dot_strided(Qo + a + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * i, X2_s3, No);
+                acc -= 0.5 * gk_dot_strided(Qo + a + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * j, X2_s3, No);
+                acc -= 0.5 * gk_dot_strided(Qo + b + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * k, X2_s3, No);
+                acc += 0.5 * gk_dot_strided(Qo + b + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * i, X2_s3, No);
+                acc += 0.5 * gk_dot_strided(Qo + b + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * j, X2_s3, No);
                 acc -= 0.5 * gk_dot_strided(Qo + c + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * k, X2_s3, No);
                 acc += 0.5 * gk_dot_strided(Qo + c + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * i, X2_s3, No);
                 acc += 0.5 * gk_dot_strided(Qo + c + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * j, X2_s3, No);
@@ -1223,299 +1240,24 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * i + Qo_s2 * j + Qo_s3 * n;
-                const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * k + X2_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * k + Qo_s2 * j + Qo_s3 * n;
-                const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * i + X2_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qo + Qo_s1 * i + Qo_s2 * k + Qo_s3 * n;
-                const double w = 0.5 * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * k + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * i + Qo_s2 * j + Qo_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * i + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * k + Qo_s2 * j + Qo_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * j + X2_s3 * n;
-                const double w = 0.5 * Qo[b + Qo_s1 * i + Qo_s2 * k + Qo_s3 * n];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * b + Qv_s2 * e + Qv_s3 * i;
-                const double w = 0.5 * X2[c + X2_s1 * e + X2_s2 * j + X2_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * b + Qv_s2 * e + Qv_s3 * j;
-                const double w = 0.5 * X2[c + X2_s1 * e + X2_s2 * i + X2_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * b + Qv_s2 * e + Qv_s3 * k;
-                const double w = 0.5 * X2[c + X2_s1 * e + X2_s2 * j + X2_s3 * i];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * e + X2_s2 * j + X2_s3 * k;
-                const double w = 0.5 * Qv[c + Qv_s1 * b + Qv_s2 * e + Qv_s3 * i];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * e + X2_s2 * i + X2_s3 * k;
-                const double w = 0.5 * Qv[c + Qv_s1 * b + Qv_s2 * e + Qv_s3 * j];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = X2 + X2_s1 * e + X2_s2 * j + X2_s3 * i;
-                const double w = 0.5 * Qv[c + Qv_s1 * b + Qv_s2 * e + Qv_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * c + Qv_s2 * e + Qv_s3 * i;
-                const double w = 0.5 * X2[b + X2_s1 * e + X2_s2 * j + X2_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * c + Qv_s2 * e + Qv_s3 * j;
-                const double w = 0.5 * X2[b + X2_s1 * e + X2_s2 * i + X2_s3 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Qv + Qv_s1 * c + Qv_s2 * e + Qv_s3 * k;
-                const double w = 0.5 * X2[b + X2_s1 * e + X2_s2 * j + X2_s3 * i];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * i, Qv_s2, X2 + c + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
+                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * j, Qv_s2, X2 + c + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
+                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * k, Qv_s2, X2 + c + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
+                acc -= 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * i, Qv_s2, X2 + a + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
+                acc += 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * j, Qv_s2, X2 + a + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
+                acc += 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * k, Qv_s2, X2 + a + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
+                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * i, Qv_s2, X2 + b + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
+                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * j, Qv_s2, X2 + b + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
+                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * k, Qv_s2, X2 + b + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1531,6 +1273,12 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
+                acc += 0.25 * Q1[a + Q1_s1 * i] * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * k];
+                acc -= 0.25 * Q1[a + Q1_s1 * j] * X2[b + X2_s1 * c + X2_s2 * i + X2_s3 * k];
+                acc -= 0.25 * Q1[a + Q1_s1 * k] * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * i];
+                acc -= 0.25 * Q1[b + Q1_s1 * i] * X2[a + X2_s1 * c + X2_s2 * j + X2_s3 * k];
+                acc += 0.25 * Q1[b + Q1_s1 * j] * X2[a + X2_s1 * c + X2_s2 * i + X2_s3 * k];
+                acc += 0.25 * Q1[b + Q1_s1 * k] * X2[a + X2_s1 * c + X2_s2 * j + X2_s3 * i];
                 acc -= 0.25 * Q1[c + Q1_s1 * i] * X2[b + X2_s1 * a + X2_s2 * j + X2_s3 * k];
                 acc += 0.25 * Q1[c + Q1_s1 * j] * X2[b + X2_s1 * a + X2_s2 * i + X2_s3 * k];
                 acc += 0.25 * Q1[c + Q1_s1 * k] * X2[b + X2_s1 * a + X2_s2 * j + X2_s3 * i];
@@ -1542,125 +1290,16 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Q1 + Q1_s1 * i;
-              const double w = 0.25 * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * k];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Q1 + Q1_s1 * j;
-              const double w = 0.25 * X2[b + X2_s1 * c + X2_s2 * i + X2_s3 * k];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = Q1 + Q1_s1 * k;
-              const double w = 0.25 * X2[b + X2_s1 * c + X2_s2 * j + X2_s3 * i];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * j + X2_s3 * k;
-              const double w = 0.25 * Q1[b + Q1_s1 * i];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] -= w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * i + X2_s3 * k;
-              const double w = 0.25 * Q1[b + Q1_s1 * j];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            {
-              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-              const double* __restrict p0 = X2 + X2_s1 * c + X2_s2 * j + X2_s3 * i;
-              const double w = 0.25 * Q1[b + Q1_s1 * k];
-              for (int64_t a = 0; a < b; ++a) {
-                r[a] += w * p0[a];
-              }
-            }
-          }
-        }
-      }
-    }
-  }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * Nv;
-    const int64_t zs3 = zs2 * No;
-    const int64_t zs4 = zs3 * No;
-    const int64_t zs5 = zs4 * Nv;
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
     for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, zs1}, {static_cast<int64_t>(No), Y3_s3, 0, zs2}, {static_cast<int64_t>(No), Y3_s4, 0, zs3}, {static_cast<int64_t>(Nv), 0, Jx_s2, zs4}, {static_cast<int64_t>(No), 0, Jx_s3, zs5}, {static_cast<int64_t>(Nv), Y3_s2, 1, 0}, {static_cast<int64_t>(No), Y3_s5, Jx_s1, 0}};
-    gk_gathered_product(z, Y3, Jx, 1.0, axes, 4, 2, 2);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s2, 0, 0}, {static_cast<int64_t>(No), Y3_s4, 0, zs1}, {static_cast<int64_t>(No), Y3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Jx_s2, zs2}, {static_cast<int64_t>(No), 0, Jx_s3, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Y3_s3, Jx_s1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {2, 3}};
+    gk_gathered_product_pairs(z, Y3, Jx, 1.0, axes, 4, 2, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1668,15 +1307,15 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 1.0 * z[a + zs1 * b + zs2 * i + zs3 * j + zs4 * c + zs5 * k];
-                acc += -1.0 * z[a + zs1 * b + zs2 * k + zs3 * j + zs4 * c + zs5 * i];
-                acc += -1.0 * z[a + zs1 * b + zs2 * i + zs3 * k + zs4 * c + zs5 * j];
-                acc += -1.0 * z[c + zs1 * b + zs2 * i + zs3 * j + zs4 * a + zs5 * k];
-                acc += 1.0 * z[c + zs1 * b + zs2 * k + zs3 * j + zs4 * a + zs5 * i];
-                acc += 1.0 * z[c + zs1 * b + zs2 * i + zs3 * k + zs4 * a + zs5 * j];
-                acc += -1.0 * z[a + zs1 * c + zs2 * i + zs3 * j + zs4 * b + zs5 * k];
-                acc += 1.0 * z[a + zs1 * c + zs2 * k + zs3 * j + zs4 * b + zs5 * i];
-                acc += 1.0 * z[a + zs1 * c + zs2 * i + zs3 * k + zs4 * b + zs5 * j];
+                acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * k];
+                acc += 1.0 * z[(a + b * (b - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * i];
+                acc += -1.0 * z[(a + b * (b - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * j];
+                acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * k];
+                acc += 1.0 * z[(b + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * i];
+                acc += -1.0 * z[(b + c * (c - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * j];
+                acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * b + zs3 * k];
+                acc += -1.0 * z[(a + c * (c - 1) / 2) + zs1 * (j + k * (k - 1) / 2) + zs2 * b + zs3 * i];
+                acc += 1.0 * z[(a + c * (c - 1) / 2) + zs1 * (i + k * (k - 1) / 2) + zs2 * b + zs3 * j];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1685,59 +1324,18 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * k + Y3_s5 * m;
-                const double w = 0.5 * Ho[m + Ho_s1 * i];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * k + Y3_s5 * m;
-                const double w = 0.5 * Ho[m + Ho_s1 * j];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              {
-                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * i + Y3_s5 * m;
-                const double w = 0.5 * Ho[m + Ho_s1 * k];
-                for (int64_t a = 0; a < b; ++a) {
-                  r[a] += w * p0[a];
-                }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= 0.5 * gk_dot_strided(Ho + Ho_s1 * i, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * k, Y3_s5, No);
+                acc += 0.5 * gk_dot_strided(Ho + Ho_s1 * j, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * k, Y3_s5, No);
+                acc += 0.5 * gk_dot_strided(Ho + Ho_s1 * k, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * i, Y3_s5, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }
@@ -1764,73 +1362,16 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * m + Y3_s5 * n;
-                  const double w = 0.25 * Jo[m + Jo_s1 * n + Jo_s2 * j + Jo_s3 * k];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * m + Y3_s5 * n;
-                  const double w = 0.25 * Jo[m + Jo_s1 * n + Jo_s2 * i + Jo_s3 * k];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * k + Y3_s4 * m + Y3_s5 * n;
-                  const double w = 0.25 * Jo[m + Jo_s1 * n + Jo_s2 * j + Jo_s3 * i];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, 0}, {static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(No), 0, Jo_s2, zs3}, {static_cast<int64_t>(No), 0, Jo_s3, 0}, {static_cast<int64_t>(No), Y3_s3, 1, 0}, {static_cast<int64_t>(No), Y3_s4, Jo_s1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {4, 5}, {6, 7}};
+    gk_gathered_product_pairs(z, Y3, Jo, 1.0, axes, 4, 2, 2, pairs, 3);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1838,12 +1379,9 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc -= 0.25 * gk_dot_strided(Y3 + b + Y3_s2 * f + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k, Y3_s1, Jv + Jv_s1 * f + Jv_s2 * a + Jv_s3 * c, 1, Nv);
-                }
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc -= 0.25 * gk_dot_strided(Y3 + c + Y3_s2 * f + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k, Y3_s1, Jv + Jv_s1 * f + Jv_s2 * b + Jv_s3 * a, 1, Nv);
-                }
+                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * i + zs3 * (j + k * (k - 1) / 2)];
+                acc += -0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * (i + k * (k - 1) / 2)];
+                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1852,35 +1390,28 @@ void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const dou
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t f = 0; f < Nv; ++f) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = Y3 + Y3_s1 * e + Y3_s2 * f + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k;
-                  const double w = 0.25 * Jv[e + Jv_s1 * f + Jv_s2 * b + Jv_s3 * c];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s2, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, zs1}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Jv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s1, Jv_s1, 0}};
+    const GkProductPair pairs[] = {{1, 2}, {4, 5}, {6, 7}};
+    gk_gathered_product_pairs(z, Y3, Jv, 1.0, axes, 4, 2, 2, pairs, 3);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.25 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (b + c * (c - 1) / 2)];
+                acc += -0.25 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (a + c * (c - 1) / 2)];
+                acc += 0.25 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (a + b * (b - 1) / 2)];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t a = 0; a < b; ++a) {
-              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
             }
           }
         }

@@ -61,11 +61,15 @@ void linear_terms(Ccsdt& a, bool triples) {
   gk_s_ci_r2_t1(a.R2, a.C1, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
   gk_s_ci_r2_t2(a.R2, a.C2, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvvv], o, v);
   gk_s_trip_r1_t3(a.R1, a.C3, F[kG9vvoo], o, v);
-  if (triples) gk_s_trip_r3_t1(a.R3, a.C1, F[kG9vvoo], o, v);
+  // the triples kernels of the default arithmetic add to the canonical
+  // elements alone; the last of the residual fills their partners
+  const bool bare = !rt_reference_kernels();
+  if (triples) (bare ? gk_s_trip_r3_t1_unfilled : gk_s_trip_r3_t1)(a.R3, a.C1, F[kG9vvoo], o, v);
   gk_s_trip_r2_t3(a.R2, a.C3, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
   if (triples) {
-    gk_s_trip_r3_t2(a.R3, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
-    gk_s_trip_r3_t3(a.R3, a.C3, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvvv], o, v);
+    (bare ? gk_s_trip_r3_t2_unfilled : gk_s_trip_r3_t2)(a.R3, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
+    (bare ? gk_s_trip_r3_t3_unfilled : gk_s_trip_r3_t3)(a.R3, a.C3, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo],
+                                                        F[kG9vvvv], o, v);
   }
 }
 
@@ -83,11 +87,24 @@ void triples_products(Ccsdt& a) {
   const double* const* F = a.F;
   const int32_t o = a.no, v = a.nv;
   gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
-  gk_s_trip_r3_x2y2(a.R3, a.T2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
-  gk_s_trip_r3_x2y2(a.R3, a.X2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
-  gk_s_trip_r3_x2y2(a.R3, a.T2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
-  gk_s_trip_r3_x2y2(a.R3, a.X2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0 / 24, o, v);
-  gk_s_trip_r3_t1t3(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_x2y2(a.R3, a.T2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
+    gk_s_trip_r3_x2y2(a.R3, a.X2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+    gk_s_trip_r3_x2y2(a.R3, a.T2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+    gk_s_trip_r3_x2y2(a.R3, a.X2, a.X2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0 / 24, o, v);
+  } else {
+    // The products are linear in their second doubles array: T2 (T2 +
+    // X2/2) / 2 and X2 (T2 + X2/6) / 4, the first of the two being C2 and
+    // the second formed in the triples work array (free until the
+    // doubles-triples products).
+    gk_s_trip_r3_x2y2_unfilled(a.R3, a.T2, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
+    double* const y2 = a.W3;
+    vec_copy(y2, a.T2, a.n2);
+    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
+    gk_s_trip_r3_x2y2_unfilled(a.R3, a.X2, y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
+  }
+  (rt_reference_kernels() ? gk_s_trip_r3_t1t3 : gk_s_trip_r3_t1t3_unfilled)(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo],
+                                                                             F[kG9vvvo], 1.0, o, v);
 }
 
 // The quadruples coefficient of exp(T) and its projections on the doubles
@@ -111,10 +128,13 @@ void doubles_triples_products(Ccsdt& a) {
   vec_copy(a.W3, a.T3, a.n3);
   gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
   gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
-  gk_s_trip_r3_x2y3(a.R3, a.T2, a.W3, Rvvoo, o, v);
+  (rt_reference_kernels() ? gk_s_trip_r3_x2y3 : gk_s_trip_r3_x2y3_unfilled)(a.R3, a.T2, a.W3, Rvvoo, o, v);
   vec_fill(a.W3, 0.0, a.n3);
   vec_axpy(a.W3, a.T3, 0.5, a.n3);
   gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
+  // the one triples kernel with its fill: the partners of every canonical
+  // element the residual's kernels summed (the others, with a repeated
+  // index, were not written)
   gk_s_trip_r3_x2y3(a.R3, a.X2, a.W3, Rvvoo, o, v);
 }
 

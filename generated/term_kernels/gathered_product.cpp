@@ -13,45 +13,63 @@ namespace {
 
 constexpr int32_t kMaxAxes = 16;
 
+// One index of the matrices: its range and, in each of A, B and C, its
+// stride or (for a pair of indices) the table of its positions.
+struct Axis {
+  int64_t n = 0;
+  int64_t s[3] = {};
+  const int64_t* t[3] = {};
+};
+
 // A walk over the positions of an array in the order of a contiguous
-// matrix: axis 0 fastest, each with its range and its stride in the array.
+// matrix: axis 0 fastest, each with its range and its stride (or its table
+// of positions) in the array.
 struct Walk {
   int32_t n = 0;
   int64_t len[kMaxAxes];
   int64_t stride[kMaxAxes];
-  void add(int64_t l, int64_t s) {
+  const int64_t* table[kMaxAxes];
+  void add(int64_t l, int64_t s, const int64_t* t) {
     assert(n < kMaxAxes);
-    len[n] = l, stride[n] = s, ++n;
+    len[n] = l, stride[n] = s, table[n] = t, ++n;
   }
+  int64_t at(int32_t d, int64_t q) const { return table[d] ? table[d][q] : q * stride[d]; }
 };
 
-// Calls row(offset, count, stride) for each run of the walk's first axis, in
-// order: offset is the array position of the run's first element.
+// Calls row(offset, count, stride, table) for each run of the walk's first
+// axis, in order: offset is the array position of the run's first element
+// less that axis's own part (its stride times the element, or its table).
 template <class Row>
 void walk_rows(const Walk& w, Row&& row) {
   if (w.n == 0) {
-    row(int64_t{0}, int64_t{1}, int64_t{0});
+    row(int64_t{0}, int64_t{1}, int64_t{0}, static_cast<const int64_t*>(nullptr));
     return;
   }
   int64_t outer = 1;
   for (int32_t d = 1; d < w.n; ++d) outer *= w.len[d];
   int64_t at[kMaxAxes] = {};
   int64_t off = 0;
+  for (int32_t d = 1; d < w.n; ++d) off += w.at(d, 0);
   for (int64_t t = 0; t < outer; ++t) {
-    row(off, w.len[0], w.stride[0]);
+    row(off, w.len[0], w.stride[0], w.table[0]);
     for (int32_t d = 1; d < w.n; ++d) {
-      off += w.stride[d];
-      if (++at[d] < w.len[d]) break;
-      off -= w.stride[d] * w.len[d];
+      if (at[d] + 1 < w.len[d]) {
+        off += w.at(d, at[d] + 1) - w.at(d, at[d]);
+        ++at[d];
+        break;
+      }
+      off -= w.at(d, at[d]) - w.at(d, 0);
       at[d] = 0;
     }
   }
 }
 
 void gather(double* __restrict dst, const double* __restrict src, const Walk& w) {
-  walk_rows(w, [&](int64_t off, int64_t count, int64_t stride) {
+  walk_rows(w, [&](int64_t off, int64_t count, int64_t stride, const int64_t* table) {
     const double* p = src + off;
-    if (stride == 1) {
+    if (table) {
+      for (int64_t q = 0; q < count; ++q) dst[q] = p[table[q]];
+    } else if (stride == 1) {
       for (int64_t q = 0; q < count; ++q) dst[q] = p[q];
     } else {
       for (int64_t q = 0; q < count; ++q) dst[q] = p[q * stride];
@@ -61,9 +79,11 @@ void gather(double* __restrict dst, const double* __restrict src, const Walk& w)
 }
 
 void scatter_add(double* __restrict dst, const double* __restrict src, const Walk& w) {
-  walk_rows(w, [&](int64_t off, int64_t count, int64_t stride) {
+  walk_rows(w, [&](int64_t off, int64_t count, int64_t stride, const int64_t* table) {
     double* p = dst + off;
-    if (stride == 1) {
+    if (table) {
+      for (int64_t q = 0; q < count; ++q) p[table[q]] += src[q];
+    } else if (stride == 1) {
       for (int64_t q = 0; q < count; ++q) p[q] += src[q];
     } else {
       for (int64_t q = 0; q < count; ++q) p[q * stride] += src[q];
@@ -72,45 +92,41 @@ void scatter_add(double* __restrict dst, const double* __restrict src, const Wal
   });
 }
 
-using Stride = int64_t GkProductAxis::*;
-
-// The axes of one group ordered by their stride in one array, smallest
-// first (ties keep their order).
-void order_by(int32_t* order, int32_t count, const GkProductAxis* axes, Stride stride) {
-  std::stable_sort(order, order + count,
-                   [&](int32_t x, int32_t y) { return axes[x].*stride < axes[y].*stride; });
+// The stride by which an axis is ordered in array x: a table's smallest
+// step, 0 for an axis the array lacks.
+int64_t key(const Axis& a, int x) {
+  if (!a.t[x]) return a.s[x];
+  return a.n > 1 ? a.t[x][1] - a.t[x][0] : 0;
 }
 
-int64_t smallest(const int32_t* order, int32_t count, const GkProductAxis* axes, Stride stride) {
+// The axes of one group ordered by their stride in array x, smallest
+// first (ties keep their order).
+void order_by(int32_t* order, int32_t count, const Axis* axes, int x) {
+  std::stable_sort(order, order + count, [&](int32_t p, int32_t q) { return key(axes[p], x) < key(axes[q], x); });
+}
+
+int64_t smallest(const int32_t* order, int32_t count, const Axis* axes, int x) {
   int64_t s = INT64_MAX;
-  for (int32_t q = 0; q < count; ++q) s = std::min(s, axes[order[q]].*stride);
+  for (int32_t q = 0; q < count; ++q) s = std::min(s, key(axes[order[q]], x));
   return s;
 }
 
-// Whether group x holds the array's smallest stride (an empty x never does).
-bool leads(const int32_t* x, int32_t nx, const int32_t* y, int32_t ny, const GkProductAxis* axes, Stride s) {
-  return nx > 0 && smallest(x, nx, axes, s) < (ny > 0 ? smallest(y, ny, axes, s) : INT64_MAX);
+// Whether group p holds the array's smallest stride (an empty p never does).
+bool leads(const int32_t* p, int32_t np, const int32_t* q, int32_t nq, const Axis* axes, int x) {
+  return np > 0 && smallest(p, np, axes, x) < (nq > 0 ? smallest(q, nq, axes, x) : INT64_MAX);
 }
 
-// The walk over an array in the order of a matrix: group x fastest, then y.
-Walk matrix_walk(const int32_t* x, int32_t nx, const int32_t* y, int32_t ny, const GkProductAxis* axes, Stride s) {
+// The walk over array x in the order of a matrix: group p fastest, then q.
+Walk matrix_walk(const int32_t* p, int32_t np, const int32_t* q, int32_t nq, const Axis* axes, int x) {
   Walk w;
-  for (int32_t q = 0; q < nx; ++q) w.add(axes[x[q]].n, axes[x[q]].*s);
-  for (int32_t q = 0; q < ny; ++q) w.add(axes[y[q]].n, axes[y[q]].*s);
+  for (int32_t d = 0; d < np; ++d) w.add(axes[p[d]].n, axes[p[d]].s[x], axes[p[d]].t[x]);
+  for (int32_t d = 0; d < nq; ++d) w.add(axes[q[d]].n, axes[q[d]].s[x], axes[q[d]].t[x]);
   return w;
 }
 
-}  // namespace
-
-double* gk_gathered_buffer(int64_t n) {
-  static std::vector<double> buffer;
-  if (static_cast<int64_t>(buffer.size()) < n) buffer.resize(n);
-  return buffer.data();
-}
-
-void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
-                         const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns) {
-  assert(na + nb + ns <= kMaxAxes);
+// The matrix product of the axes (na free of A, nb free of B, ns summed).
+void contract(double* C, const double* A, const double* B, double alpha, Axis* axes, int32_t na, int32_t nb,
+             int32_t ns) {
   int32_t fa[kMaxAxes], fb[kMaxAxes], su[kMaxAxes];
   int64_t m = 1, n = 1, k = 1;
   for (int32_t q = 0; q < na; ++q) fa[q] = q, m *= axes[q].n;
@@ -121,25 +137,24 @@ void gk_gathered_product(double* C, const double* A, const double* B, double alp
   assert(m < INT32_MAX && n < INT32_MAX && k < INT32_MAX);
   // Each factor is read in the order of its own storage as far as the
   // matrix allows; the summed indices follow the larger factor.
-  order_by(fa, na, axes, &GkProductAxis::sa);
-  order_by(fb, nb, axes, &GkProductAxis::sb);
-  order_by(su, ns, axes, m >= n ? &GkProductAxis::sa : &GkProductAxis::sb);
+  order_by(fa, na, axes, 0);
+  order_by(fb, nb, axes, 1);
+  order_by(su, ns, axes, m >= n ? 0 : 1);
 
   // C is m x n, A's free indices fastest (code 1) where C's smallest
   // stride is one of them; op(A) is m x k, its free indices fastest (code
   // 1) where A's smallest stride is a free one, else the summed ones (code
   // -1); op(B) is k x n, its summed indices fastest (code 1) or its free
   // ones (code -1).
-  const Stride sa = &GkProductAxis::sa, sb = &GkProductAxis::sb, sc = &GkProductAxis::sc;
-  const bool c_a_fast = leads(fa, na, fb, nb, axes, sc);
-  const bool a_free_fast = leads(fa, na, su, ns, axes, sa);
-  const bool b_free_fast = leads(fb, nb, su, ns, axes, sb);
-  const Walk wc = c_a_fast ? matrix_walk(fa, na, fb, nb, axes, sc) : matrix_walk(fb, nb, fa, na, axes, sc);
-  const Walk wa = a_free_fast ? matrix_walk(fa, na, su, ns, axes, sa) : matrix_walk(su, ns, fa, na, axes, sa);
-  const Walk wb = b_free_fast ? matrix_walk(fb, nb, su, ns, axes, sb) : matrix_walk(su, ns, fb, nb, axes, sb);
+  const bool c_a_fast = leads(fa, na, fb, nb, axes, 2);
+  const bool a_free_fast = leads(fa, na, su, ns, axes, 0);
+  const bool b_free_fast = leads(fb, nb, su, ns, axes, 1);
+  const Walk wc = c_a_fast ? matrix_walk(fa, na, fb, nb, axes, 2) : matrix_walk(fb, nb, fa, na, axes, 2);
+  const Walk wa = a_free_fast ? matrix_walk(fa, na, su, ns, axes, 0) : matrix_walk(su, ns, fa, na, axes, 0);
+  const Walk wb = b_free_fast ? matrix_walk(fb, nb, su, ns, axes, 1) : matrix_walk(su, ns, fb, nb, axes, 1);
   // An output that is the product matrix as stored receives it directly.
   bool dense = true;
-  for (int64_t d = 0, s = 1; d < wc.n; s *= wc.len[d], ++d) dense = dense && wc.stride[d] == s;
+  for (int64_t d = 0, s = 1; d < wc.n; s *= wc.len[d], ++d) dense = dense && !wc.table[d] && wc.stride[d] == s;
   // The working matrices are kept between calls (like the multiply's own
   // buffers), so a kernel's pool use is its scratch block alone.
   static std::vector<double> work;
@@ -154,6 +169,74 @@ void gk_gathered_product(double* C, const double* A, const double* B, double alp
                       static_cast<int32_t>(n), a_free_fast ? 1 : -1, b_free_fast ? -1 : 1, c_a_fast ? 1 : -1, alpha,
                       dense ? 1.0 : 0.0);
   if (!dense) scatter_add(C, cm, wc);
+}
+
+void take_axes(Axis* out, const GkProductAxis* axes, int32_t count) {
+  for (int32_t q = 0; q < count; ++q) {
+    out[q].n = axes[q].n;
+    out[q].s[0] = axes[q].sa, out[q].s[1] = axes[q].sb, out[q].s[2] = axes[q].sc;
+  }
+}
+
+}  // namespace
+
+double* gk_gathered_buffer(int64_t n) {
+  static std::vector<double> buffer;
+  if (static_cast<int64_t>(buffer.size()) < n) buffer.resize(n);
+  return buffer.data();
+}
+
+void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
+                         const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns) {
+  assert(na + nb + ns <= kMaxAxes);
+  Axis ax[kMaxAxes];
+  take_axes(ax, axes, na + nb + ns);
+  contract(C, A, B, alpha, ax, na, nb, ns);
+}
+
+void gk_gathered_product_pairs(double* C, const double* A, const double* B, double alpha,
+                               const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                               const GkProductPair* pairs, int32_t npairs) {
+  const int32_t total = na + nb + ns;
+  assert(total <= kMaxAxes);
+  Axis all[kMaxAxes];
+  take_axes(all, axes, total);
+  // the positions of each pair in A and B, y outer, x inner, ascending
+  static std::vector<int64_t> tables;
+  int64_t size = 0;
+  for (int32_t p = 0; p < npairs; ++p) size += 2 * (axes[pairs[p].lo].n * (axes[pairs[p].lo].n - 1) / 2);
+  if (static_cast<int64_t>(tables.size()) < size) tables.resize(size);
+  int64_t* next = tables.data();
+  bool merged[kMaxAxes] = {};
+  const auto group = [&](int32_t d) { return d < na ? 0 : d < na + nb ? 1 : 2; };
+  for (int32_t p = 0; p < npairs; ++p) {
+    const GkProductAxis& lo = axes[pairs[p].lo];
+    const GkProductAxis& hi = axes[pairs[p].hi];
+    assert(lo.n == hi.n && pairs[p].lo != pairs[p].hi && group(pairs[p].lo) == group(pairs[p].hi));
+    // a summed pair visits x < y once for both orders
+    if (group(pairs[p].lo) == 2) alpha *= 2.0;
+    Axis& a = all[pairs[p].lo];
+    a.n = lo.n * (lo.n - 1) / 2;
+    const int64_t s[2][2] = {{lo.sa, hi.sa}, {lo.sb, hi.sb}};
+    for (int x = 0; x < 2; ++x) {
+      a.s[x] = 0, a.t[x] = nullptr;
+      if (s[x][0] == 0 && s[x][1] == 0) continue;
+      int64_t* t = next;
+      for (int64_t y = 1, q = 0; y < lo.n; ++y)
+        for (int64_t z = 0; z < y; ++z) t[q++] = z * s[x][0] + y * s[x][1];
+      a.t[x] = t, next += a.n;
+    }
+    merged[pairs[p].hi] = true;
+  }
+  // the pairs' second axes drop out of their groups
+  Axis ax[kMaxAxes];
+  int32_t count[3] = {}, q = 0;
+  for (int32_t g = 0, from = 0; g < 3; from += (g == 0 ? na : g == 1 ? nb : ns), ++g) {
+    const int32_t len = g == 0 ? na : g == 1 ? nb : ns;
+    for (int32_t d = from; d < from + len; ++d)
+      if (!merged[d]) ax[q++] = all[d], ++count[g];
+  }
+  contract(C, A, B, alpha, ax, count[0], count[1], count[2]);
 }
 
 }  // namespace kelvane

@@ -28,4 +28,20 @@ void gk_gathered_product(double* C, const double* A, const double* B, double alp
 // gk_gathered_product: not re-entrant.
 double* gk_gathered_buffer(int64_t n);
 
+// Two indices x < y of one range, taken together as one index t = x + y (y
+// - 1) / 2 over the n (n - 1) / 2 ascending pairs: lo and hi name the axes
+// (of one group) that x and y are. The output holds t at the stride of lo
+// (that of hi is not read); a factor holds the pair at its own strides. A
+// pair of summed indices (both factors antisymmetric in it, 0 where x = y)
+// is summed over x < y, twice.
+struct GkProductPair {
+  int32_t lo, hi;
+};
+
+// gk_gathered_product over the ascending pairs of the npairs pairs of axes
+// only (for an antisymmetric factor whose other elements follow by sign).
+void gk_gathered_product_pairs(double* C, const double* A, const double* B, double alpha,
+                               const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                               const GkProductPair* pairs, int32_t npairs);
+
 }  // namespace kelvane

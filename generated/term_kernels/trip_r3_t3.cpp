@@ -3,6 +3,7 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "generated/term_kernels/gathered_product.h"
 #include "runtime/build_options.h"
 
 #include <cstdint>
@@ -433,6 +434,15 @@ void gk_s_trip_r3_t3_reference(double* R3, const double* T3, const double* Foo, 
 }
 
 void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t3_reference(R3, T3, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv);
+    return;
+  }
+  gk_s_trip_r3_t3_unfilled(R3, T3, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv);
+  gk_signed_fill_array_r3(R3, No, Nv, false);
+}
+
+void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -468,47 +478,9 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
                 for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
                   acc += gk_dot(Fvv + Fvv_s1 * a, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                  acc += gk_dot_strided(Fvv + Fvv_s1 * b, 1, T3 + a + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s1, Nv);
+                  acc += gk_dot_strided(Fvv + Fvv_s1 * c, 1, T3 + a + T3_s1 * b + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s2, Nv);
                   R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                  const double w = Fvv[e + Fvv_s1 * b];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                  const double w = Fvv[e + Fvv_s1 * c];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
                 }
               }
             }
@@ -518,59 +490,18 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
     }
   }
   if (Foo != nullptr) {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * k;
-                  const double w = Foo[m + Foo_s1 * i];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * k;
-                  const double w = Foo[m + Foo_s1 * j];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * m;
-                  const double w = Foo[m + Foo_s1 * k];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
+    {
+      for (int64_t k = 0; k < No; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
+            for (int64_t c = 0; c < Nv; ++c) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
+                  double acc = 0.0;
+                  acc -= gk_dot_strided(Foo + Foo_s1 * i, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s4 * j + T3_s5 * k, T3_s3, No);
+                  acc -= gk_dot_strided(Foo + Foo_s1 * j, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s5 * k, T3_s4, No);
+                  acc -= gk_dot_strided(Foo + Foo_s1 * k, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j, T3_s5, No);
+                  R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
                 }
               }
             }
@@ -580,6 +511,15 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No * (No - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Rvvvv_s2, 0, 1}, {static_cast<int64_t>(Nv), Rvvvv_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs1}, {static_cast<int64_t>(No), 0, T3_s3, zs2}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(No), 0, T3_s5, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Rvvvv_s1, T3_s1, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {3, 4}, {6, 7}};
+    gk_gathered_product_pairs(z, Rvvvv, T3, 1.0, axes, 2, 4, 2, pairs, 3);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -587,33 +527,10 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 0.5 * gk_dot(Rvvvv + Rvvvv_s2 * a + Rvvvv_s3 * b, T3 + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
-                for (int64_t f = 0; f < Nv; ++f) {
-                  acc += 0.5 * gk_dot(Rvvvv + Rvvvv_s1 * f + Rvvvv_s2 * a + Rvvvv_s3 * c, T3 + T3_s1 * b + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
-                }
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += -0.5 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += 0.5 * z[(b + c * (c - 1) / 2) + zs1 * a + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t f = 0; f < Nv; ++f) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k;
-                  const double w = 0.5 * Rvvvv[e + Rvvvv_s1 * f + Rvvvv_s2 * b + Rvvvv_s3 * c];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
               }
             }
           }
@@ -622,6 +539,15 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (Nv * (Nv - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Rvovo_s1, 0, 1}, {static_cast<int64_t>(Nv), Rvovo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs3}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Rvovo_s3, T3_s3, 0}};
+    const GkProductPair pairs[] = {{2, 3}, {4, 5}};
+    gk_gathered_product_pairs(z, Rvovo, T3, 1.0, axes, 2, 4, 2, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -629,15 +555,15 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= gk_dot(Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= gk_dot(Rvovo + Rvovo_s1 * j + Rvovo_s2 * a + Rvovo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * k, static_cast<int64_t>(Nv));
-                }
-                for (int64_t m = 0; m < No; ++m) {
-                  acc -= gk_dot(Rvovo + Rvovo_s1 * k + Rvovo_s2 * a + Rvovo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * m, static_cast<int64_t>(Nv));
-                }
+                acc += -1.0 * z[i + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[i + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[i + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[j + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[j + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[j + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[k + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[k + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
+                acc += -1.0 * z[k + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -646,211 +572,28 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
       }
     }
   }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * k;
-                  const double w = Rvovo[e + Rvovo_s1 * i + Rvovo_s2 * b + Rvovo_s3 * m];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
+  {
+    const int64_t zs1 = static_cast<int64_t>(No * (No - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv * (Nv - 1) / 2);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Roooo_s2, 0, 1}, {static_cast<int64_t>(No), Roooo_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs2}, {static_cast<int64_t>(No), 0, T3_s5, zs3}, {static_cast<int64_t>(No), 1, T3_s3, 0}, {static_cast<int64_t>(No), Roooo_s1, T3_s4, 0}};
+    const GkProductPair pairs[] = {{0, 1}, {2, 3}, {6, 7}};
+    gk_gathered_product_pairs(z, Roooo, T3, 1.0, axes, 2, 4, 2, pairs, 3);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.5 * z[(i + j * (j - 1) / 2) + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * k];
+                acc += -0.5 * z[(i + k * (k - 1) / 2) + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * j];
+                acc += 0.5 * z[(j + k * (k - 1) / 2) + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * i];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * m + T3_s4 * j + T3_s5 * k;
-                  const double w = Rvovo[e + Rvovo_s1 * i + Rvovo_s2 * c + Rvovo_s3 * m];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * k;
-                  const double w = Rvovo[e + Rvovo_s1 * j + Rvovo_s2 * b + Rvovo_s3 * m];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * i + T3_s4 * m + T3_s5 * k;
-                  const double w = Rvovo[e + Rvovo_s1 * j + Rvovo_s2 * c + Rvovo_s3 * m];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * m;
-                  const double w = Rvovo[e + Rvovo_s1 * k + Rvovo_s2 * b + Rvovo_s3 * m];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t m = 0; m < No; ++m) {
-              for (int64_t e = 0; e < Nv; ++e) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * i + T3_s4 * j + T3_s5 * m;
-                  const double w = Rvovo[e + Rvovo_s1 * k + Rvovo_s2 * c + Rvovo_s3 * m];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] -= w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * n + T3_s5 * k;
-                  const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * i + Roooo_s3 * j];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * n;
-                  const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * i + Roooo_s3 * k];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k; ++j) {
-      for (int64_t i = 0; i < j; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c; ++b) {
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                {
-                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
-                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * n;
-                  const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * j + Roooo_s3 * k];
-                  for (int64_t a = 0; a < b; ++a) {
-                    r[a] += w * p0[a];
-                  }
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t k = 0; k < No; ++k) {
-    for (int64_t j = 0; j < k + 1; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
-        for (int64_t c = 0; c < Nv; ++c) {
-          for (int64_t b = 0; b < c + 1; ++b) {
-            for (int64_t a = 0; a < b + 1; ++a) {
-              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
             }
           }
         }

@@ -63,6 +63,24 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    that are one contraction with permuted
                                    output indices read one buffer that a
                                    matrix multiply fills
+  unfilled                         with `gathered`: also NAME_unfilled, the
+                                   default form without the signed fills
+                                   of its triples outputs (the caller
+                                   fills once after several kernels)
+  paired NAME...                   with `gathered`: the arrays NAME (inputs
+                                   or intermediates) are antisymmetric
+                                   within the first and within the second
+                                   half of their indices (an amplitude's
+                                   virtual and occupied ones); the products
+                                   of a canonical triples fill that differ
+                                   by an exchange within such an array share
+                                   one buffer; a buffer in which one of them
+                                   carries two output indices of one half
+                                   holds their ascending pairs only (each
+                                   element reads its pair with its sign),
+                                   and two summed indices that both factors
+                                   carry in one half are summed over their
+                                   ascending pairs, twice
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
@@ -351,6 +369,10 @@ class Kernel:
         self.blocked = False  # two-factor products in register tiles
         self.transposed = False  # matrix products handed over transposed
         self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
+        self.unfilled = False  # also NAME_unfilled: the default form without its triples fills
+        self.skip_fill = False  # this form leaves the triples fills to its caller
+        self.base_name = None  # of the kernel this form is a variant of
+        self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
 
     def arg(self, name):
         for a in self.args:
@@ -430,6 +452,10 @@ def read_terms(path):
             k.transposed = True
         elif word == "gathered":
             k.gathered = True
+        elif word == "unfilled":
+            k.unfilled = True
+        elif word == "paired":
+            k.paired.extend(rest.split())
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -677,6 +703,8 @@ class Emitter:
     def emit_antisymmetric(self):
         for out, zeroed in self.k.antisymmetric:
             dims = self.k.dims(out)
+            if self.k.skip_fill and len(dims) == 6:
+                continue  # its partners wait for the caller's fill
             n = len(dims) // 2
             # A full pass over the output: only in the builds with
             # debugging information, not in the optimised program.
@@ -690,15 +718,27 @@ class Emitter:
             # the reference arithmetic takes the element loops of the twin
             names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
             self.open("if (rt_reference_kernels())")
-            self.out(f"{self.k.name}_reference({names});")
+            self.out(f"{self.k.base_name or self.k.name}_reference({names});")
             self.out("return;")
             self.close()
         self.emit_disjoint()
         self.emit_antisymmetric()
-        self.emit_scratch_take()
-        self.emit_scratch()
-        for s in self.k.sections:
-            getattr(self, "emit_" + s["kind"])(s)
+        fills = [] if not (self.k.unfilled and self.k.gathered and not self.k.skip_fill) else \
+            [s for s in self.k.sections if s["kind"] == "block" and s["fill"] and len(s["idx"]) == 6]
+        if fills:
+            # the form without the fills, then each triples output's fill
+            # over the elements its block chose
+            names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
+            self.out(f"{self.k.name}_unfilled({names});")
+            for f in fills:
+                dims = self.k.dims(f["out"])
+                self.out(f"gk_signed_fill_array_r3({f['out']}, {dims[3]}, {dims[0]}, "
+                         f"{'true' if f.get('strict') else 'false'});")
+        else:
+            self.emit_scratch_take()
+            self.emit_scratch()
+            for s in self.k.sections:
+                getattr(self, "emit_" + s["kind"])(s)
         for st in self.k.statements:
             if st[0] == "print":
                 args = "".join(", " + a for a in st[2])
@@ -708,7 +748,7 @@ class Emitter:
             else:
                 result = [a[0] for a in self.k.args if a[1] == "result"][0]
                 self.out(f"*{result} = {st[1]};")
-        if self.k.scratch:
+        if self.k.scratch and not fills:
             self.out("mem_hook(scratch, 0, -1);")
         body = "\n".join(self.lines)
         # strides refer to their predecessors
@@ -924,7 +964,10 @@ class Emitter:
                 if tile:
                     tiles.append((m, r, sums, tile))
                     continue
-                plans.append((m, r, sums, self.strategy(m, idx, sums, whole)))
+                # a gathered kernel's triples fill sums each canonical
+                # element in a register (its rows a < b are short)
+                dense = whole or (self.k.gathered and s["fill"] and len(idx) == 6)
+                plans.append((m, r, sums, self.strategy(m, idx, sums, dense)))
             for merged in self.merge_tiles(tiles):
                 self.emit_tiles(out, idx, upper, merged)
             element = [p for p in plans if p[3][0] != "axpy"]
@@ -935,7 +978,9 @@ class Emitter:
                     self.emit_axpy(out, idx, order, upper, p)
             if conds:
                 self.close()
-        if s["fill"] and len(idx) in (6, 8):
+        if s["fill"] and len(idx) == 6 and self.k.skip_fill:
+            pass  # the caller fills the canonical elements' partners
+        elif s["fill"] and len(idx) in (6, 8):
             n = len(idx) // 2
             # the fill visits the elements of the block's own choice: it
             # zeroes those with a repeated index
@@ -1042,29 +1087,88 @@ class Emitter:
         key = (a, pattern(ia), b, pattern(ib), tuple(mono.scalars))
         return key, outs
 
+    def paired_letters(self, mono, out_idx):
+        """The pairs (lo, hi) of letters that the ascending pairs stand for:
+        two output letters that a `paired` factor of the product carries in
+        one half of its indices (its first two there), and two summed ones
+        that both factors, `paired`, carry in one half each."""
+        pairs = []
+        for array, ix in mono.factors:
+            if array not in self.k.paired:
+                continue
+            half = len(ix) // 2
+            for part in (ix[:half], ix[half:]):
+                free = [x for x in part if x in out_idx]
+                if len(free) >= 2:
+                    pairs.append((free[0], free[1]))
+        (a, ia), (b, ib) = mono.factors
+        if a in self.k.paired and b in self.k.paired:
+            def halves(ix):
+                half = len(ix) // 2
+                return (ix[:half], ix[half:])
+            for part in halves(ia):
+                summed = [x for x in part if x not in out_idx]
+                if len(summed) >= 2 and any(summed[0] in h and summed[1] in h for h in halves(ib)):
+                    pairs.append((summed[0], summed[1]))
+        return pairs
+
+    def normalised(self, mono, out_idx):
+        """The product with each half of a `paired` factor's indices in one
+        order, its summed letters first (the sign of the permutation in the
+        coefficient), so that the products that differ by an exchange in
+        such a factor are one contraction."""
+        coef, factors = mono.coef, []
+        for array, ix in mono.factors:
+            if array in self.k.paired:
+                half = len(ix) // 2
+                new = []
+                for part in (list(ix[:half]), list(ix[half:])):
+                    order = [x for x in part if x not in out_idx] + [x for x in part if x in out_idx]
+                    # the parity of the reordering
+                    perm = [part.index(x) for x in order]
+                    for p in range(len(perm)):
+                        for q in range(p + 1, len(perm)):
+                            if perm[p] > perm[q]:
+                                coef = -coef
+                    new.extend(order)
+                ix = tuple(new)
+            factors.append((array, ix))
+        return Mono(coef, factors, mono.scalars, mono.deltas)
+
     def emit_gathered_classes(self, out, idx, fixed, monos):
         """Emits the classes that pay; returns the products left to the
         element loops."""
         classes, rest = {}, []
         for m in monos:
-            c = self.contraction_class(m, idx)
+            n = self.normalised(m, idx)
+            c = self.contraction_class(n, idx)
             if c is None:
                 rest.append(m)
                 continue
-            classes.setdefault(c[0], []).append((m, c[1]))
+            classes.setdefault(c[0], []).append((n, c[1], m))
         for key, members in classes.items():
             # the buffer pays where the element loops would repeat long sums
             summed = sum(1 for t, _ in key[1] if t == "s")
-            if len(members) * summed < self.GATHER_WEIGHT:
-                rest.extend(m for m, _ in members)
+            # a sum over ascending pairs halves the buffer's work
+            first, letters, _ = members[0]
+            halved = [p for p in self.paired_letters(first, idx) if p[0] not in idx]
+            if len(members) * summed * 2 ** len(halved) < self.GATHER_WEIGHT:
+                rest.extend(m for _, _, m in members)
                 continue
-            first, letters = members[0]
             (a, ia), (b, ib) = first.factors
             r = self.ranges(first, fixed)
-            dims = [r[x] for x in letters]
+            every_pair = self.paired_letters(first, idx)
+            pairs = [p for p in every_pair if p[0] in idx]
+            # the buffer's slots: each output letter but the second of a
+            # pair, in the order of the letters; a pair's slot is its
+            # ascending pairs
+            his = {letters.index(hi) for _, hi in pairs}
+            los = {letters.index(lo) for lo, _ in pairs}
+            slots = [n for n in range(len(letters)) if n not in his]
+            dims = [f"{r[letters[n]]} * ({r[letters[n]]} - 1) / 2" if n in los else r[letters[n]] for n in slots]
             zs = ["1"]
             for d in dims[:-1]:
-                zs.append(f"zs{len(zs) - 1} * {d}" if len(zs) > 1 else f"static_cast<int64_t>({d})")
+                zs.append(f"zs{len(zs) - 1} * ({d})" if len(zs) > 1 else f"static_cast<int64_t>({d})")
             self.out("{")
             self.depth += 1
             for n in range(1, len(zs)):
@@ -1084,22 +1188,41 @@ class Emitter:
                 return "1" if p == 0 else self.stride(array, p)
 
             def zstride(x):
-                if x not in letters:
+                n = letters.index(x) if x in letters else None
+                if n is None or n in his:
                     return "0"
-                n = letters.index(x)
+                n = slots.index(n)
                 return "1" if n == 0 else f"zs{n}"
             rows = [f"{{static_cast<int64_t>({r[x]}), {stride(a, ia, x)}, {stride(b, ib, x)}, {zstride(x)}}}"
                     for x in fa + fb + sums]
             self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
             alpha = " * ".join(["1.0"] + list(first.scalars))
-            self.out(f"gk_gathered_product(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+            if every_pair:
+                every = fa + fb + sums
+                self.out("const GkProductPair pairs[] = {" +
+                         ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in every_pair) + "};")
+                self.out(f"gk_gathered_product_pairs(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)}, "
+                         f"pairs, {len(every_pair)});")
+            else:
+                self.out(f"gk_gathered_product(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
             order, upper = self.canonical(idx, fixed, True)
             for x in order:
                 self.loop(x, upper[x])
             terms = []
-            for m, lets in members:
-                off = " + ".join(x if n == 0 else f"zs{n} * {x}" for n, x in enumerate(lets))
-                terms.append(f"{cnum(m.coef)} * z[{off}]")
+            for m, lets, _ in members:
+                sign, parts = 1, []
+                for q, n in enumerate(slots):
+                    x = lets[n]
+                    if n in los:
+                        # the pair's letters in this product, ascending in
+                        # the canonical element or exchanged with a sign
+                        y = lets[letters.index(next(hi for lo, hi in pairs if lo == letters[n]))]
+                        if idx.index(x) > idx.index(y):
+                            x, y, sign = y, x, -sign
+                        x = f"({x} + {y} * ({y} - 1) / 2)"
+                    parts.append(x if q == 0 else f"zs{q} * {x}")
+                coef = cnum(m.coef * sign) if sign < 0 else cnum(m.coef)
+                terms.append(f"{coef} * z[{' + '.join(parts)}]")
             self.out("double acc = 0.0;")
             for t in terms:
                 self.out(f"acc += {t};")
@@ -1597,8 +1720,19 @@ def emit_kernel(k):
     twin.name, twin.gathered = k.name + "_reference", False
     twin_sig, twin_text = emit_one(twin)
     sig, text = emit_one(k)
-    return (f"{sig};\n// {k.name} by its element loops alone (the reference arithmetic)\n{twin_sig}",
-            twin_text + "\n" + text)
+    decl = f"{sig};\n// {k.name} by its element loops alone (the reference arithmetic)\n{twin_sig}"
+    if k.unfilled:
+        # the default form that adds to the canonical triples (a < b < c,
+        # i < j < k) only, for a caller that fills their partners once
+        # after several such kernels (gk_signed_fill_array_r3, not strict)
+        bare = copy.copy(k)
+        bare.name, bare.skip_fill, bare.base_name = k.name + "_unfilled", True, k.name
+        bare_sig, bare_text = emit_one(bare)
+        decl += (f";\n// {k.name} without the fill of its triples output: only the canonical elements "
+                 f"(each index chain strictly ascending) receive their sums; in the reference "
+                 f"arithmetic it is {k.name}\n{bare_sig}")
+        text += "\n" + bare_text
+    return decl, twin_text + "\n" + text
 
 
 # -------------------------------------------------------------- signed fill

@@ -420,6 +420,60 @@ TEST(CcTriplesGathered, KernelsMatchTheirElementLoopTwins) {
   }
 }
 
+// The forms without the triples fill, then one fill of the whole array:
+// the bits of the kernel with its fill (the default arithmetic; in the
+// reference one they are the kernel), two of them in a row as the CCSDT
+// residual calls them.
+TEST(CcTriplesGathered, UnfilledFormsThenOneFillGiveTheFilledBits) {
+  ensure_pool();
+  using FormCall = std::function<void(Vec&, const Inputs&, bool bare)>;
+  const std::pair<const char*, FormCall> cases[] = {
+      {"x2y2",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_x2y2_unfilled : gk_s_trip_r3_x2y2)(r.data(), x.t2.data(), x.u2.data(), x.b.fvo.data(),
+                                                                 x.b.rvooo.data(), x.b.rvvvo.data(), 0.75, x.no, x.nv);
+       }},
+      {"t1t3",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_t1t3_unfilled : gk_s_trip_r3_t1t3)(r.data(), x.t1.data(), x.t3.data(), x.b.fvo.data(),
+                                                                 x.b.rvooo.data(), x.b.rvvvo.data(), 1.0, x.no, x.nv);
+       }},
+      {"x2y3",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_x2y3_unfilled : gk_s_trip_r3_x2y3)(r.data(), x.t2.data(), x.t3.data(), x.b.rvvoo.data(),
+                                                                 x.no, x.nv);
+       }},
+      {"r3_t2",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_t2_unfilled : gk_s_trip_r3_t2)(r.data(), x.t2.data(), x.b.fvo.data(), x.b.rvooo.data(),
+                                                             x.b.rvvvo.data(), x.no, x.nv);
+       }},
+      {"r3_t1",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_t1_unfilled : gk_s_trip_r3_t1)(r.data(), x.t1.data(), x.b.rvvoo.data(), x.no, x.nv);
+       }},
+      {"r3_t3",
+       [](Vec& r, const Inputs& x, bool bare) {
+         (bare ? gk_s_trip_r3_t3_unfilled : gk_s_trip_r3_t3)(r.data(), x.t3.data(), x.b.foo.data(), x.b.fvv.data(),
+                                                             x.b.roooo.data(), x.b.rvovo.data(), x.b.rvvvv.data(),
+                                                             x.no, x.nv);
+       }},
+  };
+  for (const auto& [no, nv] : {std::pair{4, 5}, std::pair{5, 4}}) {
+    const Inputs x = gathered_inputs(no, nv);
+    for (const auto& [name, call] : cases) {
+      SCOPED_TRACE(std::string(name) + " at No = " + std::to_string(no) + ", Nv = " + std::to_string(nv));
+      Vec filled = antisymmetric_amplitudes(3, no, nv, 7), bare = filled;
+      for (int pass = 0; pass < 2; ++pass) {
+        call(filled, x, false);
+        call(bare, x, true);
+      }
+      gk_signed_fill_array_r3(bare.data(), no, nv, false);
+      EXPECT_EQ(std::memcmp(filled.data(), bare.data(), filled.size() * sizeof(double)), 0);
+    }
+  }
+}
+
 TEST(CcTriplesGathered, EveryMultiplyFormGivesTheSameBits) {
   ensure_pool();
   const int no = 5, nv = 6;
@@ -480,6 +534,57 @@ TEST(CcTriplesGathered, HelperContractsStridedArrays) {
   const GkProductAxis one_sided[] = {{na, 72, 0, 1}, {ne, 1, 6, 0}};
   gk_gathered_product(got.data(), A.data(), B.data(), 1.0, one_sided, 1, 0, 1);
   for (size_t q = 0; q < C.size(); ++q) EXPECT_NEAR(got[q], want[q], 1e-13) << q;
+}
+
+// The ascending pairs of antisymmetric factors: C(x<y, i) += alpha sum_{e,f}
+// A(x,y,e,f) B(i,e,f) with A antisymmetric in (x,y) and in (e,f) (stored
+// with a pad after each x run) and B in (e,f), against the full sums: with
+// the output pair alone, with the summed pair as well, and with a range of
+// one (no pairs: C unchanged).
+TEST(CcTriplesGathered, HelperSumsAndFillsAscendingPairs) {
+  for (const int64_t n : {int64_t{5}, int64_t{1}}) {
+    SCOPED_TRACE(n);
+    const int64_t ni = 3, ld = n + 1, np = n * (n - 1) / 2;
+    Vec A(ld * n * n * n, 0.0), B(ni * n * n, 0.0);
+    const auto a_at = [&](int64_t x, int64_t y, int64_t e, int64_t f) { return x + ld * (y + n * (e + n * f)); };
+    const auto b_at = [&](int64_t i, int64_t e, int64_t f) { return i + ni * (e + n * f); };
+    for (int64_t x = 0; x < n; ++x)
+      for (int64_t y = 0; y < x; ++y)
+        for (int64_t e = 0; e < n; ++e)
+          for (int64_t f = 0; f < e; ++f) {
+            const double v = std::sin(1.0 + x + 3.0 * y + 7.0 * e + 11.0 * f);
+            A[a_at(x, y, e, f)] = A[a_at(y, x, f, e)] = v;
+            A[a_at(y, x, e, f)] = A[a_at(x, y, f, e)] = -v;
+          }
+    for (int64_t i = 0; i < ni; ++i)
+      for (int64_t e = 0; e < n; ++e)
+        for (int64_t f = 0; f < e; ++f) {
+          B[b_at(i, e, f)] = std::cos(0.5 + i + 2.0 * e + 5.0 * f);
+          B[b_at(i, f, e)] = -B[b_at(i, e, f)];
+        }
+    const double alpha = -0.75;
+    Vec want(np * ni + 3);
+    for (size_t q = 0; q < want.size(); ++q) want[q] = 0.25 * q;
+    for (int64_t i = 0; i < ni; ++i)
+      for (int64_t y = 1; y < n; ++y)
+        for (int64_t x = 0; x < y; ++x) {
+          double s = 0.0;
+          for (int64_t e = 0; e < n; ++e)
+            for (int64_t f = 0; f < n; ++f) s += A[a_at(x, y, e, f)] * B[b_at(i, e, f)];
+          want[x + y * (y - 1) / 2 + np * i] += alpha * s;
+        }
+    const GkProductAxis axes[] = {{n, 1, 0, 1}, {n, ld, 0, 0}, {ni, 0, 1, np},
+                                  {n, ld * n, ni, 0}, {n, ld * n * n, ni * n, 0}};
+    const GkProductPair free_pair[] = {{0, 1}}, both[] = {{0, 1}, {3, 4}};
+    for (const int32_t count : {1, 2}) {
+      SCOPED_TRACE(count);
+      Vec got(want.size());
+      for (size_t q = 0; q < got.size(); ++q) got[q] = 0.25 * q;
+      gk_gathered_product_pairs(got.data(), A.data(), B.data(), alpha, axes, 2, 1, 2, count == 1 ? free_pair : both,
+                                count);
+      for (size_t q = 0; q < got.size(); ++q) EXPECT_NEAR(got[q], want[q], 1e-13) << q;
+    }
+  }
 }
 
 }  // namespace
