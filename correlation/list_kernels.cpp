@@ -448,11 +448,15 @@ void pair_starts(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, 
   }
 }
 
-// The path of ten_ao_pair_exchange_contract: 0 dense, 1 element-wise (the
-// default: the dense products agree to rounding only, which moves printed
-// noise such as the signs of zero components and iteration counts at the
-// noise floor); the dense panel's size in doubles (0: the standard size).
-int32_t ao_pair_exchange_path = 1;
+// The path of ten_ao_pair_exchange_contract: 0 dense, 1 element-wise, -1
+// (the default) the run's: element-wise under the reference arithmetic,
+// dense under the default one (the products agree to rounding only); the
+// dense panel's size in doubles (0: the standard size).
+int32_t ao_pair_exchange_path = -1;
+
+bool ao_pair_exchange_dense() {
+  return ao_pair_exchange_path == 0 || (ao_pair_exchange_path < 0 && !rt_reference_kernels());
+}
 int64_t ao_pair_exchange_panel = 0;
 
 // The standard panel: 64 MB, so that the panels (and the sums) do not depend
@@ -628,7 +632,7 @@ bool open_pair_pass(PairPass* p, const char* list, int32_t nj, int32_t ni, bool 
 }  // namespace
 
 void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel) {
-  ao_pair_exchange_path = which == 1 ? 1 : 0;
+  ao_pair_exchange_path = which == 0 || which == 1 ? which : -1;
   ao_pair_exchange_panel = std::max<int64_t>(panel, 0);
 }
 
@@ -644,7 +648,7 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
   // The dense pass's panel beside the sets of one pair, M and the panel's
   // tables; the element-wise pass when the pool holds no panel.
   const int64_t tables = 2 * int64_t{head.nsh} * head.nsh + 64;
-  const int64_t room = ao_pair_exchange_path == 0 ? panel_doubles(head, t, 3 * nn + tables) : 0;
+  const int64_t room = ao_pair_exchange_dense() ? panel_doubles(head, t, 3 * nn + tables) : 0;
   const bool dense = room > 0;
   const int32_t B = pair_batch(room + nn + tables, 2 * nn, pl.count);
   double* sets = mem_take(2 * B * nn);

@@ -79,8 +79,10 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
                                    int32_t ni, int32_t symmetric);
 // Chooses how ten_ao_pair_exchange_contract evaluates the sums: 0 dense
 // products of panels of the pair-blocked operator with the batch of pair
-// matrices, 1 the element-wise scatter of every integral (the reference and
-// the default). The two agree to rounding; for tests and benchmarks.
+// matrices, 1 the element-wise scatter of every integral, any other value
+// the run's choice (the default): the element-wise scatter under the
+// reference arithmetic, the dense products under the default one (where the
+// pool holds a panel). The two agree to rounding; for tests and benchmarks.
 // panel > 0 sets the doubles of the dense path's operator panel.
 void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel = 0);
 // Collective transpose: every stored value of each node gains the

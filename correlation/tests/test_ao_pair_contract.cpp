@@ -18,6 +18,7 @@
 #include "correlation/tensor/records.h"
 #include "correlation/tests/transform_test_support.h"
 #include "correlation/transform.h"
+#include "runtime/build_options.h"
 #include "scf/tests/scf_test_support.h"
 
 namespace kelvane {
@@ -207,6 +208,7 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
     }
     ten_ao_pair_exchange_contract("blocked", "X", "list", c.nj, c.ni, c.symmetric);
     corr_block_scatter_select_form(0);
+    ten_ao_pair_exchange_select_path(-1);
     const std::vector<double> reference = get("reference", n), bound = get("bound", n);
     double largest = 0;
     for (int64_t e = 0; e < n; ++e) largest = std::max(largest, std::fabs(reference[e]));
@@ -270,7 +272,9 @@ TEST(AoPairContract, BlockedScatterVectorAndPlainFormsAgreeBitForBit) {
 }
 
 // A pool that holds the sets but no panel of the largest pair block's rows
-// takes the element-wise pass: the reference's values bit for bit.
+// takes the element-wise pass: the reference's values bit for bit. Left to
+// itself the run takes the element-wise pass under the reference arithmetic
+// and the dense one under the default.
 TEST(AoPairContract, APoolWithoutRoomForAPanelTakesTheElementWisePass) {
   scf_test::fresh_store();
   const int32_t N = functions();
@@ -299,7 +303,12 @@ TEST(AoPairContract, APoolWithoutRoomForAPanelTakesTheElementWisePass) {
   const std::vector<double> dense = get("out", 4 * nn);
   EXPECT_NE(dense, reference);
   for (int64_t e = 0; e < 4 * nn; ++e) EXPECT_NEAR(dense[e], reference[e], 1e-11) << e;
-  ten_ao_pair_exchange_select_path(1);
+  // The run's own choice: the element-wise values under the reference
+  // arithmetic, the dense ones under the default.
+  ten_ao_pair_exchange_select_path(-1);
+  put("out", std::vector<double>(4 * nn, 0.0));
+  ten_ao_pair_exchange_contract("out", "in", "list", 2, 2, 1);
+  EXPECT_EQ(get("out", 4 * nn), rt_reference_kernels() ? reference : dense);
   for (const char* name : {"out", "in", "list"}) rec_free(name);
 }
 
