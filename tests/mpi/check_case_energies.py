@@ -3,9 +3,13 @@
 
 Each named case folder (tests/cases/<name>) is copied into a fresh folder and
 run as "program input out###"; every run must end normally. From the
-master's output the energy ("eng> E=") and the gradient ("eng> G=" and the
-lines that continue it) are taken; the runs on two and three processes must
-give the one-process energy within 1e-10 and its gradient within 1e-9.
+master's output the energy ("eng> E="), the dipole ("eng> D=") and the
+gradient ("eng> G=" and the lines that continue it) are taken; the runs on
+two and three processes must give the one-process energy within 1e-10 and
+its dipole and gradient within 1e-9.  They are not compared bit for bit: the
+stored two-electron integrals are shared out among the processes, so the
+sums of the Fock build (and of everything after it) run in an order that
+depends on the process count, in either arithmetic.
 
 usage: check_case_energies.py --mpiexec M [--np-flag=-n] [--flags=...] --program P CASES_DIR NAME...
 """
@@ -48,12 +52,16 @@ def run(options, case, np):
 
 
 def results(text):
-    """The energy and the gradient numbers of the last report."""
+    """The energy, the dipole and the gradient numbers of the last report."""
     start = text.rfind("eng>$Energy")
     if start < 0:
-        return None, []
+        return None, [], []
     block = text[start:text.find("eng>$end", start)]
     energy = [float(x) for x in NUMBER.findall(block[block.find("E="):].split("\n")[0])]
+    dipole = []
+    at = block.find("D=")
+    if at >= 0:
+        dipole = [float(x) for x in NUMBER.findall(block[at:].split("\n")[0])]
     gradient = []
     at = block.find("G=")
     if at >= 0:
@@ -61,7 +69,7 @@ def results(text):
             if not line.startswith("eng>") and not line.startswith("G="):
                 break
             gradient += [float(x) for x in NUMBER.findall(line)]
-    return (energy[0] if energy else None), gradient
+    return (energy[0] if energy else None), dipole, gradient
 
 
 def main():
@@ -90,17 +98,18 @@ def main():
                 if text.startswith("no output file"):
                     failures.append(text)
                 continue
-            energy, gradient = results(text)
+            energy, dipole, gradient = results(text)
             if energy is None:
                 failures.append("%s on %d processes: no energy" % (name, np))
                 continue
             if reference is None:
-                reference = (energy, gradient)
+                reference = (energy, dipole, gradient)
                 continue
             if abs(energy - reference[0]) > 1e-10:
                 failures.append("%s on %d processes: energy %.12f, one process %.12f" % (name, np, energy, reference[0]))
-            if len(gradient) != len(reference[1]) or any(abs(a - b) > 1e-9 for a, b in zip(gradient, reference[1])):
-                failures.append("%s on %d processes: the gradient differs from one process" % (name, np))
+            for what, values, first in (("dipole", dipole, reference[1]), ("gradient", gradient, reference[2])):
+                if len(values) != len(first) or any(abs(a - b) > 1e-9 for a, b in zip(values, first)):
+                    failures.append("%s on %d processes: the %s differs from one process" % (name, np, what))
     for line in failures:
         print(line)
     sys.exit(1 if failures else 0)
