@@ -410,89 +410,47 @@ void gk_s_trip_r2_t1t3(double* R2, const double* T1, const double* T3, const dou
     gk_gathered_product(Z, T3, Rvvoo, 1.0, axes, 2, 0, 4);
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, A_s1, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T3_s3, A_s2, 0}, {static_cast<int64_t>(No), T3_s4, A_s3, 0}};
+    const GkProductPair pairs[] = {{0, 1}};
+    gk_gathered_product_pairs(z, T3, A, 1.0 * s, axes, 3, 1, 3, pairs, 1);
     for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < b + 1; ++a) {
+          for (int64_t a = 0; a < b; ++a) {
             double acc = 0.0;
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                acc += 0.25 * s * gk_dot(T3 + T3_s1 * a + T3_s2 * b + T3_s3 * n + T3_s4 * m + T3_s5 * i, A + A_s1 * j + A_s2 * n + A_s3 * m, static_cast<int64_t>(Nv));
-              }
-            }
-            for (int64_t n = 0; n < No; ++n) {
-              for (int64_t m = 0; m < No; ++m) {
-                acc -= 0.25 * s * gk_dot(T3 + T3_s1 * a + T3_s2 * b + T3_s3 * j + T3_s4 * n + T3_s5 * m, A + A_s1 * i + A_s2 * n + A_s3 * m, static_cast<int64_t>(Nv));
-              }
-            }
+            acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * j];
+            acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * j];
+            acc += -0.25 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * i];
+            acc += -0.25 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * i];
             R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
         }
       }
     }
   }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t n = 0; n < No; ++n) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * n + T3_s4 * m + T3_s5 * i;
-                const double w = 0.25 * A[e + A_s1 * j + A_s2 * n + A_s3 * m] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
-                  r[a] += w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  for (int64_t j = 0; j < No; ++j) {
-    for (int64_t i = 0; i < j + 1; ++i) {
-      for (int64_t b = 0; b < Nv; ++b) {
-        for (int64_t m = 0; m < No; ++m) {
-          for (int64_t n = 0; n < No; ++n) {
-            for (int64_t e = 0; e < Nv; ++e) {
-              {
-                double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
-                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * j + T3_s4 * n + T3_s5 * m;
-                const double w = 0.25 * A[e + A_s1 * i + A_s2 * n + A_s3 * m] * s;
-                for (int64_t a = 0; a < b + 1; ++a) {
-                  r[a] -= w * p0[a];
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s4, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, B_s2, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, B_s1, 0}, {static_cast<int64_t>(No), T3_s3, B_s3, 0}};
+    const GkProductPair pairs[] = {{1, 2}};
+    gk_gathered_product_pairs(z, T3, B, 1.0 * s, axes, 3, 1, 3, pairs, 1);
     for (int64_t j = 0; j < No; ++j) {
-      for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
-          for (int64_t a = 0; a < b + 1; ++a) {
+          for (int64_t a = 0; a < b; ++a) {
             double acc = 0.0;
-            for (int64_t f = 0; f < Nv; ++f) {
-              for (int64_t m = 0; m < No; ++m) {
-                acc += 0.25 * s * gk_dot_strided(T3 + b + T3_s2 * f + T3_s3 * m + T3_s4 * i + T3_s5 * j, T3_s1, B + B_s1 * f + B_s2 * a + B_s3 * m, 1, Nv);
-              }
-            }
-            for (int64_t f = 0; f < Nv; ++f) {
-              for (int64_t m = 0; m < No; ++m) {
-                acc += 0.25 * s * gk_dot_strided(T3 + b + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * m, T3_s1, B + B_s1 * f + B_s2 * a + B_s3 * m, 1, Nv);
-              }
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc -= 0.25 * s * gk_dot(T3 + T3_s2 * a + T3_s3 * m + T3_s4 * i + T3_s5 * j, B + B_s2 * b + B_s3 * m, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
-            }
-            for (int64_t m = 0; m < No; ++m) {
-              acc -= 0.25 * s * gk_dot(T3 + T3_s2 * a + T3_s3 * i + T3_s4 * j + T3_s5 * m, B + B_s2 * b + B_s3 * m, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
-            }
+            acc += 0.25 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a];
+            acc += 0.25 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a];
+            acc += -0.25 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * b];
+            acc += -0.25 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * b];
             R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
         }

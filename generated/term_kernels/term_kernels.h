@@ -57,6 +57,8 @@ void gk_r_trip_r1_t3(double* R1, const double* T3, const double* Rvvoo, int32_t 
 
 // trip_r2_t3
 void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+// gk_s_trip_r2_t3 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r2_t3_reference(double* R2, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 void gk_u_trip_r2_t3(double* R2aa, double* R2bb, double* R2ab, const double* T3aaa, const double* T3bbb, const double* T3aab, const double* T3abb, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 

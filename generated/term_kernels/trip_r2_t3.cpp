@@ -3,12 +3,14 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "generated/term_kernels/gathered_product.h"
+#include "runtime/build_options.h"
 
 #include <cstdint>
 
 namespace kelvane {
 
-void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
+void gk_s_trip_r2_t3_reference(double* R2, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
   const int64_t R2_s1 = static_cast<int64_t>(Nv);
   const int64_t R2_s2 = R2_s1 * Nv;
   const int64_t R2_s3 = R2_s2 * No;
@@ -114,6 +116,99 @@ void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const doub
                 }
               }
             }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t j = 0; j < No; ++j) {
+    for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t b = 0; b < Nv; ++b) {
+        for (int64_t a = 0; a < b + 1; ++a) {
+          gk_signed_fill_r2(R2, a, b, i, j, No, Nv, R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j]);
+        }
+      }
+    }
+  }
+}
+
+void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
+  const int64_t R2_s1 = static_cast<int64_t>(Nv);
+  const int64_t R2_s2 = R2_s1 * Nv;
+  const int64_t R2_s3 = R2_s2 * No;
+  const int64_t T3_s1 = static_cast<int64_t>(Nv);
+  const int64_t T3_s2 = T3_s1 * Nv;
+  const int64_t T3_s3 = T3_s2 * Nv;
+  const int64_t T3_s4 = T3_s3 * No;
+  const int64_t T3_s5 = T3_s4 * No;
+  const int64_t Fvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s2 = Rvooo_s1 * No;
+  const int64_t Rvooo_s3 = Rvooo_s2 * No;
+  const int64_t Rvvvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
+  const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
+  if (rt_reference_kernels()) {
+    gk_s_trip_r2_t3_reference(R2, T3, Fvo, Rvooo, Rvvvo, No, Nv);
+    return;
+  }
+  for (int64_t j = 0; j < No; ++j) {
+    for (int64_t i = 0; i < j + 1; ++i) {
+      for (int64_t b = 0; b < Nv; ++b) {
+        for (int64_t k = 0; k < No; ++k) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            {
+              double* __restrict r = R2 + R2_s1 * b + R2_s2 * i + R2_s3 * j;
+              const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k;
+              const double w = Fvo[c + Fvo_s1 * k];
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s4, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Rvvvo_s1, 0}, {static_cast<int64_t>(No), T3_s3, Rvvvo_s3, 0}};
+    const GkProductPair pairs[] = {{1, 2}};
+    gk_gathered_product_pairs(z, T3, Rvvvo, 1.0, axes, 3, 1, 3, pairs, 1);
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t a = 0; a < b; ++a) {
+            double acc = 0.0;
+            acc += 0.5 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * b];
+            acc += -0.5 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a];
+            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, Rvooo_s1, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T3_s3, Rvooo_s3, 0}, {static_cast<int64_t>(No), T3_s4, Rvooo_s2, 0}};
+    const GkProductPair pairs[] = {{0, 1}};
+    gk_gathered_product_pairs(z, T3, Rvooo, 1.0, axes, 3, 1, 3, pairs, 1);
+    for (int64_t j = 0; j < No; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t b = 0; b < Nv; ++b) {
+          for (int64_t a = 0; a < b; ++a) {
+            double acc = 0.0;
+            acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * j];
+            acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * i];
+            R2[a + R2_s1 * b + R2_s2 * i + R2_s3 * j] += acc;
           }
         }
       }

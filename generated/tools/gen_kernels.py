@@ -62,7 +62,11 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    fill zeroes the others), and its products
                                    that are one contraction with permuted
                                    output indices read one buffer that a
-                                   matrix multiply fills
+                                   matrix multiply fills; in a canonical
+                                   fill of a doubles output (a <= b,
+                                   i <= j) so do the products summed over
+                                   three indices or more, whose buffers
+                                   feed the strictly ascending elements
   unfilled                         with `gathered`: also NAME_unfilled, the
                                    default form without the signed fills
                                    of its triples outputs (the caller
@@ -72,7 +76,7 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    within the first and within the second
                                    half of their indices (an amplitude's
                                    virtual and occupied ones); the products
-                                   of a canonical triples fill that differ
+                                   of a canonical fill that differ
                                    by an exchange within such an array share
                                    one buffer; a buffer in which one of them
                                    carries two output indices of one half
@@ -939,7 +943,7 @@ class Emitter:
                 self.check_fixed(m, fixed)
             if conds:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
-            if self.k.gathered and s["fill"] and strict and len(idx) == 6 and not bound:
+            if self.k.gathered and s["fill"] and not bound and (len(idx) == 4 or (strict and len(idx) == 6)):
                 monos = self.emit_gathered_classes(out, idx, fixed, monos)
             gathered = None if s["fill"] or whole or bound or not self.k.gathered else \
                 [self.gathered_plan(m, idx, fixed) for m in monos]
@@ -1063,6 +1067,8 @@ class Emitter:
     # buffer pays (nine products summing over a virtual and an occupied
     # index, six over two, eighteen over one)
     GATHER_WEIGHT = 12
+    # summed indices of a doubles fill's product at which its buffer pays
+    GATHER_SUMS_DOUBLES = 3
 
     def contraction_class(self, mono, out_idx):
         """(key, letters): the contraction a product is, its output indices
@@ -1152,7 +1158,11 @@ class Emitter:
             # a sum over ascending pairs halves the buffer's work
             first, letters, _ = members[0]
             halved = [p for p in self.paired_letters(first, idx) if p[0] not in idx]
-            if len(members) * summed * 2 ** len(halved) < self.GATHER_WEIGHT:
+            # a doubles fill's element loops are long where they sum over
+            # three indices or more (a virtual pair and an occupied one)
+            pays = summed >= self.GATHER_SUMS_DOUBLES if len(idx) == 4 else \
+                len(members) * summed * 2 ** len(halved) >= self.GATHER_WEIGHT
+            if not pays:
                 rest.extend(m for _, _, m in members)
                 continue
             (a, ia), (b, ib) = first.factors

@@ -379,6 +379,11 @@ const GatheredCase kGatheredCases[] = {
        (form == 0 ? gk_s_trip_r2_t1t3 : gk_s_trip_r2_t1t3_reference)(r.data(), x.t1.data(), x.t3.data(),
                                                                       x.b.rvvoo.data(), -0.5, x.no, x.nv);
      }},
+    {"r2_t3", 2,
+     [](Vec& r, const Inputs& x, int form) {
+       (form == 0 ? gk_s_trip_r2_t3 : gk_s_trip_r2_t3_reference)(r.data(), x.t3.data(), x.b.fvo.data(),
+                                                                  x.b.rvooo.data(), x.b.rvvvo.data(), x.no, x.nv);
+     }},
 };
 
 // The shapes of the oracle tables, one with more occupied than virtual

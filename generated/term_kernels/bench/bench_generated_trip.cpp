@@ -77,15 +77,17 @@ void BM_s_trip_r1_t3(benchmark::State& state) {
 }
 BENCHMARK(BM_s_trip_r1_t3)->Unit(benchmark::kMillisecond);
 
+template <bool Twin = false>
 void BM_s_trip_r2_t3(benchmark::State& state) {
   Blocks& b = blocks();
   for (auto _ : state) {
-    gk_s_trip_r2_t3(b.R2.data(), b.T3.data(), b.Fvo.data(), b.Rvooo.data(), b.Rvvvo.data(), kNo, kNv);
+    (Twin ? gk_s_trip_r2_t3_reference : gk_s_trip_r2_t3)(b.R2.data(), b.T3.data(), b.Fvo.data(), b.Rvooo.data(), b.Rvvvo.data(), kNo, kNv);
     benchmark::DoNotOptimize(b.R2.data());
   }
   set_rate(state, b.can2 * (double(kNv) * kNo + 2.0 * kNv * kNv * kNo + 2.0 * kNv * kNo * kNo));
 }
-BENCHMARK(BM_s_trip_r2_t3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r2_t3<>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r2_t3<true>)->Unit(benchmark::kMillisecond);
 
 template <bool Twin = false>
 void BM_s_trip_r3_t3(benchmark::State& state) {
