@@ -50,6 +50,16 @@ void back_transform(double* d, const double* v, const double* dp, int32_t n) {
 
 void broadcast_flag(int32_t* flag) { msg_transfer(flag, 1, 1, 0, 'b'); }
 
+// The first molecule (master) whose model values are undefined at the last
+// evaluation, or -1.
+int32_t first_undefined(const FitRun& run) {
+  for (int32_t i = 0; i < run.molecules; ++i)
+    if (run.status[i] == kFitStatusUndefined) return i;
+  return -1;
+}
+
+constexpr const char* kUndefinedWhy = "two orbitals of one energy leave its orbital response undefined";
+
 // Per-molecule contributions and parts; prints them at print >= 0.
 void report_parts(const FitRun& run, const double* r, const double* wr, double* contributions, double f) {
   std::printf("\n   F=%12.10lf\n", f);
@@ -245,12 +255,29 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
   msg_transfer(&timer, 1, 1, 0, 'b');
   // Set when a step falls within tol; a fit that runs out of iterations
   // says so, since its last set is not a minimum of the objective.
-  int32_t fit_converged = 0;
+  int32_t fit_converged = 0, stuck = 0;
   double last_step = 0.0;
   for (int32_t it = 0; it < iter[0]; ++it) {
     double f = 0.0;
     par_evaluate_objective(&f, master ? g.data() : nullptr, master ? h.data() : nullptr, p, r.data(), wr.data(),
                            reference, run, 0);
+    // The point every step starts from must be defined: the start set, or
+    // an accepted trial point, which was evaluated before.
+    int32_t undefined = master ? first_undefined(run) : -1;
+    msg_transfer(&undefined, 1, 1, 0, 'b');
+    if (undefined >= 0) {
+      if (master) {
+        if (it == 0)
+          std::printf("\n fit: training molecule '%s' cannot be evaluated at the start parameters (%s): change the "
+                      "start set or leave the molecule out\n",
+                      run.name(undefined), kUndefinedWhy);
+        else
+          std::printf("\n fit: training molecule '%s' cannot be evaluated at the parameters of iteration %d (%s); "
+                      "the last set printed above is the last one evaluated\n",
+                      run.name(undefined), it, kUndefinedWhy);
+      }
+      run_fatal_stop();
+    }
     if (master) {
       report_parts(run, r.data(), wr.data(), start.data(), f);
       if (run.print >= -1) par_print_fit_report(run, r.data(), reference, p, run.print > 1);
@@ -304,9 +331,12 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
     fit_converged = converged;
     if (converged) break;
 
-    // Search over the trust radius.
+    // Search over the trust radius. A trial point at which a molecule's
+    // values are undefined counts as no better than any other (the radius
+    // contracts); when the search ends on one, the parameters go back to
+    // the iteration's start and the fit stops there.
     double rho = 0, best = 0, upper = 0, fb = 0, lower = 0;
-    int32_t state = 0;
+    int32_t state = 0, rejected_last = 0;
     std::copy(p, p + n, p0.begin());
     for (int32_t k = 0;; ++k) {
       if (master) {
@@ -329,6 +359,14 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
       }
       double ft = 0.0;
       par_evaluate_objective(&ft, nullptr, nullptr, p, r.data(), wr.data(), reference, run, 1);
+      const int32_t failed = master ? first_undefined(run) : -1;
+      if (failed >= 0) {
+        ft = HUGE_VAL;
+        for (int32_t i = failed; i < m; ++i)
+          if (run.status[i] == kFitStatusUndefined)
+            std::printf(" trial at dx=%.10lf rejected: training molecule '%s' cannot be evaluated (%s)\n",
+                        norm(d.data(), n), run.name(i), kUndefinedWhy);
+      }
       if (master) {
         if (state == 0) {
           if (ft < f0) {
@@ -367,6 +405,10 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
             upper = rho;
           }
         }
+      }
+      if (master && failed >= 0) {
+        std::printf(" dx=%12.10lf df=%13s\n", norm(d.data(), n), "rejected");
+      } else if (master) {
         // Molecules whose contribution changed most.
         std::vector<double> change(m);
         double largest = 0.0;
@@ -390,7 +432,26 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
       }
       int32_t stop = 0;
       broadcast_flag(&stop);
+      rejected_last = failed >= 0 ? 1 : 0;
+      broadcast_flag(&rejected_last);
       if (k + 1 > iter[1]) break;
+    }
+    if (rejected_last) {
+      // No trial radius could be evaluated down to the smallest: the fit
+      // keeps the set it started this iteration from (evaluated again, so
+      // that the model and the report hold it).
+      if (master) std::copy(p0.begin(), p0.end(), p);
+      double fr = 0.0;
+      par_evaluate_objective(&fr, nullptr, nullptr, p, r.data(), wr.data(), reference, run, 1);
+      if (master) {
+        std::printf("\n fit warning: iteration %d found no trial step at which every training molecule can be "
+                    "evaluated (the last, dx=%.10lf, was rejected); the fit stops at the set it started the "
+                    "iteration from (f=%12.10lf)\n",
+                    it, norm(d.data(), n), fr);
+        par_print_fit_report(run, r.data(), reference, p, run.print > 1);
+      }
+      stuck = 1;
+      break;
     }
     if (master) {
       const double step = norm(d.data(), n);
@@ -441,7 +502,7 @@ void par_optimize_fit(FitRun& run, double* p, const double* reference, const Fit
       }
     }
   }
-  if (master && iter[0] > 0 && !fit_converged)
+  if (master && iter[0] > 0 && !fit_converged && !stuck)
     std::printf("\n fit warning: not converged within %d iterations (last step %.10lf, tol %.3e); the set below is the"
                 " last iterate, not a minimum: raise iter= of group '$optimize'\n",
                 iter[0], last_step, o.tol);

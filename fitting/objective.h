@@ -22,6 +22,12 @@ namespace kelvane {
 struct Molecule;
 struct FitRun;
 
+// Status of a molecule whose model values are undefined at the parameters
+// (a structure without a defined orbital response, say): the fit rejects
+// such a trial point and stops when it is its start point. Status 1: the
+// model did not converge (its values kept, its derivatives zero).
+constexpr int32_t kFitStatusUndefined = 3;
+
 // Fills the model values of one molecule (and with rows its derivatives by
 // the active parameters, one column each); returns a status code (0 normal).
 using FitEvaluatorFn = int32_t (*)(FitRun& run, int32_t molecule, const FitBlocks& values, const FitBlocks* rows,

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "fitting/objective.h"
 #include "linalg/vector.h"
 #include "molecule/molecule.h"
 #include "qmmodel/basis_layout.h"
+#include "qmmodel/evaluator.h"
 #include "qmmodel/parameter_derivatives.h"
 
 namespace kelvane {
@@ -73,10 +75,14 @@ int32_t qm_evaluate_for_fit(const FitBlocks& values, const FitBlocks* rows, int6
   in.shift = ref.mbf_q;
   in.penalty = t.scf_value;
   in.print = print;
+  // A structure that a trial point leaves without a defined orbital
+  // response is reported to the fit, which rejects the point, rather than
+  // stopping the run.
+  in.soft_response = 1;
   qm_evaluate_parameter_derivatives(out, in);
   if (not_converged == 0) return 0;
   if (rows && rows->energy && active_count > 0) vec_fill(rows->energy, 0.0, row_count * active_count);
-  return 1;
+  return (not_converged & kQmResponseUndefined) != 0 ? kFitStatusUndefined : 1;
 }
 
 void qm_fit_molecule_sizes(int32_t* electrons, int32_t* functions, const Molecule* m, const QmData* data) {

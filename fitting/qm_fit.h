@@ -25,7 +25,9 @@ struct QmData;
 // and q the mode, the occupation width (default when <= 0) and the
 // electron-count shift. rows (row_count rows of active_count columns) or
 // null for values only. Returns 1 when the model did not converge (the
-// derivative rows are then zero), else 0.
+// derivative rows are then zero), kFitStatusUndefined when the structure has
+// no defined orbital response at these parameters (two orbitals of one
+// energy; the values are then undefined, the derivative rows zero), else 0.
 int32_t qm_evaluate_for_fit(const FitBlocks& values, const FitBlocks* rows, int64_t row_count, const Molecule* m,
                             const ReferenceData& ref, const TrainingMolecule& t, QmData* data,
                             const ParameterEntry* entries, const int32_t* indices, const int32_t* offsets,

@@ -213,9 +213,12 @@ double run_model0(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
     qm_add_h_hessian(out.hessian, D, in.xyz, in.z, data, N);
     double* dH = mem_take<double>(n3 * pn);
     qm_build_hamiltonian_derivatives(dH, in.xyz, in.z, data, N);
-    qm_add_orbital_response_hessian(out.hessian, dH, C, e, n, l.na, n3);
-    qm_add_orbital_response_hessian(out.hessian, dH, C, e, n, l.nb, n3);
+    int32_t undefined = 0;
+    int32_t* soft = in.soft_response != 0 ? &undefined : nullptr;
+    qm_add_orbital_response_hessian(out.hessian, dH, C, e, n, l.na, n3, soft);
+    if (undefined == 0) qm_add_orbital_response_hessian(out.hessian, dH, C, e, n, l.nb, n3, soft);
     mem_release(dH);
+    if (undefined != 0 && out.not_converged != nullptr) *out.not_converged |= kQmResponseUndefined;
   }
   if (out.orbitals != nullptr) write_orbitals(out.orbitals, C, e, l.n1, n, spins);
   mem_release(H);
@@ -417,7 +420,7 @@ void qm_solve_non_self_consistent(double* energy, double* C, double* e, double* 
 }
 
 void qm_add_orbital_response_hessian(double* hessian, const double* dH, const double* C, const double* e,
-                                     int32_t n, int32_t o, int32_t count) {
+                                     int32_t n, int32_t o, int32_t count, int32_t* undefined) {
   const int32_t v = n - o;
   if (o <= 0 || v <= 0 || count <= 0) return;
   const int64_t ov = int64_t{o} * v, pn = packed(n);
@@ -439,6 +442,11 @@ void qm_add_orbital_response_hessian(double* hessian, const double* dH, const do
       const bool degenerate = !(std::fabs(gap) > 1e-10);
       for (int32_t p = 0; p < count; ++p) {
         const double y = Y[p * ov + ia];
+        if (degenerate && std::fabs(y) > 1e-10 && undefined != nullptr) {
+          *undefined = 1;
+          mem_release(T);
+          return;
+        }
         if (degenerate && std::fabs(y) > 1e-10)
           run_fatal_stop_printf("\n QM model: occupied orbital %d and virtual orbital %d have one energy (%.8f Eh) "
                                 "and couple: the Hessian of this structure is undefined\n",

@@ -62,7 +62,17 @@ struct QmEvalRequest {
   // Perturbations of models 1-3 whose response steps share one Hessian-
   // product assembly (0: the built-in width; 1: one after the other).
   int32_t response_batch = 0;
+  // Nonzero: a structure whose second derivatives two orbitals of one
+  // energy leave undefined sets kQmResponseUndefined in *not_converged
+  // (those outputs then undefined) instead of stopping the run with a
+  // message; for a parameter fit, which rejects such a trial point.
+  int32_t soft_response = 0;
 };
+
+// The bit of QmEvalOutputs::not_converged that marks an undefined orbital
+// response (see QmEvalRequest::soft_response); 1 and 4 mark an SCF and a
+// response that did not converge.
+constexpr int32_t kQmResponseUndefined = 8;
 
 // One evaluation; returns the energy (hartree).
 double qm_evaluate_dense(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* data);
@@ -80,9 +90,11 @@ void qm_solve_non_self_consistent(double* energy, double* C, double* e, double* 
 // Hessian (packed over `count` perturbations) += -2 sum_ia R_p Y_q with
 // Y_p[i][a] = c_a dH_p c_i and R_p = Y_p / (e_a - e_i), i < o <= a: the
 // uncoupled orbital relaxation of o occupied orbitals. dH: count packed
-// matrices over n. A zero occupied-virtual gap stops the run with a message.
+// matrices over n. A zero occupied-virtual gap that a perturbation couples
+// stops the run with a message, or, with `undefined` given, sets it to 1
+// and returns with the Hessian undefined.
 void qm_add_orbital_response_hessian(double* hessian, const double* dH, const double* C, const double* e,
-                                     int32_t n, int32_t o, int32_t count);
+                                     int32_t n, int32_t o, int32_t count, int32_t* undefined = nullptr);
 
 // out[i(i-1)/2 + j] (i > j) = sum of D_kl^2 + S_kl^2 over the set-1
 // functions k of atom i and l of atom j; offsets: N+1 set-1 offsets.

@@ -87,6 +87,7 @@ int32_t evaluate(const Set& r, const Sizes& s, const QmParameterRequest& in, int
   q.penalty = in.penalty;
   q.point_count = in.point_count;
   q.print = print;
+  q.soft_response = in.soft_response;
   *r.energy = qm_evaluate_dense(out, q, in.data);
   return flag;
 }

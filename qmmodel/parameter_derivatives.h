@@ -40,7 +40,10 @@ struct QmParameterOutputs {
   double *properties = nullptr, *matrices = nullptr, *bond_indices = nullptr, *point_values = nullptr;
   double *d_energy = nullptr, *d_gradient = nullptr, *d_dipole_derivatives = nullptr, *d_hessian = nullptr;
   double *d_properties = nullptr, *d_matrices = nullptr, *d_bond_indices = nullptr, *d_point_values = nullptr;
-  int32_t* not_converged = nullptr;  // out: nonzero when any evaluation did not converge
+  // out: nonzero when any evaluation did not converge; kQmResponseUndefined
+  // (qmmodel/evaluator.h) when the first evaluation's orbital response is
+  // undefined (with soft_response set).
+  int32_t* not_converged = nullptr;
 };
 
 struct QmParameterRequest {
@@ -53,6 +56,8 @@ struct QmParameterRequest {
   int32_t point_count = 0, fock_length = 0, density = 0, two_electron_length = 0, one_centre_length = 0;
   int32_t closed = 1, iterate = 1, mode = 0, print = 0;
   double width = 0.25, shift = 0.0, penalty = 0.0;
+  // Passed on to every evaluation (QmEvalRequest::soft_response).
+  int32_t soft_response = 0;
 };
 
 // Step 1e-4 per parameter; the parameter values are restored exactly.

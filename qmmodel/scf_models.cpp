@@ -200,6 +200,7 @@ double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* d
   sm.na = l.na, sm.nb = l.nb, sm.n = n, sm.L = 0, sm.mode = model == 1 ? 1 : 0, sm.natoms = N;
   sm.exchange = qm_head_int(data, qm_head::kKFlag) != 0 ? 1 : 0;
   sm.restricted = in.closed != 0 ? 1 : 0;
+  sm.soft_response = in.soft_response;
   QmScfResult res;
   res.C = C, res.e = e, res.eps = eps, res.F = F, res.Fs = Fs, res.P = P, res.d = d;
   if (fixed != nullptr) qm_scf_orbital_gradient(fixed->g, C, sm);
@@ -292,9 +293,8 @@ double run_combined(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* d
     Solution sol;
     sol.dP = dP;
     sol.d = spins == 2 || l.na != l.nb ? d : nullptr;
-    if (add_second_derivatives(out, in, data, l, settings, model, run_combined, sm, C, spins, sol) != 0 &&
-        out.not_converged != nullptr)
-      *out.not_converged |= 4;
+    const int32_t failed = add_second_derivatives(out, in, data, l, settings, model, run_combined, sm, C, spins, sol);
+    if (failed != 0 && out.not_converged != nullptr) *out.not_converged |= failed < 0 ? kQmResponseUndefined : 4;
   }
   mem_release(H);
   return energy;
@@ -380,6 +380,7 @@ double run_folded(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
   sm.na = l.na, sm.nb = l.nb, sm.n = n, sm.L = L, sm.mode = -1, sm.natoms = N;
   sm.exchange = qm_head_int(data, qm_head::kKFlag) != 0 ? 1 : 0;
   sm.restricted = in.closed != 0 ? 1 : 0;
+  sm.soft_response = in.soft_response;
   sm.normalised = model == 3 ? 1 : 0;
   sm.shift = shift;
   sm.penalty = in.penalty;
@@ -472,9 +473,8 @@ double run_folded(const QmEvalOutputs& out, const QmEvalRequest& in, QmData* dat
     sol.d = spin ? d : nullptr;
     sol.c = c;
     sol.cs = spin ? cs : nullptr;
-    if (add_second_derivatives(out, in, data, l, settings, model, run_folded, sm, C, spins, sol) != 0 &&
-        out.not_converged != nullptr)
-      *out.not_converged |= 4;
+    const int32_t failed = add_second_derivatives(out, in, data, l, settings, model, run_folded, sm, C, spins, sol);
+    if (failed != 0 && out.not_converged != nullptr) *out.not_converged |= failed < 0 ? kQmResponseUndefined : 4;
   }
   mem_release(H);
   return energy;

@@ -502,9 +502,30 @@ int32_t rotation_ranges(Range* r, const Blocks& b) {
   return 2;
 }
 
+// The first pair of orbitals (p, q; from 1 within their spin, with the
+// energy of p) whose rotation the response divides by a gap of zero; 0 when
+// every gap is open.
+int32_t closed_response_gap(int32_t* p_out, int32_t* q_out, double* e_out, const double* e, const Blocks& b) {
+  Range rg[3];
+  const int32_t count = rotation_ranges(rg, b);
+  for (int32_t x = 0; x < count; ++x) {
+    const Range& R = rg[x];
+    const double* es = e + int64_t{R.spin} * b.n;
+    for (int32_t p = 0; p < R.np; ++p)
+      for (int32_t q = 0; q < R.nq; ++q)
+        if (!(std::fabs(es[R.q0 + q] - es[R.p0 + p]) > 1e-12)) {
+          *p_out = R.p0 + p + 1;
+          *q_out = R.q0 + q + 1;
+          *e_out = es[R.p0 + p];
+          return 1;
+        }
+  }
+  return 0;
+}
+
 // z = r / (e_q - e_p + shift); SCF shifts keep every block gap >= 0.1;
-// restricted: the doubly-virtual block halved. A response gap of zero
-// stops the run.
+// restricted: the doubly-virtual block halved. The response solver checks
+// beforehand that no response gap is zero (closed_response_gap).
 void precondition(double* z, const double* r, const double* e, const Blocks& b, bool scf) {
   Range rg[3];
   const int32_t count = rotation_ranges(rg, b);
@@ -519,10 +540,6 @@ void precondition(double* z, const double* r, const double* e, const Blocks& b, 
     for (int32_t p = 0; p < R.np; ++p)
       for (int32_t q = 0; q < R.nq; ++q, ++k) {
         const double gap = es[R.q0 + q] - es[R.p0 + p] + shift;
-        if (!scf && !(std::fabs(gap) > 1e-12))
-          run_fatal_stop_printf("\n QM model: orbitals %d and %d have one energy (%.8f Eh): the orbital response "
-                                "of this structure is undefined\n",
-                                R.p0 + p + 1, R.q0 + q + 1, es[R.p0 + p]);
         // The response takes the size of the gap: a level below an occupied
         // one (a non-aufbau solution) must not turn the preconditioner
         // indefinite, which would end the conjugate gradients at once.
@@ -964,9 +981,19 @@ namespace {
 // one Hessian-product assembly (1: one perturbation after the other). The
 // steps of every perturbation are those of a solve on its own.
 int32_t solve_response(AtOrbitals& a, double* out, const double* G, const double* C, const double* e, int32_t v,
-                       double threshold, int32_t limit, int32_t print, int32_t width) {
+                       double threshold, int32_t limit, int32_t print, int32_t width, bool soft) {
   Fock& f = a.f;
   const int64_t Y = f.b.Y;
+  if (limit > 0 && v > 0) {
+    int32_t p = 0, q = 0;
+    double level = 0.0;
+    if (closed_response_gap(&p, &q, &level, e, f.b) != 0) {
+      if (soft) return -1;
+      run_fatal_stop_printf("\n QM model: orbitals %d and %d have one energy (%.8f Eh): the orbital response "
+                            "of this structure is undefined\n",
+                            p, q, level);
+    }
+  }
   width = std::max(1, std::min(std::min(width, v), kResponseBatch));
   // The batch's matrices take at most half of the free pool.
   int64_t free_bytes = 0;
@@ -1116,7 +1143,7 @@ int32_t qm_solve_response(double* out, const double* G, const double* C, const d
                           int32_t v, double threshold, int32_t limit, int32_t print) {
   if (v < 1 || limit < 1) return 0;
   AtOrbitals a(model, C);
-  return solve_response(a, out, G, C, e, v, threshold, limit, print, kResponseBatch);
+  return solve_response(a, out, G, C, e, v, threshold, limit, print, kResponseBatch, model.soft_response != 0);
 }
 
 int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const double* Vx, const double* Vsx,
@@ -1140,7 +1167,7 @@ int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const d
     }
     mem_release(M);
   }
-  const int32_t failed = solve_response(a, out, G, C, e, v, threshold, limit, print, batch);
+  const int32_t failed = solve_response(a, out, G, C, e, v, threshold, limit, print, batch, model.soft_response != 0);
   mem_release(G);
   return failed;
 }

@@ -30,6 +30,10 @@ struct QmScfModel {
   int32_t na = 0, nb = 0, n = 0, L = 0, mode = 0, natoms = 0;
   int32_t exchange = 0, restricted = 1, normalised = 0;
   double shift = 0.0, penalty = 0.0;
+  // Nonzero: an orbital response that two orbitals of one energy leave
+  // undefined makes the response solvers return -1 instead of stopping the
+  // run (a parameter fit rejects such a trial point).
+  int32_t soft_response = 0;
 };
 
 // What the SCF leaves behind (arrays of the caller; null skips those
@@ -84,7 +88,9 @@ void qm_scf_orbital_gradient(double* g, const double* C, const QmScfModel& model
 // `limit` steps each) and adds s^i . g^j + g^i . s^j to element (i, j),
 // i >= j, of the packed v x v matrix out. print: one line of dots per
 // perturbation, ended by "*" when it converged. Returns the number of
-// perturbations that did not converge.
+// perturbations that did not converge. Two orbitals of one energy whose
+// rotation the response needs stop the run with a message, or, with
+// model.soft_response set, return -1 (out then undefined).
 int32_t qm_solve_response(double* out, const double* G, const double* C, const double* e, const QmScfModel& model,
                           int32_t v, double threshold, int32_t limit, int32_t print);
 // The same from the first-order matrices of the v perturbations at the
@@ -95,7 +101,8 @@ int32_t qm_solve_response(double* out, const double* G, const double* C, const d
 // sides are the orbital gradient formula applied to Fx, Fsx. batch: the
 // perturbations (at most 32) whose conjugate-gradient steps share one
 // Hessian-product assembly (1: one perturbation after the other; the
-// results agree to rounding).
+// results agree to rounding). Orbitals of one energy as for
+// qm_solve_response.
 int32_t qm_solve_response_matrices(double* out, double* Fx, double* Fsx, const double* Vx, const double* Vsx,
                                    const double* C, const double* e, const QmScfModel& model, int32_t v,
                                    double threshold, int32_t limit, int32_t print, int32_t batch = 32);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ struct TestModel {
   int32_t wrong_sign = 0;
   std::vector<double> trial_lengths;
   double last[3] = {0, 0, 0};
+  // Molecule 1 cannot be evaluated farther than this from the point of the
+  // last evaluation with derivatives (the values are then NaN).
+  double defined_within = HUGE_VAL;
 };
 
 int32_t test_evaluate(FitRun& run, int32_t i, const FitBlocks& values, const FitBlocks* rows, const int32_t* active,
@@ -144,6 +148,11 @@ int32_t test_evaluate(FitRun& run, int32_t i, const FitBlocks& values, const Fit
   const double ex = std::exp(-b * x);
   *values.energy = a * ex + c;
   values.electric[0] = a * x;
+  if (i == 1 && std::sqrt((a - t->last[0]) * (a - t->last[0]) + (b - t->last[1]) * (b - t->last[1]) +
+                          (c - t->last[2]) * (c - t->last[2])) > t->defined_within) {
+    *values.energy = std::nan("");
+    return kFitStatusUndefined;
+  }
   if (!rows) {
     if (i == 0) t->trial_lengths.push_back(std::sqrt((a - t->last[0]) * (a - t->last[0]) +
                                                      (b - t->last[1]) * (b - t->last[1]) +
@@ -279,6 +288,81 @@ TEST(FitOptimizer, IterationLimitsAndNoImprovingTrial) {
     ASSERT_EQ(l.size(), 5u);
     for (int k = 1; k < 4; ++k) EXPECT_NEAR(l[k] / l[k - 1], 0.6180339887498949, 1e-6) << k;
     EXPECT_NEAR(l[4], l[3], 1e-12);
+  }
+}
+
+// A trial point at which one molecule cannot be evaluated is rejected and
+// the radius contracts; a search that ends on one keeps the iteration's
+// start set; an undefined start set stops the fit with the molecule's name.
+TEST(FitOptimizer, TrialPointsThatAMoleculeCannotEvaluate) {
+  const double target[3] = {1.5, 2.0, -0.3}, start[3] = {1.2, 1.8, 0.0};
+  auto run = [&](double defined_within, int32_t trials, std::string* out, TestFit& fit, double* p) {
+    std::copy(start, start + 3, p);
+    std::copy(start, start + 3, fit.model.value);
+    fit.model.defined_within = defined_within;
+    FitOptions o;
+    o.iter[0] = 1;
+    o.iter[1] = trials;
+    testing::internal::CaptureStdout();
+    par_optimize_fit(fit.run, p, fit.reference.data(), o, no_writer, "imdata");
+    *out = testing::internal::GetCapturedStdout();
+  };
+  auto count = [](const std::string& text, const std::string& what) {
+    int32_t k = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++k;
+    return k;
+  };
+  std::string out;
+  double p[3];
+  double full = 0.0;
+  {
+    TestFit fit(4, target);
+    run(HUGE_VAL, 0, &out, fit, p);
+    ASSERT_EQ(fit.model.trial_lengths.size(), 1u);
+    full = fit.model.trial_lengths[0];
+    EXPECT_EQ(count(out, "rejected"), 0);
+  }
+  ASSERT_GT(full, 0.1);
+  {
+    // Defined within 0.3 of the full step: |d|, 0.618 |d| and 0.382 |d| are
+    // rejected, 0.236 |d| is taken, and the fit goes on from there.
+    TestFit fit(4, target);
+    run(0.3 * full, 4, &out, fit, p);
+    const std::vector<double>& l = fit.model.trial_lengths;
+    ASSERT_EQ(l.size(), 5u);
+    for (int k = 1; k < 4; ++k) EXPECT_NEAR(l[k] / l[k - 1], 0.6180339887498949, 1e-6) << k;
+    EXPECT_EQ(count(out, "trial at dx="), 3);
+    EXPECT_EQ(count(out, "rejected: training molecule 'm1' cannot be evaluated"), 3);
+    EXPECT_EQ(count(out, "df=     rejected"), 3);
+    EXPECT_EQ(count(out, "fit warning: iteration"), 0);
+    EXPECT_LE(l[4], 0.3 * full);
+    EXPECT_GT(l[4], 0.0);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(fit.model.value[k])) << k;
+  }
+  {
+    // Nothing but the start point is defined: the fit stops there, says so,
+    // and the model holds the start set.
+    TestFit fit(4, target);
+    run(1e-12, 3, &out, fit, p);
+    EXPECT_EQ(count(out, "rejected: training molecule 'm1'"), 4);
+    EXPECT_NE(out.find("fit warning: iteration 0 found no trial step at which every training molecule can be "
+                       "evaluated"),
+              std::string::npos);
+    EXPECT_EQ(out.find("not converged within"), std::string::npos);
+    EXPECT_EQ(out.find("new parameters"), std::string::npos);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(fit.model.value[k], start[k]) << k;
+  }
+  {
+    // An undefined start set stops the run, naming the molecule.
+    TestFit fit(4, target);
+    run_fatal_stop_hook = [] { throw std::runtime_error("stop"); };
+    EXPECT_THROW(run(-1.0, 3, &out, fit, p), std::runtime_error);
+    run_fatal_stop_hook = nullptr;
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\n fit: training molecule 'm1' cannot be evaluated at the start parameters (two orbitals "
+                       "of one energy leave its orbital response undefined)"),
+              std::string::npos)
+        << out;
   }
 }
 

@@ -446,6 +446,14 @@ TEST(QmEvaluator, DegenerateFrontierLevelsStopTheHessianOnlyWhenCoupled) {
   EXPECT_EQ(text,
             "\n QM model: occupied orbital 2 and virtual orbital 3 have one energy (-0.50000000 Eh) and couple: "
             "the Hessian of this structure is undefined\n");
+  // For a fit the same reports the undefined Hessian instead of stopping.
+  int32_t undefined = 0;
+  stopped = false;
+  const std::string quiet = qm_test_stop_message(
+      [&] { qm_add_orbital_response_hessian(H, dH, C, f, 3, 2, 2, &undefined); }, &stopped);
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(undefined, 1);
+  EXPECT_EQ(quiet, "");
   // A single atom: its levels are degenerate but nothing moves them.
   QmData* d = load("model1.qmdata");
   const int32_t z[1] = {6};

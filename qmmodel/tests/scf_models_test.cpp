@@ -697,6 +697,47 @@ TEST(QmScfModels, HessianProductEqualsDifferencesOfTheOrbitalGradient) {
   }
 }
 
+// Orbitals of one energy across the occupied-virtual gap leave the response
+// undefined: the run stops with a message naming them, or, for a fit
+// (soft_response), the solver returns -1.
+TEST(QmScfModels, ResponseAcrossAClosedGapStopsOrReports) {
+  Fixture f(1, 4, 4, 1, kZ3, kX3, 3, false);
+  std::vector<double> C, e;
+  double E = 0.0;
+  ASSERT_EQ(converge(f, C, e, &E), 0);
+  const int64_t Y = qm_rotation_length(f.m);
+  std::vector<double> g(Y), G(Y, 0.0);
+  qm_scf_gradient_and_product(g.data(), nullptr, nullptr, C.data(), e.data(), f.m);  // block-canonical
+  for (int64_t k = 0; k < Y; ++k) G[k] = std::sin(0.3 * k + 0.1);
+  double out[1] = {0.0};
+  EXPECT_EQ(qm_solve_response(out, G.data(), C.data(), e.data(), f.m, 1, 1e-8, 40, 0), 0);
+  EXPECT_LT(out[0], 0.0);
+  std::vector<double> closed(e);
+  closed[4] = closed[3];
+  for (int32_t soft = 0; soft < 2; ++soft) {
+    f.m.soft_response = soft;
+    out[0] = 0.0;
+    int32_t failed = 0;
+    bool stopped = false;
+    const std::string text = qm_test_stop_message(
+        [&] { failed = qm_solve_response(out, G.data(), C.data(), closed.data(), f.m, 1, 1e-8, 40, 0); },
+        &stopped);
+    EXPECT_EQ(stopped, soft == 0);
+    if (soft == 0) {
+      char expect[160];
+      std::snprintf(expect, sizeof expect,
+                    "\n QM model: orbitals 4 and 5 have one energy (%.8f Eh): the orbital response of this "
+                    "structure is undefined\n",
+                    closed[3]);
+      EXPECT_EQ(text, expect);
+    } else {
+      EXPECT_EQ(failed, -1);
+      EXPECT_EQ(text, "");
+    }
+  }
+  f.m.soft_response = 0;
+}
+
 TEST(QmScfModels, ConvergedOrbitalsAreStationaryAndRotationsUndo) {
   for (const Spins& sp : kSpins) {
     if (!sp.restricted && sp.na - sp.nb == 2) continue;  // the stalling unrestricted triplet
