@@ -3,8 +3,8 @@
 the orbitals are made self-consistent over the set-1 shells alone), made
 from the fitted model-0 set data/qm-sto3g.dat. Not a shipped set: after
 four fits it binds multiple bonds far too strongly (CO 488 kcal/mol against
-RHF/STO-3G's 139, acetylene 575 against 328), and the fifth stops at a
-trial step (see below), so nothing in scripts/make_models.sh runs it.
+RHF/STO-3G's 139, acetylene 575 against 328), so nothing in
+scripts/make_models.sh runs it.
 
     make_qm1.py KELVANE OUTPUT_FOLDER             (OUTPUT_FOLDER/qm1-sto3g.dat)
     make_qm1.py KELVANE --stage K WORK_FOLDER     (fit K alone, on the start set)
@@ -39,9 +39,9 @@ away (H2O and NH3 100 to 400 kcal/mol too low at SCALE 5 to 8).
 
 The fits are those of make_qm.py (same training molecules, structures,
 stages, parameters and weights) run on this start set, under the arithmetic
-they are given. The fifth (N2H2, HNO, CH3OOH) stops when a trial step of its
-line search gives one structure a HOMO and LUMO of one energy ("the orbital
-response of this structure is undefined").
+they are given. In the fifth (N2H2, HNO, CH3OOH) a trial step of the line
+search once gave one structure a HOMO and LUMO of one energy; the fit now
+rejects such a trial and contracts the step.
 """
 import os
 import re
