@@ -103,7 +103,8 @@ DciTruncatedResult dci_truncated_ground_state(const DciTruncatedSpace& s, const 
   double* x = take(m);
   double* hx = take(m);
   double* r = take(m);
-  double G[kMaxSubspace * (kMaxSubspace + 1) / 2], U[kMaxSubspace * kMaxSubspace], e[kMaxSubspace];
+  double G[kMaxSubspace * (kMaxSubspace + 1) / 2], A[kMaxSubspace * (kMaxSubspace + 1) / 2],
+      U[kMaxSubspace * kMaxSubspace], e[kMaxSubspace];
   dci_cas_diagonal(yf, h, v, s.na, s.na, s.n);
   gather(s, yf, d);
 
@@ -122,11 +123,15 @@ DciTruncatedResult dci_truncated_ground_state(const DciTruncatedSpace& s, const 
     vec_axpy(w, c, -shift, m);
   };
   sigma(W, V);
-  int32_t nsub = 1;
+  // Rows of the subspace matrix from `fresh` on are new since the last
+  // iteration (all of them after a collapse); the others are kept.
+  int32_t nsub = 1, fresh = 0;
   for (int32_t it = 0;; ++it) {
-    for (int32_t i = 0; i < nsub; ++i)
+    for (int32_t i = fresh; i < nsub; ++i)
       for (int32_t j = 0; j <= i; ++j) G[i * (i + 1) / 2 + j] = vec_dot(V + j * m, W + i * m, m);
-    la_jacobi_eigen(G, U, e, nsub, 0);
+    fresh = nsub;
+    std::copy(G, G + nsub * (nsub + 1) / 2, A);  // the solver rotates its matrix away
+    la_jacobi_eigen(A, U, e, nsub, 0);
     const int32_t low = static_cast<int32_t>(std::min_element(e, e + nsub) - e);
     const double theta = e[low];
     const double* u = U + low * nsub;
@@ -155,6 +160,7 @@ DciTruncatedResult dci_truncated_ground_state(const DciTruncatedSpace& s, const 
       vec_scale(V, 1.0 / norm, m);
       vec_scale(W, 1.0 / norm, m);
       nsub = 1;
+      fresh = 0;
     }
     // The correction of Olsen's form, (D - E)^-1 (r - e x) with e such that
     // it is orthogonal to x (the plain diagonal step lies almost along x
