@@ -276,8 +276,8 @@ void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbit
   // The CI by symmetry below (iterative full CAS, every orbital active,
   // default arithmetic) takes degenerate active orbitals rotated into
   // components of one symmetry each, before their integrals.
-  const int64_t orbital_rotations = int64_t{Nc} * No + int64_t{Nc + No} * (n - Nc - No);
-  if (explicit_ci == 0 && program == 0 && !rt_reference_kernels() && orbital_rotations == 0)
+  const bool every_orbital_active = int64_t{Nc} * No + int64_t{Nc + No} * (n - Nc - No) == 0;
+  if (explicit_ci == 0 && program == 0 && !rt_reference_kernels() && every_orbital_active)
     casscf_adapt_active_symmetry(orbitals, vectors, S, n, Nc, No, Na, Nb, restart, restart == 0 ? 1 : 0);
   scf_density_from_orbitals(core_density, nullptr, orbitals, n, Nc);
   tim_section("Integral Transformation", '-');
@@ -313,8 +313,7 @@ void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbit
     // symmetric saddle point along a symmetry-breaking rotation, which an
     // exactly symmetric CI would not do.
     ActiveSymmetry symmetry;
-    const int64_t rotations = int64_t{Nc} * No + int64_t{Nc + No} * (n - Nc - No);
-    if (!rt_reference_kernels() && rotations == 0) find_active_symmetry(symmetry, orbitals, n, Nc, No, restart == 0);
+    if (!rt_reference_kernels() && every_orbital_active) find_active_symmetry(symmetry, orbitals, n, Nc, No, restart == 0);
     dci_cas_solve_iterative(h_active, v_active, density, pair_density, energies, vectors, &E0, weights, Na, Nb, No,
                             S, first, second, restart, threshold, print,
                             symmetry.ci.irreps > 1 ? &symmetry.ci : nullptr);

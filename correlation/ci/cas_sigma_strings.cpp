@@ -386,6 +386,26 @@ void move_blocks(double* y, int64_t ct, const double* x, int64_t cs, const std::
   }
 }
 
+// The weights of the opposite-spin terms of alpha operator A: (B | A) for
+// every beta operator B, and its negative beside it (the gathers' signs);
+// `half` keeps only B < A and half of B = A.
+void opposite_weights(double* W, const double* v, int64_t A, int64_t n, bool half) {
+  const int64_t pa = A / n, qa = A % n;
+  for (int64_t B = 0; B < n * n; ++B) {
+    double w = v[pk(pk(B / n, B % n), pk(pa, qa))];
+    if (half) w = B < A ? w : B == A ? 0.5 * w : 0.0;
+    W[2 * B] = w;
+    W[2 * B + 1] = -w;
+  }
+}
+
+// Under `half` the terms of each beta string are ordered by operator: the
+// end of those with an operator B <= A moves on as A grows.
+void advance_terms(int64_t* last, const int64_t* first, const Term* terms, int64_t count, int64_t A) {
+  for (int64_t ib = 0; ib < count; ++ib)
+    while (last[ib] < first[ib + 1] && terms[last[ib]].w / 2 <= A) ++last[ib];
+}
+
 // The opposite-spin terms onto ut from xt (both rows of cb doubles, one per
 // alpha string): for every alpha operator A (p removed, q inserted, index
 // A = p n + q), blocks of its source strings are gathered for all beta
@@ -409,17 +429,8 @@ void opposite_spins(double* ut, const double* xt, const StringTable& ta, const S
   Aligned rows(L * cb), out(L * kChunk);
   for (int64_t A = node; A < n2; A += nodes) {
     const std::vector<Move>& m = moves[A];
-    const int64_t pa = A / n, qa = A % n;
-    for (int64_t B = 0; B < n2; ++B) {
-      const int64_t r = B / n, s = B % n;
-      double w = v[pk(pk(r, s), pk(pa, qa))];
-      if (half) w = B < A ? w : B == A ? 0.5 * w : 0.0;
-      W[2 * B] = w;
-      W[2 * B + 1] = -w;
-    }
-    if (half)
-      for (int64_t ib = 0; ib < cb; ++ib)
-        while (last[ib] < first[ib + 1] && terms[last[ib]].w / 2 <= A) ++last[ib];
+    opposite_weights(W.data(), v, A, n, half);
+    if (half) advance_terms(last.data(), first.data(), terms.data(), cb, A);
     if (m.empty()) continue;
     move_blocks(ut, cb, xt, cb, m, terms.data(), first.data(), last.data(), W.data(), f, rows.p, out.p);
   }
@@ -432,6 +443,15 @@ void transpose(double* b, const double* a, int64_t rows, int64_t cols) {
     for (int64_t j0 = 0; j0 < cols; j0 += T)
       for (int64_t i = i0; i < std::min(rows, i0 + T); ++i)
         for (int64_t j = j0; j < std::min(cols, j0 + T); ++j) b[j * rows + i] = a[i * cols + j];
+}
+
+// b += the transpose of a (a: cols x rows, b: rows x cols), by tiles.
+void add_transposed(double* b, const double* a, int64_t rows, int64_t cols) {
+  constexpr int64_t T = 32;
+  for (int64_t i0 = 0; i0 < rows; i0 += T)
+    for (int64_t j0 = 0; j0 < cols; j0 += T)
+      for (int64_t i = i0; i < std::min(rows, i0 + T); ++i)
+        for (int64_t j = j0; j < std::min(cols, j0 + T); ++j) b[i * cols + j] += a[j * rows + i];
 }
 
 // ---------------------------------------------------------------- densities
@@ -631,9 +651,7 @@ void opposite_density(double* D, const double* c1t, const double* c2t, const Str
       W[2 * B] = w;
       W[2 * B + 1] = -w;
     }
-    if (half)
-      for (int64_t ib = 0; ib < cb; ++ib)
-        while (last[ib] < first[ib + 1] && terms[last[ib]].w / 2 <= A) ++last[ib];
+    if (half) advance_terms(last.data(), first.data(), terms.data(), cb, A);
     if (m.empty()) continue;
     std::memset(acc.p, 0, sizeof(double) * L * n2);
     density_move_blocks(acc.p, c1t, cb, c2t, cb, m, terms.data(), first.data(), last.data(), W.data(), f, r1.p, r2.p);
@@ -701,11 +719,7 @@ void dci_cas_sigma_strings(double* y, const double* x, const double* h, const do
   transpose(xt.data(), xs.data(), cb, ca);
   apply_spin_operator(yt.data(), xt.data(), spin_operator(ta, ca, h, v), ca, cb, f, node, nodes);
   if (opposite) opposite_spins(yt.data(), xt.data(), ta, tb, v, ca, cb, n, false, f, node, nodes);
-  constexpr int64_t T = 32;
-  for (int64_t i0 = 0; i0 < cb; i0 += T)
-    for (int64_t j0 = 0; j0 < ca; j0 += T)
-      for (int64_t ib = i0; ib < std::min(cb, i0 + T); ++ib)
-        for (int64_t ia = j0; ia < std::min(ca, j0 + T); ++ia) y[ib * ca + ia] += yt[ia * cb + ib];
+  add_transposed(y, yt.data(), cb, ca);
 }
 
 void dci_cas_density_strings(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
@@ -924,18 +938,12 @@ void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpac
         const std::vector<int64_t>& first = t.first[r][g];
         const std::vector<Term>& terms = t.terms[r][g];
         std::vector<int64_t>& end = last[r][g];
-        for (size_t ib = 0; ib < end.size(); ++ib)
-          while (end[ib] < first[ib + 1] && terms[end[ib]].w / 2 <= A) ++end[ib];
+        advance_terms(end.data(), first.data(), terms.data(), static_cast<int64_t>(end.size()), A);
       }
     bool any = false;
     for (int32_t r = 0; r < 8; ++r) any |= !t.moves[A * 8 + r].empty();
     if (!any) continue;
-    for (int64_t B = 0; B < n2; ++B) {
-      double w = v[pk(pk(B / n, B % n), pk(pa, qa))];
-      if (half) w = B < A ? w : B == A ? 0.5 * w : 0.0;
-      W[2 * B] = w;
-      W[2 * B + 1] = -w;
-    }
+    opposite_weights(W.data(), v, A, n, half);
     for (int32_t r = 0; r < 8; ++r) {
       const std::vector<Move>& m = t.moves[A * 8 + r];
       const int32_t sb = r ^ s.target, tb = sb ^ g;
@@ -1083,13 +1091,8 @@ void dci_cas_sigma_strings_symmetry(const CasSymmetrySpace& s, double* y, const 
       apply_spin_operator(yt + s.offset[r], xt + s.offset[r], c.alpha_ops[r], nA, nB, f, node, nodes);
     }
   if (s.na >= 1 && s.nb >= 1) opposite_spins_symmetry(yt, xt, s, c.t, v, f, node, nodes, half);
-  for (int32_t r = 0; r < 8; ++r) {
-    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
-    double* zb = z + s.offset[r];
-    const double* w = yt + s.offset[r];
-    for (int64_t jb = 0; jb < nB; ++jb)
-      for (int64_t ja = 0; ja < nA; ++ja) zb[jb * nA + ja] += w[ja * nB + jb];
-  }
+  for (int32_t r = 0; r < 8; ++r)
+    add_transposed(z + s.offset[r], yt + s.offset[r], s.beta_count(r ^ s.target), s.alpha_count(r));
   if (half)
     for (int64_t I = 0; I < G; ++I) y[I] += u[I] + u[partner[I]];
 }

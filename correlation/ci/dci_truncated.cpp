@@ -7,7 +7,6 @@
 #include "correlation/ci/cas_kernels.h"
 #include "correlation/ci/cas_walk.h"
 #include "correlation/ci/dci_frame.h"
-#include "correlation/ci/layout.h"
 #include "linalg/eigen.h"
 #include "linalg/vector.h"
 
