@@ -62,14 +62,14 @@ void linear_terms(Ccsdt& a, bool triples) {
   gk_s_ci_r2_t2(a.R2, a.C2, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvvv], o, v);
   gk_s_trip_r1_t3(a.R1, a.C3, F[kG9vvoo], o, v);
   // the triples kernels of the default arithmetic add to the canonical
-  // elements alone; the last of the residual fills their partners
-  const bool bare = !rt_reference_kernels();
-  if (triples) (bare ? gk_s_trip_r3_t1_unfilled : gk_s_trip_r3_t1)(a.R3, a.C1, F[kG9vvoo], o, v);
+  // elements alone (the unfilled forms take the filled reference kernels
+  // under the reference arithmetic); the last of the residual fills their
+  // partners
+  if (triples) gk_s_trip_r3_t1_unfilled(a.R3, a.C1, F[kG9vvoo], o, v);
   gk_s_trip_r2_t3(a.R2, a.C3, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
   if (triples) {
-    (bare ? gk_s_trip_r3_t2_unfilled : gk_s_trip_r3_t2)(a.R3, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
-    (bare ? gk_s_trip_r3_t3_unfilled : gk_s_trip_r3_t3)(a.R3, a.C3, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo],
-                                                        F[kG9vvvv], o, v);
+    gk_s_trip_r3_t2_unfilled(a.R3, a.C2, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
+    gk_s_trip_r3_t3_unfilled(a.R3, a.C3, F[kG9oo], F[kG9vv], F[kG9oooo], F[kG9vovo], F[kG9vvvv], o, v);
   }
 }
 
@@ -103,8 +103,7 @@ void triples_products(Ccsdt& a) {
     vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
     gk_s_trip_r3_x2y2_unfilled(a.R3, a.X2, y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
   }
-  (rt_reference_kernels() ? gk_s_trip_r3_t1t3 : gk_s_trip_r3_t1t3_unfilled)(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo],
-                                                                             F[kG9vvvo], 1.0, o, v);
+  gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
 }
 
 // The quadruples coefficient of exp(T) and its projections on the doubles
@@ -128,7 +127,7 @@ void doubles_triples_products(Ccsdt& a) {
   vec_copy(a.W3, a.T3, a.n3);
   gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
   gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
-  (rt_reference_kernels() ? gk_s_trip_r3_x2y3 : gk_s_trip_r3_x2y3_unfilled)(a.R3, a.T2, a.W3, Rvvoo, o, v);
+  gk_s_trip_r3_x2y3_unfilled(a.R3, a.T2, a.W3, Rvvoo, o, v);
   vec_fill(a.W3, 0.0, a.n3);
   vec_axpy(a.W3, a.T3, 0.5, a.n3);
   gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);

@@ -127,8 +127,8 @@ void gen_s_cids(const char* const blocks[9], int32_t no, int32_t nv, int32_t ne)
     gk_s_ci_r2_t2(h2, A.t2, Foo, Fvv, F[kG9oooo], F[kG9vovo], F[kG9vvvv], no, nv);
     gk_s_trip_r2_t3(h2, A.t3, Fvo, F[kG9vooo], F[kG9vvvo], no, nv);
     vec_fill(h3, 0.0, n3);
-    gk_s_trip_r3_t1(h3, A.t1, Rvvoo, no, nv);
-    gk_s_trip_r3_t2(h3, A.t2, Fvo, F[kG9vooo], F[kG9vvvo], no, nv);
+    gk_s_trip_r3_t1_unfilled(h3, A.t1, Rvvoo, no, nv);
+    gk_s_trip_r3_t2_unfilled(h3, A.t2, Fvo, F[kG9vooo], F[kG9vvvo], no, nv);
     gk_s_trip_r3_t3(h3, A.t3, Foo, Fvv, F[kG9oooo], F[kG9vovo], F[kG9vvvv], no, nv);
     for (int64_t j = 0; j <= i; ++j) {
       build(A, j);

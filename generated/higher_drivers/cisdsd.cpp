@@ -320,8 +320,8 @@ void solve(const char* const blocks[9], double* energy, int32_t no, int32_t nv, 
     gk_s_trip_r2_t3(P2, Q3, Fvo, Rvooo, Rvvvo, no, nv);
     if (quads) gk_s_quad_r2_t4(P2, Q4, Rvvoo, no, nv);
     vec_fill(P3, 0.0, n3);
-    gk_s_trip_r3_t1(P3, Q1, Rvvoo, no, nv);
-    gk_s_trip_r3_t2(P3, Q2, Fvo, Rvooo, Rvvvo, no, nv);
+    gk_s_trip_r3_t1_unfilled(P3, Q1, Rvvoo, no, nv);
+    gk_s_trip_r3_t2_unfilled(P3, Q2, Fvo, Rvooo, Rvvvo, no, nv);
     gk_s_trip_r3_t3(P3, Q3, Foo, Fvv, Roooo, Rvovo, Rvvvv, no, nv);
     if (quads) {
       gk_s_quad_r3_t4(P3, Q4, Fvo, Rvooo, Rvvvo, no, nv);

@@ -106,8 +106,8 @@ class SpinOrbitalLadder final : public GenCiMethod {
     if (R >= 4) gk_s_quad_r2_t4(g2, x4, Rvvoo, o, v);
     if (R >= 3) {
       double* g3 = g + offset_[3];
-      gk_s_trip_r3_t1(g3, x1, Rvvoo, o, v);
-      gk_s_trip_r3_t2(g3, x2, Fvo, Rvooo, Rvvvo, o, v);
+      gk_s_trip_r3_t1_unfilled(g3, x1, Rvvoo, o, v);
+      gk_s_trip_r3_t2_unfilled(g3, x2, Fvo, Rvooo, Rvvvo, o, v);
       gk_s_trip_r3_t3(g3, x3, Foo, Fvv, Roooo, Rvovo, Rvvvv, o, v);
       if (R >= 4) gk_s_quad_r3_t4(g3, x4, Fvo, Rvooo, Rvvvo, o, v);
     }
