@@ -65,15 +65,9 @@ bool cisdtq_by_determinants(const GenLadderStyle& style, const char* const names
   // The ladder's header: the block sizes (CISDTQ) or the vector length
   // (CI12345, whose quintuples block nothing couples).
   const int64_t n1 = int64_t{no} * nv;
-  if (style.rank == 4) {
-    std::printf("\n %s: N1=%lld N2=%lld N3=%lld N4=%lld\n", style.label, static_cast<long long>(n1),
-                static_cast<long long>(n1 * n1), static_cast<long long>(n1 * n1 * n1),
-                static_cast<long long>(n1 * n1 * n1 * n1));
-  } else {
-    int64_t length = 1;
-    for (int64_t r = 1, block = 1; r <= style.rank; ++r) block *= n1, length += block;
-    std::printf("\n %s: N=%lld\n", style.label, static_cast<long long>(length));
-  }
+  int64_t length = 1;
+  for (int64_t r = 1, block = 1; r <= style.rank; ++r) block *= n1, length += block;
+  gen_ci_ladder_header(style, no, nv, length);
   const DciTruncatedSpace space = dci_truncated_space(na, n, 4);
   std::printf(" closed-shell reference: the CI over the %lld determinants of Ms = 0 at most 4 excitations away\n",
               static_cast<long long>(space.size()));
@@ -86,7 +80,8 @@ bool cisdtq_by_determinants(const GenLadderStyle& style, const char* const names
   if (!r.converged) gen_frame_cap_warning(style.label, r.iterations);
   const double e = r.energy - r.reference;
   std::printf(" St. %2d: E=%11.8lf, T0=%10.8lf", 0, e, r.level_norm[0]);
-  for (int k = 1; k <= style.rank; ++k) std::printf(",T%d=%10.8lf", k, k <= 4 ? r.level_norm[k] : 0.0);
+  for (int k = 1; k <= style.rank; ++k)
+    std::printf("%sT%d=%10.8lf", style.separator, k, k <= 4 ? r.level_norm[k] : 0.0);
   std::printf("\n");
   std::fflush(stdout);
   if (energy) *energy = e;

@@ -183,6 +183,11 @@ void gen_s_ci_ladder(const GenLadderStyle& style, const char* const blocks[9], d
   s.per_state_test = style.per_state_test;
   s.print_subspace_size = style.print_subspace_size;
   gen_ci_check_space(method, s);
+  gen_ci_ladder_header(style, no, nv, method.vector_doubles());
+  gen_ci_solve(method, s);
+}
+
+void gen_ci_ladder_header(const GenLadderStyle& style, int32_t no, int32_t nv, int64_t length) {
   if (!style.header_counts) {
     gen_frame_header(style.label);
   } else if (style.rank == 4) {
@@ -192,10 +197,9 @@ void gen_s_ci_ladder(const GenLadderStyle& style, const char* const blocks[9], d
                 static_cast<long long>(n1 * n1 * n1 * n1));
     std::fflush(stdout);
   } else {
-    std::printf("\n %s: N=%lld\n", style.label, static_cast<long long>(method.vector_doubles()));
+    std::printf("\n %s: N=%lld\n", style.label, static_cast<long long>(length));
     std::fflush(stdout);
   }
-  gen_ci_solve(method, s);
 }
 
 }  // namespace kelvane

@@ -25,6 +25,10 @@ struct GenLadderStyle {
 void gen_s_ci_ladder(const GenLadderStyle& style, const char* const blocks[9], double* energy, int32_t no,
                      int32_t nv, int32_t ne, int32_t ie);
 
+// The ladder's header: the method's name (no counts), the block sizes
+// N1..N4 (rank 4) or the vector length L.
+void gen_ci_ladder_header(const GenLadderStyle& style, int32_t no, int32_t nv, int64_t length);
+
 // Stops with a message naming the method when NE or IE is out of range.
 void gen_ci_check_counts(const char* label, int32_t ne, int32_t ie, int64_t low, int64_t high);
 
