@@ -718,9 +718,9 @@ class Emitter:
             self.out("#endif")
 
     def emit(self):
+        names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
         if self.k.gathered:
             # the reference arithmetic takes the element loops of the twin
-            names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
             self.open("if (rt_reference_kernels())")
             self.out(f"{self.k.base_name or self.k.name}_reference({names});")
             self.out("return;")
@@ -732,7 +732,6 @@ class Emitter:
         if fills:
             # the form without the fills, then each triples output's fill
             # over the elements its block chose
-            names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
             self.out(f"{self.k.name}_unfilled({names});")
             for f in fills:
                 dims = self.k.dims(f["out"])
@@ -1040,15 +1039,19 @@ class Emitter:
         alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
         return (a, ia, b, ib, fa, fb, sums, alpha, self.ranges(mono, fixed))
 
+    def axis_stride(self, array, idx, x):
+        """The stride of index x along the axes idx of array ("0" where it
+        has no such axis)."""
+        if x not in idx:
+            return "0"
+        p = list(idx).index(x)
+        return "1" if p == 0 else self.stride(array, p)
+
     def emit_gathered(self, out, plan):
         a, ia, b, ib, fa, fb, sums, alpha, r = plan
         oidx = self.section_idx
 
-        def stride(array, idx, x):
-            if x not in idx:
-                return "0"
-            p = list(idx).index(x)
-            return "1" if p == 0 else self.stride(array, p)
+        stride = self.axis_stride
         rows = []
         for x in fa + fb + sums:
             rows.append(f"{{static_cast<int64_t>({r[x]}), {stride(a, ia, x)}, {stride(b, ib, x)}, "
@@ -1191,11 +1194,7 @@ class Emitter:
             fb = [x for x in ib if x in idx]
             sums = [x for x in ia if x not in idx]
 
-            def stride(array, ix, x):
-                if x not in ix:
-                    return "0"
-                p = list(ix).index(x)
-                return "1" if p == 0 else self.stride(array, p)
+            stride = self.axis_stride
 
             def zstride(x):
                 n = letters.index(x) if x in letters else None
