@@ -1489,14 +1489,16 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Dv_s1}, {static_cast<int64_t>(No), T3_s3, 0, Dv_s2}, {static_cast<int64_t>(No), T3_s4, 0, Dv_s3}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, 1}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Rvvvo_s1, 0}, {static_cast<int64_t>(No), T3_s5, Rvvvo_s3, 0}};
-    gk_gathered_product(Dv, T3, Rvvvo, 1.0, axes, 3, 1, 3);
+    const GkProductPair pairs[] = {{4, 5}};
+    gk_gathered_product_pairs(Dv, T3, Rvvvo, 1.0, axes, 3, 1, 3, pairs, 1);
   }
   for (int64_t n = 0; n < Do_n; ++n) {
     Do[n] = 0.0;
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, Do_s1}, {static_cast<int64_t>(No), T3_s3, 0, Do_s3}, {static_cast<int64_t>(No), 0, Rvooo_s1, Do_s2}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(No), T3_s4, Rvooo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Rvooo_s3, 0}};
-    gk_gathered_product(Do, T3, Rvooo, 1.0, axes, 3, 1, 3);
+    const GkProductPair pairs[] = {{5, 6}};
+    gk_gathered_product_pairs(Do, T3, Rvooo, 1.0, axes, 3, 1, 3, pairs, 1);
   }
   for (int64_t n = 0; n < Df_n; ++n) {
     Df[n] = 0.0;

@@ -1131,14 +1131,16 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, Qo_s1}, {static_cast<int64_t>(No), Y3_s4, 0, Qo_s2}, {static_cast<int64_t>(No), 0, Rvvoo_s2, Qo_s3}, {static_cast<int64_t>(Nv), Y3_s1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), Y3_s5, Rvvoo_s3, 0}};
-    gk_gathered_product(Qo, Y3, Rvvoo, 1.0, axes, 3, 1, 3);
+    const GkProductPair pairs[] = {{4, 5}};
+    gk_gathered_product_pairs(Qo, Y3, Rvvoo, 1.0, axes, 3, 1, 3, pairs, 1);
   }
   for (int64_t n = 0; n < Qv_n; ++n) {
     Qv[n] = 0.0;
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y3_s1, 0, Qv_s1}, {static_cast<int64_t>(No), Y3_s3, 0, Qv_s3}, {static_cast<int64_t>(Nv), 0, 1, Qv_s2}, {static_cast<int64_t>(Nv), Y3_s2, Rvvoo_s1, 0}, {static_cast<int64_t>(No), Y3_s4, Rvvoo_s2, 0}, {static_cast<int64_t>(No), Y3_s5, Rvvoo_s3, 0}};
-    gk_gathered_product(Qv, Y3, Rvvoo, 1.0, axes, 3, 1, 3);
+    const GkProductPair pairs[] = {{5, 6}};
+    gk_gathered_product_pairs(Qv, Y3, Rvvoo, 1.0, axes, 3, 1, 3, pairs, 1);
   }
   for (int64_t n = 0; n < Jv_n; ++n) {
     Jv[n] = 0.0;

@@ -83,8 +83,11 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    holds their ascending pairs only (each
                                    element reads its pair with its sign),
                                    and two summed indices that both factors
-                                   carry in one half are summed over their
-                                   ascending pairs, twice
+                                   carry in one such half are summed over
+                                   their ascending pairs, twice (also in
+                                   the one-product intermediates); NAME/1
+                                   or NAME/2: antisymmetric within that
+                                   half only (e.g. Rvvvo's virtual pair)
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
@@ -377,6 +380,7 @@ class Kernel:
         self.skip_fill = False  # this form leaves the triples fills to its caller
         self.base_name = None  # of the kernel this form is a variant of
         self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
+        self.paired_halves = {}  # each `paired` array: the halves (0, 1) it is antisymmetric in
 
     def arg(self, name):
         for a in self.args:
@@ -459,7 +463,12 @@ def read_terms(path):
         elif word == "unfilled":
             k.unfilled = True
         elif word == "paired":
-            k.paired.extend(rest.split())
+            for entry in rest.split():
+                name, _, half = entry.partition("/")
+                if half not in ("", "1", "2"):
+                    raise TermError(f"{where}: paired {entry}: the half is /1 or /2")
+                k.paired.append(name)
+                k.paired_halves[name] = (0, 1) if not half else (int(half) - 1,)
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -1059,7 +1068,17 @@ class Emitter:
         self.out("{")
         self.depth += 1
         self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
-        self.out(f"gk_gathered_product({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+        # two summed indices in an antisymmetric half of both factors are
+        # summed over their ascending pairs (the output keeps every index)
+        halved = [p for p in self.paired_letters(Mono(1.0, [(a, ia), (b, ib)], [], []), oidx) if p[0] in sums]
+        if halved:
+            every = fa + fb + sums
+            self.out("const GkProductPair pairs[] = {" +
+                     ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in halved) + "};")
+            self.out(f"gk_gathered_product_pairs({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)}, "
+                     f"pairs, {len(halved)});")
+        else:
+            self.out(f"gk_gathered_product({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
         self.close()
 
     # A canonical fill's products that are one contraction with its output
@@ -1096,29 +1115,29 @@ class Emitter:
         key = (a, pattern(ia), b, pattern(ib), tuple(mono.scalars))
         return key, outs
 
+    def antisymmetric_halves(self, array, ix):
+        """The halves of a factor's indices that its array is antisymmetric
+        in (none unless it is `paired`)."""
+        half = len(ix) // 2
+        parts = (ix[:half], ix[half:])
+        return [parts[h] for h in self.k.paired_halves.get(array, ())]
+
     def paired_letters(self, mono, out_idx):
         """The pairs (lo, hi) of letters that the ascending pairs stand for:
         two output letters that a `paired` factor of the product carries in
-        one half of its indices (its first two there), and two summed ones
-        that both factors, `paired`, carry in one half each."""
+        one antisymmetric half of its indices (its first two there), and two
+        summed ones that both factors carry in an antisymmetric half each."""
         pairs = []
         for array, ix in mono.factors:
-            if array not in self.k.paired:
-                continue
-            half = len(ix) // 2
-            for part in (ix[:half], ix[half:]):
+            for part in self.antisymmetric_halves(array, ix):
                 free = [x for x in part if x in out_idx]
                 if len(free) >= 2:
                     pairs.append((free[0], free[1]))
         (a, ia), (b, ib) = mono.factors
-        if a in self.k.paired and b in self.k.paired:
-            def halves(ix):
-                half = len(ix) // 2
-                return (ix[:half], ix[half:])
-            for part in halves(ia):
-                summed = [x for x in part if x not in out_idx]
-                if len(summed) >= 2 and any(summed[0] in h and summed[1] in h for h in halves(ib)):
-                    pairs.append((summed[0], summed[1]))
+        for part in self.antisymmetric_halves(a, ia):
+            summed = [x for x in part if x not in out_idx]
+            if len(summed) >= 2 and any(summed[0] in h and summed[1] in h for h in self.antisymmetric_halves(b, ib)):
+                pairs.append((summed[0], summed[1]))
         return pairs
 
     def normalised(self, mono, out_idx):
@@ -1131,7 +1150,10 @@ class Emitter:
             if array in self.k.paired:
                 half = len(ix) // 2
                 new = []
-                for part in (list(ix[:half]), list(ix[half:])):
+                for h, part in enumerate((list(ix[:half]), list(ix[half:]))):
+                    if h not in self.k.paired_halves[array]:
+                        new.extend(part)
+                        continue
                     order = [x for x in part if x not in out_idx] + [x for x in part if x in out_idx]
                     # the parity of the reordering
                     perm = [part.index(x) for x in order]
