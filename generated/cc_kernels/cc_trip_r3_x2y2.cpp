@@ -1845,40 +1845,25 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
   double* const __restrict Gv = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n;
   double* const __restrict Go = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n;
   double* const __restrict Gf = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n;
-  for (int64_t n = 0; n < Pv_n; ++n) {
-    Pv[n] = 0.0;
-  }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(No), X2_s2, 0, Pv_s2}, {static_cast<int64_t>(No), X2_s3, 0, Pv_s3}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, 1}, {static_cast<int64_t>(No), 0, Rvvvo_s3, Pv_s1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), X2_s1, Rvvvo_s1, 0}};
-    gk_gathered_product(Pv, X2, Rvvvo, 1.0, axes, 2, 2, 2);
-  }
-  for (int64_t n = 0; n < Po_n; ++n) {
-    Po[n] = 0.0;
+    gk_gathered_product_set(Pv, X2, Rvvvo, 1.0, axes, 2, 2, 2);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), X2_s1, 0, 1}, {static_cast<int64_t>(No), X2_s3, 0, Po_s1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Po_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Po_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), X2_s2, Rvooo_s2, 0}};
-    gk_gathered_product(Po, X2, Rvooo, 1.0, axes, 2, 2, 2);
-  }
-  for (int64_t n = 0; n < Pf_n; ++n) {
-    Pf[n] = 0.0;
+    gk_gathered_product_set(Po, X2, Rvooo, 1.0, axes, 2, 2, 2);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Pf_s2}, {static_cast<int64_t>(No), X2_s3, 0, Pf_s3}, {static_cast<int64_t>(No), 0, Fvo_s1, Pf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}};
-    gk_gathered_product(Pf, X2, Fvo, 1.0, axes, 3, 1, 1);
-  }
-  for (int64_t n = 0; n < Sv_n; ++n) {
-    Sv[n] = 0.0;
+    gk_gathered_product_set(Pf, X2, Fvo, 1.0, axes, 3, 1, 1);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Sv_s2}, {static_cast<int64_t>(No), X2_s2, 0, Sv_s3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Sv_s1}, {static_cast<int64_t>(Nv), X2_s1, Rvvvo_s1, 0}, {static_cast<int64_t>(No), X2_s3, Rvvvo_s3, 0}};
-    gk_gathered_product(Sv, X2, Rvvvo, 1.0, axes, 2, 2, 2);
-  }
-  for (int64_t n = 0; n < So_n; ++n) {
-    So[n] = 0.0;
+    gk_gathered_product_set(Sv, X2, Rvvvo, 1.0, axes, 2, 2, 2);
   }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), X2_s1, 0, So_s1}, {static_cast<int64_t>(Nv), 0, 1, So_s2}, {static_cast<int64_t>(No), 0, Rvooo_s1, So_s3}, {static_cast<int64_t>(No), X2_s2, Rvooo_s2, 0}, {static_cast<int64_t>(No), X2_s3, Rvooo_s3, 0}};
-    gk_gathered_product(So, X2, Rvooo, 1.0, axes, 2, 2, 2);
+    gk_gathered_product_set(So, X2, Rvooo, 1.0, axes, 2, 2, 2);
   }
   for (int64_t n = 0; n < Gv_n; ++n) {
     Gv[n] = 0.0;
@@ -1908,12 +1893,9 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
       }
     }
   }
-  for (int64_t n = 0; n < Gf_n; ++n) {
-    Gf[n] = 0.0;
-  }
   {
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Gf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}, {static_cast<int64_t>(No), X2_s3, Fvo_s1, 0}};
-    gk_gathered_product(Gf, X2, Fvo, 1.0, axes, 2, 0, 2);
+    gk_gathered_product_set(Gf, X2, Fvo, 1.0, axes, 2, 0, 2);
   }
   {
     for (int64_t k = 0; k < No; ++k) {
@@ -2047,10 +2029,9 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     const int64_t zs4 = zs3 * (No);
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Po_s1, zs3}, {static_cast<int64_t>(No), 0, Po_s2, zs4}, {static_cast<int64_t>(No), Y2_s2, Po_s3, 0}};
     const GkProductPair pairs[] = {{0, 1}};
-    gk_gathered_product_pairs(z, Y2, Po, 1.0 * s, axes, 3, 3, 1, pairs, 1);
+    gk_gathered_product_pairs_set(z, Y2, Po, 1.0 * s, axes, 3, 3, 1, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2091,10 +2072,9 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     const int64_t zs4 = zs3 * (Nv);
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, Sv_s1, zs2}, {static_cast<int64_t>(Nv), 0, Sv_s2, zs3}, {static_cast<int64_t>(No), 0, Sv_s3, zs4}, {static_cast<int64_t>(Nv), 1, 1, 0}};
     const GkProductPair pairs[] = {{1, 2}};
-    gk_gathered_product_pairs(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1, pairs, 1);
+    gk_gathered_product_pairs_set(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {

@@ -78,17 +78,27 @@ void gather(double* __restrict dst, const double* __restrict src, const Walk& w)
   });
 }
 
-void scatter_add(double* __restrict dst, const double* __restrict src, const Walk& w) {
-  walk_rows(w, [&](int64_t off, int64_t count, int64_t stride, const int64_t* table) {
+// Adds src (or, with SET, copies it; src null: zeroes) into the walk's
+// positions of dst. An output is held at strides (a pair at the stride of
+// its first index), never by a table.
+template <bool SET>
+void scatter(double* __restrict dst, const double* __restrict src, const Walk& w) {
+  walk_rows(w, [&](int64_t off, int64_t count, int64_t stride, [[maybe_unused]] const int64_t* table) {
+    assert(!table);
     double* p = dst + off;
-    if (table) {
-      for (int64_t q = 0; q < count; ++q) p[table[q]] += src[q];
-    } else if (stride == 1) {
-      for (int64_t q = 0; q < count; ++q) p[q] += src[q];
+    const auto put = [&](double& x, int64_t q) {
+      if constexpr (SET) {
+        x = src ? src[q] : 0.0;
+      } else {
+        x += src[q];
+      }
+    };
+    if (stride == 1) {
+      for (int64_t q = 0; q < count; ++q) put(p[q], q);
     } else {
-      for (int64_t q = 0; q < count; ++q) p[q * stride] += src[q];
+      for (int64_t q = 0; q < count; ++q) put(p[q * stride], q);
     }
-    src += count;
+    if (src) src += count;
   });
 }
 
@@ -124,22 +134,27 @@ Walk matrix_walk(const int32_t* p, int32_t np, const int32_t* q, int32_t nq, con
   return w;
 }
 
-// The matrix product of the axes (na free of A, nb free of B, ns summed).
+// The matrix product of the axes (na free of A, nb free of B, ns summed),
+// added into C or (set) written over the elements it covers.
 void contract(double* C, const double* A, const double* B, double alpha, Axis* axes, int32_t na, int32_t nb,
-             int32_t ns) {
+             int32_t ns, bool set) {
   int32_t fa[kMaxAxes], fb[kMaxAxes], su[kMaxAxes];
   int64_t m = 1, n = 1, k = 1;
   for (int32_t q = 0; q < na; ++q) fa[q] = q, m *= axes[q].n;
   for (int32_t q = 0; q < nb; ++q) fb[q] = na + q, n *= axes[na + q].n;
   for (int32_t q = 0; q < ns; ++q) su[q] = na + nb + q, k *= axes[na + nb + q].n;
   if (m == 0 || n == 0) return;
-  if (k == 0 || alpha == 0.0) return;
-  assert(m < INT32_MAX && n < INT32_MAX && k < INT32_MAX);
   // Each factor is read in the order of its own storage as far as the
   // matrix allows; the summed indices follow the larger factor.
   order_by(fa, na, axes, 0);
   order_by(fb, nb, axes, 1);
   order_by(su, ns, axes, m >= n ? 0 : 1);
+  if (k == 0 || alpha == 0.0) {
+    // an empty sum: a written output holds zeros
+    if (set) scatter<true>(C, nullptr, matrix_walk(fa, na, fb, nb, axes, 2));
+    return;
+  }
+  assert(m < INT32_MAX && n < INT32_MAX && k < INT32_MAX);
 
   // C is m x n, A's free indices fastest (code 1) where C's smallest
   // stride is one of them; op(A) is m x k, its free indices fastest (code
@@ -167,8 +182,8 @@ void contract(double* C, const double* A, const double* B, double alpha, Axis* a
   gather(bm, B, wb);
   la_multiply_blocked(am, bm, dense ? C : cm, static_cast<int32_t>(m), static_cast<int32_t>(k),
                       static_cast<int32_t>(n), a_free_fast ? 1 : -1, b_free_fast ? -1 : 1, c_a_fast ? 1 : -1, alpha,
-                      dense ? 1.0 : 0.0);
-  if (!dense) scatter_add(C, cm, wc);
+                      dense && !set ? 1.0 : 0.0);
+  if (!dense) set ? scatter<true>(C, cm, wc) : scatter<false>(C, cm, wc);
 }
 
 void take_axes(Axis* out, const GkProductAxis* axes, int32_t count) {
@@ -178,25 +193,9 @@ void take_axes(Axis* out, const GkProductAxis* axes, int32_t count) {
   }
 }
 
-}  // namespace
-
-double* gk_gathered_buffer(int64_t n) {
-  static std::vector<double> buffer;
-  if (static_cast<int64_t>(buffer.size()) < n) buffer.resize(n);
-  return buffer.data();
-}
-
-void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
-                         const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns) {
-  assert(na + nb + ns <= kMaxAxes);
-  Axis ax[kMaxAxes];
-  take_axes(ax, axes, na + nb + ns);
-  contract(C, A, B, alpha, ax, na, nb, ns);
-}
-
-void gk_gathered_product_pairs(double* C, const double* A, const double* B, double alpha,
-                               const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
-                               const GkProductPair* pairs, int32_t npairs) {
+// gk_gathered_product_pairs: the pairs' axes merged into one, then contract.
+void contract_pairs(double* C, const double* A, const double* B, double alpha, const GkProductAxis* axes,
+                    int32_t na, int32_t nb, int32_t ns, const GkProductPair* pairs, int32_t npairs, bool set) {
   const int32_t total = na + nb + ns;
   assert(total <= kMaxAxes);
   Axis all[kMaxAxes];
@@ -236,7 +235,37 @@ void gk_gathered_product_pairs(double* C, const double* A, const double* B, doub
     for (int32_t d = from; d < from + len; ++d)
       if (!merged[d]) ax[q++] = all[d], ++count[g];
   }
-  contract(C, A, B, alpha, ax, count[0], count[1], count[2]);
+  contract(C, A, B, alpha, ax, count[0], count[1], count[2], set);
+}
+
+}  // namespace
+
+double* gk_gathered_buffer(int64_t n) {
+  static std::vector<double> buffer;
+  if (static_cast<int64_t>(buffer.size()) < n) buffer.resize(n);
+  return buffer.data();
+}
+
+void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
+                         const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns) {
+  gk_gathered_product_pairs(C, A, B, alpha, axes, na, nb, ns, nullptr, 0);
+}
+
+void gk_gathered_product_set(double* C, const double* A, const double* B, double alpha,
+                             const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns) {
+  gk_gathered_product_pairs_set(C, A, B, alpha, axes, na, nb, ns, nullptr, 0);
+}
+
+void gk_gathered_product_pairs(double* C, const double* A, const double* B, double alpha,
+                               const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                               const GkProductPair* pairs, int32_t npairs) {
+  contract_pairs(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, false);
+}
+
+void gk_gathered_product_pairs_set(double* C, const double* A, const double* B, double alpha,
+                                   const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                                   const GkProductPair* pairs, int32_t npairs) {
+  contract_pairs(C, A, B, alpha, axes, na, nb, ns, pairs, npairs, true);
 }
 
 }  // namespace kelvane

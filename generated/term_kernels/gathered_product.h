@@ -23,6 +23,12 @@ struct GkProductAxis {
 void gk_gathered_product(double* C, const double* A, const double* B, double alpha,
                          const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns);
 
+// gk_gathered_product that writes C = alpha sum A B over the elements of C
+// that the output indices reach (zeros for an empty sum): C need not be
+// cleared first.
+void gk_gathered_product_set(double* C, const double* A, const double* B, double alpha,
+                             const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns);
+
 // A buffer of at least n doubles for a contraction's full result, kept
 // between calls (its contents are not), apart from the working matrices of
 // gk_gathered_product: not re-entrant.
@@ -43,5 +49,9 @@ struct GkProductPair {
 void gk_gathered_product_pairs(double* C, const double* A, const double* B, double alpha,
                                const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
                                const GkProductPair* pairs, int32_t npairs);
+// The same, writing C as gk_gathered_product_set does.
+void gk_gathered_product_pairs_set(double* C, const double* A, const double* B, double alpha,
+                                   const GkProductAxis* axes, int32_t na, int32_t nb, int32_t ns,
+                                   const GkProductPair* pairs, int32_t npairs);
 
 }  // namespace kelvane

@@ -175,10 +175,9 @@ void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const doub
     const int64_t zs2 = zs1 * (No * (No - 1) / 2);
     const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s2, 0, 1}, {static_cast<int64_t>(No), T3_s4, 0, zs1}, {static_cast<int64_t>(No), T3_s5, 0, 0}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), T3_s1, Rvvvo_s1, 0}, {static_cast<int64_t>(No), T3_s3, Rvvvo_s3, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-    gk_gathered_product_pairs(z, T3, Rvvvo, 1.0, axes, 3, 1, 3, pairs, 2);
+    gk_gathered_product_pairs_set(z, T3, Rvvvo, 1.0, axes, 3, 1, 3, pairs, 2);
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {
@@ -197,10 +196,9 @@ void gk_s_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const doub
     const int64_t zs2 = zs1 * (No);
     const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), T3_s1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, 0}, {static_cast<int64_t>(No), T3_s5, 0, zs1}, {static_cast<int64_t>(No), 0, Rvooo_s1, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T3_s3, Rvooo_s3, 0}, {static_cast<int64_t>(No), T3_s4, Rvooo_s2, 0}};
     const GkProductPair pairs[] = {{0, 1}, {5, 6}};
-    gk_gathered_product_pairs(z, T3, Rvooo, 1.0, axes, 3, 1, 3, pairs, 2);
+    gk_gathered_product_pairs_set(z, T3, Rvooo, 1.0, axes, 3, 1, 3, pairs, 2);
     for (int64_t j = 0; j < No; ++j) {
       for (int64_t i = 0; i < j; ++i) {
         for (int64_t b = 0; b < Nv; ++b) {

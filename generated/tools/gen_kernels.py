@@ -942,7 +942,13 @@ class Emitter:
         self.guard = s.get("skip")
         self.pair = s.get("pair")
         self.section_idx = idx
-        if s.get("set"):
+        # a set intermediate whose first product is one unconditional
+        # gathered product receives it in place of its zeros
+        plan_of = lambda monos: None if s["fill"] or whole or bound or not self.k.gathered else \
+            [self.gathered_plan(m, idx, fixed) for m in monos]
+        first = plan_of(s["groups"][0][1]) if s.get("set") and s["groups"] and not s["groups"][0][0] else None
+        set_first = bool(first) and all(first)
+        if s.get("set") and not set_first:
             self.open(f"for (int64_t n = 0; n < {out}_n; ++n)")
             self.out(f"{out}[n] = 0.0;")
             self.close()
@@ -953,13 +959,13 @@ class Emitter:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
             if self.k.gathered and s["fill"] and not bound and (len(idx) == 4 or (strict and len(idx) == 6)):
                 monos = self.emit_gathered_classes(out, idx, fixed, monos)
-            gathered = None if s["fill"] or whole or bound or not self.k.gathered else \
-                [self.gathered_plan(m, idx, fixed) for m in monos]
+            gathered = plan_of(monos)
             if gathered and all(gathered):
                 # one matrix multiply per product (the element loops are
                 # those of the kernel's reference twin)
                 for plan in gathered:
-                    self.emit_gathered(out, plan)
+                    self.emit_gathered(out, plan, set_first)
+                    set_first = False
                 if conds:
                     self.close()
                 continue
@@ -1056,8 +1062,11 @@ class Emitter:
         p = list(idx).index(x)
         return "1" if p == 0 else self.stride(array, p)
 
-    def emit_gathered(self, out, plan):
+    def emit_gathered(self, out, plan, set_out=False):
+        """One gathered product added into out or (set_out) written over
+        all of it (every output index is a free one of the product)."""
         a, ia, b, ib, fa, fb, sums, alpha, r = plan
+        form = "_set" if set_out else ""
         oidx = self.section_idx
 
         stride = self.axis_stride
@@ -1075,10 +1084,10 @@ class Emitter:
             every = fa + fb + sums
             self.out("const GkProductPair pairs[] = {" +
                      ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in halved) + "};")
-            self.out(f"gk_gathered_product_pairs({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)}, "
-                     f"pairs, {len(halved)});")
+            self.out(f"gk_gathered_product_pairs{form}({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, "
+                     f"{len(sums)}, pairs, {len(halved)});")
         else:
-            self.out(f"gk_gathered_product({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+            self.out(f"gk_gathered_product{form}({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
         self.close()
 
     # A canonical fill's products that are one contraction with its output
@@ -1210,8 +1219,8 @@ class Emitter:
                 self.out(f"const int64_t zs{n} = {zs[n]};")
             zn = " * ".join(f"static_cast<int64_t>({d})" for d in dims)
             self.out(f"const int64_t z_n = {zn};")
+            # the product writes every element of the buffer
             self.out("double* const __restrict z = gk_gathered_buffer(z_n);")
-            self.out("for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;")
             fa = [x for x in ia if x in idx]
             fb = [x for x in ib if x in idx]
             sums = [x for x in ia if x not in idx]
@@ -1232,10 +1241,10 @@ class Emitter:
                 every = fa + fb + sums
                 self.out("const GkProductPair pairs[] = {" +
                          ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in every_pair) + "};")
-                self.out(f"gk_gathered_product_pairs(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)}, "
-                         f"pairs, {len(every_pair)});")
+                self.out(f"gk_gathered_product_pairs_set(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, "
+                         f"{len(sums)}, pairs, {len(every_pair)});")
             else:
-                self.out(f"gk_gathered_product(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+                self.out(f"gk_gathered_product_set(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
             order, upper = self.canonical(idx, fixed, True)
             for x in order:
                 self.loop(x, upper[x])

@@ -501,7 +501,9 @@ TEST(CcTriplesGathered, EveryMultiplyFormGivesTheSameBits) {
 
 // C(a,i,j) += alpha sum_{e,m} A(e,i,m,a) B(j,m,e) with padded strides, and
 // the cases with no free index on one side, with an empty range, and with
-// alpha 0 (C unchanged).
+// alpha 0 (C unchanged); the written form (C = alpha sum, zeros for an
+// empty sum) over a C of NaNs, stored as the product (a fastest) and
+// permuted (i fastest, through the scatter), the pad after C untouched.
 TEST(CcTriplesGathered, HelperContractsStridedArrays) {
   const int64_t na = 3, ni = 4, nj = 2, ne = 5, nm = 3;
   // A(e,i,m,a) at e + 6 (i + 4 (m + 3 a)), one pad element per e run
@@ -531,6 +533,21 @@ TEST(CcTriplesGathered, HelperContractsStridedArrays) {
     const GkProductAxis axes[] = {{na, 72, 0, 1}, {ni, 6, 0, 3}, {nj, 0, 1, 12}, {t.ne, 1, 6, 0}, {nm, 24, 2, 0}};
     gk_gathered_product(got.data(), A.data(), B.data(), t.alpha, axes, 2, 1, 2);
     for (size_t q = 0; q < C.size(); ++q) EXPECT_NEAR(got[q], want[q], 1e-13) << q;
+    // (a, i, j) at the product's own strides, then at those of (i, j, a)
+    const int64_t layouts[2][3] = {{1, 3, 12}, {8, 1, 4}};
+    for (const auto& st : layouts) {
+      SCOPED_TRACE(st[0]);
+      Vec set(C.size(), std::nan(""));
+      for (size_t q = na * ni * nj; q < C.size(); ++q) set[q] = C[q];
+      const GkProductAxis placed[] = {{na, 72, 0, st[0]}, {ni, 6, 0, st[1]}, {nj, 0, 1, st[2]}, {t.ne, 1, 6, 0},
+                                      {nm, 24, 2, 0}};
+      gk_gathered_product_set(set.data(), A.data(), B.data(), t.alpha, placed, 2, 1, 2);
+      for (int64_t a = 0; a < na; ++a)
+        for (int64_t i = 0; i < ni; ++i)
+          for (int64_t j = 0; j < nj; ++j)
+            EXPECT_NEAR(set[a * st[0] + i * st[1] + j * st[2]], want[c_at(a, i, j)] - C[c_at(a, i, j)], 1e-13);
+      for (size_t q = na * ni * nj; q < C.size(); ++q) EXPECT_EQ(set[q], C[q]);
+    }
   }
   // no free index of B: C(a) += sum_e A(e,0,0,a) B(0,0,e)
   Vec want = C, got = C;
@@ -588,6 +605,13 @@ TEST(CcTriplesGathered, HelperSumsAndFillsAscendingPairs) {
       gk_gathered_product_pairs(got.data(), A.data(), B.data(), alpha, axes, 2, 1, 2, count == 1 ? free_pair : both,
                                 count);
       for (size_t q = 0; q < got.size(); ++q) EXPECT_NEAR(got[q], want[q], 1e-13) << q;
+      // the written form over NaNs: the sums alone, the pad untouched
+      Vec set(want.size(), std::nan(""));
+      for (size_t q = np * ni; q < set.size(); ++q) set[q] = 0.25 * q;
+      gk_gathered_product_pairs_set(set.data(), A.data(), B.data(), alpha, axes, 2, 1, 2,
+                                    count == 1 ? free_pair : both, count);
+      for (size_t q = 0; q < set.size(); ++q)
+        EXPECT_NEAR(set[q], q < static_cast<size_t>(np * ni) ? want[q] - 0.25 * q : want[q], 1e-13) << q;
     }
   }
 }
