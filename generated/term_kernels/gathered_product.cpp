@@ -134,6 +134,29 @@ Walk matrix_walk(const int32_t* p, int32_t np, const int32_t* q, int32_t nq, con
   return w;
 }
 
+// The walk with its unit axes dropped and each axis that continues the
+// one before it (its stride that axis's whole extent) merged into it, so
+// that the runs are as long as the storage allows.
+Walk coalesced(const Walk& w) {
+  Walk c;
+  for (int32_t d = 0; d < w.n; ++d) {
+    if (w.len[d] == 1 && !w.table[d]) continue;
+    const int32_t p = c.n - 1;
+    if (p >= 0 && !c.table[p] && !w.table[d] && w.stride[d] == c.len[p] * c.stride[p]) {
+      c.len[p] *= w.len[d];
+      continue;
+    }
+    c.add(w.len[d], w.stride[d], w.table[d]);
+  }
+  return c;
+}
+
+// Whether the walk visits the array's first positions in storage order
+// (the array is the matrix as stored).
+bool contiguous(const Walk& w) {
+  return w.n == 0 || (w.n == 1 && !w.table[0] && w.stride[0] == 1);
+}
+
 // The matrix product of the axes (na free of A, nb free of B, ns summed),
 // added into C or (set) written over the elements it covers.
 void contract(double* C, const double* A, const double* B, double alpha, Axis* axes, int32_t na, int32_t nb,
@@ -164,22 +187,23 @@ void contract(double* C, const double* A, const double* B, double alpha, Axis* a
   const bool c_a_fast = leads(fa, na, fb, nb, axes, 2);
   const bool a_free_fast = leads(fa, na, su, ns, axes, 0);
   const bool b_free_fast = leads(fb, nb, su, ns, axes, 1);
-  const Walk wc = c_a_fast ? matrix_walk(fa, na, fb, nb, axes, 2) : matrix_walk(fb, nb, fa, na, axes, 2);
-  const Walk wa = a_free_fast ? matrix_walk(fa, na, su, ns, axes, 0) : matrix_walk(su, ns, fa, na, axes, 0);
-  const Walk wb = b_free_fast ? matrix_walk(fb, nb, su, ns, axes, 1) : matrix_walk(su, ns, fb, nb, axes, 1);
-  // An output that is the product matrix as stored receives it directly.
-  bool dense = true;
-  for (int64_t d = 0, s = 1; d < wc.n; s *= wc.len[d], ++d) dense = dense && !wc.table[d] && wc.stride[d] == s;
+  const Walk wc = coalesced(c_a_fast ? matrix_walk(fa, na, fb, nb, axes, 2) : matrix_walk(fb, nb, fa, na, axes, 2));
+  const Walk wa = coalesced(a_free_fast ? matrix_walk(fa, na, su, ns, axes, 0) : matrix_walk(su, ns, fa, na, axes, 0));
+  const Walk wb = coalesced(b_free_fast ? matrix_walk(fb, nb, su, ns, axes, 1) : matrix_walk(su, ns, fb, nb, axes, 1));
+  // A factor or an output that is its matrix as stored is used in place.
+  const bool dense = contiguous(wc), a_in_place = contiguous(wa), b_in_place = contiguous(wb);
   // The working matrices are kept between calls (like the multiply's own
   // buffers), so a kernel's pool use is its scratch block alone.
   static std::vector<double> work;
-  const int64_t doubles = (m + n) * k + (dense ? 0 : m * n);
+  const int64_t doubles = (a_in_place ? 0 : m * k) + (b_in_place ? 0 : n * k) + (dense ? 0 : m * n);
   if (static_cast<int64_t>(work.size()) < doubles) work.resize(doubles);
-  double* const am = work.data();
-  double* const bm = am + m * k;
-  double* const cm = bm + n * k;
-  gather(am, A, wa);
-  gather(bm, B, wb);
+  double* const ag = work.data();
+  double* const bg = ag + (a_in_place ? 0 : m * k);
+  double* const cm = bg + (b_in_place ? 0 : n * k);
+  if (!a_in_place) gather(ag, A, wa);
+  if (!b_in_place) gather(bg, B, wb);
+  const double* const am = a_in_place ? A : ag;
+  const double* const bm = b_in_place ? B : bg;
   la_multiply_blocked(am, bm, dense ? C : cm, static_cast<int32_t>(m), static_cast<int32_t>(k),
                       static_cast<int32_t>(n), a_free_fast ? 1 : -1, b_free_fast ? -1 : 1, c_a_fast ? 1 : -1, alpha,
                       dense && !set ? 1.0 : 0.0);
