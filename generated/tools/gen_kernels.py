@@ -1080,15 +1080,20 @@ class Emitter:
         # two summed indices in an antisymmetric half of both factors are
         # summed over their ascending pairs (the output keeps every index)
         halved = [p for p in self.paired_letters(Mono(1.0, [(a, ia), (b, ib)], [], []), oidx) if p[0] in sums]
-        if halved:
-            every = fa + fb + sums
-            self.out("const GkProductPair pairs[] = {" +
-                     ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in halved) + "};")
-            self.out(f"gk_gathered_product_pairs{form}({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, "
-                     f"{len(sums)}, pairs, {len(halved)});")
-        else:
-            self.out(f"gk_gathered_product{form}({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+        self.emit_gathered_call(out, a, b, alpha, fa, fb, sums, halved, form)
         self.close()
+
+    def emit_gathered_call(self, out, a, b, alpha, fa, fb, sums, pairs, form):
+        """The call of the helper on the axes above: over the ascending
+        pairs where there are pairs, written over out with form "_set"."""
+        counts = f"axes, {len(fa)}, {len(fb)}, {len(sums)}"
+        if not pairs:
+            self.out(f"gk_gathered_product{form}({out}, {a}, {b}, {alpha}, {counts});")
+            return
+        every = fa + fb + sums
+        self.out("const GkProductPair pairs[] = {" +
+                 ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in pairs) + "};")
+        self.out(f"gk_gathered_product_pairs{form}({out}, {a}, {b}, {alpha}, {counts}, pairs, {len(pairs)});")
 
     # A canonical fill's products that are one contraction with its output
     # indices permuted: the contraction is formed once for every element
@@ -1237,14 +1242,7 @@ class Emitter:
                     for x in fa + fb + sums]
             self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
             alpha = " * ".join(["1.0"] + list(first.scalars))
-            if every_pair:
-                every = fa + fb + sums
-                self.out("const GkProductPair pairs[] = {" +
-                         ", ".join(f"{{{every.index(lo)}, {every.index(hi)}}}" for lo, hi in every_pair) + "};")
-                self.out(f"gk_gathered_product_pairs_set(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, "
-                         f"{len(sums)}, pairs, {len(every_pair)});")
-            else:
-                self.out(f"gk_gathered_product_set(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+            self.emit_gathered_call("z", a, b, alpha, fa, fb, sums, every_pair, "_set")
             order, upper = self.canonical(idx, fixed, True)
             for x in order:
                 self.loop(x, upper[x])
