@@ -1,7 +1,10 @@
 #include "correlation/list_kernels.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "correlation/list_stream.h"
 #include "correlation/tensor/frame.h"
@@ -127,18 +130,206 @@ void scatter_block_plain(const double* values, const double* const* in, double* 
   scatter_block(values, in, out, sJ, sI, sL, sK, count);
 }
 
+// The blocked scatter of the default arithmetic. Image k of a block is a
+// small product: the rows of pair block k (its slower index, then its
+// faster one) gain the block's values, taken as a matrix over those rows
+// and the rows of the partner block, times the partner's input rows. Each
+// output element starts from its stored value and gains its terms in the
+// partner's row order by fused multiply-adds, so that the vector and plain
+// forms agree bit for bit; values below 1e-10 in magnitude count as zero.
+
+// Index of each block index (0 J, 1 I, 2 L, 3 K) that is slower and faster
+// in the pair block of image k, and the image's partner (its input block).
+constexpr int kImageSlow[8] = {2, 0, 2, 1, 3, 0, 3, 1};
+constexpr int kImageFast[8] = {0, 2, 1, 2, 0, 3, 1, 3};
+constexpr int kImagePartner[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+
+// One image's value matrix with the partner's rows slower: A(q, r) for
+// output row r and partner row q; returns the rows and the partner rows.
+void image_values(const double* values, int k, const int64_t* size, const int64_t* stride, double* A, int64_t* rows,
+                  int64_t* inner) {
+  const int p = kImagePartner[k];
+  const int64_t ra = size[kImageSlow[k]], rb = size[kImageFast[k]], ca = size[kImageSlow[p]],
+                cb = size[kImageFast[p]];
+  const int64_t va = stride[kImageSlow[k]], vb = stride[kImageFast[k]], vc = stride[kImageSlow[p]],
+                vd = stride[kImageFast[p]];
+  const int64_t R = ra * rb;
+  for (int64_t c = 0; c < ca; ++c)
+    for (int64_t d = 0; d < cb; ++d) {
+      double* a_row = A + (c * cb + d) * R;
+      const double* v = values + c * vc + d * vd;
+      for (int64_t a = 0; a < ra; ++a)
+        for (int64_t b = 0; b < rb; ++b) {
+          const double x = v[a * va + b * vb];
+          a_row[a * rb + b] = std::fabs(x) >= 1e-10 ? x : 0.0;
+        }
+    }
+  *rows = R;
+  *inner = ca * cb;
+}
+
+// Scratch for the value matrices (grown as blocks need, kept between calls).
+double* image_scratch(int64_t doubles) {
+  thread_local std::vector<double> scratch;
+  if (static_cast<int64_t>(scratch.size()) < doubles) scratch.resize(static_cast<size_t>(doubles));
+  return scratch.data();
+}
+
+// out(r, :) += sum_q A(q, r) in(q, :) for one image (R rows, Q partner
+// rows, A(q, r) at q sq + r si), plain: element by element in q order.
+void image_product_plain(const double* A, int64_t R, int64_t Q, int64_t sq, int64_t si, const double* in, double* out,
+                         int64_t c) {
+  for (int64_t r = 0; r < R; ++r) {
+    double* o = out + r * c;
+    for (int64_t q = 0; q < Q; ++q) {
+      const double a = A[q * sq + r * si];
+      const double* x = in + q * c;
+      for (int64_t e = 0; e < c; ++e) o[e] = std::fma(a, x[e], o[e]);
+    }
+  }
+}
+
+// The same in tiles of up to four rows by twelve columns held in registers
+// across all q; the columns left over in fours, then the last ones masked.
+template <int NR, int NV>
+[[gnu::target("avx2,fma")]] inline void image_tile_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
+                                                        const double* in, double* out, int64_t c) {
+  // The tile's loops unrolled whole, so that the sums stay in registers.
+  __m256d acc[NR][NV];
+#pragma GCC unroll 4
+  for (int i = 0; i < NR; ++i)
+#pragma GCC unroll 6
+    for (int j = 0; j < NV; ++j) acc[i][j] = _mm256_loadu_pd(out + i * c + 4 * j);
+  for (int64_t q = 0; q < Q; ++q) {
+    __m256d x[NV];
+#pragma GCC unroll 6
+    for (int j = 0; j < NV; ++j) x[j] = _mm256_loadu_pd(in + q * c + 4 * j);
+#pragma GCC unroll 4
+    for (int i = 0; i < NR; ++i) {
+      const __m256d a = _mm256_broadcast_sd(A + q * sq + i * si);
+#pragma GCC unroll 6
+      for (int j = 0; j < NV; ++j) acc[i][j] = _mm256_fmadd_pd(a, x[j], acc[i][j]);
+    }
+  }
+#pragma GCC unroll 4
+  for (int i = 0; i < NR; ++i)
+#pragma GCC unroll 6
+    for (int j = 0; j < NV; ++j) _mm256_storeu_pd(out + i * c + 4 * j, acc[i][j]);
+}
+
+// The last one to three columns of NR rows through masked loads and stores.
+template <int NR>
+[[gnu::target("avx2,fma")]] inline void image_tail_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
+                                                        const double* in, double* out, int64_t c, int64_t left) {
+  const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(left), _mm256_setr_epi64x(0, 1, 2, 3));
+  __m256d acc[NR];
+#pragma GCC unroll 4
+  for (int i = 0; i < NR; ++i) acc[i] = _mm256_maskload_pd(out + i * c, mask);
+  for (int64_t q = 0; q < Q; ++q) {
+    const __m256d x = _mm256_maskload_pd(in + q * c, mask);
+#pragma GCC unroll 4
+    for (int i = 0; i < NR; ++i) acc[i] = _mm256_fmadd_pd(_mm256_broadcast_sd(A + q * sq + i * si), x, acc[i]);
+  }
+#pragma GCC unroll 4
+  for (int i = 0; i < NR; ++i) _mm256_maskstore_pd(out + i * c, mask, acc[i]);
+}
+
+template <int NR>
+[[gnu::target("avx2,fma")]] inline void image_rows_avx2(const double* A, int64_t sq, int64_t si, int64_t Q,
+                                                        const double* in, double* out, int64_t c) {
+  int64_t e = 0;
+  // A single row takes 24 columns at a time: six independent sums.
+  if constexpr (NR == 1)
+    for (; e + 24 <= c; e += 24) image_tile_avx2<1, 6>(A, sq, si, Q, in + e, out + e, c);
+  for (; e + 12 <= c; e += 12) image_tile_avx2<NR, 3>(A, sq, si, Q, in + e, out + e, c);
+  for (; e + 4 <= c; e += 4) image_tile_avx2<NR, 1>(A, sq, si, Q, in + e, out + e, c);
+  if (e < c) image_tail_avx2<NR>(A, sq, si, Q, in + e, out + e, c, c - e);
+}
+
+[[gnu::target("avx2,fma")]] void image_product_avx2(const double* A, int64_t R, int64_t Q, int64_t sq, int64_t si,
+                                                    const double* in, double* out, int64_t c) {
+  int64_t r = 0;
+  for (; r + 4 <= R; r += 4) image_rows_avx2<4>(A + r * si, sq, si, Q, in, out + r * c, c);
+  switch (R - r) {
+    case 3: image_rows_avx2<3>(A + r * si, sq, si, Q, in, out + r * c, c); break;
+    case 2: image_rows_avx2<2>(A + r * si, sq, si, Q, in, out + r * c, c); break;
+    case 1: image_rows_avx2<1>(A + r * si, sq, si, Q, in, out + r * c, c); break;
+    default: break;
+  }
+}
+
+using ImageProductFn = void (*)(const double*, int64_t, int64_t, int64_t, int64_t, const double*, double*, int64_t);
+
+void scatter_blocked(ImageProductFn product, const double* values, const double* const* in, double* const* out,
+                     int32_t sJ, int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+  const int64_t nv = int64_t{sJ} * sI * sL * sK;
+  if (nv == 1) {
+    // Four single functions: every image is the one value.
+    const double v = std::fabs(values[0]) >= 1e-10 ? values[0] : 0.0;
+    for (int k = 0; k < 8; ++k) product(&v, 1, 1, 1, 1, in[kImagePartner[k]], out[k], count);
+    return;
+  }
+  const int64_t size[4] = {sJ, sI, sL, sK};
+  const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
+  // Images 0 to 3 take their value matrices A(q, r) at q R + r; their
+  // partners 6, 7, 4, 5 the transposes, read from the same place.
+  double* A = image_scratch(4 * nv);
+  int64_t R[4], Q[4];
+  for (int k = 0; k < 4; ++k) image_values(values, k, size, stride, A + k * nv, &R[k], &Q[k]);
+  for (int k = 0; k < 8; ++k) {
+    const int m = k < 4 ? k : kImagePartner[k];
+    const double* a = A + m * nv;
+    if (k < 4) product(a, R[m], Q[m], R[m], 1, in[kImagePartner[k]], out[k], count);
+    else product(a, Q[m], R[m], 1, R[m], in[kImagePartner[k]], out[k], count);
+  }
+}
+
+void scatter_blocked_plain(const double* values, const double* const* in, double* const* out, int32_t sJ,
+                           int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+  scatter_blocked(image_product_plain, values, in, out, sJ, sI, sL, sK, count);
+}
+
+void scatter_blocked_avx2(const double* values, const double* const* in, double* const* out, int32_t sJ,
+                          int32_t sI, int32_t sL, int32_t sK, int32_t count) {
+  scatter_blocked(image_product_avx2, values, in, out, sJ, sI, sL, sK, count);
+}
+
 using ScatterFn = void (*)(const double*, const double* const*, double* const*, int32_t, int32_t, int32_t, int32_t,
                            int32_t);
 
-ScatterFn scatter_kernel() {
-  static const ScatterFn chosen = [] {
-    __builtin_cpu_init();
-    return RT_CPU_SUPPORTS("avx2") ? scatter_block_avx2 : scatter_block_plain;
-  }();
+bool blocked_avx2_allowed() {
+  __builtin_cpu_init();
+  return RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma");
+}
+
+// The form for this run: the element-wise reference under the reference
+// arithmetic, else the blocked products; each the widest the processor and
+// the kernel setting allow.
+ScatterFn scatter_for_run() {
+  __builtin_cpu_init();
+  if (rt_reference_kernels()) return RT_CPU_SUPPORTS("avx2") ? scatter_block_avx2 : scatter_block_plain;
+  return blocked_avx2_allowed() ? scatter_blocked_avx2 : scatter_blocked_plain;
+}
+
+ScatterFn& scatter_kernel() {
+  static ScatterFn chosen = scatter_for_run();
   return chosen;
 }
 
 }  // namespace
+
+bool corr_block_scatter_select_form(int32_t which) {
+  switch (which) {
+    case 0: scatter_kernel() = scatter_for_run(); return true;
+    case 1: scatter_kernel() = scatter_block_plain; return true;
+    case 2: scatter_kernel() = scatter_blocked_plain; return true;
+    case 3:
+      if (!blocked_avx2_allowed()) return false;
+      scatter_kernel() = scatter_blocked_avx2;
+      return true;
+    default: return false;
+  }
+}
 
 void corr_block_scatter_vectors(const double* values, const double* const* in, double* const* out, int32_t sJ,
                                 int32_t sI, int32_t sL, int32_t sK, int32_t count) {

@@ -16,6 +16,14 @@ namespace kelvane {
 // 1e-10 in magnitude are skipped.
 void corr_block_scatter_vectors(const double* values, const double* const* in, double* const* out, int32_t sJ,
                                 int32_t sI, int32_t sL, int32_t sK, int32_t count);
+// Chooses the form of corr_block_scatter_vectors: 0 the run's (the
+// element-wise updates under the reference arithmetic, else the blocked
+// products of each image, AVX2 where allowed), 1 the element-wise updates
+// (plain form; the reference's bits), 2 the blocked products plain, 3 the
+// blocked products in AVX2. Forms 2 and 3 give identical results and agree
+// with the element-wise ones to rounding; false (the choice kept) where the
+// processor or the kernel setting lacks the form. For tests and benchmarks.
+bool corr_block_scatter_select_form(int32_t which);
 // The dense form of the same eight updates. The scatter over a whole list
 // equals Z = G X with G the pair-blocked operator (row = output position,
 // column = input position, pair blocks in set order, pair p's rows from

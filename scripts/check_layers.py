@@ -27,7 +27,7 @@ import os
 import re
 import sys
 
-# Lowest first. Keep in step with the Layout section of README.md.
+# Lowest first. Keep in step with docs/layout.md.
 LAYERS = [
     ["runtime"],
     ["linalg"],

@@ -11,7 +11,9 @@ three steps:
 
 1. Types and rows: the MM0 set's fragment library types every training
    molecule (types by element and number of bonded neighbours, CA for the
-   aromatic ring, bond value 2 for the single bond of a conjugated diene);
+   aromatic ring, bond value 2 for the single bond of a conjugated diene),
+   with the set's own bond values 2 for the C-H bond of a carbonyl carbon
+   and the C-C bond of a methyl and an alkene carbon (MM_SPLITS);
    every bond gives a bond row b0 + b1 (r - o)^2 / r of its type pair and
    bond value (o the mean bonded distance), every centre type an angle row
    (a Legendre series c0 + c1 P1 + c2 P2 in the cosine of the angle) for
@@ -24,7 +26,13 @@ three steps:
    scaled and distorted structures) and to the hydrogenation and bond
    separation energies of the training molecules (weight 10): b0, b1 and o
    of the bond rows and c0, c1, c2 of the angle rows that each fit's
-   molecules bring. The angle rows of one centre type share their
+   molecules bring, but b0 of a row whose bond counts over the fit's
+   molecules are a combination of those of the rows before it (the third
+   fit's CA-H, N1-C2, N2-H and O2-C3 rows): the energies see b0 only
+   through the bond counts, so such a b0 has no curvature, and fitted it
+   left the third fit wandering without end (200 iterations at the trust
+   radius, the objective flat, the b0 of C3=C3 at 8 Eh); held at its start
+   value, the fit converges in 94 iterations to the same objective. The angle rows of one centre type share their
    parameters by the number of arms that end in hydrogen (H-C-H, H-C-X,
    X-C-Y), so that an angle the training set lacks takes those of its
    class; a constraint holds each angle term at zero at the centre's own
@@ -61,10 +69,19 @@ MM_GRADIENT_WEIGHTS = [0.3, 0.1, 0.03]
 # degrees for two-connected carbon.
 ZERO_COSINE = {"C4": -1.0 / 3.0, "N3": -1.0 / 3.0, "O2": -1.0 / 3.0, "C3": -0.5, "CA": -0.5, "N2": -0.5,
                "C2": -1.0}
+# Bond values of the MM set's own (its fragment library's lines, placed
+# before the diene's and the ring's): the C-H bond of a carbonyl carbon
+# (formyl: aldehydes, formamide, H2CO) and the C-C bond of a methyl carbon
+# and an alkene carbon (allyl: propene, 2-butene) get the value 2, so that
+# they have rows of their own: the C-H of an aldehyde is 0.02 A longer
+# than that of an alkene, and the C-C next to a C=C 0.02 A shorter than
+# the one next to a C=O, which one row each could not both give.
+MM_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
+             " @ allyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 6 2 -2 * : C3 1")
 MM_HEADER = ("# MM force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, the bond rows and\n"
              "# angle rows of the typed training molecules), fitted by task MM to\n"
-             "# B3LYP/def2-SVP energies and gradients of 24 small molecules at three\n"
+             "# B3LYP/def2-SVP energies and gradients of 25 small molecules at three\n"
              "# structures each (scripts/make_mm.py; inputs in data/ff/). Molecules\n"
              "# need connect=3 in the head of their $molecule group (the fragment\n"
              "# library below types them).\n")
@@ -153,6 +170,34 @@ def mm_start_model(typed, atoms_of):
     return text + "$end\n", angles
 
 
+def dependent_constants(stage, typed, rows):
+    """The bond rows of a fit whose constant b0 the fit cannot determine: b0
+    adds the same energy to every structure of a molecule once per bond, so
+    the energies see only the molecules' bond counts, and a row whose counts
+    over the fit's molecules are a combination of those of the rows before
+    it would leave the fit a direction without curvature, along which its
+    steps wander without end. Those rows keep the start value of b0."""
+    counts = []
+    for row in rows:
+        column = []
+        for m in mm0.FF_STAGES[stage]:
+            lengths, _, _ = mm_rows({m: typed[m]}, mm0.read_ff_structure)
+            column.append(float(len(lengths.get(row[1:], []))))
+        counts.append(column)
+    basis, held = [], set()
+    for row, column in zip(rows, counts):
+        v = column[:]
+        for b in basis:
+            k = max(range(len(b)), key=lambda i: abs(b[i]))
+            f = v[k] / b[k]
+            v = [x - f * y for x, y in zip(v, b)]
+        if max(abs(x) for x in v) > 1e-9:
+            basis.append(v)
+        else:
+            held.add(row)
+    return held
+
+
 def mm_stage_input(stage, typed, angles, fitted, work):
     """Training list, parameters (bond rows and angle classes that this fit's
     molecules bring), the zero-angle constraints and the reactions."""
@@ -164,12 +209,14 @@ def mm_stage_input(stage, typed, angles, fitted, work):
     classes = {}
     for row in sorted(angles):
         classes.setdefault(angle_class(row), []).append(row)
-    for row in sorted(r for r in present if r[0] == "eb"):
-        if row in fitted:
-            continue
+    new_bonds = [r for r in sorted(r for r in present if r[0] == "eb") if r not in fitted]
+    held = dependent_constants(stage, typed, new_bonds)
+    for row in new_bonds:
         new.append(row)
         a, v, b = row[1:]
-        parameters += " eb[%s:%d:%s]b0 eb[%s:%d:%s]b1 eb[%s:%d:%s]o\n" % ((a, v, b) * 3)
+        parameters += " " + " ".join("eb[%s:%d:%s]%s" % (a, v, b, c) for c in ("b0", "b1", "o")
+                                     if c != "b0" or row not in held) + "\n"
+
     for key in sorted(set(angle_class(r[1:]) for r in present if r[0] == "ec")):
         if ("ec",) + key in fitted:
             continue
@@ -193,7 +240,7 @@ def main():
     kelvane, output, only, refresh = mm0.rebuild_arguments(__doc__)
     mm0.write_references(kelvane, refresh, None if only is None else [m for s in mm0.FF_STAGES[:only] for m in s])
     with tempfile.TemporaryDirectory() as work:
-        _, typed, _ = mm0.ff_start_model(kelvane, work)
+        _, typed, _ = mm0.ff_start_model(kelvane, work, MM_SPLITS)
         model, angles = mm_start_model(typed, mm0.read_ff_structure)
         fitted = set()
         for stage in range(len(mm0.FF_STAGES) if only is None else only):
@@ -203,7 +250,7 @@ def main():
         print(model, end="")
         return
     with open(os.path.join(output, MM_FILE), "w", encoding="ascii") as f:
-        f.write(MM_HEADER + model + mm0.fragment_library())
+        f.write(MM_HEADER + model + mm0.fragment_library(MM_SPLITS))
 
 
 if __name__ == "__main__":

@@ -18,14 +18,14 @@ aromatic rings, amides, H2. In five steps:
    carbons (the single bond of a conjugated diene), which gets 2. A molecule
    input asks for this typing with connect=3 in the head of its
    "$molecule" group.
-2. Structures: the 24 training molecules of data/ff/*.xyz (Angstrom), each
+2. Structures: the 25 training molecules of data/ff/*.xyz (Angstrom), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 75 runs, two at a time, about ten minutes on two idle
+   in the tree: 79 runs, two at a time, about ten minutes on two idle
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
@@ -36,7 +36,15 @@ aromatic rings, amides, H2. In five steps:
    and to the hydrogenation energies of the training molecules at their
    listed structures (weight 10), each keeping what the ones before fitted:
    b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
-   the other saturated molecules, (3) the unsaturated ones.
+   the other saturated molecules; b0 and b1 of the rows of (3) the
+   unsaturated ones, whose width ar is held at FF_FIXED_WIDTH. With ar
+   free that fit has no minimum in reach: the C-H rows of the unsaturated
+   carbons, the aromatic C-C and the C=N row run away (ar towards 0 while
+   b1 grows without bound, their wells drifting a bohr outwards), and the
+   fit creeps along that valley for hundreds of iterations without
+   converging. At a fixed width the energies and gradients are linear in
+   b0 and b1, the objective is quadratic and the fit ends at its minimum
+   in two iterations.
 
 Every run happens in a temporary folder; the output folder receives the data
 file only (and data/ff/reference/ the reference files). The fitted set is
@@ -76,7 +84,7 @@ ANGSTROM = 0.529177249  # Angstrom per bohr
 FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H6", "CH3OH", "CH3NH2", "N2H4", "H2O2", "NH2OH"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
-              "C3H6O", "CH3COOH"]]
+              "C3H6O", "CH3COOH", "C4H8"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
@@ -85,7 +93,8 @@ FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2
                 ({"HCN": 1, "H2": 2}, {"CH3NH2": 1}), ({"N2": 1, "H2": 3}, {"NH3": 2}),
                 ({"CH2NH": 1, "H2": 1}, {"CH3NH2": 1}), ({"CO2": 1, "H2": 3}, {"CH3OH": 1, "H2O": 1}),
                 # Bond separations of the conjugated and the aromatic ring.
-                ({"C4H6": 1, "CH4": 2}, {"C2H4": 2, "C2H6": 1}), ({"C6H6": 1, "CH4": 6}, {"C2H6": 3, "C2H4": 3})]
+                ({"C4H6": 1, "CH4": 2}, {"C2H4": 2, "C2H6": 1}), ({"C6H6": 1, "CH4": 6}, {"C2H6": 3, "C2H4": 3}),
+                ({"C4H8": 1, "CH4": 2}, {"C2H4": 1, "C2H6": 2})]
 FF_REACTION_WEIGHT = 10.0
 FF_WEIGHTS = "& w = 1 * e\n"
 # Gradient weight per structure (listed, scaled, distorted): the listed
@@ -93,6 +102,12 @@ FF_WEIGHTS = "& w = 1 * e\n"
 # the model has no term for, and its gradient would only pull the energies
 # off.
 FF_GRADIENT_WEIGHTS = [0.3, 0.1, 0.01]
+# The parameters each fit takes from its new bond rows, and the width ar
+# (bohr^-1) at which a fit that does not take ar holds them: of the widths
+# 1.5, 2, 2.5, 3 and 3.5, 2.5 gives the third fit the lowest objective
+# (0.0452 against 0.0650 at 2 and 0.0533 at 3).
+FF_FIT_PARAMETERS = [("b0", "b1", "ar"), ("b0", "b1", "ar"), ("b0", "b1")]
+FF_FIXED_WIDTH = 2.5
 # Types: (element, bonded neighbours, name); the name of the last type of an
 # element carries the alias of its atomic number, so that an untyped atom
 # takes the saturated type.
@@ -111,11 +126,11 @@ FF_RADII = {1: 5.2, 6: 3.4, 7: 3.4, 8: 3.4}
 # attractive or fall to nothing, for the energies, and leave the bond angles
 # without a restoring force or collapse them), which keeps the angles at
 # hydrogen-bearing centres in place.
-GEMINAL = (0.45, 1.5)
+GEMINAL = (0.5, 1.5)
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
              "# (types by element and number of bonded neighbours, one bond row per type\n"
              "# pair and bond value), fitted by task MM0 to B3LYP/def2-SVP energies and\n"
-             "# gradients of 24 small molecules at three structures each\n"
+             "# gradients of 25 small molecules at three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n")
 
@@ -205,12 +220,14 @@ def fit_all(doc, stages, fit, start_model, file_name, header, footer=""):
         f.write(header + model + footer)
 
 
-def fragment_library():
+def fragment_library(splits=()):
     """The "$mmfrag" group that types a molecule given without types and
     bonds: one claiming fragment per type (element and exact number of
     neighbours), a context fragment per pair of types that writes both names
-    and the bond value 1, the conjugated chain (its middle bond 2) and the
-    aromatic ring (names CA), later fragments overwriting earlier names."""
+    and the bond value 1, the fragment lines of splits (a set's own bond
+    values, see make_mm.py), the conjugated chain (its middle bond 2) and
+    the aromatic ring (names CA), later fragments overwriting earlier
+    names."""
     def ends(listed, degree):
         return "0" if degree == listed else "%d" % (listed - degree)
     plain = [t for t in FF_TYPES if t[2] != "CA"]
@@ -221,6 +238,7 @@ def fragment_library():
         for z2, d2, n2 in plain[k:]:
             lines += [" @ %s-%s 0 2 2 0" % (n1, n2), " %d 2 %s * : %s 1" % (z1, ends(1, d1), n1),
                       " %d 1 %s * : %s 1" % (z2, ends(1, d2), n2)]
+    lines += list(splits)
     lines += [" @ diene 0 4 6 0", " 6 2 -2 * : C3 1", " 6 1 3 -1 * : C3 1 2", " 6 2 4 -1 * : C3 2 1",
               " 6 3 -2 * : C3 1", " @ ring 0 6 12 0"]
     lines += [" 6 %d %d -1 * : CA 1 1" % ((k - 1) % 6 + 1, (k + 1) % 6 + 1) for k in range(6)]
@@ -304,9 +322,9 @@ def typed_group(out, name):
     return "$molecule units=a" + "\n".join(lines)[len("$molecule"):] + "\n"
 
 
-def ff_start_model(kelvane, work):
+def ff_start_model(kelvane, work, splits=()):
     """Types of every training molecule (by a run of the start types and the
-    library), then the start set: atom energies of the B3LYP atoms, one bond
+    library with the fragment lines of splits), then the start set: atom energies of the B3LYP atoms, one bond
     row per type pair and bond value found (ro the mean distance), one
     geminal row per type pair of a hydrogen and a heavy atom bonded to one
     centre."""
@@ -315,7 +333,7 @@ def ff_start_model(kelvane, work):
     atoms = "".join(" %-3s %.10f 1.0 %.1f\n" % (n, reference_energy("atom-" + SYMBOL[z]), FF_RADII[z])
                     for z, _, n in FF_TYPES)
     head = "$mm0data\nmodel eq 2 nv 2 vmm 0\ntype\n" + types + "atom { e a0 r0 }\n" + atoms
-    probe = head + "$end\n" + fragment_library()
+    probe = head + "$end\n" + fragment_library(splits)
     with open(os.path.join(work, "types.dat"), "w", encoding="ascii") as f:
         f.write(probe)
     rows, typed = {}, {}
@@ -326,12 +344,19 @@ def ff_start_model(kelvane, work):
         typed[m] = typed_group(out, m)
         for key, i, j in pairs_of(typed[m]):
             rows.setdefault(key, []).append(math.dist(atoms_m[i][1], atoms_m[j][1]) / ANGSTROM)
+    # The fit that brings each row (the first whose molecules hold it).
+    first_stage = {}
+    for stage, molecules in enumerate(FF_STAGES):
+        for m in molecules:
+            for key in rows_of(typed[m]):
+                first_stage.setdefault(key, stage)
     order = [n for _, _, n in FF_TYPES]
     text = ""
     for (a, v, b), r in sorted(rows.items(), key=lambda kv: (kv[0][1] == 0, order.index(kv[0][0]), kv[0][1],
                                                              order.index(kv[0][2]))):
         if v > 0:
-            text += " %-3s %d %-3s %.4f 1.0 -0.2 0.0\n" % (a, v, b, sum(r) / len(r))
+            width = 1.0 if "ar" in FF_FIT_PARAMETERS[first_stage[(a, v, b)]] else FF_FIXED_WIDTH
+            text += " %-3s %d %-3s %.4f %.1f -0.2 0.0\n" % (a, v, b, sum(r) / len(r), width)
         else:
             text += " %-3s 0 %-3s 0.0 %.1f %.1f 0.0\n" % (a, b, GEMINAL[1], GEMINAL[0])
     model = head + "bond { ro ar b0 b1 }\n" + text + "$end\n"
@@ -375,7 +400,8 @@ def stage_input(stage, rows, fitted_before, typed, work):
     names, reactions = stage_training(stage, typed, work, FF_GRADIENT_WEIGHTS)
     present = set(t for m in [x for s in FF_STAGES[:stage + 1] for x in s] for t in rows_of(typed[m]))
     new = [r for r in rows if r in present and r not in fitted_before and r[1] > 0]
-    parameters = "".join(" b0(%s,%d,%s) b1(%s,%d,%s) ar(%s,%d,%s)\n" % ((a, v, b) * 3) for a, v, b in new)
+    parameters = "".join(" " + " ".join("%s(%s,%d,%s)" % (name, a, v, b) for name in FF_FIT_PARAMETERS[stage]) + "\n"
+                         for a, v, b in new)
     return names, parameters, reactions, new
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Kelvane and runs every test: the unit tests and the whole-program
 # cases on the optimised build (with the runs of two and three processes of
-# its MPI variant), then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and last a few hundred mutated inputs.
+# its MPI variant), then the unit tests of the hand-written libraries again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and last a few
+# hundred mutated inputs.
 #
 # The builds print only their warnings and errors, ctest only its failures
 # and closing lines. Every stage runs with TMPDIR in a fresh folder and fails
@@ -31,7 +32,12 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The stages that ran before this script (.ci/run hands them over in
+# KELVANE_CI_STAGES, one a line) open the closing lines.
 summary=()
+while IFS= read -r line; do
+  if [ -n "$line" ]; then summary+=("$line"); fi
+done <<<"${KELVANE_CI_STAGES:-}"
 
 # Processor seconds (user and system) of this script and of every process it
 # has waited for, in clock ticks; a stage's figure is the difference.
@@ -112,11 +118,20 @@ run_ctest() {
 build build -DCMAKE_BUILD_TYPE=Release -DKELVANE_MPI_VARIANT=ON
 run_ctest optimised "optimised ctest" build
 
-# The unit-test programs of the sanitizer build link the test objects the
-# optimised build compiled (test sources are never compiled with the
-# sanitizers; the libraries they call are).
+# The sanitizer build instruments the hand-written libraries (and main.cpp):
+# their code is compiled again with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Not instrumented, and linked from the objects
+# the optimised build compiled: the test sources (the unit-test programs link
+# the optimised build's test objects), the generated libraries (the folders
+# under generated/) and the generated tables of the integrals and the force
+# field (KELVANE_GENERATED_SOURCES in CMakeLists.txt); the few generated
+# kernels that check their input on entry (KELVANE_ENTRY_CHECKS) are compiled
+# here with the sanitizers and their checks. The unit tests of the libraries
+# with instrumented code run here; those of the wholly generated libraries,
+# which have no test program in this folder, run in the optimised stage only.
 build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" \
+  -DKELVANE_PLAIN_GENERATED="$PWD/build"
 # The slowest numeric unit tests run only in the optimised stage (the list
 # says why); a name in the list that matches no test fails the stage, so the
 # list cannot go stale unnoticed.

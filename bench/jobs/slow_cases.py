@@ -35,6 +35,14 @@ in CI:
       restricted CCSD, whose cc-pVDZ energy gen_r_ccsd_water_ccpvdz_fc
       checks against the same programs), and the all-electron 6-31G and
       STO-3G cases against them.
+  sn_hf_water_ccpvdz, sn_mp2_water_ccpvdz (about 26 s each on one core):
+      the four-component spinor path of water in cc-pVDZ in the
+      non-relativistic limit under the names SN_HF and SN_MP2, whose stored
+      energies are the reference and the MP2 energy against the peers'. Both
+      run the same three steps as sn_cisd_water_ccpvdz, which stays in CI
+      and checks the reference, MP2 and CISD energies of the same run. In
+      CI: sn_cisd_water_ccpvdz, and sn_hf_water_sto3g and sn_mp2_water_sto3g
+      (the stored energy of each name, in STO-3G).
 
 The fine-grid physical-c gradients of the other Kohn-Sham theories
 (osdft_, ledft_ and le1dft_water_scalar_relativistic_gradient, a few

@@ -50,9 +50,16 @@ BENCHMARK(BM_BlockScatter)->Apply(scatter_args)->Unit(benchmark::kMicrosecond);
 // A whole pass as the AO ladder makes it: every unique quartet (I J|K L) of
 // the 36 shells of the water trimer in cc-pVDZ (72 functions, spherical d),
 // sets of 78 pair matrices held by shell pair (3.2 MB each), diagonal
-// quartets included.
+// quartets included. Range 0 the scatter's form: 1 the element-wise updates
+// (the reference), 2 and 3 the blocked products plain and in AVX2; range 1
+// the pair matrices (78 as above; 24, 120 and 300 make sets of 1, 5 and
+// 12.5 MB, the last the size of benzene's in cc-pVDZ).
 void BM_BlockScatterPass(benchmark::State& state) {
-  const int32_t count = 78;
+  if (!kelvane::corr_block_scatter_select_form(static_cast<int32_t>(state.range(0)))) {
+    state.SkipWithError("form not available");
+    return;
+  }
+  const auto count = static_cast<int32_t>(state.range(1));
   std::vector<int32_t> size;
   for (int atom = 0; atom < 3; ++atom) {
     for (int32_t s : {1, 1, 1, 3, 3, 5}) size.push_back(s);
@@ -89,11 +96,21 @@ void BM_BlockScatterPass(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
+  kelvane::corr_block_scatter_select_form(0);
   state.counters["MMA/s"] =
       benchmark::Counter(static_cast<double>(work) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_BlockScatterPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockScatterPass)
+    ->Args({1, 78})
+    ->Args({2, 78})
+    ->Args({3, 78})
+    ->Args({1, 120})
+    ->Args({3, 120})
+    ->Args({3, 24})
+    ->Args({1, 300})
+    ->Args({3, 300})
+    ->Unit(benchmark::kMillisecond);
 
 // The shells of the water trimer in cc-pVDZ and the first element of each
 // shell pair's block (pairs I outer, J inner, as the sets hold them).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "correlation/casscf/active_integrals.h"
 #include "correlation/casscf/casscf.h"
@@ -15,6 +17,8 @@
 #include "linalg/ortho.h"
 #include "linalg/packed.h"
 #include "linalg/vector.h"
+#include "molecule/orbital_symmetry.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 
@@ -207,6 +211,59 @@ void casscf_add_two_particle_fock(const char* gfock, const char* third, const ch
   put(gfock, G, int64_t{Nc} * n);
 }
 
+namespace {
+
+// The abelian point group of the molecule under which every active orbital
+// is symmetric or antisymmetric, for the iterative CI (default arithmetic);
+// irreps == 0 when there is none. `report` (the first CI step of a run): a
+// line on what the CI uses, or why not the molecule's symmetry; a later
+// step whose orbitals lost the symmetry runs the whole-space CI.
+struct ActiveSymmetry {
+  CasCiSymmetry ci;
+  std::vector<int32_t> orbital;
+  std::vector<std::string> names;
+};
+
+void find_active_symmetry(ActiveSymmetry& out, const char* orbitals, int32_t n, int32_t Nc, int32_t No,
+                          bool report) {
+  out.orbital.assign(No, 0);
+  int32_t generators = 0;
+  if (run_state.master && rec_exists("Molecule") && rec_exists("Basis")) {
+    Molecule* mol = mol_read(0, "Molecule");
+    Basis* basis = bas_read(0, "Basis", mol);
+    const OrbitalSymmetry sym = mol_orbital_symmetry(mol, basis);
+    if (sym.generators > 0 && basis->nfunc == n) {
+      const Vec C = casscf::rows(orbitals, n, Nc, No);
+      const int32_t bad = mol_orbital_irreps(out.orbital.data(), sym, mol, basis, C.data(), No);
+      if (bad < 0) {
+        generators = sym.generators;
+        out.names.clear();
+        for (int32_t r = 0; r < (1 << generators); ++r) out.names.emplace_back(mol_irrep_name(sym, r));
+        if (report) {
+          std::printf(" The CI uses the point group %s of the active orbitals:", sym.group);
+          for (int32_t k = 0; k < No; ++k) std::printf(" %s", out.names[out.orbital[k]].c_str());
+          std::printf("\n");
+        }
+      } else if (report) {
+        std::printf(" The CI does not use the point group %s: active orbital %d is neither symmetric nor"
+                    " antisymmetric under its operations\n", sym.group, Nc + bad + 1);
+      }
+      std::fflush(stdout);
+    }
+    mem_release(mol);
+  }
+  msg_transfer(&generators, 1, 1, 0, 'b');
+  out.ci = CasCiSymmetry{};
+  if (generators == 0) return;
+  msg_transfer(out.orbital.data(), No, 1, 0, 'b');
+  out.names.resize(1 << generators);
+  out.ci.irreps = 1 << generators;
+  out.ci.orbital = out.orbital.data();
+  for (int32_t r = 0; r < out.ci.irreps; ++r) out.ci.names[r] = out.names[r].c_str();
+}
+
+}  // namespace
+
 void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbitals, const char* gfock,
                     const char* h_active, const char* v_active, const char* density, const char* pair_density,
                     const char* vectors, const char* energies, const char* core_fock, const char* active_fock,
@@ -241,8 +298,19 @@ void casscf_ci_step(const char* hamiltonian, const char* list, const char* orbit
       rec_free("ci.Daw");
     }
   } else {
+    // Outside the reference arithmetic, and when there are no orbital
+    // parameters (every orbital active: the energy does not depend on the
+    // orbitals), the CI works within the irreps of the molecule's point
+    // group when the active orbitals carry them. With orbital steps the
+    // whole-space CI stays: its rounding lets the orbitals leave a
+    // symmetric saddle point along a symmetry-breaking rotation, which an
+    // exactly symmetric CI would not do.
+    ActiveSymmetry symmetry;
+    const int64_t rotations = int64_t{Nc} * No + int64_t{Nc + No} * (n - Nc - No);
+    if (!rt_reference_kernels() && rotations == 0) find_active_symmetry(symmetry, orbitals, n, Nc, No, restart == 0);
     dci_cas_solve_iterative(h_active, v_active, density, pair_density, energies, vectors, &E0, weights, Na, Nb, No,
-                            S, first, second, restart, threshold, print);
+                            S, first, second, restart, threshold, print,
+                            symmetry.ci.irreps > 1 ? &symmetry.ci : nullptr);
   }
   tim_section("Configuration Interaction", '+');
   casscf_active_fock(active_fock, coulomb, exchange, density, n, No);

@@ -730,29 +730,47 @@ void dci_cas_diagonal(double* diagonal, const double* h, const double* v, int32_
 
 namespace {
 
+// The operands of a sigma vector on every node: the master's arrays, or on
+// the other nodes a zeroed output and room for x, h and V that the
+// broadcast fills; done() sums y onto the master and gives the room back.
+struct SharedSigma {
+  double* y;
+  const double* x;
+  const double* h;
+  const double* v;
+  int64_t g;
+  SharedSigma(double* y0, const double* x0, const double* h0, const double* v0, int64_t size, int64_t l, int64_t o)
+      : y(y0), x(x0), h(h0), v(v0), g(size) {
+    if (!run_state.master) {
+      y = mem_take(g + g + l + o);
+      std::memset(y, 0, sizeof(double) * g);
+      x = y + g;
+      h = x + g;
+      v = h + l;
+    }
+    broadcast(x, g);
+    broadcast(h, l);
+    broadcast(v, o);
+  }
+  void done() {
+    sum_onto_master(y, g);
+    if (!run_state.master) mem_release(y);
+  }
+};
+
 void cas_sigma(double* y, const double* x, const double* h, const double* v, int32_t na, int32_t nb, int32_t no,
                SigmaForm form, bool exchange_symmetric = false) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
-  const bool master = run_state.master;
-  double* yy = master ? y : mem_take(g + g + l + o);
-  const double* xx = x;
-  const double* hh = h;
-  const double* vv = v;
-  if (!master) {
-    std::memset(yy, 0, sizeof(double) * g);
-    xx = yy + g;
-    hh = xx + g;
-    vv = hh + l;
-  }
-  broadcast(xx, g);
-  broadcast(hh, l);
-  broadcast(vv, o);
+  SharedSigma in(y, x, h, v, g, l, o);
+  double* yy = in.y;
+  const double* xx = in.x;
+  const double* hh = in.h;
+  const double* vv = in.v;
   if (form == SigmaForm::kStrings) {
     dci_cas_sigma_strings(yy, xx, hh, vv, na, nb, no, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes,
                           exchange_symmetric);
-    sum_onto_master(yy, g);
-    if (!master) mem_release(yy);
+    in.done();
     return;
   }
   // Unpacked integrals: h as a full matrix, A[i][k][j][m] = (ij|km) and
@@ -796,8 +814,7 @@ void cas_sigma(double* y, const double* x, const double* h, const double* v, int
         visit);
   }
   mem_release(H);
-  sum_onto_master(yy, g);
-  if (!master) mem_release(yy);
+  in.done();
 }
 
 }  // namespace
@@ -810,6 +827,19 @@ void dci_cas_sigma(double* y, const double* x, const double* h, const double* v,
 void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* h, const double* v, int32_t na,
                                       int32_t no) {
   cas_sigma(y, x, h, v, na, na, no, rt_reference_kernels() ? SigmaForm::kRowsGathered : SigmaForm::kStrings, true);
+}
+
+void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h, const double* v,
+                            bool exchange_symmetric) {
+  const int64_t g = s.size, l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
+  SharedSigma in(y, x, h, v, g, l, o);
+  double* yy = in.y;
+  const double* xx = in.x;
+  const double* hh = in.h;
+  const double* vv = in.v;
+  dci_cas_sigma_strings_symmetry(s, yy, xx, hh, vv, dci_cas_sigma_strings_form(), run_state.node, run_state.nodes,
+                                 exchange_symmetric);
+  in.done();
 }
 
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
@@ -833,22 +863,50 @@ bool density_gathered(const double* x1, const double* x2, double* D1, double* D2
                       int32_t nb, int32_t no);
 
 // The transition density of two CI vectors on the replacement walk
+// The operands of a transition density on every node: the master's
+// arrays, or on the other nodes room for the broadcast vectors and the
+// partial densities; both densities start from zero. done() sums them onto
+// the master, gives the room back and scales the master's elements.
+struct SharedDensity {
+  const double* x1;
+  const double* x2;
+  double* d1;
+  double* d2;
+  double* work = nullptr;
+  int64_t l, o;
+  SharedDensity(const double* c1, const double* c2, double* D1, double* D2, int64_t g, int64_t l1, int64_t o1)
+      : x1(c1), x2(c2), d1(D1), d2(D2), l(l1), o(o1) {
+    if (!run_state.master) {
+      work = mem_take(2 * g + l + o);
+      x1 = work;
+      x2 = work + g;
+      d1 = work + 2 * g;
+      d2 = work + 2 * g + l;
+    }
+    broadcast(x2, g);
+    broadcast(x1, g);
+    std::memset(d1, 0, sizeof(double) * l);
+    std::memset(d2, 0, sizeof(double) * o);
+  }
+  void done(int32_t no) {
+    sum_onto_master(d1, l);
+    sum_onto_master(d2, o);
+    if (work) mem_release(work);
+    if (run_state.master) scale_packed_densities(d1, d2, no);
+  }
+};
+
 // (kGathered false) or on the walk's visits grouped by density element.
 template <bool kGathered>
 void cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb, int32_t no,
                  bool exchange_symmetric = false, bool strings = !rt_reference_kernels()) {
   const Space sp(na, nb, no);
   const int64_t g = sp.g, l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
-  const bool master = run_state.master;
-  double* work = master ? nullptr : mem_take(2 * g + l + o);
-  const double* x1 = master ? c1 : work;
-  const double* x2 = master ? c2 : work + g;
-  double* D1 = master ? d1 : work + 2 * g;
-  double* D2 = master ? d2 : work + 2 * g + l;
-  broadcast(x2, g);
-  broadcast(x1, g);
-  std::memset(D1, 0, sizeof(double) * l);
-  std::memset(D2, 0, sizeof(double) * o);
+  SharedDensity in(c1, c2, d1, d2, g, l, o);
+  const double* x1 = in.x1;
+  const double* x2 = in.x2;
+  double* D1 = in.d1;
+  double* D2 = in.d2;
   struct Visit : DensityAccumulator<> {
     const double* x1;
     const double* x2;
@@ -874,10 +932,7 @@ void cas_density(const double* c1, const double* c2, double* d1, double* d2, int
           return std::fabs(visit.a1) + std::fabs(visit.a2) > 1e-15;
         },
         visit);
-  sum_onto_master(D1, l);
-  sum_onto_master(D2, o);
-  if (!master) mem_release(work);
-  if (master) scale_packed_densities(D1, D2, no);
+  in.done(no);
 }
 
 }  // namespace
@@ -1301,6 +1356,18 @@ bool density_gathered(const double* x1, const double* x2, double* D1, double* D2
 void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
                      int32_t no) {
   cas_density<true>(c1, c2, d1, d2, na, nb, no);
+}
+
+void dci_cas_density_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1, double* d2) {
+  const int64_t g = s.size, l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
+  SharedDensity in(c1, c2, d1, d2, g, l, o);
+  const double* x1 = in.x1;
+  const double* x2 = in.x2;
+  double* D1 = in.d1;
+  double* D2 = in.d2;
+  dci_cas_density_strings_symmetry(s, x1, x2, D1, D2, dci_cas_sigma_strings_form(), run_state.node,
+                                   run_state.nodes);
+  in.done(s.no);
 }
 
 void dci_cas_density_gathered_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na,

@@ -25,6 +25,8 @@
 
 #include <cstdint>
 
+#include "correlation/ci/cas_sigma_strings.h"
+
 namespace kelvane {
 
 // Number of determinants C(No, Na) C(No, Nb) (64 bits).
@@ -43,6 +45,13 @@ void dci_cas_sigma(double* y, const double* x, const double* h, const double* v,
 // the vector's symmetric part); the reference arithmetic is dci_cas_sigma's.
 void dci_cas_sigma_exchange_symmetric(double* y, const double* x, const double* h, const double* v, int32_t na,
                                       int32_t no);
+// y += H x within the determinants of one irrep (vectors of s.size
+// doubles; cas_sigma_strings.h): the default arithmetic's string scheme
+// without the integrals that vanish by symmetry; with `exchange_symmetric`
+// (Na = Nb) for the vector's part symmetric under the exchange of the
+// spins, with half the work.
+void dci_cas_sigma_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h, const double* v,
+                            bool exchange_symmetric = false);
 // The same by target rows with each beta string's own row gathered (the
 // reference form: bit for bit the two below).
 void dci_cas_sigma_gathered_reference(double* y, const double* x, const double* h, const double* v, int32_t na,
@@ -62,6 +71,8 @@ void dci_cas_sigma_rows_reference(double* y, const double* x, const double* h, c
 // grouped by element.
 void dci_cas_density(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
                      int32_t no);
+// dci_cas_density for two vectors of the determinants of one irrep.
+void dci_cas_density_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1, double* d2);
 // The same on the walk's visits grouped by element (the reference form:
 // bit for bit dci_cas_density_reference).
 void dci_cas_density_gathered_reference(const double* c1, const double* c2, double* d1, double* d2, int32_t na,

@@ -17,6 +17,7 @@
 
 #include "correlation/ci/cas_kernels.h"
 #include "correlation/ci/cas_walk.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -103,7 +104,12 @@ void dci_cas_rotate_vectors(double* vectors, int64_t count, const double* U, int
   std::vector<double> signs;
   plane_rotations(U, no, rotations, signs);
   std::vector<StringPair> pa, pb;
+  // The default arithmetic leaves out the rotations by angles of at most
+  // 1e-15 (c = 1: those between orbitals of different symmetry are
+  // rounding alone; c = -1 changes signs and stays).
+  const bool all = rt_reference_kernels();
   for (const Rotation& r : rotations) {
+    if (!all && std::fabs(r.s) <= 1e-15 && r.c > 0.0) continue;
     string_pairs(sp, na, r.p, r.q, pa);
     string_pairs(sp, nb, r.p, r.q, pb);
     for (int64_t k = 0; k < count; ++k) {

@@ -324,6 +324,19 @@ struct Move {
   int32_t source, target;
   double sign;
 };
+// The rows of the moves l0 .. l0 + count - 1 of m, one lane each: the
+// source rows of x (cs doubles apart) with their signs, the target rows of
+// y (ct doubles apart); the lanes past count repeat the last move with sign 0.
+template <typename Target>
+void move_lanes(const std::vector<Move>& m, size_t l0, int32_t count, const double* x, int64_t cs, Target* y,
+                int64_t ct, const double** src, Target** dst, double* sign) {
+  for (int32_t l = 0; l < kOppositeLanes; ++l) {
+    const Move& e = m[l0 + std::min(l, count - 1)];
+    src[l] = x + int64_t{e.source} * cs;
+    dst[l] = y + int64_t{e.target} * ct;
+    sign[l] = l < count ? e.sign : 0.0;
+  }
+}
 struct OppositeTables {
   std::vector<int64_t> first, last;
   std::vector<Term> terms;
@@ -350,6 +363,29 @@ OppositeTables opposite_tables(const StringTable& ta, const StringTable& tb, int
   return t;
 }
 
+// The moves m of one alpha operator, 16 at a time: their source rows of x
+// (cs doubles each, with the move's sign) gathered, the terms of every
+// target beta string summed with the factors W and the sums added onto the
+// target rows of y (ct doubles each).
+void move_blocks(double* y, int64_t ct, const double* x, int64_t cs, const std::vector<Move>& m, const Term* terms,
+                 const int64_t* first, const int64_t* last, const double* W, const Forms& f, double* rows,
+                 double* out) {
+  constexpr int32_t L = kOppositeLanes;
+  const double* src[L];
+  double* dst[L];
+  alignas(32) double sign[L];
+  for (size_t l0 = 0; l0 < m.size(); l0 += L) {
+    const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
+    move_lanes(m, l0, count, x, cs, y, ct, src, dst, sign);
+    if (!f.gather(rows, src, sign, cs)) continue;
+    for (int64_t ib0 = 0; ib0 < ct; ib0 += kChunk) {
+      const int64_t ib1 = std::min(ct, ib0 + kChunk);
+      f.opposite(out, terms, first, last, ib0, ib1, W, rows);
+      f.scatter(dst, out, count, ib0, ib1);
+    }
+  }
+}
+
 // The opposite-spin terms onto ut from xt (both rows of cb doubles, one per
 // alpha string): for every alpha operator A (p removed, q inserted, index
 // A = p n + q), blocks of its source strings are gathered for all beta
@@ -363,7 +399,6 @@ OppositeTables opposite_tables(const StringTable& ta, const StringTable& tb, int
 void opposite_spins(double* ut, const double* xt, const StringTable& ta, const StringTable& tb, const double* v,
                     int64_t ca, int64_t cb, int64_t n, bool half, const Forms& f, int32_t node, int32_t nodes) {
   constexpr int32_t L = kOppositeLanes;
-  const Sums<L> sums = f.opposite;
   const int64_t n2 = n * n;
   OppositeTables tables = opposite_tables(ta, tb, ca, cb, n, half);
   const std::vector<int64_t>& first = tables.first;
@@ -372,9 +407,6 @@ void opposite_spins(double* ut, const double* xt, const StringTable& ta, const S
   const std::vector<std::vector<Move>>& moves = tables.moves;
   std::vector<double> W(2 * n2);
   Aligned rows(L * cb), out(L * kChunk);
-  const double* src[L];
-  double* dst[L];
-  alignas(32) double sign[L];
   for (int64_t A = node; A < n2; A += nodes) {
     const std::vector<Move>& m = moves[A];
     const int64_t pa = A / n, qa = A % n;
@@ -389,21 +421,7 @@ void opposite_spins(double* ut, const double* xt, const StringTable& ta, const S
       for (int64_t ib = 0; ib < cb; ++ib)
         while (last[ib] < first[ib + 1] && terms[last[ib]].w / 2 <= A) ++last[ib];
     if (m.empty()) continue;
-    for (size_t l0 = 0; l0 < m.size(); l0 += L) {
-      const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
-      for (int32_t l = 0; l < L; ++l) {
-        const Move& e = m[l0 + std::min(l, count - 1)];
-        src[l] = xt + int64_t{e.source} * cb;
-        dst[l] = ut + int64_t{e.target} * cb;
-        sign[l] = l < count ? e.sign : 0.0;
-      }
-      if (!f.gather(rows.p, src, sign, cb)) continue;
-      for (int64_t ib0 = 0; ib0 < cb; ib0 += kChunk) {
-        const int64_t ib1 = std::min(cb, ib0 + kChunk);
-        sums(out.p, terms.data(), first.data(), last.data(), ib0, ib1, W.data(), rows.p);
-        f.scatter(dst, out.p, count, ib0, ib1);
-      }
-    }
+    move_blocks(ut, cb, xt, cb, m, terms.data(), first.data(), last.data(), W.data(), f, rows.p, out.p);
   }
 }
 
@@ -567,6 +585,27 @@ void spin_density(double* D, const double* c1, const double* c2, const StringTab
     for (int64_t e = start[k]; e < start[k + 1]; ++e) D[shares[e].element] += factor * shares[e].sign * S[k];
 }
 
+// The density sums of the moves m of one alpha operator, 16 at a time:
+// their source rows of x1 (cs doubles each, with the move's sign) and
+// target rows of x2 (ct doubles each) gathered, the lane products of the
+// terms of every target beta string added onto acc by beta operator.
+void density_move_blocks(double* acc, const double* x1, int64_t cs, const double* x2, int64_t ct,
+                         const std::vector<Move>& m, const Term* terms, const int64_t* first, const int64_t* last,
+                         const double* W, const DensityForms& f, double* r1, double* r2) {
+  constexpr int32_t L = kOppositeLanes;
+  const double* src[L];
+  const double* dst[L];
+  alignas(32) double sign[L], ones[L];
+  for (size_t l0 = 0; l0 < m.size(); l0 += L) {
+    const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
+    move_lanes(m, l0, count, x1, cs, x2, ct, src, dst, sign);
+    for (int32_t l = 0; l < L; ++l) ones[l] = l < count ? 1.0 : 0.0;
+    if (!f.gather(r1, src, sign, cs)) continue;
+    if (!f.gather(r2, dst, ones, ct)) continue;
+    f.sums(acc, terms, first, last, ct, W, r1, r2);
+  }
+}
+
 // The opposite-spin elements from c1t and c2t (rows of cb doubles, one per
 // alpha string): for every alpha operator A the blocks of its moves, the
 // sources of c1 (with the move's sign) and the targets of c2 gathered for
@@ -576,7 +615,7 @@ void spin_density(double* D, const double* c1, const double* c2, const StringTab
 void opposite_density(double* D, const double* c1t, const double* c2t, const StringTable& ta, const StringTable& tb,
                       int64_t ca, int64_t cb, int64_t n, bool half, const DensityIndex& ix, const DensityForms& f,
                       int32_t node, int32_t nodes) {
-  constexpr int32_t L = 16;
+  constexpr int32_t L = kOppositeLanes;
   const int64_t n2 = n * n;
   OppositeTables tables = opposite_tables(ta, tb, ca, cb, n, half);
   const std::vector<int64_t>& first = tables.first;
@@ -585,9 +624,6 @@ void opposite_density(double* D, const double* c1t, const double* c2t, const Str
   const std::vector<std::vector<Move>>& moves = tables.moves;
   std::vector<double> W(2 * n2);
   Aligned acc(L * n2), r1(L * cb), r2(L * cb);
-  const double* src[L];
-  const double* dst[L];
-  alignas(32) double sign[L], ones[L];
   for (int64_t A = node; A < n2; A += nodes) {
     const std::vector<Move>& m = moves[A];
     for (int64_t B = 0; B < n2; ++B) {
@@ -600,19 +636,7 @@ void opposite_density(double* D, const double* c1t, const double* c2t, const Str
         while (last[ib] < first[ib + 1] && terms[last[ib]].w / 2 <= A) ++last[ib];
     if (m.empty()) continue;
     std::memset(acc.p, 0, sizeof(double) * L * n2);
-    for (size_t l0 = 0; l0 < m.size(); l0 += L) {
-      const int32_t count = static_cast<int32_t>(std::min<size_t>(L, m.size() - l0));
-      for (int32_t l = 0; l < L; ++l) {
-        const Move& e = m[l0 + std::min(l, count - 1)];
-        src[l] = c1t + int64_t{e.source} * cb;
-        dst[l] = c2t + int64_t{e.target} * cb;
-        sign[l] = l < count ? e.sign : 0.0;
-        ones[l] = l < count ? 1.0 : 0.0;
-      }
-      if (!f.gather(r1.p, src, sign, cb)) continue;
-      if (!f.gather(r2.p, dst, ones, cb)) continue;
-      f.sums(acc.p, terms.data(), first.data(), last.data(), cb, W.data(), r1.p, r2.p);
-    }
+    density_move_blocks(acc.p, c1t, cb, c2t, cb, m, terms.data(), first.data(), last.data(), W.data(), f, r1.p, r2.p);
     const int64_t pa = A / n, qa = A % n;
     for (int64_t B = 0; B < n2; ++B) {
       if (half && B > A) break;
@@ -716,6 +740,389 @@ void dci_cas_density_strings(const double* c1, const double* c2, double* d1, dou
     if (na >= 1 && nb >= 1)
       opposite_density(D.data(), t1.data(), t2.data(), ta, tb, ca, cb, n, false, ix, f, node, nodes);
   }
+  for (int64_t k = 0; k < l; ++k) d1[k] += D[k];
+  for (int64_t k = 0; k < o; ++k) d2[k] += D[l + k];
+}
+
+
+// ---------------------------------------------------------------- symmetry
+
+CasSymmetrySpace dci_cas_symmetry_space(int32_t na, int32_t nb, int32_t no, const int32_t* orbital_irreps,
+                                        int32_t target) {
+  const Space sp(na, nb, no);
+  CasSymmetrySpace s;
+  s.na = na;
+  s.nb = nb;
+  s.no = no;
+  s.target = target;
+  s.ca = sp.ca;
+  s.cb = sp.cb;
+  s.orbital_irrep.assign(orbital_irreps, orbital_irreps + no);
+  auto classify = [&](int32_t n, int64_t count, std::vector<int32_t>& irrep, std::vector<int32_t>& local,
+                      std::vector<int32_t>* of) {
+    int32_t buffer[cas_walk::kMaxOrbitals + 2];
+    int32_t* str = buffer + 1;
+    sp.first(str, n);
+    irrep.assign(count, 0);
+    local.assign(count, 0);
+    for (int64_t k = 0; k < count; ++k) {
+      if (k) Space::next(str, n);
+      int32_t r = 0;
+      for (int32_t i = 0; i < n; ++i) r ^= orbital_irreps[str[i]];
+      irrep[k] = r;
+      local[k] = static_cast<int32_t>(of[r].size());
+      of[r].push_back(static_cast<int32_t>(k));
+    }
+  };
+  classify(na, s.ca, s.alpha_irrep, s.alpha_local, s.alpha_of);
+  classify(nb, s.cb, s.beta_irrep, s.beta_local, s.beta_of);
+  for (int32_t r = 0; r < 8; ++r) s.offset[r + 1] = s.offset[r] + s.alpha_count(r) * s.beta_count(r ^ target);
+  s.size = s.offset[8];
+  return s;
+}
+
+void dci_cas_symmetry_pack(const CasSymmetrySpace& s, const double* full, double* compact) {
+  for (int32_t r = 0; r < 8; ++r) {
+    const std::vector<int32_t>& A = s.alpha_of[r];
+    const std::vector<int32_t>& B = s.beta_of[r ^ s.target];
+    double* c = compact + s.offset[r];
+    for (size_t jb = 0; jb < B.size(); ++jb)
+      for (size_t ja = 0; ja < A.size(); ++ja) c[jb * A.size() + ja] = full[int64_t{B[jb]} * s.ca + A[ja]];
+  }
+}
+
+void dci_cas_symmetry_unpack(const CasSymmetrySpace& s, const double* compact, double* full) {
+  std::fill(full, full + s.ca * s.cb, 0.0);
+  for (int32_t r = 0; r < 8; ++r) {
+    const std::vector<int32_t>& A = s.alpha_of[r];
+    const std::vector<int32_t>& B = s.beta_of[r ^ s.target];
+    const double* c = compact + s.offset[r];
+    for (size_t jb = 0; jb < B.size(); ++jb)
+      for (size_t ja = 0; ja < A.size(); ++ja) full[int64_t{B[jb]} * s.ca + A[ja]] = c[jb * A.size() + ja];
+  }
+}
+
+namespace {
+
+// The replacements of the strings of one irrep with the ranks of their
+// targets replaced by their places among the strings of the target's irrep;
+// `same` keeps only those that stay in the irrep (the pairs always do so).
+StringTable local_table(const StringTable& t, const std::vector<int32_t>& ranks, const std::vector<int32_t>& irrep,
+                        const std::vector<int32_t>& local, bool same) {
+  StringTable out;
+  for (const int32_t k : ranks) {
+    out.single_start.push_back(static_cast<int64_t>(out.singles.size()));
+    out.pair_start.push_back(static_cast<int64_t>(out.pairs.size()));
+    for (const Single* e = t.singles_of(k); e != t.singles_end(k); ++e) {
+      if (same && irrep[e->rank] != irrep[k]) continue;
+      Single x = *e;
+      x.rank = local[e->rank];
+      out.singles.push_back(x);
+    }
+    if (!same) continue;
+    for (const Pair* e = t.pairs_of(k); e != t.pairs_end(k); ++e) {
+      if (irrep[e->rank] != irrep[k]) continue;
+      Pair x = *e;
+      x.rank = local[e->rank];
+      out.pairs.push_back(x);
+    }
+  }
+  out.single_start.push_back(static_cast<int64_t>(out.singles.size()));
+  out.pair_start.push_back(static_cast<int64_t>(out.pairs.size()));
+  return out;
+}
+
+// The string tables of one spin by irrep: the same-irrep replacements (for
+// the one-spin operator and densities) and all single replacements (for the
+// opposite-spin terms).
+struct IrrepTables {
+  StringTable same[8], singles[8];
+};
+IrrepTables irrep_tables(const Space& sp, int32_t n, int64_t count, const std::vector<int32_t>& irrep,
+                         const std::vector<int32_t>& local, const std::vector<int32_t>* of) {
+  const StringTable t(sp, n, count);
+  IrrepTables out;
+  for (int32_t r = 0; r < 8; ++r) {
+    out.same[r] = local_table(t, of[r], irrep, local, true);
+    out.singles[r] = local_table(t, of[r], irrep, local, false);
+  }
+  return out;
+}
+
+// The opposite-spin tables by symmetry: for target beta irrep t and
+// operator irrep g the terms of each target string (sources of irrep t ^ g,
+// by their places), sorted by operator as in opposite_tables; the alpha
+// moves by operator A and the irrep r of their source, at A 8 + r.
+struct SymmetryTables {
+  std::vector<int64_t> first[8][8];
+  std::vector<Term> terms[8][8];
+  std::vector<std::vector<Move>> moves;
+};
+SymmetryTables symmetry_tables(const CasSymmetrySpace& s, const IrrepTables& ta, const IrrepTables& tb) {
+  const int64_t n = s.no;
+  const int32_t* orb = s.orbital_irrep.data();
+  SymmetryTables t;
+  for (int32_t r = 0; r < 8; ++r) {
+    const StringTable& b = tb.singles[r];
+    const int64_t count = s.beta_count(r);
+    for (int32_t g = 0; g < 8; ++g) t.first[r][g].assign(count + 1, 0);
+    for (int64_t ib = 0; ib < count; ++ib) {
+      for (int32_t g = 0; g < 8; ++g) t.first[r][g][ib] = static_cast<int64_t>(t.terms[r][g].size());
+      for (const Single* e = b.singles_of(ib); e != b.singles_end(ib); ++e)
+        t.terms[r][orb[e->p] ^ orb[e->q]].push_back(
+            {e->rank, static_cast<int32_t>(2 * (e->q * n + e->p) + (e->sign < 0 ? 1 : 0))});
+      for (int32_t g = 0; g < 8; ++g)
+        std::sort(t.terms[r][g].begin() + t.first[r][g][ib], t.terms[r][g].end(),
+                  [](const Term& x, const Term& y) { return x.w < y.w; });
+    }
+    for (int32_t g = 0; g < 8; ++g) t.first[r][g][count] = static_cast<int64_t>(t.terms[r][g].size());
+  }
+  t.moves.resize(n * n * 8);
+  for (int32_t r = 0; r < 8; ++r) {
+    const StringTable& a = ta.singles[r];
+    for (int64_t ja = 0; ja < s.alpha_count(r); ++ja)
+      for (const Single* e = a.singles_of(ja); e != a.singles_end(ja); ++e)
+        t.moves[(e->p * n + e->q) * 8 + r].push_back(
+            {static_cast<int32_t>(ja), e->rank, static_cast<double>(e->sign)});
+  }
+  return t;
+}
+
+int64_t largest_beta_block(const CasSymmetrySpace& s) {
+  int64_t m = 1;
+  for (int32_t r = 0; r < 8; ++r) m = std::max(m, s.beta_count(r));
+  return m;
+}
+
+// opposite_spins within the space: xt and yt hold the blocks transposed
+// (rows of the beta strings of the block, one per alpha string). An alpha
+// move of operator A (irrep g) from a string of irrep r reads the block r
+// and writes the block r ^ g; only the beta replacements of irrep g join it.
+// `half` as for opposite_spins.
+void opposite_spins_symmetry(double* yt, const double* xt, const CasSymmetrySpace& s, const SymmetryTables& t,
+                             const double* v, const Forms& f, int32_t node, int32_t nodes, bool half = false) {
+  constexpr int32_t L = kOppositeLanes;
+  const int64_t n = s.no, n2 = n * n;
+  const int32_t* orb = s.orbital_irrep.data();
+  std::vector<double> W(2 * n2);
+  Aligned rows(L * largest_beta_block(s)), out(L * kChunk);
+  // The end of the terms taken for each target: all, or (half) those of
+  // the beta operators up to A, moved on with A.
+  std::vector<int64_t> last[8][8];
+  for (int32_t r = 0; r < 8; ++r)
+    for (int32_t g = 0; g < 8; ++g) {
+      const std::vector<int64_t>& first = t.first[r][g];
+      last[r][g].assign(first.begin() + (half ? 0 : 1), first.end() - (half ? 1 : 0));
+    }
+  for (int64_t A = node; A < n2; A += nodes) {
+    const int64_t pa = A / n, qa = A % n;
+    const int32_t g = orb[pa] ^ orb[qa];
+    // The tables of irrep g serve the operators of irrep g alone: theirs
+    // move on when such an operator comes.
+    if (half)
+      for (int32_t r = 0; r < 8; ++r) {
+        const std::vector<int64_t>& first = t.first[r][g];
+        const std::vector<Term>& terms = t.terms[r][g];
+        std::vector<int64_t>& end = last[r][g];
+        for (size_t ib = 0; ib < end.size(); ++ib)
+          while (end[ib] < first[ib + 1] && terms[end[ib]].w / 2 <= A) ++end[ib];
+      }
+    bool any = false;
+    for (int32_t r = 0; r < 8; ++r) any |= !t.moves[A * 8 + r].empty();
+    if (!any) continue;
+    for (int64_t B = 0; B < n2; ++B) {
+      double w = v[pk(pk(B / n, B % n), pk(pa, qa))];
+      if (half) w = B < A ? w : B == A ? 0.5 * w : 0.0;
+      W[2 * B] = w;
+      W[2 * B + 1] = -w;
+    }
+    for (int32_t r = 0; r < 8; ++r) {
+      const std::vector<Move>& m = t.moves[A * 8 + r];
+      const int32_t sb = r ^ s.target, tb = sb ^ g;
+      const int64_t cbs = s.beta_count(sb), cbt = s.beta_count(tb);
+      if (m.empty() || cbs == 0 || cbt == 0) continue;
+      const double* xb = xt + s.offset[r];
+      double* yb = yt + s.offset[r ^ g];
+      move_blocks(yb, cbt, xb, cbs, m, t.terms[tb][g].data(), t.first[tb][g].data(), last[tb][g].data(), W.data(), f,
+                  rows.p, out.p);
+    }
+  }
+}
+
+// opposite_density within the space, on the transposed blocks as above.
+void opposite_density_symmetry(double* D, const double* c1t, const double* c2t, const CasSymmetrySpace& s,
+                               const SymmetryTables& t, const DensityIndex& ix, const DensityForms& f, int32_t node,
+                               int32_t nodes) {
+  constexpr int32_t L = kOppositeLanes;
+  const int64_t n = s.no, n2 = n * n;
+  const int32_t* orb = s.orbital_irrep.data();
+  std::vector<double> W(2 * n2);
+  for (int64_t B = 0; B < n2; ++B) {
+    W[2 * B] = 1.0;
+    W[2 * B + 1] = -1.0;
+  }
+  const int64_t widest = largest_beta_block(s);
+  Aligned acc(L * n2), r1(L * widest), r2(L * widest);
+  for (int64_t A = node; A < n2; A += nodes) {
+    const int64_t pa = A / n, qa = A % n;
+    const int32_t g = orb[pa] ^ orb[qa];
+    bool any = false;
+    for (int32_t r = 0; r < 8; ++r) any |= !t.moves[A * 8 + r].empty();
+    if (!any) continue;
+    std::memset(acc.p, 0, sizeof(double) * L * n2);
+    for (int32_t r = 0; r < 8; ++r) {
+      const std::vector<Move>& m = t.moves[A * 8 + r];
+      const int32_t sb = r ^ s.target, tb = sb ^ g;
+      const int64_t cbs = s.beta_count(sb), cbt = s.beta_count(tb);
+      if (m.empty() || cbs == 0 || cbt == 0) continue;
+      const std::vector<int64_t>& first = t.first[tb][g];
+      density_move_blocks(acc.p, c1t + s.offset[r], cbs, c2t + s.offset[r ^ g], cbt, m, t.terms[tb][g].data(),
+                          first.data(), first.data() + 1, W.data(), f, r1.p, r2.p);
+    }
+    for (int64_t B = 0; B < n2; ++B) {
+      double sum = 0.0;
+      for (int32_t l = 0; l < L; ++l) sum += acc.p[B * L + l];
+      D[ix.two(ix.one(qa, pa), ix.one(B % n, B / n))] += sum;
+    }
+  }
+}
+
+// The blocks of the space transposed: t[off + ja nB + jb] = x[off + jb nA + ja].
+void transpose_blocks(double* t, const double* x, const CasSymmetrySpace& s) {
+  for (int32_t r = 0; r < 8; ++r)
+    transpose(t + s.offset[r], x + s.offset[r], s.beta_count(r ^ s.target), s.alpha_count(r));
+}
+
+// The tables of the last space asked for, its one-spin operators for the
+// last integrals and the vector-sized scratch: the iterative CI calls again
+// and again with the same space and integrals.
+struct SymmetryCache {
+  int32_t na = -1, nb = -1, no = -1, target = -1;
+  std::vector<int32_t> orbital;
+  IrrepTables ta, tb;
+  SymmetryTables t;
+  std::vector<double> h, v;
+  std::vector<SpinOperator> alpha_ops, beta_ops;
+  std::vector<int64_t> partner;  // Na = Nb: the determinant with the spins exchanged
+  std::vector<double> x1, x2, t1, t2;
+};
+
+SymmetryCache& symmetry_cache(const CasSymmetrySpace& s, const double* h, const double* v, bool operators) {
+  static SymmetryCache c;
+  if (c.na != s.na || c.nb != s.nb || c.no != s.no || c.target != s.target || c.orbital != s.orbital_irrep) {
+    const Space sp(s.na, s.nb, s.no);
+    c = SymmetryCache{};
+    c.ta = irrep_tables(sp, s.na, s.ca, s.alpha_irrep, s.alpha_local, s.alpha_of);
+    c.tb = irrep_tables(sp, s.nb, s.cb, s.beta_irrep, s.beta_local, s.beta_of);
+    c.t = symmetry_tables(s, c.ta, c.tb);
+    c.na = s.na;
+    c.nb = s.nb;
+    c.no = s.no;
+    c.target = s.target;
+    c.orbital = s.orbital_irrep;
+    if (s.na == s.nb) {
+      c.partner.resize(s.size);
+      for (int32_t r = 0; r < 8; ++r) {
+        const int32_t u = r ^ s.target;
+        const int64_t nA = s.alpha_count(r), nB = s.beta_count(u);
+        for (int64_t jb = 0; jb < nB; ++jb)
+          for (int64_t ja = 0; ja < nA; ++ja)
+            c.partner[s.offset[r] + jb * nA + ja] = s.offset[u] + ja * s.alpha_count(u) + jb;
+      }
+    }
+  }
+  const int64_t l = int64_t{s.no} * (s.no + 1) / 2, o = l * (l + 1) / 2;
+  if (operators && (c.alpha_ops.empty() || std::memcmp(c.h.data(), h, sizeof(double) * l) != 0 ||
+                    std::memcmp(c.v.data(), v, sizeof(double) * o) != 0)) {
+    c.h.assign(h, h + l);
+    c.v.assign(v, v + o);
+    c.alpha_ops.clear();
+    c.beta_ops.clear();
+    for (int32_t r = 0; r < 8; ++r) {
+      c.alpha_ops.push_back(spin_operator(c.ta.same[r], s.alpha_count(r), h, v));
+      c.beta_ops.push_back(spin_operator(c.tb.same[r], s.beta_count(r), h, v));
+    }
+  }
+  for (std::vector<double>* w : {&c.x1, &c.x2, &c.t1, &c.t2}) w->resize(s.size);
+  return c;
+}
+
+}  // namespace
+
+void dci_cas_sigma_strings_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h,
+                                    const double* v, CasSigmaForm form, int32_t node, int32_t nodes,
+                                    bool exchange_symmetric) {
+  const int64_t G = s.size;
+  const bool half = exchange_symmetric && s.na == s.nb;
+  SymmetryCache& c = symmetry_cache(s, h, v, true);
+  double* xs = c.x1.data();
+  double* u = c.x2.data();
+  double* xt = c.t1.data();
+  double* yt = c.t2.data();
+  const int64_t* partner = c.partner.data();
+  for (int64_t I = 0; I < G; ++I) {
+    const double a = half ? 0.5 * (x[I] + x[partner[I]]) : x[I];
+    xs[I] = std::fabs(a) > 1e-15 ? a : 0.0;
+  }
+  std::fill(yt, yt + G, 0.0);
+  // With the exchange symmetry: u = the beta same-spin terms and half the
+  // opposite-spin ones, y += u + (u with the spins exchanged).
+  double* z = half ? u : y;
+  if (half) std::fill(u, u + G, 0.0);
+  const Forms f = forms_of(form);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    if (nA == 0 || nB == 0) continue;
+    apply_spin_operator(z + s.offset[r], xs + s.offset[r], c.beta_ops[r ^ s.target], nB, nA, f, node, nodes);
+  }
+  transpose_blocks(xt, xs, s);
+  if (!half)
+    for (int32_t r = 0; r < 8; ++r) {
+      const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+      if (nA == 0 || nB == 0) continue;
+      apply_spin_operator(yt + s.offset[r], xt + s.offset[r], c.alpha_ops[r], nA, nB, f, node, nodes);
+    }
+  if (s.na >= 1 && s.nb >= 1) opposite_spins_symmetry(yt, xt, s, c.t, v, f, node, nodes, half);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    double* zb = z + s.offset[r];
+    const double* w = yt + s.offset[r];
+    for (int64_t jb = 0; jb < nB; ++jb)
+      for (int64_t ja = 0; ja < nA; ++ja) zb[jb * nA + ja] += w[ja * nB + jb];
+  }
+  if (half)
+    for (int64_t I = 0; I < G; ++I) y[I] += u[I] + u[partner[I]];
+}
+
+void dci_cas_density_strings_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1,
+                                      double* d2, CasSigmaForm form, int32_t node, int32_t nodes) {
+  const int64_t G = s.size, n = s.no, l = n * (n + 1) / 2, o = l * (l + 1) / 2;
+  const DensityForms f = density_forms_of(form);
+  const DensityIndex ix{l};
+  SymmetryCache& c = symmetry_cache(s, nullptr, nullptr, false);
+  double* x1 = c.x1.data();
+  double* x2 = c.x2.data();
+  double* t1 = c.t1.data();
+  double* t2 = c.t2.data();
+  for (int64_t I = 0; I < G; ++I) {
+    x1[I] = std::fabs(c1[I]) <= 1e-15 ? 0.0 : c1[I];
+    x2[I] = std::fabs(c2[I]) <= 1e-15 ? 0.0 : c2[I];
+  }
+  std::vector<double> D(l + o, 0.0);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    if (nA == 0 || nB == 0) continue;
+    spin_density(D.data(), x1 + s.offset[r], x2 + s.offset[r], c.tb.same[r ^ s.target], nB, nA, ix, 1.0, f, node,
+                 nodes);
+  }
+  transpose_blocks(t1, x1, s);
+  transpose_blocks(t2, x2, s);
+  for (int32_t r = 0; r < 8; ++r) {
+    const int64_t nA = s.alpha_count(r), nB = s.beta_count(r ^ s.target);
+    if (nA == 0 || nB == 0) continue;
+    spin_density(D.data(), t1 + s.offset[r], t2 + s.offset[r], c.ta.same[r], nA, nB, ix, 1.0, f, node, nodes);
+  }
+  if (s.na >= 1 && s.nb >= 1) opposite_density_symmetry(D.data(), t1, t2, s, c.t, ix, f, node, nodes);
   for (int64_t k = 0; k < l; ++k) d1[k] += D[k];
   for (int64_t k = 0; k < o; ++k) d2[k] += D[l + k];
 }

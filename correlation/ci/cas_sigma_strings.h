@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kelvane {
 
@@ -51,5 +52,44 @@ void dci_cas_sigma_strings(double* y, const double* x, const double* h, const do
 void dci_cas_density_strings(const double* c1, const double* c2, double* d1, double* d2, int32_t na, int32_t nb,
                              int32_t no, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1,
                              bool exchange_symmetric = false);
+
+// ---------------------------------------------------------------- symmetry
+//
+// The determinants of one irreducible representation of an abelian point
+// group: each active orbital carries its irrep (bits of its characters
+// under the group's generators), a string the exclusive or of its
+// orbitals' irreps and a determinant that of its two strings. A vector of
+// the target irrep holds block r (alpha strings of irrep r, beta strings of
+// irrep r ^ target) from offset[r], the beta string slowest, the strings of
+// one irrep in rank order.
+struct CasSymmetrySpace {
+  int32_t na = 0, nb = 0, no = 0, target = 0;
+  int64_t ca = 0, cb = 0, size = 0;
+  std::vector<int32_t> orbital_irrep;
+  std::vector<int32_t> alpha_irrep, beta_irrep;  // per string rank
+  std::vector<int32_t> alpha_local, beta_local;  // a rank's place among the strings of its irrep
+  std::vector<int32_t> alpha_of[8], beta_of[8];  // the ranks of each irrep, ascending
+  int64_t offset[9] = {};
+  int64_t alpha_count(int32_t r) const { return static_cast<int64_t>(alpha_of[r].size()); }
+  int64_t beta_count(int32_t r) const { return static_cast<int64_t>(beta_of[r].size()); }
+};
+
+CasSymmetrySpace dci_cas_symmetry_space(int32_t na, int32_t nb, int32_t no, const int32_t* orbital_irreps,
+                                        int32_t target);
+// The determinants of the space out of a full-CAS vector, and back (the
+// other determinants of `full` set to zero).
+void dci_cas_symmetry_pack(const CasSymmetrySpace& s, const double* full, double* compact);
+void dci_cas_symmetry_unpack(const CasSymmetrySpace& s, const double* compact, double* full);
+
+// y += (share of) H x within the space: the terms of the string scheme
+// whose integrals do not vanish by symmetry, the same in every form. With
+// `exchange_symmetric` and Na = Nb, as dci_cas_sigma_strings (x taken for
+// its part symmetric under the exchange of the spins, half the work).
+void dci_cas_sigma_strings_symmetry(const CasSymmetrySpace& s, double* y, const double* x, const double* h,
+                                    const double* v, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1,
+                                    bool exchange_symmetric = false);
+// The density sums of dci_cas_density_strings for two vectors of the space.
+void dci_cas_density_strings_symmetry(const CasSymmetrySpace& s, const double* c1, const double* c2, double* d1,
+                                      double* d2, CasSigmaForm form, int32_t node = 0, int32_t nodes = 1);
 
 }  // namespace kelvane

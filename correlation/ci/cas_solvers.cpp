@@ -18,6 +18,7 @@
 #include "linalg/packed.h"
 #include "linalg/print.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -167,22 +168,49 @@ class VectorSet {
 // total spin (the triplets) as the explicit CI's spin order does.
 class CasDavidson {
  public:
-  enum Outcome : int32_t { kGoingOn = 0, kConverged = 1, kStalled = 2, kStepLimit = 3 };
+  enum Outcome : int32_t { kGoingOn = 0, kConverged = 1, kStalled = 2, kStepLimit = 3, kAbove = 4 };
   static constexpr int64_t kVectorsPerState = 12, kKeptPerState = 3;
   static constexpr int32_t kMaxSteps = 200;
 
   int64_t g, ca, b, t, maxsub, nsub = 0, nnew = 0, printed_size = 0;
   bool restart, flip, spread = false;
   int32_t outcome = kGoingOn, steps = 0;
+  // Within one irrep (null: the whole space): the stored vectors that
+  // start a restart, and the energy above which a lowest root is of no
+  // interest (the iteration then stops as kAbove once its Ritz value lies
+  // well above it).
+  const CasSymmetrySpace* sym = nullptr;
+  std::vector<int64_t> restart_from;
+  double above = std::numeric_limits<double>::infinity();
 
  private:
   int32_t na_, nb_, no_;
+  std::vector<int64_t> partner_;  // within an irrep: the determinant with the spins exchanged
 
  public:
 
-  CasDavidson(int64_t size, int32_t na, int32_t nb, int32_t no, int32_t states, bool from_vectors)
-      : g(size), ca(dci_binomial(no, na)), b(states), restart(from_vectors), na_(na), nb_(nb), no_(no) {
-    const int64_t even = ca * (ca + 1) / 2;
+  CasDavidson(int64_t size, int32_t na, int32_t nb, int32_t no, int32_t states, bool from_vectors,
+              const CasSymmetrySpace* space = nullptr)
+      : g(space ? space->size : size), ca(dci_binomial(no, na)), b(states), restart(from_vectors), sym(space),
+        na_(na), nb_(nb), no_(no) {
+    int64_t even = ca * (ca + 1) / 2;
+    if (sym && na == nb) {
+      partner_.resize(g);
+      int64_t self = 0;
+      for (int32_t r = 0; r < 8; ++r) {
+        const int64_t nA = sym->alpha_count(r), nB = sym->beta_count(r ^ sym->target);
+        const int32_t u = r ^ sym->target;
+        for (int64_t jb = 0; jb < nB; ++jb)
+          for (int64_t ja = 0; ja < nA; ++ja) {
+            // alpha string A of irrep r, beta B of irrep u: exchanged, the
+            // alpha string B (block u) and the beta string A.
+            const int64_t I = sym->offset[r] + jb * nA + ja;
+            partner_[I] = sym->offset[u] + ja * sym->alpha_count(u) + jb;
+            self += partner_[I] == I ? 1 : 0;
+          }
+      }
+      even = (g + self) / 2;
+    }
     flip = na == nb && b <= even;
     const int64_t room = flip ? even : g;
     t = restart ? b : std::min<int64_t>(2 * b, room);
@@ -201,12 +229,25 @@ class CasDavidson {
   }
 
   // The diagonal (all nodes take part) and the start vectors (master).
-  void start(const double* h, const double* v, const char* vector_record) {
+  // `full_diagonal`: within an irrep, the master's diagonal of the whole
+  // space.
+  void start(const double* h, const double* v, const char* vector_record, const double* full_diagonal = nullptr) {
     const bool master = run_state.master;
-    dci_cas_diagonal(master ? diag_.data() : nullptr, h, v, na_, nb_, no_);
+    if (!sym) dci_cas_diagonal(master ? diag_.data() : nullptr, h, v, na_, nb_, no_);
     if (!master) return;
+    if (sym) dci_cas_symmetry_pack(*sym, full_diagonal, diag_.data());
     int64_t kept = 0;
-    if (restart) {
+    if (restart && sym) {
+      const int64_t full = ca * dci_binomial(no_, nb_);
+      std::vector<double> stored(full);
+      for (int64_t k = 0; k < b; ++k) {
+        read_doubles(vector_record, stored.data(), full, restart_from[k] * full);
+        dci_cas_symmetry_pack(*sym, stored.data(), fresh_.data() + k * g);
+      }
+      if (flip)
+        for (int64_t k = 0; k < b; ++k) symmetrise(fresh_.data() + k * g);
+      kept = orthonormalise(fresh_.data(), b, 0);
+    } else if (restart) {
       for (int64_t k = 0; k < b; ++k) read_doubles(vector_record, fresh_.data() + k * g, g, k * g);
       if (flip)
         for (int64_t k = 0; k < b; ++k) symmetrise(fresh_.data() + k * g);
@@ -216,9 +257,13 @@ class CasDavidson {
       // Unit vectors on the smallest diagonal elements (with the spin
       // symmetry: on one determinant of each exchanged pair, combined).
       std::vector<double> key(diag_);
-      if (flip)
+      if (flip && sym) {
+        for (int64_t I = 0; I < g; ++I)
+          if (partner_[I] < I) key[I] = std::numeric_limits<double>::max();
+      } else if (flip) {
         for (int64_t ib = 0; ib < ca; ++ib)
           for (int64_t ia = 0; ia < ib; ++ia) key[ib * ca + ia] = std::numeric_limits<double>::max();
+      }
       const int64_t count = restart ? std::min<int64_t>(2 * b, maxsub) : t;
       std::vector<double> values(count);
       std::vector<int32_t> index(count);
@@ -228,8 +273,9 @@ class CasDavidson {
         double* x = fresh_.data() + k * g;
         std::fill(x, x + g, 0.0);
         const int64_t I = index[k], ia = I % ca, ib = I / ca;
-        if (flip && ia != ib) {
-          x[I] = x[ia * ca + ib] = std::sqrt(0.5);
+        const int64_t J = sym ? (flip ? partner_[I] : I) : ia * ca + ib;
+        if (flip && J != I) {
+          x[I] = x[J] = std::sqrt(0.5);
         } else {
           x[I] = 1.0;
         }
@@ -281,7 +327,8 @@ class CasDavidson {
     la_eigen_symmetric(packed.data(), V.data(), e.data(), static_cast<int32_t>(N));
     for (int64_t k = 0; k < b; ++k) eigenvalues[k] = e[k];
     combine(V.data(), N, b, N, ritz_.data(), products_.data());
-    for (int64_t k = 0; k < b; ++k) write_doubles(vector_record, ritz_.data() + k * g, g, k * g);
+    if (!sym)
+      for (int64_t k = 0; k < b; ++k) write_doubles(vector_record, ritz_.data() + k * g, g, k * g);
     std::vector<int64_t> open;
     for (int64_t k = 0; k < b; ++k) {
       double* r = work_.data() + k * g;
@@ -294,6 +341,12 @@ class CasDavidson {
     printed_size = N;
     ++steps;
     nnew = 0;
+    // A lowest root that stays well above the states of interest: its Ritz
+    // value is more than ten residual norms above them.
+    if (steps >= 3 && e[0] - above > std::max(10.0 * residuals[0], 1e-3)) {
+      outcome = kAbove;
+      return;
+    }
     if (open.empty()) {
       outcome = kConverged;
       return;
@@ -326,6 +379,9 @@ class CasDavidson {
     if (kept == 0) outcome = kStalled;
   }
 
+  // Master: the Ritz vector of state k (after the last step).
+  const double* ritz(int64_t k) const { return ritz_.data() + k * g; }
+
   // Releases the master's vectors.
   void release() {
     for (std::vector<double>* w : {&diag_, &x_, &fresh_, &ritz_, &products_, &work_, &kept_x_, &kept_y_})
@@ -336,6 +392,15 @@ class CasDavidson {
   // The average of the vector and its image under the exchange of the
   // alpha and beta strings.
   void symmetrise(double* x) const {
+    if (sym) {
+      for (int64_t I = 0; I < g; ++I) {
+        const int64_t J = partner_[I];
+        if (J >= I) continue;
+        const double m = 0.5 * (x[I] + x[J]);
+        x[I] = x[J] = m;
+      }
+      return;
+    }
     for (int64_t ib = 0; ib < ca; ++ib)
       for (int64_t ia = 0; ia < ib; ++ia) {
         const double m = 0.5 * (x[ib * ca + ia] + x[ia * ca + ib]);
@@ -457,16 +522,282 @@ class CasDavidson {
   VectorSet X, Y;
 };
 
+// Master: the listing of the b stored CI vectors and their coefficient
+// histogram.
+void print_states(const char* vector_record, const char* energy_record, int32_t na, int32_t nb, int32_t no, int32_t b,
+                  int64_t g) {
+  double* vectors = mem_take(int64_t{b} * (g + 1));
+  double* energies = vectors + int64_t{b} * g;
+  read_doubles(vector_record, vectors, int64_t{b} * g);
+  read_doubles(energy_record, energies, b);
+  dci_print_ci_vectors(vectors, energies, na, nb, no, b, 0.02);
+  vec_print_magnitude_histogram(vectors, static_cast<int32_t>(g), b);
+  mem_release(vectors);
+}
+
+// The Davidson steps: the sigma vectors of the new basis vectors, then the
+// subspace update; the master decides and tells every node how many new
+// vectors follow. Returns the outcome (converged, or above the states of
+// interest); an iteration that fails stops the run.
+template <class Sigma>
+int32_t iterate(CasDavidson& dv, Sigma&& sigma, const char* vector_record, double threshold, double* eigenvalues,
+                double* residuals) {
+  const bool master = run_state.master;
+  const int32_t b = static_cast<int32_t>(dv.b);
+  for (;;) {
+    for (int64_t k = dv.nsub; k < dv.nsub + dv.nnew; ++k) {
+      const double* x = dv.basis_vector(k);
+      double* y = dv.product_slot(k);
+      sigma(y, x);
+      dv.store_product(k);
+    }
+    int32_t state[2] = {0, 0};
+    if (master) {
+      dv.step(vector_record, threshold, eigenvalues, residuals);
+      std::printf(" L=%3d E=", static_cast<int32_t>(dv.printed_size));
+      for (int32_t k = 0; k < b; ++k) std::printf(" %12.8lf", eigenvalues[k]);
+      std::printf(" g=");
+      for (int32_t k = 0; k < b; ++k) std::printf(" %5.1e", residuals[k]);
+      std::printf("\n");
+      std::fflush(stdout);
+      state[0] = static_cast<int32_t>(dv.nnew);
+      state[1] = dv.outcome;
+    }
+    msg_transfer(state, 2, 1, 0, 'b');
+    dv.nnew = state[0];
+    if (state[1] == CasDavidson::kGoingOn) continue;
+    if (state[1] != CasDavidson::kConverged && state[1] != CasDavidson::kAbove) {
+      if (master) {
+        int32_t worst = 0;
+        for (int32_t k = 1; k < b; ++k)
+          if (residuals[k] > residuals[worst]) worst = k;
+        std::printf("\n The iterative CI did not converge: the residual of state %d is still %.1e (threshold"
+                    " %.1e) %s; no energy is reported\n",
+                    worst, residuals[worst], threshold,
+                    state[1] == CasDavidson::kStalled ? "and no new direction is left"
+                                                      : "after the step limit of the solver");
+      }
+      run_fatal_stop();
+    }
+    return state[1];
+  }
+}
+
+// The iterative CI within the irreps of an abelian group (see
+// dci_cas_solve_iterative); false when it cannot serve (more singlet states
+// asked for than the irreps hold, or stored vectors that mix irreps), and
+// the whole-space CI runs.
+bool solve_by_symmetry(const CasCiSymmetry& sy, const char* h_record, const char* v_record, const char* d1_record,
+                       const char* d2_record, const char* energy_record, const char* vector_record, const double* e0,
+                       const double* weights, int32_t na, int32_t nb, int32_t no, int32_t b, int32_t c, int32_t d,
+                       int32_t restart, double threshold, int32_t print) {
+  const bool master = run_state.master;
+  const int64_t g = dci_cas_size(na, nb, no), l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
+  const int32_t G = sy.irreps;
+  std::vector<CasSymmetrySpace> spaces;
+  for (int32_t T = 0; T < G; ++T) spaces.push_back(dci_cas_symmetry_space(na, nb, no, sy.orbital, T));
+
+  // The plan, on the master: per irrep the number of roots and (restart)
+  // the stored vectors that start them, the irreps in the order of their
+  // lowest diagonal elements. plan: G root counts, G irreps in order, then
+  // the irrep of each stored vector; plan[0] < 0 declines.
+  MasterBlock block(l + o + g);
+  double* h = block.take(l);
+  double* v = block.take(o);
+  double* diag = block.take(g);
+  read_integrals(h_record, v_record, h, v, l, o);
+  dci_cas_diagonal(master ? diag : nullptr, h, v, na, nb, no);
+  std::vector<int32_t> plan(2 * G + b, -1);
+  if (master) {
+    std::vector<int32_t> roots(G, 0);
+    std::vector<double> lowest(G, std::numeric_limits<double>::infinity());
+    std::vector<double> packed;
+    for (int32_t T = 0; T < G; ++T) {
+      packed.resize(spaces[T].size);
+      dci_cas_symmetry_pack(spaces[T], diag, packed.data());
+      for (const double x : packed) lowest[T] = std::min(lowest[T], x);
+    }
+    bool usable = true;
+    if (restart) {
+      std::vector<double> x(g);
+      for (int32_t k = 0; k < b && usable; ++k) {
+        read_doubles(vector_record, x.data(), g, int64_t{k} * g);
+        const double total = vec_dot(x.data(), x.data(), g);
+        int32_t best = 0;
+        double most = -1.0;
+        for (int32_t T = 0; T < G; ++T) {
+          packed.resize(spaces[T].size);
+          dci_cas_symmetry_pack(spaces[T], x.data(), packed.data());
+          const double w = vec_dot(packed.data(), packed.data(), spaces[T].size);
+          if (w > most) {
+            most = w;
+            best = T;
+          }
+        }
+        usable = most >= (1.0 - 1e-8) * total && total > 0.0;
+        plan[2 * G + k] = best;
+        ++roots[best];
+      }
+    } else {
+      int64_t room = 0;
+      for (int32_t T = 0; T < G; ++T) {
+        int64_t even = spaces[T].size;
+        if (na == nb) {
+          int64_t self = 0;
+          if (T == 0)
+            for (int32_t r = 0; r < 8; ++r) self += spaces[T].alpha_count(r);
+          even = (spaces[T].size + self) / 2;
+        }
+        roots[T] = static_cast<int32_t>(std::min<int64_t>(b, even));
+        room += even;
+      }
+      usable = room >= b;
+    }
+    std::vector<int32_t> order(G);
+    for (int32_t T = 0; T < G; ++T) order[T] = T;
+    std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return lowest[x] < lowest[y]; });
+    for (int32_t T = 0; T < G; ++T) {
+      plan[T] = roots[T];
+      plan[G + T] = order[T];
+    }
+    if (!usable) plan[0] = -1;
+  }
+  msg_transfer(plan.data(), static_cast<int32_t>(plan.size()), 1, 0, 'b');
+  if (plan[0] < 0) {
+    block.release();
+    return false;
+  }
+
+  // Each irrep in turn; the master keeps the energies and vectors found.
+  struct Found {
+    double energy;
+    int32_t irrep;
+    std::vector<double> x;
+  };
+  std::vector<Found> found;
+  auto bth_lowest = [&]() {
+    if (restart || static_cast<int32_t>(found.size()) < b) return std::numeric_limits<double>::infinity();
+    std::vector<double> e;
+    for (const Found& f : found) e.push_back(f.energy);
+    std::nth_element(e.begin(), e.begin() + (b - 1), e.end());
+    return e[b - 1];
+  };
+  for (int32_t i = 0; i < G; ++i) {
+    const int32_t T = plan[G + i], roots = plan[T];
+    const CasSymmetrySpace& space = spaces[T];
+    if (roots < 1 || space.size < 1) continue;
+    CasDavidson dv(g, na, nb, no, roots, restart != 0, &space);
+    for (int32_t k = 0; k < b; ++k)
+      if (plan[2 * G + k] == T) dv.restart_from.push_back(k);
+    double above = bth_lowest();
+    msg_transfer(&above, 1, 2, 0, 'b');
+    dv.above = above;
+    if (above < std::numeric_limits<double>::infinity()) {
+      // An irrep that may hold none of the states: its lowest root from the
+      // unit vectors on its smallest diagonal elements alone.
+      dv.t = std::min<int64_t>(dv.t, roots);
+      dv.spread = false;
+    }
+    const bool in_memory = 2 * 8 * dv.maxsub * dv.g <= VectorSet::kInMemoryBytes;
+    dv.X.open("ci.X", dv.maxsub, dv.g, in_memory);
+    dv.Y.open("ci.Y", dv.maxsub, dv.g, in_memory);
+    if (master) {
+      std::printf(" Symmetry %s: %lld determinants\n", sy.names[T], static_cast<long long>(space.size));
+      std::fflush(stdout);
+    }
+    dv.start(h, v, vector_record, diag);
+    int32_t first = static_cast<int32_t>(dv.nnew);
+    msg_transfer(&first, 1, 1, 0, 'b');
+    dv.nnew = first;
+    std::vector<double> eigenvalues(roots), residuals(roots);
+    const int32_t outcome = iterate(
+        dv, [&](double* y, const double* x) { dci_cas_sigma_symmetry(space, y, x, h, v, dv.flip); }, vector_record,
+        threshold,
+        eigenvalues.data(), residuals.data());
+    if (master) {
+      if (outcome == CasDavidson::kConverged) {
+        for (int32_t k = 0; k < roots; ++k)
+          found.push_back({eigenvalues[k], T, std::vector<double>(dv.ritz(k), dv.ritz(k) + dv.g)});
+      } else {
+        std::printf(" Symmetry %s: none of the lowest states (its lowest root estimated above %.8lf)\n",
+                    sy.names[T], eigenvalues[0] - residuals[0] + *e0);
+      }
+      dv.Y.close();
+      dv.X.close();
+    }
+    dv.release();
+  }
+
+  // The b lowest states (by energy; among equal energies, the irrep solved
+  // first).
+  std::vector<int32_t> irrep_of(b, 0);
+  if (master) {
+    std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.energy < y.energy; });
+    std::vector<double> energies(b), full(g);
+    for (int32_t k = 0; k < b; ++k) {
+      energies[k] = found[k].energy + *e0;
+      irrep_of[k] = found[k].irrep;
+      dci_cas_symmetry_unpack(spaces[found[k].irrep], found[k].x.data(), full.data());
+      write_doubles(vector_record, full.data(), g, int64_t{k} * g);
+    }
+    write_doubles(energy_record, energies.data(), b);
+    std::printf(" Symmetry of the states:");
+    for (int32_t k = 0; k < b; ++k) std::printf(" %s", sy.names[irrep_of[k]]);
+    std::printf("\n");
+  }
+  msg_transfer(irrep_of.data(), b, 1, 0, 'b');
+  block.release();
+
+  // Densities: weighted states or the transition density of c and d.
+  std::vector<double> a1(l, 0.0), a2(o, 0.0), d1(l), d2(o);
+  int32_t weighted = master ? weights != nullptr : 0;
+  msg_transfer(&weighted, 1, 1, 0, 'b');
+  if (!weighted) {
+    if (irrep_of[c] == irrep_of[d]) {
+      dci_cas_density_symmetry(spaces[irrep_of[c]], master ? found[c].x.data() : nullptr,
+                               master ? found[d].x.data() : nullptr, a1.data(), a2.data());
+    } else {
+      std::vector<double> f1(master ? g : 0), f2(master ? g : 0);
+      if (master) {
+        dci_cas_symmetry_unpack(spaces[irrep_of[c]], found[c].x.data(), f1.data());
+        dci_cas_symmetry_unpack(spaces[irrep_of[d]], found[d].x.data(), f2.data());
+      }
+      dci_cas_density(f1.data(), f2.data(), a1.data(), a2.data(), na, nb, no);
+    }
+  } else {
+    for (int32_t k = 0; k < b; ++k) {
+      int32_t use = master ? std::fabs(weights[k]) >= 1e-12 : 0;
+      msg_transfer(&use, 1, 1, 0, 'b');
+      if (!use) continue;
+      const double* x = master ? found[k].x.data() : nullptr;
+      dci_cas_density_symmetry(spaces[irrep_of[k]], x, x, d1.data(), d2.data());
+      if (master) {
+        vec_axpy(a1.data(), d1.data(), weights[k], l);
+        vec_axpy(a2.data(), d2.data(), weights[k], o);
+      }
+    }
+  }
+  write_densities(d1_record, d2_record, a1.data(), a2.data(), l, o);
+
+  if (master && print) print_states(vector_record, energy_record, na, nb, no, b, g);
+  return true;
+}
+
 }  // namespace
 
 void dci_cas_solve_iterative(const char* h_record, const char* v_record, const char* d1_record,
                              const char* d2_record, const char* energy_record, const char* vector_record,
                              const double* e0, const double* weights, int32_t na, int32_t nb, int32_t no, int32_t b,
-                             int32_t c, int32_t d, int32_t restart, double threshold, int32_t print) {
+                             int32_t c, int32_t d, int32_t restart, double threshold, int32_t print,
+                             const CasCiSymmetry* symmetry) {
   const bool master = run_state.master;
   const int64_t g = dci_cas_size(na, nb, no), l = int64_t{no} * (no + 1) / 2, o = l * (l + 1) / 2;
   check_states(g, b);
   if (g > INT32_MAX) run_fatal_stop_printf("\n The CI space of %lld determinants is too large.\n", (long long)g);
+  if (symmetry && symmetry->irreps > 1 && !rt_reference_kernels() &&
+      solve_by_symmetry(*symmetry, h_record, v_record, d1_record, d2_record, energy_record, vector_record, e0,
+                        weights, na, nb, no, b, c, d, restart, threshold, print))
+    return;
   CasDavidson dv(g, na, nb, no, b, restart != 0);
   {
     const bool in_memory = 2 * 8 * dv.maxsub * g <= VectorSet::kInMemoryBytes;
@@ -484,52 +815,17 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   msg_transfer(&first, 1, 1, 0, 'b');
   dv.nnew = first;
 
-  // Davidson steps: the sigma vectors of the new basis vectors, then the
-  // subspace update; the master decides and tells every node how many new
-  // vectors follow.
   std::vector<double> eigenvalues(b), residuals(b);
-  for (;;) {
-    for (int64_t k = dv.nsub; k < dv.nsub + dv.nnew; ++k) {
-      const double* x = dv.basis_vector(k);
-      double* y = dv.product_slot(k);
-      if (dv.flip) {
-        dci_cas_sigma_exchange_symmetric(y, x, h, v, na, no);
-      } else {
-        dci_cas_sigma(y, x, h, v, na, nb, no);
-      }
-      dv.store_product(k);
-    }
-    int32_t state[2] = {0, 0};
-    if (master) {
-      dv.step(vector_record, threshold, eigenvalues.data(), residuals.data());
-      std::printf(" L=%3d E=", static_cast<int32_t>(dv.printed_size));
-      for (int32_t k = 0; k < b; ++k) std::printf(" %12.8lf", eigenvalues[k]);
-      std::printf(" g=");
-      for (int32_t k = 0; k < b; ++k) std::printf(" %5.1e", residuals[k]);
-      std::printf("\n");
-      std::fflush(stdout);
-      state[0] = static_cast<int32_t>(dv.nnew);
-      state[1] = dv.outcome;
-    }
-    msg_transfer(state, 2, 1, 0, 'b');
-    dv.nnew = state[0];
-    if (state[1] != CasDavidson::kGoingOn) {
-      if (state[1] != CasDavidson::kConverged) {
-        if (master) {
-          int32_t worst = 0;
-          for (int32_t k = 1; k < b; ++k)
-            if (residuals[k] > residuals[worst]) worst = k;
-          std::printf("\n The iterative CI did not converge: the residual of state %d is still %.1e (threshold"
-                      " %.1e) %s; no energy is reported\n",
-                      worst, residuals[worst], threshold,
-                      state[1] == CasDavidson::kStalled ? "and no new direction is left"
-                                                        : "after the step limit of the solver");
+  iterate(
+      dv,
+      [&](double* y, const double* x) {
+        if (dv.flip) {
+          dci_cas_sigma_exchange_symmetric(y, x, h, v, na, no);
+        } else {
+          dci_cas_sigma(y, x, h, v, na, nb, no);
         }
-        run_fatal_stop();
-      }
-      break;
-    }
-  }
+      },
+      vector_record, threshold, eigenvalues.data(), residuals.data());
   block.release();
   dv.release();
   if (master) {
@@ -581,15 +877,7 @@ void dci_cas_solve_iterative(const char* h_record, const char* v_record, const c
   write_densities(d1_record, d2_record, a1, a2, l, o);
   dens.release();
 
-  if (master && print) {
-    double* vectors = mem_take(int64_t{b} * (g + 1));
-    double* energies = vectors + int64_t{b} * g;
-    read_doubles(vector_record, vectors, int64_t{b} * g);
-    read_doubles(energy_record, energies, b);
-    dci_print_ci_vectors(vectors, energies, na, nb, no, b, 0.02);
-    vec_print_magnitude_histogram(vectors, static_cast<int32_t>(g), b);
-    mem_release(vectors);
-  }
+  if (master && print) print_states(vector_record, energy_record, na, nb, no, b, g);
 }
 
 void dci_solve_explicit(const char* h_record, const char* v_record, const char* d1_record, const char* d2_record,

@@ -13,6 +13,16 @@
 
 namespace kelvane {
 
+// The abelian point group of the active orbitals, for the iterative CI:
+// with it (and outside the reference arithmetic) the CI runs within the
+// determinants of each irrep (cas_sigma_strings.h) and gives the lowest
+// states over all of them.
+struct CasCiSymmetry {
+  int32_t irreps = 0;                // of the group: 1, 2, 4 or 8
+  const int32_t* orbital = nullptr;  // the irrep of each active orbital, on every node
+  const char* names[8] = {};         // the irreps' names
+};
+
 // Largest explicit CI: the N x N eigenvectors must stay addressable.
 constexpr int64_t kExplicitCiMaxDeterminants = 46340;
 
@@ -23,10 +33,17 @@ constexpr int64_t kExplicitCiMaxDeterminants = 46340;
 // vectors and the densities: weights given, sum_k w_k of the state
 // densities; null, the symmetrised transition density of states c and d.
 // `print` lists the CI vectors and their coefficient histogram.
+//
+// With `symmetry` (default arithmetic): a fresh start solves every irrep,
+// in the order of their lowest diagonal elements, the later ones only as
+// far as needed to see that their lowest root lies well above the b states
+// found; a restart solves the irreps of the stored vectors from them. The
+// b lowest of all are the states (stored as full-space vectors).
 void dci_cas_solve_iterative(const char* h_record, const char* v_record, const char* d1_record,
                              const char* d2_record, const char* energy_record, const char* vector_record,
                              const double* e0, const double* weights, int32_t na, int32_t nb, int32_t no, int32_t b,
-                             int32_t c, int32_t d, int32_t restart, double threshold, int32_t print);
+                             int32_t c, int32_t d, int32_t restart, double threshold, int32_t print,
+                             const CasCiSymmetry* symmetry = nullptr);
 
 // All N eigenpairs of the CI space (K < 0: the complete active space).
 // States are ordered by <S^2> (lowest spin first) and by energy within one

@@ -194,6 +194,7 @@ struct StringTable {
   std::vector<Pair> pairs;
   std::vector<int64_t> single_start, pair_start;  // count + 1 each
 
+  StringTable() = default;
   StringTable(const Space& sp, int32_t n, int64_t count) {
     int32_t ss[kMaxOrbitals + 2];
     int32_t* s = ss + 1;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,15 +142,17 @@ TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
   }
 }
 
-// The dense path against the element-wise reference, element by element:
-// each difference within 1e-13 of the element's sum of absolute terms (the
-// reference over |values| and |X|). Shell sets: every class up to (ff|ff)
-// with generally contracted shells (2 s, 2 p, 2 d, 2 f functions of one
-// shell) and a Cartesian f shell; the water trimer in cc-pVDZ. Batches of
-// 1, 3, 5, 6 and 10 pair matrices; panels of the smallest size (one pair
-// block of 196 rows and less), a few thousand doubles or whole. Some values
-// lie below the skipped magnitude, of both signs.
-TEST(AoPairContract, DensePathEqualsTheElementWiseReference) {
+// The dense path and the blocked scatter (plain and AVX2) against the
+// element-wise reference, element by element: each difference within 1e-13
+// of the element's sum of absolute terms (the reference over |values| and
+// |X|). Shell sets: every class up to
+// (ff|ff) with generally contracted shells (2 s, 2 p, 2 d, 2 f functions of
+// one shell) and a Cartesian f shell; the water trimer in cc-pVDZ. Batches
+// of 1, 3, 5, 6, 10, 15 and 16 pair matrices (the blocked form's column
+// tiles of 12 and 4 and the columns left over); panels of the smallest size
+// (one pair block of 196 rows and less), a few thousand doubles or whole.
+// Some values lie below the skipped magnitude, of both signs.
+TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
   std::vector<int32_t> trimer;
   for (int atom = 0; atom < 3; ++atom) {
     for (int32_t s : {1, 1, 1, 3, 3, 5}) trimer.push_back(s);
@@ -164,7 +167,7 @@ TEST(AoPairContract, DensePathEqualsTheElementWiseReference) {
   };
   const Case cases[] = {{&classes, 1, 1, 0, 1},   {&classes, 2, 2, 1, 1}, {&classes, 1, 5, 0, 0},
                         {&classes, 2, 3, 0, 300000}, {&classes, 4, 4, 1, 0}, {&trimer, 2, 2, 1, 0},
-                        {&trimer, 1, 5, 0, 2000000}};
+                        {&trimer, 1, 5, 0, 2000000}, {&classes, 4, 4, 0, 0}, {&classes, 5, 5, 1, 0}};
   for (const Case& c : cases) {
     scf_test::fresh_store();
     int32_t N = 0;
@@ -187,28 +190,83 @@ TEST(AoPairContract, DensePathEqualsTheElementWiseReference) {
     const std::vector<double> X = scf_test::random_values(n, 7);
     std::vector<double> Xabs(X);
     for (double& x : Xabs) x = std::fabs(x);
-    for (const char* name : {"X", "Xabs", "dense", "reference", "bound"}) ten_size_record(name, N, N, c.nj, c.ni, 1);
+    const char* const records[] = {"X", "Xabs", "dense", "reference", "bound", "blocked"};
+    for (const char* name : records) ten_size_record(name, N, N, c.nj, c.ni, 1);
     put("X", X);
     put("Xabs", Xabs);
     ten_ao_pair_exchange_select_path(0, c.panel);
     ten_ao_pair_exchange_contract("dense", "X", "list", c.nj, c.ni, c.symmetric);
     ten_ao_pair_exchange_select_path(1);
+    ASSERT_TRUE(corr_block_scatter_select_form(1));
     ten_ao_pair_exchange_contract("reference", "X", "list", c.nj, c.ni, c.symmetric);
     ten_ao_pair_exchange_contract("bound", "Xabs", "absolute", c.nj, c.ni, c.symmetric);
-    ten_ao_pair_exchange_select_path(1);
-    const std::vector<double> dense = get("dense", n), reference = get("reference", n), bound = get("bound", n);
-    int64_t failed = 0, first = -1;
-    double largest = 0;
-    for (int64_t e = 0; e < n; ++e) {
-      largest = std::max(largest, std::fabs(reference[e]));
-      if (std::fabs(dense[e] - reference[e]) <= 1e-13 * bound[e]) continue;
-      if (failed++ == 0) first = e;
+    // The blocked form in AVX2 where there is one (its plain form gives the
+    // same bits, BlockedScatterVectorAndPlainFormsAgreeBitForBit).
+    if (!corr_block_scatter_select_form(3)) {
+      ASSERT_TRUE(corr_block_scatter_select_form(2));
     }
+    ten_ao_pair_exchange_contract("blocked", "X", "list", c.nj, c.ni, c.symmetric);
+    corr_block_scatter_select_form(0);
+    const std::vector<double> reference = get("reference", n), bound = get("bound", n);
+    double largest = 0;
+    for (int64_t e = 0; e < n; ++e) largest = std::max(largest, std::fabs(reference[e]));
     EXPECT_GT(largest, 1.0) << N;
-    EXPECT_EQ(failed, 0) << N << " functions, " << c.nj << " x " << c.ni << ", first at " << first << ": "
-                         << (first >= 0 ? dense[first] - reference[first] : 0.0);
-    for (const char* name : {"bound", "reference", "dense", "Xabs", "X", "absolute", "list"}) rec_free(name);
+    for (const char* name : {"dense", "blocked"}) {
+      const std::vector<double> got = get(name, n);
+      int64_t failed = 0, first = -1;
+      for (int64_t e = 0; e < n; ++e) {
+        if (std::fabs(got[e] - reference[e]) <= 1e-13 * bound[e]) continue;
+        if (failed++ == 0) first = e;
+      }
+      EXPECT_EQ(failed, 0) << name << ", " << N << " functions, " << c.nj << " x " << c.ni << ", first at " << first
+                           << ": " << (first >= 0 ? got[first] - reference[first] : 0.0);
+    }
+    for (int r = static_cast<int>(std::size(records)) - 1; r >= 0; --r) rec_free(records[r]);  // last first
+    for (const char* name : {"absolute", "list"}) rec_free(name);
   }
+}
+
+// The blocked scatter of single blocks, AVX2 against plain: the same bits.
+// Blocks of distinct shells (eight separate pair blocks) and of one shell
+// four times (all eight images on one pair block), sizes up to 14 x 14 pair
+// blocks, 1 to 27 pair matrices (the column tiles and the columns left
+// over); one value in seven lies below the skipped magnitude, or all but one
+// in five (rows and whole groups of rows without a term).
+TEST(AoPairContract, BlockedScatterVectorAndPlainFormsAgreeBitForBit) {
+  if (!corr_block_scatter_select_form(3)) GTEST_SKIP() << "no AVX2 form on this processor or kernel setting";
+  corr_block_scatter_select_form(0);
+  struct BlockShape {
+    int32_t J, I, L, K;
+    bool one_shell;
+  };
+  const BlockShape shapes[] = {{1, 1, 1, 1, false}, {3, 1, 3, 1, false}, {5, 3, 7, 1, false}, {14, 6, 5, 3, false},
+                          {3, 3, 3, 3, true},   {5, 5, 5, 5, true},  {14, 14, 14, 14, true}};
+  for (const BlockShape& z : shapes)
+    for (int32_t count : {1, 3, 4, 7, 12, 16, 27})
+      for (bool sparse : {false, true}) {
+      const int64_t nv = int64_t{z.J} * z.I * z.L * z.K, block = int64_t{14} * 14 * count;
+      std::vector<double> values = scf_test::random_values(nv, 31);
+      for (int64_t v = 0; v < nv; ++v)
+        if (sparse ? v % 5 != 0 : v % 7 == 3) values[v] *= 1e-11;
+      const std::vector<double> in = scf_test::random_values(8 * block, 32), start = scf_test::random_values(8 * block, 33);
+      std::vector<double> result[2];
+      for (int form : {2, 3}) {
+        std::vector<double>& out = result[form - 2];
+        out = start;
+        const double* pin[8];
+        double* pout[8];
+        for (int e = 0; e < 8; ++e) {
+          pin[e] = in.data() + (z.one_shell ? 0 : e * block);
+          pout[e] = out.data() + (z.one_shell ? 0 : e * block);
+        }
+        ASSERT_TRUE(corr_block_scatter_select_form(form));
+        corr_block_scatter_vectors(values.data(), pin, pout, z.J, z.I, z.L, z.K, count);
+      }
+      corr_block_scatter_select_form(0);
+      EXPECT_NE(result[0], start);
+      EXPECT_EQ(std::memcmp(result[0].data(), result[1].data(), 8 * result[0].size()), 0)
+          << z.J << " " << z.I << " " << z.L << " " << z.K << ", " << count << " matrices" << (sparse ? ", sparse" : "");
+      }
 }
 
 // A pool that holds the sets but no panel of the largest pair block's rows

@@ -52,15 +52,23 @@ void gk_r_cc_r2_x2y2(double* R2, const double* X2, const double* Y2, const doubl
 
 // cc_trip_r2_t1t3
 void gk_s_trip_r2_t1t3(double* R2, const double* T1, const double* T3, const double* Rvvoo, double s, int32_t No, int32_t Nv);
+// gk_s_trip_r2_t1t3 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r2_t1t3_reference(double* R2, const double* T1, const double* T3, const double* Rvvoo, double s, int32_t No, int32_t Nv);
 void gk_s_trip_r2_t1t3_direct(double* R2, const double* T1, const double* T3, const double* Rvvoo, double s, int32_t No, int32_t Nv);
 
 // cc_trip_r3_t1t3
 void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+// gk_s_trip_r3_t1t3 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r3_t1t3_reference(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 
 // cc_trip_r3_x2y2
 void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
+// gk_s_trip_r3_x2y2 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r3_x2y2_reference(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv);
 
 // cc_trip_r3_x2y3
 void gk_s_trip_r3_x2y3(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);
+// gk_s_trip_r3_x2y3 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r3_x2y3_reference(double* R3, const double* X2, const double* Y3, const double* Rvvoo, int32_t No, int32_t Nv);
 
 }  // namespace kelvane

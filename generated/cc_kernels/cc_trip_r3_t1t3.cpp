@@ -4,6 +4,8 @@
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
 #include "runtime/runtime.h"
+#include "generated/term_kernels/gathered_product.h"
+#include "runtime/build_options.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -11,7 +13,7 @@
 
 namespace kelvane {
 
-void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+void gk_s_trip_r3_t1t3_reference(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -1106,6 +1108,1093 @@ void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const dou
                 for (int64_t m = 0; m < No; ++m) {
                   acc += s * gk_dot(Wo + Wo_s1 * k + Wo_s2 * c + Wo_s3 * m, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * j + T3_s4 * i + T3_s5 * m, static_cast<int64_t>(Nv));
                 }
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= 0.5 * T1[c + T1_s1 * i] * Do[b + Do_s1 * a + Do_s2 * j + Do_s3 * k] * s;
+                acc += 0.5 * T1[c + T1_s1 * i] * Do[b + Do_s1 * a + Do_s2 * k + Do_s3 * j] * s;
+                acc += 0.5 * T1[c + T1_s1 * j] * Do[b + Do_s1 * a + Do_s2 * i + Do_s3 * k] * s;
+                acc -= 0.5 * T1[c + T1_s1 * j] * Do[b + Do_s1 * a + Do_s2 * k + Do_s3 * i] * s;
+                acc += 0.5 * T1[c + T1_s1 * k] * Do[b + Do_s1 * a + Do_s2 * j + Do_s3 * i] * s;
+                acc -= 0.5 * T1[c + T1_s1 * k] * Do[b + Do_s1 * a + Do_s2 * i + Do_s3 * j] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * i;
+              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * i;
+              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * j;
+              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * j;
+              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * k + Do_s3 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * k;
+              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * j + Do_s3 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * k;
+              const double w = 0.5 * Do[b + Do_s1 * c + Do_s2 * i + Do_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * j + Do_s3 * k;
+              const double w = 0.5 * T1[b + T1_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * k + Do_s3 * j;
+              const double w = 0.5 * T1[b + T1_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * i + Do_s3 * k;
+              const double w = 0.5 * T1[b + T1_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * k + Do_s3 * i;
+              const double w = 0.5 * T1[b + T1_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * j + Do_s3 * i;
+              const double w = 0.5 * T1[b + T1_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Do + Do_s1 * c + Do_s2 * i + Do_s3 * j;
+              const double w = 0.5 * T1[b + T1_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t a = 0; a < b; ++a) {
+              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
+            }
+          }
+        }
+      }
+    }
+  }
+  mem_hook(scratch, 0, -1);
+}
+
+void gk_s_trip_r3_t1t3(double* R3, const double* T1, const double* T3, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  const int64_t R3_s1 = static_cast<int64_t>(Nv);
+  const int64_t R3_s2 = R3_s1 * Nv;
+  const int64_t R3_s3 = R3_s2 * Nv;
+  const int64_t R3_s4 = R3_s3 * No;
+  const int64_t R3_s5 = R3_s4 * No;
+  const int64_t T1_s1 = static_cast<int64_t>(Nv);
+  const int64_t T3_s1 = static_cast<int64_t>(Nv);
+  const int64_t T3_s2 = T3_s1 * Nv;
+  const int64_t T3_s3 = T3_s2 * Nv;
+  const int64_t T3_s4 = T3_s3 * No;
+  const int64_t T3_s5 = T3_s4 * No;
+  const int64_t Fvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s2 = Rvooo_s1 * No;
+  const int64_t Rvooo_s3 = Rvooo_s2 * No;
+  const int64_t Rvvvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
+  const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
+  const int64_t Yo_s1 = static_cast<int64_t>(No);
+  const int64_t Yo_s2 = Yo_s1 * No;
+  const int64_t Yo_s3 = Yo_s2 * No;
+  const int64_t Wv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Wv_s2 = Wv_s1 * No;
+  const int64_t Wv_s3 = Wv_s2 * Nv;
+  const int64_t Wo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Wo_s2 = Wo_s1 * No;
+  const int64_t Wo_s3 = Wo_s2 * Nv;
+  const int64_t Dv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Dv_s2 = Dv_s1 * Nv;
+  const int64_t Dv_s3 = Dv_s2 * No;
+  const int64_t Do_s1 = static_cast<int64_t>(Nv);
+  const int64_t Do_s2 = Do_s1 * Nv;
+  const int64_t Do_s3 = Do_s2 * No;
+  const int64_t Df_s1 = static_cast<int64_t>(Nv);
+  const int64_t Df_s2 = Df_s1 * Nv;
+  const int64_t Df_s3 = Df_s2 * No;
+  const int64_t Yv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Yv_s2 = Yv_s1 * Nv;
+  const int64_t Yv_s3 = Yv_s2 * Nv;
+  const int64_t Ko_s1 = static_cast<int64_t>(No);
+  const int64_t Kf_s1 = static_cast<int64_t>(No);
+  const int64_t Hv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Hf_s1 = static_cast<int64_t>(Nv);
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t1t3_reference(R3, T1, T3, Fvo, Rvooo, Rvvvo, s, No, Nv);
+    return;
+  }
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
+  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
+  #endif
+  const int64_t Yo_n = static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Wv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Wo_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Dv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Do_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Df_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Yv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  const int64_t Ko_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Kf_n = static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Hv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  const int64_t Hf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n + Kf_n + Hv_n + Hf_n), 1));
+  double* const __restrict Yo = scratch + 0;
+  double* const __restrict Wv = scratch + Yo_n;
+  double* const __restrict Wo = scratch + Yo_n + Wv_n;
+  double* const __restrict Dv = scratch + Yo_n + Wv_n + Wo_n;
+  double* const __restrict Do = scratch + Yo_n + Wv_n + Wo_n + Dv_n;
+  double* const __restrict Df = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n;
+  double* const __restrict Yv = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n;
+  double* const __restrict Ko = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n;
+  double* const __restrict Kf = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n;
+  double* const __restrict Hv = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n + Kf_n;
+  double* const __restrict Hf = scratch + Yo_n + Wv_n + Wo_n + Dv_n + Do_n + Df_n + Yv_n + Ko_n + Kf_n + Hv_n;
+  for (int64_t n = 0; n < Yo_n; ++n) {
+    Yo[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, 1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Yo_s1}, {static_cast<int64_t>(No), 0, Rvooo_s2, Yo_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Yo_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    gk_gathered_product(Yo, T1, Rvooo, 1.0, axes, 1, 3, 1);
+  }
+  for (int64_t n = 0; n < Wv_n; ++n) {
+    Wv[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, Wv_s1}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Wv_s2}, {static_cast<int64_t>(No), 0, Rvvvo_s3, Wv_s3}, {static_cast<int64_t>(Nv), 1, Rvvvo_s1, 0}};
+    gk_gathered_product(Wv, T1, Rvvvo, 1.0, axes, 1, 3, 1);
+  }
+  for (int64_t n = 0; n < Wo_n; ++n) {
+    Wo[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Wo_s2}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Wo_s1}, {static_cast<int64_t>(No), 0, Rvooo_s3, Wo_s3}, {static_cast<int64_t>(No), T1_s1, Rvooo_s2, 0}};
+    gk_gathered_product(Wo, T1, Rvooo, 1.0, axes, 1, 3, 1);
+  }
+  for (int64_t n = 0; n < Dv_n; ++n) {
+    Dv[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Dv_s1}, {static_cast<int64_t>(No), T3_s3, 0, Dv_s2}, {static_cast<int64_t>(No), T3_s4, 0, Dv_s3}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, 1}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Rvvvo_s1, 0}, {static_cast<int64_t>(No), T3_s5, Rvvvo_s3, 0}};
+    gk_gathered_product(Dv, T3, Rvvvo, 1.0, axes, 3, 1, 3);
+  }
+  for (int64_t n = 0; n < Do_n; ++n) {
+    Do[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s2, 0, Do_s1}, {static_cast<int64_t>(No), T3_s3, 0, Do_s3}, {static_cast<int64_t>(No), 0, Rvooo_s1, Do_s2}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(No), T3_s4, Rvooo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Rvooo_s3, 0}};
+    gk_gathered_product(Do, T3, Rvooo, 1.0, axes, 3, 1, 3);
+  }
+  for (int64_t n = 0; n < Df_n; ++n) {
+    Df[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, Df_s1}, {static_cast<int64_t>(No), T3_s3, 0, Df_s2}, {static_cast<int64_t>(No), T3_s4, 0, Df_s3}, {static_cast<int64_t>(Nv), T3_s2, 1, 0}, {static_cast<int64_t>(No), T3_s5, Fvo_s1, 0}};
+    gk_gathered_product(Df, T3, Fvo, 1.0, axes, 4, 0, 2);
+  }
+  for (int64_t n = 0; n < Yv_n; ++n) {
+    Yv[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Yv_s3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s1, Yv_s1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Yv_s2}, {static_cast<int64_t>(No), T1_s1, Rvvvo_s3, 0}};
+    gk_gathered_product(Yv, T1, Rvvvo, 1.0, axes, 1, 3, 1);
+  }
+  for (int64_t n = 0; n < Ko_n; ++n) {
+    Ko[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), 0, Rvooo_s1, 1}, {static_cast<int64_t>(No), 0, Rvooo_s3, Ko_s1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), T1_s1, Rvooo_s2, 0}};
+    gk_gathered_product(Ko, T1, Rvooo, 1.0, axes, 0, 2, 2);
+  }
+  for (int64_t n = 0; n < Kf_n; ++n) {
+    Kf[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), T1_s1, 0, Kf_s1}, {static_cast<int64_t>(No), 0, Fvo_s1, 1}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    gk_gathered_product(Kf, T1, Fvo, 1.0, axes, 1, 1, 1);
+  }
+  for (int64_t n = 0; n < Hv_n; ++n) {
+    Hv[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Hv_s1}, {static_cast<int64_t>(Nv), 1, Rvvvo_s1, 0}, {static_cast<int64_t>(No), T1_s1, Rvvvo_s3, 0}};
+    gk_gathered_product(Hv, T1, Rvvvo, 1.0, axes, 0, 2, 2);
+  }
+  for (int64_t n = 0; n < Hf_n; ++n) {
+    Hf[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Hf_s1}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(No), T1_s1, Fvo_s1, 0}};
+    gk_gathered_product(Hf, T1, Fvo, 1.0, axes, 1, 1, 1);
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= T1[c + T1_s1 * i] * Df[b + Df_s1 * a + Df_s2 * j + Df_s3 * k] * s;
+                acc += T1[c + T1_s1 * j] * Df[b + Df_s1 * a + Df_s2 * i + Df_s3 * k] * s;
+                acc += T1[c + T1_s1 * k] * Df[b + Df_s1 * a + Df_s2 * j + Df_s3 * i] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * i;
+              const double w = Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * j;
+              const double w = Df[b + Df_s1 * c + Df_s2 * i + Df_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * k;
+              const double w = Df[b + Df_s1 * c + Df_s2 * j + Df_s3 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * j + Df_s3 * k;
+              const double w = T1[b + T1_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * i + Df_s3 * k;
+              const double w = T1[b + T1_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Df + Df_s1 * c + Df_s2 * j + Df_s3 * i;
+              const double w = T1[b + T1_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m;
+                const double w = Kf[m + Kf_s1 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m;
+                const double w = Kf[m + Kf_s1 * j] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m;
+                const double w = Kf[m + Kf_s1 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= s * gk_dot(Hf + Hf_s1 * a, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                acc += s * gk_dot(Hf + Hf_s1 * b, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                acc += s * gk_dot(Hf + Hf_s1 * c, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k;
+                const double w = Kf[m + Kf_s1 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * Nv;
+    const int64_t zs3 = zs2 * Nv;
+    const int64_t zs4 = zs3 * Nv;
+    const int64_t zs5 = zs4 * No;
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wv_s1, 0, 1}, {static_cast<int64_t>(Nv), Wv_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, zs3}, {static_cast<int64_t>(No), 0, T3_s3, zs4}, {static_cast<int64_t>(No), 0, T3_s4, zs5}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wv_s3, T3_s5, 0}};
+    gk_gathered_product(z, Wv, T3, 1.0 * s, axes, 2, 4, 2);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += -1.0 * z[i + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * k];
+                acc += 1.0 * z[j + zs1 * a + zs2 * b + zs3 * c + zs4 * i + zs5 * k];
+                acc += 1.0 * z[k + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * i];
+                acc += 1.0 * z[i + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * k];
+                acc += -1.0 * z[j + zs1 * b + zs2 * a + zs3 * c + zs4 * i + zs5 * k];
+                acc += -1.0 * z[k + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * i];
+                acc += 1.0 * z[i + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * k];
+                acc += -1.0 * z[j + zs1 * c + zs2 * b + zs3 * a + zs4 * i + zs5 * k];
+                acc += -1.0 * z[k + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * i];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += s * gk_dot(Hv + Hv_s1 * a, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                acc -= s * gk_dot(Hv + Hv_s1 * b, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                acc -= s * gk_dot(Hv + Hv_s1 * c, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= 0.5 * T1[b + T1_s1 * i] * Dv[c + Dv_s1 * a + Dv_s2 * j + Dv_s3 * k] * s;
+                acc += 0.5 * T1[b + T1_s1 * j] * Dv[c + Dv_s1 * a + Dv_s2 * i + Dv_s3 * k] * s;
+                acc += 0.5 * T1[b + T1_s1 * k] * Dv[c + Dv_s1 * a + Dv_s2 * j + Dv_s3 * i] * s;
+                acc += 0.5 * T1[c + T1_s1 * i] * Dv[b + Dv_s1 * a + Dv_s2 * j + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[c + T1_s1 * j] * Dv[b + Dv_s1 * a + Dv_s2 * i + Dv_s3 * k] * s;
+                acc -= 0.5 * T1[c + T1_s1 * k] * Dv[b + Dv_s1 * a + Dv_s2 * j + Dv_s3 * i] * s;
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * i;
+              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * i;
+              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * j;
+              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * j;
+              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * k;
+              const double w = 0.5 * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * k;
+              const double w = 0.5 * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k;
+              const double w = 0.5 * T1[b + T1_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k;
+              const double w = 0.5 * T1[b + T1_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Dv + Dv_s1 * c + Dv_s2 * j + Dv_s3 * i;
+              const double w = 0.5 * T1[b + T1_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k;
+              const double w = 0.5 * T1[c + T1_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * i + Dv_s3 * k;
+              const double w = 0.5 * T1[c + T1_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Dv + Dv_s1 * b + Dv_s2 * j + Dv_s3 * i;
+              const double w = 0.5 * T1[c + T1_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * No;
+    const int64_t zs3 = zs2 * No;
+    const int64_t zs4 = zs3 * No;
+    const int64_t zs5 = zs4 * Nv;
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), T3_s3, 0, zs1}, {static_cast<int64_t>(No), T3_s4, 0, zs2}, {static_cast<int64_t>(No), T3_s5, 0, zs3}, {static_cast<int64_t>(Nv), 0, Yv_s2, zs4}, {static_cast<int64_t>(Nv), 0, Yv_s3, zs5}, {static_cast<int64_t>(Nv), T3_s1, 1, 0}, {static_cast<int64_t>(Nv), T3_s2, Yv_s1, 0}};
+    gk_gathered_product(z, T3, Yv, 1.0 * s, axes, 4, 2, 2);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += -0.5 * z[a + zs1 * i + zs2 * j + zs3 * k + zs4 * b + zs5 * c];
+                acc += 0.5 * z[a + zs1 * i + zs2 * j + zs3 * k + zs4 * c + zs5 * b];
+                acc += 0.5 * z[b + zs1 * i + zs2 * j + zs3 * k + zs4 * a + zs5 * c];
+                acc += -0.5 * z[b + zs1 * i + zs2 * j + zs3 * k + zs4 * c + zs5 * a];
+                acc += 0.5 * z[c + zs1 * i + zs2 * j + zs3 * k + zs4 * b + zs5 * a];
+                acc += -0.5 * z[c + zs1 * i + zs2 * j + zs3 * k + zs4 * a + zs5 * b];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * Nv;
+    const int64_t zs3 = zs2 * Nv;
+    const int64_t zs4 = zs3 * No;
+    const int64_t zs5 = zs4 * No;
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T3_s1, 0, zs1}, {static_cast<int64_t>(Nv), T3_s2, 0, zs2}, {static_cast<int64_t>(No), T3_s3, 0, zs3}, {static_cast<int64_t>(No), 0, 1, zs4}, {static_cast<int64_t>(No), 0, Yo_s1, zs5}, {static_cast<int64_t>(No), T3_s4, Yo_s2, 0}, {static_cast<int64_t>(No), T3_s5, Yo_s3, 0}};
+    gk_gathered_product(z, T3, Yo, 1.0 * s, axes, 4, 2, 2);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * i + zs4 * j + zs5 * k];
+                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * i + zs4 * k + zs5 * j];
+                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * j + zs4 * i + zs5 * k];
+                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * j + zs4 * k + zs5 * i];
+                acc += -0.5 * z[a + zs1 * b + zs2 * c + zs3 * k + zs4 * j + zs5 * i];
+                acc += 0.5 * z[a + zs1 * b + zs2 * c + zs3 * k + zs4 * i + zs5 * j];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k + T3_s5 * m;
+                const double w = Ko[i + Ko_s1 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k + T3_s5 * m;
+                const double w = Ko[j + Ko_s1 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i + T3_s5 * m;
+                const double w = Ko[k + Ko_s1 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * Nv;
+    const int64_t zs3 = zs2 * Nv;
+    const int64_t zs4 = zs3 * Nv;
+    const int64_t zs5 = zs4 * No;
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, zs3}, {static_cast<int64_t>(No), 0, T3_s3, zs4}, {static_cast<int64_t>(No), 0, T3_s4, zs5}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s5, 0}};
+    gk_gathered_product(z, Wo, T3, 1.0 * s, axes, 2, 4, 2);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 1.0 * z[i + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * k];
+                acc += -1.0 * z[j + zs1 * a + zs2 * b + zs3 * c + zs4 * i + zs5 * k];
+                acc += -1.0 * z[k + zs1 * a + zs2 * b + zs3 * c + zs4 * j + zs5 * i];
+                acc += -1.0 * z[i + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * k];
+                acc += 1.0 * z[j + zs1 * b + zs2 * a + zs3 * c + zs4 * i + zs5 * k];
+                acc += 1.0 * z[k + zs1 * b + zs2 * a + zs3 * c + zs4 * j + zs5 * i];
+                acc += -1.0 * z[i + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * k];
+                acc += 1.0 * z[j + zs1 * c + zs2 * b + zs3 * a + zs4 * i + zs5 * k];
+                acc += 1.0 * z[k + zs1 * c + zs2 * b + zs3 * a + zs4 * j + zs5 * i];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

@@ -4,6 +4,8 @@
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
 #include "runtime/runtime.h"
+#include "generated/term_kernels/gathered_product.h"
+#include "runtime/build_options.h"
 #include "generated/cc_kernels/storage_checks.h"
 
 #include <cassert>
@@ -11,7 +13,7 @@
 
 namespace kelvane {
 
-void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+void gk_s_trip_r3_x2y2_reference(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -1560,6 +1562,1272 @@ void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const dou
                 for (int64_t a = 0; a < b; ++a) {
                   r[a] += w * p0[a];
                 }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * i;
+                const double w = Y2[c + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * j;
+                const double w = Y2[c + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * b + So_s2 * e + So_s3 * k;
+                const double w = Y2[c + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k;
+                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k;
+                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * j] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i;
+                const double w = So[c + So_s1 * b + So_s2 * e + So_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * i;
+                const double w = Y2[b + Y2_s1 * e + Y2_s2 * j + Y2_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * j;
+                const double w = Y2[b + Y2_s1 * e + Y2_s2 * i + Y2_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t e = 0; e < Nv; ++e) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = So + So_s1 * c + So_s2 * e + So_s3 * k;
+                const double w = Y2[b + Y2_s1 * e + Y2_s2 * j + Y2_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t a = 0; a < b; ++a) {
+              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
+            }
+          }
+        }
+      }
+    }
+  }
+  mem_hook(scratch, 0, -1);
+}
+
+void gk_s_trip_r3_x2y2(double* R3, const double* X2, const double* Y2, const double* Fvo, const double* Rvooo, const double* Rvvvo, double s, int32_t No, int32_t Nv) {
+  const int64_t R3_s1 = static_cast<int64_t>(Nv);
+  const int64_t R3_s2 = R3_s1 * Nv;
+  const int64_t R3_s3 = R3_s2 * Nv;
+  const int64_t R3_s4 = R3_s3 * No;
+  const int64_t R3_s5 = R3_s4 * No;
+  const int64_t X2_s1 = static_cast<int64_t>(Nv);
+  const int64_t X2_s2 = X2_s1 * Nv;
+  const int64_t X2_s3 = X2_s2 * No;
+  const int64_t Y2_s1 = static_cast<int64_t>(Nv);
+  const int64_t Y2_s2 = Y2_s1 * Nv;
+  const int64_t Y2_s3 = Y2_s2 * No;
+  const int64_t Fvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s2 = Rvooo_s1 * No;
+  const int64_t Rvooo_s3 = Rvooo_s2 * No;
+  const int64_t Rvvvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
+  const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
+  const int64_t Pv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Pv_s2 = Pv_s1 * No;
+  const int64_t Pv_s3 = Pv_s2 * No;
+  const int64_t Po_s1 = static_cast<int64_t>(Nv);
+  const int64_t Po_s2 = Po_s1 * No;
+  const int64_t Po_s3 = Po_s2 * No;
+  const int64_t Pf_s1 = static_cast<int64_t>(Nv);
+  const int64_t Pf_s2 = Pf_s1 * No;
+  const int64_t Pf_s3 = Pf_s2 * No;
+  const int64_t Sv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Sv_s2 = Sv_s1 * Nv;
+  const int64_t Sv_s3 = Sv_s2 * Nv;
+  const int64_t So_s1 = static_cast<int64_t>(Nv);
+  const int64_t So_s2 = So_s1 * Nv;
+  const int64_t So_s3 = So_s2 * Nv;
+  const int64_t Gv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Go_s1 = static_cast<int64_t>(Nv);
+  const int64_t Gf_s1 = static_cast<int64_t>(Nv);
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_x2y2_reference(R3, X2, Y2, Fvo, Rvooo, Rvvvo, s, No, Nv);
+    return;
+  }
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), X2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Y2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Fvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvooo, static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(R3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), Rvvvo, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
+  assert(gk_antisymmetric_on_entry(R3, 3, No, Nv, false));
+  #endif
+  const int64_t Pv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Po_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Pf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+  const int64_t Sv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t So_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Gv_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Go_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  const int64_t Gf_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+  double* const scratch = static_cast<double*>(mem_hook(nullptr, 8 * (Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n + Gf_n), 1));
+  double* const __restrict Pv = scratch + 0;
+  double* const __restrict Po = scratch + Pv_n;
+  double* const __restrict Pf = scratch + Pv_n + Po_n;
+  double* const __restrict Sv = scratch + Pv_n + Po_n + Pf_n;
+  double* const __restrict So = scratch + Pv_n + Po_n + Pf_n + Sv_n;
+  double* const __restrict Gv = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n;
+  double* const __restrict Go = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n;
+  double* const __restrict Gf = scratch + Pv_n + Po_n + Pf_n + Sv_n + So_n + Gv_n + Go_n;
+  for (int64_t n = 0; n < Pv_n; ++n) {
+    Pv[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), X2_s2, 0, Pv_s2}, {static_cast<int64_t>(No), X2_s3, 0, Pv_s3}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, 1}, {static_cast<int64_t>(No), 0, Rvvvo_s3, Pv_s1}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), X2_s1, Rvvvo_s1, 0}};
+    gk_gathered_product(Pv, X2, Rvvvo, 1.0, axes, 2, 2, 2);
+  }
+  for (int64_t n = 0; n < Po_n; ++n) {
+    Po[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), X2_s1, 0, 1}, {static_cast<int64_t>(No), X2_s3, 0, Po_s1}, {static_cast<int64_t>(No), 0, Rvooo_s1, Po_s2}, {static_cast<int64_t>(No), 0, Rvooo_s3, Po_s3}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), X2_s2, Rvooo_s2, 0}};
+    gk_gathered_product(Po, X2, Rvooo, 1.0, axes, 2, 2, 2);
+  }
+  for (int64_t n = 0; n < Pf_n; ++n) {
+    Pf[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Pf_s2}, {static_cast<int64_t>(No), X2_s3, 0, Pf_s3}, {static_cast<int64_t>(No), 0, Fvo_s1, Pf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}};
+    gk_gathered_product(Pf, X2, Fvo, 1.0, axes, 3, 1, 1);
+  }
+  for (int64_t n = 0; n < Sv_n; ++n) {
+    Sv[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Sv_s2}, {static_cast<int64_t>(No), X2_s2, 0, Sv_s3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Rvvvo_s2, Sv_s1}, {static_cast<int64_t>(Nv), X2_s1, Rvvvo_s1, 0}, {static_cast<int64_t>(No), X2_s3, Rvvvo_s3, 0}};
+    gk_gathered_product(Sv, X2, Rvvvo, 1.0, axes, 2, 2, 2);
+  }
+  for (int64_t n = 0; n < So_n; ++n) {
+    So[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), X2_s1, 0, So_s1}, {static_cast<int64_t>(Nv), 0, 1, So_s2}, {static_cast<int64_t>(No), 0, Rvooo_s1, So_s3}, {static_cast<int64_t>(No), X2_s2, Rvooo_s2, 0}, {static_cast<int64_t>(No), X2_s3, Rvooo_s3, 0}};
+    gk_gathered_product(So, X2, Rvooo, 1.0, axes, 2, 2, 2);
+  }
+  for (int64_t n = 0; n < Gv_n; ++n) {
+    Gv[n] = 0.0;
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t c = 0; c < Nv; ++c) {
+        double acc = 0.0;
+        for (int64_t e = 0; e < Nv; ++e) {
+          acc += Sv[e + Sv_s1 * c + Sv_s2 * e + Sv_s3 * k];
+        }
+        Gv[c + Gv_s1 * k] += acc;
+      }
+    }
+  }
+  for (int64_t n = 0; n < Go_n; ++n) {
+    Go[n] = 0.0;
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t c = 0; c < Nv; ++c) {
+        double acc = 0.0;
+        for (int64_t e = 0; e < Nv; ++e) {
+          acc += So[e + So_s1 * c + So_s2 * e + So_s3 * k];
+        }
+        Go[c + Go_s1 * k] += acc;
+      }
+    }
+  }
+  for (int64_t n = 0; n < Gf_n; ++n) {
+    Gf[n] = 0.0;
+  }
+  {
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Gf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}, {static_cast<int64_t>(No), X2_s3, Fvo_s1, 0}};
+    gk_gathered_product(Gf, X2, Fvo, 1.0, axes, 2, 0, 2);
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
+              const double w = 2.0 * Gf[c + Gf_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
+              const double w = 2.0 * Gf[c + Gf_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
+              const double w = 2.0 * Gf[c + Gf_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gf + Gf_s1 * k;
+              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gf + Gf_s1 * i;
+              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gf + Gf_s1 * j;
+              const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
+              const double w = 2.0 * Gf[b + Gf_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
+              const double w = 2.0 * Gf[b + Gf_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
+              const double w = 2.0 * Gf[b + Gf_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
+              const double w = Gv[c + Gv_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
+              const double w = Gv[c + Gv_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
+              const double w = Gv[c + Gv_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gv + Gv_s1 * k;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gv + Gv_s1 * i;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Gv + Gv_s1 * j;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
+              const double w = Gv[b + Gv_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
+              const double w = Gv[b + Gv_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
+              const double w = Gv[b + Gv_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j;
+              const double w = Go[c + Go_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j;
+              const double w = Go[c + Go_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k;
+              const double w = Go[c + Go_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Go + Go_s1 * k;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Go + Go_s1 * i;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Go + Go_s1 * j;
+              const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j;
+              const double w = Go[b + Go_s1 * k] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j;
+              const double w = Go[b + Go_s1 * i] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k;
+              const double w = Go[b + Go_s1 * j] * s;
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] -= w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
+                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
+                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
+                const double w = 2.0 * Pf[c + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pf + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i;
+                const double w = 2.0 * Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
+                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * j + Pf_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
+                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * i + Pf_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
+                const double w = 2.0 * Pf[b + Pf_s1 * m + Pf_s2 * j + Pf_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m;
+                const double w = Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m;
+                const double w = Pv[c + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m;
+                const double w = Pv[c + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k;
+                const double w = Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k;
+                const double w = Y2[c + Y2_s1 * b + Y2_s2 * j + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Pv + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i;
+                const double w = Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * m] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * i + Y2_s3 * m;
+                const double w = Pv[b + Pv_s1 * m + Pv_s2 * j + Pv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * j + Y2_s3 * m;
+                const double w = Pv[b + Pv_s1 * m + Pv_s2 * i + Pv_s3 * k] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Y2 + Y2_s1 * c + Y2_s2 * k + Y2_s3 * m;
+                const double w = Pv[b + Pv_s1 * m + Pv_s2 * j + Pv_s3 * i] * s;
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * Nv;
+    const int64_t zs3 = zs2 * No;
+    const int64_t zs4 = zs3 * Nv;
+    const int64_t zs5 = zs4 * No;
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, zs1}, {static_cast<int64_t>(No), Y2_s2, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Po_s1, zs4}, {static_cast<int64_t>(No), 0, Po_s2, zs5}, {static_cast<int64_t>(No), Y2_s3, Po_s3, 0}};
+    gk_gathered_product(z, Y2, Po, 1.0 * s, axes, 3, 3, 1);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 2.0 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * i + zs5 * j];
+                acc += -2.0 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * j + zs5 * i];
+                acc += -2.0 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * k + zs5 * j];
+                acc += 2.0 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * j + zs5 * k];
+                acc += -2.0 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * i + zs5 * k];
+                acc += 2.0 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * k + zs5 * i];
+                acc += -2.0 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * i + zs5 * j];
+                acc += 2.0 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * j + zs5 * i];
+                acc += 2.0 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * k + zs5 * j];
+                acc += -2.0 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * j + zs5 * k];
+                acc += 2.0 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * i + zs5 * k];
+                acc += -2.0 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * k + zs5 * i];
+                acc += -2.0 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * i + zs5 * j];
+                acc += 2.0 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * j + zs5 * i];
+                acc += 2.0 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * k + zs5 * j];
+                acc += -2.0 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * j + zs5 * k];
+                acc += 2.0 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * i + zs5 * k];
+                acc += -2.0 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * k + zs5 * i];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * No;
+    const int64_t zs3 = zs2 * No;
+    const int64_t zs4 = zs3 * Nv;
+    const int64_t zs5 = zs4 * Nv;
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, zs2}, {static_cast<int64_t>(Nv), 0, Sv_s1, zs3}, {static_cast<int64_t>(Nv), 0, Sv_s2, zs4}, {static_cast<int64_t>(No), 0, Sv_s3, zs5}, {static_cast<int64_t>(Nv), Y2_s1, 1, 0}};
+    gk_gathered_product(z, Y2, Sv, 1.0 * s, axes, 3, 3, 1);
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 2.0 * z[a + zs1 * j + zs2 * k + zs3 * b + zs4 * c + zs5 * i];
+                acc += -2.0 * z[a + zs1 * j + zs2 * k + zs3 * c + zs4 * b + zs5 * i];
+                acc += -2.0 * z[a + zs1 * i + zs2 * k + zs3 * b + zs4 * c + zs5 * j];
+                acc += 2.0 * z[a + zs1 * i + zs2 * k + zs3 * c + zs4 * b + zs5 * j];
+                acc += -2.0 * z[a + zs1 * j + zs2 * i + zs3 * b + zs4 * c + zs5 * k];
+                acc += 2.0 * z[a + zs1 * j + zs2 * i + zs3 * c + zs4 * b + zs5 * k];
+                acc += -2.0 * z[b + zs1 * j + zs2 * k + zs3 * a + zs4 * c + zs5 * i];
+                acc += 2.0 * z[b + zs1 * j + zs2 * k + zs3 * c + zs4 * a + zs5 * i];
+                acc += 2.0 * z[b + zs1 * i + zs2 * k + zs3 * a + zs4 * c + zs5 * j];
+                acc += -2.0 * z[b + zs1 * i + zs2 * k + zs3 * c + zs4 * a + zs5 * j];
+                acc += 2.0 * z[b + zs1 * j + zs2 * i + zs3 * a + zs4 * c + zs5 * k];
+                acc += -2.0 * z[b + zs1 * j + zs2 * i + zs3 * c + zs4 * a + zs5 * k];
+                acc += -2.0 * z[c + zs1 * j + zs2 * k + zs3 * b + zs4 * a + zs5 * i];
+                acc += 2.0 * z[c + zs1 * j + zs2 * k + zs3 * a + zs4 * b + zs5 * i];
+                acc += 2.0 * z[c + zs1 * i + zs2 * k + zs3 * b + zs4 * a + zs5 * j];
+                acc += -2.0 * z[c + zs1 * i + zs2 * k + zs3 * a + zs4 * b + zs5 * j];
+                acc += 2.0 * z[c + zs1 * j + zs2 * i + zs3 * b + zs4 * a + zs5 * k];
+                acc += -2.0 * z[c + zs1 * j + zs2 * i + zs3 * a + zs4 * b + zs5 * k];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
           }

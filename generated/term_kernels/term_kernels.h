@@ -62,16 +62,22 @@ void gk_r_trip_r2_t3(double* R2, const double* T3, const double* Fvo, const doub
 
 // trip_r3_t1
 void gk_s_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv);
+// gk_s_trip_r3_t1 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r3_t1_reference(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv);
 void gk_u_trip_r3_t1(double* R3aaa, double* R3bbb, double* R3aab, double* R3abb, const double* T1a, const double* T1b, const double* Rvvooaa, const double* Rvvoobb, const double* Rvvooab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv);
 
 // trip_r3_t2
 void gk_s_trip_r3_t2(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
+// gk_s_trip_r3_t2 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r3_t2_reference(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 void gk_u_trip_r3_t2(double* R3aaa, double* R3bbb, double* R3aab, double* R3abb, const double* T2aa, const double* T2bb, const double* T2ab, const double* Fvoa, const double* Fvob, const double* Rvoooaa, const double* Rvooobb, const double* Rvoooab, const double* Rvoooba, const double* Rvvvoaa, const double* Rvvvobb, const double* Rvvvoab, const double* Rvvvoba, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_trip_r3_t2(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv);
 
 // trip_r3_t3
 void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
+// gk_s_trip_r3_t3 by its element loops alone (the reference arithmetic)
+void gk_s_trip_r3_t3_reference(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv);
 void gk_s_trip_r3_t3_fock(double* R3, const double* T3, const double* Foo, const double* Fvv, int32_t No, int32_t Nv);
 void gk_u_trip_r3_t3(double* R3aaa, double* R3bbb, double* R3aab, double* R3abb, const double* T3aaa, const double* T3bbb, const double* T3aab, const double* T3abb, const double* Fooa, const double* Foob, const double* Fvva, const double* Fvvb, const double* Rooooaa, const double* Roooobb, const double* Rooooab, const double* Rvovoaa, const double* Rvovobb, const double* Rvovoab, const double* Rvovoba, const double* Rvvooab, const double* Rvvvvaa, const double* Rvvvvbb, const double* Rvvvvab, int32_t Noa, int32_t Nob, int32_t Nva, int32_t Nvb);
 void gk_r_trip_r3_t3(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvoo, const double* Rvvvv, int32_t No, int32_t Nv);

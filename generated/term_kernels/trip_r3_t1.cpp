@@ -2,12 +2,13 @@
 #include "generated/term_kernels/term_kernels.h"
 
 #include "generated/quad_kernels/signed_fill.h"
+#include "runtime/build_options.h"
 
 #include <cstdint>
 
 namespace kelvane {
 
-void gk_s_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv) {
+void gk_s_trip_r3_t1_reference(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -136,6 +137,162 @@ void gk_s_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t 
               const double* __restrict p0 = T1 + T1_s1 * j;
               const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * k + Rvvoo_s3 * i];
               for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t a = 0; a < b + 1; ++a) {
+              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+void gk_s_trip_r3_t1(double* R3, const double* T1, const double* Rvvoo, int32_t No, int32_t Nv) {
+  const int64_t R3_s1 = static_cast<int64_t>(Nv);
+  const int64_t R3_s2 = R3_s1 * Nv;
+  const int64_t R3_s3 = R3_s2 * Nv;
+  const int64_t R3_s4 = R3_s3 * No;
+  const int64_t R3_s5 = R3_s4 * No;
+  const int64_t T1_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvoo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvoo_s2 = Rvvoo_s1 * Nv;
+  const int64_t Rvvoo_s3 = Rvvoo_s2 * No;
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t1_reference(R3, T1, Rvvoo, No, Nv);
+    return;
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += T1[b + T1_s1 * k] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * i + Rvvoo_s3 * j];
+                acc += T1[b + T1_s1 * i] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * j + Rvvoo_s3 * k];
+                acc += T1[b + T1_s1 * j] * Rvvoo[c + Rvvoo_s1 * a + Rvvoo_s2 * k + Rvvoo_s3 * i];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * i + Rvvoo_s3 * j;
+              const double w = T1[c + T1_s1 * k];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * k;
+              const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * i + Rvvoo_s3 * j];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * j + Rvvoo_s3 * k;
+              const double w = T1[c + T1_s1 * i];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * i;
+              const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * j + Rvvoo_s3 * k];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Rvvoo + Rvvoo_s1 * b + Rvvoo_s2 * k + Rvvoo_s3 * i;
+              const double w = T1[c + T1_s1 * j];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * j;
+              const double w = Rvvoo[b + Rvvoo_s1 * c + Rvvoo_s2 * k + Rvvoo_s3 * i];
+              for (int64_t a = 0; a < b; ++a) {
                 r[a] += w * p0[a];
               }
             }

@@ -3,12 +3,13 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "runtime/build_options.h"
 
 #include <cstdint>
 
 namespace kelvane {
 
-void gk_s_trip_r3_t2(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
+void gk_s_trip_r3_t2_reference(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -363,6 +364,389 @@ void gk_s_trip_r3_t2(double* R3, const double* T2, const double* Fvo, const doub
                 const double* __restrict p0 = Rvooo + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i;
                 const double w = T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * j];
                 for (int64_t a = 0; a < b + 1; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t a = 0; a < b + 1; ++a) {
+              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+void gk_s_trip_r3_t2(double* R3, const double* T2, const double* Fvo, const double* Rvooo, const double* Rvvvo, int32_t No, int32_t Nv) {
+  const int64_t R3_s1 = static_cast<int64_t>(Nv);
+  const int64_t R3_s2 = R3_s1 * Nv;
+  const int64_t R3_s3 = R3_s2 * Nv;
+  const int64_t R3_s4 = R3_s3 * No;
+  const int64_t R3_s5 = R3_s4 * No;
+  const int64_t T2_s1 = static_cast<int64_t>(Nv);
+  const int64_t T2_s2 = T2_s1 * Nv;
+  const int64_t T2_s3 = T2_s2 * No;
+  const int64_t Fvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvooo_s2 = Rvooo_s1 * No;
+  const int64_t Rvooo_s3 = Rvooo_s2 * No;
+  const int64_t Rvvvo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvo_s2 = Rvvvo_s1 * Nv;
+  const int64_t Rvvvo_s3 = Rvvvo_s2 * Nv;
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t2_reference(R3, T2, Fvo, Rvooo, Rvvvo, No, Nv);
+    return;
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += Fvo[b + Fvo_s1 * k] * T2[c + T2_s1 * a + T2_s2 * i + T2_s3 * j];
+                acc += Fvo[b + Fvo_s1 * i] * T2[c + T2_s1 * a + T2_s2 * j + T2_s3 * k];
+                acc += Fvo[b + Fvo_s1 * j] * T2[c + T2_s1 * a + T2_s2 * k + T2_s3 * i];
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j;
+              const double w = Fvo[c + Fvo_s1 * k];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k;
+              const double w = Fvo[c + Fvo_s1 * i];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i;
+              const double w = Fvo[c + Fvo_s1 * j];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Fvo + Fvo_s1 * k;
+              const double w = T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * j];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Fvo + Fvo_s1 * i;
+              const double w = T2[b + T2_s1 * c + T2_s2 * j + T2_s3 * k];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            {
+              double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+              const double* __restrict p0 = Fvo + Fvo_s1 * j;
+              const double w = T2[b + T2_s1 * c + T2_s2 * k + T2_s3 * i];
+              for (int64_t a = 0; a < b; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * i + T2_s3 * j, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * j + T2_s3 * k, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * j, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * k + T2_s3 * i, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * i + T2_s3 * j, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * j + T2_s3 * k, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * j, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * k + T2_s3 * i, 1, Nv);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t d = 0; d < Nv; ++d) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * k;
+                const double w = T2[d + T2_s1 * b + T2_s2 * i + T2_s3 * j];
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t d = 0; d < Nv; ++d) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * i;
+                const double w = T2[d + T2_s1 * b + T2_s2 * j + T2_s3 * k];
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t d = 0; d < Nv; ++d) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Rvvvo + Rvvvo_s1 * c + Rvvvo_s2 * d + Rvvvo_s3 * j;
+                const double w = T2[d + T2_s1 * b + T2_s2 * k + T2_s3 * i];
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] += w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * k, T2_s2, Rvooo + b + Rvooo_s2 * i + Rvooo_s3 * j, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * i, T2_s2, Rvooo + b + Rvooo_s2 * j + Rvooo_s3 * k, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * j, T2_s2, Rvooo + b + Rvooo_s2 * k + Rvooo_s3 * i, Rvooo_s1, No);
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t l = 0; l < No; ++l) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * l + T2_s3 * k;
+                const double w = Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j];
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t l = 0; l < No; ++l) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * l + T2_s3 * i;
+                const double w = Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k];
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t l = 0; l < No; ++l) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * l + T2_s3 * j;
+                const double w = Rvooo[c + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i];
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t l = 0; l < No; ++l) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Rvooo + Rvooo_s1 * l + Rvooo_s2 * i + Rvooo_s3 * j;
+                const double w = T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * k];
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t l = 0; l < No; ++l) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Rvooo + Rvooo_s1 * l + Rvooo_s2 * j + Rvooo_s3 * k;
+                const double w = T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * i];
+                for (int64_t a = 0; a < b; ++a) {
+                  r[a] -= w * p0[a];
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t l = 0; l < No; ++l) {
+              {
+                double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                const double* __restrict p0 = Rvooo + Rvooo_s1 * l + Rvooo_s2 * k + Rvooo_s3 * i;
+                const double w = T2[b + T2_s1 * c + T2_s2 * l + T2_s3 * j];
+                for (int64_t a = 0; a < b; ++a) {
                   r[a] -= w * p0[a];
                 }
               }

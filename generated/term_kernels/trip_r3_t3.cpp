@@ -3,12 +3,13 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
+#include "runtime/build_options.h"
 
 #include <cstdint>
 
 namespace kelvane {
 
-void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
+void gk_s_trip_r3_t3_reference(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
   const int64_t R3_s1 = static_cast<int64_t>(Nv);
   const int64_t R3_s2 = R3_s1 * Nv;
   const int64_t R3_s3 = R3_s2 * Nv;
@@ -406,6 +407,433 @@ void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const doub
                   const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * n;
                   const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * j + Roooo_s3 * k];
                   for (int64_t a = 0; a < b + 1; ++a) {
+                    r[a] += w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t a = 0; a < b + 1; ++a) {
+              gk_signed_fill_r3(R3, a, b, c, i, j, k, No, Nv, R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k]);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+void gk_s_trip_r3_t3(double* R3, const double* T3, const double* Foo, const double* Fvv, const double* Roooo, const double* Rvovo, const double* Rvvvv, int32_t No, int32_t Nv) {
+  const int64_t R3_s1 = static_cast<int64_t>(Nv);
+  const int64_t R3_s2 = R3_s1 * Nv;
+  const int64_t R3_s3 = R3_s2 * Nv;
+  const int64_t R3_s4 = R3_s3 * No;
+  const int64_t R3_s5 = R3_s4 * No;
+  const int64_t T3_s1 = static_cast<int64_t>(Nv);
+  const int64_t T3_s2 = T3_s1 * Nv;
+  const int64_t T3_s3 = T3_s2 * Nv;
+  const int64_t T3_s4 = T3_s3 * No;
+  const int64_t T3_s5 = T3_s4 * No;
+  const int64_t Foo_s1 = static_cast<int64_t>(No);
+  const int64_t Fvv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Roooo_s1 = static_cast<int64_t>(No);
+  const int64_t Roooo_s2 = Roooo_s1 * No;
+  const int64_t Roooo_s3 = Roooo_s2 * No;
+  const int64_t Rvovo_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvovo_s2 = Rvovo_s1 * No;
+  const int64_t Rvovo_s3 = Rvovo_s2 * Nv;
+  const int64_t Rvvvv_s1 = static_cast<int64_t>(Nv);
+  const int64_t Rvvvv_s2 = Rvvvv_s1 * Nv;
+  const int64_t Rvvvv_s3 = Rvvvv_s2 * Nv;
+  if (rt_reference_kernels()) {
+    gk_s_trip_r3_t3_reference(R3, T3, Foo, Fvv, Roooo, Rvovo, Rvvvv, No, Nv);
+    return;
+  }
+  if (Fvv != nullptr) {
+    {
+      for (int64_t k = 0; k < No; ++k) {
+        for (int64_t j = 0; j < k; ++j) {
+          for (int64_t i = 0; i < j; ++i) {
+            for (int64_t c = 0; c < Nv; ++c) {
+              for (int64_t b = 0; b < c; ++b) {
+                for (int64_t a = 0; a < b; ++a) {
+                  double acc = 0.0;
+                  acc += gk_dot(Fvv + Fvv_s1 * a, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                  R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k;
+                  const double w = Fvv[e + Fvv_s1 * b];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] += w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * i + T3_s4 * j + T3_s5 * k;
+                  const double w = Fvv[e + Fvv_s1 * c];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] += w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  if (Foo != nullptr) {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t m = 0; m < No; ++m) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * k;
+                  const double w = Foo[m + Foo_s1 * i];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t m = 0; m < No; ++m) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * k;
+                  const double w = Foo[m + Foo_s1 * j];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t m = 0; m < No; ++m) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * m;
+                  const double w = Foo[m + Foo_s1 * k];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                acc += 0.5 * gk_dot(Rvvvv + Rvvvv_s2 * a + Rvvvv_s3 * b, T3 + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv));
+                for (int64_t f = 0; f < Nv; ++f) {
+                  acc += 0.5 * gk_dot(Rvvvv + Rvvvv_s1 * f + Rvvvv_s2 * a + Rvvvv_s3 * c, T3 + T3_s1 * b + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                }
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t f = 0; f < Nv; ++f) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * f + T3_s3 * i + T3_s4 * j + T3_s5 * k;
+                  const double w = 0.5 * Rvvvv[e + Rvvvv_s1 * f + Rvvvv_s2 * b + Rvvvv_s3 * c];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] += w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k; ++j) {
+        for (int64_t i = 0; i < j; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c; ++b) {
+              for (int64_t a = 0; a < b; ++a) {
+                double acc = 0.0;
+                for (int64_t m = 0; m < No; ++m) {
+                  acc -= gk_dot(Rvovo + Rvovo_s1 * i + Rvovo_s2 * a + Rvovo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
+                }
+                for (int64_t m = 0; m < No; ++m) {
+                  acc -= gk_dot(Rvovo + Rvovo_s1 * j + Rvovo_s2 * a + Rvovo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * k, static_cast<int64_t>(Nv));
+                }
+                for (int64_t m = 0; m < No; ++m) {
+                  acc -= gk_dot(Rvovo + Rvovo_s1 * k + Rvovo_s2 * a + Rvovo_s3 * m, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * m, static_cast<int64_t>(Nv));
+                }
+                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * k;
+                  const double w = Rvovo[e + Rvovo_s1 * i + Rvovo_s2 * b + Rvovo_s3 * m];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * m + T3_s4 * j + T3_s5 * k;
+                  const double w = Rvovo[e + Rvovo_s1 * i + Rvovo_s2 * c + Rvovo_s3 * m];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * k;
+                  const double w = Rvovo[e + Rvovo_s1 * j + Rvovo_s2 * b + Rvovo_s3 * m];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * i + T3_s4 * m + T3_s5 * k;
+                  const double w = Rvovo[e + Rvovo_s1 * j + Rvovo_s2 * c + Rvovo_s3 * m];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * e + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * m;
+                  const double w = Rvovo[e + Rvovo_s1 * k + Rvovo_s2 * b + Rvovo_s3 * m];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t m = 0; m < No; ++m) {
+              for (int64_t e = 0; e < Nv; ++e) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * e + T3_s3 * i + T3_s4 * j + T3_s5 * m;
+                  const double w = Rvovo[e + Rvovo_s1 * k + Rvovo_s2 * c + Rvovo_s3 * m];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] -= w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t n = 0; n < No; ++n) {
+              for (int64_t m = 0; m < No; ++m) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * n + T3_s5 * k;
+                  const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * i + Roooo_s3 * j];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] += w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t n = 0; n < No; ++n) {
+              for (int64_t m = 0; m < No; ++m) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * m + T3_s4 * j + T3_s5 * n;
+                  const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * i + Roooo_s3 * k];
+                  for (int64_t a = 0; a < b; ++a) {
+                    r[a] += w * p0[a];
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k; ++j) {
+      for (int64_t i = 0; i < j; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c; ++b) {
+            for (int64_t n = 0; n < No; ++n) {
+              for (int64_t m = 0; m < No; ++m) {
+                {
+                  double* __restrict r = R3 + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k;
+                  const double* __restrict p0 = T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * m + T3_s5 * n;
+                  const double w = 0.5 * Roooo[m + Roooo_s1 * n + Roooo_s2 * j + Roooo_s3 * k];
+                  for (int64_t a = 0; a < b; ++a) {
                     r[a] += w * p0[a];
                   }
                 }

@@ -48,6 +48,21 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    (free indices of one, then of the other;
                                    summed ones leading or trailing both)
                                    goes to la_multiply_blocked
+  gathered                         the two-factor products of the blocks
+                                   without `fill` go, in the default
+                                   arithmetic, to gk_gathered_product (the
+                                   factors gathered into matrices, one
+                                   la_multiply_blocked, the result added at
+                                   the output's strides); the kernel's twin
+                                   NAME_reference keeps the element loops
+                                   and is what the kernel runs in the
+                                   reference arithmetic; the sums of a
+                                   canonical fill of a triples output visit
+                                   the strictly ascending elements only (the
+                                   fill zeroes the others), and its products
+                                   that are one contraction with permuted
+                                   output indices read one buffer that a
+                                   matrix multiply fills
   transposed                       with `products`: each matrix product is
                                    handed over as its transpose (C^T = B^T
                                    A^T), which suits products whose second
@@ -115,6 +130,7 @@ taken from the dimensions of the arrays it appears in. A line that starts
 with white space continues the statement above it.
 """
 
+import copy
 import os
 import re
 import sys
@@ -334,6 +350,7 @@ class Kernel:
         self.products = False  # products of two stored matrices by la_multiply_blocked
         self.blocked = False  # two-factor products in register tiles
         self.transposed = False  # matrix products handed over transposed
+        self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
 
     def arg(self, name):
         for a in self.args:
@@ -411,6 +428,8 @@ def read_terms(path):
             k.blocked = True
         elif word == "transposed":
             k.transposed = True
+        elif word == "gathered":
+            k.gathered = True
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -667,6 +686,13 @@ class Emitter:
             self.out("#endif")
 
     def emit(self):
+        if self.k.gathered:
+            # the reference arithmetic takes the element loops of the twin
+            names = ", ".join(n for n, kind, _ in self.k.args if kind != "scratch")
+            self.open("if (rt_reference_kernels())")
+            self.out(f"{self.k.name}_reference({names});")
+            self.out("return;")
+            self.close()
         self.emit_disjoint()
         self.emit_antisymmetric()
         self.emit_scratch_take()
@@ -839,8 +865,12 @@ class Emitter:
         if s.get("assign"):
             n = count64(odims)
             self.out(f"for (int64_t p = 0; p < {n}; ++p) {out}[p] = 0.0;")
+        # The sums of a `gathered` kernel's default form visit the strictly
+        # ascending triples only: the signed fill below zeroes the elements
+        # with a repeated index whatever they hold.
+        strict = s.get("strict") or (self.k.gathered and len(idx) == 6)
         if s["fill"] and len(idx) in (6, 8):
-            order, upper = self.canonical(idx, fixed, s.get("strict"))
+            order, upper = self.canonical(idx, fixed, strict)
         elif s["fill"] and len(idx) in (3, 5, 7):
             # The sums visit the canonical elements of distinct indices only;
             # the fill below zeroes the others.
@@ -859,6 +889,7 @@ class Emitter:
                 upper[x] = f"{y} + 1"
         self.guard = s.get("skip")
         self.pair = s.get("pair")
+        self.section_idx = idx
         if s.get("set"):
             self.open(f"for (int64_t n = 0; n < {out}_n; ++n)")
             self.out(f"{out}[n] = 0.0;")
@@ -868,6 +899,18 @@ class Emitter:
                 self.check_fixed(m, fixed)
             if conds:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
+            if self.k.gathered and s["fill"] and strict and len(idx) == 6 and not bound:
+                monos = self.emit_gathered_classes(out, idx, fixed, monos)
+            gathered = None if s["fill"] or whole or bound or not self.k.gathered else \
+                [self.gathered_plan(m, idx, fixed) for m in monos]
+            if gathered and all(gathered):
+                # one matrix multiply per product (the element loops are
+                # those of the kernel's reference twin)
+                for plan in gathered:
+                    self.emit_gathered(out, plan)
+                if conds:
+                    self.close()
+                continue
             plans, tiles = [], []
             for m in monos:
                 r = self.ranges(m, fixed)
@@ -894,6 +937,9 @@ class Emitter:
                 self.close()
         if s["fill"] and len(idx) in (6, 8):
             n = len(idx) // 2
+            # the fill visits the elements of the block's own choice: it
+            # zeroes those with a repeated index
+            order, upper = self.canonical(idx, fixed, s.get("strict"))
             for x in order:
                 self.loop(x, upper[x])
             self.out(f"gk_signed_fill_r{n}({out}, {', '.join(idx)}, {odims[n]}, {odims[0]}, "
@@ -923,6 +969,146 @@ class Emitter:
             self.close()
         self.guard = None
         self.pair = None
+
+    # gathered products -----------------------------------------------------
+    def gathered_plan(self, mono, out_idx, fixed):
+        """(A, B, free of A, free of B, summed, alpha, ranges) when the
+        product is a contraction of two factors that gk_gathered_product
+        takes: every index at most once in each array, each output index in
+        one factor only, each summed one in both."""
+        if mono.deltas or len(mono.factors) != 2:
+            return None
+        (a, ia), (b, ib) = mono.factors
+        if len(set(ia)) != len(ia) or len(set(ib)) != len(ib) or len(set(out_idx)) != len(out_idx):
+            return None
+        fa = [x for x in ia if x in out_idx]
+        fb = [x for x in ib if x in out_idx]
+        sums = [x for x in ia if x not in out_idx]
+        if set(fa) & set(fb) or set(fa) | set(fb) != set(out_idx) or not sums:
+            return None
+        if sorted(sums) != sorted(x for x in ib if x not in out_idx):
+            return None
+        alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
+        return (a, ia, b, ib, fa, fb, sums, alpha, self.ranges(mono, fixed))
+
+    def emit_gathered(self, out, plan):
+        a, ia, b, ib, fa, fb, sums, alpha, r = plan
+        oidx = self.section_idx
+
+        def stride(array, idx, x):
+            if x not in idx:
+                return "0"
+            p = list(idx).index(x)
+            return "1" if p == 0 else self.stride(array, p)
+        rows = []
+        for x in fa + fb + sums:
+            rows.append(f"{{static_cast<int64_t>({r[x]}), {stride(a, ia, x)}, {stride(b, ib, x)}, "
+                        f"{stride(out, oidx, x)}}}")
+        self.out("{")
+        self.depth += 1
+        self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
+        self.out(f"gk_gathered_product({out}, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+        self.close()
+
+    # A canonical fill's products that are one contraction with its output
+    # indices permuted: the contraction is formed once for every element
+    # (one matrix multiply into a triples-sized buffer) and each canonical
+    # element adds its permuted values.
+    # products of one contraction times its summed indices at which the
+    # buffer pays (nine products summing over a virtual and an occupied
+    # index, six over two, eighteen over one)
+    GATHER_WEIGHT = 12
+
+    def contraction_class(self, mono, out_idx):
+        """(key, letters): the contraction a product is, its output indices
+        numbered by first appearance, and the output letter of each number;
+        None where the product is not a plain contraction of two factors."""
+        if mono.deltas or len(mono.factors) != 2:
+            return None
+        (a, ia), (b, ib) = mono.factors
+        every = list(ia) + list(ib)
+        outs = [x for x in every if x in out_idx]
+        sums = [x for x in ia if x not in out_idx]
+        if len(set(outs)) != len(outs) or set(outs) != set(out_idx) or not sums:
+            return None
+        if len(set(ia)) != len(ia) or len(set(ib)) != len(ib) or sorted(sums) != sorted(x for x in ib if x not in out_idx):
+            return None
+        number = {}
+        for x in every:
+            if x not in number:
+                number[x] = len([y for y in number if (y in out_idx) == (x in out_idx)])
+        def pattern(ix):
+            return tuple(("o" if x in out_idx else "s", number[x]) for x in ix)
+        key = (a, pattern(ia), b, pattern(ib), tuple(mono.scalars))
+        return key, outs
+
+    def emit_gathered_classes(self, out, idx, fixed, monos):
+        """Emits the classes that pay; returns the products left to the
+        element loops."""
+        classes, rest = {}, []
+        for m in monos:
+            c = self.contraction_class(m, idx)
+            if c is None:
+                rest.append(m)
+                continue
+            classes.setdefault(c[0], []).append((m, c[1]))
+        for key, members in classes.items():
+            # the buffer pays where the element loops would repeat long sums
+            summed = sum(1 for t, _ in key[1] if t == "s")
+            if len(members) * summed < self.GATHER_WEIGHT:
+                rest.extend(m for m, _ in members)
+                continue
+            first, letters = members[0]
+            (a, ia), (b, ib) = first.factors
+            r = self.ranges(first, fixed)
+            dims = [r[x] for x in letters]
+            zs = ["1"]
+            for d in dims[:-1]:
+                zs.append(f"zs{len(zs) - 1} * {d}" if len(zs) > 1 else f"static_cast<int64_t>({d})")
+            self.out("{")
+            self.depth += 1
+            for n in range(1, len(zs)):
+                self.out(f"const int64_t zs{n} = {zs[n]};")
+            zn = " * ".join(f"static_cast<int64_t>({d})" for d in dims)
+            self.out(f"const int64_t z_n = {zn};")
+            self.out("double* const __restrict z = gk_gathered_buffer(z_n);")
+            self.out("for (int64_t n = 0; n < z_n; ++n) z[n] = 0.0;")
+            fa = [x for x in ia if x in idx]
+            fb = [x for x in ib if x in idx]
+            sums = [x for x in ia if x not in idx]
+
+            def stride(array, ix, x):
+                if x not in ix:
+                    return "0"
+                p = list(ix).index(x)
+                return "1" if p == 0 else self.stride(array, p)
+
+            def zstride(x):
+                if x not in letters:
+                    return "0"
+                n = letters.index(x)
+                return "1" if n == 0 else f"zs{n}"
+            rows = [f"{{static_cast<int64_t>({r[x]}), {stride(a, ia, x)}, {stride(b, ib, x)}, {zstride(x)}}}"
+                    for x in fa + fb + sums]
+            self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
+            alpha = " * ".join(["1.0"] + list(first.scalars))
+            self.out(f"gk_gathered_product(z, {a}, {b}, {alpha}, axes, {len(fa)}, {len(fb)}, {len(sums)});")
+            order, upper = self.canonical(idx, fixed, True)
+            for x in order:
+                self.loop(x, upper[x])
+            terms = []
+            for m, lets in members:
+                off = " + ".join(x if n == 0 else f"zs{n} * {x}" for n, x in enumerate(lets))
+                terms.append(f"{cnum(m.coef)} * z[{off}]")
+            self.out("double acc = 0.0;")
+            for t in terms:
+                self.out(f"acc += {t};")
+            self.out(f"{out}[{self.offset(out, idx)}] += acc;")
+            for _ in order:
+                self.close()
+            self.depth -= 1
+            self.out("}")
+        return rest
 
     # register tiles --------------------------------------------------------
     TILE = 4
@@ -1393,12 +1579,26 @@ class Emitter:
         self.release_scratch = "Xvvv"
 
 
-def emit_kernel(k):
+def emit_one(k):
     e = Emitter(k)
     text = e.emit()
     if e.release_scratch:
         text = text.rstrip().rstrip("}") + f"  mem_hook({e.release_scratch}, 0, -1);\n}}\n"
     return e.signature(), text
+
+
+def emit_kernel(k):
+    """Declaration(s) and source of one kernel; a `gathered` kernel comes
+    with its twin NAME_reference (every product by element loops), which it
+    calls in the reference arithmetic."""
+    if not k.gathered:
+        return emit_one(k)
+    twin = copy.copy(k)
+    twin.name, twin.gathered = k.name + "_reference", False
+    twin_sig, twin_text = emit_one(twin)
+    sig, text = emit_one(k)
+    return (f"{sig};\n// {k.name} by its element loops alone (the reference arithmetic)\n{twin_sig}",
+            twin_text + "\n" + text)
 
 
 # -------------------------------------------------------------- signed fill
@@ -1571,6 +1771,10 @@ def family_source(src, kernels, folder):
         head.append('#include "runtime/runtime.h"\n')
     if "la_multiply_blocked" in text:
         head.append('#include "linalg/matrix.h"\n')
+    if "gk_gathered_product" in text:
+        head.append('#include "generated/term_kernels/gathered_product.h"\n')
+    if "rt_reference_kernels" in text:
+        head.append('#include "runtime/build_options.h"\n')
     if "gk_storage_overlaps" in text or "gk_antisymmetric_on_entry" in text:
         head.append('#include "generated/cc_kernels/storage_checks.h"\n')
     head.append("\n")

@@ -3,8 +3,8 @@
 // references, bit for bit: every element of the reduced matrix, the
 // tridiagonal, the transformed rows and the final eigenpairs compared by
 // memcmp (the final vectors of large orders to rounding in the default
-// arithmetic), over sizes 1-70, 100, 400 and 1000 and spectra of every shape
-// the solver distinguishes.
+// arithmetic), over sizes 1-70, 100, 400 and 1000 (1000 in the optimised
+// build only) and spectra of every shape the solver distinguishes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,7 +56,11 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
   Random r(36);
   std::vector<int32_t> sizes;
   for (int32_t n = 1; n <= 70; ++n) sizes.push_back(n);
-  for (const int32_t n : {100, 400, 1000}) sizes.push_back(n);
+  // Order 1000 only in the optimised build: under the sanitizers (where the
+  // pool poisons fresh memory) it takes minutes, and order 400 already runs
+  // every stage past the order 384 from which they go by blocks.
+  for (const int32_t n : {100, 400, 1000})
+    if (n < 1000 || !rt_pool_poisons()) sizes.push_back(n);
   const char* names[] = {"random", "degenerate", "cluster", "diagonal", "split"};
   for (const int32_t n : sizes)
     for (const Spectrum kind : {kRandom, kDegenerate, kCluster, kDiagonal, kSplit}) {

@@ -38,6 +38,11 @@ def run(options, case, np):
                    + [options.program, "input", "out###"])
         proc = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=240)
         master = os.path.join(work, "out000" if np > 1 else "out###")
+        if not os.path.exists(master):
+            # The launcher or the program ended before the master wrote its
+            # output: say what they printed instead of failing on the file.
+            said = (proc.stderr + proc.stdout).strip().splitlines()[-20:]
+            return (proc.returncode or 1), "no output file; the run printed:\n" + "\n".join(said)
         with open(master, encoding="utf-8", errors="replace") as f:
             return proc.returncode, f.read()
 
@@ -74,8 +79,16 @@ def main():
         reference = None
         for np in (1, 2, 3):
             status, text = run(options, os.path.join(options.cases, name), np)
+            if text.startswith("no output file"):
+                # Once, a launch under a full machine ended before the master
+                # wrote anything; a second launch tells a passing hitch of
+                # the launcher from a program that cannot start.
+                print("%s on %d processes: %s\n(launched again)" % (name, np, text))
+                status, text = run(options, os.path.join(options.cases, name), np)
             if status != 0:
                 failures.append("%s on %d processes: status %d" % (name, np, status))
+                if text.startswith("no output file"):
+                    failures.append(text)
                 continue
             energy, gradient = results(text)
             if energy is None:

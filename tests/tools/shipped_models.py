@@ -16,10 +16,10 @@ For the MM0 set (data/mm0-b3lyp.dat):
 - the example examples/mm0_ethanol.inp (not a training molecule, typed by
   the set's fragment library) gives the recorded energy, and three gradient
   components match central differences;
-- the first of the rebuild's three fits (scripts/make_mm0.py --stage 1: the
-  hydrides H2, CH4, NH3 and H2O, 15 parameters, from the kept B3LYP
-  reference data of data/ff/reference/) gives the H-H, C-H, N-H and O-H
-  rows of the shipped file to 1e-8.
+- the rebuild's three fits (scripts/make_mm0.py --stage 3, from the kept
+  B3LYP reference data of data/ff/reference/; four seconds, the third fit
+  converging in two iterations) give every bond row of the shipped file to
+  1e-8.
 
 For the QM set (data/qm-sto3g.dat):
 - the example examples/qm_acetaldehyde.inp (not a training molecule) gives
@@ -34,10 +34,9 @@ For the MM set (data/mm-b3lyp.dat):
   (not training molecules, typed by the set's fragment library; the second
   with an N-N bond) give the recorded energies, and three gradient
   components of each match central differences;
-- the first of the rebuild's three fits (scripts/make_mm.py --stage 1: the
-  hydrides H2, CH4, NH3 and H2O, from the kept B3LYP reference data of
-  data/ff/reference/) gives the H-H, C-H, N-H and O-H bond rows and the
-  H-C-H and H-O-H angle rows of the shipped file to 1e-8.
+- the rebuild's three fits (scripts/make_mm.py --stage 3, from the kept
+  B3LYP reference data of data/ff/reference/; eight seconds) give every
+  bond and angle row of the shipped file to 1e-8.
 
 For the set of theory NDDO (data/nddo-631g.dat), whose one pass prints
 matrices and orbital energies and stores no energy or gradient:
@@ -97,10 +96,10 @@ NDDO_LEVELS = [-1.78787051, -1.46716598, -0.89564755, -0.71009473, -0.62776197,
                0.32477877, 0.38740452, 0.48727560, 0.62943906, 0.78714226]
 NDDO_LEVEL_TOLERANCE = 1e-7
 NDDO_GAUSSIAN_TOLERANCE = 0.02
-MM0_STAGE1_ROWS = [("H", "1", "H"), ("H", "0", "H"), ("H", "1", "C4"), ("H", "1", "N3"), ("H", "1", "O2")]
+# The rows each check compares; None: every row of the shipped set.
+MM0_ROWS = None
+MM_ROWS = None
 QM_STAGE1_PAIRS = [("1", "1"), ("1", "6"), ("1", "8")]
-MM_STAGE1_ROWS = [("eb", "C4 1 H"), ("eb", "N3 1 H"), ("eb", "O2 1 H"), ("eb", "H 1 H"), ("ec", "H 1 C4 1 H"),
-                  ("ec", "H 1 O2 1 H")]
 TABLE_TOLERANCE = 1e-8
 # The environment of the rebuilds: the arithmetic of the shipped files.
 REBUILD_ENV = dict(os.environ, KELVANE_KERNELS="reference")
@@ -217,15 +216,16 @@ def mm_rows(text):
     return found
 
 
-def check_stage1_fit(tree, kelvane, work, script, label, rows, keys, shipped, failed):
-    """The first fit of a rebuild script gives the shipped rows of its keys."""
-    proc = subprocess.run([sys.executable, os.path.join(tree, "scripts", script), kelvane, "--stage", "1",
+def check_stage_fit(tree, kelvane, work, script, stages, label, rows, keys, shipped, failed):
+    """The first `stages` fits of a rebuild script give the shipped rows of
+    its keys (of every shipped row when keys is None)."""
+    proc = subprocess.run([sys.executable, os.path.join(tree, "scripts", script), kelvane, "--stage", str(stages),
                            work], capture_output=True, text=True, timeout=300, env=REBUILD_ENV)
     if proc.returncode != 0:
         sys.exit("the %s fit ended with status %d:\n%s\n%s" % (label, proc.returncode, proc.stdout[-3000:],
                                                                proc.stderr))
     want, got = rows(shipped), rows(proc.stdout)
-    for key in keys:
+    for key in sorted(want) if keys is None else keys:
         if key not in want or key not in got or len(want[key]) != len(got[key]):
             failed.append("%s rows %s: missing or of another length in the fitted or shipped set"
                           % (label, "-".join(key)))
@@ -350,13 +350,13 @@ def main():
         os.symlink(os.path.join(tree, "data"), os.path.join(work, "data"))
         for name, recorded, step, components in EXAMPLES:
             check_example(kelvane, tree, work, name, recorded, step, components, failed)
-        for script, label, rows, keys, text in (
-                ("make_mm0.py", "MM0 bond", bond_rows, MM0_STAGE1_ROWS, shipped_mm0),
-                ("make_qm.py", "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm),
-                ("make_mm.py", "MM", mm_rows, MM_STAGE1_ROWS, shipped_mm)):
+        for script, stages, label, rows, keys, text in (
+                ("make_mm0.py", 3, "MM0 bond", bond_rows, MM0_ROWS, shipped_mm0),
+                ("make_qm.py", 1, "QM pair", pair_rows, QM_STAGE1_PAIRS, shipped_qm),
+                ("make_mm.py", 3, "MM", mm_rows, MM_ROWS, shipped_mm)):
             fit = os.path.join(work, "fit-" + label.split()[0])
             os.mkdir(fit)
-            check_stage1_fit(tree, kelvane, fit, script, label, rows, keys, text, failed)
+            check_stage_fit(tree, kelvane, fit, script, stages, label, rows, keys, text, failed)
         check_tables(shipped, derive_hydrogen(kelvane, work, "derive", "nddo1-sto3g.dat", make_models.DERIVATION),
                      failed)
         check_nddo_example(kelvane, tree, work, make_models, failed)

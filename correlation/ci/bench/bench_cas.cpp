@@ -6,7 +6,7 @@
 // the exchange of the spins, as the iterative CI of singlets takes it), and the explicit CAS(8,8)
 // (4900 determinants: Hamiltonian, all eigenpairs, spin ordering and the
 // densities; the full diagonalisation takes nearly all of its time) and
-// the explicit CAS(6,6).
+// the explicit CAS(6,6); the water shape within one irrep of C2v.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -172,6 +172,50 @@ void BM_CasDensityWater631G(benchmark::State& state) {
   }
 }
 
+// The water full-CI shape within the A1 determinants of C2v (the irreps of
+// water's 6-31G orbitals, 414,441 determinants) on random integrals that
+// vanish by that symmetry: arg 0 one sigma vector, arg 1 one density, arg 2
+// one sigma vector of a vector symmetric under the exchange of the spins.
+void BM_CasSymmetryWater631G(benchmark::State& state) {
+  ensure_runtime();
+  const int32_t na = 5, no = 13;
+  const int32_t irreps[13] = {0, 0, 2, 0, 1, 0, 2, 2, 0, 1, 0, 2, 0};
+  ci_oracle::Integrals x = ci_oracle::random_integrals(no, 17);
+  for (int p = 0; p < no; ++p)
+    for (int q = 0; q <= p; ++q) {
+      if (irreps[p] != irreps[q]) x.h[ci_oracle::packed(p, q)] = 0.0;
+      for (int r = 0; r < no; ++r)
+        for (int t = 0; t <= r; ++t)
+          if ((irreps[p] ^ irreps[q] ^ irreps[r] ^ irreps[t]) != 0)
+            x.v[ci_oracle::packed(ci_oracle::packed(p, q), ci_oracle::packed(r, t))] = 0.0;
+    }
+  const CasSymmetrySpace s = dci_cas_symmetry_space(na, na, no, irreps, 0);
+  const int64_t l = int64_t{no} * (no + 1) / 2;
+  std::vector<double> c(s.size), y(s.size), d1(l), d2(l * (l + 1) / 2);
+  ci_oracle::Random r(5);
+  for (double& z : c) z = r.next();
+  if (state.range(0) == 2) {
+    // Symmetric under the exchange of the spins, as the singlets' vectors.
+    const int64_t g = dci_cas_size(na, na, no), ca = dci_cas_size(na, 0, no);
+    std::vector<double> full(g);
+    dci_cas_symmetry_unpack(s, c.data(), full.data());
+    for (int64_t i = 0; i < g; ++i) full[i] = full[(i % ca) * ca + i / ca] = full[i];
+    dci_cas_symmetry_pack(s, full.data(), c.data());
+  }
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      dci_cas_density_symmetry(s, c.data(), c.data(), d1.data(), d2.data());
+      benchmark::DoNotOptimize(d2.data());
+    } else {
+      std::fill(y.begin(), y.end(), 0.0);
+      dci_cas_sigma_symmetry(s, y.data(), c.data(), x.h.data(), x.v.data(), state.range(0) == 2);
+      benchmark::DoNotOptimize(y.data());
+    }
+  }
+  state.counters["determinants"] = static_cast<double>(s.size);
+}
+
+BENCHMARK(BM_CasSymmetryWater631G)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CasSigmaRows108)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasTransitionDensity108)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CasWalkHamiltonian66)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -259,13 +259,7 @@ TEST(CasKernels, SigmaByRowsEqualsTheWalkBitForBit) {
 
 // The forms of the string kernels this processor runs: plain, then AVX2
 // and AVX-512 where it has them.
-std::vector<CasSigmaForm> processor_forms() {
-  __builtin_cpu_init();
-  std::vector<CasSigmaForm> forms = {CasSigmaForm::kPlain};
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) forms.push_back(CasSigmaForm::kAvx2);
-  if (__builtin_cpu_supports("avx512f")) forms.push_back(CasSigmaForm::kAvx512);
-  return forms;
-}
+using ci_test::processor_forms;
 
 // The string-replacement sigma of the default arithmetic against the
 // reference walk, within rounding, over the shapes of the test above (NaNs

@@ -10,6 +10,7 @@
 #include "correlation/ci/cas_solvers.h"
 #include "correlation/ci/tests/ci_test_support.h"
 #include "correlation/ci/tests/determinant_oracle.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 namespace {
@@ -312,6 +313,109 @@ TEST_F(CasSolverTest, ExplicitExcitationLimitedAtFullLevelEqualsTheCompleteSpace
   const std::vector<double> k1 = read_all("t.D1", l), k2 = read_all("t.D2", o);
   for (int64_t i = 0; i < l; ++i) EXPECT_NEAR(k1[i], d1[i], 1e-9);
   for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(k2[i], d2[i], 1e-9);
+}
+
+// The iterative CI within the irreps of the orbitals' point group gives the
+// energies and densities of the whole-space CI (integrals that vanish by
+// that symmetry; the lowest states may lie in several irreps), and a
+// restart from its vectors takes one step in each irrep of the states.
+TEST_F(CasSolverTest, IterativeBySymmetryEqualsTheWholeSpace) {
+  struct Case {
+    int na, nb, n, b, irreps;
+    std::vector<int32_t> orbital;
+  };
+  const Case cases[] = {{3, 3, 6, 1, 4, {0, 1, 2, 3, 0, 1}},
+                        {3, 3, 6, 4, 4, {0, 1, 2, 3, 0, 1}},
+                        {2, 1, 5, 2, 4, {0, 3, 0, 1, 2}},
+                        {2, 2, 7, 3, 8, {0, 5, 3, 6, 0, 7, 1}}};
+  bool mixed = false;  // some states of several irreps
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Na=" << c.na << " Nb=" << c.nb << " n=" << c.n << " b=" << c.b);
+    ci_oracle::Integrals x = ci_oracle::random_integrals(c.n, 70 + c.n);
+    for (int p = 0; p < c.n; ++p)
+      for (int q = 0; q <= p; ++q) {
+        if (c.orbital[p] != c.orbital[q]) x.h[packed(p, q)] = 0.0;
+        for (int r = 0; r < c.n; ++r)
+          for (int t = 0; t <= r; ++t)
+            if ((c.orbital[p] ^ c.orbital[q] ^ c.orbital[r] ^ c.orbital[t]) != 0)
+              x.v[packed(packed(p, q), packed(r, t))] = 0.0;
+      }
+    const int64_t N = dci_cas_size(c.na, c.nb, c.n), l = int64_t{c.n} * (c.n + 1) / 2, o = l * (l + 1) / 2;
+    integrals(x);
+    outputs(c.b, c.b * N, c.n);
+    CasCiSymmetry sym;
+    sym.irreps = c.irreps;
+    sym.orbital = c.orbital.data();
+    const char* names[8] = {"g0", "g1", "g2", "g3", "g4", "g5", "g6", "g7"};
+    for (int r = 0; r < 8; ++r) sym.names[r] = names[r];
+    const double e0 = 0.5;
+    std::vector<double> w(c.b, 1.0 / c.b);
+    struct Result {
+      std::vector<double> e, d1, d2, t1;
+      std::string out;
+    };
+    auto solve = [&](const CasCiSymmetry* s) {
+      Result r;
+      r.out = testing_support::printed([&] {
+        dci_cas_solve_iterative("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, w.data(), c.na, c.nb, c.n, c.b, 0,
+                                0, 0, 1e-9, 0, s);
+      });
+      r.e = read_all("t.E", c.b);
+      r.d1 = read_all("t.D1", l);
+      r.d2 = read_all("t.D2", o);
+      if (c.b > 1) {
+        // The transition density of the first two states (of one irrep or
+        // of two), from the stored vectors.
+        testing_support::printed([&] {
+          dci_cas_solve_iterative("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, nullptr, c.na, c.nb, c.n, c.b, 0,
+                                  1, 1, 1e-9, 0, s);
+        });
+        r.t1 = read_all("t.D1", l);
+      }
+      return r;
+    };
+    const Result whole = solve(nullptr), blocked = solve(&sym);
+    if (rt_reference_kernels()) {
+      // The reference arithmetic keeps the whole-space CI, bit for bit.
+      EXPECT_EQ(blocked.out, whole.out);
+      EXPECT_EQ(blocked.e, whole.e);
+      EXPECT_EQ(blocked.d2, whole.d2);
+      mixed = true;
+      for (const char* name : {"t.D2", "t.D1", "t.C", "t.E", "t.v", "t.h"}) {
+        rec_free(name);
+        made.pop_back();
+      }
+      continue;
+    }
+    const size_t states = blocked.out.find("Symmetry of the states:");
+    ASSERT_NE(states, std::string::npos) << blocked.out;
+    const std::string line = blocked.out.substr(states, blocked.out.find('\n', states) - states);
+    for (int r = 1; r < 8; ++r) mixed |= line.find(names[r]) != std::string::npos && line.find("g0") != std::string::npos;
+    for (int k = 0; k < c.b; ++k) EXPECT_NEAR(blocked.e[k], whole.e[k], 1e-10) << blocked.out;
+    for (int64_t i = 0; i < l; ++i) EXPECT_NEAR(blocked.d1[i], whole.d1[i], 1e-7) << "D1 " << i;
+    for (int64_t i = 0; i < o; ++i) EXPECT_NEAR(blocked.d2[i], whole.d2[i], 1e-7) << "D2 " << i;
+    // Transition densities are defined up to the states' signs.
+    for (int64_t i = 0; i < static_cast<int64_t>(blocked.t1.size()); ++i)
+      EXPECT_NEAR(std::fabs(blocked.t1[i]), std::fabs(whole.t1[i]), 1e-7) << "transition D1 " << i;
+    // Restart: one step in each irrep that holds a state, and no new one.
+    const std::string again = testing_support::printed([&] {
+      dci_cas_solve_iterative("t.h", "t.v", "t.D1", "t.D2", "t.E", "t.C", &e0, w.data(), c.na, c.nb, c.n, c.b, 0, 0,
+                              1, 1e-7, 0, &sym);
+    });
+    EXPECT_EQ(again.find("none of the lowest"), std::string::npos) << again;
+    size_t steps = 0;
+    for (size_t at = again.find(" L="); at != std::string::npos; at = again.find(" L=", at + 1)) ++steps;
+    size_t irreps = 0;
+    for (size_t at = again.find(" Symmetry g"); at != std::string::npos; at = again.find(" Symmetry g", at + 1)) ++irreps;
+    EXPECT_EQ(steps, irreps) << again;
+    const std::vector<double> e = read_all("t.E", c.b);
+    for (int k = 0; k < c.b; ++k) EXPECT_NEAR(e[k], whole.e[k], 1e-10) << again;
+    for (const char* name : {"t.D2", "t.D1", "t.C", "t.E", "t.v", "t.h"}) {
+      rec_free(name);
+      made.pop_back();
+    }
+  }
+  EXPECT_TRUE(mixed);
 }
 
 }  // namespace

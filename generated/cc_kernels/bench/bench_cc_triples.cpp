@@ -18,8 +18,9 @@ using kelvane::bench_support::random_array;
 const auto antisymmetric = kelvane::bench_support::antisymmetric_array;
 
 // Which kernel: 0 x2y2, 1 t1t3, 2 x2y3, 3 the doubles from singles times
-// triples (canonical doubles elements).
-template <int Which>
+// triples (canonical doubles elements); Twin: its element-loop twin (the
+// reference arithmetic's form) rather than the kernel.
+template <int Which, bool Twin = false>
 void BM_trip(benchmark::State& state) {
   const int32_t no = static_cast<int32_t>(state.range(0)), nv = static_cast<int32_t>(state.range(1));
   kelvane::mem_hook(nullptr, int64_t{256} << 20, 0);
@@ -31,11 +32,17 @@ void BM_trip(benchmark::State& state) {
   std::vector<double> r(Which == 3 ? ov * ov : ov * ov * ov, 0.0);
   for (auto _ : state) {
     if (Which == 0)
-      kelvane::gk_s_trip_r3_x2y2(r.data(), x2.data(), y2.data(), fvo.data(), rvooo.data(), rvvvo.data(), 0.5, no, nv);
+      (Twin ? kelvane::gk_s_trip_r3_x2y2_reference : kelvane::gk_s_trip_r3_x2y2)(
+          r.data(), x2.data(), y2.data(), fvo.data(), rvooo.data(), rvvvo.data(), 0.5, no, nv);
     if (Which == 1)
-      kelvane::gk_s_trip_r3_t1t3(r.data(), t1.data(), t3.data(), fvo.data(), rvooo.data(), rvvvo.data(), 1.0, no, nv);
-    if (Which == 2) kelvane::gk_s_trip_r3_x2y3(r.data(), x2.data(), t3.data(), rvvoo.data(), no, nv);
-    if (Which == 3) kelvane::gk_s_trip_r2_t1t3(r.data(), t1.data(), t3.data(), rvvoo.data(), 1.0, no, nv);
+      (Twin ? kelvane::gk_s_trip_r3_t1t3_reference : kelvane::gk_s_trip_r3_t1t3)(
+          r.data(), t1.data(), t3.data(), fvo.data(), rvooo.data(), rvvvo.data(), 1.0, no, nv);
+    if (Which == 2)
+      (Twin ? kelvane::gk_s_trip_r3_x2y3_reference : kelvane::gk_s_trip_r3_x2y3)(r.data(), x2.data(), t3.data(),
+                                                                                rvvoo.data(), no, nv);
+    if (Which == 3)
+      (Twin ? kelvane::gk_s_trip_r2_t1t3_reference : kelvane::gk_s_trip_r2_t1t3)(r.data(), t1.data(), t3.data(),
+                                                                                rvvoo.data(), 1.0, no, nv);
     benchmark::DoNotOptimize(r.data());
   }
   const int rank = Which == 3 ? 2 : 3;
@@ -76,10 +83,15 @@ void BM_doubles(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(kelvane::bench_support::vec_copy_rate)->Arg(int64_t{8 * 24} * (8 * 24) * (8 * 24))->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_trip<0>)->Args({8, 24})->Unit(benchmark::kSecond);
-BENCHMARK(BM_trip<1>)->Args({8, 24})->Unit(benchmark::kSecond);
-BENCHMARK(BM_trip<2>)->Args({8, 24})->Unit(benchmark::kSecond);
-BENCHMARK(BM_trip<3>)->Args({8, 24})->Unit(benchmark::kSecond);
+// water in 6-31G, all electrons (No = 10, Nv = 16), and No = 8, Nv = 24
+BENCHMARK(BM_trip<0>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<1>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<2>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<3>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<0, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<1, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<2, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
+BENCHMARK(BM_trip<3, true>)->Args({10, 16})->Args({8, 24})->Unit(benchmark::kSecond);
 BENCHMARK(BM_doubles<0>)->Args({10, 80})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_doubles<1>)->Args({10, 60})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_doubles<2>)->Args({10, 60})->Unit(benchmark::kMillisecond);

@@ -41,25 +41,31 @@ Blocks& blocks() {
   return b;
 }
 
+// Twin (here and below): the element-loop form that the reference
+// arithmetic runs.
+template <bool Twin = false>
 void BM_s_trip_r3_t1(benchmark::State& state) {
   Blocks& b = blocks();
   for (auto _ : state) {
-    gk_s_trip_r3_t1(b.R3.data(), b.T1.data(), b.Rvvoo.data(), kNo, kNv);
+    (Twin ? gk_s_trip_r3_t1_reference : gk_s_trip_r3_t1)(b.R3.data(), b.T1.data(), b.Rvvoo.data(), kNo, kNv);
     benchmark::DoNotOptimize(b.R3.data());
   }
   set_rate(state, 9 * b.can3);
 }
-BENCHMARK(BM_s_trip_r3_t1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r3_t1<>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r3_t1<true>)->Unit(benchmark::kMillisecond);
 
+template <bool Twin = false>
 void BM_s_trip_r3_t2(benchmark::State& state) {
   Blocks& b = blocks();
   for (auto _ : state) {
-    gk_s_trip_r3_t2(b.R3.data(), b.T2.data(), b.Fvo.data(), b.Rvooo.data(), b.Rvvvo.data(), kNo, kNv);
+    (Twin ? gk_s_trip_r3_t2_reference : gk_s_trip_r3_t2)(b.R3.data(), b.T2.data(), b.Fvo.data(), b.Rvooo.data(), b.Rvvvo.data(), kNo, kNv);
     benchmark::DoNotOptimize(b.R3.data());
   }
   set_rate(state, 9 * (1 + kNo + kNv) * b.can3);
 }
-BENCHMARK(BM_s_trip_r3_t2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r3_t2<>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r3_t2<true>)->Unit(benchmark::kMillisecond);
 
 void BM_s_trip_r1_t3(benchmark::State& state) {
   Blocks& b = blocks();
@@ -81,17 +87,19 @@ void BM_s_trip_r2_t3(benchmark::State& state) {
 }
 BENCHMARK(BM_s_trip_r2_t3)->Unit(benchmark::kMillisecond);
 
+template <bool Twin = false>
 void BM_s_trip_r3_t3(benchmark::State& state) {
   Blocks& b = blocks();
   for (auto _ : state) {
-    gk_s_trip_r3_t3(b.R3.data(), b.T3.data(), b.Foo.data(), b.Fvv.data(), b.Roooo.data(), b.Rvovo.data(),
+    (Twin ? gk_s_trip_r3_t3_reference : gk_s_trip_r3_t3)(b.R3.data(), b.T3.data(), b.Foo.data(), b.Fvv.data(), b.Roooo.data(), b.Rvovo.data(),
                     b.Rvvvv.data(), kNo, kNv);
     benchmark::DoNotOptimize(b.R3.data());
   }
   const double o = kNo, v = kNv;
   set_rate(state, b.can3 * (3 * (v + o) + 3 * v * v + 9 * o * v + 3 * o * o));
 }
-BENCHMARK(BM_s_trip_r3_t3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r3_t3<>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_s_trip_r3_t3<true>)->Unit(benchmark::kMillisecond);
 
 // The stores alone: one signed fill of every canonical triple.
 void BM_signed_fill_r3(benchmark::State& state) {

@@ -78,11 +78,14 @@ TEST(TriplesCouplings, SignedFillContract) {
     const std::vector<double> t1 = random_values(v * o, 1), t2 = antisymmetric_amplitudes(2, no, nv, 2),
                               t3 = antisymmetric_amplitudes(3, no, nv, 3), fvo = random_values(v * o, 4),
                               vooo = random_values(v * o * o * o, 5), vvvo = random_values(v * v * v * o, 6),
-                              vvoo = random_values(v * v * o * o, 7);
+                              vvoo = random_values(v * v * o * o, 7), foo = random_values(o * o, 10),
+                              fvv = random_values(v * v, 11), oooo = random_values(o * o * o * o, 12),
+                              vovo = random_values(v * o * v * o, 13), vvvv = random_values(v * v * v * v, 14);
     const std::vector<double> junk3 = random_values(triples_size(no, nv), 8), junk2 = random_values(v * v * o * o, 9);
     const std::function<void(double*)> r3_kernels[] = {
         [&](double* r) { gk_s_trip_r3_t1(r, p(t1), p(vvoo), no, nv); },
-        [&](double* r) { gk_s_trip_r3_t2(r, p(t2), p(fvo), p(vooo), p(vvvo), no, nv); }};
+        [&](double* r) { gk_s_trip_r3_t2(r, p(t2), p(fvo), p(vooo), p(vvvo), no, nv); },
+        [&](double* r) { gk_s_trip_r3_t3(r, p(t3), p(foo), p(fvv), p(oooo), p(vovo), p(vvvv), no, nv); }};
     for (const auto& kernel : r3_kernels) {
       std::vector<double> got = junk3, want = junk3, clean(junk3.size(), 0.0);
       kernel(p(got));
