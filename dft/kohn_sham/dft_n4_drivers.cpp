@@ -320,8 +320,9 @@ bool dft_build_coulomb_exchange_matrices(const char* coulomb, const char* out_al
   // integrals 100 times tighter than the two builds' cut-off: J from
   // four-index integrals at the cut-off itself misses 3e-8 Eh of benzene's
   // Coulomb energy that the pair-density build keeps. K takes the quartets
-  // of the exchange build, screened as it screens them at the cut-off, so
-  // that the exchange energy stays that of the two builds.
+  // of the exchange build and, of their primitive quartets, those it keeps
+  // at the cut-off (the kernel's first block; J takes both blocks), so that
+  // the exchange energy stays that of the two builds.
   jk_direct_coulomb_exchange(molecule, basis, alpha, beta, coulomb, out_alpha, out_beta, estimates, blocks.data(),
                              integrals.data(), closed, kOnePassTightening * cutoff, cutoff);
   tim_section("Two-Electron Integrals", '+');

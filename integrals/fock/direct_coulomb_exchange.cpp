@@ -86,7 +86,10 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
   JkBlockKernel kernel = nullptr;
   // (inlined into the loop: the call and its frame cost as much as the
   // kernel of the smallest blocks)
-  const auto contract = [&](const DirectQuartet& q, const double* block, int64_t row) __attribute__((always_inline)) {
+  // second: the integrals of the quartet that the exchange build drops
+  // (those between the two thresholds), for J alone, or nullptr
+  const auto contract = [&](const DirectQuartet& q, const double* block, const double* second,
+                            int64_t row) __attribute__((always_inline)) {
     const int32_t sa = q.sa, sb = q.sb, sc = q.sc, sd = q.sd;
     // the block is (a b | c d) with d fastest, its (a b) rows `row`
     // apart: the stored block order with K = a, L = b, I = c, J = d,
@@ -98,6 +101,8 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
                                    densities + Sd * bc, densities + Sd * ad, densities + Sd * ac};
     double* const acc[6] = {accumulators + Sa * cd, accumulators + Sa * ab, accumulators + Sa * bd,
                             accumulators + Sa * bc, accumulators + Sa * ad, accumulators + Sa * ac};
+    const int32_t nab = q.size_a * q.size_b, ncd = q.size_c * q.size_d;
+    if (second != nullptr) contract_coulomb<S>(second, dens[1], dens[0], acc[1], acc[0], nab, ncd, row, q.factor);
     // a separate exchange threshold: the quartets the exchange build drops
     // add to J alone (the same test, in the same order of operations)
     if (exchange_threshold > 0 &&
@@ -105,8 +110,7 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
               (norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
                norms[jk_ordered_pair(sa, sc)]) >
           exchange_threshold)) {
-      contract_coulomb<S>(block, dens[1], dens[0], acc[1], acc[0], q.size_a * q.size_b, q.size_c * q.size_d, row,
-                          q.factor);
+      contract_coulomb<S>(block, dens[1], dens[0], acc[1], acc[0], nab, ncd, row, q.factor);
       return;
     }
     if (q.factor == 1.0) {
@@ -126,8 +130,19 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     rows(block, dens, acc, q.size_d, q.size_c, q.size_b, q.size_a, q.factor, row);
   };
   const auto weight = [](const QuartetNorms& n) { return n.ab + n.cd + n.ac + n.ad + n.bc + n.bd; };
-  jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
-                           integrals + own, natoms, pair_threshold, threshold, 0, weight, contract);
+  // an exchange threshold above the integral threshold: the integrals in
+  // two parts, those the exchange build keeps at it first
+  if (exchange_threshold > threshold) {
+    jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
+                             integrals + own, natoms, pair_threshold, threshold, 0, weight, contract,
+                             exchange_threshold);
+    return;
+  }
+  jk_direct_group_quartets(
+      atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own, integrals + own, natoms,
+      pair_threshold, threshold, 0, weight,
+      [&](const DirectQuartet& q, const double* block, int64_t row)
+          __attribute__((always_inline)) { contract(q, block, nullptr, row); });
 }
 
 }  // namespace

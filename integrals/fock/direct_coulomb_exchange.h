@@ -22,8 +22,10 @@ struct AtomBasis;
 // by every node, the totals last. exchange_threshold > 0: the exchange
 // matrices take only the quartets that the exchange build
 // (jk_exchange_direct) keeps at that threshold, q_ab q_cd (|D|_bd + |D|_bc
-// + |D|_ad + |D|_ac) > exchange_threshold; J takes every quartet kept at
-// `threshold` (the lists and integrals are those of `threshold`).
+// + |D|_ad + |D|_ac) > exchange_threshold, and where it lies above
+// `threshold` only the primitive quartets that build keeps at it
+// (eri_four_centre_hermite_groups_split); J takes every quartet and every
+// primitive quartet kept at `threshold` (the lists are those of `threshold`).
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
                                 const char* density_beta, const char* coulomb, const char* exchange_alpha,
                                 const char* exchange_beta, const char* estimates, int64_t* blocks,

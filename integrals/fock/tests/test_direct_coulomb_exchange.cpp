@@ -185,6 +185,19 @@ TEST_F(DirectCoulombExchange, ExchangeThresholdKeepsTheQuartetsOfTheExchangeBuil
     EXPECT_LT(matched, 1e-14 * largest);
     EXPECT_GT(unmatched, 1e3 * matched + 1e-12);
     EXPECT_LT(max_difference(J1, J0), 1e-14 * largest);
+    // integrals 100 times tighter than the exchange threshold: K still that
+    // of the exchange build (its primitive quartets too), J that of the pass
+    // at the tighter threshold
+    direct(closed, t / 100);
+    const std::vector<double> Jt = read_doubles("FJ", m), Kt = exchange();
+    jk_direct_coulomb_exchange("Molecule", "Basis", "Da", "Db", "FJ", "FKa", "FKb", "QNN", blocks_, integrals_,
+                               closed, t / 100, t);
+    const std::vector<double> J2 = read_doubles("FJ", m), K2 = exchange();
+    const double split = max_difference(K2, kx), tight = max_difference(Kt, kx);
+    EXPECT_LT(split, 1e-14 * largest);
+    EXPECT_GT(tight, 1e3 * split + 1e-12);
+    EXPECT_LT(max_difference(J2, Jt), 1e-14 * largest);
+    EXPECT_GT(max_difference(J1, Jt), 1e3 * max_difference(J2, Jt) + 1e-12);
   }
 }
 
