@@ -24,8 +24,10 @@ namespace {
 
 bool master() { return run_state.master != 0; }
 
-// The one-pass build's integral threshold relative to the cut-off.
-constexpr double kOnePassTightening = 0.01;
+// The one-pass build's integral threshold relative to the cut-off: from
+// about 300 times tighter on, benzene's Coulomb energy no longer moves (at
+// 100 times it is 1.3e-10 Eh off the converged value).
+constexpr double kOnePassTightening = 0.001;
 
 // Structure and basis read on every node; released with the molecule.
 struct Structure {
@@ -317,7 +319,7 @@ bool dft_build_coulomb_exchange_matrices(const char* coulomb, const char* out_al
   std::vector<int64_t> blocks(static_cast<size_t>(run_state.nodes + 1)),
       integrals(static_cast<size_t>(run_state.nodes + 1));
   tim_section("Two-Electron Integrals", '-');
-  // integrals 100 times tighter than the two builds' cut-off: J from
+  // integrals 1000 times tighter than the two builds' cut-off: J from
   // four-index integrals at the cut-off itself misses 3e-8 Eh of benzene's
   // Coulomb energy that the pair-density build keeps. K takes the quartets
   // of the exchange build and, of their primitive quartets, those it keeps

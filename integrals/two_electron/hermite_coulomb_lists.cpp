@@ -429,6 +429,21 @@ inline uint32_t kept_members(const double* k, int32_t count, double ko, double a
   if (k < n) y[k] += x[k];
 }
 
+// kept_members at two thresholds, the products formed once: in *first the
+// members kept at first2, in *rest those kept at threshold2 (< first2) only.
+inline void kept_members_split(const double* k, int32_t count, double ko, double alpha, double first2,
+                               double threshold2, bool outer_is_bra, uint32_t* first, uint32_t* rest) {
+  uint32_t f = 0, t = 0;
+  for (int32_t m = 0; m < count; ++m) {
+    const double c = pair_c(outer_is_bra, ko, k[m]);
+    const double a = alpha * (c * c);
+    f |= static_cast<uint32_t>(!(first2 > a)) << m;
+    t |= static_cast<uint32_t>(!(threshold2 > a)) << m;
+  }
+  *first = f;
+  *rest = t & ~f;
+}
+
 // y += x over the runs of set bits of `bits` (bit m: the m-th block of
 // `block` doubles), four at a time in vector registers or two at a time
 // (the same sums either way).
@@ -855,8 +870,8 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
           for (int32_t m0 = 0; m0 < inner_mn; m0 += 32) {
             const int32_t n = inner_mn - m0 < 32 ? inner_mn - m0 : 32;
             const double* ki = inner_k + inner_m0 + m0;
-            const uint32_t first = kept_members(ki, n, ko, alphas[j], mark2, pass.outer_is_bra);
-            const uint32_t rest = kept_members(ki, n, ko, alphas[j], threshold2, pass.outer_is_bra) & ~first;
+            uint32_t first, rest;
+            kept_members_split(ki, n, ko, alphas[j], mark2, threshold2, pass.outer_is_bra, &first, &rest);
             second |= rest != 0;
             add_member_runs(a + m0 * member, gathered + m0 * member, first, member, member_vectors);
             add_member_runs(a2 + m0 * member, gathered + m0 * member, rest, member, member_vectors);
