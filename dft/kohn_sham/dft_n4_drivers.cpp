@@ -6,6 +6,7 @@
 #include "grid/grid_record.h"
 #include "dft/kohn_sham/dft_n4.h"
 #include "grid/xc_dm.h"
+#include "integrals/fock/direct_coulomb_exchange.h"
 #include "integrals/fock/direct_pair_lists.h"
 #include "integrals/fock/estimates.h"
 #include "integrals/fock/ks_two_electron.h"
@@ -23,6 +24,11 @@ namespace {
 
 bool master() { return run_state.master != 0; }
 
+// The one-pass build's integral threshold relative to the cut-off: from
+// about 300 times tighter on, benzene's Coulomb energy no longer moves (at
+// 100 times it is 1.3e-10 Eh off the converged value).
+constexpr double kOnePassTightening = 0.001;
+
 // Structure and basis read on every node; released with the molecule.
 struct Structure {
   Molecule* mol;
@@ -38,6 +44,19 @@ struct Structure {
   Structure(const Structure&) = delete;
   Structure& operator=(const Structure&) = delete;
 };
+
+// The shell-pair estimates of the exchange builds, written to their record
+// (master); timer "integral estimates".
+void write_pair_estimates(const Basis* basis, const char* estimates, double cutoff) {
+  tim_section("integral estimates", '0');
+  tim_section("integral estimates", '-');
+  const int64_t pairs = static_cast<int64_t>(basis->nshell) * (basis->nshell + 1) / 2;
+  std::vector<double> est(static_cast<size_t>(pairs));
+  jk_pair_estimates(basis, est.data(), cutoff);
+  if (master()) scf_write_doubles(estimates, 0, est.data(), pairs);
+  tim_section("integral estimates", '+');
+  tim_section("integral estimates", 'r');
+}
 
 // The master's packed densities of one or two spins.
 std::vector<double> read_spin_densities(const char* alpha, const char* beta, int64_t np, int32_t closed) {
@@ -248,16 +267,7 @@ void dft_build_exchange_matrices(const char* out_alpha, const char* out_beta, co
   Structure s(molecule, basis);
   const int32_t ns = s.basis->nshell;
   const int64_t np = s.np, n2 = s.n * s.n;
-  if (estimate != 0) {
-    tim_section("integral estimates", '0');
-    tim_section("integral estimates", '-');
-    const int64_t pairs = static_cast<int64_t>(ns) * (ns + 1) / 2;
-    std::vector<double> est(static_cast<size_t>(pairs));
-    jk_pair_estimates(s.basis, est.data(), cutoff);
-    if (master()) scf_write_doubles(estimates, 0, est.data(), pairs);
-    tim_section("integral estimates", '+');
-    tim_section("integral estimates", 'r');
-  }
+  if (estimate != 0) write_pair_estimates(s.basis, estimates, cutoff);
   // Sets: density i of a closed shell, or alpha and beta of density i
   // alternately; the same packed sets on every node.
   const int32_t sets = closed ? count : 2 * count;
@@ -296,6 +306,29 @@ void dft_build_exchange_matrices(const char* out_alpha, const char* out_beta, co
   mem_release(counts);
   mem_release(packed);
   mem_release(w.owners);
+}
+
+bool dft_build_coulomb_exchange_matrices(const char* coulomb, const char* out_alpha, const char* out_beta,
+                                         const char* alpha, const char* beta, const char* estimates,
+                                         const char* molecule, const char* basis, int32_t estimate, int32_t closed,
+                                         double cutoff) {
+  Structure s(molecule, basis);
+  // the integral-direct Fock build knows the plain Coulomb integrals only
+  if (s.basis->natom > 0 && s.basis->blocks[0]->hamiltonian_level != 0) return false;
+  if (estimate != 0) write_pair_estimates(s.basis, estimates, cutoff);
+  std::vector<int64_t> blocks(static_cast<size_t>(run_state.nodes + 1)),
+      integrals(static_cast<size_t>(run_state.nodes + 1));
+  tim_section("Two-Electron Integrals", '-');
+  // integrals 1000 times tighter than the two builds' cut-off: J from
+  // four-index integrals at the cut-off itself misses 3e-8 Eh of benzene's
+  // Coulomb energy that the pair-density build keeps. K takes the quartets
+  // of the exchange build and, of their primitive quartets, those it keeps
+  // at the cut-off (the kernel's first block; J takes both blocks), so that
+  // the exchange energy stays that of the two builds.
+  jk_direct_coulomb_exchange(molecule, basis, alpha, beta, coulomb, out_alpha, out_beta, estimates, blocks.data(),
+                             integrals.data(), closed, kOnePassTightening * cutoff, cutoff);
+  tim_section("Two-Electron Integrals", '+');
+  return true;
 }
 
 void dft_add_exchange_gradient(const char* gradient, const char* alpha, const char* beta, const char* estimates,

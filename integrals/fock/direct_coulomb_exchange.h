@@ -19,11 +19,18 @@ struct AtomBasis;
 // broadcast), writes J to `coulomb`, -K[Da] to `exchange_alpha` and, unless
 // closed_shell, -K[Db] to `exchange_beta` (master). blocks and integrals
 // have nodes + 1 entries: on the master the quartets and integrals computed
-// by every node, the totals last.
+// by every node, the totals last. exchange_threshold > 0: the exchange
+// matrices take only the quartets that the exchange build
+// (jk_exchange_direct) keeps at that threshold, q_ab q_cd (|D|_bd + |D|_bc
+// + |D|_ad + |D|_ac) > exchange_threshold, and where it lies above
+// `threshold` only the primitive quartets that build keeps at it
+// (eri_four_centre_hermite_groups_split); J takes every quartet and every
+// primitive quartet kept at `threshold` (the lists are those of `threshold`).
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
                                 const char* density_beta, const char* coulomb, const char* exchange_alpha,
                                 const char* exchange_beta, const char* estimates, int64_t* blocks,
-                                int64_t* integrals, int32_t closed_shell, double threshold);
+                                int64_t* integrals, int32_t closed_shell, double threshold,
+                                double exchange_threshold = 0);
 
 // The quartets of the bra atom pairs this node owns, contracted into the
 // interleaved accumulator sets (Coulomb, then exchange per spin) of the
@@ -34,7 +41,8 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
                                        const double* densities, const double* estimates, const double* norms,
                                        const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
                                        const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
-                                       int32_t nshells, int32_t nd, double threshold);
+                                       int32_t nshells, int32_t nd, double threshold,
+                                       double exchange_threshold = 0);
 
 // Adds to norms (packed over shell pairs I >= J) the sum of the absolute
 // values of the block (I, J) of `matrix`: dense 0, a packed symmetric matrix

@@ -100,6 +100,19 @@ void BM_DirectCoulombExchangeBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCoulombExchangeBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Integrals 100 times tighter than the cut-off; argument 1: K screened at
+// the cut-off as the exchange build screens it, its quartets and their
+// primitive quartets (those K drops go to J alone), 0: K from every quartet.
+void BM_DirectCoulombExchangeBuildExchangeThreshold(benchmark::State& state) {
+  system();
+  int64_t blocks[2], integrals[2];
+  const double exchange = state.range(0) ? 1e-10 : 0.0;
+  for (auto _ : state)
+    jk_direct_coulomb_exchange("Molecule", "Basis", "Da", "Db", "FJ", "FK", "FKb", "QNN", blocks, integrals, 1,
+                               1e-12, exchange);
+}
+BENCHMARK(BM_DirectCoulombExchangeBuildExchangeThreshold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_DirectExchange(benchmark::State& state) {
   system();
   for (auto _ : state) jk_exchange_direct_records("Molecule", "Basis", "Da", "K1", "QNN", nullptr, 1, 1.0, 1e-10);
@@ -160,7 +173,10 @@ BENCHMARK(BM_MemberQuartetsCarbons)->Unit(benchmark::kMicrosecond);
 // C 6, C 7, H 14 and H 15 (every pair of their group-pair lists, all
 // members taken, as the integral-direct build runs them without the quartet
 // screening): about 20 k passes, most of one to three outer records.
+// Argument 0: at 1e-10; 1: in two blocks at 1e-10 and 1e-13 (the one-pass
+// Kohn-Sham build); 2: at 1e-13.
 void BM_GroupListPasses(benchmark::State& state) {
+  const int64_t form = state.range(0);
   Caffeine& c = system();
   const ShellGroups g = jk_shell_groups(c.bas->blocks, c.bas->natom, kDirectGroupFunctions);
   const DirectWork w = jk_direct_take_work(c.bas);
@@ -194,8 +210,12 @@ void BM_GroupListPasses(benchmark::State& state) {
           for (int32_t kcd = 0; kcd < lists_of(pairs[cd]); ++kcd) {
             const int32_t nab = pairs[ab].lists.counts[kab], ncd = pairs[cd].lists.counts[kcd];
             if (nab == 0 || ncd == 0) continue;
-            eri_four_centre_hermite_groups(out.data(), pairs[cd].lists.lists[kcd], pairs[ab].lists.lists[kab], ncd,
-                                           nab, members(pairs[cd], kcd), members(pairs[ab], kab), 1e-10);
+            const PrimitivePair *bra = pairs[cd].lists.lists[kcd], *ket = pairs[ab].lists.lists[kab];
+            const HermiteMemberRange br = members(pairs[cd], kcd), kr = members(pairs[ab], kab);
+            if (form == 1)
+              eri_four_centre_hermite_groups_split(out.data(), bra, ket, ncd, nab, br, kr, 1e-10, 1e-13);
+            else
+              eri_four_centre_hermite_groups(out.data(), bra, ket, ncd, nab, br, kr, form == 0 ? 1e-10 : 1e-13);
             ++passes;
           }
     benchmark::DoNotOptimize(out.data());
@@ -203,7 +223,7 @@ void BM_GroupListPasses(benchmark::State& state) {
   state.counters["passes"] = static_cast<double>(passes);
   mem_release(w.owners);  // with the lists taken after it
 }
-BENCHMARK(BM_GroupListPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupListPasses)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvane

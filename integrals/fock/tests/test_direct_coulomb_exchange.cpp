@@ -4,6 +4,7 @@
 // density block norms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "integrals/drivers/tests/driver_test_support.h"
 #include "integrals/fock/coulomb_exchange.h"
 #include "integrals/fock/direct_coulomb_exchange.h"
+#include "integrals/fock/ks_two_electron.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
 
@@ -107,15 +109,20 @@ TEST_F(DirectCoulombExchange, WaterMatchesTheStoredBuild) {
   }
 }
 
-TEST_F(DirectCoulombExchange, DensityScreeningKeepsTheEnergyTerms) {
-  // The screening at the default threshold skips quartets but moves Tr(D J)
-  // and Tr(D K) by far less than 1e-8.
-  // Two waters 9 bohr apart, so that quartets across the gap fall below it.
+// Two waters 9 bohr apart, so that quartets across the gap fall below the
+// screening thresholds.
+std::vector<driver_test::TestAtom> two_waters() {
   std::vector<driver_test::TestAtom> atoms = driver_test::distorted_water();
   for (const driver_test::TestAtom& a : driver_test::distorted_water())
     atoms.push_back({a.z, a.x + 9.0, a.y - 0.5, a.z_coord + 0.3});
+  return atoms;
+}
+
+TEST_F(DirectCoulombExchange, DensityScreeningKeepsTheEnergyTerms) {
+  // The screening at the default threshold skips quartets but moves Tr(D J)
+  // and Tr(D K) by far less than 1e-8.
   System s;
-  s.load(atoms, driver_test::shipped_library("cc-pvdz.bas"));
+  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
   const int64_t n = s.n, m = s.np;
   printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
   std::vector<double> D = pack(random_symmetric(n, 5), n);
@@ -131,6 +138,67 @@ TEST_F(DirectCoulombExchange, DensityScreeningKeepsTheEnergyTerms) {
               1e-8);
   EXPECT_NEAR(driver_test::trace_product(K1.data(), D.data(), n), driver_test::trace_product(K0.data(), D.data(), n),
               1e-8);
+}
+
+// With an exchange threshold the pass's exchange matrices take the quartets
+// of the exchange build at that threshold: at a threshold loose enough to
+// drop many quartets they equal its matrices to rounding (without it they
+// do not), and J is that of the pass without the exchange threshold.
+TEST_F(DirectCoulombExchange, ExchangeThresholdKeepsTheQuartetsOfTheExchangeBuild) {
+  System s;
+  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  const int64_t n = s.n, m = s.np;
+  printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
+  std::vector<double> Da = pack(random_symmetric(n, 5), n), Db = pack(random_symmetric(n, 6), n);
+  for (double& x : Da) x *= 0.1;
+  for (double& x : Db) x *= 0.05;
+  write_packed("Da", Da);
+  write_packed("Db", Db);
+  std::vector<double> both = Da;
+  both.insert(both.end(), Db.begin(), Db.end());
+  write_packed("Dab", both);
+  const double t = 1e-5;
+  for (const int32_t closed : {1, 0}) {
+    SCOPED_TRACE(closed ? "closed shell" : "open shell");
+    const int32_t sets = closed ? 1 : 2;
+    const char* out = closed ? "Kx" : "Kxab";
+    jk_exchange_direct_records("Molecule", "Basis", closed ? "Da" : "Dab", out, "QNN", nullptr, sets, 1.0, t);
+    const std::vector<double> kx = read_doubles(out, sets * m);
+    // the exchange matrices of one spin or of both, one after another
+    const auto exchange = [&] {
+      std::vector<double> k = read_doubles("FKa", m);
+      if (!closed) {
+        const std::vector<double> beta = read_doubles("FKb", m);
+        k.insert(k.end(), beta.begin(), beta.end());
+      }
+      return k;
+    };
+    direct(closed, t);
+    const std::vector<double> J0 = read_doubles("FJ", m), K0 = exchange();
+    jk_direct_coulomb_exchange("Molecule", "Basis", "Da", "Db", "FJ", "FKa", "FKb", "QNN", blocks_, integrals_,
+                               closed, t, t);
+    const std::vector<double> J1 = read_doubles("FJ", m), K1 = exchange();
+    double largest = 0;
+    for (double v : kx) largest = std::max(largest, std::fabs(v));
+    ASSERT_GT(largest, 0.01);
+    const double matched = max_difference(K1, kx), unmatched = max_difference(K0, kx);
+    EXPECT_LT(matched, 1e-14 * largest);
+    EXPECT_GT(unmatched, 1e3 * matched + 1e-12);
+    EXPECT_LT(max_difference(J1, J0), 1e-14 * largest);
+    // integrals 100 times tighter than the exchange threshold: K still that
+    // of the exchange build (its primitive quartets too), J that of the pass
+    // at the tighter threshold
+    direct(closed, t / 100);
+    const std::vector<double> Jt = read_doubles("FJ", m), Kt = exchange();
+    jk_direct_coulomb_exchange("Molecule", "Basis", "Da", "Db", "FJ", "FKa", "FKb", "QNN", blocks_, integrals_,
+                               closed, t / 100, t);
+    const std::vector<double> J2 = read_doubles("FJ", m), K2 = exchange();
+    const double split = max_difference(K2, kx), tight = max_difference(Kt, kx);
+    EXPECT_LT(split, 1e-14 * largest);
+    EXPECT_GT(tight, 1e3 * split + 1e-12);
+    EXPECT_LT(max_difference(J2, Jt), 1e-14 * largest);
+    EXPECT_GT(max_difference(J1, Jt), 1e3 * max_difference(J2, Jt) + 1e-12);
+  }
 }
 
 TEST(DirectCoulombExchangeNorms, PackedAndDenseBlocksAddToTheNorms) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -356,7 +357,65 @@ TEST_F(HermiteCoulombLists, RecordBlocksEqualOneRecordPairAtATime) {
               },
               g.br.count * g.br.sets * g.kr.count * g.kr.sets))
               << "grouped " << g.br.members << " " << g.br.first << " " << what;
+        // split at 30 times the threshold: the second blocks too
+        for (const auto& g : grouped) {
+          if (threshold == 0) break;
+          EXPECT_TRUE(same(
+                [&](double* out) {
+                  eri_four_centre_hermite_groups_split(out, g.bra.data(), g.ket.data(), count, ket_count, g.br, g.kr,
+                                                       30 * threshold, threshold);
+                },
+                2 * g.br.count * g.br.sets * g.kr.count * g.kr.sets))
+                << "split " << g.br.members << " " << g.br.first << " " << what;
+        }
       }
+}
+
+// The split groups pass: its first block is the groups pass at the split
+// threshold and its two blocks summed are the groups pass at the tight one,
+// over groups of one and of several members, all and part of them, either
+// list outer; at thresholds that drop member pairs the second block takes
+// some (and says so), at thresholds that drop none it stays zero.
+TEST_F(HermiteCoulombLists, SplitGroupsBlocksArePassesAtTheTwoThresholds) {
+  const SyntheticList ob(2, 13, 2, 1, 1, 0.6), ok(1, 5, 3, 1, 1, 2.2);
+  const SyntheticList gb(2, 13, 3, 1, 3, 1.1), gk(1, 5, 4, 1, 2, 3.7);
+  const SyntheticList wb(3, 4, 6, 1, 6, 2.3), wk(2, 11, 10, 1, 5, 0.9);
+  const struct {
+    const SyntheticList &bra, &ket;
+    int32_t bra_count, ket_count;
+    HermiteMemberRange br, kr;
+  } cases[] = {{ob, ok, 13, 5, {1, 2, 0, 1}, {1, 3, 0, 1}},  {gb, gk, 13, 5, {3, 1, 0, 3}, {2, 2, 0, 2}},
+               {gb, gk, 13, 5, {3, 1, 1, 2}, {2, 2, 1, 1}},  {wb, wk, 4, 11, {6, 1, 0, 6}, {5, 2, 0, 5}},
+               {wb, wk, 4, 11, {6, 1, 1, 5}, {5, 2, 0, 4}}, {gk, gb, 5, 13, {2, 2, 0, 2}, {3, 1, 0, 3}}};
+  for (const auto& [loose, tight, dropping] : {std::tuple{3e-3, 3e-5, true}, std::tuple{1e-2, 1e-4, true},
+                                               std::tuple{1e-14, 1e-16, false}})
+    for (const auto& c : cases) {
+      const int64_t size = static_cast<int64_t>(c.br.count) * c.br.sets * c.kr.count * c.kr.sets;
+      std::vector<double> split(2 * size, 7.0), at_loose(size), at_tight(size);
+      const bool second = eri_four_centre_hermite_groups_split(split.data(), c.bra.data(), c.ket.data(), c.bra_count,
+                                                               c.ket_count, c.br, c.kr, loose, tight);
+      eri_four_centre_hermite_groups(at_loose.data(), c.bra.data(), c.ket.data(), c.bra_count, c.ket_count, c.br,
+                                     c.kr, loose);
+      eri_four_centre_hermite_groups(at_tight.data(), c.bra.data(), c.ket.data(), c.bra_count, c.ket_count, c.br,
+                                     c.kr, tight);
+      const std::string what = "members " + std::to_string(c.br.members) + " first " + std::to_string(c.br.first) +
+                               " threshold " + std::to_string(loose);
+      EXPECT_EQ(second, dropping) << what;
+      double moved = 0;
+      for (int64_t k = 0; k < size; ++k) {
+        const double scale = 1e-14 * (1 + std::fabs(at_tight[k]));
+        EXPECT_NEAR(split[k], at_loose[k], scale) << what << " " << k;
+        EXPECT_NEAR(split[k] + split[size + k], at_tight[k], scale) << what << " " << k;
+        moved = std::max(moved, std::fabs(at_tight[k] - at_loose[k]));
+        if (!dropping) {
+          EXPECT_EQ(split[size + k], 0.0) << what << " " << k;
+        }
+      }
+      // the thresholds that drop member pairs move the values well past rounding
+      if (dropping) {
+        EXPECT_GT(moved, 1e-9) << what;
+      }
+    }
 }
 
 // An outer record whose vectors are all -0 gives +0 in every output, the
