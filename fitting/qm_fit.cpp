@@ -79,6 +79,8 @@ int32_t qm_evaluate_for_fit(const FitBlocks& values, const FitBlocks* rows, int6
   // response is reported to the fit, which rejects the point, rather than
   // stopping the run.
   in.soft_response = 1;
+  // A molecule whose polarizability has no weight does not need it.
+  in.polarizability = t.weights[kFitWeightPolarizability] != 0.0 ? 1 : 0;
   qm_evaluate_parameter_derivatives(out, in);
   if (not_converged == 0) return 0;
   if (rows && rows->energy && active_count > 0) vec_fill(rows->energy, 0.0, row_count * active_count);

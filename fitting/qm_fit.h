@@ -16,7 +16,8 @@ struct Molecule;
 struct QmData;
 
 // Blocks filled: energy, gradient, dipole derivatives and Hessian (when
-// present), dipole, polarizability and the "ag6"-weighted population in the
+// present), dipole, polarizability (zero when the molecule's weight "a" is
+// zero) and the "ag6"-weighted population in the
 // e2r6 slot, bond orders, point values and the MBF blocks (Fock matrices
 // over the model's orbital functions, their densities at MBF level 2, the
 // two-electron and one-centre arrays). The reference MBF vectors start the

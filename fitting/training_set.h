@@ -10,6 +10,8 @@ namespace kelvane {
 
 // Weight indices of the keys "e g r h q a c6 v u c b f d ff zz".
 constexpr int32_t kFitWeightCount = 15;
+// Index of the polarizability weight "a".
+constexpr int32_t kFitWeightPolarizability = 5;
 // Characters per molecule in the name and path areas (with the terminator).
 constexpr int32_t kFitTextWidth = 128;
 

@@ -58,7 +58,7 @@ int32_t evaluate(const Set& r, const Sizes& s, const QmParameterRequest& in, int
   out.dipole = r.properties;
   out.hessian = r.hessian;
   out.dipole_derivatives = r.dipole_derivatives;
-  out.polarizability = r.properties + 3;
+  out.polarizability = in.polarizability != 0 ? r.properties + 3 : nullptr;
   out.population = r.properties + 9;
   out.point_values = s.points > 0 ? r.points : nullptr;
   out.fock = s.fock > 0 ? r.matrices : nullptr;

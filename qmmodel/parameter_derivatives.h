@@ -58,6 +58,10 @@ struct QmParameterRequest {
   double width = 0.25, shift = 0.0, penalty = 0.0;
   // Passed on to every evaluation (QmEvalRequest::soft_response).
   int32_t soft_response = 0;
+  // 0: the polarizability is not formed (its 6 values and their
+  // derivatives stay zero), which spares the self-consistent models a
+  // response solve per evaluation when no Hessian is asked for.
+  int32_t polarizability = 1;
 };
 
 // Step 1e-4 per parameter; the parameter values are restored exactly.

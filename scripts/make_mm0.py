@@ -363,6 +363,15 @@ def ff_start_model(kelvane, work, splits=()):
     return model, typed, sorted(rows)
 
 
+def reaction_term(left, right, weight):
+    """One line of group "reaction" over the listed structures (name_0) of
+    the molecules of left and right (molecule: count)."""
+    def term(m, c):
+        return "%s%s_0" % ("%d " % c if c != 1 else "", m)
+    return " ( %s - %s ) * %g\n" % (" + ".join(term(m, c) for m, c in left.items()),
+                                     " - ".join(term(m, c) for m, c in right.items()), weight)
+
+
 def stage_training(stage, typed, work, gradient_weights):
     """The training list of a fit: its molecules' typed structures with their
     reference data as files in work (the listed structure's types and bonds
@@ -388,9 +397,7 @@ def stage_training(stage, typed, work, gradient_weights):
         molecules = list(left) + list(right)
         if all(m in known for m in molecules) and any(m in FF_STAGES[stage] for m in molecules):
             partners += [m for m in molecules if m not in FF_STAGES[stage] and m not in partners]
-            reactions += " ( " + " + ".join("%s%s_0" % ("%d " % c if c != 1 else "", m) for m, c in left.items()) \
-                + " - " + " - ".join("%s%s_0" % ("%d " % c if c != 1 else "", m) for m, c in right.items()) \
-                + " ) * %g\n" % FF_REACTION_WEIGHT
+            reactions += reaction_term(left, right, FF_REACTION_WEIGHT)
     return names + ["%s_0 w * 0" % m for m in partners], reactions
 
 

@@ -39,7 +39,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 from make_models import energy, fail, orbital_levels, run  # noqa: E402
-from make_mm0 import fit_all, fitted_group, molecule_group, structures  # noqa: E402
+from make_mm0 import fit_all, fitted_group, molecule_group, reaction_term, structures  # noqa: E402
 TRAINING = os.path.join(ROOT, "data", "qm")
 SYMBOL = {1: "H", 6: "C", 7: "N", 8: "O"}
 ELECTRONS = {1: [1], 6: [2, 2], 7: [2, 3], 8: [2, 4]}
@@ -47,13 +47,34 @@ STAGES = [("stage1.inp", ["H2", "H2O", "CH4"]), ("stage2.inp", ["NH3"]), ("stage
           ("stage4.inp", ["CH3OH", "CH3NH2", "CH2NH", "C3H6O", "CH3CN"]),
           ("stage5.inp", ["N2H2", "HNO", "CH3OOH"])]
 WEIGHTS = "& w = 1 * e\n& w = 1 * g\n"
+# Gradient weight per structure (listed, two scaled, three distorted); a
+# weight other than 1 is written beside the structure's name.
+QM_GRADIENT_WEIGHTS = [1.0] * 6
+# Reaction energies of training molecules at their listed structures (the
+# hydrogenations that take each molecule to the hydrides and ethane, the
+# hydrogenolyses of the single bonds), a term of the first fit that holds
+# all of a reaction's molecules; the partners from earlier fits enter at
+# weight 0, with their energies only. The set holds no pair of isomers. The
+# last two enter only when ethylene and acetylene (data/ff/) are added to
+# the third fit's molecules. At weight 0 the fits take no reactions: tried
+# at weights 1 to 100, with gradient weights 1, 0.1 and 0.03 and with and
+# without ethylene and acetylene, no setting lowered the held-out
+# hydrogenation errors of bench/models/compare_models.py without breaking
+# more bonds of the optimised held-out molecules than the set without them.
+QM_REACTIONS = [({"C2H6": 1, "H2": 1}, {"CH4": 2}), ({"C3H6": 1, "H2": 2}, {"C2H6": 1, "CH4": 1}),
+                ({"CH3OH": 1, "H2": 1}, {"CH4": 1, "H2O": 1}), ({"CH3NH2": 1, "H2": 1}, {"CH4": 1, "NH3": 1}),
+                ({"CH2NH": 1, "H2": 1}, {"CH3NH2": 1}), ({"C3H6O": 1, "H2": 2}, {"C2H6": 1, "CH3OH": 1}),
+                ({"CH3CN": 1, "H2": 3}, {"CH4": 1, "CH3NH2": 1}), ({"N2H2": 1, "H2": 2}, {"NH3": 2}),
+                ({"HNO": 1, "H2": 2}, {"NH3": 1, "H2O": 1}), ({"CH3OOH": 1, "H2": 1}, {"CH3OH": 1, "H2O": 1}),
+                ({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 2}, {"C2H6": 1})]
+QM_REACTION_WEIGHT = 0.0
 HEADER = ("# QM model set (model 0) for H, C, N and O, fitted by task QM to RHF/STO-3G\n"
           "# energies and gradients of 14 small molecules at six structures each\n"
           "# (scripts/make_qm.py; inputs in data/qm/).\n")
 
 
 def read_structure(name):
-    for folder in (TRAINING, os.path.join(ROOT, "data", "mm0")):
+    for folder in (TRAINING, os.path.join(ROOT, "data", "mm0"), os.path.join(ROOT, "data", "ff")):
         path = os.path.join(folder, name + ".xyz")
         if os.path.isfile(path):
             with open(path, encoding="ascii") as f:
@@ -68,12 +89,12 @@ def gradient(out, name):
     return [float(v) for v in m.group(1).replace("eng>", " ").split()]
 
 
-def write_training(kelvane, work, molecules):
-    """Reference energies and gradients of every structure as training files
-    in work; returns their names."""
+def write_training(kelvane, work, molecules, count=None):
+    """Reference energies and gradients of every structure (or of the first
+    count) as training files in work; returns their names."""
     names = []
     for m in molecules:
-        for k, atoms in enumerate(structures(read_structure(m))):
+        for k, atoms in enumerate(structures(read_structure(m))[:count]):
             group = molecule_group(atoms)
             out = run(kelvane, work, "ref.inp", "$control task=gradient theory=hf basis=sto-3g.bas $end\n" + group)
             g = gradient(out, m)
@@ -81,15 +102,38 @@ def write_training(kelvane, work, molecules):
             with open(os.path.join(work, name), "w", encoding="ascii") as f:
                 f.write(group + "$energy\n e = %.10f\n g =" % energy(out, m)
                         + "".join(" %.10f" % v for v in g) + "\n$end\n")
-            names.append(name)
+            w = QM_GRADIENT_WEIGHTS[k]
+            names.append(name if w == 1.0 else "%s w = 1 * e, %g * g" % (name, w))
     return names
+
+
+def stage_reactions(kelvane, work, molecules):
+    """The reactions of a fit (the text of group "reaction") and the names of
+    the listed structures of their partners from earlier fits (reference
+    files written into work where missing), at weight 0."""
+    known = set(m for _, listed in STAGES[:[x for _, x in STAGES].index(molecules)] for m in listed)
+    text, partners = "", []
+    for left, right in QM_REACTIONS:
+        both = list(left) + list(right)
+        if not all(m in known or m in molecules for m in both) or not any(m in molecules for m in both):
+            continue
+        partners += [m for m in both if m not in molecules and m not in partners]
+        text += reaction_term(left, right, QM_REACTION_WEIGHT)
+    for m in partners:
+        if not os.path.isfile(os.path.join(work, m + "_0")):
+            write_training(kelvane, work, [m], 1)
+    return text, ["%s_0 w * 0" % m for m in partners]
 
 
 def fit(kelvane, work, stage, molecules, model):
     names = write_training(kelvane, work, molecules)
+    reactions, partners = stage_reactions(kelvane, work, molecules) if QM_REACTION_WEIGHT > 0 else ("", [])
     with open(os.path.join(TRAINING, stage), encoding="ascii") as f:
         control = f.read()
-    text = control + "$file\n& path = .\n" + WEIGHTS + " ".join(names) + "\n$end\n" + model
+    text = control + "$file\n& path = .\n" + WEIGHTS + " ".join(names + partners) + "\n$end\n"
+    if reactions:
+        text += "$reaction\n" + reactions + "$end\n"
+    text += model
     return fitted_group(run(kelvane, work, "fit.inp", text), stage, "$qmdata")
 
 

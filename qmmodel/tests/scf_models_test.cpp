@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -969,7 +970,8 @@ TEST(QmScfModels, StopsWithAMessage) {
 // Parameter derivatives of model 2 for water: the energy moves with "ea" of
 // each element by its atom count; "fa" of oxygen, one group moving two
 // shells in opposite directions, against differences at step 1e-3; the
-// values are restored bit for bit; count 0 evaluates once.
+// values are restored bit for bit; count 0 evaluates once; without the
+// polarizability the other outputs and derivatives keep their bits.
 TEST(QmScfModels, ParameterDerivatives) {
   QmData* d = load(2, 1);
   Molecule mol{};
@@ -1024,6 +1026,23 @@ TEST(QmScfModels, ParameterDerivatives) {
   qm_evaluate_parameter_derivatives(out, in);
   EXPECT_EQ(d_energy[0], 7.0);
   EXPECT_NEAR(energy, evaluate(d, z, xyz, 3, 0, 1, 1).energy, 1e-9);
+  // Without the polarizability: its values and derivatives stay zero, every
+  // other output and derivative keeps its bits.
+  in.parameters.count = 3;
+  qm_evaluate_parameter_derivatives(out, in);
+  const std::vector<double> with_alpha(properties, properties + 10), d_with(d_properties, d_properties + 30),
+      g_with(d_gradient, d_gradient + 27), e_with(d_energy, d_energy + 3);
+  EXPECT_GT(std::fabs(properties[3]) + std::fabs(properties[5]) + std::fabs(properties[8]), 1e-3);
+  in.polarizability = 0;
+  qm_evaluate_parameter_derivatives(out, in);
+  EXPECT_EQ(flag, 0);
+  for (int32_t k = 0; k < 10; ++k) {
+    const bool alpha = k >= 3 && k < 9;
+    EXPECT_EQ(properties[k], alpha ? 0.0 : with_alpha[k]) << k;
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(d_properties[3 * k + i], alpha ? 0.0 : d_with[3 * k + i]) << k;
+  }
+  EXPECT_EQ(std::memcmp(d_gradient, g_with.data(), sizeof d_gradient), 0);
+  EXPECT_EQ(std::memcmp(d_energy, e_with.data(), sizeof d_energy), 0);
   mem_release(d);
 }
 
