@@ -34,7 +34,14 @@ struct Ccsdt {
 
 double w1(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n); }
 double w2(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n) / 4; }
-double w3(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n) / 36; }
+// <X,X>_3 of a triples array: over the full array in the reference
+// arithmetic; in the default one over its distinct elements, all that the
+// residual holds there (its kernels sum the canonical elements alone and
+// nothing reads their partners).
+double w3(const Ccsdt& a, const double* x) {
+  if (rt_reference_kernels()) return vec_dot(x, x, a.n3) / 36;
+  return gen_s_distinct_dot(3, x, x, a.no, a.nv);
+}
 
 // C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
 // the energy <Fvo, C1> + <Rvvoo, C2>/4.
@@ -131,10 +138,11 @@ void doubles_triples_products(Ccsdt& a) {
   vec_fill(a.W3, 0.0, a.n3);
   vec_axpy(a.W3, a.T3, 0.5, a.n3);
   gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
-  // the one triples kernel with its fill: the partners of every canonical
-  // element the residual's kernels summed (the others, with a repeated
-  // index, were not written)
-  gk_s_trip_r3_x2y3(a.R3, a.X2, a.W3, Rvvoo, o, v);
+  // The triples residual is read at its canonical elements only (the
+  // Jacobi step, the DIIS history and, in the default arithmetic, the
+  // norm): its partners are not filled (the unfilled kernels take the
+  // filled reference ones under the reference arithmetic).
+  gk_s_trip_r3_x2y3_unfilled(a.R3, a.X2, a.W3, Rvvoo, o, v);
 }
 
 // The residuals R1, R2 (and R3) of the amplitudes; returns the energy.
@@ -168,11 +176,17 @@ double ccsd_residual(Ccsdt& a) {
   return e;
 }
 
-void jacobi(Ccsdt& a, bool triples) {
+// The Jacobi step of the singles and doubles; that of the triples is taken
+// on their distinct elements in the DIIS history, whose extrapolation then
+// writes the full triples array once. The first triples step is the full
+// one: it also sets the (signed) zeros of the elements with a repeated
+// index, which neither form changes afterwards.
+void jacobi(Ccsdt& a, bool triples, bool first, GenAmplitudeDiis& diis) {
   const double *Foo = a.F[kG9oo], *Fvv = a.F[kG9vv];
   gk_s_amp_t1_update(a.T1, a.R1, Foo, Fvv, 0.0, a.no, a.nv);
   gk_s_amp_t2_update(a.T2, a.R2, Foo, Fvv, 0.0, a.no, a.nv);
-  if (triples) gk_s_amp_t3_update(a.T3, a.R3, Foo, Fvv, 0.0, a.no, a.nv);
+  if (triples && first) gk_s_amp_t3_update(a.T3, a.R3, Foo, Fvv, 0.0, a.no, a.nv);
+  if (triples && !first) diis.jacobi_distinct(2, a.R3, Foo, Fvv, 0.0);
 }
 
 // One stage: singles and doubles only (triples false) or the full
@@ -199,7 +213,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
       std::printf(" E=%12.9lf T=%10.8lf,%10.8lf G=%10.8lf,%10.8lf\n", e, std::sqrt(t1), std::sqrt(t2),
                   std::sqrt(g1), std::sqrt(g2));
     } else {
-      const double t3 = w3(a.T3, a.T3, a.n3), g3 = w3(a.R3, a.R3, a.n3);
+      const double t3 = w3(a, a.T3), g3 = w3(a, a.R3);
       g += g3;
       const char* line = n9 ? " E =%12.8lf, T =%12.8lf,%12.8lf,%12.8lf, G =%12.8lf,%12.8lf,%12.8lf\n"
                             : " E=%12.9lf T=%10.8lf,%10.8lf,%10.8lf G=%10.8lf,%10.8lf,%10.8lf\n";
@@ -212,7 +226,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
     if ((converged = std::sqrt(g) <= kThreshold)) break;
     if (final_stage && it + 1 == watch.limit()) break;
     diis.save();
-    jacobi(a, triples);
+    jacobi(a, triples, it == 0, diis);
     diis.extrapolate();
   }
   diis.release();
