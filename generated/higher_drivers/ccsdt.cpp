@@ -44,17 +44,30 @@ double w3(const Ccsdt& a, const double* x) {
 }
 
 // C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
-// the energy <Fvo, C1> + <Rvvoo, C2>/4.
+// the energy <Fvo, C1> + <Rvvoo, C2>/4. The products of T1 with the
+// doubles are linear in the doubles: the default arithmetic forms the two
+// of C3 as one, T1 (T2 + X2/6), the sum in the head of the triples work
+// array (free until the products).
 double coefficients(Ccsdt& a) {
   const int32_t o = a.no, v = a.nv;
   vec_copy(a.C1, a.T1, a.n1);
   vec_copy(a.C2, a.T2, a.n2);
   gk_s_cc_tau_t1t1(a.C2, a.T1, a.T1, 0.5, o, v);
-  vec_copy(a.C3, a.T3, a.n3);
-  gk_s_trip_x3_t1t2(a.C3, a.T1, a.T2, 1.0, o, v);
-  vec_fill(a.X2, 0.0, a.n2);
-  gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
-  gk_s_trip_x3_t1t2(a.C3, a.T1, a.X2, 1.0 / 6, o, v);
+  if (rt_reference_kernels()) {
+    vec_copy(a.C3, a.T3, a.n3);
+    gk_s_trip_x3_t1t2(a.C3, a.T1, a.T2, 1.0, o, v);
+    vec_fill(a.X2, 0.0, a.n2);
+    gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
+    gk_s_trip_x3_t1t2(a.C3, a.T1, a.X2, 1.0 / 6, o, v);
+  } else {
+    vec_fill(a.X2, 0.0, a.n2);
+    gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
+    double* const y2 = a.W3;
+    vec_copy(y2, a.T2, a.n2);
+    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
+    vec_copy(a.C3, a.T3, a.n3);
+    gk_s_trip_x3_t1t2(a.C3, a.T1, y2, 1.0, o, v);
+  }
   return vec_dot(a.F[kG9vo], a.C1, a.n1) + 0.25 * vec_dot(a.F[kG9vvoo], a.C2, a.n2);
 }
 
@@ -128,12 +141,23 @@ void quadruples_terms(Ccsdt& a) {
 }
 
 // The doubles-triples products of the triples row, through the work array.
+// The default arithmetic forms T1 T2 / 2 + T1 X2 / 6 as T1 (T2/2 + X2/6),
+// the sum in the head of the triples coefficient (called once the energy
+// terms have taken it).
 void doubles_triples_products(Ccsdt& a) {
   const double* Rvvoo = a.F[kG9vvoo];
   const int32_t o = a.no, v = a.nv;
   vec_copy(a.W3, a.T3, a.n3);
-  gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
-  gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
+  if (rt_reference_kernels()) {
+    gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
+    gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
+  } else {
+    double* const y2 = a.C3;
+    vec_fill(y2, 0.0, a.n2);
+    vec_axpy(y2, a.T2, 0.5, a.n2);
+    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
+    gk_s_trip_x3_t1t2(a.W3, a.T1, y2, 1.0, o, v);
+  }
   gk_s_trip_r3_x2y3_unfilled(a.R3, a.T2, a.W3, Rvvoo, o, v);
   vec_fill(a.W3, 0.0, a.n3);
   vec_axpy(a.W3, a.T3, 0.5, a.n3);
@@ -158,10 +182,14 @@ double residual(Ccsdt& a, bool triples, bool n9) {
     doubles_products(a);
     if (triples) triples_products(a);
   }
-  if (triples) doubles_triples_products(a);
+  // the default arithmetic takes the energy terms first, which frees the
+  // triples coefficient for the doubles-triples products
+  const bool reference = rt_reference_kernels();
+  if (triples && reference) doubles_triples_products(a);
   vec_axpy(a.R1, a.C1, -e, a.n1);
   vec_axpy(a.R2, a.C2, -e, a.n2);
   if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
+  if (triples && !reference) doubles_triples_products(a);
   return e;
 }
 

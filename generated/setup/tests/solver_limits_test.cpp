@@ -135,7 +135,8 @@ std::vector<double> antisymmetric(int32_t rank, int32_t no, int32_t nv, uint64_t
 }
 
 // The distinct elements carry the whole array: gathered and scattered again
-// they give it back, and every signed permutation is set.
+// they give it back, every signed permutation is set, and their product is
+// the weighted one of the full arrays.
 TEST(AmplitudeDiis, DistinctElementsCarryTheArray) {
   struct Case {
     int32_t rank, no, nv;
@@ -146,6 +147,12 @@ TEST(AmplitudeDiis, DistinctElementsCarryTheArray) {
     gen_s_gather_distinct(c.rank, full.data(), packed.data(), c.no, c.nv);
     gen_s_scatter_distinct(c.rank, packed.data(), back.data(), c.no, c.nv);
     EXPECT_EQ(back, full) << c.rank << " " << c.no << " " << c.nv;
+    // The weighted product from the distinct elements alone.
+    const std::vector<double> other = antisymmetric(c.rank, c.no, c.nv, 9 + c.rank);
+    double sum = 0.0, weight = 1.0;
+    for (size_t k = 0; k < full.size(); ++k) sum += full[k] * other[k];
+    for (int r = 2; r <= c.rank; ++r) weight *= r * r;
+    EXPECT_NEAR(gen_s_distinct_dot(c.rank, full.data(), other.data(), c.no, c.nv), sum / weight, 1e-12 * (1 + std::fabs(sum)));
     // Antisymmetry in the first two virtual indices.
     const int64_t v = c.nv;
     for (int64_t q = 0; q < static_cast<int64_t>(full.size()); q += v * v)
