@@ -30,6 +30,8 @@ struct Ccsdt {
   double *T1, *C1, *R1, *T2, *C2, *X2, *R2, *T3, *C3, *W3, *R3, *X4;
   int64_t n1, n2, n3, n4;
   int32_t no, nv;
+  // T3 holds its start, zeros (the first residual of the full equations)
+  bool t3_zero = true;
 };
 
 double w1(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n); }
@@ -106,7 +108,10 @@ void doubles_products(Ccsdt& a) {
 void triples_products(Ccsdt& a) {
   const double* const* F = a.F;
   const int32_t o = a.no, v = a.nv;
-  gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
+  // the products with the triples vanish while T3 is zero: the default
+  // arithmetic leaves them out then
+  const bool t3 = !a.t3_zero || rt_reference_kernels();
+  if (t3) gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
   if (rt_reference_kernels()) {
     gk_s_trip_r3_x2y2(a.R3, a.T2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
     gk_s_trip_r3_x2y2(a.R3, a.X2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
@@ -123,7 +128,7 @@ void triples_products(Ccsdt& a) {
     vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
     gk_s_trip_r3_x2y2_unfilled(a.R3, a.X2, y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
   }
-  gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
+  if (t3) gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
 }
 
 // The quadruples coefficient of exp(T) and its projections on the doubles
@@ -215,6 +220,7 @@ void jacobi(Ccsdt& a, bool triples, bool first, GenAmplitudeDiis& diis) {
   gk_s_amp_t2_update(a.T2, a.R2, Foo, Fvv, 0.0, a.no, a.nv);
   if (triples && first) gk_s_amp_t3_update(a.T3, a.R3, Foo, Fvv, 0.0, a.no, a.nv);
   if (triples && !first) diis.jacobi_distinct(2, a.R3, Foo, Fvv, 0.0);
+  if (triples) a.t3_zero = false;
 }
 
 // One stage: singles and doubles only (triples false) or the full
