@@ -35,6 +35,11 @@ in CI:
       restricted CCSD, whose cc-pVDZ energy gen_r_ccsd_water_ccpvdz_fc
       checks against the same programs), and the all-electron 6-31G and
       STO-3G cases against them.
+  gen_s_ccsdt_water_631g (about 16 s on one core): spin-orbital CCSDT of
+      water in 6-31G with all electrons correlated against the TCE's
+      energy, and the iterations of its two stages bounded by today's
+      (13 and 14). In CI: gen_s_ccsdt_water_sto3g and
+      gen_s_ccsdt_n9_water_sto3g (the same drivers and bounds in STO-3G).
   sn_hf_water_ccpvdz, sn_mp2_water_ccpvdz (about 26 s each on one core):
       the four-component spinor path of water in cc-pVDZ in the
       non-relativistic limit under the names SN_HF and SN_MP2, whose stored

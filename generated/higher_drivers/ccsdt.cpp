@@ -30,24 +30,46 @@ struct Ccsdt {
   double *T1, *C1, *R1, *T2, *C2, *X2, *R2, *T3, *C3, *W3, *R3, *X4;
   int64_t n1, n2, n3, n4;
   int32_t no, nv;
+  // T3 holds its start, zeros (the first residual of the full equations)
+  bool t3_zero = true;
 };
 
 double w1(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n); }
 double w2(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n) / 4; }
-double w3(const double* x, const double* y, int64_t n) { return vec_dot(x, y, n) / 36; }
+// <X,X>_3 of a triples array: over the full array in the reference
+// arithmetic; in the default one over its distinct elements, all that the
+// residual holds there (its kernels sum the canonical elements alone and
+// nothing reads their partners).
+double w3(const Ccsdt& a, const double* x) {
+  if (rt_reference_kernels()) return vec_dot(x, x, a.n3) / 36;
+  return gen_s_distinct_dot(3, x, x, a.no, a.nv);
+}
 
 // C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
-// the energy <Fvo, C1> + <Rvvoo, C2>/4.
+// the energy <Fvo, C1> + <Rvvoo, C2>/4. The products of T1 with the
+// doubles are linear in the doubles: the default arithmetic forms the two
+// of C3 as one, T1 (T2 + X2/6), the sum in the head of the triples work
+// array (free until the products).
 double coefficients(Ccsdt& a) {
   const int32_t o = a.no, v = a.nv;
   vec_copy(a.C1, a.T1, a.n1);
   vec_copy(a.C2, a.T2, a.n2);
   gk_s_cc_tau_t1t1(a.C2, a.T1, a.T1, 0.5, o, v);
-  vec_copy(a.C3, a.T3, a.n3);
-  gk_s_trip_x3_t1t2(a.C3, a.T1, a.T2, 1.0, o, v);
-  vec_fill(a.X2, 0.0, a.n2);
-  gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
-  gk_s_trip_x3_t1t2(a.C3, a.T1, a.X2, 1.0 / 6, o, v);
+  if (rt_reference_kernels()) {
+    vec_copy(a.C3, a.T3, a.n3);
+    gk_s_trip_x3_t1t2(a.C3, a.T1, a.T2, 1.0, o, v);
+    vec_fill(a.X2, 0.0, a.n2);
+    gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
+    gk_s_trip_x3_t1t2(a.C3, a.T1, a.X2, 1.0 / 6, o, v);
+  } else {
+    vec_fill(a.X2, 0.0, a.n2);
+    gk_s_cc_tau_t1t1(a.X2, a.T1, a.T1, 1.0, o, v);
+    double* const y2 = a.W3;
+    vec_copy(y2, a.T2, a.n2);
+    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
+    vec_copy(a.C3, a.T3, a.n3);
+    gk_s_trip_x3_t1t2(a.C3, a.T1, y2, 1.0, o, v);
+  }
   return vec_dot(a.F[kG9vo], a.C1, a.n1) + 0.25 * vec_dot(a.F[kG9vvoo], a.C2, a.n2);
 }
 
@@ -86,7 +108,10 @@ void doubles_products(Ccsdt& a) {
 void triples_products(Ccsdt& a) {
   const double* const* F = a.F;
   const int32_t o = a.no, v = a.nv;
-  gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
+  // the products with the triples vanish while T3 is zero: the default
+  // arithmetic leaves them out then
+  const bool t3 = !a.t3_zero || rt_reference_kernels();
+  if (t3) gk_s_trip_r2_t1t3(a.R2, a.T1, a.T3, F[kG9vvoo], 1.0, o, v);
   if (rt_reference_kernels()) {
     gk_s_trip_r3_x2y2(a.R3, a.T2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.5, o, v);
     gk_s_trip_r3_x2y2(a.R3, a.X2, a.T2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
@@ -103,7 +128,7 @@ void triples_products(Ccsdt& a) {
     vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
     gk_s_trip_r3_x2y2_unfilled(a.R3, a.X2, y2, F[kG9vo], F[kG9vooo], F[kG9vvvo], 0.25, o, v);
   }
-  gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
+  if (t3) gk_s_trip_r3_t1t3_unfilled(a.R3, a.T1, a.T3, F[kG9vo], F[kG9vooo], F[kG9vvvo], 1.0, o, v);
 }
 
 // The quadruples coefficient of exp(T) and its projections on the doubles
@@ -121,20 +146,32 @@ void quadruples_terms(Ccsdt& a) {
 }
 
 // The doubles-triples products of the triples row, through the work array.
+// The default arithmetic forms T1 T2 / 2 + T1 X2 / 6 as T1 (T2/2 + X2/6),
+// the sum in the head of the triples coefficient (called once the energy
+// terms have taken it).
 void doubles_triples_products(Ccsdt& a) {
   const double* Rvvoo = a.F[kG9vvoo];
   const int32_t o = a.no, v = a.nv;
   vec_copy(a.W3, a.T3, a.n3);
-  gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
-  gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
+  if (rt_reference_kernels()) {
+    gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
+    gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
+  } else {
+    double* const y2 = a.C3;
+    vec_fill(y2, 0.0, a.n2);
+    vec_axpy(y2, a.T2, 0.5, a.n2);
+    vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
+    gk_s_trip_x3_t1t2(a.W3, a.T1, y2, 1.0, o, v);
+  }
   gk_s_trip_r3_x2y3_unfilled(a.R3, a.T2, a.W3, Rvvoo, o, v);
   vec_fill(a.W3, 0.0, a.n3);
   vec_axpy(a.W3, a.T3, 0.5, a.n3);
   gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
-  // the one triples kernel with its fill: the partners of every canonical
-  // element the residual's kernels summed (the others, with a repeated
-  // index, were not written)
-  gk_s_trip_r3_x2y3(a.R3, a.X2, a.W3, Rvvoo, o, v);
+  // The triples residual is read at its canonical elements only (the
+  // Jacobi step, the DIIS history and, in the default arithmetic, the
+  // norm): its partners are not filled (the unfilled kernels take the
+  // filled reference ones under the reference arithmetic).
+  gk_s_trip_r3_x2y3_unfilled(a.R3, a.X2, a.W3, Rvvoo, o, v);
 }
 
 // The residuals R1, R2 (and R3) of the amplitudes; returns the energy.
@@ -150,10 +187,14 @@ double residual(Ccsdt& a, bool triples, bool n9) {
     doubles_products(a);
     if (triples) triples_products(a);
   }
-  if (triples) doubles_triples_products(a);
+  // the default arithmetic takes the energy terms first, which frees the
+  // triples coefficient for the doubles-triples products
+  const bool reference = rt_reference_kernels();
+  if (triples && reference) doubles_triples_products(a);
   vec_axpy(a.R1, a.C1, -e, a.n1);
   vec_axpy(a.R2, a.C2, -e, a.n2);
   if (triples) vec_axpy(a.R3, a.C3, -e, a.n3);
+  if (triples && !reference) doubles_triples_products(a);
   return e;
 }
 
@@ -168,11 +209,18 @@ double ccsd_residual(Ccsdt& a) {
   return e;
 }
 
-void jacobi(Ccsdt& a, bool triples) {
+// The Jacobi step of the singles and doubles; that of the triples is taken
+// on their distinct elements in the DIIS history, whose extrapolation then
+// writes the full triples array once. The first triples step is the full
+// one: it also sets the (signed) zeros of the elements with a repeated
+// index, which neither form changes afterwards.
+void jacobi(Ccsdt& a, bool triples, bool first, GenAmplitudeDiis& diis) {
   const double *Foo = a.F[kG9oo], *Fvv = a.F[kG9vv];
   gk_s_amp_t1_update(a.T1, a.R1, Foo, Fvv, 0.0, a.no, a.nv);
   gk_s_amp_t2_update(a.T2, a.R2, Foo, Fvv, 0.0, a.no, a.nv);
-  if (triples) gk_s_amp_t3_update(a.T3, a.R3, Foo, Fvv, 0.0, a.no, a.nv);
+  if (triples && first) gk_s_amp_t3_update(a.T3, a.R3, Foo, Fvv, 0.0, a.no, a.nv);
+  if (triples && !first) diis.jacobi_distinct(2, a.R3, Foo, Fvv, 0.0);
+  if (triples) a.t3_zero = false;
 }
 
 // One stage: singles and doubles only (triples false) or the full
@@ -199,7 +247,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
       std::printf(" E=%12.9lf T=%10.8lf,%10.8lf G=%10.8lf,%10.8lf\n", e, std::sqrt(t1), std::sqrt(t2),
                   std::sqrt(g1), std::sqrt(g2));
     } else {
-      const double t3 = w3(a.T3, a.T3, a.n3), g3 = w3(a.R3, a.R3, a.n3);
+      const double t3 = w3(a, a.T3), g3 = w3(a, a.R3);
       g += g3;
       const char* line = n9 ? " E =%12.8lf, T =%12.8lf,%12.8lf,%12.8lf, G =%12.8lf,%12.8lf,%12.8lf\n"
                             : " E=%12.9lf T=%10.8lf,%10.8lf,%10.8lf G=%10.8lf,%10.8lf,%10.8lf\n";
@@ -212,7 +260,7 @@ double stage(Ccsdt& a, bool triples, bool n9, bool final_stage, int32_t* iterati
     if ((converged = std::sqrt(g) <= kThreshold)) break;
     if (final_stage && it + 1 == watch.limit()) break;
     diis.save();
-    jacobi(a, triples);
+    jacobi(a, triples, it == 0, diis);
     diis.extrapolate();
   }
   diis.release();

@@ -111,18 +111,43 @@ void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int
 
 void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv) {
   const Orders orders(rank);
+  // The offsets of the occupied orders change with the occupied tuple only
+  // (the outer loop): formed once for each.
+  int64_t occupied[120];
+  int64_t last[kMaxRank] = {-1};
   for_distinct(rank, no, nv, [&](int64_t, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t* stride) {
+    if (!std::equal(oi, oi + rank, last)) {
+      std::copy(oi, oi + rank, last);
+      for (int b = 0; b < orders.count; ++b) {
+        int64_t fo = 0;
+        for (int k = 0; k < rank; ++k) fo += oi[orders.order[b][k]] * stride[rank + k];
+        occupied[b] = fo;
+      }
+    }
     const double x = packed[p];
     for (int a = 0; a < orders.count; ++a) {
       int64_t fv = 0;
       for (int k = 0; k < rank; ++k) fv += vi[orders.order[a][k]] * stride[k];
       const double xa = orders.sign[a] * x;
-      for (int b = 0; b < orders.count; ++b) {
-        int64_t fo = fv;
-        for (int k = 0; k < rank; ++k) fo += oi[orders.order[b][k]] * stride[rank + k];
-        full[fo] = orders.sign[b] * xa;
-      }
+      for (int b = 0; b < orders.count; ++b) full[fv + occupied[b]] = orders.sign[b] * xa;
     }
+  });
+}
+
+double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_t no, int32_t nv) {
+  double s = 0.0;
+  for_distinct(rank, no, nv, [&](int64_t f, int64_t, const int64_t*, const int64_t*, const int64_t*) { s += x[f] * y[f]; });
+  return s;
+}
+
+void gen_s_jacobi_distinct(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
+                           double shift, int32_t no, int32_t nv) {
+  const int64_t so = int64_t{no} + 1, sv = int64_t{nv} + 1;
+  for_distinct(rank, no, nv, [&](int64_t f, int64_t p, const int64_t* vi, const int64_t* oi, const int64_t*) {
+    double d = Foo[oi[0] * so];
+    for (int k = 1; k < rank; ++k) d += Foo[oi[k] * so];
+    for (int k = 0; k < rank; ++k) d -= Fvv[vi[k] * sv];
+    packed[p] = packed[p] + R[f] / (d + shift);
   });
 }
 
@@ -140,23 +165,24 @@ GenAmplitudeDiis::GenAmplitudeDiis(const GenDiisPart* parts, int32_t count, int3
   w_ = b_ + d * d;
 }
 
+int64_t GenAmplitudeDiis::part_length(int32_t k) const {
+  const GenDiisPart& p = parts_[k];
+  return p.rank >= 2 ? gen_s_distinct_count(p.rank, p.no, p.nv) : p.n;
+}
+
 int64_t GenAmplitudeDiis::packed_length() const {
   int64_t n = 0;
-  for (int32_t k = 0; k < count_; ++k)
-    n += parts_[k].rank >= 2 ? gen_s_distinct_count(parts_[k].rank, parts_[k].no, parts_[k].nv) : parts_[k].n;
+  for (int32_t k = 0; k < count_; ++k) n += part_length(k);
   return n;
 }
 
+// The parts stepped on their distinct elements are already in place.
 void GenAmplitudeDiis::pack(double* to) const {
   for (int32_t k = 0; k < count_; ++k) {
     const GenDiisPart& p = parts_[k];
-    if (p.rank >= 2) {
-      gen_s_gather_distinct(p.rank, p.x, to, p.no, p.nv);
-      to += gen_s_distinct_count(p.rank, p.no, p.nv);
-    } else {
-      vec_copy(to, p.x, p.n);
-      to += p.n;
-    }
+    if (!stepped_[k] && p.rank >= 2) gen_s_gather_distinct(p.rank, p.x, to, p.no, p.nv);
+    if (!stepped_[k] && p.rank < 2) vec_copy(to, p.x, p.n);
+    to += part_length(k);
   }
 }
 
@@ -175,11 +201,23 @@ void GenAmplitudeDiis::unpack(const double* from) {
 
 void GenAmplitudeDiis::save() { pack(e_ + slot_ * length_); }
 
+void GenAmplitudeDiis::jacobi_distinct(int32_t part, const double* R, const double* Foo, const double* Fvv,
+                                       double shift) {
+  const GenDiisPart& p = parts_[part];
+  int64_t offset = 0;
+  for (int32_t k = 0; k < part; ++k) offset += part_length(k);
+  double* x = x_ + slot_ * length_ + offset;
+  vec_copy(x, e_ + slot_ * length_ + offset, part_length(part));
+  gen_s_jacobi_distinct(p.rank, x, R, Foo, Fvv, shift, p.no, p.nv);
+  stepped_[part] = true;
+}
+
 void GenAmplitudeDiis::extrapolate() {
   const int32_t s = slot_;
   double* x = x_ + s * length_;
   double* e = e_ + s * length_;
   pack(x);
+  std::fill(stepped_, stepped_ + count_, false);
   // The step: new amplitudes less the ones saved before it.
   vec_scale(e, -1.0, length_);
   vec_axpy(e, x, 1.0, length_);

@@ -34,6 +34,17 @@ int32_t gen_diis_depth();
 int64_t gen_s_distinct_count(int32_t rank, int32_t no, int32_t nv);
 void gen_s_gather_distinct(int32_t rank, const double* full, double* packed, int32_t no, int32_t nv);
 void gen_s_scatter_distinct(int32_t rank, const double* packed, double* full, int32_t no, int32_t nv);
+// The sum of x y over the distinct elements of two full arrays of rank 1 to
+// 5 (in packed order, one accumulator): their weighted product, 1/(rank!)^2
+// of the sum over the full arrays, read from the distinct elements alone.
+double gen_s_distinct_dot(int32_t rank, const double* x, const double* y, int32_t no, int32_t nv);
+// The Jacobi step on the distinct elements of a full array of rank 2 to 5:
+// packed[p] += R / D at each of them, D the occupied diagonals of Foo (the
+// lowest index first) minus the virtual ones of Fvv (likewise) plus the
+// shift, in the order of the full-array update kernels, so that the packed
+// result holds the same bits as those kernels' update gathered.
+void gen_s_jacobi_distinct(int32_t rank, double* packed, const double* R, const double* Foo, const double* Fvv,
+                           double shift, int32_t no, int32_t nv);
 
 class GenAmplitudeDiis {
  public:
@@ -46,14 +57,23 @@ class GenAmplitudeDiis {
   // After it: stores the new amplitudes and the step, and replaces the
   // amplitudes by their extrapolation over the stored pairs.
   void extrapolate();
+  // In place of the caller's Jacobi step on the full array of a spin-orbital
+  // part (between save() and extrapolate()): the step taken on the part's
+  // distinct elements in the history, the saved amplitudes plus R / D
+  // (gen_s_jacobi_distinct), which extrapolate() takes as the part's new
+  // amplitudes. The full array is then written once, by the extrapolation,
+  // instead of by the step and again by the extrapolation.
+  void jacobi_distinct(int32_t part, const double* R, const double* Foo, const double* Fvv, double shift);
   void release();
 
  private:
   int64_t packed_length() const;
+  int64_t part_length(int32_t k) const;
   void pack(double* to) const;
   void unpack(const double* from);
 
   GenDiisPart parts_[kMaxParts];
+  bool stepped_[kMaxParts] = {};
   int32_t count_ = 0, depth_ = 0, stored_ = 0, slot_ = 0;
   int64_t length_ = 0;
   double* block_ = nullptr;

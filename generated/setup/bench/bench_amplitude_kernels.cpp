@@ -8,10 +8,12 @@
 #include <cmath>
 #include <vector>
 
+#include "generated/setup/amplitude_diis.h"
 #include "generated/setup/amplitude_kernels.h"
 #include "generated/setup/amplitude_solvers.h"
 #include "generated/setup/amplitude_triples.h"
 #include "generated/setup/bench/bench_pool.h"
+#include "linalg/vector.h"
 
 namespace {
 
@@ -82,6 +84,38 @@ void BM_SpinOrbitalHigherUpdate(benchmark::State& state) {
   elements(state, n);
 }
 
+// The triples Jacobi step of a DIIS iteration at the spin-orbital water
+// 6-31G size (No = 10, Nv = 16) in its two forms, each ending with the full
+// array written: 0, the step on the full array, then its distinct elements
+// gathered for the history and scattered back by the extrapolation; 1, the
+// step on the distinct elements, then the scatter alone. And 2, 3: the
+// weighted norm of a triples array over the full array and over its
+// distinct elements.
+void BM_SpinOrbitalTriplesStep(benchmark::State& state) {
+  const int form = static_cast<int>(state.range(0)), no = 10, nv = 16;
+  const int64_t n = int64_t{no} * nv * no * nv * no * nv, m = gen_s_distinct_count(3, no, nv);
+  const std::vector<double> Foo = fock(no, -1.0, 0.1, 0.0), Fvv = fock(nv, 0.3, 0.05, 0.0), R = filled(n, 1e-3);
+  std::vector<double> T(n, 0.0), packed(m, 0.0);
+  double norm = 0.0;
+  for (auto _ : state) {
+    if (form == 0) {
+      gk_s_amp_t3_update(T.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+      gen_s_gather_distinct(3, T.data(), packed.data(), no, nv);
+      gen_s_scatter_distinct(3, packed.data(), T.data(), no, nv);
+    } else if (form == 1) {
+      gen_s_jacobi_distinct(3, packed.data(), R.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+      gen_s_scatter_distinct(3, packed.data(), T.data(), no, nv);
+    } else if (form == 2) {
+      norm = vec_dot(R.data(), R.data(), n) / 36;
+    } else {
+      norm = gen_s_distinct_dot(3, R.data(), R.data(), no, nv);
+    }
+    benchmark::DoNotOptimize(T.data());
+    benchmark::DoNotOptimize(norm);
+  }
+  elements(state, form < 2 ? m : n);
+}
+
 void BM_ClosedShellSolvers(benchmark::State& state) {
   bench_pool();
   const int direct = static_cast<int>(state.range(0));
@@ -104,6 +138,7 @@ void BM_ClosedShellSolvers(benchmark::State& state) {
 BENCHMARK(BM_DoublesUpdate)->Arg(0)->Arg(1);
 BENCHMARK(BM_ClosedShellEnergy);
 BENCHMARK(BM_SpinOrbitalHigherUpdate)->Args({3, 8, 20})->Args({4, 6, 8});
+BENCHMARK(BM_SpinOrbitalTriplesStep)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosedShellSolvers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

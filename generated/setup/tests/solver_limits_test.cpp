@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "generated/setup/amplitude_diis.h"
+#include "generated/setup/amplitude_kernels.h"
+#include "generated/setup/amplitude_triples.h"
 #include "generated/setup/solver_limits.h"
 #include "input/options.h"
 #include "molecule/tests/basis_test_support.h"
@@ -132,7 +135,8 @@ std::vector<double> antisymmetric(int32_t rank, int32_t no, int32_t nv, uint64_t
 }
 
 // The distinct elements carry the whole array: gathered and scattered again
-// they give it back, and every signed permutation is set.
+// they give it back, every signed permutation is set, and their product is
+// the weighted one of the full arrays.
 TEST(AmplitudeDiis, DistinctElementsCarryTheArray) {
   struct Case {
     int32_t rank, no, nv;
@@ -143,6 +147,12 @@ TEST(AmplitudeDiis, DistinctElementsCarryTheArray) {
     gen_s_gather_distinct(c.rank, full.data(), packed.data(), c.no, c.nv);
     gen_s_scatter_distinct(c.rank, packed.data(), back.data(), c.no, c.nv);
     EXPECT_EQ(back, full) << c.rank << " " << c.no << " " << c.nv;
+    // The weighted product from the distinct elements alone.
+    const std::vector<double> other = antisymmetric(c.rank, c.no, c.nv, 9 + c.rank);
+    double sum = 0.0, weight = 1.0;
+    for (size_t k = 0; k < full.size(); ++k) sum += full[k] * other[k];
+    for (int r = 2; r <= c.rank; ++r) weight *= r * r;
+    EXPECT_NEAR(gen_s_distinct_dot(c.rank, full.data(), other.data(), c.no, c.nv), sum / weight, 1e-12 * (1 + std::fabs(sum)));
     // Antisymmetry in the first two virtual indices.
     const int64_t v = c.nv;
     for (int64_t q = 0; q < static_cast<int64_t>(full.size()); q += v * v)
@@ -184,6 +194,82 @@ TEST(AmplitudeDiis, ExtrapolationSpeedsUpAFixedPoint) {
   const int32_t plain = steps(false), extrapolated = steps(true);
   EXPECT_GT(plain, 200);
   EXPECT_LT(4 * extrapolated, plain) << plain << " " << extrapolated;
+}
+
+// Fock blocks with a dominant diagonal, and an antisymmetric residual.
+struct JacobiCase {
+  int32_t rank, no, nv;
+  double shift;
+};
+
+std::vector<double> fock(int32_t n, double centre, uint64_t seed) {
+  std::vector<double> F(int64_t{n} * n);
+  for (int32_t q = 0; q < n; ++q)
+    for (int32_t p = 0; p < n; ++p)
+      F[q * n + p] = p == q ? centre + 0.37 * p + 0.01 * ((seed + p) % 7) : 0.01 * std::sin(p + 3.0 * q);
+  return F;
+}
+
+using Update = void (*)(double*, const double*, const double*, const double*, double, int, int);
+
+// The step on the distinct elements holds the bits of the full-array update
+// kernels' step gathered, at every rank they serve and with a shift.
+TEST(AmplitudeDiis, DistinctJacobiStepIsTheFullUpdate) {
+  const Update update[] = {nullptr, nullptr, gk_s_amp_t2_update, gk_s_amp_t3_update, gk_s_amp_t4_update};
+  for (const JacobiCase& c : {JacobiCase{2, 3, 5, 0.0}, JacobiCase{3, 4, 5, 0.0}, JacobiCase{3, 3, 6, 0.31},
+                              JacobiCase{4, 5, 5, 0.0}}) {
+    const std::vector<double> Foo = fock(c.no, -1.3, 3), Fvv = fock(c.nv, 0.4, 5);
+    std::vector<double> T = antisymmetric(c.rank, c.no, c.nv, 11 + c.rank);
+    const std::vector<double> R = antisymmetric(c.rank, c.no, c.nv, 21 + c.rank);
+    const int64_t m = gen_s_distinct_count(c.rank, c.no, c.nv);
+    std::vector<double> packed(m), want(m);
+    gen_s_gather_distinct(c.rank, T.data(), packed.data(), c.no, c.nv);
+    gen_s_jacobi_distinct(c.rank, packed.data(), R.data(), Foo.data(), Fvv.data(), c.shift, c.no, c.nv);
+    update[c.rank](T.data(), R.data(), Foo.data(), Fvv.data(), c.shift, c.no, c.nv);
+    gen_s_gather_distinct(c.rank, T.data(), want.data(), c.no, c.nv);
+    EXPECT_EQ(std::memcmp(packed.data(), want.data(), sizeof(double) * m), 0) << c.rank << " " << c.no << " " << c.nv;
+  }
+}
+
+// A DIIS iteration whose triples step is taken in the history writes the
+// same amplitudes, bit for bit, as the step on the full arrays followed by
+// the extrapolation, over enough iterations to fill the history. The first
+// step is the full one in both (it sets the signed zeros of the elements
+// with a repeated index, which the extrapolation leaves as they are).
+TEST(AmplitudeDiis, StepInTheHistoryIsTheFullStep) {
+  basis_test::ensure_runtime();
+  const int32_t no = 3, nv = 5;
+  const std::vector<double> Foo = fock(no, -1.1, 1), Fvv = fock(nv, 0.6, 2);
+  const std::vector<double> B2 = antisymmetric(2, no, nv, 41), B3 = antisymmetric(3, no, nv, 43);
+  auto run = [&](bool in_history) {
+    std::vector<double> T2(B2.size(), 0.0), T3(B3.size(), 0.0), R2(B2.size()), R3(B3.size());
+    const GenDiisPart parts[2] = {{T2.data(), int64_t(T2.size()), 2, no, nv}, {T3.data(), int64_t(T3.size()), 3, no, nv}};
+    GenAmplitudeDiis diis(parts, 2, 3);
+    for (int it = 0; it < 7; ++it) {
+      // A nonlinear residual coupling the two parts: R = B - D T + (T . T) T.
+      double q = 0.0;
+      for (size_t k = 0; k < T2.size(); ++k) q += T2[k] * T2[k];
+      for (size_t k = 0; k < T3.size(); ++k) q += T3[k] * T3[k] / 36;
+      for (size_t k = 0; k < T2.size(); ++k) R2[k] = B2[k] - 0.5 * T2[k] + q * T2[k];
+      for (size_t k = 0; k < T3.size(); ++k) R3[k] = B3[k] - 0.5 * T3[k] + q * T3[k];
+      diis.save();
+      gk_s_amp_t2_update(T2.data(), R2.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+      if (in_history && it > 0)
+        diis.jacobi_distinct(1, R3.data(), Foo.data(), Fvv.data(), 0.0);
+      else
+        gk_s_amp_t3_update(T3.data(), R3.data(), Foo.data(), Fvv.data(), 0.0, no, nv);
+      diis.extrapolate();
+    }
+    diis.release();
+    T2.insert(T2.end(), T3.begin(), T3.end());
+    return T2;
+  };
+  const std::vector<double> full = run(false), history = run(true);
+  ASSERT_EQ(full.size(), history.size());
+  EXPECT_EQ(std::memcmp(full.data(), history.data(), sizeof(double) * full.size()), 0);
+  double largest = 0.0;
+  for (double x : full) largest = std::max(largest, std::fabs(x));
+  EXPECT_GT(largest, 0.0);
 }
 
 }  // namespace
