@@ -144,6 +144,21 @@ constexpr int kImageSlow[8] = {2, 0, 2, 1, 3, 0, 3, 1};
 constexpr int kImageFast[8] = {0, 2, 1, 2, 0, 3, 1, 3};
 constexpr int kImagePartner[8] = {6, 7, 4, 5, 2, 3, 0, 1};
 
+// Image k of a block of sJ x sI x sL x sK values: the counts of its rows'
+// slower and faster indices (ra, rb) and of its partner's (ca, cb), with
+// their strides in the values (va, vb, vc, vd).
+struct ImageShape {
+  int64_t ra, rb, ca, cb, va, vb, vc, vd;
+};
+
+ImageShape image_shape(int k, int32_t sJ, int32_t sI, int32_t sL, int32_t sK) {
+  const int64_t size[4] = {sJ, sI, sL, sK};
+  const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
+  const int p = kImagePartner[k];
+  return {size[kImageSlow[k]],   size[kImageFast[k]],   size[kImageSlow[p]],   size[kImageFast[p]],
+          stride[kImageSlow[k]], stride[kImageFast[k]], stride[kImageSlow[p]], stride[kImageFast[p]]};
+}
+
 // One image's value matrix with the partner's rows slower: A(q, r) for
 // output row r and partner row q; returns the rows and the partner rows.
 void image_values(const double* values, int k, const int64_t* size, const int64_t* stride, double* A, int64_t* rows,
@@ -338,23 +353,15 @@ void corr_block_scatter_vectors(const double* values, const double* const* in, d
 
 void corr_block_fill_panel(const double* values, const int64_t* starts, const int32_t* ids, int32_t sJ, int32_t sI,
                            int32_t sL, int32_t sK, double* panel, const int64_t* origin, const int64_t* width) {
-  // The four block indices: 0 in J, 1 in I, 2 in L, 3 in K; their counts and
-  // strides in the values.
-  const int64_t size[4] = {sJ, sI, sL, sK};
-  const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
-  // Each pair block's slower and faster index; image k adds the values into
-  // the rows of pair block k and the columns of its partner block.
-  constexpr int kSlow[8] = {2, 0, 2, 1, 3, 0, 3, 1};
-  constexpr int kFast[8] = {0, 2, 1, 2, 0, 3, 1, 3};
-  constexpr int kPartner[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+  // Image k adds the values into the rows of pair block k and the columns
+  // of its partner block.
   for (int k = 0; k < 8; ++k) {
-    const int p = kPartner[k];
+    const int p = kImagePartner[k];
     const int64_t w = width[ids[k]];
     if (w == 0 || starts[p] < starts[k]) continue;
     // An image on the diagonal is its partner's transpose in the same place.
     const double f = starts[p] == starts[k] ? 0.5 : 1.0;
-    const int64_t ra = size[kSlow[k]], rb = size[kFast[k]], ca = size[kSlow[p]], cb = size[kFast[p]];
-    const int64_t va = stride[kSlow[k]], vb = stride[kFast[k]], vc = stride[kSlow[p]], vd = stride[kFast[p]];
+    const auto [ra, rb, ca, cb, va, vb, vc, vd] = image_shape(k, sJ, sI, sL, sK);
     double* g = panel + (origin[ids[k]] + starts[p]);
     for (int64_t a = 0; a < ra; ++a)
       for (int64_t b = 0; b < rb; ++b, g += w) {
@@ -423,24 +430,18 @@ void corr_split_offsets(const int32_t* sizes, int32_t ns, int32_t* reduced) {
 void corr_block_fill_split_panels(const double* values, const int32_t* ids, int32_t ns, int32_t sJ, int32_t sI,
                                   int32_t sL, int32_t sK, const int32_t* reduced, double* plus, double* minus,
                                   const int64_t* origin, const int64_t* width) {
-  const int64_t size[4] = {sJ, sI, sL, sK};
-  const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
-  constexpr int kSlow[8] = {2, 0, 2, 1, 3, 0, 3, 1};
-  constexpr int kFast[8] = {0, 2, 1, 2, 0, 3, 1, 3};
-  constexpr int kPartner[8] = {6, 7, 4, 5, 2, 3, 0, 1};
   for (int k = 0; k < 8; ++k) {
     // Rows only of the kept blocks (P >= Q); the columns of either order.
     const int32_t P = ids[k] / ns, Q = ids[k] % ns;
     if (P < Q) continue;
     const int64_t rr = reduced_block(P, Q), w = width[rr];
     if (w == 0) continue;
-    const int p = kPartner[k];
+    const int p = kImagePartner[k];
     const int32_t C1 = ids[p] / ns, C2 = ids[p] % ns;
     const int64_t rc = reduced_block(C1, C2);
     if (reduced[rc] < reduced[rr]) continue;
     const double f = rc == rr ? 0.5 : 1.0;
-    const int64_t ra = size[kSlow[k]], rb = size[kFast[k]], ca = size[kSlow[p]], cb = size[kFast[p]];
-    const int64_t va = stride[kSlow[k]], vb = stride[kFast[k]], vc = stride[kSlow[p]], vd = stride[kFast[p]];
+    const auto [ra, rb, ca, cb, va, vb, vc, vd] = image_shape(k, sJ, sI, sL, sK);
     // A column (c, d) of a kept block lies at c cb + d with both signs; of a
     // transposed block at d ca + c, the minus part negated; a diagonal
     // block's column counts in both places.

@@ -138,6 +138,21 @@ TrimerPairs trimer_pairs() {
   return t;
 }
 
+// f(I, J, K, L, ids) for every unique quartet of ns shells (I >= J, K >= L,
+// (IJ) >= (KL)), ids its eight pair blocks (L,J), (J,L), (L,I), (I,L),
+// (K,J), (J,K), (K,I), (I,K) as P ns + Q.
+template <class F>
+void each_unique_quartet(int32_t ns, F f) {
+  for (int32_t I = 0; I < ns; ++I)
+    for (int32_t J = 0; J <= I; ++J)
+      for (int32_t K = 0; K <= I; ++K)
+        for (int32_t L = 0; L <= (K == I ? J : K); ++L) {
+          const int32_t ids[8] = {L * ns + J, J * ns + L, L * ns + I, I * ns + L,
+                                  K * ns + J, J * ns + K, K * ns + I, I * ns + K};
+          f(I, J, K, L, ids);
+        }
+}
+
 // The same pass as dense products: panels of at most `room` doubles
 // (range 0; 1 << 23 the standard 64 MB; 14 M all) of the upper part of the
 // symmetric pair-blocked operator, filled from every unique quartet, each
@@ -161,21 +176,13 @@ void BM_DensePanelPass(benchmark::State& state) {
       int64_t used = 0;
       p1 = kelvane::corr_panel_layout(t.offset.data(), np, p0, room, origin.data(), width.data(), &used);
       std::fill(panel.begin(), panel.begin() + used, 0.0);
-      for (int32_t I = 0; I < ns; ++I)
-        for (int32_t J = 0; J <= I; ++J)
-          for (int32_t K = 0; K <= I; ++K)
-            for (int32_t L = 0; L <= (K == I ? J : K); ++L) {
-              const int32_t pairs[8][2] = {{L, J}, {J, L}, {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
-              int32_t ids[8];
-              int64_t starts[8];
-              for (int e = 0; e < 8; ++e) {
-                ids[e] = pairs[e][0] * ns + pairs[e][1];
-                starts[e] = t.offset[ids[e]];
-              }
-              kelvane::corr_block_fill_panel(values.data(), starts, ids, size[J], size[I], size[L], size[K],
-                                             panel.data(), origin.data(), width.data());
-              if (p0 == 0) work += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
-            }
+      each_unique_quartet(ns, [&](int32_t I, int32_t J, int32_t K, int32_t L, const int32_t* ids) {
+        int64_t starts[8];
+        for (int e = 0; e < 8; ++e) starts[e] = t.offset[ids[e]];
+        kelvane::corr_block_fill_panel(values.data(), starts, ids, size[J], size[I], size[L], size[K], panel.data(),
+                                       origin.data(), width.data());
+        if (p0 == 0) work += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
+      });
       const auto start = std::chrono::steady_clock::now();
       kelvane::corr_panel_multiply(panel.data(), t.offset.data(), p0, p1, origin.data(), width.data(), in.data(),
                                    out.data(), count);
@@ -223,17 +230,12 @@ void BM_SplitPanelPass(benchmark::State& state) {
       int64_t used = 0;
       p1 = kelvane::corr_panel_layout(reduced.data(), np, p0, room / 2, origin.data(), width.data(), &used);
       std::fill(panel.begin(), panel.begin() + 2 * used, 0.0);
-      for (int32_t I = 0; I < ns; ++I)
-        for (int32_t J = 0; J <= I; ++J)
-          for (int32_t K = 0; K <= I; ++K)
-            for (int32_t L = 0; L <= (K == I ? J : K); ++L) {
-              const int32_t ids[8] = {L * ns + J, J * ns + L, L * ns + I, I * ns + L,
-                                      K * ns + J, J * ns + K, K * ns + I, I * ns + K};
-              kelvane::corr_block_fill_split_panels(values.data(), ids, ns, size[J], size[I], size[L], size[K],
-                                                    reduced.data(), panel.data(), panel.data() + used,
-                                                    origin.data(), width.data());
-              if (p0 == 0) work_done += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
-            }
+      each_unique_quartet(ns, [&](int32_t I, int32_t J, int32_t K, int32_t L, const int32_t* ids) {
+        kelvane::corr_block_fill_split_panels(values.data(), ids, ns, size[J], size[I], size[L], size[K],
+                                              reduced.data(), panel.data(), panel.data() + used, origin.data(),
+                                              width.data());
+        if (p0 == 0) work_done += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
+      });
       const auto start = std::chrono::steady_clock::now();
       kelvane::corr_panel_multiply(panel.data(), reduced.data(), p0, p1, origin.data(), width.data(), xp, zp, count);
       kelvane::corr_panel_multiply(panel.data() + used, reduced.data(), p0, p1, origin.data(), width.data(), xm, zm,
