@@ -144,6 +144,21 @@ constexpr int kImageSlow[8] = {2, 0, 2, 1, 3, 0, 3, 1};
 constexpr int kImageFast[8] = {0, 2, 1, 2, 0, 3, 1, 3};
 constexpr int kImagePartner[8] = {6, 7, 4, 5, 2, 3, 0, 1};
 
+// Image k of a block of sJ x sI x sL x sK values: the counts of its rows'
+// slower and faster indices (ra, rb) and of its partner's (ca, cb), with
+// their strides in the values (va, vb, vc, vd).
+struct ImageShape {
+  int64_t ra, rb, ca, cb, va, vb, vc, vd;
+};
+
+ImageShape image_shape(int k, int32_t sJ, int32_t sI, int32_t sL, int32_t sK) {
+  const int64_t size[4] = {sJ, sI, sL, sK};
+  const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
+  const int p = kImagePartner[k];
+  return {size[kImageSlow[k]],   size[kImageFast[k]],   size[kImageSlow[p]],   size[kImageFast[p]],
+          stride[kImageSlow[k]], stride[kImageFast[k]], stride[kImageSlow[p]], stride[kImageFast[p]]};
+}
+
 // One image's value matrix with the partner's rows slower: A(q, r) for
 // output row r and partner row q; returns the rows and the partner rows.
 void image_values(const double* values, int k, const int64_t* size, const int64_t* stride, double* A, int64_t* rows,
@@ -338,23 +353,15 @@ void corr_block_scatter_vectors(const double* values, const double* const* in, d
 
 void corr_block_fill_panel(const double* values, const int64_t* starts, const int32_t* ids, int32_t sJ, int32_t sI,
                            int32_t sL, int32_t sK, double* panel, const int64_t* origin, const int64_t* width) {
-  // The four block indices: 0 in J, 1 in I, 2 in L, 3 in K; their counts and
-  // strides in the values.
-  const int64_t size[4] = {sJ, sI, sL, sK};
-  const int64_t stride[4] = {1, sJ, int64_t{sJ} * sI, int64_t{sJ} * sI * sL};
-  // Each pair block's slower and faster index; image k adds the values into
-  // the rows of pair block k and the columns of its partner block.
-  constexpr int kSlow[8] = {2, 0, 2, 1, 3, 0, 3, 1};
-  constexpr int kFast[8] = {0, 2, 1, 2, 0, 3, 1, 3};
-  constexpr int kPartner[8] = {6, 7, 4, 5, 2, 3, 0, 1};
+  // Image k adds the values into the rows of pair block k and the columns
+  // of its partner block.
   for (int k = 0; k < 8; ++k) {
-    const int p = kPartner[k];
+    const int p = kImagePartner[k];
     const int64_t w = width[ids[k]];
     if (w == 0 || starts[p] < starts[k]) continue;
     // An image on the diagonal is its partner's transpose in the same place.
     const double f = starts[p] == starts[k] ? 0.5 : 1.0;
-    const int64_t ra = size[kSlow[k]], rb = size[kFast[k]], ca = size[kSlow[p]], cb = size[kFast[p]];
-    const int64_t va = stride[kSlow[k]], vb = stride[kFast[k]], vc = stride[kSlow[p]], vd = stride[kFast[p]];
+    const auto [ra, rb, ca, cb, va, vb, vc, vd] = image_shape(k, sJ, sI, sL, sK);
     double* g = panel + (origin[ids[k]] + starts[p]);
     for (int64_t a = 0; a < ra; ++a)
       for (int64_t b = 0; b < rb; ++b, g += w) {
@@ -404,6 +411,114 @@ void corr_panel_multiply(const double* panel, const int32_t* offsets, int64_t p0
   }
 }
 
+namespace {
+
+inline int64_t reduced_block(int64_t P, int64_t Q) { return P >= Q ? P * (P + 1) / 2 + Q : Q * (Q + 1) / 2 + P; }
+
+}  // namespace
+
+void corr_split_offsets(const int32_t* sizes, int32_t ns, int32_t* reduced) {
+  int32_t at = 0;
+  for (int32_t P = 0; P < ns; ++P)
+    for (int32_t Q = 0; Q <= P; ++Q) {
+      reduced[reduced_block(P, Q)] = at;
+      at += sizes[P] * sizes[Q];
+    }
+  reduced[int64_t{ns} * (ns + 1) / 2] = at;
+}
+
+void corr_block_fill_split_panels(const double* values, const int32_t* ids, int32_t ns, int32_t sJ, int32_t sI,
+                                  int32_t sL, int32_t sK, const int32_t* reduced, double* plus, double* minus,
+                                  const int64_t* origin, const int64_t* width) {
+  for (int k = 0; k < 8; ++k) {
+    // Rows only of the kept blocks (P >= Q); the columns of either order.
+    const int32_t P = ids[k] / ns, Q = ids[k] % ns;
+    if (P < Q) continue;
+    const int64_t rr = reduced_block(P, Q), w = width[rr];
+    if (w == 0) continue;
+    const int p = kImagePartner[k];
+    const int32_t C1 = ids[p] / ns, C2 = ids[p] % ns;
+    const int64_t rc = reduced_block(C1, C2);
+    if (reduced[rc] < reduced[rr]) continue;
+    const double f = rc == rr ? 0.5 : 1.0;
+    const auto [ra, rb, ca, cb, va, vb, vc, vd] = image_shape(k, sJ, sI, sL, sK);
+    // A column (c, d) of a kept block lies at c cb + d with both signs; of a
+    // transposed block at d ca + c, the minus part negated; a diagonal
+    // block's column counts in both places.
+    const bool straight = C1 >= C2, turned = C1 <= C2;
+    int64_t at = origin[rr] + reduced[rc];
+    for (int64_t a = 0; a < ra; ++a)
+      for (int64_t b = 0; b < rb; ++b, at += w) {
+        const double* v = values + a * va + b * vb;
+        double* gp = plus + at;
+        double* gm = minus + at;
+        for (int64_t c = 0; c < ca; ++c)
+          for (int64_t d = 0; d < cb; ++d) {
+            const double x = v[c * vc + d * vd];
+            if (!(std::fabs(x) >= 1e-10)) continue;
+            const double y = f * x;
+            if (straight) {
+              gp[c * cb + d] += y;
+              gm[c * cb + d] += y;
+            }
+            if (turned) {
+              gp[d * ca + c] += y;
+              gm[d * ca + c] -= y;
+            }
+          }
+      }
+  }
+}
+
+void corr_split_sets(const double* in, const int32_t* offsets, const int32_t* sizes, int32_t ns,
+                     const int32_t* reduced, double* plus, double* minus, int32_t count) {
+  const int64_t c = count;
+  for (int32_t P = 0; P < ns; ++P)
+    for (int32_t Q = 0; Q <= P; ++Q) {
+      const int64_t sP = sizes[P], sQ = sizes[Q];
+      const double h = P == Q ? 0.25 : 0.5;
+      const double* x = in + c * offsets[int64_t{P} * ns + Q];
+      const double* t = in + c * offsets[int64_t{Q} * ns + P];
+      double* xp = plus + c * reduced[reduced_block(P, Q)];
+      double* xm = minus + c * reduced[reduced_block(P, Q)];
+      for (int64_t a = 0; a < sP; ++a)
+        for (int64_t b = 0; b < sQ; ++b) {
+          const double* u = x + (a * sQ + b) * c;
+          const double* v = t + (b * sP + a) * c;
+          double* op = xp + (a * sQ + b) * c;
+          double* om = xm + (a * sQ + b) * c;
+          for (int64_t e = 0; e < c; ++e) {
+            op[e] = h * (u[e] + v[e]);
+            om[e] = h * (u[e] - v[e]);
+          }
+        }
+    }
+}
+
+void corr_join_sets(const double* plus, const double* minus, const int32_t* offsets, const int32_t* sizes,
+                    int32_t ns, const int32_t* reduced, double* out, int32_t count) {
+  const int64_t c = count;
+  for (int32_t P = 0; P < ns; ++P)
+    for (int32_t Q = 0; Q <= P; ++Q) {
+      const int64_t sP = sizes[P], sQ = sizes[Q];
+      double* x = out + c * offsets[int64_t{P} * ns + Q];
+      double* t = out + c * offsets[int64_t{Q} * ns + P];
+      const double* zp = plus + c * reduced[reduced_block(P, Q)];
+      const double* zm = minus + c * reduced[reduced_block(P, Q)];
+      for (int64_t a = 0; a < sP; ++a)
+        for (int64_t b = 0; b < sQ; ++b) {
+          const double* up = zp + (a * sQ + b) * c;
+          const double* um = zm + (a * sQ + b) * c;
+          double* o = x + (a * sQ + b) * c;
+          for (int64_t e = 0; e < c; ++e) o[e] += up[e] + um[e];
+          // A diagonal block's transposed element is a row of its own.
+          if (P == Q) continue;
+          double* r = t + (b * sP + a) * c;
+          for (int64_t e = 0; e < c; ++e) r[e] += up[e] - um[e];
+        }
+    }
+}
+
 void corr_block_gather_dots(double* values, const double* const* p, int32_t sJ, int32_t sI, int32_t sL, int32_t sK,
                             int32_t count) {
   const int64_t c = count, e = 2 * c;  // X then Y in every element
@@ -448,33 +563,38 @@ void pair_starts(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, 
   }
 }
 
-// The path of ten_ao_pair_exchange_contract: 0 dense, 1 element-wise, -1
-// (the default) the run's: element-wise under the reference arithmetic,
-// dense under the default one (the products agree to rounding only); the
-// dense panel's size in doubles (0: the standard size).
+// The path of ten_ao_pair_exchange_contract: 0 dense (split where the
+// pool allows), 2 dense unsplit, 1 element-wise, -1 (the default) the
+// run's: element-wise under the reference arithmetic, dense split under the
+// default one (the products agree to rounding only); the dense panel's size
+// in doubles (0: the standard size).
 int32_t ao_pair_exchange_path = -1;
 
 bool ao_pair_exchange_dense() {
-  return ao_pair_exchange_path == 0 || (ao_pair_exchange_path < 0 && !rt_reference_kernels());
+  return ao_pair_exchange_path == 0 || ao_pair_exchange_path == 2 ||
+         (ao_pair_exchange_path < 0 && !rt_reference_kernels());
 }
+bool ao_pair_exchange_split() { return ao_pair_exchange_path != 2; }
 int64_t ao_pair_exchange_panel = 0;
 
 // The standard panel: 64 MB, so that the panels (and the sums) do not depend
 // on the pool's size unless the pool is smaller.
 constexpr int64_t kPanelDoubles = int64_t{1} << 23;
 
-// Doubles of the dense pass's operator panel: the standard size or what the
-// pool holds beside `reserve`, at least the rows of the largest pair block
-// and at most all of G (more than its upper part in strips); the smallest
-// over the nodes (their panels must coincide). 0 when the pool cannot hold
-// the smallest panel (or it would pass 2^31 doubles).
-int64_t panel_doubles(const IntegralListHead& head, const PairTables& t, int64_t reserve) {
-  const int64_t nn = std::max<int32_t>(t.offsets[int64_t{head.nsh} * head.nsh], 1);
+// Doubles of the dense pass's operator panels: the standard size or what
+// the pool holds beside `reserve`, at least the rows of the largest pair
+// block over `columns` (nn for G, 2 nr for the two halves of the split) and
+// at most `whole` (all of G, or of G+ and G-: more than their upper parts
+// in strips); the smallest over the nodes (their panels must coincide). 0
+// when the pool cannot hold the smallest panel (or it would pass 2^31
+// doubles).
+int64_t panel_doubles(const IntegralListHead& head, const PairTables& t, int64_t reserve, int64_t columns,
+                      int64_t whole) {
   int64_t largest = 1;
   for (int32_t s = 0; s < head.nsh; ++s) largest = std::max<int64_t>(largest, t.sizes[s]);
   const int64_t want = ao_pair_exchange_panel > 0 ? ao_pair_exchange_panel : kPanelDoubles;
-  const int64_t fit = free_doubles() - reserve, least = largest * largest * nn;
-  const int64_t d = fit < least ? 0 : std::clamp(std::min(want, fit), least, nn * nn);
+  const int64_t fit = free_doubles() - reserve, least = largest * largest * std::max<int64_t>(columns, 1);
+  const int64_t d = fit < least ? 0 : std::clamp(std::min(want, fit), least, std::max(whole, least));
   return tensor::agree_min(static_cast<int32_t>(d > INT32_MAX ? 0 : d));
 }
 
@@ -504,6 +624,48 @@ void dense_pass(const char* list, const IntegralListHead& head, const PairTables
     if (run_state.node == owner) corr_panel_multiply(panel, t.offsets, p0, p1, origin, width, in, out, count);
   }
   mem_release(origin);
+}
+
+// The dense pass split into its symmetric and antisymmetric parts
+// (corr_split_sets): the panels of G+ and G- side by side in `room`
+// doubles, filled in one pass over the list per panel; `reduced` the
+// reduced offsets, `work` four reduced sets of `count` pair matrices.
+void split_dense_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
+                      const double* in, double* out, int32_t count, double* panel, int64_t room,
+                      const int32_t* reduced, double* work) {
+  const int32_t ns = head.nsh;
+  const int64_t np = int64_t{ns} * (ns + 1) / 2, nr = reduced[np];
+  double* xp = work;
+  double* xm = xp + nr * count;
+  double* zp = xm + nr * count;
+  double* zm = zp + nr * count;
+  corr_split_sets(in, t.offsets, t.sizes, ns, reduced, xp, xm, count);
+  vec_fill(zp, 0.0, 2 * nr * count);
+  int64_t* origin = mem_take<int64_t>(2 * std::max<int64_t>(np, 1));
+  int64_t* width = origin + std::max<int64_t>(np, 1);
+  int32_t owner = 0;
+  for (int64_t p0 = 0, p1 = 0; p0 < np; p0 = p1, owner = (owner + 1) % run_state.nodes) {
+    int64_t used = 0;
+    p1 = corr_panel_layout(reduced, np, p0, room / 2, origin, width, &used);
+    double* minus = panel + used;
+    vec_fill(panel, 0.0, 2 * used);
+    IntegralListStream st;
+    corr_list_stream_open(&st, list, head, chunk, W, false);
+    IntegralBlockRef q;
+    int32_t ids[8];
+    int64_t starts[8];
+    while (corr_list_stream_next(&st, &q)) {
+      pair_starts(q, t.offsets, ns, ids, starts);
+      corr_block_fill_split_panels(q.values, ids, ns, q.na, q.nb, q.nc, q.nd, reduced, panel, minus, origin,
+                                   width);
+    }
+    tensor::sum_onto(panel, 2 * used, owner);
+    if (run_state.node != owner) continue;
+    corr_panel_multiply(panel, reduced, p0, p1, origin, width, xp, zp, count);
+    corr_panel_multiply(minus, reduced, p0, p1, origin, width, xm, zm, count);
+  }
+  mem_release(origin);
+  corr_join_sets(zp, zm, t.offsets, t.sizes, ns, reduced, out, count);
 }
 
 void gather_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
@@ -632,7 +794,7 @@ bool open_pair_pass(PairPass* p, const char* list, int32_t nj, int32_t ni, bool 
 }  // namespace
 
 void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel) {
-  ao_pair_exchange_path = which == 0 || which == 1 ? which : -1;
+  ao_pair_exchange_path = which >= 0 && which <= 2 ? which : -1;
   ao_pair_exchange_panel = std::max<int64_t>(panel, 0);
 }
 
@@ -646,14 +808,30 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
   const int32_t N = p.N;
   const int64_t nn = p.nn;
   // The dense pass's panel beside the sets of one pair, M and the panel's
-  // tables; the element-wise pass when the pool holds no panel.
-  const int64_t tables = 2 * int64_t{head.nsh} * head.nsh + 64;
-  const int64_t room = ao_pair_exchange_dense() ? panel_doubles(head, t, 3 * nn + tables) : 0;
+  // tables (the split's also its four reduced sets); the split's panels
+  // where the pool holds them, else the unsplit one, the element-wise pass
+  // when the pool holds no panel.
+  const int64_t ns = head.nsh, nsr = ns * (ns + 1) / 2 + 1;
+  int64_t nr = 0;
+  for (int64_t s = 0; s < ns; ++s) nr += int64_t{t.sizes[s]} * t.sizes[s];
+  nr = (nn + nr) / 2;
+  const int64_t tables = 2 * ns * ns + 64, split_tables = tables + nsr;
+  int64_t room = 0;
+  bool split = false;
+  if (ao_pair_exchange_dense() && ao_pair_exchange_split()) {
+    room = panel_doubles(head, t, 3 * nn + 4 * nr + split_tables, 2 * nr, 2 * nr * nr);
+    split = room > 0;
+  }
+  if (!split && ao_pair_exchange_dense()) room = panel_doubles(head, t, 3 * nn + tables, nn, nn * nn);
   const bool dense = room > 0;
-  const int32_t B = pair_batch(room + nn + tables, 2 * nn, pl.count);
+  const int32_t B = split ? pair_batch(room + nn + split_tables, 2 * nn + 4 * nr, pl.count)
+                          : pair_batch(room + nn + tables, 2 * nn, pl.count);
   double* sets = mem_take(2 * B * nn);
   double* M = mem_take(std::max<int64_t>(nn, 1));
   double* panel = dense ? mem_take(room) : nullptr;
+  double* work = split ? mem_take(4 * B * nr) : nullptr;
+  int32_t* reduced = split ? mem_take<int32_t>(nsr) : nullptr;
+  if (split) corr_split_offsets(t.sizes, head.nsh, reduced);
   for (int32_t k0 = 0; k0 < pl.count; k0 += B) {
     const int32_t b = std::min(B, pl.count - k0);
     double* xin = sets;
@@ -665,7 +843,8 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
       jk_shell_block_copy(M, xin, head.bounds, t.offsets, k, b, 0, 1, head.nsh, kShellBlockSquare, 1);
     }
     vec_fill(zout, 0.0, b * nn);
-    if (dense) dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, panel, room);
+    if (split) split_dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, panel, room, reduced, work);
+    else if (dense) dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, panel, room);
     else scatter_pass(list, head, t, p.chunk, p.W, xin, zout, b);
     for (int32_t k = 0; k < b; ++k) {
       const int32_t j = pl.jj[k0 + k], i = pl.ii[k0 + k];

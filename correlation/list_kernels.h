@@ -48,6 +48,35 @@ void corr_block_fill_panel(const double* values, const int64_t* starts, const in
 // columns, strip by strip.
 void corr_panel_multiply(const double* panel, const int32_t* offsets, int64_t p0, int64_t p1, const int64_t* origin,
                          const int64_t* width, const double* in, double* out, int32_t count);
+// The split form of the same operator. G maps the transposed pair of an
+// output position and of an input position onto each other (G(mn, ls) =
+// G(nm, sl), images 0 and 1, 2 and 3, ... of a block), so with X = X+ + X-
+// (the parts symmetric and antisymmetric in the AO pair) Z = G+ X+ + G- X-,
+// the operators G+- = G(mn, ls) +- G(mn, sl) acting on the pair blocks
+// (P, Q) with P >= Q only: half the multiply-adds of G X, for any X. The
+// reduced blocks run P outer, Q <= P inner (block P (P + 1) / 2 + Q); block
+// (P, Q) holds its elements as the full block does (the P function slower),
+// a diagonal block all of them. G+- are symmetric; their panels are laid
+// out and multiplied by corr_panel_layout and corr_panel_multiply over the
+// reduced offsets.
+//
+// Reduced block offsets of ns shells (ns (ns + 1) / 2 + 1 values).
+void corr_split_offsets(const int32_t* sizes, int32_t ns, int32_t* reduced);
+// Adds one block's images to the panels of G+ (plus) and G- (minus), both
+// with the layout origin, width over the reduced blocks; ids are the eight
+// full pair blocks (P ns + Q) of the order above. Values below 1e-10 in
+// magnitude are skipped.
+void corr_block_fill_split_panels(const double* values, const int32_t* ids, int32_t ns, int32_t sJ, int32_t sI,
+                                  int32_t sL, int32_t sK, const int32_t* reduced, double* plus, double* minus,
+                                  const int64_t* origin, const int64_t* width);
+// X'+- of the sets `in` (full pair blocks at offsets, count values per
+// element): (X(mn) +- X(nm)) / 2, halved again on the diagonal blocks (whose
+// columns hold each pair twice); plus and minus in the reduced layout.
+void corr_split_sets(const double* in, const int32_t* offsets, const int32_t* sizes, int32_t ns,
+                     const int32_t* reduced, double* plus, double* minus, int32_t count);
+// The way back: out(mn) += Z+(mn) + Z-(mn) and out(nm) += Z+(mn) - Z-(mn).
+void corr_join_sets(const double* plus, const double* minus, const int32_t* offsets, const int32_t* sizes,
+                    int32_t ns, const int32_t* reduced, double* out, int32_t count);
 // The transpose: every value gains the sum over the eight pairs of the dot
 // products of Y (output position) and X (input position) over the set; each
 // element holds X_0 .. X_(count-1) then Y_0 .. Y_(count-1).
@@ -78,12 +107,15 @@ void corr_stored_integral_exchange_density(const char* matrices, const char* lis
 void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* list, int32_t nj,
                                    int32_t ni, int32_t symmetric);
 // Chooses how ten_ao_pair_exchange_contract evaluates the sums: 0 dense
-// products of panels of the pair-blocked operator with the batch of pair
-// matrices, 1 the element-wise scatter of every integral, any other value
+// products with the batch of pair matrices, split into the symmetric and
+// antisymmetric parts (corr_split_sets) where the pool holds both panels,
+// else unsplit; 2 dense products of panels of the whole pair-blocked
+// operator; 1 the element-wise scatter of every integral; any other value
 // the run's choice (the default): the element-wise scatter under the
-// reference arithmetic, the dense products under the default one (where the
-// pool holds a panel). The two agree to rounding; for tests and benchmarks.
-// panel > 0 sets the doubles of the dense path's operator panel.
+// reference arithmetic, the split dense products under the default one
+// (where the pool holds a panel). All agree to rounding; for tests and
+// benchmarks. panel > 0 sets the doubles of the dense path's operator
+// panels (both halves of the split).
 void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel = 0);
 // Collective transpose: every stored value of each node gains the
 // derivative of sum_pairs sum Y(mu,nu) Z(mu,nu) (Z built from X as above)

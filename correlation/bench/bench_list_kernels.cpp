@@ -138,6 +138,21 @@ TrimerPairs trimer_pairs() {
   return t;
 }
 
+// f(I, J, K, L, ids) for every unique quartet of ns shells (I >= J, K >= L,
+// (IJ) >= (KL)), ids its eight pair blocks (L,J), (J,L), (L,I), (I,L),
+// (K,J), (J,K), (K,I), (I,K) as P ns + Q.
+template <class F>
+void each_unique_quartet(int32_t ns, F f) {
+  for (int32_t I = 0; I < ns; ++I)
+    for (int32_t J = 0; J <= I; ++J)
+      for (int32_t K = 0; K <= I; ++K)
+        for (int32_t L = 0; L <= (K == I ? J : K); ++L) {
+          const int32_t ids[8] = {L * ns + J, J * ns + L, L * ns + I, I * ns + L,
+                                  K * ns + J, J * ns + K, K * ns + I, I * ns + K};
+          f(I, J, K, L, ids);
+        }
+}
+
 // The same pass as dense products: panels of at most `room` doubles
 // (range 0; 1 << 23 the standard 64 MB; 14 M all) of the upper part of the
 // symmetric pair-blocked operator, filled from every unique quartet, each
@@ -161,21 +176,13 @@ void BM_DensePanelPass(benchmark::State& state) {
       int64_t used = 0;
       p1 = kelvane::corr_panel_layout(t.offset.data(), np, p0, room, origin.data(), width.data(), &used);
       std::fill(panel.begin(), panel.begin() + used, 0.0);
-      for (int32_t I = 0; I < ns; ++I)
-        for (int32_t J = 0; J <= I; ++J)
-          for (int32_t K = 0; K <= I; ++K)
-            for (int32_t L = 0; L <= (K == I ? J : K); ++L) {
-              const int32_t pairs[8][2] = {{L, J}, {J, L}, {L, I}, {I, L}, {K, J}, {J, K}, {K, I}, {I, K}};
-              int32_t ids[8];
-              int64_t starts[8];
-              for (int e = 0; e < 8; ++e) {
-                ids[e] = pairs[e][0] * ns + pairs[e][1];
-                starts[e] = t.offset[ids[e]];
-              }
-              kelvane::corr_block_fill_panel(values.data(), starts, ids, size[J], size[I], size[L], size[K],
-                                             panel.data(), origin.data(), width.data());
-              if (p0 == 0) work += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
-            }
+      each_unique_quartet(ns, [&](int32_t I, int32_t J, int32_t K, int32_t L, const int32_t* ids) {
+        int64_t starts[8];
+        for (int e = 0; e < 8; ++e) starts[e] = t.offset[ids[e]];
+        kelvane::corr_block_fill_panel(values.data(), starts, ids, size[J], size[I], size[L], size[K], panel.data(),
+                                       origin.data(), width.data());
+        if (p0 == 0) work += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
+      });
       const auto start = std::chrono::steady_clock::now();
       kelvane::corr_panel_multiply(panel.data(), t.offset.data(), p0, p1, origin.data(), width.data(), in.data(),
                                    out.data(), count);
@@ -190,6 +197,61 @@ void BM_DensePanelPass(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DensePanelPass)->Arg(int64_t{1} << 23)->Arg(14000000)->Unit(benchmark::kMillisecond);
+
+// The same pass split into the symmetric and antisymmetric parts: the 78
+// pair matrices split, panels of G+ and G- side by side in at most `room`
+// doubles (range 0; 1 << 23 the standard, 14 M all), filled from every
+// unique quartet and multiplied, the results joined. The rate counts the
+// scatter's multiply-adds as above; "multiply s" is the products' part.
+void BM_SplitPanelPass(benchmark::State& state) {
+  const int32_t count = 78;
+  const TrimerPairs t = trimer_pairs();
+  const int32_t ns = static_cast<int32_t>(t.size.size());
+  const int64_t room = state.range(0), np = int64_t{ns} * (ns + 1) / 2;
+  std::vector<int32_t> reduced(np + 1);
+  kelvane::corr_split_offsets(t.size.data(), ns, reduced.data());
+  const int64_t nn = t.total, nr = reduced[np];
+  std::vector<double> in(nn * count, 0.5), out(nn * count, 0.25), values(625), panel(room), work(4 * nr * count);
+  std::vector<int64_t> origin(np), width(np);
+  for (size_t v = 0; v < values.size(); ++v) values[v] = 1.0 / static_cast<double>(v % 13 + 2);
+  for (int64_t e = 0; e < nn * count; ++e) in[e] += 1e-3 * static_cast<double>(e % 17);
+  const std::vector<int32_t>& size = t.size;
+  int64_t work_done = 0;
+  double multiplying = 0;
+  for (auto _ : state) {
+    work_done = 0;
+    double* xp = work.data();
+    double* xm = xp + nr * count;
+    double* zp = xm + nr * count;
+    double* zm = zp + nr * count;
+    kelvane::corr_split_sets(in.data(), t.offset.data(), size.data(), ns, reduced.data(), xp, xm, count);
+    std::fill(zp, zp + 2 * nr * count, 0.0);
+    for (int64_t p0 = 0, p1 = 0; p0 < np; p0 = p1) {
+      int64_t used = 0;
+      p1 = kelvane::corr_panel_layout(reduced.data(), np, p0, room / 2, origin.data(), width.data(), &used);
+      std::fill(panel.begin(), panel.begin() + 2 * used, 0.0);
+      each_unique_quartet(ns, [&](int32_t I, int32_t J, int32_t K, int32_t L, const int32_t* ids) {
+        kelvane::corr_block_fill_split_panels(values.data(), ids, ns, size[J], size[I], size[L], size[K],
+                                              reduced.data(), panel.data(), panel.data() + used, origin.data(),
+                                              width.data());
+        if (p0 == 0) work_done += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
+      });
+      const auto start = std::chrono::steady_clock::now();
+      kelvane::corr_panel_multiply(panel.data(), reduced.data(), p0, p1, origin.data(), width.data(), xp, zp, count);
+      kelvane::corr_panel_multiply(panel.data() + used, reduced.data(), p0, p1, origin.data(), width.data(), xm, zm,
+                                   count);
+      multiplying += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    kelvane::corr_join_sets(zp, zm, t.offset.data(), size.data(), ns, reduced.data(), out.data(), count);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["MMA/s"] =
+      benchmark::Counter(static_cast<double>(work_done) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["multiply s"] = benchmark::Counter(multiplying, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_SplitPanelPass)->Arg(int64_t{1} << 23)->Arg(14000000)->Unit(benchmark::kMillisecond);
 
 // The blocked multiply alone at the dense pass's shape (the whole operator
 // times 78 pair matrices) and at 1024^3, for the rate of the multiply in the

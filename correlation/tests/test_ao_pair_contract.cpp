@@ -143,8 +143,10 @@ TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
   }
 }
 
-// The dense path and the blocked scatter (plain and AVX2) against the
-// element-wise reference, element by element: each difference within 1e-13
+// The dense paths (split into the symmetric and antisymmetric parts, and
+// whole) and the blocked scatter (plain and AVX2) against the element-wise
+// reference, element by element (the pair matrices random, without any
+// symmetry, also those of the triangle): each difference within 1e-13
 // of the element's sum of absolute terms (the reference over |values| and
 // |X|). Shell sets: every class up to
 // (ff|ff) with generally contracted shells (2 s, 2 p, 2 d, 2 f functions of
@@ -191,11 +193,13 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
     const std::vector<double> X = scf_test::random_values(n, 7);
     std::vector<double> Xabs(X);
     for (double& x : Xabs) x = std::fabs(x);
-    const char* const records[] = {"X", "Xabs", "dense", "reference", "bound", "blocked"};
+    const char* const records[] = {"X", "Xabs", "split", "dense", "reference", "bound", "blocked"};
     for (const char* name : records) ten_size_record(name, N, N, c.nj, c.ni, 1);
     put("X", X);
     put("Xabs", Xabs);
     ten_ao_pair_exchange_select_path(0, c.panel);
+    ten_ao_pair_exchange_contract("split", "X", "list", c.nj, c.ni, c.symmetric);
+    ten_ao_pair_exchange_select_path(2, c.panel);
     ten_ao_pair_exchange_contract("dense", "X", "list", c.nj, c.ni, c.symmetric);
     ten_ao_pair_exchange_select_path(1);
     ASSERT_TRUE(corr_block_scatter_select_form(1));
@@ -213,7 +217,7 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
     double largest = 0;
     for (int64_t e = 0; e < n; ++e) largest = std::max(largest, std::fabs(reference[e]));
     EXPECT_GT(largest, 1.0) << N;
-    for (const char* name : {"dense", "blocked"}) {
+    for (const char* name : {"split", "dense", "blocked"}) {
       const std::vector<double> got = get(name, n);
       int64_t failed = 0, first = -1;
       for (int64_t e = 0; e < n; ++e) {
@@ -309,6 +313,46 @@ TEST(AoPairContract, APoolWithoutRoomForAPanelTakesTheElementWisePass) {
   put("out", std::vector<double>(4 * nn, 0.0));
   ten_ao_pair_exchange_contract("out", "in", "list", 2, 2, 1);
   EXPECT_EQ(get("out", 4 * nn), rt_reference_kernels() ? reference : dense);
+  for (const char* name : {"out", "in", "list"}) rec_free(name);
+}
+
+// The split needs two panels of the rows of the largest pair block (196 x
+// 2 x 350 doubles here against 196 x 484 whole): a pool between the two
+// keeps the unsplit panels, bit for bit those of the unsplit path at the
+// same pool (and not the element-wise pass); with the pool free the split
+// runs (other bits, the same sums to rounding).
+TEST(AoPairContract, APoolWithoutRoomForTheSplitKeepsTheUnsplitPanels) {
+  scf_test::fresh_store();
+  const int32_t N = functions();
+  const int64_t nn = int64_t{N} * N;
+  write_integrals("list", symmetric_dense(N, 3), N);
+  ten_size_record("in", N, N, 2, 3, 1);
+  ten_size_record("out", N, N, 2, 3, 1);
+  // Inputs of full precision (the random ones of 24 bits make every dense
+  // sum exact here, whatever the order).
+  std::vector<double> in = scf_test::random_values(6 * nn, 5);
+  for (double& x : in) x = std::sin(3.0 * x + 0.2);
+  put("in", in);
+  const int64_t chunk = corr_chunk_words(14 * 14 * 14 * 14, 32768);
+  std::vector<double> got[2][2];  // [pool tight][path 0 or 2]
+  for (int tight : {0, 1})
+    for (int path : {0, 2}) {
+      ten_ao_pair_exchange_select_path(path);
+      int64_t bytes = 0;
+      mem_hook(&bytes, 0, 'm');
+      double* filler = tight ? mem_take(bytes / 8 - chunk - 115000) : nullptr;
+      ten_ao_pair_exchange_contract("out", "in", "list", 3, 2, 0);
+      if (filler != nullptr) mem_release(filler);
+      got[tight][path / 2] = get("out", 6 * nn);
+    }
+  ten_ao_pair_exchange_select_path(1);
+  ten_ao_pair_exchange_contract("out", "in", "list", 3, 2, 0);
+  const std::vector<double> element_wise = get("out", 6 * nn);
+  ten_ao_pair_exchange_select_path(-1);
+  EXPECT_EQ(got[1][0], got[1][1]);
+  EXPECT_NE(got[1][1], element_wise);  // still a dense pass
+  EXPECT_NE(got[0][0], got[0][1]);
+  for (int64_t e = 0; e < 6 * nn; ++e) EXPECT_NEAR(got[0][0][e], got[0][1][e], 1e-11) << e;
   for (const char* name : {"out", "in", "list"}) rec_free(name);
 }
 
