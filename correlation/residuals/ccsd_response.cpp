@@ -249,7 +249,12 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   ten_combine_vvoo_slots(G2, Rvvoo, &c0, 1.0, 0, 0, 1, No, Nv, 0);
   cc_singles_coupling_terms(eo, ev, Fvo, Rvooo, Rvvoo, Rvovo, Rvvvo, Z1, Z2, G1, G2, No, Nv);
   ten_apply_denominator_vvoo(G2, Z2, eo, ev, 1.0, 1.0, No, Nv, 1);
-  const bool fuse = cc_fuse_linear_rings();
+  // Folded (kept intermediates formed by cc_ccsd_response_fold): the linear
+  // rings and the rings of the doubles terms with Z2 go to G2 in the
+  // quadratic block's ring products, and the latter's part of the singles
+  // is added from the views.
+  const bool folded = kept != nullptr && kept->singles != nullptr;
+  const bool fuse = folded || cc_fuse_linear_rings();
   const LinearRings linear{Rvvoo, Rvovo};
   cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z2, G2, No, Nv, !fuse);
 
@@ -259,10 +264,6 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   cc_left_energy_terms(Fvo, Rvvoo, T1, Z1, Avvoo, G1, 1.0, Bvvoo, 0.0, Qoo, Qvv, Qvo, No, Nv);
   cc_left_singles_terms(Fvo, Rvooo, Rvvvo, T1, Z2, Avvoo, G1, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo,
                         No, Nv, kept != nullptr ? kept->vooo : nullptr);
-  // Folded (kept intermediates formed by cc_ccsd_response_fold): the rings
-  // of the doubles terms with Z2 go to G2 in the quadratic block's ring
-  // products, and their part of the singles is added from the views.
-  const bool folded = kept != nullptr && kept->singles != nullptr;
   if (folded)
     left_doubles_terms_folded(Fvo, Rvooo, Rvvvo, T1, Z2, Bvvoo, Qoo, Qvv, Qvo, Qoooo, Qvooo, *kept,
                               No, Nv);
