@@ -6,6 +6,7 @@
 #include "correlation/residuals/residual_terms.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
+#include "correlation/tensor/frame.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/records.h"
 #include "runtime/runtime.h"
@@ -99,10 +100,14 @@ void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo
   ten_trace_vooo_ajij(Qvooo, Qvo, No, Nv);
 }
 
-void cc_left_doubles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
-                           const char* T1, const char* Z2, const char* B, const char* Qoo,
-                           const char* Qvv, const char* Qvo, const char* Qoooo,
-                           const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv) {
+namespace {
+
+// The doubles terms up to the two (vv|vo) T1 intermediates contracted with
+// Z2 in rings.
+void left_doubles_head(const char* Fvo, const char* Rvooo, const char* Rvvvo, const char* T1,
+                       const char* Z2, const char* B, const char* Qoo, const char* Qvv,
+                       const char* Qvo, const char* Qoooo, const char* Qvooo, int32_t No,
+                       int32_t Nv) {
   ten_contract_voo_ai_aj(Qoo, T1, Fvo, 1.0, 0.0, No, Nv);
   ten_contract_vvo_ai_bi(Qvv, T1, Fvo, 1.0, 0.0, No, Nv);
   const double c4 = trace_times(Qoo, 2.0, No);
@@ -121,6 +126,15 @@ void cc_left_doubles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo
   ten_trace_oooo_ikjk(Qoooo, Qoo, No, -1);
   ten_contract_vvoooo_klij_abkl(B, Qoooo, Z2, 2.0, No, Nv);
   ten_contract_vvooo_abkj_ki(B, Z2, Qoo, -2.0, 1.0, No, Nv, 1);
+}
+
+}  // namespace
+
+void cc_left_doubles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
+                           const char* T1, const char* Z2, const char* B, const char* Qoo,
+                           const char* Qvv, const char* Qvo, const char* Qoooo,
+                           const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv) {
+  left_doubles_head(Fvo, Rvooo, Rvvvo, T1, Z2, B, Qoo, Qvv, Qvo, Qoooo, Qvooo, No, Nv);
   ten_contract_vvvoo_cbaj_ci(Qvvoo, Rvvvo, T1, No, Nv, 1);
   ten_trace_vvoo_abii(Qvvoo, Qvv, -1.0, 0.0, No, Nv, -1);
   ten_contract_vvvooo_caki_cbkj(B, Qvvoo, Z2, 2.0, 1.0, No, Nv, 1, 1, 2);
@@ -129,6 +143,69 @@ void cc_left_doubles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo
   ten_contract_vvvoo_cbij_ca(B, Z2, Qvv, 2.0, 1.0, No, Nv, -1);
   ten_contract_vvvooo_caki_cbkj(B, Qvvoo, Z2, -2.0, 1.0, No, Nv, 1, -1, 1);
   ten_contract_vvvooo_caki_cbkj(B, Qvvoo, Z2, -2.0, 1.0, No, Nv, -1, -1, -1);
+}
+
+namespace {
+
+// The folded form of the doubles terms: the two (vv|vo) T1 intermediates
+// enter the kept ring intermediates, their traces are kept.
+void left_doubles_terms_folded(const char* Fvo, const char* Rvooo, const char* Rvvvo,
+                               const char* T1, const char* Z2, const char* B, const char* Qoo,
+                               const char* Qvv, const char* Qvo, const char* Qoooo,
+                               const char* Qvooo, const ResponseKept& kept, int32_t No,
+                               int32_t Nv) {
+  left_doubles_head(Fvo, Rvooo, Rvvvo, T1, Z2, B, Qoo, Qvv, Qvo, Qoooo, Qvooo, No, Nv);
+  ten_contract_vvvoo_cbij_ca(B, Z2, kept.singles_vv, 2.0, 1.0, No, Nv, -1);
+}
+
+// What the three rings of the (vv|vo) T1 intermediates with Z2 would have
+// added to the singles through the symmetrised doubles collection,
+// -2/3 sum_bj (2 B~(a,b,i,j) - B~(b,a,i,j)) T1(b,j), B~ the pair average:
+// -1/3 (2 V1 + 2 V2 - V3 - V4) of each ring in the views of
+// ten_ring_views_bj.  The first ring is 2 Xa Z2' (Z2 blocks as 2B - B^T);
+// the second pair -2 Xb Z2 and its block transpose -2 (Xb Z2^T)^T, with Xb
+// the block transposes of the kept record.
+void folded_rings_to_singles(const ResponseKept& kept, const char* Z2, const char* T1,
+                             const char* G1, int32_t No, int32_t Nv) {
+  const double direct[4] = {2.0, 2.0, -1.0, -1.0}, swapped[4] = {-1.0, -1.0, 2.0, 2.0};
+  ten_ring_views_bj(G1, kept.singles_pair, Z2, T1, -2.0 / 3.0, direct, 1, 2, No, Nv);
+  ten_ring_views_bj(G1, kept.singles, Z2, T1, 2.0 / 3.0, direct, -1, 1, No, Nv);
+  ten_ring_views_bj(G1, kept.singles, Z2, T1, 2.0 / 3.0, swapped, -1, -1, No, Nv);
+}
+
+// The quadratic block of (Rvvoo, T2, Z2) from the folded intermediates: two
+// ring products with Z2 carry the quadratic, linear and (vv|vo) T1 rings.
+void quadratic_block_folded(const ResponseKept& kept, const char* W, const char* G, int32_t No,
+                            int32_t Nv) {
+  ten_contract_vvvooo_acik_cbkj(G, kept.ring_pair, W, 2.0, 1.0, No, Nv, 1, 1, 2);
+  ten_contract_vvvooo_acik_cbkj_pair(G, kept.ring, W, 2.0, 1.0, No, Nv, 1);
+  cc_doubles_trace_terms(W, G, kept.oo, kept.vv, kept.trace, No, Nv);
+  ten_contract_vvoooo_ijkl_abkl(G, kept.oooo, W, No, Nv);
+}
+
+}  // namespace
+
+bool cc_ccsd_response_can_fold(int32_t No, int32_t Nv) {
+  if (!cc_fuse_linear_rings()) return false;
+  const int64_t vo = int64_t{Nv} * No, vvoo = vo * vo;
+  return tensor::every_node_has_room(2 * vvoo + 6 * vo + vo * No + 128);
+}
+
+void cc_ccsd_response_fold(const char* Rvvoo, const char* Rvovo, const char* Rvvvo, const char* T1,
+                           const char* Avvoo, const ResponseKept& kept, int32_t No, int32_t Nv) {
+  const double one = 1.0;
+  // The first intermediate and the pair exchange of it, X(a,c,i,k); then the
+  // second, kept as the pair exchange, whose block transposes are X.
+  ten_contract_vvvoo_cbaj_ci(Avvoo, Rvvvo, T1, No, Nv, 1);
+  ten_trace_vvoo_abii(Avvoo, kept.singles_vv, -1.0, 0.0, No, Nv, -1);
+  ten_transpose_vvoo_baji_open(kept.singles_pair, Avvoo, 0.0, 1.0, No, No, Nv, Nv);
+  ten_contract_vvvoo_cbaj_ci(Avvoo, Rvvvo, T1, No, Nv, -1);
+  ten_trace_vvoo_abii(Avvoo, kept.singles_vv, 2.0, 1.0, No, Nv, 1);
+  ten_transpose_vvoo_baji_open(kept.singles, Avvoo, 0.0, 1.0, No, No, Nv, Nv);
+  ten_combine_vvoo_slots(kept.ring_pair, Rvvoo, &one, 1.0, 0, 0, 1, No, Nv, 0);
+  ten_combine_vvoo_slots(kept.ring_pair, kept.singles_pair, &one, 1.0, 0, 0, 1, No, Nv, 0);
+  ten_add_transposed_vvoo(kept.ring, Rvovo, -1.0, No, Nv);
+  ten_add_transposed_vvoo(kept.ring, kept.singles, -1.0, No, Nv);
 }
 
 void cc_left_two_singles_group(const char* P, const char* Ya, const char* Wa, int32_t swap,
@@ -172,7 +249,12 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   ten_combine_vvoo_slots(G2, Rvvoo, &c0, 1.0, 0, 0, 1, No, Nv, 0);
   cc_singles_coupling_terms(eo, ev, Fvo, Rvooo, Rvvoo, Rvovo, Rvvvo, Z1, Z2, G1, G2, No, Nv);
   ten_apply_denominator_vvoo(G2, Z2, eo, ev, 1.0, 1.0, No, Nv, 1);
-  const bool fuse = cc_fuse_linear_rings();
+  // Folded (kept intermediates formed by cc_ccsd_response_fold): the linear
+  // rings and the rings of the doubles terms with Z2 go to G2 in the
+  // quadratic block's ring products, and the latter's part of the singles
+  // is added from the views.
+  const bool folded = kept != nullptr && kept->singles != nullptr;
+  const bool fuse = folded || cc_fuse_linear_rings();
   const LinearRings linear{Rvvoo, Rvovo};
   cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, Z2, G2, No, Nv, !fuse);
 
@@ -182,15 +264,22 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   cc_left_energy_terms(Fvo, Rvvoo, T1, Z1, Avvoo, G1, 1.0, Bvvoo, 0.0, Qoo, Qvv, Qvo, No, Nv);
   cc_left_singles_terms(Fvo, Rvooo, Rvvvo, T1, Z2, Avvoo, G1, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo,
                         No, Nv, kept != nullptr ? kept->vooo : nullptr);
-  cc_left_doubles_terms(Fvo, Rvooo, Rvvvo, T1, Z2, Bvvoo, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo, No,
-                        Nv);
+  if (folded)
+    left_doubles_terms_folded(Fvo, Rvooo, Rvvvo, T1, Z2, Bvvoo, Qoo, Qvv, Qvo, Qoooo, Qvooo, *kept,
+                              No, Nv);
+  else
+    cc_left_doubles_terms(Fvo, Rvooo, Rvvvo, T1, Z2, Bvvoo, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo,
+                          No, Nv);
   ten_combine_vvoo_slots(G2, Bvvoo, &one, 1.0, 0, 0, 1, No, Nv, 0);
   ten_symmetrize_vvoo_baji(Bvvoo, No, Nv, 0);
   ten_contract_vvoo_abij_bj(Bvvoo, T1, G1, -2.0 / 3.0, 1.0, No, Nv, -2);
+  if (folded) folded_rings_to_singles(*kept, Z2, T1, G1, No, Nv);
 
   // The quadratic T2 terms differentiated, as in the CCD response.
   cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
-  if (kept != nullptr)
+  if (folded)
+    quadratic_block_folded(*kept, Z2, G2, No, Nv);
+  else if (kept != nullptr)
     cc_doubles_quadratic_block_kept(*kept, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
   else
     cc_doubles_quadratic_block(Rvvoo, T2, Z2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);

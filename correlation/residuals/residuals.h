@@ -49,15 +49,34 @@ void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const ch
 // intermediate (No x No blocks, No x No) and the full trace.  For CCSD also
 // `vooo` (Nv x No blocks, No x No, or null): 2 (vv|vo) contracted with
 // A = T2 - T1 T1 / 3 over its two virtual indices.
+//
+// Folded CCSD form (the default arithmetic, null names otherwise):
+// `singles_pair` and `singles` hold the two (vv|vo) T1 intermediates of
+// the CCSD doubles terms that are contracted with Z2 in rings (as
+// X(a,c,i,k) of the first ring and as the block transposes of X of the
+// second pair), `singles_vv` their partial traces; the two ring
+// intermediates then also hold the linear rings ((vv|oo) added, (vo|vo)
+// transposed subtracted) and these, so that each pass contracts Z2 in two
+// ring products instead of five.
 struct ResponseKept {
   const char *ring_pair, *ring, *oo, *vv, *oooo;
   double trace;
   const char* vooo;
+  const char *singles_pair = nullptr, *singles = nullptr, *singles_vv = nullptr;
 };
 // Collective: forms `vooo` of `kept` from (Rvvvo, T1, T2), with Avvoo as
 // scratch.
 void cc_ccsd_response_keep(const char* Rvvvo, const char* T1, const char* T2, const char* Avvoo,
                            const ResponseKept& kept, int32_t No, int32_t Nv);
+// Whether the folded form can be used: the default arithmetic (the linear
+// rings in the quadratic block) and room in the pool for the singles
+// views of the rings (two doubles records whole).
+bool cc_ccsd_response_can_fold(int32_t No, int32_t Nv);
+// Collective: after cc_doubles_quadratic_keep (Rvvoo, T2), forms the
+// singles intermediates of the folded form into their records and folds
+// them and the linear rings into the ring intermediates; Avvoo scratch.
+void cc_ccsd_response_fold(const char* Rvvoo, const char* Rvovo, const char* Rvvvo, const char* T1,
+                           const char* Avvoo, const ResponseKept& kept, int32_t No, int32_t Nv);
 // Collective: forms the kept intermediates of (X, Y) into the named records.
 void cc_doubles_quadratic_keep(const char* X, const char* Y, ResponseKept* kept, int32_t No, int32_t Nv);
 // cc_doubles_quadratic_block(X, Y, W, G, ...) from the kept intermediates of

@@ -239,9 +239,10 @@ TEST_F(Builders, ResponseIsTransposedJacobian) {
 // response iterations take them (CCD and CCSD, stored and AO-driven ladder).
 // Random amplitudes (T1, T2) from the seeds and the response intermediates
 // kept for them, in records "k.*".
-ResponseKept kept_intermediates(const Sizes& s, unsigned seed) {
+ResponseKept kept_intermediates(const Sizes& s, unsigned seed, bool fold = false) {
   const int32_t No = s.No, Nv = s.Nv;
-  ResponseKept kept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
+  ResponseKept kept = fold ? ResponseKept{"f.ring_pair", "f.ring", "f.oo", "f.vv", "f.oooo", 0.0, "f.vooo"}
+                           : ResponseKept{"k.ring_pair", "k.ring", "k.oo", "k.vv", "k.oooo", 0.0, "k.vooo"};
   for (const char* r : {kept.ring_pair, kept.ring}) ten_size_record(r, Nv, Nv, No, No, 1);
   ten_size_record(kept.oo, No, No, 0, 0, 1);
   ten_size_record(kept.vv, Nv, Nv, 0, 0, 1);
@@ -251,7 +252,47 @@ ResponseKept kept_intermediates(const Sizes& s, unsigned seed) {
   put("ci.Tvvoo", random_doubles(s, 0.05, seed + 1));
   cc_doubles_quadratic_keep("ci.Rvvoo", "ci.Tvvoo", &kept, No, Nv);
   cc_ccsd_response_keep("ci.Rvvvo", "ci.Tvo", "ci.Tvvoo", "ci.Avvoo", kept, No, Nv);
+  if (fold) {
+    kept.singles_pair = "f.singles_pair";
+    kept.singles = "f.singles";
+    kept.singles_vv = "f.singles_vv";
+    for (const char* r : {kept.singles_pair, kept.singles}) ten_size_record(r, Nv, Nv, No, No, 1);
+    ten_size_record(kept.singles_vv, Nv, Nv, 0, 0, 1);
+    cc_ccsd_response_fold("ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo", "ci.Avvoo", kept, No, Nv);
+  }
   return kept;
+}
+
+// The folded CCSD response (the (vv|vo) T1 rings of the doubles terms and
+// the linear rings inside the kept ring intermediates, their part of the
+// singles from the ring views) against the kept form: the same residuals to
+// rounding, with a stored ladder and without, over multiplier vectors that
+// are not pair-symmetric.
+TEST_F(Builders, FoldedResponseAgreesWithTheKeptForm) {
+  const int32_t No = s.No, Nv = s.Nv;
+  const ResponseKept kept = kept_intermediates(s, 61), folded = kept_intermediates(s, 61, true);
+  for (const char* vvvv : {kRvvvv, static_cast<const char*>(nullptr)})
+    for (unsigned pass = 0; pass < 2; ++pass) {
+      std::vector<double> g1[2], g2[2];
+      for (int with = 0; with < 2; ++with) {
+        put("ci.Zvo", random_singles(s, 1.0, 63 + pass));
+        put("ci.Zvvoo", random_doubles(s, 1.0, 65 + pass));
+        put("ci.Gvo", random_singles(s, 1.0, 67));
+        put("ci.Gvvoo", random_doubles(s, 1.0, 68));
+        cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
+                                  "ci.Rvvvo", vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo",
+                                  "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo",
+                                  "ci.Bvvoo", No, Nv, with != 0 ? &folded : &kept);
+        g1[with] = G1(s);
+        g2[with] = G2(s);
+      }
+      const double scale1 = max_difference(g1[0], std::vector<double>(s.vo(), 0.0)),
+                   scale2 = max_difference(g2[0], std::vector<double>(s.vvoo(), 0.0));
+      EXPECT_GT(scale1, 0.1);
+      EXPECT_GT(scale2, 0.1);
+      EXPECT_LT(max_difference(g1[1], g1[0]), 1e-13 * scale1) << (vvvv ? "stored ladder" : "no ladder") << pass;
+      EXPECT_LT(max_difference(g2[1], g2[0]), 1e-13 * scale2) << (vvvv ? "stored ladder" : "no ladder") << pass;
+    }
 }
 
 TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {

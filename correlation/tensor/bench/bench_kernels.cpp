@@ -87,6 +87,22 @@ void BM_RingCaki(benchmark::State& state) {
   report(state, kRing);
 }
 
+// The four views with singles of a ring (Y pre-operation 2B - B^T), which
+// the folded CCSD response takes in place of three XcakiYcbkj rings; MMA
+// counts the No^3 Nv^2 products of the two triple-occupied views.
+void BM_RingViews(benchmark::State& state) {
+  setup();
+  if (!rec_exists("S")) {
+    ten_size_record("S", kNv, kNo, 0, 0, 1);
+    ten_size_record("G", kNv, kNo, 0, 0, 1);
+    fill("S", int64_t{kNv} * kNo, 7);
+    fill("G", int64_t{kNv} * kNo, 9);
+  }
+  const double w[4] = {2.0, 2.0, -1.0, -1.0};
+  for (auto _ : state) ten_ring_views_bj("G", "X", "Y", "S", 1.0, w, 1, 2, kNo, kNv);
+  report(state, 4.0 * kNo * kNo * kNo * kNv * kNv);
+}
+
 // "XbcakYcbij", Z(a,k,i,j) = sum_bc X(b,c,a,k) Y(b,c,i,j): argument 0 one
 // product per k over a batch of j, 1 one product per j and k.
 void BM_Bcak(benchmark::State& state) {
@@ -319,6 +335,7 @@ BENCHMARK(BM_Multiply1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingPair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingViews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingCaki)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bcak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

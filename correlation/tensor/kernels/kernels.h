@@ -57,6 +57,13 @@ void ten_contract_vvvooo_caki_cbkj_open(const char* Z, const char* X, const char
 void ten_contract_vvvooo_caki_cbkj(const char* Z, const char* X, const char* Y, double scale,
                                    double beta, int32_t No, int32_t Nv, int32_t z_code,
                                    int32_t x_code, int32_t y_pre);
+// G(a,i) += scale sum_bj (w0 R(a,b,i,j) + w1 R(b,a,j,i) + w2 R(b,a,i,j) +
+// w3 R(a,b,j,i)) T(b,j) for the ring R(a,b,i,j) = sum_ck X'(a,c,i,k)
+// Y'(c,b,k,j) (pre-ops of X and Y as above), without forming R: products of
+// one-slice operands with T, No^3 Nv^2 work. G and T replicated (Nv x No);
+// X and Y gathered whole on every node.
+void ten_ring_views_bj(const char* G, const char* X, const char* Y, const char* T, double scale,
+                       const double* weights, int32_t x_pre, int32_t y_pre, int32_t No, int32_t Nv);
 void ten_contract_vvvooo_abck_ckij(const char* Z, const char* X, const char* Y, double scale,
                                    int32_t No, int32_t Nv);
 void ten_contract_vvvooo_abck_ckij_open(const char* Z, const char* X, const char* Y,

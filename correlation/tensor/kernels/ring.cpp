@@ -717,3 +717,96 @@ void ten_contract_vvvooo_back_ckji_open(const char* Z, const char* X, const char
 }
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+using namespace tensor;
+
+// The four pair views of a ring R(a,b,i,j) = sum_ck X'(a,c,i,k) Y'(c,b,k,j)
+// contracted with singles, without forming R:
+//   V1(a,i) = sum_bj R(a,b,i,j) t(b,j) = sum_ck X'(a,c,i,k) u(c,k),
+//             u(c,k) = sum_bj Y'(c,b,k,j) t(b,j);
+//   V2(a,i) = sum_bj R(b,a,j,i) t(b,j) = sum_ck w(c,k) Y'(c,a,k,i),
+//             w(c,k) = sum_bj X'(b,c,j,k) t(b,j);
+//   V3(a,i) = sum_bj R(b,a,i,j) t(b,j) = sum_kjc W(c,i,k,j) Y'(c,a,k,j),
+//             W(c,i,k,j) = sum_b X'(b,c,i,k) t(b,j);
+//   V4(a,i) = sum_bj R(a,b,j,i) t(b,j) = sum_kjc X'(a,c,j,k) W'(c,j,i,k),
+//             W'(c,j,i,k) = sum_b Y'(c,b,k,i) t(b,j).
+// Every view is a sum of products of one-slice operands with the singles:
+// No^3 Nv^2 multiply-adds for V3 and V4, No^2 Nv^2 for V1 and V2.
+void ten_ring_views_bj(const char* G, const char* X, const char* Y, const char* T, double scale,
+                       const double* weights, int32_t x_pre, int32_t y_pre, int32_t No, int32_t Nv) {
+  Timed timed("vvvooo terms", "XacikYcbkjTbj");
+  const int64_t nn = int64_t{Nv} * Nv, S = nn * No, N4 = S * No, vo = int64_t{Nv} * No;
+  Scratch pool({N4, N4, vo, vo, vo, vo, vo, vo * No});
+  double* x = pool.take(N4);
+  double* y = pool.take(N4);
+  double* t = pool.take(vo);
+  double* g = pool.take(vo);
+  double* u = pool.take(vo);
+  double* w = pool.take(vo);
+  double* view = pool.take(vo);
+  double* W = pool.take(vo * No);
+  // Both records whole on every node; the master forms the sums (the same
+  // bits on any number of nodes).
+  for (int32_t k = 0; k < No; ++k) {
+    if (owns(k)) {
+      read_slice(X, x + k * S, S, k);
+      read_slice(Y, y + k * S, S, k);
+    }
+    broadcast(x + k * S, S, owner(k));
+    broadcast(y + k * S, S, owner(k));
+  }
+  if (!master()) return;
+  pre_op_blocks(x, Nv, int64_t{No} * No, x_pre);
+  pre_op_blocks(y, Nv, int64_t{No} * No, y_pre);
+  read_all(T, t, vo);
+  vec_fill(g, 0.0, vo);
+  // X'(a,c,i,k) at x + nn (i + No k), Y'(c,b,k,j) at y + nn (k + No j).
+  const auto xb = [&](int32_t i, int32_t k) { return x + nn * (i + int64_t{No} * k); };
+  const auto yb = [&](int32_t k, int32_t j) { return y + nn * (k + int64_t{No} * j); };
+  if (weights[0] != 0.0) {
+    vec_fill(u, 0.0, vo);
+    vec_fill(view, 0.0, vo);
+    for (int32_t k = 0; k < No; ++k)
+      for (int32_t j = 0; j < No; ++j) gemm(yb(k, j), t + int64_t{Nv} * j, u + int64_t{Nv} * k, Nv, Nv, 1, 1, 1, 1, 1.0);
+    for (int32_t i = 0; i < No; ++i)
+      for (int32_t k = 0; k < No; ++k) gemm(xb(i, k), u + int64_t{Nv} * k, view + int64_t{Nv} * i, Nv, Nv, 1, 1, 1, 1, 1.0);
+    vec_axpy(g, view, weights[0], vo);
+  }
+  if (weights[1] != 0.0) {
+    vec_fill(w, 0.0, vo);
+    vec_fill(view, 0.0, vo);
+    for (int32_t k = 0; k < No; ++k)
+      for (int32_t j = 0; j < No; ++j) gemm(xb(j, k), t + int64_t{Nv} * j, w + int64_t{Nv} * k, Nv, Nv, 1, -1, 1, 1, 1.0);
+    for (int32_t i = 0; i < No; ++i)
+      for (int32_t k = 0; k < No; ++k) gemm(yb(k, i), w + int64_t{Nv} * k, view + int64_t{Nv} * i, Nv, Nv, 1, -1, 1, 1, 1.0);
+    vec_axpy(g, view, weights[1], vo);
+  }
+  if (weights[2] != 0.0) {
+    // Per k: W((c,i), j) = X'_k^T t as one product, then per j the
+    // (c, i) block against Y'(c,a,k,j).
+    vec_fill(view, 0.0, vo);
+    for (int32_t k = 0; k < No; ++k) {
+      gemm(xb(0, k), t, W, static_cast<int32_t>(vo), Nv, No, -1, 1, 1, 1.0, 0.0);
+      for (int32_t j = 0; j < No; ++j) gemm(yb(k, j), W + vo * j, view, Nv, Nv, No, -1, 1, 1, 1.0);
+    }
+    vec_axpy(g, view, weights[2], vo);
+  }
+  if (weights[3] != 0.0) {
+    // Per k: W'((c,j), i) = Y'(c,b,k,i) t(b,j) block by block, then one
+    // product of X'_k (a, (c,j)) with it.
+    vec_fill(view, 0.0, vo);
+    for (int32_t k = 0; k < No; ++k) {
+      for (int32_t i = 0; i < No; ++i) gemm(yb(k, i), t, W + vo * i, Nv, Nv, No, 1, 1, 1, 1.0, 0.0);
+      gemm(x + S * k, W, view, Nv, static_cast<int32_t>(vo), No, 1, 1, 1, 1.0);
+    }
+    vec_axpy(g, view, weights[3], vo);
+  }
+  double* z = u;
+  read_all(G, z, vo);
+  vec_axpy(z, g, scale, vo);
+  write_all(G, z, vo);
+}
+
+}  // namespace kelvane

@@ -3,6 +3,7 @@
 // cases use No = 3, Nv = 4 (and No = 1 where the diagonal matters); the
 // per-spin cases give every index range its own size, so that a swapped
 // dimension shows.
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -858,6 +859,35 @@ Outcome ring_open_case(int32_t x_code, int32_t y_code, int32_t z_code, double be
   return ring_open(x_code, y_code, z_code, beta);
 }
 
+// The views of a ring with singles: G(a,i) += s sum w_v V_v, the views as
+// three-factor sums over the letters of X'(a,c,i,k) Y'(c,b,k,j) T(b,j)
+// relabelled per view.
+std::vector<std::pair<double, Factor>> pre_form(Env& e, const std::string& R, std::string idx, int32_t pre) {
+  std::string swapped = idx;
+  std::swap(swapped[0], swapped[1]);
+  if (pre == -1) return {{1.0, e.f(R, swapped)}};
+  if (pre == 2) return {{2.0, e.f(R, idx)}, {-1.0, e.f(R, swapped)}};
+  return {{1.0, e.f(R, idx)}};
+}
+
+Outcome ring_views(int32_t xp, int32_t yp, std::array<double, 4> w) {
+  Env e(closed());
+  e.rec("X", "acik");
+  e.rec("Y", "cbkj");
+  e.rec("T", "bj", false);
+  e.rec("G", "ai", false);
+  const std::vector<double> g0 = e.get("G").v;
+  const double s = -0.6;
+  ten_ring_views_bj("G", "X", "Y", "T", s, w.data(), xp, yp, 3, 4);
+  const char* view_letters[4][2] = {{"acik", "cbkj"}, {"bcjk", "caki"}, {"bcik", "cakj"}, {"acjk", "cbki"}};
+  std::vector<Term> t;
+  for (int v = 0; v < 4; ++v)
+    for (auto& [cx, fx] : pre_form(e, "X", view_letters[v][0], xp))
+      for (auto& [cy, fy] : pre_form(e, "Y", view_letters[v][1], yp))
+        if (w[v] != 0.0) t.push_back({s * w[v] * cx * cy, {fx, fy, e.f("T", "bj")}});
+  return {e.read("G"), expect(e, 1.0, g0, "ai", t)};
+}
+
 const std::vector<KernelCase>& kernel_cases() {
   static const std::vector<KernelCase> cases = {
       {"ring_1_1_2", ring_c<1, 1, 2>},
@@ -888,6 +918,12 @@ const std::vector<KernelCase>& kernel_cases() {
       {"ring_caki_1_1_2", [] { return ring_caki(1, 1, 2); }},
       {"ring_caki_1_m1_1", [] { return ring_caki(1, -1, 1); }},
       {"ring_caki_m1_m1_m1", [] { return ring_caki(-1, -1, -1); }},
+      {"views_of_ring_1_2_v1", [] { return ring_views(1, 2, {1.0, 0.0, 0.0, 0.0}); }},
+      {"views_of_ring_1_2_v2", [] { return ring_views(1, 2, {0.0, 1.0, 0.0, 0.0}); }},
+      {"views_of_ring_1_2_v3", [] { return ring_views(1, 2, {0.0, 0.0, 1.0, 0.0}); }},
+      {"views_of_ring_1_2_v4", [] { return ring_views(1, 2, {0.0, 0.0, 0.0, 1.0}); }},
+      {"views_of_ring_m1_1", [] { return ring_views(-1, 1, {2.0, 2.0, -1.0, -1.0}); }},
+      {"views_of_ring_m1_m1", [] { return ring_views(-1, -1, {-1.0, -1.0, 2.0, 2.0}); }},
       {"abck_ckij", [] { return abck_ckij(false); }},
       {"abck_ckij_open", [] { return abck_ckij(true); }},
       {"back_ckji_open", back_ckji},
