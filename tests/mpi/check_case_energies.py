@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, every_count  # noqa: E402
 
 NUMBER = re.compile(r"[-+]?\d+\.\d+(?:[eE][-+]?\d+)?")
 
@@ -83,16 +83,23 @@ def main():
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
     failures = []
+
+    def launch(name, np):
+        status, text = run(options, os.path.join(options.cases, name), np)
+        if text.startswith("no output file"):
+            # Once, a launch under a full machine ended before the master
+            # wrote anything; a second launch tells a passing hitch of the
+            # launcher from a program that cannot start.
+            print("%s on %d processes: %s\n(launched again)" % (name, np, text))
+            status, text = run(options, os.path.join(options.cases, name), np)
+        return status, text
+
+    # Every run goes side by side with others; the checks follow in order.
+    runs = every_count(launch, options.names)
     for name in options.names:
         reference = None
         for np in (1, 2, 3):
-            status, text = run(options, os.path.join(options.cases, name), np)
-            if text.startswith("no output file"):
-                # Once, a launch under a full machine ended before the master
-                # wrote anything; a second launch tells a passing hitch of
-                # the launcher from a program that cannot start.
-                print("%s on %d processes: %s\n(launched again)" % (name, np, text))
-                status, text = run(options, os.path.join(options.cases, name), np)
+            status, text = runs[(name, np)]
             if status != 0:
                 failures.append("%s on %d processes: status %d" % (name, np, status))
                 if text.startswith("no output file"):

@@ -15,6 +15,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_mbf_fits import run  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
+from check_mpi_runs import every_count  # noqa: E402
+
 CASE = "corr_mp2_direct_water_fc"
 NODE = re.compile(r"^ +(\d+) blocks, +(\d+) integrals on node +(\d+)$", re.M)
 TOTAL = re.compile(r"^ +(\d+) blocks, +(\d+) integrals total$", re.M)
@@ -33,8 +36,9 @@ def main():
     os.environ.setdefault("basis", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "basis"))
     failures = []
     reference = None
+    runs = every_count(lambda case, np: run(options, os.path.join(options.cases, case), np), [CASE])
     for np in (1, 2, 3):
-        status, text, _ = run(options, os.path.join(options.cases, CASE), np)
+        status, text, _ = runs[(CASE, np)]
         total, e2 = TOTAL.search(text), E2.search(text)
         if status != 0 or not total or not e2:
             failures.append("%d processes: status %d, count total %s, E2 %s" % (np, status, bool(total), bool(e2)))

@@ -27,6 +27,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_mbf_fits import run  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
+from check_mpi_runs import every_count  # noqa: E402
+
 CASES = ("hf2_oh_restricted_gradient", "vc_water_mp2_target", "vxc_water_mp2_six_passes")
 LINE = re.compile(r"^(?: E0 =| Eq =| Eh =| EJ =| EK =| E2o =| E2s =| E2 =| E  =|[ *]it=| w=| It=| c=| Total Energy =|eng> [EG]=|eng> {2,}-?\d"
                   r"| E2(?:aa|bb|ab| {2}) =| E(?:aa|bb|ab) =| E {3}=| T0 {2}=).*$",
@@ -74,10 +77,12 @@ def main():
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
     os.environ.setdefault("basis", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "basis"))
     failures = []
-    for name in options.names or CASES:
+    names = options.names or CASES
+    runs = every_count(lambda name, np: run(options, os.path.join(options.cases, name), np), names)
+    for name in names:
         reference = None
         for np in (1, 2, 3):
-            status, text, _ = run(options, os.path.join(options.cases, name), np)
+            status, text, _ = runs[(name, np)]
             values = numbers(text)
             if status != 0 or not values:
                 failures.append("%s on %d processes: status %d, %d numbers" % (name, np, status, len(values)))

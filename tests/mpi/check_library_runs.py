@@ -25,7 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, side_by_side  # noqa: E402
 
 INPUT = "$system memory=128 $end\n"
 
@@ -147,8 +147,9 @@ def main():
 
     failures = []
     reference = None
-    for np in (1, 2, 3):
-        status, outputs, streams = run(options, np, options.family)
+    # The three runs go side by side; their checks follow in order.
+    runs = side_by_side([(np, lambda np=np: run(options, np, options.family)) for np in (1, 2, 3)])
+    for np, (status, outputs, streams) in zip((1, 2, 3), runs):
         master = outputs[0]
         if status != 0 or " library probe done\n" not in master:
             failures.append("%d processes: status %d\n%s\n%s" % (np, status, master[-3000:], streams[-3000:]))

@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, every_count  # noqa: E402
 
 NUMBER = re.compile(r"[-+]?\d+\.\d+(?:[eE][-+]?\d+)?")
 CASES = {"molbf_water_nh3": "molbf", "moldf_synthetic": "moldf"}
@@ -68,11 +68,11 @@ def main():
     options = parser.parse_args()
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
     failures = []
+    runs = every_count(lambda name, np: run(options, os.path.join(options.cases, name), np), CASES)
     for name, kind in CASES.items():
-        case = os.path.join(options.cases, name)
         reference = None
         for np in (1, 2, 3):
-            status, text, files = run(options, case, np)
+            status, text, files = runs[(name, np)]
             if status != 0:
                 failures.append("%s on %d processes: status %d" % (name, np, status))
                 continue

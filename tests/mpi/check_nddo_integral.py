@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, every_count  # noqa: E402
 
 
 def run(options, np):
@@ -65,8 +65,9 @@ def main():
     options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
     failures = []
     reference = None
+    runs = every_count(lambda case, np: run(options, np), [options.case])
     for np in (1, 2, 3):
-        status, text, files = run(options, np)
+        status, text, files = runs[(options.case, np)]
         if status != 0:
             failures.append("%d processes: status %d" % (np, status))
             continue

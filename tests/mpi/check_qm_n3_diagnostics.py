@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, every_count  # noqa: E402
 
 FIXTURES = {
     "water": ("distance=25.0,1.0", """ 8 0.0 0.0 0.0
@@ -78,23 +78,31 @@ def main():
     for name in ("input", "output"):
         env.pop(name, None)
     failures = []
-    for fixture, (distance, atoms) in FIXTURES.items():
+
+    def run(case, np):
+        fixture, value = case
+        distance, atoms = FIXTURES[fixture]
+        with tempfile.TemporaryDirectory() as work:
+            with open(os.path.join(work, "input"), "w") as f:
+                f.write("$control task=energy theory=qm_n3 basis=%s $end\n" % options.library)
+                f.write("$scf print=%d iterations=400 %s $end\n" % (value, distance))
+                f.write("$molecule charge=0 multiplicity=1 units=b cartesian\n%s\n$end\n" % atoms)
+            command = [options.mpiexec, options.np_flag, str(np)] + flags + [options.program, "input", "out###"]
+            proc = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=240)
+            outputs = []
+            for node in range(np):
+                path = os.path.join(work, "out%03d" % node if np > 1 else "out###")
+                outputs.append(open(path, errors="replace").read() if os.path.exists(path) else "")
+        return proc, outputs
+
+    # Every run goes side by side with others; the checks follow in order.
+    runs = every_count(run, [(fixture, value) for fixture in FIXTURES for value in RUNS], (1, 3))
+    for fixture in FIXTURES:
         for value, expected in RUNS.items():
             reference = None
             for np in (1, 3):
                 name = "%s print=%d on %d processes" % (fixture, value, np)
-                with tempfile.TemporaryDirectory() as work:
-                    with open(os.path.join(work, "input"), "w") as f:
-                        f.write("$control task=energy theory=qm_n3 basis=%s $end\n" % options.library)
-                        f.write("$scf print=%d iterations=400 %s $end\n" % (value, distance))
-                        f.write("$molecule charge=0 multiplicity=1 units=b cartesian\n%s\n$end\n" % atoms)
-                    command = [options.mpiexec, options.np_flag, str(np)] + flags + [options.program, "input",
-                                                                                    "out###"]
-                    proc = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=240)
-                    outputs = []
-                    for node in range(np):
-                        path = os.path.join(work, "out%03d" % node if np > 1 else "out###")
-                        outputs.append(open(path, errors="replace").read() if os.path.exists(path) else "")
+                proc, outputs = runs[((fixture, value), np)]
                 text = outputs[0]
                 if proc.returncode != 0:
                     failures.append("%s: status %d\n%s" % (name, proc.returncode, text[-1500:]))

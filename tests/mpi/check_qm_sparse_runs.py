@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, every_count  # noqa: E402
 
 
 def main():
@@ -34,16 +34,22 @@ def main():
     for name in ("input", "output"):
         env.pop(name, None)
     failures = []
+
+    def run(case, np):
+        with tempfile.TemporaryDirectory() as work:
+            shutil.copy(os.path.join(case, "input"), work)
+            command = [options.mpiexec, options.np_flag, str(np)] + flags + [options.program, "input", "out###"]
+            proc = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=240)
+            master = os.path.join(work, "out000" if np > 1 else "out###")
+            text = open(master, encoding="utf-8", errors="replace").read() if os.path.exists(master) else ""
+        return proc, text
+
+    runs = every_count(run, options.cases)
     for case in options.cases:
         name = os.path.basename(case.rstrip("/"))
         reference = None
         for np in (1, 2, 3):
-            with tempfile.TemporaryDirectory() as work:
-                shutil.copy(os.path.join(case, "input"), work)
-                command = [options.mpiexec, options.np_flag, str(np)] + flags + [options.program, "input", "out###"]
-                proc = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=240)
-                master = os.path.join(work, "out000" if np > 1 else "out###")
-                text = open(master, encoding="utf-8", errors="replace").read() if os.path.exists(master) else ""
+            proc, text = runs[(case, np)]
             if proc.returncode != 0:
                 failures.append("%s on %d processes: status %d\n%s" % (name, np, proc.returncode, proc.stderr[-2000:]))
                 continue

@@ -33,6 +33,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 
 # Open MPI on a test machine: root allowed, more processes than cores, shared
 # memory between the processes of one host only, and idle processes yield the
@@ -53,6 +54,63 @@ MPI_ENVIRONMENT = {
 }
 
 failures = []
+
+# The processes a test of the label "mpi" declares to ctest (PROCESSORS 3):
+# side_by_side keeps its launches within them.
+SLOTS = 3
+
+
+def side_by_side(launches, slots=SLOTS):
+    """Runs the launches, pairs (process count, function of no arguments),
+    on threads, as many at once as keep their processes within slots (one
+    wider than slots runs alone): whenever a launch ends, the first waiting
+    one that fits starts.  Returns the functions' results in the order
+    given.  A run on one process leaves a core idle, and every launch waits
+    on its launcher at start and end; side by side, the runs on one and two
+    processes keep the cores busy.  An exception of a launch is raised again
+    once every launch has ended."""
+    results = [None] * len(launches)
+    errors = []
+    waiting = list(range(len(launches)))
+    busy = [0]
+    ready = threading.Condition()
+
+    def launch(index):
+        np, function = launches[index]
+        try:
+            results[index] = function()
+        except BaseException as error:  # raised again below, in order
+            errors.append((index, error))
+        finally:
+            with ready:
+                busy[0] -= np
+                ready.notify_all()
+
+    threads = []
+    with ready:
+        while waiting:
+            fits = [k for k in waiting if busy[0] == 0 or busy[0] + launches[k][0] <= slots]
+            if not fits:
+                ready.wait()
+                continue
+            index = fits[0]
+            waiting.remove(index)
+            busy[0] += launches[index][0]
+            thread = threading.Thread(target=launch, args=(index,))
+            thread.start()
+            threads.append(thread)
+    for thread in threads:
+        thread.join()
+    if errors:
+        raise min(errors, key=lambda e: e[0])[1]
+    return results
+
+
+def every_count(run, cases, counts=(1, 2, 3)):
+    """run(case, np) for every case and process count, side by side: a
+    dictionary of the results by (case, np)."""
+    order = [(case, np) for case in cases for np in counts]
+    return dict(zip(order, side_by_side([(np, lambda case=case, np=np: run(case, np)) for case, np in order])))
 
 
 def check(condition, what, out="", err=""):
@@ -156,10 +214,15 @@ def scenario_exits(options):
     # A fatal stop on the last node while the others wait for it ends the
     # whole run with status 1 and leaves no scratch file on any node. The
     # stopping node waits some seconds for the master before it ends the run
-    # (asleep, on no core): the two runs wait side by side.
-    with concurrent.futures.ThreadPoolExecutor(2) as pool:
-        fatal_runs = list(pool.map(fatal_run, (2, 3)))
-    for np, run in zip((2, 3), fatal_runs):
+    # (asleep, on no core): the two runs wait side by side, and the runs of
+    # the other ends below go beside them.
+    with concurrent.futures.ThreadPoolExecutor(5) as pool:
+        fatal_runs = [pool.submit(fatal_run, np) for np in (2, 3)]
+        no_input = pool.submit(Run, options, options.probe, 2, [], "", "normal")
+        ends = [(mode, np, pool.submit(Run, options, options.probe, np, ["input", "out###"], SCRATCH_FILES, mode))
+                for mode, np in (("early", 3), ("normal", 2))]
+    for np, launched in zip((2, 3), fatal_runs):
+        run = launched.result()
         last = np - 1
         text = run.all_output()
         check(run.status == 1, "fatal stop on %d nodes: status %d" % (np, run.status), text,
@@ -172,13 +235,13 @@ def scenario_exits(options):
               text, run.stderr)
 
     # No input named: the master stops before the banner, the other node waits.
-    run = Run(options, options.probe, 2, [], "", "normal")
+    run = no_input.result()
     check(run.status == 1 and (signal6 % 0) in run.stderr,
           "no input on 2 nodes: status %d" % run.status, run.all_output(), run.stderr)
 
     # Early normal end and normal end: status 0, statistics, scratch removed.
-    for mode, np in (("early", 3), ("normal", 2)):
-        run = Run(options, options.probe, np, ["input", "out###"], SCRATCH_FILES, mode)
+    for mode, np, launched in ends:
+        run = launched.result()
         text = run.all_output()
         master = run.output("out000")
         check(run.status == 0, "%s end on %d nodes: status %d" % (mode, np, run.status), text,
@@ -256,6 +319,14 @@ def energy_and_gradient(text):
     if not e or not g:
         return None
     return float(e.group(1)), [float(v) for v in g.group(1).replace("eng>", " ").split()]
+
+
+def counted_run(options, np, text):
+    """The program on the input text: one process without the launcher,
+    more under it with one output per node."""
+    if np == 1:
+        return Run(options, options.program, 1, ["input"], text, launcher=False)
+    return Run(options, options.program, np, ["input", "out###"], text)
 
 
 def same_gradient_on(options, text, np, what, reference, tolerance):
@@ -375,15 +446,17 @@ def scenario_pairfit(options):
     # names, LEDFT and LE1DFT):
     # energy, dipole and gradient on 2 and 3 processes equal the one-process
     # numbers.
-    for theory in ("lehf_n3", "le2hf_n3", "lemp2_n3", "le2mp2_n3", "ledft", "le1dft"):
-        text = PAIR_FIT_GRADIENT % theory
-        single = Run(options, options.program, 1, ["input"], text + MEMORY_STORE, launcher=False)
+    theories = ("lehf_n3", "le2hf_n3", "lemp2_n3", "le2mp2_n3", "ledft", "le1dft")
+    runs = every_count(lambda theory, np: counted_run(options, np, PAIR_FIT_GRADIENT % theory + MEMORY_STORE),
+                       theories)
+    for theory in theories:
+        single = runs[(theory, 1)]
         reference = energy_block(single.stdout)
         if not check(single.status == 0 and len(reference) > 10, "%s gradient on one process" % theory,
                      single.stdout, single.stderr):
             continue
-        runs = [(np, Run(options, options.program, np, ["input", "out###"], text + MEMORY_STORE)) for np in (2, 3)]
-        for np, run in runs:
+        for np in (2, 3):
+            run = runs[(theory, np)]
             result = energy_block(run.output("out000"))
             worst = (max(abs(a - b) for a, b in zip(result, reference))
                      if len(result) == len(reference) else float("inf"))
@@ -409,15 +482,16 @@ def scenario_localri(options):
     # gradient, unrestricted energy) and local MP2 (RILMP2 with cut domains):
     # the orbitals, shells and pair blocks dealt to 2 and 3 processes give
     # the one-process numbers.
+    runs = every_count(lambda text, np: counted_run(options, np, text + MEMORY_STORE), LOCAL_RI_RUNS)
     for text in LOCAL_RI_RUNS:
-        single = Run(options, options.program, 1, ["input"], text + MEMORY_STORE, launcher=False)
+        single = runs[(text, 1)]
         reference = energy_block(single.stdout)
         if not check(single.status == 0 and len(reference) > 3, "one process: " + text.splitlines()[0],
                      single.stdout, single.stderr):
             continue
         correlation = local_mp2_energies(single.stdout)
         for np in (2, 3):
-            run = Run(options, options.program, np, ["input", "out###"], text + MEMORY_STORE)
+            run = runs[(text, np)]
             result = energy_block(run.output("out000"))
             worst = (max(abs(a - b) for a, b in zip(result, reference))
                      if len(result) == len(reference) else float("inf"))
