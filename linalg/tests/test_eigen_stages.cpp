@@ -3,7 +3,7 @@
 // references, bit for bit: every element of the reduced matrix, the
 // tridiagonal, the transformed rows and the final eigenpairs compared by
 // memcmp (the final vectors of large orders to rounding in the default
-// arithmetic), over sizes 1-70, 100, 400 and 1000 (1000 in the optimised
+// arithmetic), over sizes 1-70, 100, 400 and 616 (616 in the optimised
 // build only) and spectra of every shape the solver distinguishes.
 #include <gtest/gtest.h>
 
@@ -56,11 +56,17 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
   Random r(36);
   std::vector<int32_t> sizes;
   for (int32_t n = 1; n <= 70; ++n) sizes.push_back(n);
-  // Order 1000 only in the optimised build: under the sanitizers (where the
-  // pool poisons fresh memory) it takes minutes, and order 400 already runs
-  // every stage past the order 384 from which they go by blocks.
-  for (const int32_t n : {100, 400, 1000})
-    if (n < 1000 || !rt_pool_poisons()) sizes.push_back(n);
+  // Order 400 runs every stage past the order 384 from which they go by
+  // blocks. Order 616 runs the paths of larger orders: n^2 over the 2^18 up
+  // to which inverse iteration keeps its starting vectors and its factors
+  // between solves, full chunks of 256 vectors and a last one of more than a
+  // block of 64 in the blocked back-transformation, a partial last block of
+  // 48 reflectors, and rows that leave the same residues by 4, 6, 8 and 64
+  // as order 1000 does for the tiles of its products. Only in the optimised
+  // build: under the sanitizers (where the pool poisons fresh memory) it
+  // takes minutes.
+  for (const int32_t n : {100, 400, 616})
+    if (n < 616 || !rt_pool_poisons()) sizes.push_back(n);
   const char* names[] = {"random", "degenerate", "cluster", "diagonal", "split"};
   for (const int32_t n : sizes)
     for (const Spectrum kind : {kRandom, kDegenerate, kCluster, kDiagonal, kSplit}) {
