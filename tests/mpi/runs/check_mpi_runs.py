@@ -119,6 +119,17 @@ def check(condition, what, out="", err=""):
     return condition
 
 
+def own_session(env, work):
+    """env with the launcher's session files in the run's own folder.  In
+    the shared TMPDIR, launches that start at the same moment race to make
+    one session folder there, and the loser does not start (Open MPI 4:
+    "unable to create the desired directory ... File exists")."""
+    env = dict(env)
+    env["OMPI_MCA_orte_tmpdir_base"] = work
+    env["PRTE_MCA_prte_tmpdir_base"] = work
+    return env
+
+
 def environment(mode=None):
     env = dict(os.environ)
     for name, value in MPI_ENVIRONMENT.items():
@@ -149,7 +160,7 @@ class Run:
             command = [exe] + list(args)
             if launcher:
                 command = [options.mpiexec, options.np_flag, str(np)] + options.flags + command
-            proc = subprocess.run(command, cwd=work, env=environment(mode),
+            proc = subprocess.run(command, cwd=work, env=own_session(environment(mode), work),
                                   capture_output=True, text=True, timeout=120)
             self.status, self.stdout, self.stderr = proc.returncode, proc.stdout, proc.stderr
             self.outputs = {os.path.basename(p): read(p)
