@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that the unit-test sources compiled in unity batches (and those of
-the MPI library probe in tests/mpi) cannot reach each other's file-scope
-helpers.
+"""Checks that the sources compiled in unity batches (the unit tests, those of
+the MPI library probe in tests/mpi, and the library sources) cannot reach
+each other's file-scope helpers.
 
     check_unity.py [ROOT]
 
@@ -20,6 +20,19 @@ support namespaces that the folder's tests/*.h headers declare and a
 "using namespace" brings in. For every pair it prints the folder, the two
 files and the name, and exits 1; the cure is to list one of the two files in
 scripts/unity_alone.txt or to rename the helper.
+
+The library sources are batched per library (a folder with a CMakeLists.txt
+that calls kelvane_library, with the subfolders it takes in), except the
+generated libraries under generated/ and the generated tables named in
+KELVANE_GENERATED_SOURCES, which always compile alone. A library's functions
+with external linkage are one entity in the whole program, batched or not;
+what a batch changes is the reach of the names of internal linkage: the
+helpers of an unnamed namespace, static functions and variables, constants,
+types, aliases and using-declarations at file scope, macros that are not
+undefined again, and using-directives at file scope (which bring a
+namespace's names into every later file of the batch). For those the same
+rules hold as for the tests; a using-directive is checked against the names
+that the headers of the whole tree declare in its namespace.
 """
 import collections
 import glob
@@ -88,6 +101,203 @@ def support_namespaces(root):
     return names
 
 
+# --- library sources ---------------------------------------------------------
+
+LIBRARY = re.compile(r'^\s*kelvane_library\(', re.M)
+USING_DECLARATION = re.compile(r'^using\s+(?:typename\s+)?[\w:]+::(\w+)\s*;')
+MEMBER_OR_STD = re.compile(r'(?:\.|->|\bstd::)\s*$')
+ATTRIBUTES = re.compile(r'^(?:\[\[[^\]]*\]\]\s*|__attribute__\s*\(\([^)]*\)\)\s*|alignas\s*\([^)]*\)\s*)+')
+
+
+def strip_code(text):
+    """The text without comments and literals, lines kept in place."""
+    text = re.sub(r'/\*.*?\*/', lambda m: '\n' * m.group(0).count('\n'), text, flags=re.S)
+    text = re.sub(r'//[^\n]*', '', text)
+    text = re.sub(r'R"(\w*)\((?:.|\n)*?\)\1"', lambda m: '""' + '\n' * m.group(0).count('\n'), text)
+    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+    return re.sub(r"'(?:\\.|[^'\\\n])+'", "''", text)
+
+
+def scan_library_source(path):
+    """Names of internal linkage a library source declares at file scope
+    (name -> defining line), the namespaces its file-scope using-directives
+    take in, and the identifiers it uses (member names and std:: names left
+    out: no neighbour's helper can answer them)."""
+    with open(path, errors='replace') as f:
+        text = strip_code(f.read())
+    internal, directives, macros = {}, set(), {}
+    scopes = []            # 'ns', 'anon' or 'other' for each open brace
+    pending = ''           # the statement text before the next brace
+    continued = False      # inside a macro definition's continuation lines
+    for line in text.split('\n'):
+        if continued or line.lstrip().startswith('#'):
+            d = re.match(r'\s*#\s*define\s+(\w+)', line)
+            if d and not continued:
+                macros[d.group(1)] = line.strip()
+            u = re.match(r'\s*#\s*undef\s+(\w+)', line)
+            if u:
+                macros.pop(u.group(1), None)
+            continued = line.rstrip().endswith('\\')
+            continue
+        file_scope = all(kind != 'other' for kind in scopes)
+        if file_scope and line[:1] not in ('', ' ', '\t', '}'):
+            line = ATTRIBUTES.sub('', line)
+            d = DIRECTIVE.match(line)
+            u = USING_DECLARATION.match(line)
+            if d:
+                directives.add(d.group(1).split('::')[-1])
+            elif u:
+                internal.setdefault(u.group(1), line.strip())
+            else:
+                for i, pattern in enumerate(DEFINITIONS):
+                    m = pattern.match(line)
+                    if not m:
+                        continue
+                    anon = 'anon' in scopes
+                    # types, aliases, constants and statics; functions and
+                    # variables of external linkage only inside an unnamed
+                    # namespace
+                    if (i <= 3 and not line.startswith('extern')) or anon or line.startswith('static'):
+                        internal.setdefault(m.group(1), line.strip())
+                    break
+        for ch in re.finditer(r'[{};]|[^{};]+', line):
+            part = ch.group(0)
+            if part == '{':
+                head = pending.strip()
+                if re.search(r'(?:^|\s)namespace\s*$', head) or re.search(r'(?:^|\s)inline\s+namespace\s*$', head):
+                    scopes.append('anon')
+                elif re.search(r'(?:^|\s)namespace\s+[\w:]+\s*$', head) or re.search(r'extern\s*""\s*$', head):
+                    scopes.append('ns')
+                else:
+                    scopes.append('other')
+                pending = ''
+            elif part == '}':
+                if scopes:
+                    scopes.pop()
+                pending = ''
+            elif part == ';':
+                pending = ''
+            else:
+                pending += ' ' + part
+    internal.update(macros)
+    used = set()
+    for m in TOKEN.finditer(text):
+        if not MEMBER_OR_STD.search(text[max(0, m.start() - 8):m.start()]):
+            used.add(m.group(0))
+    return internal, directives, used
+
+
+def header_namespaces(root):
+    """The names the headers of the tree declare in each namespace (by its
+    last component), for the using-directives of the library sources."""
+    names = collections.defaultdict(set)
+    for header in glob.glob(os.path.join(root, '**', '*.h'), recursive=True):
+        rel = os.path.relpath(header, root)
+        if rel.startswith('build') or os.sep + 'tests' + os.sep in os.sep + rel:
+            continue
+        with open(header, errors='replace') as f:
+            text = strip_code(f.read())
+        stack, pending = [], ''
+        for line in text.split('\n'):
+            if line.lstrip().startswith('#'):
+                continue
+            if stack and all(kind for kind in stack) and line[:1] not in ('', ' ', '\t', '}'):
+                for pattern in DEFINITIONS:
+                    m = pattern.match(line)
+                    if m:
+                        names[stack[-1]].add(m.group(1))
+                        break
+                u = USING_DECLARATION.match(line)
+                if u:
+                    names[stack[-1]].add(u.group(1))
+            # the names of an unscoped enum's enumerators and of a struct's
+            # members are not looked up through the namespace; only the
+            # namespaces' own declarations count
+            for ch in re.finditer(r'[{};]|[^{};]+', line):
+                part = ch.group(0)
+                if part == '{':
+                    m = re.search(r'(?:^|\s)namespace\s+([\w:]+)\s*$', pending.strip())
+                    stack.append(m.group(1).split('::')[-1] if m else None)
+                    pending = ''
+                elif part == '}':
+                    if stack:
+                        stack.pop()
+                    pending = ''
+                elif part == ';':
+                    pending = ''
+                else:
+                    pending += ' ' + part
+    return names
+
+
+def library_folders(root, alone):
+    """For each batched library, the folder of its CMakeLists.txt and its
+    batched sources (those of its folder and of the subfolders without a
+    CMakeLists.txt of their own, tests and benchmarks aside)."""
+    top = ''
+    if os.path.exists(os.path.join(root, 'CMakeLists.txt')):
+        with open(os.path.join(root, 'CMakeLists.txt'), errors='replace') as f:
+            top = f.read()
+    m = re.search(r'set\(KELVANE_GENERATED_SOURCES\s+([^)]*)\)', top)
+    generated = set(m.group(1).split()) if m else set()
+    libraries = []
+    for cmake in sorted(glob.glob(os.path.join(root, '**', 'CMakeLists.txt'), recursive=True)):
+        rel = os.path.relpath(os.path.dirname(cmake), root)
+        if rel == '.' or rel.startswith(('build', 'generated')):
+            continue
+        with open(cmake, errors='replace') as f:
+            if LIBRARY.search(f.read()):
+                libraries.append(rel)
+    folders = {}
+    for lib in libraries:
+        files = []
+        for path in sorted(glob.glob(os.path.join(root, lib, '**', '*.cpp'), recursive=True)):
+            rel = os.path.relpath(path, root)
+            parts = os.path.relpath(rel, lib).split(os.sep)
+            if 'tests' in parts or 'bench' in parts or rel in alone or rel in generated:
+                continue
+            owner = os.path.dirname(rel)
+            while owner != lib and not os.path.exists(os.path.join(root, owner, 'CMakeLists.txt')):
+                owner = os.path.dirname(owner)
+            if owner == lib:
+                files.append(rel)
+        if files:
+            folders[lib] = files
+    return folders
+
+
+def check_libraries(root, alone):
+    """The library half of the check: prints each use that could reach a
+    neighbour's name of internal linkage and returns the count."""
+    folders = library_folders(root, alone)
+    namespaces = header_namespaces(root)
+    pairs = 0
+    for folder, files in sorted(folders.items()):
+        info = {rel: scan_library_source(os.path.join(root, rel)) for rel in files}
+        for a in files:
+            own, directives, _ = info[a]
+            brought = dict(own)
+            for ns in directives:
+                for name in namespaces.get(ns, ()):
+                    brought.setdefault(name, 'using namespace ' + ns)
+            for b in files:
+                if a == b:
+                    continue
+                defined, taken, used = info[b]
+                for name, line in brought.items():
+                    if name not in used:
+                        continue
+                    if line.startswith('using namespace '):
+                        if line.split()[-1] in taken or name in defined:
+                            continue
+                    elif name in defined and (defined[name] == line or REFUSED_TWICE.match(line)):
+                        continue
+                    print(f'{folder}: {os.path.relpath(b, folder)} uses {name}, which '
+                          f'{os.path.relpath(a, folder)} defines or takes in ({line[:70]})')
+                    pairs += 1
+    return pairs, sum(len(f) for f in folders.values())
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
     with open(os.path.join(root, 'scripts', 'unity_alone.txt')) as f:
@@ -137,11 +347,14 @@ def main():
                     print(f'{folder}: {os.path.basename(b)} uses {name}, which {os.path.basename(a)} '
                           f'defines or takes in ({line[:70]})')
                     pairs += 1
+    library_pairs, library_files = check_libraries(root, alone)
+    pairs += library_pairs
     if pairs:
         print(f'check_unity: {pairs} uses could reach a neighbour\'s helper in a unity batch; '
               'list one of the two files in scripts/unity_alone.txt or rename the helper')
         return 1
-    print(f'check_unity: {sum(len(f) for f in folders.values())} batched test files, no shared helper names')
+    print(f'check_unity: {sum(len(f) for f in folders.values())} batched test files and {library_files} batched '
+          'library files, no shared helper names')
     return 0
 
 
