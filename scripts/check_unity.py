@@ -105,6 +105,8 @@ def support_namespaces(root):
 
 LIBRARY = re.compile(r'^\s*kelvane_library\(', re.M)
 USING_DECLARATION = re.compile(r'^using\s+(?:typename\s+)?[\w:]+::(\w+)\s*;')
+VARIABLE = re.compile(r'(\w+|[>\]*&])\s*[*&]*\s+[*&]*(\w+)\s*(?:[=;,)\[{:]|$)', re.M)
+NOT_A_TYPE = {'return', 'case', 'else', 'throw', 'delete', 'co_return', 'goto', 'new', 'and', 'or', 'not'}
 MEMBER_OR_STD = re.compile(r'(?:\.|->|\bstd::)\s*$')
 ATTRIBUTES = re.compile(r'^(?:\[\[[^\]]*\]\]\s*|__attribute__\s*\(\([^)]*\)\)\s*|alignas\s*\([^)]*\)\s*)+')
 
@@ -148,6 +150,10 @@ def scan_library_source(path):
                 directives.add(d.group(1).split('::')[-1])
             elif u:
                 internal.setdefault(u.group(1), line.strip())
+            elif re.match(r'enum\s*(?::\s*\w+\s*)?\{', line):
+                # an unnamed enumeration: its enumerators are the names
+                for name in re.findall(r'(\w+)\s*(?:=[^,}]*)?(?:,|\}|$)', line.split('{', 1)[1]):
+                    internal.setdefault(name, line.strip())
             else:
                 for i, pattern in enumerate(DEFINITIONS):
                     m = pattern.match(line)
@@ -180,11 +186,20 @@ def scan_library_source(path):
             else:
                 pending += ' ' + part
     internal.update(macros)
-    used = set()
+    used, called = set(), set()
     for m in TOKEN.finditer(text):
         if not MEMBER_OR_STD.search(text[max(0, m.start() - 8):m.start()]):
             used.add(m.group(0))
-    return internal, directives, used
+            if re.match(r'\s*[(<]', text[m.end():m.end() + 40]):
+                called.add(m.group(0))
+    # names the file declares as variables or parameters of its own: where
+    # the file never calls such a name, a neighbour's function of that name
+    # cannot answer it (the file's own declaration hides it)
+    variables = set()
+    for m in VARIABLE.finditer(text):
+        if m.group(1) not in NOT_A_TYPE:
+            variables.add(m.group(2))
+    return internal, directives, used, called, variables
 
 
 def header_namespaces(root):
@@ -275,7 +290,7 @@ def check_libraries(root, alone):
     for folder, files in sorted(folders.items()):
         info = {rel: scan_library_source(os.path.join(root, rel)) for rel in files}
         for a in files:
-            own, directives, _ = info[a]
+            own, directives = info[a][:2]
             brought = dict(own)
             for ns in directives:
                 for name in namespaces.get(ns, ()):
@@ -283,9 +298,14 @@ def check_libraries(root, alone):
             for b in files:
                 if a == b:
                     continue
-                defined, taken, used = info[b]
+                defined, taken, used, called, variables = info[b]
                 for name, line in brought.items():
                     if name not in used:
+                        continue
+                    # a function that the file never calls, whose name is
+                    # only that of the file's own variables
+                    if (re.search(r'\b' + name + r'\s*\(', line) and name in variables and name not in called
+                            and not line.startswith(('using namespace ', '#define'))):
                         continue
                     if line.startswith('using namespace '):
                         if line.split()[-1] in taken or name in defined:

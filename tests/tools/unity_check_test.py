@@ -30,6 +30,7 @@ MACRO = "#define NORM_OF(x) norm(x, 3)\nnamespace kelvane {\n}\n"
 USES_MACRO = "namespace kelvane {\ndouble f(const double* x) { return NORM_OF(x); }\n}\n"
 DIRECTIVE = "#include \"scf/norm.h\"\nnamespace kelvane {\nusing namespace scf_detail;\nint g() { return owner(1); }\n}\n"
 USES_OWNER = "namespace kelvane {\nint owner(int i, int n);\nint h() { return owner(1, 2); }\n}\n"
+OWN_VARIABLE = "namespace kelvane {\ndouble k(const double* x) {\n  double norm = x[0];\n  return norm;\n}\n}\n"
 GENERATED = "kelvane_library(kelvane_kernels kelvane_runtime)\n"
 
 
@@ -58,6 +59,10 @@ CASES = [
      "scf/b.cpp\n", True, "1 batched library"),
     ("a function of external linkage is the same function", library(**{"scf/a.cpp": CALLS_NORM,
                                                                        "scf/b.cpp": EXTERN_NORM}), "", True, ""),
+    ("a variable of the helper's name hides it", library(**{"scf/a.cpp": OWN_VARIABLE, "scf/b.cpp": STATIC_NORM}),
+     "", True, ""),
+    ("but not from a call", library(**{"scf/a.cpp": OWN_VARIABLE + CALLS_NORM, "scf/b.cpp": STATIC_NORM}),
+     "", False, "a.cpp uses norm, which b.cpp"),
     ("a macro left defined", library(**{"scf/a.cpp": MACRO, "scf/b.cpp": USES_MACRO}), "", False,
      "b.cpp uses NORM_OF, which a.cpp"),
     ("a macro undefined again", library(**{"scf/a.cpp": MACRO + "#undef NORM_OF\n", "scf/b.cpp": USES_MACRO}),
