@@ -165,6 +165,13 @@ def scan_library_source(path):
                     # namespace
                     if (i <= 3 and not line.startswith('extern')) or anon or line.startswith('static'):
                         internal.setdefault(m.group(1), line.strip())
+                        if i == 3 or i == 6:
+                            # the further names of "constexpr int kA = 1, kB = 2;"
+                            flat = line
+                            while re.search(r'\([^()]*\)|\{[^{}]*\}|<[^<>]*>', flat):
+                                flat = re.sub(r'\([^()]*\)|\{[^{}]*\}|<[^<>]*>', '', flat)
+                            for name in re.findall(r',\s*[*&]*(\w+)\s*(?:\[[^\]]*\])*\s*=', flat):
+                                internal.setdefault(name, line.strip())
                     break
         for ch in re.finditer(r'[{};]|[^{};]+', line):
             part = ch.group(0)

@@ -31,6 +31,8 @@ USES_MACRO = "namespace kelvane {\ndouble f(const double* x) { return NORM_OF(x)
 DIRECTIVE = "#include \"scf/norm.h\"\nnamespace kelvane {\nusing namespace scf_detail;\nint g() { return owner(1); }\n}\n"
 USES_OWNER = "namespace kelvane {\nint owner(int i, int n);\nint h() { return owner(1, 2); }\n}\n"
 OWN_VARIABLE = "namespace kelvane {\ndouble k(const double* x) {\n  double norm = x[0];\n  return norm;\n}\n}\n"
+CONSTANTS = "namespace kelvane {\nnamespace {\nconstexpr int kRows = 2, kNorm = 3;\n}\n}\n"
+USES_KNORM = "#include \"scf/k.h\"\nnamespace kelvane {\nint m() { return kNorm; }\n}\n"
 GENERATED = "kelvane_library(kelvane_kernels kelvane_runtime)\n"
 
 
@@ -63,6 +65,8 @@ CASES = [
      "", True, ""),
     ("but not from a call", library(**{"scf/a.cpp": OWN_VARIABLE + CALLS_NORM, "scf/b.cpp": STATIC_NORM}),
      "", False, "a.cpp uses norm, which b.cpp"),
+    ("each constant of a declaration", library(**{"scf/a.cpp": USES_KNORM, "scf/b.cpp": CONSTANTS}),
+     "", False, "a.cpp uses kNorm, which b.cpp"),
     ("a macro left defined", library(**{"scf/a.cpp": MACRO, "scf/b.cpp": USES_MACRO}), "", False,
      "b.cpp uses NORM_OF, which a.cpp"),
     ("a macro undefined again", library(**{"scf/a.cpp": MACRO + "#undef NORM_OF\n", "scf/b.cpp": USES_MACRO}),
