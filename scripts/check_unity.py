@@ -120,6 +120,41 @@ def strip_code(text):
     return re.sub(r"'(?:\\.|[^'\\\n])+'", "''", text)
 
 
+def follow_braces(line, stack, pending, kind):
+    """Pushes kind(the statement text before it) for each opening brace of a
+    line and pops for each closing one; returns the statement text left open."""
+    for ch in re.finditer(r'[{};]|[^{};]+', line):
+        part = ch.group(0)
+        if part == '{':
+            stack.append(kind(pending.strip()))
+            pending = ''
+        elif part == '}':
+            if stack:
+                stack.pop()
+            pending = ''
+        elif part == ';':
+            pending = ''
+        else:
+            pending += ' ' + part
+    return pending
+
+
+def scope_kind(head):
+    """'anon' for an unnamed (or inline) namespace, 'ns' for a named one or an
+    extern "C" block, 'other' for any other brace."""
+    if re.search(r'(?:^|\s)(?:inline\s+)?namespace\s*$', head):
+        return 'anon'
+    if re.search(r'(?:^|\s)namespace\s+[\w:]+\s*$', head) or re.search(r'extern\s*""\s*$', head):
+        return 'ns'
+    return 'other'
+
+
+def namespace_name(head):
+    """The last component of a namespace a brace opens, None for other braces."""
+    m = re.search(r'(?:^|\s)namespace\s+([\w:]+)\s*$', head)
+    return m.group(1).split('::')[-1] if m else None
+
+
 def scan_library_source(path):
     """Names of internal linkage a library source declares at file scope
     (name -> defining line), the namespaces its file-scope using-directives
@@ -173,25 +208,7 @@ def scan_library_source(path):
                             for name in re.findall(r',\s*[*&]*(\w+)\s*(?:\[[^\]]*\])*\s*=', flat):
                                 internal.setdefault(name, line.strip())
                     break
-        for ch in re.finditer(r'[{};]|[^{};]+', line):
-            part = ch.group(0)
-            if part == '{':
-                head = pending.strip()
-                if re.search(r'(?:^|\s)namespace\s*$', head) or re.search(r'(?:^|\s)inline\s+namespace\s*$', head):
-                    scopes.append('anon')
-                elif re.search(r'(?:^|\s)namespace\s+[\w:]+\s*$', head) or re.search(r'extern\s*""\s*$', head):
-                    scopes.append('ns')
-                else:
-                    scopes.append('other')
-                pending = ''
-            elif part == '}':
-                if scopes:
-                    scopes.pop()
-                pending = ''
-            elif part == ';':
-                pending = ''
-            else:
-                pending += ' ' + part
+        pending = follow_braces(line, scopes, pending, scope_kind)
     internal.update(macros)
     used, called = set(), set()
     for m in TOKEN.finditer(text):
@@ -235,20 +252,7 @@ def header_namespaces(root):
             # the names of an unscoped enum's enumerators and of a struct's
             # members are not looked up through the namespace; only the
             # namespaces' own declarations count
-            for ch in re.finditer(r'[{};]|[^{};]+', line):
-                part = ch.group(0)
-                if part == '{':
-                    m = re.search(r'(?:^|\s)namespace\s+([\w:]+)\s*$', pending.strip())
-                    stack.append(m.group(1).split('::')[-1] if m else None)
-                    pending = ''
-                elif part == '}':
-                    if stack:
-                        stack.pop()
-                    pending = ''
-                elif part == ';':
-                    pending = ''
-                else:
-                    pending += ' ' + part
+            pending = follow_braces(line, stack, pending, namespace_name)
     return names
 
 
