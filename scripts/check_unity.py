@@ -71,6 +71,26 @@ def definitions(path):
     return found
 
 
+def brought_names(own, directives, namespaces):
+    """The names a file brings into the rest of its batch: its own file-scope
+    names, and those of the namespaces its using-directives take in."""
+    brought = dict(own)
+    for ns in directives:
+        for name in namespaces.get(ns, ()):
+            brought.setdefault(name, 'using namespace ' + ns)
+    return brought
+
+
+def reaches(name, line, defined, taken):
+    """Whether a name another file brings (line: its definition, or the
+    using-directive that takes it in) can answer this file's use of it, given
+    this file's own definitions and using-directives. Two definitions alike,
+    or a second one of a kind the compiler refuses, are the compiler's."""
+    if line.startswith('using namespace '):
+        return not (line.split()[-1] in taken or name in defined)
+    return not (name in defined and (defined[name] == line or REFUSED_TWICE.match(line)))
+
+
 def tokens(text):
     text = re.sub(r'//[^\n]*', '', text)
     text = re.sub(r'/\*.*?\*/', '', text, flags=re.S)
@@ -301,11 +321,7 @@ def check_libraries(root, alone):
     for folder, files in sorted(folders.items()):
         info = {rel: scan_library_source(os.path.join(root, rel)) for rel in files}
         for a in files:
-            own, directives = info[a][:2]
-            brought = dict(own)
-            for ns in directives:
-                for name in namespaces.get(ns, ()):
-                    brought.setdefault(name, 'using namespace ' + ns)
+            brought = brought_names(*info[a][:2], namespaces)
             for b in files:
                 if a == b:
                     continue
@@ -318,10 +334,7 @@ def check_libraries(root, alone):
                     if (re.search(r'\b' + name + r'\s*\(', line) and name in variables and name not in called
                             and not line.startswith(('using namespace ', '#define'))):
                         continue
-                    if line.startswith('using namespace '):
-                        if line.split()[-1] in taken or name in defined:
-                            continue
-                    elif name in defined and (defined[name] == line or REFUSED_TWICE.match(line)):
+                    if not reaches(name, line, defined, taken):
                         continue
                     print(f'{folder}: {os.path.relpath(b, folder)} uses {name}, which '
                           f'{os.path.relpath(a, folder)} defines or takes in ({line[:70]})')
@@ -358,11 +371,7 @@ def main():
             info[rel] = (definitions(os.path.join(root, rel)),
                          {x.split('::')[-1] for x in DIRECTIVE.findall(text)}, tokens(text))
         for a in files:
-            own, directives, _ = info[a]
-            brought = dict(own)
-            for ns in directives:
-                for name in namespaces.get(ns, ()):
-                    brought.setdefault(name, 'using namespace ' + ns)
+            brought = brought_names(*info[a][:2], namespaces)
             for b in files:
                 if a == b:
                     continue
@@ -370,10 +379,7 @@ def main():
                 for name, line in brought.items():
                     if name not in used or name in shared[folder]:
                         continue
-                    if line.startswith('using namespace '):
-                        if line.split()[-1] in taken or name in defined:
-                            continue
-                    elif name in defined and (defined[name] == line or REFUSED_TWICE.match(line)):
+                    if not reaches(name, line, defined, taken):
                         continue
                     print(f'{folder}: {os.path.basename(b)} uses {name}, which {os.path.basename(a)} '
                           f'defines or takes in ({line[:70]})')
