@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that the unit-test sources compiled in unity batches (and those of
-the MPI library probe in tests/mpi) cannot reach each other's file-scope
-helpers.
+"""Checks that the sources compiled in unity batches (the unit tests, those of
+the MPI library probe in tests/mpi, and the library sources) cannot reach
+each other's file-scope helpers.
 
     check_unity.py [ROOT]
 
@@ -20,6 +20,19 @@ support namespaces that the folder's tests/*.h headers declare and a
 "using namespace" brings in. For every pair it prints the folder, the two
 files and the name, and exits 1; the cure is to list one of the two files in
 scripts/unity_alone.txt or to rename the helper.
+
+The library sources are batched per library (a folder with a CMakeLists.txt
+that calls kelvane_library, with the subfolders it takes in), except the
+generated libraries under generated/ and the generated tables named in
+KELVANE_GENERATED_SOURCES, which always compile alone. A library's functions
+with external linkage are one entity in the whole program, batched or not;
+what a batch changes is the reach of the names of internal linkage: the
+helpers of an unnamed namespace, static functions and variables, constants,
+types, aliases and using-declarations at file scope, macros that are not
+undefined again, and using-directives at file scope (which bring a
+namespace's names into every later file of the batch). For those the same
+rules hold as for the tests; a using-directive is checked against the names
+that the headers of the whole tree declare in its namespace.
 """
 import collections
 import glob
@@ -58,6 +71,26 @@ def definitions(path):
     return found
 
 
+def brought_names(own, directives, namespaces):
+    """The names a file brings into the rest of its batch: its own file-scope
+    names, and those of the namespaces its using-directives take in."""
+    brought = dict(own)
+    for ns in directives:
+        for name in namespaces.get(ns, ()):
+            brought.setdefault(name, 'using namespace ' + ns)
+    return brought
+
+
+def reaches(name, line, defined, taken):
+    """Whether a name another file brings (line: its definition, or the
+    using-directive that takes it in) can answer this file's use of it, given
+    this file's own definitions and using-directives. Two definitions alike,
+    or a second one of a kind the compiler refuses, are the compiler's."""
+    if line.startswith('using namespace '):
+        return not (line.split()[-1] in taken or name in defined)
+    return not (name in defined and (defined[name] == line or REFUSED_TWICE.match(line)))
+
+
 def tokens(text):
     text = re.sub(r'//[^\n]*', '', text)
     text = re.sub(r'/\*.*?\*/', '', text, flags=re.S)
@@ -86,6 +119,227 @@ def support_namespaces(root):
             for other in inner[ns]:
                 names[ns] |= names.get(other, set())
     return names
+
+
+# --- library sources ---------------------------------------------------------
+
+LIBRARY = re.compile(r'^\s*kelvane_library\(', re.M)
+USING_DECLARATION = re.compile(r'^using\s+(?:typename\s+)?[\w:]+::(\w+)\s*;')
+VARIABLE = re.compile(r'(\w+|[>\]*&])\s*[*&]*\s+[*&]*(\w+)\s*(?:[=;,)\[{:]|$)', re.M)
+NOT_A_TYPE = {'return', 'case', 'else', 'throw', 'delete', 'co_return', 'goto', 'new', 'and', 'or', 'not'}
+MEMBER_OR_STD = re.compile(r'(?:\.|->|\bstd::)\s*$')
+ATTRIBUTES = re.compile(r'^(?:\[\[[^\]]*\]\]\s*|__attribute__\s*\(\([^)]*\)\)\s*|alignas\s*\([^)]*\)\s*)+')
+
+
+def strip_code(text):
+    """The text without comments and literals, lines kept in place."""
+    text = re.sub(r'/\*.*?\*/', lambda m: '\n' * m.group(0).count('\n'), text, flags=re.S)
+    text = re.sub(r'//[^\n]*', '', text)
+    text = re.sub(r'R"(\w*)\((?:.|\n)*?\)\1"', lambda m: '""' + '\n' * m.group(0).count('\n'), text)
+    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+    return re.sub(r"'(?:\\.|[^'\\\n])+'", "''", text)
+
+
+def follow_braces(line, stack, pending, kind):
+    """Pushes kind(the statement text before it) for each opening brace of a
+    line and pops for each closing one; returns the statement text left open."""
+    for ch in re.finditer(r'[{};]|[^{};]+', line):
+        part = ch.group(0)
+        if part == '{':
+            stack.append(kind(pending.strip()))
+            pending = ''
+        elif part == '}':
+            if stack:
+                stack.pop()
+            pending = ''
+        elif part == ';':
+            pending = ''
+        else:
+            pending += ' ' + part
+    return pending
+
+
+def scope_kind(head):
+    """'anon' for an unnamed (or inline) namespace, 'ns' for a named one or an
+    extern "C" block, 'other' for any other brace."""
+    if re.search(r'(?:^|\s)(?:inline\s+)?namespace\s*$', head):
+        return 'anon'
+    if re.search(r'(?:^|\s)namespace\s+[\w:]+\s*$', head) or re.search(r'extern\s*""\s*$', head):
+        return 'ns'
+    return 'other'
+
+
+def namespace_name(head):
+    """The last component of a namespace a brace opens, None for other braces."""
+    m = re.search(r'(?:^|\s)namespace\s+([\w:]+)\s*$', head)
+    return m.group(1).split('::')[-1] if m else None
+
+
+def scan_library_source(path):
+    """Names of internal linkage a library source declares at file scope
+    (name -> defining line), the namespaces its file-scope using-directives
+    take in, and the identifiers it uses (member names and std:: names left
+    out: no neighbour's helper can answer them)."""
+    with open(path, errors='replace') as f:
+        text = strip_code(f.read())
+    internal, directives, macros = {}, set(), {}
+    scopes = []            # 'ns', 'anon' or 'other' for each open brace
+    pending = ''           # the statement text before the next brace
+    continued = False      # inside a macro definition's continuation lines
+    for line in text.split('\n'):
+        if continued or line.lstrip().startswith('#'):
+            d = re.match(r'\s*#\s*define\s+(\w+)', line)
+            if d and not continued:
+                macros[d.group(1)] = line.strip()
+            u = re.match(r'\s*#\s*undef\s+(\w+)', line)
+            if u:
+                macros.pop(u.group(1), None)
+            continued = line.rstrip().endswith('\\')
+            continue
+        file_scope = all(kind != 'other' for kind in scopes)
+        if file_scope and line[:1] not in ('', ' ', '\t', '}'):
+            line = ATTRIBUTES.sub('', line)
+            d = DIRECTIVE.match(line)
+            u = USING_DECLARATION.match(line)
+            if d:
+                directives.add(d.group(1).split('::')[-1])
+            elif u:
+                internal.setdefault(u.group(1), line.strip())
+            elif re.match(r'enum\s*(?::\s*\w+\s*)?\{', line):
+                # an unnamed enumeration: its enumerators are the names
+                for name in re.findall(r'(\w+)\s*(?:=[^,}]*)?(?:,|\}|$)', line.split('{', 1)[1]):
+                    internal.setdefault(name, line.strip())
+            else:
+                for i, pattern in enumerate(DEFINITIONS):
+                    m = pattern.match(line)
+                    if not m:
+                        continue
+                    anon = 'anon' in scopes
+                    # types, aliases, constants and statics; functions and
+                    # variables of external linkage only inside an unnamed
+                    # namespace
+                    if (i <= 3 and not line.startswith('extern')) or anon or line.startswith('static'):
+                        internal.setdefault(m.group(1), line.strip())
+                        if i == 3 or i == 6:
+                            # the further names of "constexpr int kA = 1, kB = 2;"
+                            flat = line
+                            while re.search(r'\([^()]*\)|\{[^{}]*\}|<[^<>]*>', flat):
+                                flat = re.sub(r'\([^()]*\)|\{[^{}]*\}|<[^<>]*>', '', flat)
+                            for name in re.findall(r',\s*[*&]*(\w+)\s*(?:\[[^\]]*\])*\s*=', flat):
+                                internal.setdefault(name, line.strip())
+                    break
+        pending = follow_braces(line, scopes, pending, scope_kind)
+    internal.update(macros)
+    used, called = set(), set()
+    for m in TOKEN.finditer(text):
+        if not MEMBER_OR_STD.search(text[max(0, m.start() - 8):m.start()]):
+            used.add(m.group(0))
+            if re.match(r'\s*[(<]', text[m.end():m.end() + 40]):
+                called.add(m.group(0))
+    # names the file declares as variables or parameters of its own: where
+    # the file never calls such a name, a neighbour's function of that name
+    # cannot answer it (the file's own declaration hides it)
+    variables = set()
+    for m in VARIABLE.finditer(text):
+        if m.group(1) not in NOT_A_TYPE:
+            variables.add(m.group(2))
+    return internal, directives, used, called, variables
+
+
+def header_namespaces(root):
+    """The names the headers of the tree declare in each namespace (by its
+    last component), for the using-directives of the library sources."""
+    names = collections.defaultdict(set)
+    for header in glob.glob(os.path.join(root, '**', '*.h'), recursive=True):
+        rel = os.path.relpath(header, root)
+        if rel.startswith('build') or os.sep + 'tests' + os.sep in os.sep + rel:
+            continue
+        with open(header, errors='replace') as f:
+            text = strip_code(f.read())
+        stack, pending = [], ''
+        for line in text.split('\n'):
+            if line.lstrip().startswith('#'):
+                continue
+            if stack and all(kind for kind in stack) and line[:1] not in ('', ' ', '\t', '}'):
+                for pattern in DEFINITIONS:
+                    m = pattern.match(line)
+                    if m:
+                        names[stack[-1]].add(m.group(1))
+                        break
+                u = USING_DECLARATION.match(line)
+                if u:
+                    names[stack[-1]].add(u.group(1))
+            # the names of an unscoped enum's enumerators and of a struct's
+            # members are not looked up through the namespace; only the
+            # namespaces' own declarations count
+            pending = follow_braces(line, stack, pending, namespace_name)
+    return names
+
+
+def library_folders(root, alone):
+    """For each batched library, the folder of its CMakeLists.txt and its
+    batched sources (those of its folder and of the subfolders without a
+    CMakeLists.txt of their own, tests and benchmarks aside)."""
+    top = ''
+    if os.path.exists(os.path.join(root, 'CMakeLists.txt')):
+        with open(os.path.join(root, 'CMakeLists.txt'), errors='replace') as f:
+            top = f.read()
+    m = re.search(r'set\(KELVANE_GENERATED_SOURCES\s+([^)]*)\)', top)
+    generated = set(m.group(1).split()) if m else set()
+    libraries = []
+    for cmake in sorted(glob.glob(os.path.join(root, '**', 'CMakeLists.txt'), recursive=True)):
+        rel = os.path.relpath(os.path.dirname(cmake), root)
+        if rel == '.' or rel.startswith(('build', 'generated')):
+            continue
+        with open(cmake, errors='replace') as f:
+            if LIBRARY.search(f.read()):
+                libraries.append(rel)
+    folders = {}
+    for lib in libraries:
+        files = []
+        for path in sorted(glob.glob(os.path.join(root, lib, '**', '*.cpp'), recursive=True)):
+            rel = os.path.relpath(path, root)
+            parts = os.path.relpath(rel, lib).split(os.sep)
+            if 'tests' in parts or 'bench' in parts or rel in alone or rel in generated:
+                continue
+            owner = os.path.dirname(rel)
+            while owner != lib and not os.path.exists(os.path.join(root, owner, 'CMakeLists.txt')):
+                owner = os.path.dirname(owner)
+            if owner == lib:
+                files.append(rel)
+        if files:
+            folders[lib] = files
+    return folders
+
+
+def check_libraries(root, alone):
+    """The library half of the check: prints each use that could reach a
+    neighbour's name of internal linkage and returns the count."""
+    folders = library_folders(root, alone)
+    namespaces = header_namespaces(root)
+    pairs = 0
+    for folder, files in sorted(folders.items()):
+        info = {rel: scan_library_source(os.path.join(root, rel)) for rel in files}
+        for a in files:
+            brought = brought_names(*info[a][:2], namespaces)
+            for b in files:
+                if a == b:
+                    continue
+                defined, taken, used, called, variables = info[b]
+                for name, line in brought.items():
+                    if name not in used:
+                        continue
+                    # a function that the file never calls, whose name is
+                    # only that of the file's own variables
+                    if (re.search(r'\b' + name + r'\s*\(', line) and name in variables and name not in called
+                            and not line.startswith(('using namespace ', '#define'))):
+                        continue
+                    if not reaches(name, line, defined, taken):
+                        continue
+                    print(f'{folder}: {os.path.relpath(b, folder)} uses {name}, which '
+                          f'{os.path.relpath(a, folder)} defines or takes in ({line[:70]})')
+                    pairs += 1
+    return pairs, sum(len(f) for f in folders.values())
 
 
 def main():
@@ -117,11 +371,7 @@ def main():
             info[rel] = (definitions(os.path.join(root, rel)),
                          {x.split('::')[-1] for x in DIRECTIVE.findall(text)}, tokens(text))
         for a in files:
-            own, directives, _ = info[a]
-            brought = dict(own)
-            for ns in directives:
-                for name in namespaces.get(ns, ()):
-                    brought.setdefault(name, 'using namespace ' + ns)
+            brought = brought_names(*info[a][:2], namespaces)
             for b in files:
                 if a == b:
                     continue
@@ -129,19 +379,19 @@ def main():
                 for name, line in brought.items():
                     if name not in used or name in shared[folder]:
                         continue
-                    if line.startswith('using namespace '):
-                        if line.split()[-1] in taken or name in defined:
-                            continue
-                    elif name in defined and (defined[name] == line or REFUSED_TWICE.match(line)):
+                    if not reaches(name, line, defined, taken):
                         continue
                     print(f'{folder}: {os.path.basename(b)} uses {name}, which {os.path.basename(a)} '
                           f'defines or takes in ({line[:70]})')
                     pairs += 1
+    library_pairs, library_files = check_libraries(root, alone)
+    pairs += library_pairs
     if pairs:
         print(f'check_unity: {pairs} uses could reach a neighbour\'s helper in a unity batch; '
               'list one of the two files in scripts/unity_alone.txt or rename the helper')
         return 1
-    print(f'check_unity: {sum(len(f) for f in folders.values())} batched test files, no shared helper names')
+    print(f'check_unity: {sum(len(f) for f in folders.values())} batched test files and {library_files} batched '
+          'library files, no shared helper names')
     return 0
 
 

@@ -17,6 +17,29 @@ OWN_WATER = ("namespace kelvane {\nnamespace {\nstd::vector<double> water() { re
              "TEST(C, D) { EXPECT_TRUE(water().empty()); }\n}  // namespace\n}  // namespace kelvane\n")
 SAME_CONSTANT = "namespace kelvane {\nnamespace {\nconstexpr double kStep = 1e-4;\n}\n}\n"
 
+# Library sources: a folder whose CMakeLists.txt calls kelvane_library is one
+# batched library.
+LIB = "kelvane_library(kelvane_scf kelvane_runtime)\n"
+LIB_HEADER = ("#pragma once\nnamespace kelvane {\ndouble norm(const double* x, int n);\n}\n"
+              "namespace kelvane::scf_detail {\nint owner(int i);\n}\n")
+CALLS_NORM = "#include \"scf/norm.h\"\nnamespace kelvane {\ndouble twice(const double* x) { return 2 * norm(x, 3); }\n}\n"
+STATIC_NORM = "namespace kelvane {\nstatic double norm(const double* x) { return x[0]; }\n}\n"
+ANON_NORM = "namespace kelvane {\nnamespace {\n\ndouble norm(const double* x) { return x[0]; }\n\n}  // namespace\n}\n"
+EXTERN_NORM = "namespace kelvane {\ndouble norm(const double* x, int n) { return x[0] * n; }\n}\n"
+MACRO = "#define NORM_OF(x) norm(x, 3)\nnamespace kelvane {\n}\n"
+USES_MACRO = "namespace kelvane {\ndouble f(const double* x) { return NORM_OF(x); }\n}\n"
+DIRECTIVE = "#include \"scf/norm.h\"\nnamespace kelvane {\nusing namespace scf_detail;\nint g() { return owner(1); }\n}\n"
+USES_OWNER = "namespace kelvane {\nint owner(int i, int n);\nint h() { return owner(1, 2); }\n}\n"
+OWN_VARIABLE = "namespace kelvane {\ndouble k(const double* x) {\n  double norm = x[0];\n  return norm;\n}\n}\n"
+CONSTANTS = "namespace kelvane {\nnamespace {\nconstexpr int kRows = 2, kNorm = 3;\n}\n}\n"
+USES_KNORM = "#include \"scf/k.h\"\nnamespace kelvane {\nint m() { return kNorm; }\n}\n"
+GENERATED = "kelvane_library(kelvane_kernels kelvane_runtime)\n"
+
+
+def library(**files):
+    return dict({"scf/CMakeLists.txt": LIB, "scf/norm.h": LIB_HEADER}, **files)
+
+
 # name, files of the tree, the alone list, whether the check passes, a text its output holds
 CASES = [
     ("a neighbour's water() hides the header's", {"scf/tests/support.h": HEADER, "scf/tests/a_test.cpp": HEADER_USER,
@@ -28,6 +51,31 @@ CASES = [
                                    "dft/tests/b_test.cpp": OWN_WATER}, "", True, "no shared helper names"),
     ("equal constants are the compiler's to refuse", {"mm/tests/a_test.cpp": SAME_CONSTANT + "// kStep\n",
                                                       "mm/tests/b_test.cpp": SAME_CONSTANT}, "", True, ""),
+    ("a library's static helper hides the header's", library(**{"scf/a.cpp": CALLS_NORM, "scf/b.cpp": STATIC_NORM}),
+     "", False, "scf: a.cpp uses norm, which b.cpp"),
+    ("so does an unnamed namespace's", library(**{"scf/a.cpp": CALLS_NORM, "scf/b.cpp": ANON_NORM}),
+     "", False, "scf: a.cpp uses norm, which b.cpp"),
+    ("a subfolder's source is the library's", library(**{"scf/a.cpp": CALLS_NORM, "scf/parts/b.cpp": STATIC_NORM}),
+     "", False, "scf: a.cpp uses norm, which parts/b.cpp"),
+    ("the helper's file alone", library(**{"scf/a.cpp": CALLS_NORM, "scf/b.cpp": STATIC_NORM}),
+     "scf/b.cpp\n", True, "1 batched library"),
+    ("a function of external linkage is the same function", library(**{"scf/a.cpp": CALLS_NORM,
+                                                                       "scf/b.cpp": EXTERN_NORM}), "", True, ""),
+    ("a variable of the helper's name hides it", library(**{"scf/a.cpp": OWN_VARIABLE, "scf/b.cpp": STATIC_NORM}),
+     "", True, ""),
+    ("but not from a call", library(**{"scf/a.cpp": OWN_VARIABLE + CALLS_NORM, "scf/b.cpp": STATIC_NORM}),
+     "", False, "a.cpp uses norm, which b.cpp"),
+    ("each constant of a declaration", library(**{"scf/a.cpp": USES_KNORM, "scf/b.cpp": CONSTANTS}),
+     "", False, "a.cpp uses kNorm, which b.cpp"),
+    ("a macro left defined", library(**{"scf/a.cpp": MACRO, "scf/b.cpp": USES_MACRO}), "", False,
+     "b.cpp uses NORM_OF, which a.cpp"),
+    ("a macro undefined again", library(**{"scf/a.cpp": MACRO + "#undef NORM_OF\n", "scf/b.cpp": USES_MACRO}),
+     "", True, ""),
+    ("a using-directive reaches the next file", library(**{"scf/a.cpp": DIRECTIVE, "scf/b.cpp": USES_OWNER}),
+     "", False, "b.cpp uses owner, which a.cpp defines or takes in (using namespace scf_detail)"),
+    ("the generated libraries are not batched", {"generated/k/CMakeLists.txt": GENERATED,
+                                                 "generated/k/a.cpp": CALLS_NORM, "generated/k/b.cpp": STATIC_NORM},
+     "", True, "0 batched library"),
 ]
 
 
