@@ -23,9 +23,10 @@ struct AtomBasis;
 // matrices take only the quartets that the exchange build
 // (jk_exchange_direct) keeps at that threshold, q_ab q_cd (|D|_bd + |D|_bc
 // + |D|_ad + |D|_ac) > exchange_threshold, and where it lies above
-// `threshold` only the primitive quartets that build keeps at it
-// (eri_four_centre_hermite_groups_split); J takes every quartet and every
-// primitive quartet kept at `threshold` (the lists are those of `threshold`).
+// `threshold` only the primitive quartets kept at it
+// (eri_four_centre_hermite_groups_split; the pair lists are those of
+// `threshold`, so K agrees with that build's to within its cut-off); J
+// takes every quartet and every primitive quartet kept at `threshold`.
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
                                 const char* density_beta, const char* coulomb, const char* exchange_alpha,
                                 const char* exchange_beta, const char* estimates, int64_t* blocks,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -229,11 +230,12 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
               const HermiteMemberRange cd_members{mcd1 - mcd0, ncd, lo_cd - mcd0, hi_cd - lo_cd + 1};
               const HermiteMemberRange ab_members{mab1 - mab0, nab, lo_ab - mab0, hi_ab - lo_ab + 1};
               [[maybe_unused]] bool second = false;
-              if constexpr (kSplit)
+              if constexpr (kSplit) {
+                assert(!derivatives);  // the split pass has no derivative form
                 second = eri_four_centre_hermite_groups_split(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
                                                               nab_prims, cd_members, ab_members, split_threshold,
                                                               threshold);
-              else if (derivatives)
+              } else if (derivatives)
                 eri_four_centre_hermite_groups_gradient(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
                                                         nab_prims, cd_members, ab_members, threshold);
               else

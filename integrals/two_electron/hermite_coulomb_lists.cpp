@@ -6,6 +6,7 @@
 // vectors once, so the dot products follow the outer list.
 #include "integrals/two_electron/hermite_coulomb_lists.h"
 
+#include <cassert>
 #include <immintrin.h>
 
 #include "integrals/primitives/boys.h"
@@ -1093,6 +1094,8 @@ bool eri_four_centre_hermite_groups_split(double* out, const PrimitivePair* bra,
                                           const HermiteMemberRange& bra_members,
                                           const HermiteMemberRange& ket_members, double threshold,
                                           double tight_threshold) {
+  // the second block holds what lies between the two thresholds
+  assert(tight_threshold > 0.0 && threshold > tight_threshold);
   const int32_t bra_sets = bra_members.count * bra_members.sets, ket_sets = ket_members.count * ket_members.sets;
   const int64_t block = static_cast<int64_t>(bra_sets) * ket_sets;
   ListPass pass = make_pass(ket_count < bra_count, bra, ket, bra_count, ket_count, bra_sets, ket_sets, 1, 0,

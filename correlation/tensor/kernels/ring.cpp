@@ -716,12 +716,6 @@ void ten_contract_vvvooo_back_ckji_open(const char* Z, const char* X, const char
   }
 }
 
-}  // namespace kelvane
-
-namespace kelvane {
-
-using namespace tensor;
-
 // The four pair views of a ring R(a,b,i,j) = sum_ck X'(a,c,i,k) Y'(c,b,k,j)
 // contracted with singles, without forming R:
 //   V1(a,i) = sum_bj R(a,b,i,j) t(b,j) = sum_ck X'(a,c,i,k) u(c,k),
