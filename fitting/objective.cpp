@@ -17,6 +17,7 @@ namespace kelvane {
 namespace {
 
 enum Weight { kWe, kWg, kWr, kWh, kWq, kWa, kWc6, kWv, kWu, kWc, kWb, kWf, kWd, kWff, kWzz };
+static_assert(kWa == kFitWeightPolarizability && kWzz + 1 == kFitWeightCount);
 
 struct Layout {
   int64_t energy, gradient, dipole_derivatives, hessian, electric, multipoles, bonds, mbf, points, point_matrix, end;

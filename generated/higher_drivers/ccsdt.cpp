@@ -85,8 +85,8 @@ void linear_terms(Ccsdt& a, bool triples) {
   gk_s_trip_r1_t3(a.R1, a.C3, F[kG9vvoo], o, v);
   // the triples kernels of the default arithmetic add to the canonical
   // elements alone (the unfilled forms take the filled reference kernels
-  // under the reference arithmetic); the last of the residual fills their
-  // partners
+  // under the reference arithmetic): R3 holds its canonical elements only,
+  // its partners are not filled, and nothing reads them
   if (triples) gk_s_trip_r3_t1_unfilled(a.R3, a.C1, F[kG9vvoo], o, v);
   gk_s_trip_r2_t3(a.R2, a.C3, F[kG9vo], F[kG9vooo], F[kG9vvvo], o, v);
   if (triples) {

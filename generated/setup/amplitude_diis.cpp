@@ -2,6 +2,7 @@
 #include "generated/setup/amplitude_diis.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "linalg/diis.h"
 #include "linalg/vector.h"
@@ -203,6 +204,7 @@ void GenAmplitudeDiis::save() { pack(e_ + slot_ * length_); }
 
 void GenAmplitudeDiis::jacobi_distinct(int32_t part, const double* R, const double* Foo, const double* Fvv,
                                        double shift) {
+  assert(part >= 0 && part < count_ && parts_[part].rank >= 2);
   const GenDiisPart& p = parts_[part];
   int64_t offset = 0;
   for (int32_t k = 0; k < part; ++k) offset += part_length(k);

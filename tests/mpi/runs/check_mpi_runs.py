@@ -225,15 +225,18 @@ def scenario_exits(options):
     # A fatal stop on the last node while the others wait for it ends the
     # whole run with status 1 and leaves no scratch file on any node. The
     # stopping node waits some seconds for the master before it ends the run
-    # (asleep, on no core): the two runs wait side by side, and the runs of
-    # the other ends below go beside them.
-    with concurrent.futures.ThreadPoolExecutor(5) as pool:
-        fatal_runs = [pool.submit(fatal_run, np) for np in (2, 3)]
-        no_input = pool.submit(Run, options, options.probe, 2, [], "", "normal")
-        ends = [(mode, np, pool.submit(Run, options, options.probe, np, ["input", "out###"], SCRATCH_FILES, mode))
-                for mode, np in (("early", 3), ("normal", 2))]
-    for np, launched in zip((2, 3), fatal_runs):
-        run = launched.result()
+    # (asleep, on no core): the two runs wait side by side. The runs of the
+    # other ends follow within the declared processors (the waiting nodes of
+    # a fatal run still poll, and a node that cannot run within the
+    # launcher's second fails the run).
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        fatal_runs = list(pool.map(fatal_run, (2, 3)))
+    no_input, early, normal = side_by_side([
+        (2, lambda: Run(options, options.probe, 2, [], "", "normal")),
+        (3, lambda: Run(options, options.probe, 3, ["input", "out###"], SCRATCH_FILES, "early")),
+        (2, lambda: Run(options, options.probe, 2, ["input", "out###"], SCRATCH_FILES, "normal"))])
+    ends = [("early", 3, early), ("normal", 2, normal)]
+    for np, run in zip((2, 3), fatal_runs):
         last = np - 1
         text = run.all_output()
         check(run.status == 1, "fatal stop on %d nodes: status %d" % (np, run.status), text,
@@ -246,13 +249,12 @@ def scenario_exits(options):
               text, run.stderr)
 
     # No input named: the master stops before the banner, the other node waits.
-    run = no_input.result()
+    run = no_input
     check(run.status == 1 and (signal6 % 0) in run.stderr,
           "no input on 2 nodes: status %d" % run.status, run.all_output(), run.stderr)
 
     # Early normal end and normal end: status 0, statistics, scratch removed.
-    for mode, np, launched in ends:
-        run = launched.result()
+    for mode, np, run in ends:
         text = run.all_output()
         master = run.output("out000")
         check(run.status == 0, "%s end on %d nodes: status %d" % (mode, np, run.status), text,
