@@ -563,6 +563,22 @@ void pair_starts(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, 
   }
 }
 
+// Every block of the list with the indices and first elements of its
+// eight pair blocks (pair_starts): fill(q, ids, starts).
+template <class Fill>
+void each_block_pairs(const char* list, const IntegralListHead& head, const int32_t* offsets, double* chunk,
+                      int64_t W, Fill fill) {
+  IntegralListStream st;
+  corr_list_stream_open(&st, list, head, chunk, W, false);
+  IntegralBlockRef q;
+  int32_t ids[8];
+  int64_t starts[8];
+  while (corr_list_stream_next(&st, &q)) {
+    pair_starts(q, offsets, head.nsh, ids, starts);
+    fill(q, ids, starts);
+  }
+}
+
 // The path of ten_ao_pair_exchange_contract: 0 dense (split where the
 // pool allows), 2 dense unsplit, 1 element-wise, -1 (the default) the
 // run's: element-wise under the reference arithmetic, dense split under the
@@ -611,15 +627,10 @@ void dense_pass(const char* list, const IntegralListHead& head, const PairTables
     int64_t used = 0;
     p1 = corr_panel_layout(t.offsets, np, p0, room, origin, width, &used);
     vec_fill(panel, 0.0, used);
-    IntegralListStream st;
-    corr_list_stream_open(&st, list, head, chunk, W, false);
-    IntegralBlockRef q;
-    int32_t ids[8];
-    int64_t starts[8];
-    while (corr_list_stream_next(&st, &q)) {
-      pair_starts(q, t.offsets, head.nsh, ids, starts);
-      corr_block_fill_panel(q.values, starts, ids, q.na, q.nb, q.nc, q.nd, panel, origin, width);
-    }
+    each_block_pairs(list, head, t.offsets, chunk, W,
+                     [&](const IntegralBlockRef& q, const int32_t* ids, const int64_t* starts) {
+                       corr_block_fill_panel(q.values, starts, ids, q.na, q.nb, q.nc, q.nd, panel, origin, width);
+                     });
     tensor::sum_onto(panel, used, owner);
     if (run_state.node == owner) corr_panel_multiply(panel, t.offsets, p0, p1, origin, width, in, out, count);
   }
@@ -649,16 +660,11 @@ void split_dense_pass(const char* list, const IntegralListHead& head, const Pair
     p1 = corr_panel_layout(reduced, np, p0, room / 2, origin, width, &used);
     double* minus = panel + used;
     vec_fill(panel, 0.0, 2 * used);
-    IntegralListStream st;
-    corr_list_stream_open(&st, list, head, chunk, W, false);
-    IntegralBlockRef q;
-    int32_t ids[8];
-    int64_t starts[8];
-    while (corr_list_stream_next(&st, &q)) {
-      pair_starts(q, t.offsets, ns, ids, starts);
-      corr_block_fill_split_panels(q.values, ids, ns, q.na, q.nb, q.nc, q.nd, reduced, panel, minus, origin,
-                                   width);
-    }
+    each_block_pairs(list, head, t.offsets, chunk, W,
+                     [&](const IntegralBlockRef& q, const int32_t* ids, const int64_t*) {
+                       corr_block_fill_split_panels(q.values, ids, ns, q.na, q.nb, q.nc, q.nd, reduced, panel, minus,
+                                                    origin, width);
+                     });
     tensor::sum_onto(panel, 2 * used, owner);
     if (run_state.node != owner) continue;
     corr_panel_multiply(panel, reduced, p0, p1, origin, width, xp, zp, count);
