@@ -105,11 +105,9 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
     if (second != nullptr) contract_coulomb<S>(second, dens[1], dens[0], acc[1], acc[0], nab, ncd, row, q.factor);
     // a separate exchange threshold: the quartets the exchange build drops
     // add to J alone (the same test, in the same order of operations)
-    if (exchange_threshold > 0 &&
-        !(estimates[jk_pair_index(sa, sb)] * estimates[jk_pair_index(sc, sd)] *
-              (norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
-               norms[jk_ordered_pair(sa, sc)]) >
-          exchange_threshold)) {
+    if (exchange_threshold > 0 && !(estimates[jk_pair_index(sa, sb)] * estimates[jk_pair_index(sc, sd)] *
+                                        ExchangeWeight{norms}(sa, sb, sc, sd) >
+                                    exchange_threshold)) {
       contract_coulomb<S>(block, dens[1], dens[0], acc[1], acc[0], nab, ncd, row, q.factor);
       return;
     }

@@ -88,6 +88,17 @@ struct QuartetNorms {
   double ab, cd, ac, ad, bc, bd;
 };
 
+// Screening weight of a quartet for the exchange matrices: the norms of the
+// four density blocks the fold reads.
+struct ExchangeWeight {
+  const double* norms;
+  double operator()(int32_t sa, int32_t sb, int32_t sc, int32_t sd) const {
+    return norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
+           norms[jk_ordered_pair(sa, sc)];
+  }
+  double operator()(const QuartetNorms& n) const { return n.bd + n.bc + n.ad + n.ac; }
+};
+
 // A member shell pair (x, y) of an atom pair's group-pair lists as the
 // screening reads it: its estimate q, density norm, packed pair index, its
 // shells (local numbers) and whether its own list keeps a record.

@@ -73,17 +73,6 @@ int64_t quartet_block_size(const DirectWork& w, int32_t nshells) {
   return l * l * l * l;
 }
 
-// Screening weight of a quartet for the exchange matrices: the norms of the
-// four density blocks the fold reads.
-struct ExchangeWeight {
-  const double* norms;
-  double operator()(int32_t sa, int32_t sb, int32_t sc, int32_t sd) const {
-    return norms[jk_ordered_pair(sb, sd)] + norms[jk_ordered_pair(sb, sc)] + norms[jk_ordered_pair(sa, sd)] +
-           norms[jk_ordered_pair(sa, sc)];
-  }
-  double operator()(const QuartetNorms& n) const { return n.bd + n.bc + n.ad + n.ac; }
-};
-
 // The contracted quartet block of an attenuated operator: the primitive
 // quartets of every record pair summed (the lists carry the contraction).
 // blocks = 1 plain integrals, 12 first-derivative blocks.
