@@ -381,6 +381,7 @@ class Kernel:
         self.base_name = None  # of the kernel this form is a variant of
         self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
         self.paired_halves = {}  # each `paired` array: the halves (0, 1) it is antisymmetric in
+        self.paired_where = {}  # each `paired` array: the line that names it
 
     def arg(self, name):
         for a in self.args:
@@ -428,6 +429,8 @@ def read_terms(path):
                 raise TermError(f"{where}: macro NAME(x,...) = EXPR")
             MACROS[name] = (params, parse_expr(body, where))
         elif word == "kernel":
+            if k is not None:
+                check_kernel(k)
             k = Kernel(rest.strip(), fname)
             kernels.append(k)
             section = None
@@ -469,6 +472,7 @@ def read_terms(path):
                     raise TermError(f"{where}: paired {entry}: the half is /1 or /2")
                 k.paired.append(name)
                 k.paired_halves[name] = (0, 1) if not half else (int(half) - 1,)
+                k.paired_where[name] = where
         elif word == "block":
             head, _, opts = rest.partition(")")
             out, idx = parse_ref(head + ")", where)
@@ -559,10 +563,24 @@ def read_terms(path):
                 raise TermError(f"{where}: set: {name} is not a result argument")
             k.statements.append(("set", value.strip(), name))
         elif word == "end":
+            check_kernel(k)
             k = None
         else:
             raise TermError(f"{where}: unknown statement {word!r}")
+    if k is not None:
+        check_kernel(k)
     return folder, kernels
+
+
+def check_kernel(k):
+    """The checks of a kernel that need all of its statements: each
+    `paired` name is one of its arrays (an array argument or an
+    intermediate), since a name that is none is silently no pairing."""
+    arrays = {name for name, kind, _ in k.args if kind in ("out", "in", "opt", "optout", "scratch")}
+    arrays |= {name for name, _ in k.scratch}
+    for name in k.paired:
+        if name not in arrays:
+            raise TermError(f"{k.paired_where[name]}: paired {name}: kernel {k.name} has no array {name}")
 
 
 # ----------------------------------------------------------------- emission
@@ -1034,11 +1052,13 @@ class Emitter:
         self.pair = None
 
     # gathered products -----------------------------------------------------
-    def gathered_plan(self, mono, out_idx, fixed):
-        """(A, B, free of A, free of B, summed, alpha, ranges) when the
-        product is a contraction of two factors that gk_gathered_product
-        takes: every index at most once in each array, each output index in
-        one factor only, each summed one in both."""
+    @staticmethod
+    def two_factor_contraction(mono, out_idx):
+        """(free of A, free of B, summed) when the product is a contraction
+        of two factors that gk_gathered_product takes: no delta, every index
+        at most once in each array and in the output, each output index in
+        one factor only, at least one summed index and each in both
+        factors; None otherwise."""
         if mono.deltas or len(mono.factors) != 2:
             return None
         (a, ia), (b, ib) = mono.factors
@@ -1051,6 +1071,16 @@ class Emitter:
             return None
         if sorted(sums) != sorted(x for x in ib if x not in out_idx):
             return None
+        return fa, fb, sums
+
+    def gathered_plan(self, mono, out_idx, fixed):
+        """(A, B, free of A, free of B, summed, alpha, ranges) when the
+        product is a two-factor contraction (two_factor_contraction)."""
+        c = self.two_factor_contraction(mono, out_idx)
+        if c is None:
+            return None
+        (a, ia), (b, ib) = mono.factors
+        fa, fb, sums = c
         alpha = " * ".join([cnum(mono.coef)] + list(mono.scalars))
         return (a, ia, b, ib, fa, fb, sums, alpha, self.ranges(mono, fixed))
 
@@ -1109,17 +1139,13 @@ class Emitter:
     def contraction_class(self, mono, out_idx):
         """(key, letters): the contraction a product is, its output indices
         numbered by first appearance, and the output letter of each number;
-        None where the product is not a plain contraction of two factors."""
-        if mono.deltas or len(mono.factors) != 2:
+        None where the product is not a two-factor contraction
+        (two_factor_contraction)."""
+        if self.two_factor_contraction(mono, out_idx) is None:
             return None
         (a, ia), (b, ib) = mono.factors
         every = list(ia) + list(ib)
         outs = [x for x in every if x in out_idx]
-        sums = [x for x in ia if x not in out_idx]
-        if len(set(outs)) != len(outs) or set(outs) != set(out_idx) or not sums:
-            return None
-        if len(set(ia)) != len(ia) or len(set(ib)) != len(ib) or sorted(sums) != sorted(x for x in ib if x not in out_idx):
-            return None
         number = {}
         for x in every:
             if x not in number:
