@@ -1509,6 +1509,14 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Hf_s1}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(No), T1_s1, Fvo_s1, 0}};
     gk_gathered_product_set(Hf, T1, Fvo, 1.0, axes, 1, 1, 1);
   }
+  // Hf += -1.0 Hv: their products share every other factor
+  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv); ++n) {
+    Hf[n] -= Hv[n];
+  }
+  // Wv += -1.0 Wo: their products share every other factor
+  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No); ++n) {
+    Wv[n] -= Wo[n];
+  }
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
@@ -1632,25 +1640,6 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += s * gk_dot(Hv + Hv_s1 * a, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
-                acc -= s * gk_dot(Hv + Hv_s1 * b, T3 + T3_s1 * a + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
-                acc -= s * gk_dot(Hv + Hv_s1 * c, T3 + T3_s1 * b + T3_s2 * a + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
-                double acc = 0.0;
                 acc -= 0.5 * T1[a + T1_s1 * i] * Dv[b + Dv_s1 * c + Dv_s2 * j + Dv_s3 * k] * s;
                 acc += 0.5 * T1[a + T1_s1 * i] * Dv[c + Dv_s1 * b + Dv_s2 * j + Dv_s3 * k] * s;
                 acc += 0.5 * T1[a + T1_s1 * j] * Dv[b + Dv_s1 * c + Dv_s2 * i + Dv_s3 * k] * s;
@@ -1750,39 +1739,6 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
                 acc -= s * gk_dot_strided(Ko + i, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * k, T3_s5, No);
                 acc += s * gk_dot_strided(Ko + j, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * k, T3_s5, No);
                 acc += s * gk_dot_strided(Ko + k, Ko_s1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * j + T3_s4 * i, T3_s5, No);
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    const int64_t zs1 = static_cast<int64_t>(No);
-    const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (Nv * (Nv - 1) / 2);
-    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2);
-    double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Wo_s1, 0, 1}, {static_cast<int64_t>(Nv), Wo_s2, 0, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs2}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s4, zs3}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(No), Wo_s3, T3_s3, 0}};
-    const GkProductPair pairs[] = {{2, 3}, {4, 5}};
-    gk_gathered_product_pairs_set(z, Wo, T3, 1.0 * s, axes, 2, 4, 2, pairs, 2);
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
-                double acc = 0.0;
-                acc += 1.0 * z[i + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
-                acc += -1.0 * z[j + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
-                acc += 1.0 * z[k + zs1 * a + zs2 * (b + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
-                acc += -1.0 * z[i + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
-                acc += 1.0 * z[j + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
-                acc += -1.0 * z[k + zs1 * b + zs2 * (a + c * (c - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
-                acc += 1.0 * z[i + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (j + k * (k - 1) / 2)];
-                acc += -1.0 * z[j + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + k * (k - 1) / 2)];
-                acc += 1.0 * z[k + zs1 * c + zs2 * (a + b * (b - 1) / 2) + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

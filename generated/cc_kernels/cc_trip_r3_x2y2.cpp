@@ -1897,6 +1897,18 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), X2_s2, 0, Gf_s1}, {static_cast<int64_t>(Nv), X2_s1, 1, 0}, {static_cast<int64_t>(No), X2_s3, Fvo_s1, 0}};
     gk_gathered_product_set(Gf, X2, Fvo, 1.0, axes, 2, 0, 2);
   }
+  // Gf += 0.5 Gv: their products share every other factor
+  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * static_cast<int64_t>(No); ++n) {
+    Gf[n] += 0.5 * Gv[n];
+  }
+  // Gf += -0.5 Go: their products share every other factor
+  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * static_cast<int64_t>(No); ++n) {
+    Gf[n] += -0.5 * Go[n];
+  }
+  // Pf += 0.5 Pv: their products share every other factor
+  for (int64_t n = 0; n < static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No); ++n) {
+    Pf[n] += 0.5 * Pv[n];
+  }
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
@@ -1930,56 +1942,6 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gv[c + Gv_s1 * k] * s;
-                acc -= Y2[a + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gv[c + Gv_s1 * i] * s;
-                acc -= Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gv[c + Gv_s1 * j] * s;
-                acc -= Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Gv[a + Gv_s1 * k] * s;
-                acc += Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Gv[a + Gv_s1 * i] * s;
-                acc += Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Gv[a + Gv_s1 * j] * s;
-                acc -= Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Gv[b + Gv_s1 * k] * s;
-                acc += Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Gv[b + Gv_s1 * i] * s;
-                acc += Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Gv[b + Gv_s1 * j] * s;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
-                double acc = 0.0;
-                acc -= Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Go[c + Go_s1 * k] * s;
-                acc += Y2[a + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Go[c + Go_s1 * i] * s;
-                acc += Y2[a + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Go[c + Go_s1 * j] * s;
-                acc += Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * j] * Go[a + Go_s1 * k] * s;
-                acc -= Y2[c + Y2_s1 * b + Y2_s2 * k + Y2_s3 * j] * Go[a + Go_s1 * i] * s;
-                acc -= Y2[c + Y2_s1 * b + Y2_s2 * i + Y2_s3 * k] * Go[a + Go_s1 * j] * s;
-                acc += Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * j] * Go[b + Go_s1 * k] * s;
-                acc -= Y2[a + Y2_s1 * c + Y2_s2 * k + Y2_s3 * j] * Go[b + Go_s1 * i] * s;
-                acc -= Y2[a + Y2_s1 * c + Y2_s2 * i + Y2_s3 * k] * Go[b + Go_s1 * j] * s;
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
-                double acc = 0.0;
                 acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pf + c + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
                 acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pf + c + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
                 acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pf + c + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
@@ -1989,31 +1951,6 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
                 acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * i, Y2_s3, Pf + b + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
                 acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * j, Y2_s3, Pf + b + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
                 acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * k, Y2_s3, Pf + b + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
-                double acc = 0.0;
-                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pv + c + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
-                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pv + c + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
-                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pv + c + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
-                acc -= s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pv + a + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
-                acc += s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pv + a + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
-                acc += s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pv + a + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
-                acc -= s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * i, Y2_s3, Pv + b + Pv_s2 * j + Pv_s3 * k, Pv_s1, No);
-                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * j, Y2_s3, Pv + b + Pv_s2 * i + Pv_s3 * k, Pv_s1, No);
-                acc += s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * k, Y2_s3, Pv + b + Pv_s2 * j + Pv_s3 * i, Pv_s1, No);
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

@@ -970,7 +970,10 @@ class Emitter:
             self.open(f"for (int64_t n = 0; n < {out}_n; ++n)")
             self.out(f"{out}[n] = 0.0;")
             self.close()
-        for conds, monos in s["groups"]:
+        groups = s["groups"]
+        if self.k.gathered and s["fill"] and not bound and (len(idx) == 4 or (strict and len(idx) == 6)):
+            groups = self.folded_groups(s, groups)
+        for conds, monos in groups:
             for m in monos:
                 self.check_fixed(m, fixed)
             if conds:
@@ -1050,6 +1053,92 @@ class Emitter:
             self.close()
         self.guard = None
         self.pair = None
+
+    # folded intermediates --------------------------------------------------
+    def folded_groups(self, s, groups):
+        """A canonical fill's products that differ only in one factor, an
+        intermediate X against another array Y of its shape (the same
+        indices, the other factors and scalars alike, every product of X
+        matched by one of Y at one ratio r of their coefficients): X += r Y
+        is formed once before the fill and the products of Y are left out,
+        so that each such pair of rows costs one contraction or one element
+        sum (the default arithmetic only; the twin keeps both). X must be
+        an intermediate that no later section reads. Returns the groups the
+        fill sums."""
+        groups = [(conds, list(monos)) for conds, monos in groups]
+        later = self.k.sections[self.k.sections.index(s) + 1:]
+        read_later = set()
+        for t in later:
+            for _, monos in t.get("groups", []):
+                for m in monos:
+                    read_later.update(a for a, _ in m.factors)
+        scratch = [n for n, _ in self.k.scratch]
+
+        def uses(m, name):
+            return sum(1 for a, _ in m.factors if a == name)
+
+        def rest_of(m, name):
+            """The product without its factor name: the key a partner shares."""
+            at = next(q for q, (a, _) in enumerate(m.factors) if a == name)
+            others = tuple((a, tuple(ix)) for q, (a, ix) in enumerate(m.factors) if q != at)
+            return (at, tuple(m.factors[at][1]), others, tuple(m.scalars), tuple(m.deltas))
+
+        def fold_once():
+            plain = [m for conds, monos in groups if not conds for m in monos]
+            named = []
+            for m in plain:
+                for a, _ in m.factors:
+                    if a not in named:
+                        named.append(a)
+            for x in named:
+                if x not in scratch or x in read_later:
+                    continue
+                for y in named:
+                    if y == x or self.k.dims(y) != self.k.dims(x) or \
+                            self.k.paired_halves.get(y) != self.k.paired_halves.get(x):
+                        continue
+                    if any(uses(m, x) or uses(m, y) for conds, monos in groups if conds for m in monos):
+                        continue
+                    xs = [m for m in plain if uses(m, x)]
+                    ys = [m for m in plain if uses(m, y)]
+                    if len(xs) != len(ys) or any(uses(m, x) != 1 or uses(m, y) for m in xs) or \
+                            any(uses(m, y) != 1 or uses(m, x) for m in ys):
+                        continue
+                    keys = {}
+                    for m in xs:
+                        keys.setdefault(rest_of(m, x), []).append(m)
+                    ratio, matched = None, True
+                    for m in ys:
+                        partner = keys.get(rest_of(m, y))
+                        if not partner or len(partner) != 1:
+                            matched = False
+                            break
+                        r = m.coef / partner[0].coef
+                        if ratio is None:
+                            ratio = r
+                        elif r != ratio:
+                            matched = False
+                            break
+                    if not matched or ratio is None or len(keys) != len(xs):
+                        continue
+                    return x, y, ratio
+            return None
+
+        while True:
+            fold = fold_once()
+            if fold is None:
+                return groups
+            x, y, ratio = fold
+            self.out(f"// {x} += {cnum(ratio)} {y}: their products share every other factor")
+            self.open(f"for (int64_t n = 0; n < {count64(self.k.dims(x))}; ++n)")
+            if abs(ratio) == 1.0:
+                self.out(f"{x}[n] {'+' if ratio > 0 else '-'}= {y}[n];")
+            else:
+                self.out(f"{x}[n] += {cnum(ratio)} * {y}[n];")
+            self.close()
+            groups = [(conds, [m for m in monos if not any(a == y for a, _ in m.factors)])
+                      for conds, monos in groups]
+            groups = [(conds, monos) for conds, monos in groups if monos]
 
     # gathered products -----------------------------------------------------
     @staticmethod
