@@ -157,6 +157,88 @@ bool contiguous(const Walk& w) {
   return w.n == 0 || (w.n == 1 && !w.table[0] && w.stride[0] == 1);
 }
 
+// The product of a factor X (array x: 0 for A, 1 for B) that is not its
+// matrix as stored with a factor V (the other) whose free indices hold one
+// element in all: y (the nf free indices of X in the order of f, first
+// fastest) = sum X V over the ns summed ones. X is read in place, in the
+// order of its own storage and each element once, so that no copy of it
+// is made; each element of y sums its terms in that order (a fixed one).
+void matrix_vector_in_place(double* __restrict y, const double* __restrict X, const double* __restrict V,
+                            const Axis* axes, const int32_t* f, int32_t nf, const int32_t* su, int32_t ns, int x) {
+  // one loop per index: its range and its strides (or tables) in X, y, V
+  struct Loop {
+    int64_t n, s[3];
+    const int64_t* t[3];
+    int64_t at(int w, int64_t q) const { return t[w] ? t[w][q] : q * s[w]; }
+  };
+  Loop loops[kMaxAxes];
+  int32_t count = 0;
+  int64_t m = 1;
+  for (int32_t d = 0; d < nf; ++d) {
+    const Axis& a = axes[f[d]];
+    loops[count++] = Loop{a.n, {a.s[x], m, 0}, {a.t[x], nullptr, nullptr}};
+    m *= a.n;
+  }
+  for (int32_t d = 0; d < ns; ++d) {
+    const Axis& a = axes[su[d]];
+    loops[count++] = Loop{a.n, {a.s[x], 0, a.s[1 - x]}, {a.t[x], nullptr, a.t[1 - x]}};
+  }
+  for (int64_t q = 0; q < m; ++q) y[q] = 0.0;
+  // X's smallest strides innermost; loops that continue one another in all
+  // three arrays merged into one
+  std::stable_sort(loops, loops + count, [&](const Loop& p, const Loop& q) {
+    const auto key = [](const Loop& l) { return l.t[0] ? (l.n > 1 ? l.t[0][1] - l.t[0][0] : 0) : l.s[0]; };
+    return key(p) < key(q);
+  });
+  int32_t kept = 0;
+  for (int32_t d = 0; d < count; ++d) {
+    if (loops[d].n == 1) continue;
+    if (kept > 0) {
+      Loop& p = loops[kept - 1];
+      const Loop& l = loops[d];
+      bool continues = true;
+      for (int w = 0; w < 3; ++w) continues = continues && !p.t[w] && !l.t[w] && l.s[w] == p.n * p.s[w];
+      if (continues) {
+        p.n *= l.n;
+        continue;
+      }
+    }
+    loops[kept++] = loops[d];
+  }
+  if (kept == 0) loops[kept++] = Loop{1, {0, 0, 0}, {nullptr, nullptr, nullptr}};
+  const Loop& inner = loops[0];
+  int64_t outer = 1;
+  for (int32_t d = 1; d < kept; ++d) outer *= loops[d].n;
+  int64_t at[kMaxAxes] = {}, off[3] = {};
+  for (int32_t d = 1; d < kept; ++d)
+    for (int w = 0; w < 3; ++w) off[w] += loops[d].at(w, 0);
+  const bool plain = !inner.t[0] && !inner.t[1] && !inner.t[2];
+  for (int64_t r = 0; r < outer; ++r) {
+    const double* const xp = X + off[0];
+    double* const yp = y + off[1];
+    const double* const vp = V + off[2];
+    if (plain && inner.s[0] == 1 && inner.s[1] == 1 && inner.s[2] == 0) {
+      const double v = vp[0];
+      for (int64_t q = 0; q < inner.n; ++q) yp[q] += xp[q] * v;
+    } else if (plain && inner.s[1] == 0) {
+      double acc = yp[0];
+      for (int64_t q = 0; q < inner.n; ++q) acc += xp[q * inner.s[0]] * vp[q * inner.s[2]];
+      yp[0] = acc;
+    } else {
+      for (int64_t q = 0; q < inner.n; ++q) yp[inner.at(1, q)] += xp[inner.at(0, q)] * vp[inner.at(2, q)];
+    }
+    for (int32_t d = 1; d < kept; ++d) {
+      if (at[d] + 1 < loops[d].n) {
+        for (int w = 0; w < 3; ++w) off[w] += loops[d].at(w, at[d] + 1) - loops[d].at(w, at[d]);
+        ++at[d];
+        break;
+      }
+      for (int w = 0; w < 3; ++w) off[w] -= loops[d].at(w, at[d]) - loops[d].at(w, 0);
+      at[d] = 0;
+    }
+  }
+}
+
 // The matrix product of the axes (na free of A, nb free of B, ns summed),
 // added into C or (set) written over the elements it covers.
 void contract(double* C, const double* A, const double* B, double alpha, Axis* axes, int32_t na, int32_t nb,
@@ -195,6 +277,21 @@ void contract(double* C, const double* A, const double* B, double alpha, Axis* a
   // The working matrices are kept between calls (like the multiply's own
   // buffers), so a kernel's pool use is its scratch block alone.
   static std::vector<double> work;
+  // A matrix times a vector reads a matrix factor that is not stored as
+  // one in place instead of copying it for the multiply.
+  const int mv = n == 1 && !a_in_place ? 0 : m == 1 && !b_in_place ? 1 : -1;
+  if (mv >= 0) {
+    const int64_t rows = mv == 0 ? m : n;
+    if (static_cast<int64_t>(work.size()) < rows) work.resize(rows);
+    double* const y = work.data();
+    matrix_vector_in_place(y, mv == 0 ? A : B, mv == 0 ? B : A, axes, mv == 0 ? fa : fb, mv == 0 ? na : nb, su, ns,
+                           mv);
+    for (int64_t q = 0; q < rows; ++q) y[q] *= alpha;
+    // y holds the output in the order of the matrix factor's free indices
+    const Walk wy = mv == 0 ? matrix_walk(fa, na, fb, nb, axes, 2) : matrix_walk(fb, nb, fa, na, axes, 2);
+    set ? scatter<true>(C, y, wy) : scatter<false>(C, y, wy);
+    return;
+  }
   const int64_t doubles = (a_in_place ? 0 : m * k) + (b_in_place ? 0 : n * k) + (dense ? 0 : m * n);
   if (static_cast<int64_t>(work.size()) < doubles) work.resize(doubles);
   double* const ag = work.data();

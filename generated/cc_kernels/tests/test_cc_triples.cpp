@@ -329,7 +329,9 @@ TEST(CcTriples, EmptySpacesAndPool) {
 // their element-loop twins (within rounding in the default arithmetic, bit
 // for bit in the reference one), the same bits from every form of the
 // multiply, and the contraction helper itself on strided, one-sided and
-// empty cases.
+// empty cases. Among the kernels' products, x2y3's Jo and x2y2's Pv take
+// their factors in place into the multiply, and t1t3's Df (T3 times Fvo)
+// and Hv and x2y2's Gf are matrices times vectors read in place.
 struct GatheredCase {
   const char* name;
   int rank;  // of the output
@@ -556,6 +558,74 @@ TEST(CcTriplesGathered, HelperContractsStridedArrays) {
   const GkProductAxis one_sided[] = {{na, 72, 0, 1}, {ne, 1, 6, 0}};
   gk_gathered_product(got.data(), A.data(), B.data(), 1.0, one_sided, 1, 0, 1);
   for (size_t q = 0; q < C.size(); ++q) EXPECT_NEAR(got[q], want[q], 1e-13) << q;
+}
+
+// Factors read where they are stored: the multiply on matrices as stored
+// (both factors and the output in place), and a matrix times a vector whose
+// matrix is padded or permuted (read in place, not copied), on either side
+// and into a strided output; added and written over NaNs, against the sums
+// over every index at the given strides.
+TEST(CcTriplesGathered, HelperReadsFactorsWhereTheyAreStored) {
+  struct Case {
+    const char* name;
+    std::vector<GkProductAxis> axes;
+    int32_t na, nb, ns;
+  };
+  const Case cases[] = {
+      // C(a,j) += A(e,a) B(e,j), all three stored as the matrices
+      {"matrices as stored", {{3, 5, 0, 1}, {4, 0, 5, 3}, {5, 1, 1, 0}}, 1, 1, 1},
+      // C(a) += A(e,m,a) B(e,m), A with a pad after each e run
+      {"padded matrix times a vector", {{3, 18, 0, 1}, {5, 1, 1, 0}, {3, 6, 5, 0}}, 1, 0, 2},
+      // C(j) += A(e) B(j,e), B with a pad after each j run, C at stride 2
+      {"vector times a padded matrix", {{4, 0, 1, 2}, {5, 1, 5, 0}}, 0, 1, 1},
+      // C(a,i) += A(i,e,a) B(e), A's summed index between its free ones
+      {"matrix with its summed index inside", {{3, 20, 0, 1}, {4, 1, 0, 3}, {5, 4, 1, 0}}, 2, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t total = c.na + c.nb + c.ns;
+    int64_t size[3] = {1, 1, 1}, count = 1;
+    for (const GkProductAxis& x : c.axes) {
+      size[0] += (x.n - 1) * x.sa, size[1] += (x.n - 1) * x.sb, size[2] += (x.n - 1) * x.sc;
+      count *= x.n;
+    }
+    Vec A(size[0]), B(size[1]), C(size[2] + 3);
+    for (size_t q = 0; q < A.size(); ++q) A[q] = std::sin(1.0 + 0.37 * q);
+    for (size_t q = 0; q < B.size(); ++q) B[q] = std::cos(0.5 + 0.21 * q);
+    for (size_t q = 0; q < C.size(); ++q) C[q] = 0.125 * q;
+    const double alpha = -1.25;
+    // every combination of the indices, first fastest
+    Vec sums(C.size(), 0.0);
+    std::vector<int64_t> at(total, 0);
+    for (int64_t t = 0; t < count; ++t) {
+      int64_t pa = 0, pb = 0, pc = 0;
+      for (int32_t d = 0; d < total; ++d)
+        pa += at[d] * c.axes[d].sa, pb += at[d] * c.axes[d].sb, pc += at[d] * c.axes[d].sc;
+      sums[pc] += A[pa] * B[pb];
+      for (int32_t d = 0; d < total && ++at[d] == c.axes[d].n; ++d) at[d] = 0;
+    }
+    // the positions the output indices reach
+    std::vector<bool> reached(C.size(), false);
+    for (int64_t t = 0; t < count; ++t) {
+      int64_t pc = 0;
+      for (int32_t d = 0; d < total; ++d) pc += at[d] * c.axes[d].sc;
+      reached[pc] = true;
+      for (int32_t d = 0; d < total && ++at[d] == c.axes[d].n; ++d) at[d] = 0;
+    }
+    Vec added = C, set(C.size(), std::nan(""));
+    for (size_t q = 0; q < C.size(); ++q)
+      if (!reached[q]) set[q] = C[q];
+    gk_gathered_product(added.data(), A.data(), B.data(), alpha, c.axes.data(), c.na, c.nb, c.ns);
+    gk_gathered_product_set(set.data(), A.data(), B.data(), alpha, c.axes.data(), c.na, c.nb, c.ns);
+    for (size_t q = 0; q < C.size(); ++q) {
+      EXPECT_NEAR(added[q], C[q] + alpha * sums[q], 1e-13) << q;
+      if (reached[q]) {
+        EXPECT_NEAR(set[q], alpha * sums[q], 1e-13) << q;
+      } else {
+        EXPECT_EQ(set[q], C[q]) << q;
+      }
+    }
+  }
 }
 
 // The ascending pairs of antisymmetric factors: C(x<y, i) += alpha sum_{e,f}
