@@ -1935,6 +1935,15 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t zs4 = zs3 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Y2_s1, 0, 0}, {static_cast<int64_t>(No), Y2_s3, 0, zs1}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(No), 0, Pf_s2, zs3}, {static_cast<int64_t>(No), 0, Pf_s3, zs4}, {static_cast<int64_t>(No), Y2_s2, Pf_s1, 0}};
+    const GkProductPair pairs[] = {{0, 1}};
+    gk_gathered_product_pairs_set(z, Y2, Pf, 1.0 * s, axes, 3, 3, 1, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1942,15 +1951,15 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pf + c + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
-                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pf + c + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
-                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pf + c + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
-                acc -= 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * i, Y2_s3, Pf + a + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
-                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * j, Y2_s3, Pf + a + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
-                acc += 2.0 * s * gk_dot_strided(Y2 + c + Y2_s1 * b + Y2_s2 * k, Y2_s3, Pf + a + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
-                acc -= 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * i, Y2_s3, Pf + b + Pf_s2 * j + Pf_s3 * k, Pf_s1, No);
-                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * j, Y2_s3, Pf + b + Pf_s2 * i + Pf_s3 * k, Pf_s1, No);
-                acc += 2.0 * s * gk_dot_strided(Y2 + a + Y2_s1 * c + Y2_s2 * k, Y2_s3, Pf + b + Pf_s2 * j + Pf_s3 * i, Pf_s1, No);
+                acc += -2.0 * z[(a + b * (b - 1) / 2) + zs1 * i + zs2 * c + zs3 * j + zs4 * k];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * j + zs2 * c + zs3 * i + zs4 * k];
+                acc += 2.0 * z[(a + b * (b - 1) / 2) + zs1 * k + zs2 * c + zs3 * j + zs4 * i];
+                acc += -2.0 * z[(b + c * (c - 1) / 2) + zs1 * i + zs2 * a + zs3 * j + zs4 * k];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * j + zs2 * a + zs3 * i + zs4 * k];
+                acc += 2.0 * z[(b + c * (c - 1) / 2) + zs1 * k + zs2 * a + zs3 * j + zs4 * i];
+                acc += 2.0 * z[(a + c * (c - 1) / 2) + zs1 * i + zs2 * b + zs3 * j + zs4 * k];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * j + zs2 * b + zs3 * i + zs4 * k];
+                acc += -2.0 * z[(a + c * (c - 1) / 2) + zs1 * k + zs2 * b + zs3 * j + zs4 * i];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -2046,6 +2055,15 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t zs4 = zs3 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(Nv), 0, So_s1, zs3}, {static_cast<int64_t>(No), 0, So_s3, zs4}, {static_cast<int64_t>(Nv), 1, So_s2, 0}};
+    const GkProductPair pairs[] = {{1, 2}};
+    gk_gathered_product_pairs_set(z, Y2, So, 1.0 * s, axes, 3, 3, 1, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -2053,15 +2071,15 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + a + So_s1 * b + So_s3 * i, So_s2, Nv);
-                acc -= s * gk_dot_strided(Y2 + c + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + a + So_s1 * b + So_s3 * j, So_s2, Nv);
-                acc -= s * gk_dot_strided(Y2 + c + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + a + So_s1 * b + So_s3 * k, So_s2, Nv);
-                acc -= s * gk_dot_strided(Y2 + a + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + c + So_s1 * b + So_s3 * i, So_s2, Nv);
-                acc += s * gk_dot_strided(Y2 + a + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + c + So_s1 * b + So_s3 * j, So_s2, Nv);
-                acc += s * gk_dot_strided(Y2 + a + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + c + So_s1 * b + So_s3 * k, So_s2, Nv);
-                acc -= s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * k, Y2_s1, So + a + So_s1 * c + So_s3 * i, So_s2, Nv);
-                acc += s * gk_dot_strided(Y2 + b + Y2_s2 * i + Y2_s3 * k, Y2_s1, So + a + So_s1 * c + So_s3 * j, So_s2, Nv);
-                acc += s * gk_dot_strided(Y2 + b + Y2_s2 * j + Y2_s3 * i, Y2_s1, So + a + So_s1 * c + So_s3 * k, So_s2, Nv);
+                acc += -1.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * i];
+                acc += 1.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * j];
+                acc += -1.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * b + zs4 * k];
+                acc += 1.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * i];
+                acc += -1.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * j];
+                acc += 1.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * b + zs4 * k];
+                acc += 1.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * i];
+                acc += -1.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * j];
+                acc += 1.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * c + zs4 * k];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

@@ -1203,6 +1203,15 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (No);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t zs4 = zs3 * (Nv);
+    const int64_t zs5 = zs4 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(No), Qo_s1, 0, zs1}, {static_cast<int64_t>(No), Qo_s2, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(Nv), 0, X2_s1, zs4}, {static_cast<int64_t>(No), 0, X2_s2, zs5}, {static_cast<int64_t>(No), Qo_s3, X2_s3, 0}};
+    gk_gathered_product_set(z, Qo, X2, 1.0, axes, 3, 3, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1210,15 +1219,15 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 0.5 * gk_dot_strided(Qo + a + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * k, X2_s3, No);
-                acc -= 0.5 * gk_dot_strided(Qo + a + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * i, X2_s3, No);
-                acc -= 0.5 * gk_dot_strided(Qo + a + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + b + X2_s1 * c + X2_s2 * j, X2_s3, No);
-                acc -= 0.5 * gk_dot_strided(Qo + b + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * k, X2_s3, No);
-                acc += 0.5 * gk_dot_strided(Qo + b + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * i, X2_s3, No);
-                acc += 0.5 * gk_dot_strided(Qo + b + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + a + X2_s1 * c + X2_s2 * j, X2_s3, No);
-                acc -= 0.5 * gk_dot_strided(Qo + c + Qo_s1 * i + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * k, X2_s3, No);
-                acc += 0.5 * gk_dot_strided(Qo + c + Qo_s1 * k + Qo_s2 * j, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * i, X2_s3, No);
-                acc += 0.5 * gk_dot_strided(Qo + c + Qo_s1 * i + Qo_s2 * k, Qo_s3, X2 + b + X2_s1 * a + X2_s2 * j, X2_s3, No);
+                acc += 0.5 * z[a + zs1 * i + zs2 * j + zs3 * b + zs4 * c + zs5 * k];
+                acc += -0.5 * z[a + zs1 * k + zs2 * j + zs3 * b + zs4 * c + zs5 * i];
+                acc += -0.5 * z[a + zs1 * i + zs2 * k + zs3 * b + zs4 * c + zs5 * j];
+                acc += -0.5 * z[b + zs1 * i + zs2 * j + zs3 * a + zs4 * c + zs5 * k];
+                acc += 0.5 * z[b + zs1 * k + zs2 * j + zs3 * a + zs4 * c + zs5 * i];
+                acc += 0.5 * z[b + zs1 * i + zs2 * k + zs3 * a + zs4 * c + zs5 * j];
+                acc += -0.5 * z[c + zs1 * i + zs2 * j + zs3 * b + zs4 * a + zs5 * k];
+                acc += 0.5 * z[c + zs1 * k + zs2 * j + zs3 * b + zs4 * a + zs5 * i];
+                acc += 0.5 * z[c + zs1 * i + zs2 * k + zs3 * b + zs4 * a + zs5 * j];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1228,6 +1237,15 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t zs4 = zs3 * (Nv);
+    const int64_t zs5 = zs4 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Qv_s1, 0, zs1}, {static_cast<int64_t>(No), Qv_s3, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(No), 0, X2_s2, zs4}, {static_cast<int64_t>(No), 0, X2_s3, zs5}, {static_cast<int64_t>(Nv), Qv_s2, X2_s1, 0}};
+    gk_gathered_product_set(z, Qv, X2, 1.0, axes, 3, 3, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1235,15 +1253,15 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * i, Qv_s2, X2 + c + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
-                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * j, Qv_s2, X2 + c + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
-                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * b + Qv_s3 * k, Qv_s2, X2 + c + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
-                acc -= 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * i, Qv_s2, X2 + a + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
-                acc += 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * j, Qv_s2, X2 + a + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
-                acc += 0.5 * gk_dot_strided(Qv + c + Qv_s1 * b + Qv_s3 * k, Qv_s2, X2 + a + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
-                acc -= 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * i, Qv_s2, X2 + b + X2_s2 * j + X2_s3 * k, X2_s1, Nv);
-                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * j, Qv_s2, X2 + b + X2_s2 * i + X2_s3 * k, X2_s1, Nv);
-                acc += 0.5 * gk_dot_strided(Qv + a + Qv_s1 * c + Qv_s3 * k, Qv_s2, X2 + b + X2_s2 * j + X2_s3 * i, X2_s1, Nv);
+                acc += 0.5 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * j + zs5 * k];
+                acc += -0.5 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * i + zs5 * k];
+                acc += -0.5 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * j + zs5 * i];
+                acc += -0.5 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * j + zs5 * k];
+                acc += 0.5 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * i + zs5 * k];
+                acc += 0.5 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * j + zs5 * i];
+                acc += -0.5 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * j + zs5 * k];
+                acc += 0.5 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * i + zs5 * k];
+                acc += 0.5 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * j + zs5 * i];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1311,6 +1329,14 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(No);
+    const int64_t zs2 = zs1 * (Nv * (Nv - 1) / 2);
+    const int64_t zs3 = zs2 * (Nv);
+    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Ho_s1, 0, 1}, {static_cast<int64_t>(Nv), 0, 1, zs1}, {static_cast<int64_t>(Nv), 0, Y3_s1, 0}, {static_cast<int64_t>(Nv), 0, Y3_s2, zs2}, {static_cast<int64_t>(No), 0, Y3_s4, zs3}, {static_cast<int64_t>(No), 0, Y3_s5, 0}, {static_cast<int64_t>(No), 1, Y3_s3, 0}};
+    const GkProductPair pairs[] = {{1, 2}, {4, 5}};
+    gk_gathered_product_pairs_set(z, Ho, Y3, 1.0, axes, 1, 5, 1, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1318,9 +1344,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc -= 0.5 * gk_dot_strided(Ho + Ho_s1 * i, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * k, Y3_s5, No);
-                acc += 0.5 * gk_dot_strided(Ho + Ho_s1 * j, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * k, Y3_s5, No);
-                acc += 0.5 * gk_dot_strided(Ho + Ho_s1 * k, 1, Y3 + a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * j + Y3_s4 * i, Y3_s5, No);
+                acc += -0.5 * z[i + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                acc += 0.5 * z[j + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
+                acc += -0.5 * z[k + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1330,6 +1356,14 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
+    const int64_t zs1 = static_cast<int64_t>(Nv);
+    const int64_t zs2 = zs1 * (Nv * (Nv - 1) / 2);
+    const int64_t zs3 = zs2 * (No * (No - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
+    double* const __restrict z = gk_gathered_buffer(z_n);
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hv_s1, 0, 1}, {static_cast<int64_t>(Nv), 0, Y3_s1, zs1}, {static_cast<int64_t>(Nv), 0, Y3_s2, 0}, {static_cast<int64_t>(No), 0, Y3_s3, zs2}, {static_cast<int64_t>(No), 0, Y3_s4, 0}, {static_cast<int64_t>(No), 0, Y3_s5, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkProductPair pairs[] = {{1, 2}, {3, 4}};
+    gk_gathered_product_pairs_set(z, Hv, Y3, 1.0, axes, 1, 5, 1, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -1337,9 +1371,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc -= 0.5 * gk_dot(Hv + Hv_s1 * a, Y3 + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k, static_cast<int64_t>(Nv));
-                acc += 0.5 * gk_dot(Hv + Hv_s1 * b, Y3 + Y3_s1 * a + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k, static_cast<int64_t>(Nv));
-                acc += 0.5 * gk_dot(Hv + Hv_s1 * c, Y3 + Y3_s1 * b + Y3_s2 * a + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k, static_cast<int64_t>(Nv));
+                acc += -0.5 * z[a + zs1 * (b + c * (c - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += 0.5 * z[b + zs1 * (a + c * (c - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += -0.5 * z[c + zs1 * (a + b * (b - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

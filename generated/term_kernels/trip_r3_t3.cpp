@@ -470,6 +470,14 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
   }
   if (Fvv != nullptr) {
     {
+      const int64_t zs1 = static_cast<int64_t>(Nv);
+      const int64_t zs2 = zs1 * (Nv * (Nv - 1) / 2);
+      const int64_t zs3 = zs2 * (No * (No - 1) / 2);
+      const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
+      double* const __restrict z = gk_gathered_buffer(z_n);
+      const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Fvv_s1, 0, 1}, {static_cast<int64_t>(Nv), 0, T3_s1, zs1}, {static_cast<int64_t>(Nv), 0, T3_s2, 0}, {static_cast<int64_t>(No), 0, T3_s3, zs2}, {static_cast<int64_t>(No), 0, T3_s4, 0}, {static_cast<int64_t>(No), 0, T3_s5, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+      const GkProductPair pairs[] = {{1, 2}, {3, 4}};
+      gk_gathered_product_pairs_set(z, Fvv, T3, 1.0, axes, 1, 5, 1, pairs, 2);
       for (int64_t k = 0; k < No; ++k) {
         for (int64_t j = 0; j < k; ++j) {
           for (int64_t i = 0; i < j; ++i) {
@@ -477,9 +485,9 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
               for (int64_t b = 0; b < c; ++b) {
                 for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
-                  acc += gk_dot(Fvv + Fvv_s1 * a, T3 + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, static_cast<int64_t>(Nv));
-                  acc += gk_dot_strided(Fvv + Fvv_s1 * b, 1, T3 + a + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s1, Nv);
-                  acc += gk_dot_strided(Fvv + Fvv_s1 * c, 1, T3 + a + T3_s1 * b + T3_s3 * i + T3_s4 * j + T3_s5 * k, T3_s2, Nv);
+                  acc += 1.0 * z[a + zs1 * (b + c * (c - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                  acc += -1.0 * z[b + zs1 * (a + c * (c - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                  acc += 1.0 * z[c + zs1 * (a + b * (b - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                   R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
                 }
               }
@@ -491,6 +499,14 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
   }
   if (Foo != nullptr) {
     {
+      const int64_t zs1 = static_cast<int64_t>(No);
+      const int64_t zs2 = zs1 * (Nv * (Nv - 1) / 2);
+      const int64_t zs3 = zs2 * (Nv);
+      const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
+      double* const __restrict z = gk_gathered_buffer(z_n);
+      const GkProductAxis axes[] = {{static_cast<int64_t>(No), Foo_s1, 0, 1}, {static_cast<int64_t>(Nv), 0, 1, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs2}, {static_cast<int64_t>(No), 0, T3_s4, zs3}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(No), 1, T3_s3, 0}};
+      const GkProductPair pairs[] = {{1, 2}, {4, 5}};
+      gk_gathered_product_pairs_set(z, Foo, T3, 1.0, axes, 1, 5, 1, pairs, 2);
       for (int64_t k = 0; k < No; ++k) {
         for (int64_t j = 0; j < k; ++j) {
           for (int64_t i = 0; i < j; ++i) {
@@ -498,9 +514,9 @@ void gk_s_trip_r3_t3_unfilled(double* R3, const double* T3, const double* Foo, c
               for (int64_t b = 0; b < c; ++b) {
                 for (int64_t a = 0; a < b; ++a) {
                   double acc = 0.0;
-                  acc -= gk_dot_strided(Foo + Foo_s1 * i, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s4 * j + T3_s5 * k, T3_s3, No);
-                  acc -= gk_dot_strided(Foo + Foo_s1 * j, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s5 * k, T3_s4, No);
-                  acc -= gk_dot_strided(Foo + Foo_s1 * k, 1, T3 + a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j, T3_s5, No);
+                  acc += -1.0 * z[i + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
+                  acc += 1.0 * z[j + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
+                  acc += -1.0 * z[k + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
                   R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
                 }
               }

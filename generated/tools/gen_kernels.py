@@ -1219,9 +1219,10 @@ class Emitter:
     # (one matrix multiply into a triples-sized buffer) and each canonical
     # element adds its permuted values.
     # products of one contraction times its summed indices at which the
-    # buffer pays (nine products summing over a virtual and an occupied
-    # index, six over two, eighteen over one)
-    GATHER_WEIGHT = 12
+    # buffer pays: three products summing over one index already do, since
+    # the element loops' strided sums over a factor's last index are slower
+    # than the multiply that fills the buffer (at No 10, Nv 16)
+    GATHER_WEIGHT = 3
     # summed indices of a doubles fill's product at which its buffer pays
     GATHER_SUMS_DOUBLES = 3
 
