@@ -594,21 +594,16 @@ TEST(CcTriplesGathered, HelperReadsFactorsWhereTheyAreStored) {
     for (size_t q = 0; q < B.size(); ++q) B[q] = std::cos(0.5 + 0.21 * q);
     for (size_t q = 0; q < C.size(); ++q) C[q] = 0.125 * q;
     const double alpha = -1.25;
-    // every combination of the indices, first fastest
+    // every combination of the indices, first fastest; the positions of C
+    // that the output indices reach
     Vec sums(C.size(), 0.0);
+    std::vector<bool> reached(C.size(), false);
     std::vector<int64_t> at(total, 0);
     for (int64_t t = 0; t < count; ++t) {
       int64_t pa = 0, pb = 0, pc = 0;
       for (int32_t d = 0; d < total; ++d)
         pa += at[d] * c.axes[d].sa, pb += at[d] * c.axes[d].sb, pc += at[d] * c.axes[d].sc;
       sums[pc] += A[pa] * B[pb];
-      for (int32_t d = 0; d < total && ++at[d] == c.axes[d].n; ++d) at[d] = 0;
-    }
-    // the positions the output indices reach
-    std::vector<bool> reached(C.size(), false);
-    for (int64_t t = 0; t < count; ++t) {
-      int64_t pc = 0;
-      for (int32_t d = 0; d < total; ++d) pc += at[d] * c.axes[d].sc;
       reached[pc] = true;
       for (int32_t d = 0; d < total && ++at[d] == c.axes[d].n; ++d) at[d] = 0;
     }
