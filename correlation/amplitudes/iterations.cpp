@@ -180,14 +180,16 @@ bool keep_response_intermediates(const ResponseKept& kept, int32_t No, int32_t N
 // `kept` when it can be used and the store has room for them.
 bool fold_response_intermediates(ResponseKept& kept, int32_t No, int32_t Nv) {
   if (!cc_ccsd_response_can_fold(No, Nv)) return false;
-  const int64_t bytes = 2 * ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master) +
+  const int64_t bytes = 3 * ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master) +
                         ten_node_part_bytes(Nv, Nv, 0, 0, 1, run_state.nodes, run_state.node, run_state.master);
   if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 0) return false;
   kept.singles_pair = "ci.Kvvoo3";
   kept.singles = "ci.Kvvoo4";
   kept.singles_vv = "ci.Kvv2";
+  kept.pass_first = "ci.Kvvoo5";
   ten_size_record(kept.singles_pair, Nv, Nv, No, No, 1);
   ten_size_record(kept.singles, Nv, Nv, No, No, 1);
+  ten_size_record(kept.pass_first, Nv, Nv, No, No, 1);
   ten_size_record(kept.singles_vv, Nv, Nv, 0, 0, 1);
   return true;
 }
@@ -402,7 +404,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     std::fflush(stdout);
   }
   if (keep) {
-    for (const char* r : {kept.singles_vv, kept.singles, kept.singles_pair})
+    for (const char* r : {kept.pass_first, kept.singles_vv, kept.singles, kept.singles_pair})
       if (r != nullptr) rec_free(r);
     if (kept.vooo != nullptr) rec_free(kept.vooo);
     for (const char* r : {kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);

@@ -90,7 +90,7 @@ void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo
                            const char* T1, const char* Z2, const char* A, const char* G1,
                            const char* Qoo, const char* Qvv, const char* Qvo, const char* Qoooo,
                            const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv,
-                           const char* kept_vooo = nullptr);
+                           const char* kept_vooo = nullptr, const char* first_ring = nullptr);
 // The doubles terms linear in T1 and Z, accumulated into B.
 void cc_left_doubles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
                            const char* T1, const char* Z2, const char* B, const char* Qoo,

@@ -63,6 +63,9 @@ struct ResponseKept {
   double trace;
   const char* vooo;
   const char *singles_pair = nullptr, *singles = nullptr, *singles_vv = nullptr;
+  // The folded form's doubles record for the first ring intermediate of
+  // Z2 and A within a pass (it becomes the quadratic block's).
+  const char* pass_first = nullptr;
 };
 // Collective: forms `vooo` of `kept` from (Rvvvo, T1, T2), with Avvoo as
 // scratch.

@@ -256,7 +256,8 @@ ResponseKept kept_intermediates(const Sizes& s, unsigned seed, bool fold = false
     kept.singles_pair = "f.singles_pair";
     kept.singles = "f.singles";
     kept.singles_vv = "f.singles_vv";
-    for (const char* r : {kept.singles_pair, kept.singles}) ten_size_record(r, Nv, Nv, No, No, 1);
+    kept.pass_first = "f.pass_first";
+    for (const char* r : {kept.singles_pair, kept.singles, kept.pass_first}) ten_size_record(r, Nv, Nv, No, No, 1);
     ten_size_record(kept.singles_vv, Nv, Nv, 0, 0, 1);
     cc_ccsd_response_fold("ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo", "ci.Avvoo", kept, No, Nv);
   }

@@ -380,12 +380,11 @@ void ten_contract_vvvooo_acik_cbkj_open(const char* Z, const char* X, const char
   ring(Z, X, Y, beta, {n_i, n_j, n_k, n_a, n_b, n_c}, &term, 1);
 }
 
-void ten_contract_vvvooo_acik_cbkj_pair(const char* Z, const char* X, const char* Y,
-                                        double scale, double beta, int32_t No, int32_t Nv,
-                                        int32_t type) {
-  Timed timed("vvvooo terms", "XacikYcbkj");
-  RingTerm terms[2];
-  int32_t n = 2;
+namespace {
+
+// The terms of a pair type (see ten_contract_vvvooo_acik_cbkj_pair); returns
+// their number, 0 for a type that adds nothing.
+int32_t pair_terms(int32_t type, double scale, RingTerm* terms) {
   if (type == 1) {
     terms[0] = {1, 1, 1, scale};
     terms[1] = {1, -1, -1, scale};
@@ -396,9 +395,123 @@ void ten_contract_vvvooo_acik_cbkj_pair(const char* Z, const char* X, const char
     terms[0] = {1, 2, 1, scale};
     terms[1] = {-1, 1, 1, -scale};
   } else {
-    n = 0;
+    return 0;
   }
+  return 2;
+}
+
+// The ring of ring() with Y the product of two singles, Y(c,b,k,j) =
+// t(c,k) t(b,j), without forming Y: stored (c,b) it is t(c,k) t(b,j),
+// stored (b,c) t(b,k) t(c,j).  With
+//   u(a,i) = sum_ck X'(a,c,i,k) t(c,k),  W(a,k,i,j) = sum_c X'(a,c,i,k) t(c,j),
+// a term adds p u(a,i) t(b,j) + q sum_k W(a,k,i,j) t(b,k), (p, q) = (1, 0)
+// for Y' as stored, (0, 1) stored (b,c), (2, -1) for 2B - B^T and (-1, 2)
+// for -B + 2B^T; X' of code 2 is twice that of code 1 less that of -1.
+// No^3 Nv^2 multiply-adds instead of the ring's No^3 Nv^3.  Every node
+// holds X whole and forms its own Z slices, so the bits are those of one
+// node on any number of nodes.
+void ring_singles(const char* Z, const char* X, const char* T, double beta, int32_t No, int32_t Nv,
+                  const RingTerm* terms, int32_t nterms) {
+  const int64_t nn = int64_t{Nv} * Nv, S = nn * No, vo = int64_t{Nv} * No, W3 = vo * No * No;
+  // The X codes (1 and -1) whose u and W the terms take.
+  bool code_needed[2] = {false, false};
+  for (int32_t t = 0; t < nterms; ++t) {
+    if (terms[t].x_op != -1) code_needed[0] = true;
+    if (terms[t].x_op == -1 || terms[t].x_op == 2) code_needed[1] = true;
+  }
+  Scratch pool({S * No, vo, 2 * vo, 2 * W3, vo, nn, S});
+  double* x = pool.take(S * No);
+  double* t = pool.take(vo);
+  double* u = pool.take(2 * vo);
+  double* W = pool.take(2 * W3);
+  double* w = pool.take(vo);
+  double* C = pool.take(nn);
+  double* z = pool.take(S);
+  for (int32_t k = 0; k < No; ++k) {
+    if (owns(k)) read_slice(X, x + k * S, S, k);
+    broadcast(x + k * S, S, owner(k));
+  }
+  read_broadcast(T, t, vo);
+  // u of code c at u + c vo, W(a,k,i,j) at W + c W3 + a + Nv (k + No (i + No j)).
+  for (int32_t q = 0; q < 2; ++q) {
+    if (!code_needed[q]) continue;
+    const int32_t code = q == 0 ? 1 : -1;
+    double* uq = u + q * vo;
+    double* Wq = W + q * W3;
+    vec_fill(uq, 0.0, vo);
+    for (int32_t k = 0; k < No; ++k)
+      for (int32_t i = 0; i < No; ++i) {
+        const double* blk = x + k * S + i * nn;
+        gemm(blk, t + int64_t{Nv} * k, uq + int64_t{Nv} * i, Nv, Nv, 1, code, 1, 1, 1.0);
+        gemm(blk, t, w, Nv, Nv, No, code, 1, 1, 1.0, 0.0);
+        for (int32_t j = 0; j < No; ++j)
+          vec_copy(Wq + Nv * (k + No * (i + int64_t{No} * j)), w + int64_t{Nv} * j, Nv);
+      }
+  }
+  for (int32_t j = 0; j < No; ++j) {
+    if (!owns(j)) continue;
+    start_slice(Z, z, S, j, beta);
+    for (int32_t n = 0; n < nterms; ++n) {
+      const RingTerm& term = terms[n];
+      const int32_t op = term.y_op;
+      const double p = op == 2 ? 2.0 : op == -2 ? -1.0 : op == -1 ? 0.0 : 1.0;
+      const double r = op == 2 ? -1.0 : op == -2 ? 2.0 : op == -1 ? 1.0 : 0.0;
+      // X' as codes 1 and -1 with their weights.
+      const double xw[2] = {term.x_op == -1 ? 0.0 : term.x_op == 2 ? 2.0 : 1.0,
+                            term.x_op == -1 ? 1.0 : term.x_op == 2 ? -1.0 : 0.0};
+      const int32_t zc = term.z_code == -1 ? -1 : 1;
+      for (int32_t i = 0; i < No; ++i) {
+        // C(a,b) = sum over the codes of their weight times
+        // p u(a,i) t(b,j) + r sum_k W(a,k,i,j) t(b,k).
+        vec_fill(C, 0.0, nn);
+        for (int32_t q = 0; q < 2; ++q) {
+          if (xw[q] == 0.0) continue;
+          if (r != 0.0)
+            gemm(W + q * W3 + vo * (i + int64_t{No} * j), t, C, Nv, No, Nv, 1, -1, 1, xw[q] * r);
+          if (p != 0.0)
+            vec_rank_update(C, u + q * vo + int64_t{Nv} * i, t + int64_t{Nv} * j, Nv, Nv, 1,
+                            xw[q] * p, 1.0);
+        }
+        double* zi = z + i * nn;
+        if (zc == 1) {
+          vec_axpy(zi, C, term.scale, nn);
+        } else {
+          for (int32_t b = 0; b < Nv; ++b)
+            for (int32_t a = 0; a < Nv; ++a) zi[b + int64_t{Nv} * a] += term.scale * C[a + int64_t{Nv} * b];
+        }
+      }
+    }
+    write_slice(Z, z, S, j);
+  }
+}
+
+}  // namespace
+
+void ten_contract_vvvooo_acik_cbkj_pair(const char* Z, const char* X, const char* Y,
+                                        double scale, double beta, int32_t No, int32_t Nv,
+                                        int32_t type) {
+  Timed timed("vvvooo terms", "XacikYcbkj");
+  RingTerm terms[2];
+  const int32_t n = pair_terms(type, scale, terms);
   ring(Z, X, Y, beta, {No, No, No, Nv, Nv, Nv}, terms, n);
+}
+
+void ten_contract_vvvooo_acik_ck_bj(const char* Z, const char* X, const char* T, double scale,
+                                    double beta, int32_t No, int32_t Nv, int32_t z_code,
+                                    int32_t x_pre, int32_t y_pre) {
+  Timed timed("vvvooo terms", "XacikTckTbj");
+  const RingTerm term{x_pre == -1 || x_pre == 2 ? x_pre : 1,
+                      y_pre == 2 || y_pre == -2 || y_pre == -1 ? y_pre : 1, z_code, scale};
+  ring_singles(Z, X, T, beta, No, Nv, &term, 1);
+}
+
+void ten_contract_vvvooo_acik_ck_bj_pair(const char* Z, const char* X, const char* T,
+                                         double scale, double beta, int32_t No, int32_t Nv,
+                                         int32_t type) {
+  Timed timed("vvvooo terms", "XacikTckTbj");
+  RingTerm terms[2];
+  const int32_t n = pair_terms(type, scale, terms);
+  ring_singles(Z, X, T, beta, No, Nv, terms, n);
 }
 
 void ten_contract_vvvooo_acik_bcjk_open(const char* Z, const char* X, const char* Y,
