@@ -339,10 +339,18 @@ TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
 TEST_F(Builders, LinearRingsInTheQuadraticBlockAgreeWithTheirOwnProducts) {
   const int32_t No = s.No, Nv = s.Nv;
   const ResponseKept kept = kept_intermediates(s, 51);
+  ten_size_record("k.dressed", Nv, Nv, No, No, 1);
   const std::vector<double> Z1 = random_singles(s, 1.0, 53), Z2 = random_doubles(s, 1.0, 54);
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"CCD", [&] { ccd(s, kRvvvv); }},
       {"CCSD", [&] { ccsd(s, nullptr); }},
+      // The dressed (vv|vo) rings with A joined to the block's with T2.
+      {"CCSD, dressed rings joined",
+       [&] {
+         cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                          kRvvvv, "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo",
+                          "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", No, Nv, "k.dressed");
+       }},
       {"CCD response",
        [&] {
          put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
