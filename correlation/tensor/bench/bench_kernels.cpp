@@ -103,6 +103,22 @@ void BM_RingViews(benchmark::State& state) {
   report(state, 4.0 * kNo * kNo * kNo * kNv * kNv);
 }
 
+// The pair ring with Y the product of two singles (type 2, as the CCSD
+// response's first quadratic block takes it), which stands for two ring
+// products; MMA counts its No^3 Nv^2 products of the W intermediate and
+// its contraction, per X code.
+void BM_RingSingles(benchmark::State& state) {
+  setup();
+  if (!rec_exists("S")) {
+    ten_size_record("S", kNv, kNo, 0, 0, 1);
+    ten_size_record("G", kNv, kNo, 0, 0, 1);
+    fill("S", int64_t{kNv} * kNo, 7);
+    fill("G", int64_t{kNv} * kNo, 9);
+  }
+  for (auto _ : state) ten_contract_vvvooo_acik_ck_bj_pair("Z", "X", "S", 1.0, 1.0, kNo, kNv, 2);
+  report(state, 4.0 * kNo * kNo * kNo * kNv * kNv);
+}
+
 // "XbcakYcbij", Z(a,k,i,j) = sum_bc X(b,c,a,k) Y(b,c,i,j): argument 0 one
 // product per k over a batch of j, 1 one product per j and k.
 void BM_Bcak(benchmark::State& state) {
@@ -336,6 +352,7 @@ BENCHMARK(BM_Ring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingPair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingSingles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingCaki)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bcak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
