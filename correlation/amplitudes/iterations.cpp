@@ -7,6 +7,7 @@
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/frame.h"
+#include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/records.h"
 #include "linalg/diis.h"
@@ -248,9 +249,11 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   declare_history(d.depth, singles, No, Nv);
   // CCSD under the default arithmetic: a record that lets the residual join
   // the rings of its dressed (vv|vo) intermediates to the quadratic block's,
-  // where every node's store has room for it with a quarter to spare.
+  // where every node's store has room for it with a quarter to spare and
+  // its pool for the rings of the singles' product.
   const char* ring = nullptr;
-  if (method == ClosedAmplitudeMethod::kCcsd && cc_fuse_linear_rings()) {
+  if (method == ClosedAmplitudeMethod::kCcsd && cc_fuse_linear_rings() &&
+      tensor::every_node_has_room(ten_ring_singles_doubles(No, Nv) + 64)) {
     const int64_t bytes = ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master);
     if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 1) {
       ring = "ci.Kvvoo6";

@@ -213,7 +213,9 @@ void quadratic_block_first_folded(const char* first, const char* Z2, const char*
 bool cc_ccsd_response_can_fold(int32_t No, int32_t Nv) {
   if (!cc_fuse_linear_rings()) return false;
   const int64_t vo = int64_t{Nv} * No, vvoo = vo * vo;
-  return tensor::every_node_has_room(2 * vvoo + 6 * vo + vo * No + 128);
+  // The views of the rings, and the rings of the singles' product.
+  const int64_t views = 2 * vvoo + 6 * vo + vo * No + 128, singles = ten_ring_singles_doubles(No, Nv) + 64;
+  return tensor::every_node_has_room(views > singles ? views : singles);
 }
 
 void cc_ccsd_response_fold(const char* Rvvoo, const char* Rvovo, const char* Rvvvo, const char* T1,

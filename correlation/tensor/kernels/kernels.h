@@ -51,6 +51,8 @@ void ten_contract_vvvooo_acik_ck_bj(const char* Z, const char* X, const char* T,
 void ten_contract_vvvooo_acik_ck_bj_pair(const char* Z, const char* X, const char* T,
                                          double scale, double beta, int32_t No, int32_t Nv,
                                          int32_t type);
+// The pool doubles these two take (about 2 Nv No^3).
+int64_t ten_ring_singles_doubles(int32_t No, int32_t Nv);
 void ten_contract_vvvooo_acik_bcjk_open(const char* Z, const char* X, const char* Y,
                                         double scale, double beta, int32_t n_i, int32_t n_j,
                                         int32_t n_k, int32_t n_a, int32_t n_b, int32_t n_c,
