@@ -7,6 +7,7 @@
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/frame.h"
+#include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/records.h"
 #include "linalg/diis.h"
@@ -35,8 +36,9 @@ bool has_singles(ClosedAmplitudeMethod m) {
 
 // The residual of the current amplitudes into "ci.Gvo" / "ci.Gvvoo".
 // CC2's builder also gives the energy of the amplitudes (master).
+// `ring` names CCSD's record for a dressed ring intermediate (null: none).
 void build_residual(ClosedAmplitudeMethod m, const char* vvvv, const char* list, const char* C, int32_t N,
-                    int32_t Nc, int32_t ao_ladder, int32_t No, int32_t Nv, double* energy) {
+                    int32_t Nc, int32_t ao_ladder, int32_t No, int32_t Nv, double* energy, const char* ring) {
   if (m == ClosedAmplitudeMethod::kCc2) {
     cc_residual_cc2("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo",
                     "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Avvoo", energy, No, Nv);
@@ -58,7 +60,7 @@ void build_residual(ClosedAmplitudeMethod m, const char* vvvv, const char* list,
     default:
       cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", ladder,
                        "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo",
-                       "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", No, Nv);
+                       "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", No, Nv, ring);
       break;
   }
   if (ao_ladder != 0) cc_ladder_ao_direct(list, C, "ci.Tnnoo", "ci.Gnnoo", "ci.Tvvoo", "ci.Gvvoo", N, Nc, No, Nv);
@@ -180,15 +182,17 @@ bool keep_response_intermediates(const ResponseKept& kept, int32_t No, int32_t N
 // `kept` when it can be used and the store has room for them.
 bool fold_response_intermediates(ResponseKept& kept, int32_t No, int32_t Nv) {
   if (!cc_ccsd_response_can_fold(No, Nv)) return false;
-  const int64_t bytes = 2 * ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master) +
+  const int64_t bytes = 3 * ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master) +
                         ten_node_part_bytes(Nv, Nv, 0, 0, 1, run_state.nodes, run_state.node, run_state.master);
   if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 0) return false;
   kept.singles_pair = "ci.Kvvoo3";
   kept.singles = "ci.Kvvoo4";
   kept.singles_vv = "ci.Kvv2";
+  kept.pass_first = "ci.Kvvoo5";
   ten_size_record(kept.singles_pair, Nv, Nv, No, No, 1);
   ten_size_record(kept.singles, Nv, Nv, No, No, 1);
   ten_size_record(kept.singles_vv, Nv, Nv, 0, 0, 1);
+  ten_size_record(kept.pass_first, Nv, Nv, No, No, 1);
   return true;
 }
 
@@ -243,6 +247,19 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   const bool cc2 = method == ClosedAmplitudeMethod::kCc2;
   d.depth = method == ClosedAmplitudeMethod::kCisd || cc2 ? 5 : s.depth;
   declare_history(d.depth, singles, No, Nv);
+  // CCSD under the default arithmetic: a record that lets the residual join
+  // the rings of its dressed (vv|vo) intermediates to the quadratic block's,
+  // where every node's store has room for it with a quarter to spare and
+  // its pool for the rings of the singles' product.
+  const char* ring = nullptr;
+  if (method == ClosedAmplitudeMethod::kCcsd && cc_fuse_linear_rings() &&
+      tensor::every_node_has_room(ten_ring_singles_doubles(No, Nv) + 64)) {
+    const int64_t bytes = ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master);
+    if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 1) {
+      ring = "ci.Kvvoo6";
+      ten_size_record(ring, Nv, Nv, No, No, 1);
+    }
+  }
 
   // First-order amplitudes and their energy.
   if (singles) ten_apply_denominator_vo("ci.Tvo", "ci.Fvo", "ci.eo", "ci.ev", 0.0, -1.0, No, Nv, -1);
@@ -263,7 +280,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
     r.t2 = dot_doubles("ci.Tvvoo", "ci.Tvvoo", No, Nv);
     r.e2 = dot_doubles("ci.Tvvoo", "ci.Rvvoo", No, Nv);
     double energy = 0.0;
-    build_residual(method, vvvv, list, C, N, Nc, ao_ladder, No, Nv, &energy);
+    build_residual(method, vvvv, list, C, N, Nc, ao_ladder, No, Nv, &energy, ring);
     if (cc2) {
       r.E = energy;
     } else {
@@ -304,6 +321,7 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   r.total = s.reference + r.E;
   print_summary(method, r, r.total, No, Nv);
 
+  if (ring != nullptr) rec_free(ring);
   release_history(singles);
   return r;
 }
@@ -402,7 +420,7 @@ void cc_iterate_closed_response(int32_t singles_flag, const char* vvvv, const ch
     std::fflush(stdout);
   }
   if (keep) {
-    for (const char* r : {kept.singles_vv, kept.singles, kept.singles_pair})
+    for (const char* r : {kept.pass_first, kept.singles_vv, kept.singles, kept.singles_pair})
       if (r != nullptr) rec_free(r);
     if (kept.vooo != nullptr) rec_free(kept.vooo);
     for (const char* r : {kept.oooo, kept.vv, kept.oo, kept.ring, kept.ring_pair}) rec_free(r);

@@ -64,9 +64,10 @@ void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo
                            const char* T1, const char* Z2, const char* A, const char* G1,
                            const char* Qoo, const char* Qvv, const char* Qvo, const char* Qoooo,
                            const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv,
-                           const char* kept_vooo) {
+                           const char* kept_vooo, const char* first_ring) {
   ten_contract_vvoooo_abkl_abij(Qoooo, Z2, A, 2.0, 0.0, No, Nv, 1);
   ten_contract_vvvooo_acik_cbkj_pair(Qvvoo, Z2, A, 1.0, 0.0, No, Nv, 2);
+  if (first_ring != nullptr) ten_copy_record(first_ring, Qvvoo, Nv, Nv, No, No);
   ten_trace_vvoo_aaij(Qvvoo, Qoo, 1.0, 0.0, No, Nv, 1);
   ten_trace_vvoo_abii(Qvvoo, Qvv, 1.0, 0.0, No, Nv, 1);
   ten_contract_vvoo_abij_bj(Qvvoo, Fvo, G1, 2.0, 1.0, No, Nv, 1);
@@ -183,12 +184,38 @@ void quadratic_block_folded(const ResponseKept& kept, const char* W, const char*
   ten_contract_vvoooo_ijkl_abkl(G, kept.oooo, W, No, Nv);
 }
 
+// The first quadratic block, cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2,
+// ...), from the ring intermediates of Z2 and A = T2 - (2/3) T1 T1 that the
+// singles terms formed (the first kept in `first`, the second left in
+// Qvvoo): those of Z2 and T2 are half of them plus the rings of Z2 and
+// (2/3) T1 T1, which take No^3 Nv^2 work instead of three ring products.
+void quadratic_block_first_folded(const char* first, const char* Z2, const char* T1,
+                                  const char* T2, const char* Rvvoo, const char* G2,
+                                  const char* Qoo, const char* Qvv, const char* Qoooo,
+                                  const char* Qvvoo, int32_t No, int32_t Nv) {
+  ten_contract_vvvooo_acik_ck_bj_pair(first, Z2, T1, 1.0 / 3.0, 0.5, No, Nv, 2);
+  ten_contract_vvvooo_acik_cbkj(G2, first, Rvvoo, 2.0, 1.0, No, Nv, 1, 1, 2);
+  ten_trace_vvoo_abii(first, Qvv, 1.0, 0.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(first, Qoo, 1.0, 0.0, No, Nv, -1);
+  ten_contract_vvvooo_acik_ck_bj(Qvvoo, Z2, T1, 1.0 / 3.0, 0.5, No, Nv, 1, -1, -1);
+  ten_contract_vvvooo_acik_cbkj_pair(G2, Qvvoo, Rvvoo, 2.0, 1.0, No, Nv, 1);
+  ten_trace_vvoo_abii(Qvvoo, Qvv, 2.0, 1.0, No, Nv, -1);
+  ten_trace_vvoo_aaij(Qvvoo, Qoo, 2.0, 1.0, No, Nv, -1);
+  double s = 0.0;
+  ten_trace_replicated(Qoo, &s, No);
+  cc_doubles_trace_terms(Rvvoo, G2, Qoo, Qvv, s, No, Nv);
+  ten_contract_vvoooo_abkl_abij(Qoooo, Z2, T2, 1.0, 0.0, No, Nv, 1);
+  ten_contract_vvoooo_ijkl_abkl(G2, Qoooo, Rvvoo, No, Nv);
+}
+
 }  // namespace
 
 bool cc_ccsd_response_can_fold(int32_t No, int32_t Nv) {
   if (!cc_fuse_linear_rings()) return false;
   const int64_t vo = int64_t{Nv} * No, vvoo = vo * vo;
-  return tensor::every_node_has_room(2 * vvoo + 6 * vo + vo * No + 128);
+  // The views of the rings, and the rings of the singles' product.
+  const int64_t views = 2 * vvoo + 6 * vo + vo * No + 128, singles = ten_ring_singles_doubles(No, Nv) + 64;
+  return tensor::every_node_has_room(views > singles ? views : singles);
 }
 
 void cc_ccsd_response_fold(const char* Rvvoo, const char* Rvovo, const char* Rvvvo, const char* T1,
@@ -262,8 +289,11 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   // terms that also reach the singles through T1.
   response_doubles_a(T1, T2, Avvoo, No, Nv);
   cc_left_energy_terms(Fvo, Rvvoo, T1, Z1, Avvoo, G1, 1.0, Bvvoo, 0.0, Qoo, Qvv, Qvo, No, Nv);
+  // Folded with a record for it: the singles terms' first ring
+  // intermediate kept for the first quadratic block.
+  const char* first = folded ? kept->pass_first : nullptr;
   cc_left_singles_terms(Fvo, Rvooo, Rvvvo, T1, Z2, Avvoo, G1, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo,
-                        No, Nv, kept != nullptr ? kept->vooo : nullptr);
+                        No, Nv, kept != nullptr ? kept->vooo : nullptr, first);
   if (folded)
     left_doubles_terms_folded(Fvo, Rvooo, Rvvvo, T1, Z2, Bvvoo, Qoo, Qvv, Qvo, Qoooo, Qvooo, *kept,
                               No, Nv);
@@ -276,7 +306,10 @@ void cc_residual_ccsd_response(const char* eo, const char* ev, const char* Fvo,
   if (folded) folded_rings_to_singles(*kept, Z2, T1, G1, No, Nv);
 
   // The quadratic T2 terms differentiated, as in the CCD response.
-  cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  if (first != nullptr)
+    quadratic_block_first_folded(first, Z2, T1, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
+  else
+    cc_doubles_quadratic_block(Z2, T2, Rvvoo, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv);
   if (folded)
     quadratic_block_folded(*kept, Z2, G2, No, Nv);
   else if (kept != nullptr)

@@ -49,12 +49,17 @@ void fused_contraction_first(const LinearRings& linear, const char* W, const cha
                              const char* Qvvoo, int32_t No, int32_t Nv) {
   const double one = 1.0;
   ten_combine_vvoo_slots(Qvvoo, linear.Rvvoo, &one, 1.0, 0, 0, 1, No, Nv, 0);
+  if (linear.first_extra != nullptr) ten_combine_vvoo_slots(Qvvoo, linear.first_extra, &one, 1.0, 0, 0, 1, No, Nv, 0);
   ten_contract_vvvooo_acik_cbkj(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1, 1, 2);
 }
 
 void fused_contraction_second(const LinearRings& linear, const char* W, const char* G,
                               const char* Qvvoo, int32_t No, int32_t Nv) {
   ten_add_transposed_vvoo(Qvvoo, linear.Rvovo, -1.0, No, Nv);
+  if (linear.second_extra != nullptr) {
+    const double minus = -1.0;
+    ten_combine_vvoo_slots(Qvvoo, linear.second_extra, &minus, 1.0, 0, 0, 1, No, Nv, 0);
+  }
   ten_contract_vvvooo_acik_cbkj_pair(G, Qvvoo, W, 2.0, 1.0, No, Nv, 1);
 }
 

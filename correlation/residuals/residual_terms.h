@@ -21,6 +21,10 @@ void cc_doubles_linear_terms(const char* Roooo, const char* Rvvoo, const char* R
 struct LinearRings {
   const char* Rvvoo;
   const char* Rvovo;
+  // Further X of the two contractions with W (null: none): added to the
+  // first intermediate, subtracted from the second.
+  const char* first_extra = nullptr;
+  const char* second_extra = nullptr;
 };
 // Whether the builders hold the linear rings back for the quadratic block:
 // under the default arithmetic (not under KELVANE_KERNELS=reference), unless
@@ -55,11 +59,15 @@ void cc_singles_trace_terms(const char* Rvvoo, const char* X2, const char* Y1, c
                             int32_t Nv);
 // The doubles terms of X2 dressed by one singles factor Y1: through the Fock
 // block, the (vv|vo) integrals dressed by Y1, and one Y1 on a (vo|oo) or
-// (vv|vo) integral contracted with X2.
+// (vv|vo) integral contracted with X2.  With `kept_ring`, the two ring
+// contractions of the dressed (vv|vo) intermediates with X2 are left to the
+// caller: the first intermediate is copied into `kept_ring`, the second
+// left in Qvvoo.
 void cc_singles_dressed_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
                               const char* X2, const char* Y1, const char* G2, const char* Qoo,
                               const char* Qvv, const char* Qvo, const char* Qoooo,
-                              const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv);
+                              const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv,
+                              const char* kept_ring = nullptr);
 // The quadratic doubles block: the ring intermediates of (X, Y) contracted
 // with W, their trace terms on W, and the four-occupied intermediate of
 // (X, Y) contracted with W.
@@ -90,7 +98,7 @@ void cc_left_singles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo
                            const char* T1, const char* Z2, const char* A, const char* G1,
                            const char* Qoo, const char* Qvv, const char* Qvo, const char* Qoooo,
                            const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv,
-                           const char* kept_vooo = nullptr);
+                           const char* kept_vooo = nullptr, const char* first_ring = nullptr);
 // The doubles terms linear in T1 and Z, accumulated into B.
 void cc_left_doubles_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
                            const char* T1, const char* Z2, const char* B, const char* Qoo,

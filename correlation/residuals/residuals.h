@@ -63,11 +63,17 @@ struct ResponseKept {
   double trace;
   const char* vooo;
   const char *singles_pair = nullptr, *singles = nullptr, *singles_vv = nullptr;
+  // The folded form's doubles record for the first ring intermediate of
+  // Z2 and A within a pass (it becomes the quadratic block's).
+  const char* pass_first = nullptr;
 };
 // Collective: forms `vooo` of `kept` from (Rvvvo, T1, T2), with Avvoo as
 // scratch.
 void cc_ccsd_response_keep(const char* Rvvvo, const char* T1, const char* T2, const char* Avvoo,
                            const ResponseKept& kept, int32_t No, int32_t Nv);
+// Whether the builders hold the linear rings back for the quadratic block
+// (the default arithmetic; see residual_terms.h).
+bool cc_fuse_linear_rings();
 // Whether the folded form can be used: the default arithmetic (the linear
 // rings in the quadratic block) and room in the pool for the singles
 // views of the rings (two doubles records whole).
@@ -125,7 +131,7 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
                       const char* Rvvvv, const char* T1, const char* T2, const char* G1,
                       const char* G2, const char* Qoo, const char* Qvv, const char* Qvo,
                       const char* Qoooo, const char* Qvooo, const char* Qvvoo, const char* Avvoo,
-                      int32_t No, int32_t Nv);
+                      int32_t No, int32_t Nv, const char* Kvvoo = nullptr);
 // E1(CCSD): G1, G2 += transposed CCSD Jacobian at (T1, T2) applied to
 // (Z1, Z2), and -(2<Z1|T1> + <Z2|T2~>) times (Fvo, Rvvoo).  `kept` as for
 // cc_residual_ccd_response, the intermediates of (Rvvoo, T2).

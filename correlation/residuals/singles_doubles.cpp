@@ -4,6 +4,7 @@
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/kernels/kernels.h"
+#include "correlation/tensor/records.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
@@ -40,7 +41,8 @@ void cc_singles_trace_terms(const char* Rvvoo, const char* X2, const char* Y1, c
 void cc_singles_dressed_terms(const char* Fvo, const char* Rvooo, const char* Rvvvo,
                               const char* X2, const char* Y1, const char* G2, const char* Qoo,
                               const char* Qvv, const char* Qvo, const char* Qoooo,
-                              const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv) {
+                              const char* Qvooo, const char* Qvvoo, int32_t No, int32_t Nv,
+                              const char* kept_ring) {
   // Fock-dressed terms.
   ten_contract_vvoo_abij_bj(X2, Fvo, Qvo, 1.0, 0.0, No, Nv, -2);
   ten_contract_vvo_ai_bi(Qvv, Fvo, Y1, 1.0, 0.0, No, Nv);
@@ -56,10 +58,13 @@ void cc_singles_dressed_terms(const char* Fvo, const char* Rvooo, const char* Rv
   // (vv|vo) dressed by Y1, contracted with X2.
   ten_contract_vvvoo_cbaj_ci(Qvvoo, Rvvvo, Y1, No, Nv, 1);
   ten_trace_vvoo_abii(Qvvoo, Qvv, -1.0, 0.0, No, Nv, -1);
-  ten_contract_vvvooo_acik_cbkj(G2, Qvvoo, X2, 2.0, 1.0, No, Nv, 1, 1, 2);
+  if (kept_ring != nullptr)
+    ten_copy_record(kept_ring, Qvvoo, Nv, Nv, No, No);
+  else
+    ten_contract_vvvooo_acik_cbkj(G2, Qvvoo, X2, 2.0, 1.0, No, Nv, 1, 1, 2);
   ten_contract_vvvoo_cbaj_ci(Qvvoo, Rvvvo, Y1, No, Nv, -1);
   ten_trace_vvoo_abii(Qvvoo, Qvv, 2.0, 1.0, No, Nv, -1);
-  ten_contract_vvvooo_acik_cbkj_pair(G2, Qvvoo, X2, -2.0, 1.0, No, Nv, 1);
+  if (kept_ring == nullptr) ten_contract_vvvooo_acik_cbkj_pair(G2, Qvvoo, X2, -2.0, 1.0, No, Nv, 1);
   ten_contract_vvvoo_cbij_ca(G2, X2, Qvv, 2.0, 1.0, No, Nv, 1);
 
   // One Y1 on a (vo|oo) or (vv|vo) integral.
@@ -146,7 +151,7 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
                       const char* Rvvvv, const char* T1, const char* T2, const char* G1,
                       const char* G2, const char* Qoo, const char* Qvv, const char* Qvo,
                       const char* Qoooo, const char* Qvooo, const char* Qvvoo, const char* Avvoo,
-                      int32_t No, int32_t Nv) {
+                      int32_t No, int32_t Nv, const char* Kvvoo) {
   const double one = 1.0;
   // The CISD terms.
   ten_combine_replicated_slots(G1, Fvo, &one, 0.0, 0, 0, 1, Nv, No);
@@ -154,18 +159,32 @@ void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const cha
   cc_singles_coupling_terms(eo, ev, Fvo, Rvooo, Rvvoo, Rvovo, Rvvvo, T1, T2, G1, G2, No, Nv);
   ten_apply_denominator_vvoo(G2, T2, eo, ev, 1.0, 1.0, No, Nv, 1);
   const bool fuse = cc_fuse_linear_rings();
-  const LinearRings linear{Rvvoo, Rvovo};
+  LinearRings linear{Rvvoo, Rvovo};
   cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T2, G2, No, Nv, !fuse);
 
   // A = T2 - (2/3) T1 T1 and the energy-type intermediates.
   ten_combine_vvoo_slots(Avvoo, T2, &one, 0.0, 0, 0, 1, No, Nv, 0);
   ten_product_vvoo_ai_bj(Avvoo, T1, T1, -1.0 / 3.0, 1.0, No, Nv, 1);
   cc_singles_trace_terms(Rvvoo, Avvoo, T1, G1, Qoo, Qvv, Qvo, No, Nv);
+  // With the linear rings and a record for it, the rings of the dressed
+  // (vv|vo) intermediates with A join the quadratic block's with T2 (their
+  // T1 T1 part in the cheap rings of the singles): three ring products
+  // fewer.  The block then takes Avvoo as its scratch, Qvvoo holding the
+  // second dressed intermediate.
+  const char* kept = fuse ? Kvvoo : nullptr;
   cc_singles_dressed_terms(Fvo, Rvooo, Rvvvo, Avvoo, T1, G2, Qoo, Qvv, Qvo, Qoooo, Qvooo, Qvvoo,
-                           No, Nv);
+                           No, Nv, kept);
+  const char* block_scratch = Qvvoo;
+  if (kept != nullptr) {
+    ten_contract_vvvooo_acik_ck_bj(G2, kept, T1, -4.0 / 3.0, 1.0, No, Nv, 1, 1, 2);
+    ten_contract_vvvooo_acik_ck_bj_pair(G2, Qvvoo, T1, 4.0 / 3.0, 1.0, No, Nv, 1);
+    linear.first_extra = kept;
+    linear.second_extra = Qvvoo;
+    block_scratch = Avvoo;
+  }
 
   // Quadratic in T2, as in CCD (with the linear rings of T2).
-  cc_doubles_quadratic_block(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, Qvvoo, No, Nv, fuse ? &linear : nullptr);
+  cc_doubles_quadratic_block(T2, Rvvoo, T2, G2, Qoo, Qvv, Qoooo, block_scratch, No, Nv, fuse ? &linear : nullptr);
 
   // Two T1 on one (vv|oo) integral.
   cc_two_singles_terms(Rvvoo, T1, T1, 0, G2, Qoo, Qvo, Qoooo, No, Nv);

@@ -256,7 +256,8 @@ ResponseKept kept_intermediates(const Sizes& s, unsigned seed, bool fold = false
     kept.singles_pair = "f.singles_pair";
     kept.singles = "f.singles";
     kept.singles_vv = "f.singles_vv";
-    for (const char* r : {kept.singles_pair, kept.singles}) ten_size_record(r, Nv, Nv, No, No, 1);
+    kept.pass_first = "f.pass_first";
+    for (const char* r : {kept.singles_pair, kept.singles, kept.pass_first}) ten_size_record(r, Nv, Nv, No, No, 1);
     ten_size_record(kept.singles_vv, Nv, Nv, 0, 0, 1);
     cc_ccsd_response_fold("ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Tvo", "ci.Avvoo", kept, No, Nv);
   }
@@ -338,10 +339,18 @@ TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
 TEST_F(Builders, LinearRingsInTheQuadraticBlockAgreeWithTheirOwnProducts) {
   const int32_t No = s.No, Nv = s.Nv;
   const ResponseKept kept = kept_intermediates(s, 51);
+  ten_size_record("k.dressed", Nv, Nv, No, No, 1);
   const std::vector<double> Z1 = random_singles(s, 1.0, 53), Z2 = random_doubles(s, 1.0, 54);
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"CCD", [&] { ccd(s, kRvvvv); }},
       {"CCSD", [&] { ccsd(s, nullptr); }},
+      // The dressed (vv|vo) rings with A joined to the block's with T2.
+      {"CCSD, dressed rings joined",
+       [&] {
+         cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
+                          kRvvvv, "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo",
+                          "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", No, Nv, "k.dressed");
+       }},
       {"CCD response",
        [&] {
          put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));

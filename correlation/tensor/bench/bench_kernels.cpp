@@ -87,19 +87,34 @@ void BM_RingCaki(benchmark::State& state) {
   report(state, kRing);
 }
 
+// The singles records "S" and "G" beside the kernels' store.
+void singles_records() {
+  if (rec_exists("S")) return;
+  ten_size_record("S", kNv, kNo, 0, 0, 1);
+  ten_size_record("G", kNv, kNo, 0, 0, 1);
+  fill("S", int64_t{kNv} * kNo, 7);
+  fill("G", int64_t{kNv} * kNo, 9);
+}
+
 // The four views with singles of a ring (Y pre-operation 2B - B^T), which
 // the folded CCSD response takes in place of three XcakiYcbkj rings; MMA
 // counts the No^3 Nv^2 products of the two triple-occupied views.
 void BM_RingViews(benchmark::State& state) {
   setup();
-  if (!rec_exists("S")) {
-    ten_size_record("S", kNv, kNo, 0, 0, 1);
-    ten_size_record("G", kNv, kNo, 0, 0, 1);
-    fill("S", int64_t{kNv} * kNo, 7);
-    fill("G", int64_t{kNv} * kNo, 9);
-  }
+  singles_records();
   const double w[4] = {2.0, 2.0, -1.0, -1.0};
   for (auto _ : state) ten_ring_views_bj("G", "X", "Y", "S", 1.0, w, 1, 2, kNo, kNv);
+  report(state, 4.0 * kNo * kNo * kNo * kNv * kNv);
+}
+
+// The pair ring with Y the product of two singles (type 2, as the CCSD
+// response's first quadratic block takes it), which stands for two ring
+// products; MMA counts its No^3 Nv^2 products of the W intermediate and
+// its contraction, per X code.
+void BM_RingSingles(benchmark::State& state) {
+  setup();
+  singles_records();
+  for (auto _ : state) ten_contract_vvvooo_acik_ck_bj_pair("Z", "X", "S", 1.0, 1.0, kNo, kNv, 2);
   report(state, 4.0 * kNo * kNo * kNo * kNv * kNv);
 }
 
@@ -336,6 +351,7 @@ BENCHMARK(BM_Ring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingPair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingSingles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RingCaki)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bcak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Abck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

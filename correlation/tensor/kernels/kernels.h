@@ -42,6 +42,17 @@ void ten_contract_vvvooo_acik_cbkj_open(const char* Z, const char* X, const char
 void ten_contract_vvvooo_acik_cbkj_pair(const char* Z, const char* X, const char* Y,
                                         double scale, double beta, int32_t No, int32_t Nv,
                                         int32_t type);
+// The rings of ten_contract_vvvooo_acik_cbkj and _pair with Y the product
+// of the singles T, Y(c,b,k,j) = T(c,k) T(b,j), without forming it (No^3
+// Nv^2 work): the same codes and types.
+void ten_contract_vvvooo_acik_ck_bj(const char* Z, const char* X, const char* T, double scale,
+                                    double beta, int32_t No, int32_t Nv, int32_t z_code,
+                                    int32_t x_pre, int32_t y_pre);
+void ten_contract_vvvooo_acik_ck_bj_pair(const char* Z, const char* X, const char* T,
+                                         double scale, double beta, int32_t No, int32_t Nv,
+                                         int32_t type);
+// The pool doubles these two take (about 2 Nv No^3).
+int64_t ten_ring_singles_doubles(int32_t No, int32_t Nv);
 void ten_contract_vvvooo_acik_bcjk_open(const char* Z, const char* X, const char* Y,
                                         double scale, double beta, int32_t n_i, int32_t n_j,
                                         int32_t n_k, int32_t n_a, int32_t n_b, int32_t n_c,

@@ -350,6 +350,13 @@ bool ring_owned(const char* Z, const char* X, const char* Y, double beta, RingDi
   return true;
 }
 
+// The term of a closed-shell ring's codes: pre-operations other than those
+// a block takes read it as stored.
+RingTerm closed_term(int32_t z_code, int32_t x_pre, int32_t y_pre, double scale) {
+  return {x_pre == -1 || x_pre == 2 ? x_pre : 1, y_pre == 2 || y_pre == -2 || y_pre == -1 ? y_pre : 1,
+          z_code, scale};
+}
+
 void ring(const char* Z, const char* X, const char* Y, double beta, RingDims d,
           const RingTerm* terms, int32_t nterms) {
   if (g_ring_course == 0 &&
@@ -366,8 +373,7 @@ void ten_contract_vvvooo_acik_cbkj(const char* Z, const char* X, const char* Y, 
                                    double beta, int32_t No, int32_t Nv, int32_t z_code,
                                    int32_t x_pre, int32_t y_pre) {
   Timed timed("vvvooo terms", "XacikYcbkj");
-  const RingTerm term{x_pre == -1 || x_pre == 2 ? x_pre : 1,
-                      y_pre == 2 || y_pre == -2 || y_pre == -1 ? y_pre : 1, z_code, scale};
+  const RingTerm term = closed_term(z_code, x_pre, y_pre, scale);
   ring(Z, X, Y, beta, {No, No, No, Nv, Nv, Nv}, &term, 1);
 }
 
@@ -380,12 +386,16 @@ void ten_contract_vvvooo_acik_cbkj_open(const char* Z, const char* X, const char
   ring(Z, X, Y, beta, {n_i, n_j, n_k, n_a, n_b, n_c}, &term, 1);
 }
 
-void ten_contract_vvvooo_acik_cbkj_pair(const char* Z, const char* X, const char* Y,
-                                        double scale, double beta, int32_t No, int32_t Nv,
-                                        int32_t type) {
-  Timed timed("vvvooo terms", "XacikYcbkj");
-  RingTerm terms[2];
-  int32_t n = 2;
+int64_t ten_ring_singles_doubles(int32_t No, int32_t Nv) {
+  const int64_t nn = int64_t{Nv} * Nv, S = nn * No, vo = int64_t{Nv} * No;
+  return Scratch::total({S, vo, 2 * vo, 2 * vo * No, 2 * vo * No * No, vo, nn, S});
+}
+
+namespace {
+
+// The terms of a pair type (see ten_contract_vvvooo_acik_cbkj_pair); returns
+// their number, 0 for a type that adds nothing.
+int32_t pair_terms(int32_t type, double scale, RingTerm* terms) {
   if (type == 1) {
     terms[0] = {1, 1, 1, scale};
     terms[1] = {1, -1, -1, scale};
@@ -396,9 +406,130 @@ void ten_contract_vvvooo_acik_cbkj_pair(const char* Z, const char* X, const char
     terms[0] = {1, 2, 1, scale};
     terms[1] = {-1, 1, 1, -scale};
   } else {
-    n = 0;
+    return 0;
   }
+  return 2;
+}
+
+// The ring of ring() with Y the product of two singles, Y(c,b,k,j) =
+// t(c,k) t(b,j), without forming Y: stored (c,b) it is t(c,k) t(b,j),
+// stored (b,c) t(b,k) t(c,j).  With
+//   u(a,i) = sum_k U(a,i,k),  U(a,i,k) = sum_c X'(a,c,i,k) t(c,k),
+//   W(a,k,i,j) = sum_c X'(a,c,i,k) t(c,j),
+// a term adds p u(a,i) t(b,j) + q sum_k W(a,k,i,j) t(b,k), (p, q) = (1, 0)
+// for Y' as stored, (0, 1) stored (b,c), (2, -1) for 2B - B^T and (-1, 2)
+// for -B + 2B^T; X' of code 2 is twice that of code 1 less that of -1.
+// No^3 Nv^2 multiply-adds for the ring's No^3 Nv^3.  The owner of each X
+// slice k forms the U and W of its k, the others add zeros, and every node
+// forms its own Z slices from them: the same bits on any number of nodes.
+void ring_singles(const char* Z, const char* X, const char* T, double beta, int32_t No, int32_t Nv,
+                  const RingTerm* terms, int32_t nterms) {
+  const int64_t nn = int64_t{Nv} * Nv, S = nn * No, vo = int64_t{Nv} * No, W3 = vo * No * No;
+  // The X codes (1 and -1) whose u and W the terms take.
+  bool code_needed[2] = {false, false};
+  for (int32_t t = 0; t < nterms; ++t) {
+    if (terms[t].x_op != -1) code_needed[0] = true;
+    if (terms[t].x_op == -1 || terms[t].x_op == 2) code_needed[1] = true;
+  }
+  Scratch pool(ten_ring_singles_doubles(No, Nv));
+  double* x = pool.take(S);
+  double* t = pool.take(vo);
+  double* u = pool.take(2 * vo);
+  double* U = pool.take(2 * vo * No);
+  double* W = pool.take(2 * W3);
+  double* w = pool.take(vo);
+  double* C = pool.take(nn);
+  double* z = pool.take(S);
+  read_broadcast(T, t, vo);
+  // U of code q at U + q vo No + a + Nv (i + No k), W at W + q W3 + a + Nv (k + No (i + No j)).
+  vec_fill(U, 0.0, 2 * vo * No);
+  vec_fill(W, 0.0, 2 * W3);
+  for (int32_t k = 0; k < No; ++k) {
+    if (!owns(k)) continue;
+    const double* xk = view_slice(X, x, S, k);
+    for (int32_t q = 0; q < 2; ++q) {
+      if (!code_needed[q]) continue;
+      const int32_t code = q == 0 ? 1 : -1;
+      for (int32_t i = 0; i < No; ++i) {
+        const double* blk = xk + i * nn;
+        gemm(blk, t + int64_t{Nv} * k, U + q * vo * No + vo * k + int64_t{Nv} * i, Nv, Nv, 1, code, 1, 1, 1.0, 0.0);
+        gemm(blk, t, w, Nv, Nv, No, code, 1, 1, 1.0, 0.0);
+        for (int32_t j = 0; j < No; ++j)
+          vec_copy(W + q * W3 + Nv * (k + No * (i + int64_t{No} * j)), w + int64_t{Nv} * j, Nv);
+      }
+    }
+  }
+  sum_onto(U, 2 * vo * No, 0);
+  broadcast(U, 2 * vo * No, 0);
+  sum_onto(W, 2 * W3, 0);
+  broadcast(W, 2 * W3, 0);
+  for (int32_t q = 0; q < 2; ++q) {
+    vec_fill(u + q * vo, 0.0, vo);
+    for (int32_t k = 0; k < No; ++k) vec_axpy(u + q * vo, U + q * vo * No + vo * k, 1.0, vo);
+  }
+  for (int32_t j = 0; j < No; ++j) {
+    if (!owns(j)) continue;
+    start_slice(Z, z, S, j, beta);
+    for (int32_t n = 0; n < nterms; ++n) {
+      const RingTerm& term = terms[n];
+      const int32_t op = term.y_op;
+      const double p = op == 2 ? 2.0 : op == -2 ? -1.0 : op == -1 ? 0.0 : 1.0;
+      const double r = op == 2 ? -1.0 : op == -2 ? 2.0 : op == -1 ? 1.0 : 0.0;
+      // X' as codes 1 and -1 with their weights.
+      const double xw[2] = {term.x_op == -1 ? 0.0 : term.x_op == 2 ? 2.0 : 1.0,
+                            term.x_op == -1 ? 1.0 : term.x_op == 2 ? -1.0 : 0.0};
+      const int32_t zc = term.z_code == -1 ? -1 : 1;
+      for (int32_t i = 0; i < No; ++i) {
+        // C(a,b) = sum over the codes of their weight times
+        // p u(a,i) t(b,j) + r sum_k W(a,k,i,j) t(b,k).
+        vec_fill(C, 0.0, nn);
+        for (int32_t q = 0; q < 2; ++q) {
+          if (xw[q] == 0.0) continue;
+          if (r != 0.0)
+            gemm(W + q * W3 + vo * (i + int64_t{No} * j), t, C, Nv, No, Nv, 1, -1, 1, xw[q] * r);
+          if (p != 0.0)
+            vec_rank_update(C, u + q * vo + int64_t{Nv} * i, t + int64_t{Nv} * j, Nv, Nv, 1,
+                            xw[q] * p, 1.0);
+        }
+        double* zi = z + i * nn;
+        if (zc == 1) {
+          vec_axpy(zi, C, term.scale, nn);
+        } else {
+          for (int32_t b = 0; b < Nv; ++b)
+            for (int32_t a = 0; a < Nv; ++a) zi[b + int64_t{Nv} * a] += term.scale * C[a + int64_t{Nv} * b];
+        }
+      }
+    }
+    write_slice(Z, z, S, j);
+  }
+}
+
+}  // namespace
+
+void ten_contract_vvvooo_acik_cbkj_pair(const char* Z, const char* X, const char* Y,
+                                        double scale, double beta, int32_t No, int32_t Nv,
+                                        int32_t type) {
+  Timed timed("vvvooo terms", "XacikYcbkj");
+  RingTerm terms[2];
+  const int32_t n = pair_terms(type, scale, terms);
   ring(Z, X, Y, beta, {No, No, No, Nv, Nv, Nv}, terms, n);
+}
+
+void ten_contract_vvvooo_acik_ck_bj(const char* Z, const char* X, const char* T, double scale,
+                                    double beta, int32_t No, int32_t Nv, int32_t z_code,
+                                    int32_t x_pre, int32_t y_pre) {
+  Timed timed("vvvooo terms", "XacikTckTbj");
+  const RingTerm term = closed_term(z_code, x_pre, y_pre, scale);
+  ring_singles(Z, X, T, beta, No, Nv, &term, 1);
+}
+
+void ten_contract_vvvooo_acik_ck_bj_pair(const char* Z, const char* X, const char* T,
+                                         double scale, double beta, int32_t No, int32_t Nv,
+                                         int32_t type) {
+  Timed timed("vvvooo terms", "XacikTckTbj");
+  RingTerm terms[2];
+  const int32_t n = pair_terms(type, scale, terms);
+  ring_singles(Z, X, T, beta, No, Nv, terms, n);
 }
 
 void ten_contract_vvvooo_acik_bcjk_open(const char* Z, const char* X, const char* Y,

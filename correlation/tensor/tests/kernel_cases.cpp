@@ -96,6 +96,49 @@ Outcome ring_pair(int32_t type, double beta) {
   return {e.read("Z"), expect(e, beta, z0, "abij", t)};
 }
 
+// The rings with Y the product of the singles T, Y(c,b,k,j) = T(c,k) T(b,j):
+// closed codes (type 0) or a pair type, against the loop sum of X' T T.
+Outcome ring_singles(int32_t type, int32_t zc, int32_t xp, int32_t yp, double beta) {
+  Env e(closed());
+  e.rec("X", "acik");
+  e.rec("T", "ck", false);
+  e.rec("Z", "abij", true, beta == 0.0 ? 2 : 0);
+  const std::vector<double> z0 = e.get("Z").v;
+  const double s = -0.8;
+  // Y' of a code as sums of two T factors.
+  const auto y_tt = [&e](int32_t code) -> std::vector<std::pair<double, std::vector<Factor>>> {
+    const std::vector<Factor> plain = {e.f("T", "ck"), e.f("T", "bj")}, swapped = {e.f("T", "bk"), e.f("T", "cj")};
+    if (code == -1) return {{1.0, swapped}};
+    if (code == 2) return {{2.0, plain}, {-1.0, swapped}};
+    if (code == -2) return {{2.0, swapped}, {-1.0, plain}};
+    return {{1.0, plain}};
+  };
+  // (x pre, y pre, z code, weight) of each term.
+  std::vector<std::array<int32_t, 4>> forms;
+  if (type == 0) forms = {{xp, yp, zc, 1}};
+  if (type == 1) forms = {{1, 1, 1, 1}, {1, -1, -1, 1}};
+  if (type == -1) forms = {{-1, 1, 1, 1}, {-1, -1, -1, 1}};
+  if (type == 2) forms = {{1, 2, 1, 1}, {-1, 1, 1, -1}};
+  if (type == 0)
+    ten_contract_vvvooo_acik_ck_bj("Z", "X", "T", s, beta, 3, 4, zc, xp, yp);
+  else
+    ten_contract_vvvooo_acik_ck_bj_pair("Z", "X", "T", s, beta, 3, 4, type);
+  // Terms adding transposed (z code -1) as the loop sum over Z(b,a,i,j).
+  std::vector<Term> plain_terms, swapped_terms;
+  for (const auto& [x, y, z, weight] : forms)
+    for (auto& [cx, fx] : x_form(e, "X", x))
+      for (auto& [cy, fy] : y_tt(y)) {
+        const Term term{s * weight * cx * cy, {fx, fy[0], fy[1]}};
+        (z == -1 ? swapped_terms : plain_terms).push_back(term);
+      }
+  std::vector<double> want = expect(e, beta, z0, "abij", plain_terms);
+  if (!swapped_terms.empty()) {
+    const std::vector<double> zero(z0.size(), 0.0), more = expect(e, 0.0, zero, "baij", swapped_terms);
+    for (size_t n = 0; n < want.size(); ++n) want[n] += more[n];
+  }
+  return {e.read("Z"), want};
+}
+
 Outcome ring_bcjk_open(int32_t xc, int32_t yc, int32_t zc) {
   Env e({{'i', 2}, {'j', 3}, {'k', 4}, {'a', 3}, {'b', 2}, {'c', 5}});
   const char* xi = xc == -1 ? "caik" : "acik";
@@ -911,6 +954,16 @@ const std::vector<KernelCase>& kernel_cases() {
       {"ring_pair_m1", [] { return ring_pair(-1, 0.0); }},
       {"ring_pair_2", [] { return ring_pair(2, 1.0); }},
       {"ring_pair_other", [] { return ring_pair(3, 0.5); }},
+      {"ring_singles_1_1_1", [] { return ring_singles(0, 1, 1, 1, 0.4); }},
+      {"ring_singles_m1_1_m1", [] { return ring_singles(0, -1, 1, -1, 0.0); }},
+      {"ring_singles_1_m1_2", [] { return ring_singles(0, 1, -1, 2, 1.0); }},
+      {"ring_singles_m1_2_m2", [] { return ring_singles(0, -1, 2, -2, 0.4); }},
+      {"ring_singles_1_2_2", [] { return ring_singles(0, 1, 2, 2, 0.0); }},
+      {"ring_singles_m1_m1_m1", [] { return ring_singles(0, -1, -1, -1, 0.4); }},
+      {"ring_singles_pair_1", [] { return ring_singles(1, 0, 0, 0, 0.5); }},
+      {"ring_singles_pair_m1", [] { return ring_singles(-1, 0, 0, 0, 0.0); }},
+      {"ring_singles_pair_2", [] { return ring_singles(2, 0, 0, 0, 1.0); }},
+      {"ring_singles_pair_other", [] { return ring_singles(3, 0, 0, 0, 0.5); }},
       {"ring_bcjk_open_1_1_1", [] { return ring_bcjk_open(1, 1, 1); }},
       {"ring_bcjk_open_m1_m1_m1", [] { return ring_bcjk_open(-1, -1, -1); }},
       {"ring_caki_open_1_1_1", [] { return ring_caki_open(1, 1, 1); }},
