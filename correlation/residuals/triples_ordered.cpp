@@ -54,7 +54,8 @@ struct Dims {
 };
 
 // The small factors of one triple and their derivatives: B12 = [B1 | B2]
-// (K x 2 Nv), B1', B2' (K x Nv), A3, A3' (Nv x K), first index fastest.
+// (K x 2 Nv), B1', B2' (K x Nv), A3, A3' (Nv x K, A3' right after A3), first
+// index fastest.
 struct Factors {
   double *B12, *B1p, *B2p, *A3, *A3p;
 };
@@ -157,10 +158,9 @@ void build_y(double* Ycat, const Factors& f, const double* Li, const double* Lj,
   gemm(Li, f.B12, Ycat, z.Nv2, z.K, 2 * z.Nv, 1, 1, 1, 1.0, 0.0);
   if (eq == Equal::kNone) gemm(Rbj, f.B1p, Y, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
   gemm(Rbk, f.B2p, Yp, z.Nv2, z.K, z.Nv, 1, 1, 1, 1.0);
-  if (eq == Equal::kNone) {
-    gemm(f.A3, Lj, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
-    gemm(f.A3p, Rbk, Y, z.Nv, z.K, z.Nv2, 1, -1, 1, 1.0);
-  }
+  // [A3 | A3'] [L_j | Rb_k]^T: A3' follows A3 and Rb_k follows L_j in
+  // memory, so the two terms are one product of depth 2K.
+  if (eq == Equal::kNone) gemm(f.A3, Lj, Y, z.Nv, 2 * z.K, z.Nv2, 1, -1, 1, 1.0);
   add_last_two_of(Y, Yp, n1);
   if (eq == Equal::kIJ) add_swapped_first_two(Y, n1);
 }
@@ -225,10 +225,10 @@ void gradient_y(double* Vcat, const Factors& f, const Factors& df, const double*
   if (eq == Equal::kIJ) return;
   gemm(V, f.B1p, g.dRbj, z.Nv2, z.Nv, z.K, 1, -1, 1, 1.0);
   gemm(Rbj, V, df.B1p, z.K, z.Nv2, z.Nv, -1, 1, 1, 1.0, 0.0);
-  gemm(V, Lj, df.A3, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
-  gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
-  gemm(V, Rbk, df.A3p, z.Nv, z.Nv2, z.K, 1, 1, 1, 1.0, 0.0);
-  gemm(V, f.A3p, g.dRbk, z.Nv2, z.Nv, z.K, -1, 1, 1, 1.0);
+  // [dA3 | dA3'] = V [L_j | Rb_k] and [dL_j | dRb_k] += V^T [A3 | A3'], each
+  // pair side by side in memory.
+  gemm(V, Lj, df.A3, z.Nv, z.Nv2, 2 * z.K, 1, 1, 1, 1.0, 0.0);
+  gemm(V, f.A3, g.dLj, z.Nv2, z.Nv, 2 * z.K, -1, 1, 1, 1.0);
   spread_b(df.B1p, g.dTi, g.dOi, k);
   spread_a(df.A3, g.dRbk + n3, g.dOk);
   spread_a(df.A3p, g.dRbj + n3, g.dOj);
@@ -288,6 +288,18 @@ void gradient_u(const double* VU, const double* Sj, const double* Sk, const doub
   vec_axpy(Y1 + n1 * i, yi, 1.0, n1);
 }
 
+// W(a,b,c) = X(a,b,c) - X(b,a,c), slab by slab (each slab fits the cache).
+[[gnu::always_inline]] inline void antisymmetrized_copy(const double* __restrict X,
+                                                        double* __restrict W, int64_t n1) {
+  const int64_t n2 = n1 * n1;
+  for (int64_t c = 0; c < n1; ++c) {
+    const double* x = X + n2 * c;
+    double* w = W + n2 * c;
+    for (int64_t b = 0; b < n1; ++b)
+      for (int64_t a = 0; a < n1; ++a) w[a + n1 * b] = x[a + n1 * b] - x[b + n1 * a];
+  }
+}
+
 // One row (b, c fixed) of the energy loop over a.  y: Y, w1: Y - Y_bac, y13:
 // Y_cba, y23: Y_acb, s: A; with singles the same of U.  Per-element
 // accumulators, so that the loop vectorises.
@@ -340,14 +352,12 @@ template <bool kSingles>
     double* U13, double* V, double* VU, const double* eo, const double* ev, double* d_o,
     double* d_v, double* acc, double* row, double* dvb, int32_t j, int32_t i, int32_t k,
     double w, int32_t Nv, bool vector) {
-  const int64_t n1 = Nv, n2 = n1 * n1, n3 = n2 * n1;
-  std::memcpy(W1, Y, 8 * n3);
-  antisymmetrize_slabs(W1, Nv);
+  const int64_t n1 = Nv, n2 = n1 * n1;
+  antisymmetrized_copy(Y, W1, n1);
   cyclic_sum_one_pass(W1, A, Nv, vector);
   swap_outer(Y, Y13, Nv, false);
   if constexpr (kSingles) {
-    std::memcpy(Wz, U, 8 * n3);
-    antisymmetrize_slabs(Wz, Nv);
+    antisymmetrized_copy(U, Wz, n1);
     cyclic_sum_one_pass(Wz, Az, Nv, vector);
     swap_outer(U, U13, Nv, false);
   }
@@ -457,10 +467,11 @@ void cc_triples_select_ordered_form(int32_t which) { g_form = which == 1 ? 1 : 0
 int64_t cc_triples_ordered_doubles(int32_t No, int32_t Nv, bool singles) {
   const Dims z(No, Nv);
   auto r8 = [](int64_t n) { return tensor::Scratch::rounded(n); };
-  const int64_t small = r8(z.K * 2 * z.n1) + 2 * r8(z.K * z.n1) + 2 * r8(z.n1 * z.K);
-  // Roles: L_i, dL_i, dT_i, T_i, O_i, dO_i; L_j, Rb_j, dL_j, dRb_j, O_j, dO_j
-  // (S_j, dS_j); Rb_k, dRb_k, O_k, dO_k (S_k, dS_k).
-  const int64_t roles = 8 * r8(z.nL) + 2 * r8(z.nt) + 6 * r8(z.no) + (singles ? 4 * r8(z.nt) : 0);
+  const int64_t small = r8(z.K * 2 * z.n1) + 2 * r8(z.K * z.n1) + r8(2 * z.n1 * z.K);
+  // Roles: L_i, dL_i, dT_i, T_i, O_i, dO_i; [L_j | Rb_k], Rb_j, [dL_j |
+  // dRb_k], dRb_j, O_j, dO_j (S_j, dS_j); O_k, dO_k (S_k, dS_k).
+  const int64_t roles = 4 * r8(z.nL) + 2 * r8(2 * z.nL) + 2 * r8(z.nt) + 6 * r8(z.no) +
+                        (singles ? 4 * r8(z.nt) : 0);
   // Ycat, Vcat, W1, A, Y13 (U, Wz, Az, U13, VU).
   const int64_t triple = 7 * r8(z.n3) + (singles ? 5 * r8(z.n3) : 0);
   const int64_t rest = r8(z.n2) + r8(6 * z.n1) + 2 * r8(z.No) + 2 * r8(z.n1) + 2 * r8(z.nvo) +
@@ -485,8 +496,8 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
     f.B12 = s.take(z.K * 2 * n1);
     f.B1p = s.take(z.K * n1);
     f.B2p = s.take(z.K * n1);
-    f.A3 = s.take(n1 * z.K);
-    f.A3p = s.take(n1 * z.K);
+    f.A3 = s.take(2 * n1 * z.K);
+    f.A3p = f.A3 + n1 * z.K;
     return f;
   };
   const Factors f = factors(), df = factors();
@@ -497,16 +508,18 @@ void cc_triples_closed_ordered(const char* Rvvoo, const char* Rvvvo, const char*
   si.T = s.take(nt);
   si.O = s.take(no);
   double* dOi = s.take(no);
-  sj.L = s.take(nL);
+  // L_j and Rb_k side by side, and so their derivatives, for the products
+  // over both.
+  sj.L = s.take(2 * nL);
+  sk.Rb = sj.L + nL;
   sj.Rb = s.take(nL);
-  double* dLj = s.take(nL);
+  double* dLj = s.take(2 * nL);
+  double* dRbk = dLj + nL;
   double* dRbj = s.take(nL);
   sj.O = s.take(no);
   double* dOj = s.take(no);
   sj.S = singles ? s.take(nt) : nullptr;
   double* dSj = singles ? s.take(nt) : nullptr;
-  sk.Rb = s.take(nL);
-  double* dRbk = s.take(nL);
   sk.O = s.take(no);
   double* dOk = s.take(no);
   sk.S = singles ? s.take(nt) : nullptr;

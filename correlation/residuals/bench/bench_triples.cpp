@@ -267,21 +267,30 @@ void BM_TriplesPairSweep(benchmark::State& state) {
   report(state, No * 15.0 * nv3 * (Nv + No));
 }
 
-// The first ten pairs (i, j) of the ordered sweep at the benzene sizes: 16
-// ordered triples (12 of them with two equal indices, which take half the
-// products), against the 15 triples of one pair above.
+// The first pairs (i, j) of the ordered sweep at the benzene sizes (the
+// argument: how many), against the 15 triples of one pair above: 10 pairs
+// hold 16 ordered triples, 12 of them with two equal indices (which take
+// half the products); 36 pairs hold 56 triples with three different indices
+// and 56 with two equal ones, nearer the mix of the whole sweep.
 void BM_TriplesOrderedBenzene(benchmark::State& state) {
   setup();
   constexpr int32_t No = 15, Nv = 93;
   static bool filled = false;
   if (!filled) doubles_records("o.", No, Nv);
   filled = true;
+  const auto pairs = static_cast<int32_t>(state.range(0));
+  double units = 0.0;  // products of Nv^3 (Nv + No) multiply-adds
+  for (int32_t i = 0, p = 0; i < No && p < pairs; ++i)
+    for (int32_t j = 0; j <= i && p < pairs; ++j, ++p)
+      for (int32_t k = 0; k <= j; ++k)
+        if (k != i) units += i == j || j == k ? 9.0 : 18.0;
   double E = 0.0, E1 = 0.0;
   for (auto _ : state)
     cc_triples_closed_ordered(nullptr, "o.Rvvvo", "o.Rvooo", nullptr, "o.T", "o.eo", "o.ev", nullptr,
-                              "o.Pvvvo", "o.Pvooo", nullptr, "o.G", "o.do", "o.dv", &E, &E1, No, Nv, 10);
+                              "o.Pvvvo", "o.Pvooo", nullptr, "o.G", "o.do", "o.dv", &E, &E1, No, Nv,
+                              pairs);
   const double nv3 = double{Nv} * Nv * Nv;
-  report(state, (4 * 18.0 + 12 * 9.0) * nv3 * (Nv + No));
+  report(state, units * nv3 * (Nv + No));
 }
 
 // The products of one ordered triple at the benzene sizes, by their shape:
@@ -301,6 +310,9 @@ void BM_TriplesOrderedProduct(benchmark::State& state) {
       {K, Nv2, Nv, -1, 1},      // dB1' = Rb_j^T V, dB2' = Rb_k^T Vp
       {Nv, Nv2, K, 1, 1},       // dA3 = V L_j, dA3' = V Rb_k
       {Nv2, Nv, K, -1, 1},      // dL_j += V^T A3, dRb_k += V^T A3'
+      {Nv, 2 * K, Nv2, 1, -1},  // [A3 | A3'] [L_j | Rb_k]^T
+      {Nv, Nv2, 2 * K, 1, 1},   // [dA3 | dA3'] = V [L_j | Rb_k]
+      {Nv2, Nv, 2 * K, -1, 1},  // [dL_j | dRb_k] += V^T [A3 | A3']
   };
   const Shape z = shapes[state.range(0)];
   const std::vector<double> a = values(int64_t{z.m} * z.k, 81), b = values(int64_t{z.k} * z.n, 82);
@@ -336,7 +348,7 @@ BENCHMARK(BM_TriplesGradient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesGradientPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesSinglesKernels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TriplesPairSweep)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_TriplesOrderedProduct)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TriplesOrderedBenzene)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_TriplesOrderedProduct)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriplesOrderedBenzene)->Arg(10)->Arg(36)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TriplesSweep)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TriplesSinglesSweep)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
