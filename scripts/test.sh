@@ -141,7 +141,7 @@ build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
 # list cannot go stale unnoticed (the build lists every test of each program
 # in build-san/unit_tests/).
 names=$(grep -v -e '^#' -e '^$' scripts/sanitizer_skip.txt)
-listed=$(cat build-san/unit_tests/*.txt)
+listed=$(cat build-san/unit_tests/*.txt 2>/dev/null || true)
 for name in $names; do
   pattern="^${name//./[.]}(\$|/)"
   if ! grep -Eq "$pattern" <<<"$listed"; then

@@ -7,7 +7,9 @@ Run by the build after it links PROGRAM (a GoogleTest program). Its tests
 (--gtest_list_tests) are grouped by suite (a parametrised suite with its
 instantiation's prefix, "Spaces/DciSolver"), and TESTS_CMAKE gets one
 add_test per suite: the program with --gtest_filter=SUITE.*, label "unit",
-named after the suite. It passes when the program reports the run of all
+named after the program and the suite ("geometry:HessianUpdate" for the
+suite HessianUpdate of kelvane_geometry_tests: two programs may hold suites
+of one name, and CTest keeps one set of properties per name). It passes when the program reports the run of all
 the suite's tests and neither a failed test nor a sanitizer's report; a
 failing test names itself in the output ("[  FAILED  ] SUITE.TEST"). In a build whose programs start slowly (the
 sanitizer build) this saves the start of one process per test.
@@ -82,21 +84,25 @@ def main():
         else:
             entry["run"] += 1
     lines = []
+    short = os.path.basename(program)
+    short = short[len("kelvane_"):] if short.startswith("kelvane_") else short
+    short = short[:-len("_tests")] if short.endswith("_tests") else short
     for suite, entry in suites.items():
+        test = short + ":" + suite
         if entry["run"] == 0:
             continue
         pattern = suite + ".*"
         if entry["out"]:
             pattern += "-" + ":".join(entry["out"])
         lines.append("add_test(%s %s %s --gtest_also_run_disabled_tests)"
-                     % (bracket(suite), bracket(program), bracket("--gtest_filter=" + pattern)))
+                     % (bracket(test), bracket(program), bracket("--gtest_filter=" + pattern)))
         # Passed: the run reached the summary line of all its tests, with no
         # test failed and no sanitizer report (a test that ends the process
         # early must not pass the suite's tests after it).
         passed = r"\[==========\] %d tests? from 1 test suite ran\." % entry["run"]
         lines.append("set_tests_properties(%s PROPERTIES WORKING_DIRECTORY %s LABELS unit\n"
                      "  PASS_REGULAR_EXPRESSION %s FAIL_REGULAR_EXPRESSION %s)"
-                     % (bracket(suite), bracket(os.path.dirname(program)), bracket(passed), bracket(FAILED)))
+                     % (bracket(test), bracket(os.path.dirname(program)), bracket(passed), bracket(FAILED)))
     os.makedirs(os.path.dirname(os.path.abspath(names_file)), exist_ok=True)
     with open(names_file + ".new", "w") as f:
         f.write("".join(suite + "." + name + "\n" for suite, name in tests))

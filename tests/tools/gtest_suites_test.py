@@ -42,8 +42,8 @@ def main():
             return 1
         text = open(out).read()
         tests = re.findall(r"^add_test\(\[\[(.*?)\]\] \S+ \[\[--gtest_filter=(.*?)\]\]", text, re.M)
-        want = [("Sorting", "Sorting.*-Sorting.LongRandomArraysAreSorted"),
-                ("Spaces/DciSolver", "Spaces/DciSolver.*-Spaces/DciSolver.Davidson/0")]
+        want = [("tests:Sorting", "Sorting.*-Sorting.LongRandomArraysAreSorted"),
+                ("tests:Spaces/DciSolver", "Spaces/DciSolver.*-Spaces/DciSolver.Davidson/0")]
         if tests != want:
             failures.append(f"registrations {tests}, not {want}")
         for count in (1, 2):
