@@ -32,7 +32,13 @@ types, aliases and using-declarations at file scope, macros that are not
 undefined again, and using-directives at file scope (which bring a
 namespace's names into every later file of the batch). For those the same
 rules hold as for the tests; a using-directive is checked against the names
-that the headers of the whole tree declare in its namespace.
+that the headers of the whole tree declare in its namespace. A library
+source's variable or parameter of a neighbour's helper's name hides the
+helper only in the functions that declare it.
+
+A batched file (test or library source) with a "#pragma GCC optimize" or
+"#pragma GCC target" is reported too: the pragma would hold for the files
+after it in its batch, so such a file compiles alone.
 """
 import collections
 import glob
@@ -129,6 +135,55 @@ VARIABLE = re.compile(r'(\w+|[>\]*&])\s*[*&]*\s+[*&]*(\w+)\s*(?:[=;,)\[{:]|$)', 
 NOT_A_TYPE = {'return', 'case', 'else', 'throw', 'delete', 'co_return', 'goto', 'new', 'and', 'or', 'not'}
 MEMBER_OR_STD = re.compile(r'(?:\.|->|\bstd::)\s*$')
 ATTRIBUTES = re.compile(r'^(?:\[\[[^\]]*\]\]\s*|__attribute__\s*\(\([^)]*\)\)\s*|alignas\s*\([^)]*\)\s*)+')
+# Optimisation and target pragmas hold from their line to the end of the
+# translation unit (or to a pop_options), so in a batch they would also
+# change how the later files of the batch compile.
+OPTIMISATION_PRAGMA = re.compile(r'^\s*#\s*pragma\s+GCC\s+(optimize|target)\b', re.M)
+
+
+def pragma_files(root, files):
+    """The files of a batch that set an optimisation or target pragma: each
+    must compile alone."""
+    found = []
+    for rel in files:
+        with open(os.path.join(root, rel), errors='replace') as f:
+            m = OPTIMISATION_PRAGMA.search(strip_code(f.read()))
+        if m:
+            found.append((rel, m.group(1)))
+    return found
+
+
+def top_level_units(text):
+    """The text cut into its file-scope declarations: each function with
+    its head and body, each other statement; namespace braces only
+    enclose units."""
+    units, scopes, pending, unit = [], [], '', []
+    for ch in re.finditer(r'[{};]|[^{};]+', text):
+        part = ch.group(0)
+        unit.append(part)
+        if part == '{':
+            kind = scope_kind(pending.strip())
+            scopes.append(kind)
+            pending = ''
+            if kind != 'other' and all(k != 'other' for k in scopes[:-1]):
+                unit = []   # a namespace's head is no unit
+        elif part == '}':
+            kind = scopes.pop() if scopes else 'other'
+            pending = ''
+            if all(k != 'other' for k in scopes):
+                if kind == 'other':
+                    units.append(''.join(unit))
+                unit = []
+        elif part == ';':
+            pending = ''
+            if all(k != 'other' for k in scopes):
+                units.append(''.join(unit))
+                unit = []
+        else:
+            pending += ' ' + part
+    if unit:
+        units.append(''.join(unit))
+    return units
 
 
 def strip_code(text):
@@ -231,19 +286,27 @@ def scan_library_source(path):
         pending = follow_braces(line, scopes, pending, scope_kind)
     internal.update(macros)
     used, called = set(), set()
+    # a pragma's words ("#pragma GCC diagnostic push") name nothing
+    text = re.sub(r'^\s*#\s*pragma\b[^\n]*', '', text, flags=re.M)
     for m in TOKEN.finditer(text):
         if not MEMBER_OR_STD.search(text[max(0, m.start() - 8):m.start()]):
             used.add(m.group(0))
             if re.match(r'\s*[(<]', text[m.end():m.end() + 40]):
                 called.add(m.group(0))
     # names the file declares as variables or parameters of its own: where
-    # the file never calls such a name, a neighbour's function of that name
-    # cannot answer it (the file's own declaration hides it)
-    variables = set()
-    for m in VARIABLE.finditer(text):
-        if m.group(1) not in NOT_A_TYPE:
-            variables.add(m.group(2))
-    return internal, directives, used, called, variables
+    # the file never calls such a name, and every function that uses it
+    # declares it itself, a neighbour's function of that name cannot answer
+    # it (the function's own declaration hides it); a use in a function
+    # without such a declaration can be answered by the neighbour
+    variables, unshadowed = set(), set()
+    code = '\n'.join(line for line in text.split('\n') if not line.lstrip().startswith('#'))
+    for unit in top_level_units(code):
+        own = {m.group(2) for m in VARIABLE.finditer(unit) if m.group(1) not in NOT_A_TYPE}
+        variables |= own
+        for m in TOKEN.finditer(unit):
+            if m.group(0) not in own and not MEMBER_OR_STD.search(unit[max(0, m.start() - 8):m.start()]):
+                unshadowed.add(m.group(0))
+    return internal, directives, used, called, variables - unshadowed
 
 
 def header_namespaces(root):
@@ -319,6 +382,10 @@ def check_libraries(root, alone):
     namespaces = header_namespaces(root)
     pairs = 0
     for folder, files in sorted(folders.items()):
+        for rel, kind in pragma_files(root, files):
+            print(f'{folder}: {os.path.relpath(rel, folder)} sets "#pragma GCC {kind}", which would hold for '
+                  'the rest of its batch')
+            pairs += 1
         info = {rel: scan_library_source(os.path.join(root, rel)) for rel in files}
         for a in files:
             brought = brought_names(*info[a][:2], namespaces)
@@ -364,6 +431,10 @@ def main():
         shared[os.path.join('tests', 'mpi')] |= set(definitions(header))
     pairs = 0
     for folder, files in sorted(folders.items()):
+        for rel, kind in pragma_files(root, files):
+            print(f'{folder}: {os.path.basename(rel)} sets "#pragma GCC {kind}", which would hold for '
+                  'the rest of its batch')
+            pairs += 1
         info = {}
         for rel in files:
             with open(os.path.join(root, rel), errors='replace') as f:
@@ -387,8 +458,8 @@ def main():
     library_pairs, library_files = check_libraries(root, alone)
     pairs += library_pairs
     if pairs:
-        print(f'check_unity: {pairs} uses could reach a neighbour\'s helper in a unity batch; '
-              'list one of the two files in scripts/unity_alone.txt or rename the helper')
+        print(f'check_unity: {pairs} uses could reach a neighbour\'s helper or pragma in a unity batch; '
+              'list one of the two files (or the file with the pragma) in scripts/unity_alone.txt or rename the helper')
         return 1
     print(f'check_unity: {sum(len(f) for f in folders.values())} batched test files and {library_files} batched '
           'library files, no shared helper names')

@@ -129,14 +129,19 @@ run_ctest optimised "optimised ctest" build
 # here, with their checks and without the sanitizers. The unit tests of the libraries
 # with instrumented code run here; those of the wholly generated libraries,
 # which have no test program in this folder, run in the optimised stage only.
+# Its tests are registered one suite to a process (a sanitized program takes
+# about a tenth of a second to start), and the slowest numeric unit tests
+# are left out of them: they run only in the optimised stage (the list in
+# scripts/sanitizer_skip.txt says why).
 build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" \
-  -DKELVANE_PLAIN_GENERATED="$PWD/build"
-# The slowest numeric unit tests run only in the optimised stage (the list
-# says why); a name in the list that matches no test fails the stage, so the
-# list cannot go stale unnoticed.
+  -DKELVANE_PLAIN_GENERATED="$PWD/build" -DKELVANE_TESTS_BY_SUITE=ON \
+  -DKELVANE_TESTS_SKIP_LIST="$PWD/scripts/sanitizer_skip.txt"
+# A name in the skip list that matches no unit test fails the stage, so the
+# list cannot go stale unnoticed (the build lists every test of each program
+# in build-san/unit_tests/).
 names=$(grep -v -e '^#' -e '^$' scripts/sanitizer_skip.txt)
-listed=$(cd build-san && ctest -N -L unit | sed -n -E 's/^ *Test +#[0-9]+: //p')
+listed=$(cat build-san/unit_tests/*.txt 2>/dev/null || true)
 for name in $names; do
   pattern="^${name//./[.]}(\$|/)"
   if ! grep -Eq "$pattern" <<<"$listed"; then
@@ -145,9 +150,10 @@ for name in $names; do
     total_failed=$((total_failed + 1))
   fi
 done
-skip=$(sed 's/[.]/[.]/g' <<<"$names" | paste -sd '|' -)
+# The checks of the tree's scripts and sources (tools.*) read no compiled
+# code: they ran in the optimised stage.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest sanitizer "sanitizer unit ctest" build-san -L unit \
-  -E "^($skip)(\$|/)"
+  -E '^tools[.]'
 
 # Bad input must never crash, hang or look like a result: a few hundred
 # mutated inputs through the sanitizer build, at most four minutes of runs.

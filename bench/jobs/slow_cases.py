@@ -40,14 +40,17 @@ in CI:
       energy, and the iterations of its two stages bounded by today's
       (13 and 14). In CI: gen_s_ccsdt_water_sto3g and
       gen_s_ccsdt_n9_water_sto3g (the same drivers and bounds in STO-3G).
-  sn_hf_water_ccpvdz, sn_mp2_water_ccpvdz (about 26 s each on one core):
-      the four-component spinor path of water in cc-pVDZ in the
-      non-relativistic limit under the names SN_HF and SN_MP2, whose stored
-      energies are the reference and the MP2 energy against the peers'. Both
-      run the same three steps as sn_cisd_water_ccpvdz, which stays in CI
-      and checks the reference, MP2 and CISD energies of the same run. In
-      CI: sn_cisd_water_ccpvdz, and sn_hf_water_sto3g and sn_mp2_water_sto3g
-      (the stored energy of each name, in STO-3G).
+  sn_hf_water_ccpvdz, sn_mp2_water_ccpvdz, sn_cisd_water_ccpvdz (about 26 s
+      each on one core): the four-component spinor path of water in
+      cc-pVDZ in the non-relativistic limit under the names SN_HF, SN_MP2
+      and SN_CISD, whose stored energies are the reference, the MP2 and the
+      CISD energy against the peers' (the SN_CISD case checks all three of
+      one run). In CI: sn_hf_water_sto3g, sn_mp2_water_sto3g and
+      sn_cisd_water_sto3g (the same three steps and the stored energy of
+      each name, in STO-3G, the CISD against the non-relativistic
+      frozen-core CISD), and the cc-pVDZ four-component integrals of the
+      same basis in dft_fractional_four_component_water_limit and the
+      other *_four_component_*_limit cases.
 
 The fine-grid physical-c gradients of the other Kohn-Sham theories
 (osdft_, ledft_ and le1dft_water_scalar_relativistic_gradient, a few

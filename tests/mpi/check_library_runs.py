@@ -25,7 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT, side_by_side, own_session  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, side_by_side, launch, own_session  # noqa: E402
 
 INPUT = "$system memory=128 $end\n"
 
@@ -49,8 +49,7 @@ def run(options, np, family):
             f.write(INPUT)
         command = ([options.mpiexec, options.np_flag, str(np)] + options.flags
                    + [options.probe, "input", "out###"])
-        proc = subprocess.run(command, cwd=work, env=own_session(env, work), capture_output=True, text=True,
-                              timeout=240)
+        proc = launch(command, work, own_session(env, work), 240)
         outputs = []
         for k in range(np):
             # One process keeps the name as given.

@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT, every_count, own_session  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, every_count, launch, own_session  # noqa: E402
 
 FIXTURES = {
     "water": ("distance=25.0,1.0", """ 8 0.0 0.0 0.0
@@ -88,7 +88,7 @@ def main():
                 f.write("$scf print=%d iterations=400 %s $end\n" % (value, distance))
                 f.write("$molecule charge=0 multiplicity=1 units=b cartesian\n%s\n$end\n" % atoms)
             command = [options.mpiexec, options.np_flag, str(np)] + flags + [options.program, "input", "out###"]
-            proc = subprocess.run(command, cwd=work, env=own_session(env, work), capture_output=True, text=True, timeout=240)
+            proc = launch(command, work, own_session(env, work), 240)
             outputs = []
             for node in range(np):
                 path = os.path.join(work, "out%03d" % node if np > 1 else "out###")

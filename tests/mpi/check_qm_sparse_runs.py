@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT, every_count, own_session  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, every_count, launch, own_session  # noqa: E402
 
 
 def main():
@@ -39,7 +39,7 @@ def main():
         with tempfile.TemporaryDirectory() as work:
             shutil.copy(os.path.join(case, "input"), work)
             command = [options.mpiexec, options.np_flag, str(np)] + flags + [options.program, "input", "out###"]
-            proc = subprocess.run(command, cwd=work, env=own_session(env, work), capture_output=True, text=True, timeout=240)
+            proc = launch(command, work, own_session(env, work), 240)
             master = os.path.join(work, "out000" if np > 1 else "out###")
             text = open(master, encoding="utf-8", errors="replace").read() if os.path.exists(master) else ""
         return proc, text

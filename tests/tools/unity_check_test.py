@@ -32,6 +32,10 @@ DIRECTIVE = "#include \"scf/norm.h\"\nnamespace kelvane {\nusing namespace scf_d
 USES_OWNER = "namespace kelvane {\nint owner(int i, int n);\nint h() { return owner(1, 2); }\n}\n"
 OWN_VARIABLE = "namespace kelvane {\ndouble k(const double* x) {\n  double norm = x[0];\n  return norm;\n}\n}\n"
 CONSTANTS = "namespace kelvane {\nnamespace {\nconstexpr int kRows = 2, kNorm = 3;\n}\n}\n"
+# norm as a variable in one function, taken as the function itself in another
+POINTS_AT_NORM = OWN_VARIABLE + "namespace kelvane {\ndouble (*pick())(const double*) { return norm; }\n}\n"
+PRAGMA = "#pragma GCC optimize(\"unroll-loops\")\nnamespace kelvane {\nint p() { return 1; }\n}\n"
+PUSHED = "#pragma GCC diagnostic push\nnamespace kelvane {\nint push_count() { return 1; }\n}\n#pragma GCC diagnostic pop\n"
 USES_KNORM = "#include \"scf/k.h\"\nnamespace kelvane {\nint m() { return kNorm; }\n}\n"
 GENERATED = "kelvane_library(kelvane_kernels kelvane_runtime)\n"
 
@@ -65,6 +69,18 @@ CASES = [
      "", True, ""),
     ("but not from a call", library(**{"scf/a.cpp": OWN_VARIABLE + CALLS_NORM, "scf/b.cpp": STATIC_NORM}),
      "", False, "a.cpp uses norm, which b.cpp"),
+    ("nor in a function that does not declare it", library(**{"scf/a.cpp": POINTS_AT_NORM, "scf/b.cpp": STATIC_NORM}),
+     "", False, "a.cpp uses norm, which b.cpp"),
+    ("an optimisation pragma would hold for the batch", library(**{"scf/a.cpp": PRAGMA, "scf/b.cpp": CALLS_NORM}),
+     "", False, 'a.cpp sets "#pragma GCC optimize"'),
+    ("so would a target pragma in a test", {"scf/tests/a_test.cpp": PRAGMA.replace("optimize(\"unroll-loops\")",
+                                                                                  "target(\"avx2\")"),
+                                            "scf/tests/b_test.cpp": OWN_WATER}, "", False,
+     'a_test.cpp sets "#pragma GCC target"'),
+    ("the pragma's file alone", library(**{"scf/a.cpp": PRAGMA, "scf/b.cpp": CALLS_NORM}), "scf/a.cpp\n", True,
+     "1 batched library"),
+    ("a diagnostic pragma's words name nothing", library(**{"scf/a.cpp": PUSHED, "scf/b.cpp": STATIC_NORM.replace(
+        "norm", "push")}), "", True, ""),
     ("each constant of a declaration", library(**{"scf/a.cpp": USES_KNORM, "scf/b.cpp": CONSTANTS}),
      "", False, "a.cpp uses kNorm, which b.cpp"),
     ("a macro left defined", library(**{"scf/a.cpp": MACRO, "scf/b.cpp": USES_MACRO}), "", False,

@@ -30,6 +30,7 @@ import math
 import glob
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -130,6 +131,31 @@ def own_session(env, work):
     return env
 
 
+def launch(command, cwd, env, timeout):
+    """subprocess.run(command, capture_output=True, text=True) in a process
+    group of its own: past the timeout the whole group is killed, the ranks
+    with the launcher (a killed launcher leaves its ranks running), and
+    subprocess.TimeoutExpired is raised as from subprocess.run."""
+    with subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          text=True, start_new_session=True) as proc:
+        try:
+            stdout, stderr = proc.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            stdout, stderr = proc.communicate()
+            raise subprocess.TimeoutExpired(command, timeout, output=stdout, stderr=stderr)
+        except BaseException:
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            raise
+    return subprocess.CompletedProcess(command, proc.returncode, stdout, stderr)
+
+
 def environment(mode=None):
     env = dict(os.environ)
     for name, value in MPI_ENVIRONMENT.items():
@@ -160,8 +186,7 @@ class Run:
             command = [exe] + list(args)
             if launcher:
                 command = [options.mpiexec, options.np_flag, str(np)] + options.flags + command
-            proc = subprocess.run(command, cwd=work, env=own_session(environment(mode), work),
-                                  capture_output=True, text=True, timeout=120)
+            proc = launch(command, work, own_session(environment(mode), work), 120)
             self.status, self.stdout, self.stderr = proc.returncode, proc.stdout, proc.stderr
             self.outputs = {os.path.basename(p): read(p)
                             for p in glob.glob(os.path.join(work, "*out*"))}
