@@ -637,14 +637,28 @@ int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np
 
 void grid_gather_block_density_upper(double* B, const double* D, const int32_t* functions, int32_t Kb,
                                      int32_t Kp) {
-  for (int32_t l = 0; l < Kb; ++l) {
-    double* row = B + int64_t{l} * Kp;
-    const int32_t fl = functions[l];
-    for (int32_t i = 0; i < l; ++i) row[i] = 0.0;
-    row[l] = D[packed_row(fl) + fl];
-    for (int32_t i = l + 1; i < Kb; ++i) row[i] = 2.0 * D[packed_row(functions[i]) + fl];
-    for (int32_t i = Kb; i < Kp; ++i) row[i] = 0.0;
+  // The rows of the lower triangle as they lie in the packed matrix (zero
+  // above the diagonal and in the padding), then in tiles of 8 x 8 each
+  // element below the diagonal doubled into its mirror place and cleared:
+  // the packed rows are read in order rather than down their columns.
+  for (int32_t j = 0; j < Kb; ++j) {
+    const double* row = D + packed_row(functions[j]);
+    double* t = B + int64_t{j} * Kp;
+    for (int32_t k = 0; k <= j; ++k) t[k] = row[functions[k]];
+    for (int32_t k = j + 1; k < Kp; ++k) t[k] = 0.0;
   }
+  constexpr int32_t kTile = 8;
+  for (int32_t j0 = 0; j0 < Kb; j0 += kTile)
+    for (int32_t k0 = 0; k0 <= j0; k0 += kTile) {
+      const int32_t j1 = j0 + kTile < Kb ? j0 + kTile : Kb;
+      for (int32_t j = j0; j < j1; ++j) {
+        const int32_t k1 = k0 + kTile < j ? k0 + kTile : j;
+        for (int32_t k = k0; k < k1; ++k) {
+          B[int64_t{k} * Kp + j] = 2.0 * B[int64_t{j} * Kp + k];
+          B[int64_t{j} * Kp + k] = 0.0;
+        }
+      }
+    }
 }
 
 void grid_block_local_products(double* Q, double* T, const double* D, const int32_t* functions, int32_t Kb,

@@ -233,6 +233,10 @@ TEST(GridDenseDots, FusedProductsForEveryShape) {
   EXPECT_EQ(failures, 0);
 }
 
+// The block of D over a function list (symmetric, zero padded) and the
+// upper triangular form of the local densities (diagonal as it is, the
+// mirror of each element below it doubled), for lists shorter and longer
+// than the copy tiles, with gaps in the function indices.
 TEST(GridDenseDots, GatheredBlockOfAPackedMatrixIsSymmetricAndPadded) {
   const int32_t nbf = 40;
   const std::vector<double> D = filled(nbf * (nbf + 1) / 2, 9u);
@@ -250,6 +254,14 @@ TEST(GridDenseDots, GatheredBlockOfAPackedMatrixIsSymmetricAndPadded) {
           expect = D[int64_t{r} * (r + 1) / 2 + s];
         }
         EXPECT_EQ(dsub[j * Kp + k], expect) << Kb << " " << j << " " << k;
+      }
+    std::vector<double> upper(Kb * Kp, -1.0);
+    grid_gather_block_density_upper(upper.data(), D.data(), functions.data(), Kb, Kp);
+    for (int32_t l = 0; l < Kb; ++l)
+      for (int32_t i = 0; i < Kp; ++i) {
+        const int32_t r = i < Kb ? functions[i] : 0, c = functions[l];
+        const double expect = i < l || i >= Kb ? 0.0 : (i == l ? 1.0 : 2.0) * D[int64_t{r} * (r + 1) / 2 + c];
+        EXPECT_EQ(std::memcmp(&upper[l * Kp + i], &expect, sizeof(double)), 0) << Kb << " " << l << " " << i;
       }
   }
 }
