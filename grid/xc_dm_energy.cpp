@@ -144,6 +144,25 @@ void grid_xc_forget_block_values() {
 
 int64_t grid_xc_kept_block_value_bytes() { return store.used; }
 
+namespace {
+
+// move(j, k) for every k < j < n, in tiles of 8 x 8 (the writes of a
+// mirrored copy stay within a few cache lines).
+template <class Move>
+void below_diagonal_in_tiles(int32_t n, Move&& move) {
+  constexpr int32_t kTile = 8;
+  for (int32_t j0 = 0; j0 < n; j0 += kTile)
+    for (int32_t k0 = 0; k0 <= j0; k0 += kTile) {
+      const int32_t j1 = j0 + kTile < n ? j0 + kTile : n;
+      for (int32_t j = j0; j < j1; ++j) {
+        const int32_t k1 = k0 + kTile < j ? k0 + kTile : j;
+        for (int32_t k = k0; k < k1; ++k) move(j, k);
+      }
+    }
+}
+
+}  // namespace
+
 void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp) {
   // Rows of the lower triangle as they lie in the packed matrix, then the
   // upper triangle mirrored in tiles of 8 x 8 (writes stay within a few
@@ -154,15 +173,7 @@ void grid_gather_block_density(double* dsub, const double* D, const int32_t* fun
     for (int32_t k = 0; k <= j; ++k) t[k] = row[functions[k]];
     for (int32_t k = Kb; k < Kp; ++k) t[k] = 0.0;
   }
-  constexpr int32_t kTile = 8;
-  for (int32_t j0 = 0; j0 < Kb; j0 += kTile)
-    for (int32_t k0 = 0; k0 <= j0; k0 += kTile) {
-      const int32_t j1 = j0 + kTile < Kb ? j0 + kTile : Kb;
-      for (int32_t j = j0; j < j1; ++j) {
-        const int32_t k1 = k0 + kTile < j ? k0 + kTile : j;
-        for (int32_t k = k0; k < k1; ++k) dsub[int64_t{k} * Kp + j] = dsub[int64_t{j} * Kp + k];
-      }
-    }
+  below_diagonal_in_tiles(Kb, [&](int32_t j, int32_t k) { dsub[int64_t{k} * Kp + j] = dsub[int64_t{j} * Kp + k]; });
 }
 
 namespace {
@@ -647,18 +658,10 @@ void grid_gather_block_density_upper(double* B, const double* D, const int32_t* 
     for (int32_t k = 0; k <= j; ++k) t[k] = row[functions[k]];
     for (int32_t k = j + 1; k < Kp; ++k) t[k] = 0.0;
   }
-  constexpr int32_t kTile = 8;
-  for (int32_t j0 = 0; j0 < Kb; j0 += kTile)
-    for (int32_t k0 = 0; k0 <= j0; k0 += kTile) {
-      const int32_t j1 = j0 + kTile < Kb ? j0 + kTile : Kb;
-      for (int32_t j = j0; j < j1; ++j) {
-        const int32_t k1 = k0 + kTile < j ? k0 + kTile : j;
-        for (int32_t k = k0; k < k1; ++k) {
-          B[int64_t{k} * Kp + j] = 2.0 * B[int64_t{j} * Kp + k];
-          B[int64_t{j} * Kp + k] = 0.0;
-        }
-      }
-    }
+  below_diagonal_in_tiles(Kb, [&](int32_t j, int32_t k) {
+    B[int64_t{k} * Kp + j] = 2.0 * B[int64_t{j} * Kp + k];
+    B[int64_t{j} * Kp + k] = 0.0;
+  });
 }
 
 void grid_block_local_products(double* Q, double* T, const double* D, const int32_t* functions, int32_t Kb,
