@@ -116,11 +116,19 @@ inline int32_t product_terms(int32_t len, int32_t j1, int32_t shape) {
   return shape == kProductsUpperB && j1 < len ? j1 : len;
 }
 
+// Element (i, l) of A: a[i lda + l], or with TA (A given by its
+// transpose) a[l lda + i].
+template <bool TA>
+inline double a_element(const double* a, int64_t lda, int64_t i, int64_t l) {
+  return TA ? a[l * lda + i] : a[i * lda + l];
+}
+
 // Compiled for processors with scalar fused multiply-adds as well (the same
 // roundings as std::fma anywhere, without a library call per term).
-[[gnu::target_clones("fma", "default")]]
-void products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
-                    int32_t w, int32_t len, bool add, int32_t shape) {
+template <bool TA>
+[[gnu::always_inline]] inline void products_plain_rows(const double* a, int64_t lda, const double* b, int64_t ldb,
+                                                       double* c, int64_t ldc, int32_t h, int32_t w, int32_t len,
+                                                       bool add, int32_t shape) {
   double sums[kPlainChunk];
   for (int32_t i = 0; i < h; ++i) {
     const int32_t wi = shape == kProductsLowerC ? ((i + 4) & ~3) < w ? ((i + 4) & ~3) : w : w;
@@ -128,9 +136,8 @@ void products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, 
       const int32_t j1 = wi - j0 < kPlainChunk ? wi : j0 + kPlainChunk, n = j1 - j0;
       for (int32_t j = 0; j < n; ++j) sums[j] = 0.0;
       const int32_t terms = product_terms(len, j1, shape);
-      const double* ai = a + i * lda;
       for (int32_t l = 0; l < terms; ++l) {
-        const double x = ai[l];
+        const double x = a_element<TA>(a, lda, i, l);
         const double* bl = b + l * ldb + j0;
         for (int32_t j = 0; j < n; ++j) sums[j] = std::fma(x, bl[j], sums[j]);
       }
@@ -140,12 +147,25 @@ void products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, 
   }
 }
 
+[[gnu::target_clones("fma", "default")]]
+void products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
+                    int32_t w, int32_t len, bool add, int32_t shape) {
+  products_plain_rows<false>(a, lda, b, ldb, c, ldc, h, w, len, add, shape);
+}
+
+[[gnu::target_clones("fma", "default")]]
+void products_plain_at(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
+                       int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
+  products_plain_rows<true>(a, lda, b, ldb, c, ldc, h, w, len, add, shape);
+}
+
 #if defined(__x86_64__)
 
 // R rows of A against V vectors of four columns of B in registers: per l
 // the V vectors of row l of B, each A element broadcast once, R V fused
-// multiply-adds.
-template <int R, int V>
+// multiply-adds. TA: A given by its transpose (the R elements of term l
+// side by side in row l).
+template <int R, int V, bool TA>
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline void product_tile(const double* a, int64_t lda,
                                                                              const double* b, int64_t ldb,
                                                                              double* c, int64_t ldc, int32_t terms,
@@ -161,7 +181,7 @@ template <int R, int V>
     for (int v = 0; v < V; ++v) bv[v] = _mm256_loadu_pd(b + l * ldb + 4 * v);
 #pragma GCC unroll 4
     for (int r = 0; r < R; ++r) {
-      const __m256d x = _mm256_broadcast_sd(a + r * lda + l);
+      const __m256d x = _mm256_broadcast_sd(TA ? a + l * lda + r : a + r * lda + l);
 #pragma GCC unroll 4
       for (int v = 0; v < V; ++v) acc[r][v] = _mm256_fmadd_pd(x, bv[v], acc[r][v]);
     }
@@ -176,21 +196,24 @@ template <int R, int V>
 }
 
 // Row blocks of R: the column blocks of twelve, then one of eight or four.
-template <int R>
+template <int R, bool TA>
 [[gnu::target("avx2,fma")]] [[gnu::always_inline]] inline void product_rows(const double* a, int64_t lda,
                                                                              const double* b, int64_t ldb,
                                                                              double* c, int64_t ldc, int32_t w,
                                                                              int32_t len, bool add, int32_t shape) {
   int32_t j = 0;
   for (; j + 12 <= w; j += 12)
-    product_tile<R, 3>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 12, shape), add);
-  if (w - j == 8) product_tile<R, 2>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 8, shape), add);
-  if (w - j == 4) product_tile<R, 1>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 4, shape), add);
+    product_tile<R, 3, TA>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 12, shape), add);
+  if (w - j == 8) product_tile<R, 2, TA>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 8, shape), add);
+  if (w - j == 4) product_tile<R, 1, TA>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 4, shape), add);
 }
 
+template <bool TA>
 [[gnu::target("avx2,fma")]] void products_avx2(const double* a, int64_t lda, const double* b, int64_t ldb,
                                                double* c, int64_t ldc, int32_t h, int32_t w, int32_t len, bool add,
                                                int32_t shape) {
+  // The start of row block i of A.
+  auto rows = [&](int32_t i) { return TA ? a + i : a + i * lda; };
   // Lower C: row block i..i+R-1 needs the columns up to its last row,
   // rounded up to four.
   auto width = [&](int32_t last) {
@@ -200,13 +223,13 @@ template <int R>
   };
   int32_t i = 0;
   for (; i + 4 <= h; i += 4)
-    product_rows<4>(a + i * lda, lda, b, ldb, c + i * ldc, ldc, width(i + 3), len, add, shape);
-  const double* ar = a + i * lda;
+    product_rows<4, TA>(rows(i), lda, b, ldb, c + i * ldc, ldc, width(i + 3), len, add, shape);
+  const double* ar = rows(i);
   double* cr = c + i * ldc;
   switch (h - i) {
-    case 3: product_rows<3>(ar, lda, b, ldb, cr, ldc, width(i + 2), len, add, shape); break;
-    case 2: product_rows<2>(ar, lda, b, ldb, cr, ldc, width(i + 1), len, add, shape); break;
-    case 1: product_rows<1>(ar, lda, b, ldb, cr, ldc, width(i), len, add, shape); break;
+    case 3: product_rows<3, TA>(ar, lda, b, ldb, cr, ldc, width(i + 2), len, add, shape); break;
+    case 2: product_rows<2, TA>(ar, lda, b, ldb, cr, ldc, width(i + 1), len, add, shape); break;
+    case 1: product_rows<1, TA>(ar, lda, b, ldb, cr, ldc, width(i), len, add, shape); break;
     default: break;
   }
 }
@@ -216,27 +239,41 @@ template <int R>
 using ProductsFn = void (*)(const double*, int64_t, const double*, int64_t, double*, int64_t, int32_t, int32_t,
                             int32_t, bool, int32_t);
 
+template <bool TA>
 ProductsFn choose_products() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  if (RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return products_avx2;
+  if (RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return products_avx2<TA>;
 #endif
-  return products_plain;
+  return TA ? products_plain_at : products_plain;
 }
 
 }  // namespace
 
 void grid_fma_products(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
                        int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
-  static const ProductsFn chosen = choose_products();
+  static const ProductsFn chosen = choose_products<false>();
   if (h < 1 || w < 1) return;
   chosen(a, lda, b, ldb, c, ldc, h, w, len < 0 ? 0 : len, add, shape);
+}
+
+void grid_fma_products_at(const double* at, int64_t ldat, const double* b, int64_t ldb, double* c, int64_t ldc,
+                          int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
+  static const ProductsFn chosen = choose_products<true>();
+  if (h < 1 || w < 1) return;
+  chosen(at, ldat, b, ldb, c, ldc, h, w, len < 0 ? 0 : len, add, shape);
 }
 
 void grid_fma_products_plain(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
                              int64_t ldc, int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
   if (h < 1 || w < 1) return;
   products_plain(a, lda, b, ldb, c, ldc, h, w, len < 0 ? 0 : len, add, shape);
+}
+
+void grid_fma_products_at_plain(const double* at, int64_t ldat, const double* b, int64_t ldb, double* c,
+                                int64_t ldc, int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
+  if (h < 1 || w < 1) return;
+  products_plain_at(at, ldat, b, ldb, c, ldc, h, w, len < 0 ? 0 : len, add, shape);
 }
 
 }  // namespace kelvane

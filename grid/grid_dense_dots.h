@@ -46,4 +46,14 @@ void grid_fma_products_plain(const double* a, int64_t lda, const double* b, int6
                              int64_t ldc, int32_t h, int32_t w, int32_t len, bool add = false,
                              int32_t shape = kProductsFull);
 
+// The same products with A given by its transpose: A's element (i, l) is
+// at[l ldat + i] (at holds len rows of at least h elements). The terms and
+// their order are those of grid_fma_products, so that the bits are the
+// same as with A itself.
+void grid_fma_products_at(const double* at, int64_t ldat, const double* b, int64_t ldb, double* c, int64_t ldc,
+                          int32_t h, int32_t w, int32_t len, bool add = false, int32_t shape = kProductsFull);
+void grid_fma_products_at_plain(const double* at, int64_t ldat, const double* b, int64_t ldb, double* c,
+                                int64_t ldc, int32_t h, int32_t w, int32_t len, bool add = false,
+                                int32_t shape = kProductsFull);
+
 }  // namespace kelvane

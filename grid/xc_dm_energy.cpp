@@ -48,6 +48,10 @@ struct BlockWork {
   double *points, *weights, *values, *dsub, *q, *r, *m, *phi, *phit, *potentials, *records, *densities;
   int32_t *index, *atom_offsets, *point_offsets, *position, *stamp, *functions, *runs;
   int32_t block_number;
+  // The default arithmetic's gathered block of D (one spin): the functions
+  // it was gathered over (count -1: none), so that a block over the same
+  // functions as the one before reuses it.
+  int32_t *gathered, gathered_count;
 };
 
 struct EnergyTally {
@@ -140,6 +144,25 @@ void grid_xc_forget_block_values() {
 
 int64_t grid_xc_kept_block_value_bytes() { return store.used; }
 
+namespace {
+
+// move(j, k) for every k < j < n, in tiles of 8 x 8 (the writes of a
+// mirrored copy stay within a few cache lines).
+template <class Move>
+void below_diagonal_in_tiles(int32_t n, Move&& move) {
+  constexpr int32_t kTile = 8;
+  for (int32_t j0 = 0; j0 < n; j0 += kTile)
+    for (int32_t k0 = 0; k0 <= j0; k0 += kTile) {
+      const int32_t j1 = j0 + kTile < n ? j0 + kTile : n;
+      for (int32_t j = j0; j < j1; ++j) {
+        const int32_t k1 = k0 + kTile < j ? k0 + kTile : j;
+        for (int32_t k = k0; k < k1; ++k) move(j, k);
+      }
+    }
+}
+
+}  // namespace
+
 void grid_gather_block_density(double* dsub, const double* D, const int32_t* functions, int32_t Kb, int32_t Kp) {
   // Rows of the lower triangle as they lie in the packed matrix, then the
   // upper triangle mirrored in tiles of 8 x 8 (writes stay within a few
@@ -150,15 +173,7 @@ void grid_gather_block_density(double* dsub, const double* D, const int32_t* fun
     for (int32_t k = 0; k <= j; ++k) t[k] = row[functions[k]];
     for (int32_t k = Kb; k < Kp; ++k) t[k] = 0.0;
   }
-  constexpr int32_t kTile = 8;
-  for (int32_t j0 = 0; j0 < Kb; j0 += kTile)
-    for (int32_t k0 = 0; k0 <= j0; k0 += kTile) {
-      const int32_t j1 = j0 + kTile < Kb ? j0 + kTile : Kb;
-      for (int32_t j = j0; j < j1; ++j) {
-        const int32_t k1 = k0 + kTile < j ? k0 + kTile : j;
-        for (int32_t k = k0; k < k1; ++k) dsub[int64_t{k} * Kp + j] = dsub[int64_t{j} * Kp + k];
-      }
-    }
+  below_diagonal_in_tiles(Kb, [&](int32_t j, int32_t k) { dsub[int64_t{k} * Kp + j] = dsub[int64_t{j} * Kp + k]; });
 }
 
 namespace {
@@ -398,9 +413,19 @@ void product_block(BlockWork& b, const double* values, int32_t np, int32_t Kb, c
   const int32_t h = b.h;
   const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
   const int64_t plane = int64_t{np} * Kp;
+  // One spin: the block of D stays from the block before when it has the
+  // same functions.
+  const bool same = b.spins == 1 && b.gathered_count == Kb &&
+                    std::memcmp(b.gathered, b.functions, sizeof(int32_t) * Kb) == 0;
+  if (b.spins == 1 && !same) {
+    std::memcpy(b.gathered, b.functions, sizeof(int32_t) * Kb);
+    b.gathered_count = Kb;
+  }
   for (int32_t s = 0; s < b.spins; ++s) {
     double* B = b.dsub;
-    if (h == 1) {
+    if (same) {
+      grid_fma_products(b.phi, Kp, B, Kp, b.q, Kp, np, Kp, Kb, false, h == 1 ? kProductsUpperB : kProductsFull);
+    } else if (h == 1) {
       grid_gather_block_density_upper(B, D[s], b.functions, Kb, Kp);
       grid_fma_products(b.phi, Kp, B, Kp, b.q + s * plane, Kp, np, Kp, Kb, false, kProductsUpperB);
     } else {
@@ -419,12 +444,12 @@ void product_block(BlockWork& b, const double* values, int32_t np, int32_t Kb, c
         double* y = R + int64_t{p} * Kp;
         for (int32_t k = 0; k < Kp; ++k) y[k] = x[k] * scale[p];
       }
-      grid_fma_products(b.phit, npp, R, Kp, G, Kp, Kb, Kp, np, false, kProductsLowerC);
+      grid_fma_products_at(b.phi, Kp, R, Kp, G, Kp, Kb, Kp, np, false, kProductsLowerC);
       scatter_block(V[s], b, Kb, [&](int32_t j, int32_t k) { return 2.0 * G[int64_t{j} * Kp + k]; });
     } else {
       vec_fill(R, 0.0, int64_t{np} * Kp);
       for (int32_t p = 0; p < np; ++p) block_potential_row(R + int64_t{p} * Kp, 1, b, values, p, s);
-      grid_fma_products(b.phit, npp, R, Kp, G, Kp, Kb, Kp, np);
+      grid_fma_products_at(b.phi, Kp, R, Kp, G, Kp, Kb, Kp, np);
       scatter_block(V[s], b, Kb,
                     [&](int32_t j, int32_t k) { return G[int64_t{j} * Kp + k] + G[int64_t{k} * Kp + j]; });
     }
@@ -471,21 +496,23 @@ void energy_block(BlockWork& b, const Basis* basis, const int32_t* list, int32_t
   // Positions of every point's functions within the union and the dense
   // value rows phi (np x Kp, Kp = Kb rounded up to four, zero where a
   // function is not stored) with their transpose phiT (Kb x npp, npp = np
-  // rounded up to four).
+  // rounded up to four; the reference arithmetic's).
   for (int32_t k = 0; k < total; ++k) b.index[k] = b.position[b.index[k]];
   const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
   vec_fill(b.phi, 0.0, int64_t{np} * Kp);
-  vec_fill(b.phit, 0.0, int64_t{Kb} * npp);
   for (int32_t p = 0; p < np; ++p)
-    for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k) {
-      const double v = values[int64_t{k} * h];
-      b.phi[int64_t{p} * Kp + b.index[k]] = v;
-      b.phit[int64_t{b.index[k]} * npp + p] = v;
-    }
-  if (rt_reference_kernels())
+    for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k) b.phi[int64_t{p} * Kp + b.index[k]] = values[int64_t{k} * h];
+  if (rt_reference_kernels()) {
+    // The reference takes phiT as well and gathers D in its own forms.
+    vec_fill(b.phit, 0.0, int64_t{Kb} * npp);
+    for (int32_t p = 0; p < np; ++p)
+      for (int32_t k = b.point_offsets[p]; k < b.point_offsets[p + 1]; ++k)
+        b.phit[int64_t{b.index[k]} * npp + p] = values[int64_t{k} * h];
+    b.gathered_count = -1;
     reference_block(b, values, np, Kb, D, V, f, closed, tally);
-  else
+  } else {
     product_block(b, values, np, Kb, D, V, f, closed, tally);
+  }
 }
 
 // A space-filling order of directions: the Morton code of the direction
@@ -621,14 +648,20 @@ int32_t grid_list_atoms_near_box(int32_t* list, const double* points, int32_t np
 
 void grid_gather_block_density_upper(double* B, const double* D, const int32_t* functions, int32_t Kb,
                                      int32_t Kp) {
-  for (int32_t l = 0; l < Kb; ++l) {
-    double* row = B + int64_t{l} * Kp;
-    const int32_t fl = functions[l];
-    for (int32_t i = 0; i < l; ++i) row[i] = 0.0;
-    row[l] = D[packed_row(fl) + fl];
-    for (int32_t i = l + 1; i < Kb; ++i) row[i] = 2.0 * D[packed_row(functions[i]) + fl];
-    for (int32_t i = Kb; i < Kp; ++i) row[i] = 0.0;
+  // The rows of the lower triangle as they lie in the packed matrix (zero
+  // above the diagonal and in the padding), then in tiles of 8 x 8 each
+  // element below the diagonal doubled into its mirror place and cleared:
+  // the packed rows are read in order rather than down their columns.
+  for (int32_t j = 0; j < Kb; ++j) {
+    const double* row = D + packed_row(functions[j]);
+    double* t = B + int64_t{j} * Kp;
+    for (int32_t k = 0; k <= j; ++k) t[k] = row[functions[k]];
+    for (int32_t k = j + 1; k < Kp; ++k) t[k] = 0.0;
   }
+  below_diagonal_in_tiles(Kb, [&](int32_t j, int32_t k) {
+    B[int64_t{k} * Kp + j] = 2.0 * B[int64_t{j} * Kp + k];
+    B[int64_t{j} * Kp + k] = 0.0;
+  });
 }
 
 void grid_block_local_products(double* Q, double* T, const double* D, const int32_t* functions, int32_t Kb,
@@ -768,7 +801,7 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   // Scratch.
   double* sphere = mem_take<double>(kGridSphereBufferBytes / 8);
   const int64_t cap = int64_t{kBlock} * nbf;
-  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 4 * int64_t{nbf} + 2 * int64_t{N} + 5);
+  auto* ints = mem_take<int32_t>(cap + int64_t{kBlock} * (N + 1) + kBlock + 1 + 5 * int64_t{nbf} + 2 * int64_t{N} + 5);
   BlockWork b;
   b.nbf = nbf;
   b.N = N;
@@ -783,6 +816,8 @@ void grid_xc_energy_matrix(double* Ex, double* Ec, double* Va, double* Vb, const
   int32_t* list = b.functions + nbf;
   int32_t* block_list = list + N + 1;
   b.runs = block_list + N + 1;
+  b.gathered = b.runs + nbf + 2;
+  b.gathered_count = -1;
   for (int32_t k = 0; k < nbf; ++k) b.stamp[k] = 0;
   b.block_number = 0;
   // Dense blocks padded to multiples of four functions or points.

@@ -8,7 +8,9 @@
 // component at a time as the driver took them before. The fused products of
 // the default arithmetic at the same shapes: the density products Phi D_sub
 // (np x Kp) and the matrix update Phi^T R (Kb x Kp); arg 2 selects the
-// vector (0) or the plain (1) form.
+// vector (0) or the plain (1) form, arg 3 of the matrix update Phi^T
+// itself (0) or read from Phi's rows (1: the driver's form, no transposed
+// copy of Phi per block).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -92,21 +94,34 @@ void BM_GridFmaProductsDensity(benchmark::State& state) {
   state.counters["madd/s"] = benchmark::Counter(double(Kb) * np * Kp, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Args: Kb, np, plain, Phi^T read from Phi's rows.
 void BM_GridFmaProductsMatrix(benchmark::State& state) {
   const int32_t Kb = static_cast<int32_t>(state.range(0)), np = static_cast<int32_t>(state.range(1));
   const int32_t Kp = (Kb + 3) & ~3, npp = (np + 3) & ~3;
-  const std::vector<double> phit = filled(int64_t{Kb} * npp, 3u), r = filled(int64_t{np} * Kp, 5u);
+  const bool rows = state.range(3) != 0;
+  // Phi^T (Kb x npp) or Phi (np x Kp).
+  const std::vector<double> a = filled(rows ? int64_t{np} * Kp : int64_t{Kb} * npp, 3u),
+                            r = filled(int64_t{np} * Kp, 5u);
   std::vector<double> m(int64_t{Kb} * Kp);
-  const auto products = state.range(2) ? grid_fma_products_plain : grid_fma_products;
+  const auto products = rows ? (state.range(2) ? grid_fma_products_at_plain : grid_fma_products_at)
+                             : (state.range(2) ? grid_fma_products_plain : grid_fma_products);
   for (auto _ : state) {
-    products(phit.data(), npp, r.data(), Kp, m.data(), Kp, Kb, Kp, np, false, kProductsFull);
+    products(a.data(), rows ? Kp : npp, r.data(), Kp, m.data(), Kp, Kb, Kp, np, false, kProductsFull);
     benchmark::DoNotOptimize(m.data());
   }
   state.counters["madd/s"] = benchmark::Counter(double(Kb) * Kp * np, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_GridFmaProductsDensity)->Args({86, 47, 0})->Args({114, 64, 0})->Args({40, 64, 0})->Args({86, 47, 1});
-BENCHMARK(BM_GridFmaProductsMatrix)->Args({86, 47, 0})->Args({114, 64, 0})->Args({40, 64, 0})->Args({86, 47, 1});
+BENCHMARK(BM_GridFmaProductsMatrix)
+    ->Args({86, 47, 0, 0})
+    ->Args({114, 64, 0, 0})
+    ->Args({40, 64, 0, 0})
+    ->Args({86, 47, 1, 0})
+    ->Args({86, 47, 0, 1})
+    ->Args({114, 64, 0, 1})
+    ->Args({40, 64, 0, 1})
+    ->Args({86, 47, 1, 1});
 BENCHMARK(BM_GridDenseDotsDensity)->Args({86, 47})->Args({114, 64})->Args({40, 64})->Args({24, 24})->Args({400, 12});
 BENCHMARK(BM_GridDenseDotsLower)->Args({86, 47})->Args({114, 64})->Args({40, 64});
 BENCHMARK(BM_GridGradientRecords)->Arg(0)->Arg(1);

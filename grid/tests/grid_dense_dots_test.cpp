@@ -154,7 +154,8 @@ TEST(GridDenseDots, LowerTriangleBitForBitTheReferenceDots) {
 // plain product sum (the reference order with separate roundings); the
 // vector form equals the plain form bit for bit, and equals the chain of
 // fused multiply-adds over l in order written out here; nothing outside
-// the needed elements of C is written.
+// the needed elements of C is written. The forms that read A from its
+// transpose (vector and plain) give the same bits as those that read A.
 TEST(GridDenseDots, FusedProductsForEveryShape) {
   std::vector<int32_t> lens;
   for (int32_t len = 1; len <= 40; len += 3) lens.push_back(len);
@@ -169,13 +170,26 @@ TEST(GridDenseDots, FusedProductsForEveryShape) {
       if (shape == kProductsUpperB)
         for (int32_t l = 0; l < len; ++l)
           for (int32_t j = 0; j < l && j < 24; ++j) b[1 + l * ldb + j] = 0.0;
+      // A's transpose, rows of 20 + 3 (NaN in the padding: never read).
+      const int64_t ldat = 20 + 3;
+      std::vector<double> at(len * ldat + 1, std::nan(""));
+      for (int32_t i = 0; i < 20; ++i)
+        for (int32_t l = 0; l < len; ++l) at[1 + l * ldat + i] = a[1 + i * lda + l];
       for (int32_t h = 1; h <= 20; ++h)
         for (int32_t w = 4; w <= 24; w += 4) {
           const int64_t ldc = w + 3, margin = 5, size = margin + h * ldc + margin;
           const std::vector<double> c0 = filled(size, 7u + h * 31u + w);
           for (bool add : {false, true}) {
-            std::vector<double> fast = c0, plain = c0, chain = c0;
+            std::vector<double> fast = c0, plain = c0, chain = c0, fast_at = c0, plain_at = c0;
             grid_fma_products(a.data() + 1, lda, b.data() + 1, ldb, fast.data() + margin, ldc, h, w, len, add, shape);
+            grid_fma_products_at(at.data() + 1, ldat, b.data() + 1, ldb, fast_at.data() + margin, ldc, h, w, len, add,
+                                 shape);
+            grid_fma_products_at_plain(at.data() + 1, ldat, b.data() + 1, ldb, plain_at.data() + margin, ldc, h, w,
+                                       len, add, shape);
+            if ((std::memcmp(fast.data(), fast_at.data(), size * sizeof(double)) != 0 ||
+                 std::memcmp(fast.data(), plain_at.data(), size * sizeof(double)) != 0) &&
+                ++failures <= 10)
+              ADD_FAILURE() << "transposed A: h " << h << " w " << w << " len " << len << " shape " << shape;
             grid_fma_products_plain(a.data() + 1, lda, b.data() + 1, ldb, plain.data() + margin, ldc, h, w, len, add,
                                     shape);
             for (int32_t i = 0; i < h; ++i)
@@ -219,6 +233,10 @@ TEST(GridDenseDots, FusedProductsForEveryShape) {
   EXPECT_EQ(failures, 0);
 }
 
+// The block of D over a function list (symmetric, zero padded) and the
+// upper triangular form of the local densities (diagonal as it is, the
+// mirror of each element below it doubled), for lists shorter and longer
+// than the copy tiles, with gaps in the function indices.
 TEST(GridDenseDots, GatheredBlockOfAPackedMatrixIsSymmetricAndPadded) {
   const int32_t nbf = 40;
   const std::vector<double> D = filled(nbf * (nbf + 1) / 2, 9u);
@@ -236,6 +254,14 @@ TEST(GridDenseDots, GatheredBlockOfAPackedMatrixIsSymmetricAndPadded) {
           expect = D[int64_t{r} * (r + 1) / 2 + s];
         }
         EXPECT_EQ(dsub[j * Kp + k], expect) << Kb << " " << j << " " << k;
+      }
+    std::vector<double> upper(Kb * Kp, -1.0);
+    grid_gather_block_density_upper(upper.data(), D.data(), functions.data(), Kb, Kp);
+    for (int32_t l = 0; l < Kb; ++l)
+      for (int32_t i = 0; i < Kp; ++i) {
+        const int32_t r = i < Kb ? functions[i] : 0, c = functions[l];
+        const double expect = i < l || i >= Kb ? 0.0 : (i == l ? 1.0 : 2.0) * D[int64_t{r} * (r + 1) / 2 + c];
+        EXPECT_EQ(std::memcmp(&upper[l * Kp + i], &expect, sizeof(double)), 0) << Kb << " " << l << " " << i;
       }
   }
 }
