@@ -472,9 +472,16 @@ void fill_split_image(const double* values, const ImageShape& s, double f, bool 
 void corr_block_fill_split_panels(const double* values, const int32_t* shells, int32_t sJ, int32_t sI, int32_t sL,
                                   int32_t sK, const int32_t* reduced, double* plus, double* minus,
                                   const int64_t* origin, const int64_t* width) {
-  const int64_t largest = std::max(std::max(sJ, sI), std::max(sL, sK));
-  double* y = image_scratch(2 * largest * largest);
-  double* z = y + largest * largest;
+  // The images with rows in the panel, their rows' cache lines asked for
+  // first (the rows lie far apart in the panels), then added.
+  struct Kept {
+    ImageShape s;
+    double f;
+    bool straight, turned;
+    int64_t at, w;
+  };
+  Kept kept[8];
+  int nk = 0;
   for (int k = 0; k < 8; ++k) {
     // Rows only of the kept blocks (P >= Q); the columns of either order.
     const int32_t P = shells[kImageSlow[k]], Q = shells[kImageFast[k]];
@@ -485,14 +492,30 @@ void corr_block_fill_split_panels(const double* values, const int32_t* shells, i
     const int32_t C1 = shells[kImageSlow[p]], C2 = shells[kImageFast[p]];
     const int64_t rc = reduced_block(C1, C2);
     if (reduced[rc] < reduced[rr]) continue;
-    const double f = rc == rr ? 0.5 : 1.0;
     // A column (c, d) of a kept block lies at c cb + d with both signs; of a
     // transposed block at d ca + c, the minus part negated; a diagonal
     // block's column counts in both places.
-    const ImageShape s = image_shape(k, sJ, sI, sL, sK);
-    const int64_t at = origin[rr] + reduced[rc];
-    if (minus != nullptr) fill_split_image<true>(values, s, f, C1 >= C2, C1 <= C2, plus, minus, at, w, y, z);
-    else fill_split_image<false>(values, s, f, C1 >= C2, C1 <= C2, plus, minus, at, w, y, z);
+    kept[nk++] = {image_shape(k, sJ, sI, sL, sK), rc == rr ? 0.5 : 1.0, C1 >= C2, C1 <= C2,
+                  origin[rr] + reduced[rc], w};
+  }
+  for (int e = 0; e < nk; ++e) {
+    const Kept& g = kept[e];
+    const int64_t rows = g.s.ra * g.s.rb, last = g.s.ca * g.s.cb - 1;
+    for (int64_t r = 0, at = g.at; r < rows; ++r, at += g.w) {
+      __builtin_prefetch(plus + at, 1);
+      __builtin_prefetch(plus + at + last, 1);
+      if (minus == nullptr) continue;
+      __builtin_prefetch(minus + at, 1);
+      __builtin_prefetch(minus + at + last, 1);
+    }
+  }
+  const int64_t largest = std::max(std::max(sJ, sI), std::max(sL, sK));
+  double* y = image_scratch(2 * largest * largest);
+  double* z = y + largest * largest;
+  for (int e = 0; e < nk; ++e) {
+    const Kept& g = kept[e];
+    if (minus != nullptr) fill_split_image<true>(values, g.s, g.f, g.straight, g.turned, plus, minus, g.at, g.w, y, z);
+    else fill_split_image<false>(values, g.s, g.f, g.straight, g.turned, plus, minus, g.at, g.w, y, z);
   }
 }
 

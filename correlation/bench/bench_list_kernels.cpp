@@ -265,6 +265,49 @@ BENCHMARK(BM_SplitPanelPass)
     ->Args({14000000, 66})
     ->Unit(benchmark::kMillisecond);
 
+// The split panels' fill alone: every unique quartet of the water trimer in
+// cc-pVDZ (range 0 = 0) or of benzene in 6-31G (s and p shells only, range
+// 0 = 1) into the whole of G+ and G- (range 1 = 1) or G+ alone (0, the
+// diagonal pairs' batch); the rate counts the values added.
+void BM_SplitPanelFill(benchmark::State& state) {
+  TrimerPairs t = trimer_pairs();
+  if (state.range(0) == 1) {
+    t.size.clear();
+    for (int atom = 0; atom < 6; ++atom)
+      for (int32_t s : {1, 1, 3, 1, 3}) t.size.push_back(s);
+    for (int atom = 0; atom < 6; ++atom)
+      for (int32_t s : {1, 1}) t.size.push_back(s);
+  }
+  const bool both = state.range(1) != 0;
+  const auto ns = static_cast<int32_t>(t.size.size());
+  const int64_t np = int64_t{ns} * (ns + 1) / 2;
+  std::vector<int32_t> reduced(np + 1);
+  kelvane::corr_split_offsets(t.size.data(), ns, reduced.data());
+  const int64_t nr = reduced[np];
+  std::vector<int64_t> origin(np), width(np);
+  int64_t used = 0;
+  kelvane::corr_panel_layout(reduced.data(), np, 0, 2 * nr * nr, origin.data(), width.data(), &used);
+  std::vector<double> panel(2 * used, 0.0), values(625);
+  for (size_t v = 0; v < values.size(); ++v) values[v] = 1.0 / static_cast<double>(v % 13 + 2);
+  const std::vector<int32_t>& size = t.size;
+  int64_t added = 0;
+  for (auto _ : state) {
+    added = 0;
+    each_unique_quartet(ns, [&](int32_t I, int32_t J, int32_t K, int32_t L, const int32_t*) {
+      const int32_t shells[4] = {J, I, L, K};
+      kelvane::corr_block_fill_split_panels(values.data(), shells, size[J], size[I], size[L], size[K],
+                                            reduced.data(), panel.data(), both ? panel.data() + used : nullptr,
+                                            origin.data(), width.data());
+      added += 8 * int64_t{size[I]} * size[J] * size[K] * size[L];
+    });
+    benchmark::DoNotOptimize(panel.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["values/s"] = benchmark::Counter(static_cast<double>(added), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_SplitPanelFill)->Args({0, 1})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
+
 // The blocked multiply alone at the dense pass's shape (the whole operator
 // times 78 pair matrices) and at 1024^3, for the rate of the multiply in the
 // same run.
