@@ -183,6 +183,21 @@ void image_values(const double* values, int k, const int64_t* size, const int64_
   *inner = ca * cb;
 }
 
+// Row (a, b) of an image (image_shape s) for the panel fills: its values
+// zeroed below 1e-10 and scaled by f, in the partner block's order (y, at
+// c cb + d) and, with z, in the transposed order (d ca + c).
+inline void image_row(const double* values, const ImageShape& s, int64_t a, int64_t b, double f, double* y,
+                      double* z) {
+  const double* v = values + a * s.va + b * s.vb;
+  for (int64_t c = 0; c < s.ca; ++c)
+    for (int64_t d = 0; d < s.cb; ++d) {
+      const double x = v[c * s.vc + d * s.vd];
+      const double t = std::fabs(x) >= 1e-10 ? f * x : 0.0;
+      y[c * s.cb + d] = t;
+      if (z != nullptr) z[d * s.ca + c] = t;
+    }
+}
+
 // Scratch for the value matrices (grown as blocks need, kept between calls).
 double* image_scratch(int64_t doubles) {
   thread_local std::vector<double> scratch;
@@ -355,22 +370,21 @@ void corr_block_fill_panel(const double* values, const int64_t* starts, const in
                            int32_t sL, int32_t sK, double* panel, const int64_t* origin, const int64_t* width) {
   // Image k adds the values into the rows of pair block k and the columns
   // of its partner block.
+  const int64_t largest = std::max(std::max(sJ, sI), std::max(sL, sK));
+  double* y = image_scratch(largest * largest);
   for (int k = 0; k < 8; ++k) {
     const int p = kImagePartner[k];
     const int64_t w = width[ids[k]];
     if (w == 0 || starts[p] < starts[k]) continue;
     // An image on the diagonal is its partner's transpose in the same place.
     const double f = starts[p] == starts[k] ? 0.5 : 1.0;
-    const auto [ra, rb, ca, cb, va, vb, vc, vd] = image_shape(k, sJ, sI, sL, sK);
+    const ImageShape s = image_shape(k, sJ, sI, sL, sK);
+    const int64_t n = s.ca * s.cb;
     double* g = panel + (origin[ids[k]] + starts[p]);
-    for (int64_t a = 0; a < ra; ++a)
-      for (int64_t b = 0; b < rb; ++b, g += w) {
-        const double* v = values + a * va + b * vb;
-        for (int64_t c = 0; c < ca; ++c)
-          for (int64_t d = 0; d < cb; ++d) {
-            const double x = v[c * vc + d * vd];
-            g[c * cb + d] += std::fabs(x) >= 1e-10 ? f * x : 0.0;
-          }
+    for (int64_t a = 0; a < s.ra; ++a)
+      for (int64_t b = 0; b < s.rb; ++b, g += w) {
+        image_row(values, s, a, b, f, y, nullptr);
+        for (int64_t e = 0; e < n; ++e) g[e] += y[e];
       }
   }
 }
@@ -430,25 +444,17 @@ void corr_split_offsets(const int32_t* sizes, int32_t ns, int32_t* reduced) {
 namespace {
 
 // One image's rows in the split panels (corr_block_fill_split_panels): each
-// row's values, zeroed below 1e-10 and scaled by f, first gathered in the
-// kept column order (y) and, for a transposed or diagonal partner block,
-// in the turned order (z), then added along the row: plus gains y + z,
-// minus y - z (with kMinus); y and z hold ca cb doubles each.
+// row's values gathered (image_row) in the kept column order (y) and the
+// turned one (z), then added along the row: for a diagonal partner block
+// plus gains y + z and minus y - z (with kMinus), for a kept one y and y,
+// for a transposed one z and -z; y and z hold ca cb doubles each.
 template <bool kMinus>
 void fill_split_image(const double* values, const ImageShape& s, double f, bool straight, bool turned,
                       double* plus, double* minus, int64_t at, int64_t w, double* y, double* z) {
-  const auto [ra, rb, ca, cb, va, vb, vc, vd] = s;
-  const int64_t n = ca * cb;
-  for (int64_t a = 0; a < ra; ++a)
-    for (int64_t b = 0; b < rb; ++b, at += w) {
-      const double* v = values + a * va + b * vb;
-      for (int64_t c = 0; c < ca; ++c)
-        for (int64_t d = 0; d < cb; ++d) {
-          const double x = v[c * vc + d * vd];
-          const double t = std::fabs(x) >= 1e-10 ? f * x : 0.0;
-          y[c * cb + d] = t;
-          z[d * ca + c] = t;
-        }
+  const int64_t n = s.ca * s.cb;
+  for (int64_t a = 0; a < s.ra; ++a)
+    for (int64_t b = 0; b < s.rb; ++b, at += w) {
+      image_row(values, s, a, b, f, y, z);
       double* gp = plus + at;
       double* gm = kMinus ? minus + at : nullptr;
       if (straight && turned) {
