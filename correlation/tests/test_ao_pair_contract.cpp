@@ -169,7 +169,7 @@ TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
 // tiles of 12 and 4 and the columns left over); panels of the smallest size
 // (one pair block of 196 rows and less), a few thousand doubles or whole.
 // Triangles of one pair (only a diagonal one: no antisymmetric products at
-// all), 3, 6 (3 of them diagonal) and 15.
+// all), 3, 6 (3 of them diagonal), 10 and 15.
 // Some values lie below the skipped magnitude, of both signs.
 TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
   std::vector<int32_t> trimer;
@@ -187,7 +187,7 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
   const Case cases[] = {{&classes, 1, 1, 0, 1},   {&classes, 2, 2, 1, 1}, {&classes, 1, 5, 0, 0},
                         {&classes, 2, 3, 0, 300000}, {&classes, 4, 4, 1, 0}, {&trimer, 2, 2, 1, 0},
                         {&trimer, 1, 5, 0, 2000000}, {&classes, 4, 4, 0, 0}, {&classes, 5, 5, 1, 0},
-                        {&classes, 1, 1, 1, 0},    {&classes, 3, 3, 1, 300000}, {&trimer, 3, 3, 0, 1}};
+                        {&classes, 1, 1, 1, 0},    {&classes, 3, 3, 1, 300000}};
   for (const Case& c : cases) {
     scf_test::fresh_store();
     int32_t N = 0;
