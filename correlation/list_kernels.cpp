@@ -184,18 +184,21 @@ void image_values(const double* values, int k, const int64_t* size, const int64_
 }
 
 // Row (a, b) of an image (image_shape s) for the panel fills: its values
-// zeroed below 1e-10 and scaled by f, in the partner block's order (y, at
-// c cb + d) and, with z, in the transposed order (d ca + c).
+// zeroed below 1e-10 and scaled by f, with y in the partner block's order
+// (at c cb + d), with z in the transposed order (d ca + c).
 inline void image_row(const double* values, const ImageShape& s, int64_t a, int64_t b, double f, double* y,
                       double* z) {
   const double* v = values + a * s.va + b * s.vb;
-  for (int64_t c = 0; c < s.ca; ++c)
-    for (int64_t d = 0; d < s.cb; ++d) {
-      const double x = v[c * s.vc + d * s.vd];
-      const double t = std::fabs(x) >= 1e-10 ? f * x : 0.0;
-      y[c * s.cb + d] = t;
-      if (z != nullptr) z[d * s.ca + c] = t;
-    }
+  const auto scaled = [&](int64_t c, int64_t d) {
+    const double x = v[c * s.vc + d * s.vd];
+    return std::fabs(x) >= 1e-10 ? f * x : 0.0;
+  };
+  if (y != nullptr)
+    for (int64_t c = 0; c < s.ca; ++c)
+      for (int64_t d = 0; d < s.cb; ++d) y[c * s.cb + d] = scaled(c, d);
+  if (z != nullptr)
+    for (int64_t d = 0; d < s.cb; ++d)
+      for (int64_t c = 0; c < s.ca; ++c) z[d * s.ca + c] = scaled(c, d);
 }
 
 // Scratch for the value matrices (grown as blocks need, kept between calls).
@@ -454,7 +457,7 @@ void fill_split_image(const double* values, const ImageShape& s, double f, bool 
   const int64_t n = s.ca * s.cb;
   for (int64_t a = 0; a < s.ra; ++a)
     for (int64_t b = 0; b < s.rb; ++b, at += w) {
-      image_row(values, s, a, b, f, y, z);
+      image_row(values, s, a, b, f, straight ? y : nullptr, turned ? z : nullptr);
       double* gp = plus + at;
       double* gm = kMinus ? minus + at : nullptr;
       if (straight && turned) {
