@@ -183,6 +183,24 @@ void image_values(const double* values, int k, const int64_t* size, const int64_
   *inner = ca * cb;
 }
 
+// Row (a, b) of an image (image_shape s) for the panel fills: its values
+// zeroed below 1e-10 and scaled by f, with y in the partner block's order
+// (at c cb + d), with z in the transposed order (d ca + c).
+inline void image_row(const double* values, const ImageShape& s, int64_t a, int64_t b, double f, double* y,
+                      double* z) {
+  const double* v = values + a * s.va + b * s.vb;
+  const auto scaled = [&](int64_t c, int64_t d) {
+    const double x = v[c * s.vc + d * s.vd];
+    return std::fabs(x) >= 1e-10 ? f * x : 0.0;
+  };
+  if (y != nullptr)
+    for (int64_t c = 0; c < s.ca; ++c)
+      for (int64_t d = 0; d < s.cb; ++d) y[c * s.cb + d] = scaled(c, d);
+  if (z != nullptr)
+    for (int64_t d = 0; d < s.cb; ++d)
+      for (int64_t c = 0; c < s.ca; ++c) z[d * s.ca + c] = scaled(c, d);
+}
+
 // Scratch for the value matrices (grown as blocks need, kept between calls).
 double* image_scratch(int64_t doubles) {
   thread_local std::vector<double> scratch;
@@ -355,22 +373,21 @@ void corr_block_fill_panel(const double* values, const int64_t* starts, const in
                            int32_t sL, int32_t sK, double* panel, const int64_t* origin, const int64_t* width) {
   // Image k adds the values into the rows of pair block k and the columns
   // of its partner block.
+  const int64_t largest = std::max(std::max(sJ, sI), std::max(sL, sK));
+  double* y = image_scratch(largest * largest);
   for (int k = 0; k < 8; ++k) {
     const int p = kImagePartner[k];
     const int64_t w = width[ids[k]];
     if (w == 0 || starts[p] < starts[k]) continue;
     // An image on the diagonal is its partner's transpose in the same place.
     const double f = starts[p] == starts[k] ? 0.5 : 1.0;
-    const auto [ra, rb, ca, cb, va, vb, vc, vd] = image_shape(k, sJ, sI, sL, sK);
+    const ImageShape s = image_shape(k, sJ, sI, sL, sK);
+    const int64_t n = s.ca * s.cb;
     double* g = panel + (origin[ids[k]] + starts[p]);
-    for (int64_t a = 0; a < ra; ++a)
-      for (int64_t b = 0; b < rb; ++b, g += w) {
-        const double* v = values + a * va + b * vb;
-        for (int64_t c = 0; c < ca; ++c)
-          for (int64_t d = 0; d < cb; ++d) {
-            const double x = v[c * vc + d * vd];
-            g[c * cb + d] += std::fabs(x) >= 1e-10 ? f * x : 0.0;
-          }
+    for (int64_t a = 0; a < s.ra; ++a)
+      for (int64_t b = 0; b < s.rb; ++b, g += w) {
+        image_row(values, s, a, b, f, y, nullptr);
+        for (int64_t e = 0; e < n; ++e) g[e] += y[e];
       }
   }
 }
@@ -427,52 +444,93 @@ void corr_split_offsets(const int32_t* sizes, int32_t ns, int32_t* reduced) {
   reduced[int64_t{ns} * (ns + 1) / 2] = at;
 }
 
-void corr_block_fill_split_panels(const double* values, const int32_t* ids, int32_t ns, int32_t sJ, int32_t sI,
-                                  int32_t sL, int32_t sK, const int32_t* reduced, double* plus, double* minus,
+namespace {
+
+// One image's rows in the split panels (corr_block_fill_split_panels): each
+// row's values gathered (image_row) in the kept column order (y) and the
+// turned one (z), then added along the row: for a diagonal partner block
+// plus gains y + z and minus y - z (with kMinus), for a kept one y and y,
+// for a transposed one z and -z; y and z hold ca cb doubles each.
+template <bool kMinus>
+void fill_split_image(const double* values, const ImageShape& s, double f, bool straight, bool turned,
+                      double* plus, double* minus, int64_t at, int64_t w, double* y, double* z) {
+  const int64_t n = s.ca * s.cb;
+  for (int64_t a = 0; a < s.ra; ++a)
+    for (int64_t b = 0; b < s.rb; ++b, at += w) {
+      image_row(values, s, a, b, f, straight ? y : nullptr, turned ? z : nullptr);
+      double* gp = plus + at;
+      double* gm = kMinus ? minus + at : nullptr;
+      if (straight && turned) {
+        for (int64_t e = 0; e < n; ++e) gp[e] += y[e] + z[e];
+        if (kMinus)
+          for (int64_t e = 0; e < n; ++e) gm[e] += y[e] - z[e];
+      } else if (straight) {
+        for (int64_t e = 0; e < n; ++e) gp[e] += y[e];
+        if (kMinus)
+          for (int64_t e = 0; e < n; ++e) gm[e] += y[e];
+      } else {
+        for (int64_t e = 0; e < n; ++e) gp[e] += z[e];
+        if (kMinus)
+          for (int64_t e = 0; e < n; ++e) gm[e] -= z[e];
+      }
+    }
+}
+
+}  // namespace
+
+void corr_block_fill_split_panels(const double* values, const int32_t* shells, int32_t sJ, int32_t sI, int32_t sL,
+                                  int32_t sK, const int32_t* reduced, double* plus, double* minus,
                                   const int64_t* origin, const int64_t* width) {
+  // The images with rows in the panel, their rows' cache lines asked for
+  // first (the rows lie far apart in the panels), then added.
+  struct Kept {
+    ImageShape s;
+    double f;
+    bool straight, turned;
+    int64_t at, w;
+  };
+  Kept kept[8];
+  int nk = 0;
   for (int k = 0; k < 8; ++k) {
     // Rows only of the kept blocks (P >= Q); the columns of either order.
-    const int32_t P = ids[k] / ns, Q = ids[k] % ns;
+    const int32_t P = shells[kImageSlow[k]], Q = shells[kImageFast[k]];
     if (P < Q) continue;
     const int64_t rr = reduced_block(P, Q), w = width[rr];
     if (w == 0) continue;
     const int p = kImagePartner[k];
-    const int32_t C1 = ids[p] / ns, C2 = ids[p] % ns;
+    const int32_t C1 = shells[kImageSlow[p]], C2 = shells[kImageFast[p]];
     const int64_t rc = reduced_block(C1, C2);
     if (reduced[rc] < reduced[rr]) continue;
-    const double f = rc == rr ? 0.5 : 1.0;
-    const auto [ra, rb, ca, cb, va, vb, vc, vd] = image_shape(k, sJ, sI, sL, sK);
     // A column (c, d) of a kept block lies at c cb + d with both signs; of a
     // transposed block at d ca + c, the minus part negated; a diagonal
     // block's column counts in both places.
-    const bool straight = C1 >= C2, turned = C1 <= C2;
-    int64_t at = origin[rr] + reduced[rc];
-    for (int64_t a = 0; a < ra; ++a)
-      for (int64_t b = 0; b < rb; ++b, at += w) {
-        const double* v = values + a * va + b * vb;
-        double* gp = plus + at;
-        double* gm = minus + at;
-        for (int64_t c = 0; c < ca; ++c)
-          for (int64_t d = 0; d < cb; ++d) {
-            const double x = v[c * vc + d * vd];
-            if (!(std::fabs(x) >= 1e-10)) continue;
-            const double y = f * x;
-            if (straight) {
-              gp[c * cb + d] += y;
-              gm[c * cb + d] += y;
-            }
-            if (turned) {
-              gp[d * ca + c] += y;
-              gm[d * ca + c] -= y;
-            }
-          }
-      }
+    kept[nk++] = {image_shape(k, sJ, sI, sL, sK), rc == rr ? 0.5 : 1.0, C1 >= C2, C1 <= C2,
+                  origin[rr] + reduced[rc], w};
+  }
+  for (int e = 0; e < nk; ++e) {
+    const Kept& g = kept[e];
+    const int64_t rows = g.s.ra * g.s.rb, last = g.s.ca * g.s.cb - 1;
+    for (int64_t r = 0, at = g.at; r < rows; ++r, at += g.w) {
+      __builtin_prefetch(plus + at, 1);
+      __builtin_prefetch(plus + at + last, 1);
+      if (minus == nullptr) continue;
+      __builtin_prefetch(minus + at, 1);
+      __builtin_prefetch(minus + at + last, 1);
+    }
+  }
+  const int64_t largest = std::max(std::max(sJ, sI), std::max(sL, sK));
+  double* y = image_scratch(2 * largest * largest);
+  double* z = y + largest * largest;
+  for (int e = 0; e < nk; ++e) {
+    const Kept& g = kept[e];
+    if (minus != nullptr) fill_split_image<true>(values, g.s, g.f, g.straight, g.turned, plus, minus, g.at, g.w, y, z);
+    else fill_split_image<false>(values, g.s, g.f, g.straight, g.turned, plus, minus, g.at, g.w, y, z);
   }
 }
 
 void corr_split_sets(const double* in, const int32_t* offsets, const int32_t* sizes, int32_t ns,
-                     const int32_t* reduced, double* plus, double* minus, int32_t count) {
-  const int64_t c = count;
+                     const int32_t* reduced, double* plus, double* minus, int32_t count, int32_t minus_count) {
+  const int64_t c = count, m = minus_count;
   for (int32_t P = 0; P < ns; ++P)
     for (int32_t Q = 0; Q <= P; ++Q) {
       const int64_t sP = sizes[P], sQ = sizes[Q];
@@ -480,41 +538,41 @@ void corr_split_sets(const double* in, const int32_t* offsets, const int32_t* si
       const double* x = in + c * offsets[int64_t{P} * ns + Q];
       const double* t = in + c * offsets[int64_t{Q} * ns + P];
       double* xp = plus + c * reduced[reduced_block(P, Q)];
-      double* xm = minus + c * reduced[reduced_block(P, Q)];
+      double* xm = minus + m * reduced[reduced_block(P, Q)];
       for (int64_t a = 0; a < sP; ++a)
         for (int64_t b = 0; b < sQ; ++b) {
           const double* u = x + (a * sQ + b) * c;
           const double* v = t + (b * sP + a) * c;
           double* op = xp + (a * sQ + b) * c;
-          double* om = xm + (a * sQ + b) * c;
-          for (int64_t e = 0; e < c; ++e) {
-            op[e] = h * (u[e] + v[e]);
-            om[e] = h * (u[e] - v[e]);
-          }
+          double* om = xm + (a * sQ + b) * m;
+          for (int64_t e = 0; e < c; ++e) op[e] = h * (u[e] + v[e]);
+          for (int64_t e = 0; e < m; ++e) om[e] = h * (u[e] - v[e]);
         }
     }
 }
 
 void corr_join_sets(const double* plus, const double* minus, const int32_t* offsets, const int32_t* sizes,
-                    int32_t ns, const int32_t* reduced, double* out, int32_t count) {
-  const int64_t c = count;
+                    int32_t ns, const int32_t* reduced, double* out, int32_t count, int32_t minus_count) {
+  const int64_t c = count, m = minus_count;
   for (int32_t P = 0; P < ns; ++P)
     for (int32_t Q = 0; Q <= P; ++Q) {
       const int64_t sP = sizes[P], sQ = sizes[Q];
       double* x = out + c * offsets[int64_t{P} * ns + Q];
       double* t = out + c * offsets[int64_t{Q} * ns + P];
       const double* zp = plus + c * reduced[reduced_block(P, Q)];
-      const double* zm = minus + c * reduced[reduced_block(P, Q)];
+      const double* zm = minus + m * reduced[reduced_block(P, Q)];
       for (int64_t a = 0; a < sP; ++a)
         for (int64_t b = 0; b < sQ; ++b) {
           const double* up = zp + (a * sQ + b) * c;
-          const double* um = zm + (a * sQ + b) * c;
+          const double* um = zm + (a * sQ + b) * m;
           double* o = x + (a * sQ + b) * c;
-          for (int64_t e = 0; e < c; ++e) o[e] += up[e] + um[e];
+          for (int64_t e = 0; e < m; ++e) o[e] += up[e] + um[e];
+          for (int64_t e = m; e < c; ++e) o[e] += up[e];
           // A diagonal block's transposed element is a row of its own.
           if (P == Q) continue;
           double* r = t + (b * sP + a) * c;
-          for (int64_t e = 0; e < c; ++e) r[e] += up[e] - um[e];
+          for (int64_t e = 0; e < m; ++e) r[e] += up[e] - um[e];
+          for (int64_t e = m; e < c; ++e) r[e] += up[e];
         }
     }
 }
@@ -563,20 +621,13 @@ void pair_starts(const IntegralBlockRef& q, const int32_t* offsets, int32_t ns, 
   }
 }
 
-// Every block of the list with the indices and first elements of its
-// eight pair blocks (pair_starts): fill(q, ids, starts).
+// fill(q) for every block q of the list.
 template <class Fill>
-void each_block_pairs(const char* list, const IntegralListHead& head, const int32_t* offsets, double* chunk,
-                      int64_t W, Fill fill) {
+void each_block(const char* list, const IntegralListHead& head, double* chunk, int64_t W, Fill fill) {
   IntegralListStream st;
   corr_list_stream_open(&st, list, head, chunk, W, false);
   IntegralBlockRef q;
-  int32_t ids[8];
-  int64_t starts[8];
-  while (corr_list_stream_next(&st, &q)) {
-    pair_starts(q, offsets, head.nsh, ids, starts);
-    fill(q, ids, starts);
-  }
+  while (corr_list_stream_next(&st, &q)) fill(q);
 }
 
 // The path of ten_ao_pair_exchange_contract: 0 dense (split where the
@@ -627,10 +678,12 @@ void dense_pass(const char* list, const IntegralListHead& head, const PairTables
     int64_t used = 0;
     p1 = corr_panel_layout(t.offsets, np, p0, room, origin, width, &used);
     vec_fill(panel, 0.0, used);
-    each_block_pairs(list, head, t.offsets, chunk, W,
-                     [&](const IntegralBlockRef& q, const int32_t* ids, const int64_t* starts) {
-                       corr_block_fill_panel(q.values, starts, ids, q.na, q.nb, q.nc, q.nd, panel, origin, width);
-                     });
+    int32_t ids[8];
+    int64_t starts[8];
+    each_block(list, head, chunk, W, [&](const IntegralBlockRef& q) {
+      pair_starts(q, t.offsets, head.nsh, ids, starts);
+      corr_block_fill_panel(q.values, starts, ids, q.na, q.nb, q.nc, q.nd, panel, origin, width);
+    });
     tensor::sum_onto(panel, used, owner);
     if (run_state.node == owner) corr_panel_multiply(panel, t.offsets, p0, p1, origin, width, in, out, count);
   }
@@ -640,38 +693,40 @@ void dense_pass(const char* list, const IntegralListHead& head, const PairTables
 // The dense pass split into its symmetric and antisymmetric parts
 // (corr_split_sets): the panels of G+ and G- side by side in `room`
 // doubles, filled in one pass over the list per panel; `reduced` the
-// reduced offsets, `work` four reduced sets of `count` pair matrices.
+// reduced offsets, `work` four reduced sets of `count` pair matrices. Only
+// the first minus_count matrices have an antisymmetric part (none: G- is
+// neither filled nor multiplied).
 void split_dense_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
-                      const double* in, double* out, int32_t count, double* panel, int64_t room,
+                      const double* in, double* out, int32_t count, int32_t minus_count, double* panel, int64_t room,
                       const int32_t* reduced, double* work) {
   const int32_t ns = head.nsh;
   const int64_t np = int64_t{ns} * (ns + 1) / 2, nr = reduced[np];
   double* xp = work;
   double* xm = xp + nr * count;
-  double* zp = xm + nr * count;
+  double* zp = xm + nr * minus_count;
   double* zm = zp + nr * count;
-  corr_split_sets(in, t.offsets, t.sizes, ns, reduced, xp, xm, count);
-  vec_fill(zp, 0.0, 2 * nr * count);
+  corr_split_sets(in, t.offsets, t.sizes, ns, reduced, xp, xm, count, minus_count);
+  vec_fill(zp, 0.0, nr * (count + minus_count));
   int64_t* origin = mem_take<int64_t>(2 * std::max<int64_t>(np, 1));
   int64_t* width = origin + std::max<int64_t>(np, 1);
   int32_t owner = 0;
   for (int64_t p0 = 0, p1 = 0; p0 < np; p0 = p1, owner = (owner + 1) % run_state.nodes) {
     int64_t used = 0;
     p1 = corr_panel_layout(reduced, np, p0, room / 2, origin, width, &used);
-    double* minus = panel + used;
-    vec_fill(panel, 0.0, 2 * used);
-    each_block_pairs(list, head, t.offsets, chunk, W,
-                     [&](const IntegralBlockRef& q, const int32_t* ids, const int64_t*) {
-                       corr_block_fill_split_panels(q.values, ids, ns, q.na, q.nb, q.nc, q.nd, reduced, panel, minus,
-                                                    origin, width);
-                     });
-    tensor::sum_onto(panel, 2 * used, owner);
+    const int64_t halves = minus_count > 0 ? 2 : 1;
+    double* minus = minus_count > 0 ? panel + used : nullptr;
+    vec_fill(panel, 0.0, halves * used);
+    each_block(list, head, chunk, W, [&](const IntegralBlockRef& q) {
+      const int32_t shells[4] = {q.a, q.b, q.c, q.d};
+      corr_block_fill_split_panels(q.values, shells, q.na, q.nb, q.nc, q.nd, reduced, panel, minus, origin, width);
+    });
+    tensor::sum_onto(panel, halves * used, owner);
     if (run_state.node != owner) continue;
     corr_panel_multiply(panel, reduced, p0, p1, origin, width, xp, zp, count);
-    corr_panel_multiply(minus, reduced, p0, p1, origin, width, xm, zm, count);
+    if (minus_count > 0) corr_panel_multiply(minus, reduced, p0, p1, origin, width, xm, zm, minus_count);
   }
   mem_release(origin);
-  corr_join_sets(zp, zm, t.offsets, t.sizes, ns, reduced, out, count);
+  corr_join_sets(zp, zm, t.offsets, t.sizes, ns, reduced, out, count, minus_count);
 }
 
 void gather_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
@@ -759,6 +814,18 @@ PairList make_pairs(int32_t nj, int32_t ni, bool triangle) {
   return p;
 }
 
+// The triangle's pairs j < i in their order, then the diagonal ones (i, i),
+// i ascending.
+void diagonal_pairs_last(PairList* p) {
+  int32_t n = 0;
+  for (int32_t k = 0; k < p->count; ++k)
+    if (p->jj[k] != p->ii[k]) {
+      p->jj[n] = p->jj[k];
+      p->ii[n++] = p->ii[k];
+    }
+  for (int32_t i = 0; n < p->count; ++i, ++n) p->jj[n] = p->ii[n] = i;
+}
+
 // Byte offset of the block of pair (j, i) on its owner.
 int64_t pair_block_byte(int32_t j, int32_t i, int32_t nj, int64_t nn) {
   return 8 * nn * (int64_t{i / run_state.nodes} * nj + j);
@@ -838,6 +905,11 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
   double* work = split ? mem_take(4 * B * nr) : nullptr;
   int32_t* reduced = split ? mem_take<int32_t>(nsr) : nullptr;
   if (split) corr_split_offsets(t.sizes, head.nsh, reduced);
+  // A symmetric set's diagonal pairs X(i,i) are symmetric (the block of
+  // (i, i) is its own transpose): no antisymmetric part. The split takes
+  // them after the others, so that each batch's antisymmetric products run
+  // over its other pairs only.
+  if (split && symmetric != 0) diagonal_pairs_last(&p.pl);
   for (int32_t k0 = 0; k0 < pl.count; k0 += B) {
     const int32_t b = std::min(B, pl.count - k0);
     double* xin = sets;
@@ -849,7 +921,9 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
       jk_shell_block_copy(M, xin, head.bounds, t.offsets, k, b, 0, 1, head.nsh, kShellBlockSquare, 1);
     }
     vec_fill(zout, 0.0, b * nn);
-    if (split) split_dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, panel, room, reduced, work);
+    int32_t m = 0;  // the batch's pairs with an antisymmetric part, first
+    while (m < b && (symmetric == 0 || pl.jj[k0 + m] != pl.ii[k0 + m])) ++m;
+    if (split) split_dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, m, panel, room, reduced, work);
     else if (dense) dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, panel, room);
     else scatter_pass(list, head, t, p.chunk, p.W, xin, zout, b);
     for (int32_t k = 0; k < b; ++k) {

@@ -63,20 +63,23 @@ void corr_panel_multiply(const double* panel, const int32_t* offsets, int64_t p0
 // Reduced block offsets of ns shells (ns (ns + 1) / 2 + 1 values).
 void corr_split_offsets(const int32_t* sizes, int32_t ns, int32_t* reduced);
 // Adds one block's images to the panels of G+ (plus) and G- (minus), both
-// with the layout origin, width over the reduced blocks; ids are the eight
-// full pair blocks (P ns + Q) of the order above. Values below 1e-10 in
-// magnitude are skipped.
-void corr_block_fill_split_panels(const double* values, const int32_t* ids, int32_t ns, int32_t sJ, int32_t sI,
-                                  int32_t sL, int32_t sK, const int32_t* reduced, double* plus, double* minus,
+// with the layout origin, width over the reduced blocks; shells are the
+// block's J, I, L, K (those of the sizes); minus null fills G+ alone. Values
+// below 1e-10 in magnitude are skipped.
+void corr_block_fill_split_panels(const double* values, const int32_t* shells, int32_t sJ, int32_t sI, int32_t sL,
+                                  int32_t sK, const int32_t* reduced, double* plus, double* minus,
                                   const int64_t* origin, const int64_t* width);
 // X'+- of the sets `in` (full pair blocks at offsets, count values per
 // element): (X(mn) +- X(nm)) / 2, halved again on the diagonal blocks (whose
-// columns hold each pair twice); plus and minus in the reduced layout.
+// columns hold each pair twice); plus and minus in the reduced layout. Only
+// the first minus_count matrices (<= count) have an antisymmetric part: minus
+// holds minus_count values per element, the others count as symmetric.
 void corr_split_sets(const double* in, const int32_t* offsets, const int32_t* sizes, int32_t ns,
-                     const int32_t* reduced, double* plus, double* minus, int32_t count);
-// The way back: out(mn) += Z+(mn) + Z-(mn) and out(nm) += Z+(mn) - Z-(mn).
+                     const int32_t* reduced, double* plus, double* minus, int32_t count, int32_t minus_count);
+// The way back: out(mn) += Z+(mn) + Z-(mn) and out(nm) += Z+(mn) - Z-(mn),
+// Z- = 0 for the matrices from minus_count on (minus as in corr_split_sets).
 void corr_join_sets(const double* plus, const double* minus, const int32_t* offsets, const int32_t* sizes,
-                    int32_t ns, const int32_t* reduced, double* out, int32_t count);
+                    int32_t ns, const int32_t* reduced, double* out, int32_t count, int32_t minus_count);
 // The transpose: every value gains the sum over the eight pairs of the dot
 // products of Y (output position) and X (input position) over the set; each
 // element holds X_0 .. X_(count-1) then Y_0 .. Y_(count-1).
@@ -102,8 +105,10 @@ void corr_stored_integral_exchange_density(const char* matrices, const char* lis
 
 // Collective: Z(j,i)(mu,nu) = sum (mu lam|nu sig) X(j,i)(lam,sig) over the
 // stored integrals of all nodes, written at the pair's block of `out`.  With
-// `symmetric` the transposed result is also written as the block of (i, j).
-// Values below 1e-10 in magnitude are skipped.
+// `symmetric` the transposed result is also written as the block of (i, j),
+// and each X(i,i) is symmetric (the set is X(j,i) = X(i,j)^T): the split
+// dense path contracts only its symmetric part. Values below 1e-10 in
+// magnitude are skipped.
 void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* list, int32_t nj,
                                    int32_t ni, int32_t symmetric);
 // Chooses how ten_ao_pair_exchange_contract evaluates the sums: 0 dense

@@ -201,17 +201,20 @@ BENCHMARK(BM_DensePanelPass)->Arg(int64_t{1} << 23)->Arg(14000000)->Unit(benchma
 // The same pass split into the symmetric and antisymmetric parts: the 78
 // pair matrices split, panels of G+ and G- side by side in at most `room`
 // doubles (range 0; 1 << 23 the standard, 14 M all), filled from every
-// unique quartet and multiplied, the results joined. The rate counts the
+// unique quartet and multiplied, the results joined. Range 1: the matrices
+// with an antisymmetric part (78 all; 66 those of 12 occupied orbitals'
+// pairs j <= i without the 12 diagonal ones). The rate counts the
 // scatter's multiply-adds as above; "multiply s" is the products' part.
 void BM_SplitPanelPass(benchmark::State& state) {
-  const int32_t count = 78;
+  const int32_t count = 78, minus_count = static_cast<int32_t>(state.range(1));
   const TrimerPairs t = trimer_pairs();
   const int32_t ns = static_cast<int32_t>(t.size.size());
   const int64_t room = state.range(0), np = int64_t{ns} * (ns + 1) / 2;
   std::vector<int32_t> reduced(np + 1);
   kelvane::corr_split_offsets(t.size.data(), ns, reduced.data());
   const int64_t nn = t.total, nr = reduced[np];
-  std::vector<double> in(nn * count, 0.5), out(nn * count, 0.25), values(625), panel(room), work(4 * nr * count);
+  std::vector<double> in(nn * count, 0.5), out(nn * count, 0.25), values(625), panel(room),
+      work(nr * (3 * count + minus_count));
   std::vector<int64_t> origin(np), width(np);
   for (size_t v = 0; v < values.size(); ++v) values[v] = 1.0 / static_cast<double>(v % 13 + 2);
   for (int64_t e = 0; e < nn * count; ++e) in[e] += 1e-3 * static_cast<double>(e % 17);
@@ -222,27 +225,31 @@ void BM_SplitPanelPass(benchmark::State& state) {
     work_done = 0;
     double* xp = work.data();
     double* xm = xp + nr * count;
-    double* zp = xm + nr * count;
+    double* zp = xm + nr * minus_count;
     double* zm = zp + nr * count;
-    kelvane::corr_split_sets(in.data(), t.offset.data(), size.data(), ns, reduced.data(), xp, xm, count);
-    std::fill(zp, zp + 2 * nr * count, 0.0);
+    kelvane::corr_split_sets(in.data(), t.offset.data(), size.data(), ns, reduced.data(), xp, xm, count,
+                             minus_count);
+    std::fill(zp, zp + nr * (count + minus_count), 0.0);
     for (int64_t p0 = 0, p1 = 0; p0 < np; p0 = p1) {
       int64_t used = 0;
       p1 = kelvane::corr_panel_layout(reduced.data(), np, p0, room / 2, origin.data(), width.data(), &used);
       std::fill(panel.begin(), panel.begin() + 2 * used, 0.0);
-      each_unique_quartet(ns, [&](int32_t I, int32_t J, int32_t K, int32_t L, const int32_t* ids) {
-        kelvane::corr_block_fill_split_panels(values.data(), ids, ns, size[J], size[I], size[L], size[K],
-                                              reduced.data(), panel.data(), panel.data() + used, origin.data(),
-                                              width.data());
+      double* minus = minus_count > 0 ? panel.data() + used : nullptr;
+      each_unique_quartet(ns, [&](int32_t I, int32_t J, int32_t K, int32_t L, const int32_t*) {
+        const int32_t shells[4] = {J, I, L, K};
+        kelvane::corr_block_fill_split_panels(values.data(), shells, size[J], size[I], size[L], size[K],
+                                              reduced.data(), panel.data(), minus, origin.data(), width.data());
         if (p0 == 0) work_done += 8 * int64_t{size[I]} * size[J] * size[K] * size[L] * count;
       });
       const auto start = std::chrono::steady_clock::now();
       kelvane::corr_panel_multiply(panel.data(), reduced.data(), p0, p1, origin.data(), width.data(), xp, zp, count);
-      kelvane::corr_panel_multiply(panel.data() + used, reduced.data(), p0, p1, origin.data(), width.data(), xm, zm,
-                                   count);
+      if (minus_count > 0)
+        kelvane::corr_panel_multiply(minus, reduced.data(), p0, p1, origin.data(), width.data(), xm, zm,
+                                     minus_count);
       multiplying += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    kelvane::corr_join_sets(zp, zm, t.offset.data(), size.data(), ns, reduced.data(), out.data(), count);
+    kelvane::corr_join_sets(zp, zm, t.offset.data(), size.data(), ns, reduced.data(), out.data(), count,
+                            minus_count);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -251,7 +258,55 @@ void BM_SplitPanelPass(benchmark::State& state) {
   state.counters["multiply s"] = benchmark::Counter(multiplying, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_SplitPanelPass)->Arg(int64_t{1} << 23)->Arg(14000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitPanelPass)
+    ->Args({int64_t{1} << 23, 78})
+    ->Args({int64_t{1} << 23, 66})
+    ->Args({14000000, 78})
+    ->Args({14000000, 66})
+    ->Unit(benchmark::kMillisecond);
+
+// The split panels' fill alone: every unique quartet of the water trimer in
+// cc-pVDZ (range 0 = 0) or of benzene in 6-31G (s and p shells only, range
+// 0 = 1) into the whole of G+ and G- (range 1 = 1) or G+ alone (0, the
+// diagonal pairs' batch); the rate counts the values added.
+void BM_SplitPanelFill(benchmark::State& state) {
+  TrimerPairs t = trimer_pairs();
+  if (state.range(0) == 1) {
+    t.size.clear();
+    for (int atom = 0; atom < 6; ++atom)
+      for (int32_t s : {1, 1, 3, 1, 3}) t.size.push_back(s);
+    for (int atom = 0; atom < 6; ++atom)
+      for (int32_t s : {1, 1}) t.size.push_back(s);
+  }
+  const bool both = state.range(1) != 0;
+  const auto ns = static_cast<int32_t>(t.size.size());
+  const int64_t np = int64_t{ns} * (ns + 1) / 2;
+  std::vector<int32_t> reduced(np + 1);
+  kelvane::corr_split_offsets(t.size.data(), ns, reduced.data());
+  const int64_t nr = reduced[np];
+  std::vector<int64_t> origin(np), width(np);
+  int64_t used = 0;
+  kelvane::corr_panel_layout(reduced.data(), np, 0, 2 * nr * nr, origin.data(), width.data(), &used);
+  std::vector<double> panel(2 * used, 0.0), values(625);
+  for (size_t v = 0; v < values.size(); ++v) values[v] = 1.0 / static_cast<double>(v % 13 + 2);
+  const std::vector<int32_t>& size = t.size;
+  int64_t added = 0;
+  for (auto _ : state) {
+    added = 0;
+    each_unique_quartet(ns, [&](int32_t I, int32_t J, int32_t K, int32_t L, const int32_t*) {
+      const int32_t shells[4] = {J, I, L, K};
+      kelvane::corr_block_fill_split_panels(values.data(), shells, size[J], size[I], size[L], size[K],
+                                            reduced.data(), panel.data(), both ? panel.data() + used : nullptr,
+                                            origin.data(), width.data());
+      added += 8 * int64_t{size[I]} * size[J] * size[K] * size[L];
+    });
+    benchmark::DoNotOptimize(panel.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["values/s"] = benchmark::Counter(static_cast<double>(added), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_SplitPanelFill)->Args({0, 1})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
 // The blocked multiply alone at the dense pass's shape (the whole operator
 // times 78 pair matrices) and at 1024^3, for the rate of the multiply in the

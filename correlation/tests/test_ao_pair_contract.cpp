@@ -37,6 +37,17 @@ int32_t functions() {
 
 inline int64_t pair_of(int64_t a, int64_t b) { return a >= b ? a * (a + 1) / 2 + b : b * (b + 1) / 2 + a; }
 
+// Makes the diagonal pair matrices X(i,i) of a symmetric set (nj x nj
+// blocks of N x N) symmetric, as the callers' sets X(j,i) = X(i,j)^T are.
+void symmetrize_diagonal_pairs(std::vector<double>& X, int32_t N, int32_t nj) {
+  const int64_t nn = int64_t{N} * N;
+  for (int64_t i = 0; i < nj; ++i) {
+    double* x = X.data() + (i * nj + i) * nn;
+    for (int64_t a = 0; a < N; ++a)
+      for (int64_t b = 0; b < a; ++b) x[a * N + b] = x[b * N + a] = 0.5 * (x[a * N + b] + x[b * N + a]);
+  }
+}
+
 // A symmetric random (mu nu|lam sig) over all ordered quadruples.
 std::vector<double> symmetric_dense(int32_t N, unsigned seed) {
   const int64_t c = int64_t{N} * (N + 1) / 2;
@@ -109,7 +120,8 @@ TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
   const int64_t nn = int64_t{N} * N;
   for (int symmetric : {1, 0}) {
     const int32_t nj = 2, ni = symmetric ? 2 : 3;
-    const std::vector<double> X = scf_test::random_values(nn * nj * ni, 11);
+    std::vector<double> X = scf_test::random_values(nn * nj * ni, 11);
+    if (symmetric) symmetrize_diagonal_pairs(X, N, nj);
     ten_size_record("in", N, N, nj, ni, 1);
     ten_size_record("out", N, N, nj, ni, 1);
     put("in", X);
@@ -146,7 +158,9 @@ TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
 // The dense paths (split into the symmetric and antisymmetric parts, and
 // whole) and the blocked scatter (plain and AVX2) against the element-wise
 // reference, element by element (the pair matrices random, without any
-// symmetry, also those of the triangle): each difference within 1e-13
+// symmetry but that of the diagonal pairs of a triangle, whose
+// antisymmetric products the split skips; the square sets' diagonal pairs
+// without it): each difference within 1e-13
 // of the element's sum of absolute terms (the reference over |values| and
 // |X|). Shell sets: every class up to
 // (ff|ff) with generally contracted shells (2 s, 2 p, 2 d, 2 f functions of
@@ -154,6 +168,8 @@ TEST(AoPairContract, ExchangeContractionEqualsTheDenseSum) {
 // of 1, 3, 5, 6, 10, 15 and 16 pair matrices (the blocked form's column
 // tiles of 12 and 4 and the columns left over); panels of the smallest size
 // (one pair block of 196 rows and less), a few thousand doubles or whole.
+// Triangles of one pair (only a diagonal one: no antisymmetric products at
+// all), 3, 6 (3 of them diagonal), 10 and 15.
 // Some values lie below the skipped magnitude, of both signs.
 TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
   std::vector<int32_t> trimer;
@@ -170,7 +186,8 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
   };
   const Case cases[] = {{&classes, 1, 1, 0, 1},   {&classes, 2, 2, 1, 1}, {&classes, 1, 5, 0, 0},
                         {&classes, 2, 3, 0, 300000}, {&classes, 4, 4, 1, 0}, {&trimer, 2, 2, 1, 0},
-                        {&trimer, 1, 5, 0, 2000000}, {&classes, 4, 4, 0, 0}, {&classes, 5, 5, 1, 0}};
+                        {&trimer, 1, 5, 0, 2000000}, {&classes, 4, 4, 0, 0}, {&classes, 5, 5, 1, 0},
+                        {&classes, 1, 1, 1, 0},    {&classes, 3, 3, 1, 300000}};
   for (const Case& c : cases) {
     scf_test::fresh_store();
     int32_t N = 0;
@@ -190,7 +207,8 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
       const double v = value(mu, nu, lam, sig);
       return std::fabs(v) >= 1e-10 ? w * std::fabs(v) : 0.0;
     }, *c.shells);
-    const std::vector<double> X = scf_test::random_values(n, 7);
+    std::vector<double> X = scf_test::random_values(n, 7);
+    if (c.symmetric) symmetrize_diagonal_pairs(X, N, c.nj);
     std::vector<double> Xabs(X);
     for (double& x : Xabs) x = std::fabs(x);
     const char* const records[] = {"X", "Xabs", "split", "dense", "reference", "bound", "blocked"};
@@ -286,7 +304,9 @@ TEST(AoPairContract, APoolWithoutRoomForAPanelTakesTheElementWisePass) {
   write_integrals("list", symmetric_dense(N, 3), N);
   ten_size_record("in", N, N, 2, 2, 1);
   ten_size_record("out", N, N, 2, 2, 1);
-  put("in", scf_test::random_values(4 * nn, 5));
+  std::vector<double> in = scf_test::random_values(4 * nn, 5);
+  symmetrize_diagonal_pairs(in, N, 2);
+  put("in", in);
   ten_ao_pair_exchange_select_path(1);
   ten_ao_pair_exchange_contract("out", "in", "list", 2, 2, 1);
   ten_ao_pair_exchange_select_path(0);
