@@ -412,13 +412,16 @@ TEST_F(HermiteCoulombLists, SplitGroupsBlocksArePassesAtTheTwoThresholds) {
   const SyntheticList ob(2, 13, 2, 1, 1, 0.6), ok(1, 5, 3, 1, 1, 2.2);
   const SyntheticList gb(2, 13, 3, 1, 3, 1.1), gk(1, 5, 4, 1, 2, 3.7);
   const SyntheticList wb(3, 4, 6, 1, 6, 2.3), wk(2, 11, 10, 1, 5, 0.9);
+  // orders 0 and 1 (the record pairs in rows, not in lanes)
+  const SyntheticList sb(0, 13, 3, 1, 3, 1.1), sk(0, 5, 4, 1, 2, 3.7), pb(1, 13, 3, 1, 3, 1.1);
   const struct {
     const SyntheticList &bra, &ket;
     int32_t bra_count, ket_count;
     HermiteMemberRange br, kr;
   } cases[] = {{ob, ok, 13, 5, {1, 2, 0, 1}, {1, 3, 0, 1}},  {gb, gk, 13, 5, {3, 1, 0, 3}, {2, 2, 0, 2}},
                {gb, gk, 13, 5, {3, 1, 1, 2}, {2, 2, 1, 1}},  {wb, wk, 4, 11, {6, 1, 0, 6}, {5, 2, 0, 5}},
-               {wb, wk, 4, 11, {6, 1, 1, 5}, {5, 2, 0, 4}}, {gk, gb, 5, 13, {2, 2, 0, 2}, {3, 1, 0, 3}}};
+               {wb, wk, 4, 11, {6, 1, 1, 5}, {5, 2, 0, 4}}, {gk, gb, 5, 13, {2, 2, 0, 2}, {3, 1, 0, 3}},
+               {sb, sk, 13, 5, {3, 1, 0, 3}, {2, 2, 0, 2}},  {pb, sk, 13, 5, {3, 1, 1, 2}, {2, 2, 0, 2}}};
   // the record pairs of each class over the cases that drop member pairs
   std::array<int, 3> seen{0, 0, 0};
   for (const auto& [loose, tight, dropping] :
