@@ -687,9 +687,9 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         }
       }
     }
-    // the accumulators in one clear: the common sums and, with marked
-    // record pairs, those of each outer member and the first gathered pair
-    // (which lie behind them)
+    // the common sums (those of each outer member and of the gathered pair,
+    // which lie behind them, are cleared when a marked record pair first
+    // takes the member route; the band's when it first takes a pair)
     eri_clear(acc, acc_size);
     // the records of the lane tables in lane-major blocks of eight (all but
     // a last block too small for the lanes), the others in rows; the record
