@@ -687,10 +687,12 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         }
       }
     }
-    // the common sums (those of each outer member and of the gathered pair,
-    // which lie behind them, are cleared when a marked record pair first
-    // takes the member route; the band's when it first takes a pair)
-    eri_clear(acc, acc_size);
+    // the accumulators in one clear: the common sums and, with marked
+    // record pairs, those of each outer member and the first gathered pair
+    // (which lie behind them); split, those of the members and the gathered
+    // pair are cleared when a marked record pair first takes the member
+    // route, and the band's when it first takes a pair
+    eri_clear(acc, partials > 0 && !split ? (2 + outer_mn) * acc_size : acc_size);
     // the records of the lane tables in lane-major blocks of eight (all but
     // a last block too small for the lanes), the others in rows; the record
     // pairs that some member pairs drop are moved behind them first (each
@@ -882,7 +884,7 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
       }
       // the member accumulators and the gathered pair are cleared for the
       // first pair that takes the member route
-      if (nmixed++ == 0) eri_clear(acc_partial, (1 + member_blocks * outer_mn) * acc_size);
+      if (nmixed++ == 0 && split) eri_clear(acc_partial, (1 + member_blocks * outer_mn) * acc_size);
       if (!gathered_clear) eri_clear(gathered, acc_size);
       gathered_clear = false;
       gather_one(gathered, j, e, b);
