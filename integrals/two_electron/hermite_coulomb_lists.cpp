@@ -689,8 +689,10 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     }
     // the accumulators in one clear: the common sums and, with marked
     // record pairs, those of each outer member and the first gathered pair
-    // (which lie behind them)
-    eri_clear(acc, partials > 0 ? (2 + member_blocks * outer_mn) * acc_size : acc_size);
+    // (which lie behind them); split, those of the members and the gathered
+    // pair are cleared when a marked record pair first takes the member
+    // route, and the band's when it first takes a pair
+    eri_clear(acc, partials > 0 && !split ? (2 + outer_mn) * acc_size : acc_size);
     // the records of the lane tables in lane-major blocks of eight (all but
     // a last block too small for the lanes), the others in rows; the record
     // pairs that some member pairs drop are moved behind them first (each
@@ -847,19 +849,45 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     bool gathered_clear = true;
     // split: whether this outer record added to the second blocks
     bool second = false;
+    // split: the record pairs that every member pair keeps at the threshold
+    // and drops at the split threshold (the whole pair lies in the band)
+    // are summed in one more accumulator set, behind the gathered pair, for
+    // the second blocks alone; only the others (mixed) take the member route
+    double* band = gathered + acc_size;
+    int32_t nband = 0, nmixed = 0;
+    // the gather of kept record j (its Boys rows b) into `into`
+    const auto gather_one = [&](double* into, int32_t j, const double* e, const double* b) {
+      if (order == 0) {
+        for (int32_t v = 0; v < pass.inner_sets; ++v) into[v] += e[v * vector_stride] * b[0];
+      } else {
+        table_and_gather(into, j);
+      }
+    };
     for (int32_t m = 0; m < nmarked; ++m) {
       const int32_t j = marked_at[m];
       const PrimitivePair* r = pass.inner + kept[j];
       const double* inner_k = r->first_area + inner_k_at;
       const double* e = r->first_area + inner_offset;
       const double* b = rows + static_cast<int64_t>(j) * bstride;
+      if (split) {
+        // the record prefactors bound every member's from above, the
+        // smallest ones from below (the products round alike)
+        const double c = cs[j];
+        if (mark2 > alphas[j] * (c * c)) {
+          const double c_min = pair_c(pass.outer_is_bra, ko_min, inner_smallest(*r));
+          if (!(threshold2 > alphas[j] * (c_min * c_min))) {
+            if (nband++ == 0) eri_clear(band, acc_size);
+            gather_one(band, j, e, b);
+            continue;
+          }
+        }
+      }
+      // the member accumulators and the gathered pair are cleared for the
+      // first pair that takes the member route
+      if (nmixed++ == 0 && split) eri_clear(acc_partial, (1 + member_blocks * outer_mn) * acc_size);
       if (!gathered_clear) eri_clear(gathered, acc_size);
       gathered_clear = false;
-      if (order == 0) {
-        for (int32_t v = 0; v < pass.inner_sets; ++v) gathered[v] += e[v * vector_stride] * b[0];
-      } else {
-        table_and_gather(gathered, j);
-      }
+      gather_one(gathered, j, e, b);
       if (split) {
         // the member pairs kept at the split threshold to the first
         // accumulators, those kept at the threshold only to the second
@@ -905,12 +933,34 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
         }
       }
     }
+    if (nband > 0) second = true;
+    if (split && nmixed == 0) {
+      // every marked record pair lay in the band: the common sums to the
+      // first blocks and the band's to the second, one dot each per outer record
+      for (int s = pass.first; s <= pass.last; ++s) {
+        const int64_t at = (pass.block_base + s - pass.first) * pass.block_stride;
+        const double* v = o->first_area + outer_offset + static_cast<int64_t>(s) * no;
+        const int64_t vstride = static_cast<int64_t>(pass.outer_vectors) * no;
+        dot_add(out + at, pass.outer_step, pass.inner_step, v, vstride, pass.outer_sets, acc, no, pass.inner_sets);
+        dot_add(out + pass.second_block + at, pass.outer_step, pass.inner_step, v, vstride, pass.outer_sets, band,
+                no, pass.inner_sets);
+      }
+      any_second = true;
+      continue;
+    }
     for (int32_t mo = 0; mo < outer_mn; ++mo) {
       double* a = acc_partial + mo * acc_size;
       if (member_vectors)
         add_into_avx2(a, acc, acc_size);
       else
         add_into(a, acc, acc_size);
+      if (nband > 0) {
+        double* a2 = acc_partial + (outer_mn + mo) * acc_size;
+        if (member_vectors)
+          add_into_avx2(a2, band, acc_size);
+        else
+          add_into(a2, band, acc_size);
+      }
       const int32_t u0 = mo * pass.outer_member_sets;
       for (int s = pass.first; s <= pass.last; ++s)
         dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride + u0 * pass.outer_step, pass.outer_step,
@@ -945,12 +995,14 @@ bool run_passes(const ListPass* passes, int count, double* out, int64_t cleared)
     if (accumulator_doubles(passes[k]) > acc) acc = accumulator_doubles(passes[k]);
     if (record_doubles(passes[k]) > records) records = record_doubles(passes[k]);
   }
-  // grouped passes: one more accumulator set per outer member and one for
-  // the gathered record pair
+  // grouped passes: one more accumulator set per outer member (two when
+  // split) and one for the gathered record pair
   int64_t sets = 1;
   for (int k = 0; k < count; ++k)
     if (passes[k].grouped) {
-      const int64_t members = (passes[k].split_threshold > 0.0 ? 2 : 1) * passes[k].outer_member_count;
+      // split: two per outer member and one for the band's sums
+      const bool split = passes[k].split_threshold > 0.0;
+      const int64_t members = (split ? 2 : 1) * passes[k].outer_member_count + (split ? 1 : 0);
       if (2 + members > sets) sets = 2 + members;
     }
   acc *= sets;
