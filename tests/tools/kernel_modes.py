@@ -53,11 +53,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from run_case import close_numbers, mask, read_expect, tokens, NUMBER  # noqa: E402
 
 # Beyond run_case.py's masks: the seconds columns of iteration tables (one
-# decimal), "time =", "t=" and the measured-time ratio of the fitting
-# engine, and the process id in scratch names.
+# decimal, with the padding before them, which narrows when a time passes
+# 10 s), "time =", "t=" and the measured-time ratio of the fitting engine,
+# and the process id in scratch names.
 TIMES = [
     (re.compile(r"(?<!\w)(time =|t=) *[0-9.]+"), r"\1 <T>"),
-    (re.compile(r"(?<![\w.+-])\d+\.\d(?![\w.])"), "<T>"),
+    (re.compile(r"(^|[^\w.+-]) *\d+\.\d(?![\w.])"), r"\1<T>"),
     (re.compile(r"tt= *\S+"), "tt=<T>"),
     (re.compile(r"tmp\d+"), "tmp<PID>"),
 ]
