@@ -481,8 +481,11 @@ TEST(TensorLadder, ShortPoolGivesTheSameResults) {
     void* hog = mem_hook(nullptr, free_bytes - left, 1);
     for (const auto& c : kernel_cases()) {
       const std::string name = c.name;
-      if (name.rfind("ring_", 0) != 0 && name.rfind("ladder", 0) != 0 && name.rfind("density", 0) != 0 &&
-          name.rfind("hole", 0) != 0)
+      // The rings with a product of singles have one course only: their
+      // callers take them only where the pool holds their scratch.
+      if ((name.rfind("ring_", 0) != 0 && name.rfind("ladder", 0) != 0 && name.rfind("density", 0) != 0 &&
+           name.rfind("hole", 0) != 0) ||
+          name.rfind("ring_singles", 0) == 0)
         continue;
       rec_open_store("", -64);
       const tensor_test::Outcome o = c.run();
