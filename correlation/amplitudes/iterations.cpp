@@ -179,20 +179,25 @@ bool keep_response_intermediates(const ResponseKept& kept, int32_t No, int32_t N
 }
 
 // Sizes the records of the folded CCSD response form and names them in
-// `kept` when it can be used and the store has room for them.
+// `kept` when it can be used and the store has room for them; the record
+// that lets each pass's first quadratic block take the singles terms' ring
+// intermediate only where one more doubles record fits (null otherwise:
+// the block forms its own).
 bool fold_response_intermediates(ResponseKept& kept, int32_t No, int32_t Nv) {
   if (!cc_ccsd_response_can_fold(No, Nv)) return false;
-  const int64_t bytes = 3 * ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master) +
-                        ten_node_part_bytes(Nv, Nv, 0, 0, 1, run_state.nodes, run_state.node, run_state.master);
-  if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 0) return false;
+  const int64_t vvoo = ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master),
+                vv = ten_node_part_bytes(Nv, Nv, 0, 0, 1, run_state.nodes, run_state.node, run_state.master);
+  // Both collective, and both asked before anything is sized.
+  if (tensor::agree_min(rec_free_space() >= 2 * vvoo + vv + (2 * vvoo + vv) / 4 ? 1 : 0) == 0) return false;
+  const bool first = tensor::agree_min(rec_free_space() >= 3 * vvoo + vv + (3 * vvoo + vv) / 4 ? 1 : 0) == 1;
   kept.singles_pair = "ci.Kvvoo3";
   kept.singles = "ci.Kvvoo4";
   kept.singles_vv = "ci.Kvv2";
-  kept.pass_first = "ci.Kvvoo5";
+  kept.pass_first = first ? "ci.Kvvoo5" : nullptr;
   ten_size_record(kept.singles_pair, Nv, Nv, No, No, 1);
   ten_size_record(kept.singles, Nv, Nv, No, No, 1);
   ten_size_record(kept.singles_vv, Nv, Nv, 0, 0, 1);
-  ten_size_record(kept.pass_first, Nv, Nv, No, No, 1);
+  if (first) ten_size_record(kept.pass_first, Nv, Nv, No, No, 1);
   return true;
 }
 

@@ -268,32 +268,42 @@ ResponseKept kept_intermediates(const Sizes& s, unsigned seed, bool fold = false
 // the linear rings inside the kept ring intermediates, their part of the
 // singles from the ring views) against the kept form: the same residuals to
 // rounding, with a stored ladder and without, over multiplier vectors that
-// are not pair-symmetric.
+// are not pair-symmetric, with the record for the first quadratic block's
+// ring intermediate and without it (a store with no room for it).
 TEST_F(Builders, FoldedResponseAgreesWithTheKeptForm) {
   const int32_t No = s.No, Nv = s.Nv;
-  const ResponseKept kept = kept_intermediates(s, 61), folded = kept_intermediates(s, 61, true);
-  for (const char* vvvv : {kRvvvv, static_cast<const char*>(nullptr)})
-    for (unsigned pass = 0; pass < 2; ++pass) {
-      std::vector<double> g1[2], g2[2];
-      for (int with = 0; with < 2; ++with) {
-        put("ci.Zvo", random_singles(s, 1.0, 63 + pass));
-        put("ci.Zvvoo", random_doubles(s, 1.0, 65 + pass));
-        put("ci.Gvo", random_singles(s, 1.0, 67));
-        put("ci.Gvvoo", random_doubles(s, 1.0, 68));
-        cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
-                                  "ci.Rvvvo", vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo",
-                                  "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo",
-                                  "ci.Bvvoo", No, Nv, with != 0 ? &folded : &kept);
-        g1[with] = G1(s);
-        g2[with] = G2(s);
+  const ResponseKept kept = kept_intermediates(s, 61), with_first = kept_intermediates(s, 61, true);
+  const ResponseKept without_first = [&with_first] {
+    ResponseKept k = with_first;
+    k.pass_first = nullptr;
+    return k;
+  }();
+  for (const ResponseKept* folded : {&with_first, &without_first})
+    for (const char* vvvv : {kRvvvv, static_cast<const char*>(nullptr)})
+      for (unsigned pass = 0; pass < 2; ++pass) {
+        const std::string where = std::string(vvvv ? "stored ladder" : "no ladder") +
+                                  (folded->pass_first ? ", first block's record" : ", no first block's record") +
+                                  ", pass " + std::to_string(pass);
+        std::vector<double> g1[2], g2[2];
+        for (int with = 0; with < 2; ++with) {
+          put("ci.Zvo", random_singles(s, 1.0, 63 + pass));
+          put("ci.Zvvoo", random_doubles(s, 1.0, 65 + pass));
+          put("ci.Gvo", random_singles(s, 1.0, 67));
+          put("ci.Gvvoo", random_doubles(s, 1.0, 68));
+          cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo",
+                                    "ci.Rvvvo", vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo",
+                                    "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo",
+                                    "ci.Bvvoo", No, Nv, with != 0 ? folded : &kept);
+          g1[with] = G1(s);
+          g2[with] = G2(s);
+        }
+        const double scale1 = max_difference(g1[0], std::vector<double>(s.vo(), 0.0)),
+                     scale2 = max_difference(g2[0], std::vector<double>(s.vvoo(), 0.0));
+        EXPECT_GT(scale1, 0.1);
+        EXPECT_GT(scale2, 0.1);
+        EXPECT_LT(max_difference(g1[1], g1[0]), 1e-13 * scale1) << where;
+        EXPECT_LT(max_difference(g2[1], g2[0]), 1e-13 * scale2) << where;
       }
-      const double scale1 = max_difference(g1[0], std::vector<double>(s.vo(), 0.0)),
-                   scale2 = max_difference(g2[0], std::vector<double>(s.vvoo(), 0.0));
-      EXPECT_GT(scale1, 0.1);
-      EXPECT_GT(scale2, 0.1);
-      EXPECT_LT(max_difference(g1[1], g1[0]), 1e-13 * scale1) << (vvvv ? "stored ladder" : "no ladder") << pass;
-      EXPECT_LT(max_difference(g2[1], g2[0]), 1e-13 * scale2) << (vvvv ? "stored ladder" : "no ladder") << pass;
-    }
 }
 
 TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
