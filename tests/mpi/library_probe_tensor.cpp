@@ -248,9 +248,9 @@ void run_local() {
 }
 
 // The kernels whose Z slices their owners form on several nodes (the rings
-// over X(a,c,i,k) and X(c,a,k,i), the hole-hole ladder, the vooo rings and
-// the oooo products), with 1, 2, 3 and 5 outer indices, so that on two and
-// three nodes the ownership is uneven and some nodes own no slice j, and
+// over X(a,c,i,k) and X(c,a,k,i), those with Y the product of the singles
+// T, the hole-hole ladder, the vooo rings and the oooo products), with 1,
+// 2, 3 and 5 outer indices, so that on two and three nodes the ownership is uneven and some nodes own no slice j, and
 // per-spin shapes with a single j: every element the same bits on every
 // node count.
 void run_owner_formed() {
@@ -266,11 +266,14 @@ void run_owner_formed() {
       e.rec("O", "ijkl");
       e.rec("A", "alik");
       e.rec("B", "bkjl");
+      e.rec("T", "ck", false);
       call();
       emit(tag + what, e.read(out), 0.0);
     };
     closed("ring", [&] { ten_contract_vvvooo_acik_cbkj("Z", "X", "Y", 0.7, 0.4, No, Nv, -1, 2, -2); });
     closed("ring_pair", [&] { ten_contract_vvvooo_acik_cbkj_pair("Z", "X", "Y", -0.6, 0.4, No, Nv, 2); });
+    closed("ring_singles", [&] { ten_contract_vvvooo_acik_ck_bj("Z", "X", "T", 0.7, 0.4, No, Nv, -1, 2, -2); });
+    closed("ring_singles_pair", [&] { ten_contract_vvvooo_acik_ck_bj_pair("Z", "X", "T", -0.6, 0.4, No, Nv, 2); });
     closed("caki", [&] { ten_contract_vvvooo_caki_cbkj("Z", "X", "Y", 0.8, -0.5, No, Nv, -1, 1, 2); });
     closed("ladder", [&] { ten_contract_vvoooo_ijkl_abkl("Z", "O", "Y", No, Nv); });
     closed("oooo", [&] { ten_contract_vvoooo_abkl_abij("O", "Y", "Z", 0.6, 0.3, No, Nv, -2); }, "O");
