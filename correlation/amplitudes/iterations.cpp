@@ -7,7 +7,6 @@
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
 #include "correlation/tensor/frame.h"
-#include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/printing.h"
 #include "correlation/tensor/records.h"
 #include "linalg/diis.h"
@@ -161,6 +160,17 @@ void release_history(bool singles) {
     for (const char* name : {"ci.G1K", "ci.T1K"}) rec_free(name);
 }
 
+// The bytes of a record (a, b, c, d) on this node.
+int64_t part_bytes(int32_t a, int32_t b, int32_t c, int32_t d) {
+  return ten_node_part_bytes(a, b, c, d, 1, run_state.nodes, run_state.node, run_state.master);
+}
+
+// Collective: whether every node's store has room for `bytes` of its own
+// with a quarter to spare.
+bool stores_have_room(int64_t bytes) {
+  return tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 1;
+}
+
 // Declares the records of the kept response intermediates (`vooo` only
 // when it is named) when every node's store has room for them, with a
 // quarter to spare; false, and nothing declared, otherwise.
@@ -170,10 +180,8 @@ bool keep_response_intermediates(const ResponseKept& kept, int32_t No, int32_t N
                                 {Nv, Nv, 0, 0},   {No, No, No, No}, {Nv, No, No, No}};
   const int count = kept.vooo != nullptr ? 6 : 5;
   int64_t bytes = 0;
-  for (int r = 0; r < count; ++r)
-    bytes += ten_node_part_bytes(shapes[r][0], shapes[r][1], shapes[r][2], shapes[r][3], 1, run_state.nodes,
-                                 run_state.node, run_state.master);
-  if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 0) return false;
+  for (int r = 0; r < count; ++r) bytes += part_bytes(shapes[r][0], shapes[r][1], shapes[r][2], shapes[r][3]);
+  if (!stores_have_room(bytes)) return false;
   for (int r = 0; r < count; ++r) ten_size_record(names[r], shapes[r][0], shapes[r][1], shapes[r][2], shapes[r][3], 1);
   return true;
 }
@@ -185,11 +193,10 @@ bool keep_response_intermediates(const ResponseKept& kept, int32_t No, int32_t N
 // the block forms its own).
 bool fold_response_intermediates(ResponseKept& kept, int32_t No, int32_t Nv) {
   if (!cc_ccsd_response_can_fold(No, Nv)) return false;
-  const int64_t vvoo = ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master),
-                vv = ten_node_part_bytes(Nv, Nv, 0, 0, 1, run_state.nodes, run_state.node, run_state.master);
-  // Both collective, and both asked before anything is sized.
-  if (tensor::agree_min(rec_free_space() >= 2 * vvoo + vv + (2 * vvoo + vv) / 4 ? 1 : 0) == 0) return false;
-  const bool first = tensor::agree_min(rec_free_space() >= 3 * vvoo + vv + (3 * vvoo + vv) / 4 ? 1 : 0) == 1;
+  const int64_t vvoo = part_bytes(Nv, Nv, No, No), vv = part_bytes(Nv, Nv, 0, 0);
+  // Both asked before anything is sized.
+  if (!stores_have_room(2 * vvoo + vv)) return false;
+  const bool first = stores_have_room(3 * vvoo + vv);
   kept.singles_pair = "ci.Kvvoo3";
   kept.singles = "ci.Kvvoo4";
   kept.singles_vv = "ci.Kvv2";
@@ -257,13 +264,10 @@ AmplitudeIterationResult cc_iterate_closed(ClosedAmplitudeMethod method, const c
   // where every node's store has room for it with a quarter to spare and
   // its pool for the rings of the singles' product.
   const char* ring = nullptr;
-  if (method == ClosedAmplitudeMethod::kCcsd && cc_fuse_linear_rings() &&
-      tensor::every_node_has_room(ten_ring_singles_doubles(No, Nv) + 64)) {
-    const int64_t bytes = ten_node_part_bytes(Nv, Nv, No, No, 1, run_state.nodes, run_state.node, run_state.master);
-    if (tensor::agree_min(rec_free_space() >= bytes + bytes / 4 ? 1 : 0) == 1) {
-      ring = "ci.Kvvoo6";
-      ten_size_record(ring, Nv, Nv, No, No, 1);
-    }
+  if (method == ClosedAmplitudeMethod::kCcsd && cc_ccsd_can_join_dressed_rings(No, Nv) &&
+      stores_have_room(part_bytes(Nv, Nv, No, No))) {
+    ring = "ci.Kvvoo6";
+    ten_size_record(ring, Nv, Nv, No, No, 1);
   }
 
   // First-order amplitudes and their energy.

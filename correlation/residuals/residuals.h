@@ -71,13 +71,14 @@ struct ResponseKept {
 // scratch.
 void cc_ccsd_response_keep(const char* Rvvvo, const char* T1, const char* T2, const char* Avvoo,
                            const ResponseKept& kept, int32_t No, int32_t Nv);
-// Whether the builders hold the linear rings back for the quadratic block
-// (the default arithmetic; see residual_terms.h).
-bool cc_fuse_linear_rings();
 // Whether the folded form can be used: the default arithmetic (the linear
 // rings in the quadratic block) and room in the pool for the singles
 // views of the rings (two doubles records whole).
 bool cc_ccsd_response_can_fold(int32_t No, int32_t Nv);
+// Whether cc_residual_ccsd can take a Kvvoo record (collective): the
+// default arithmetic (the linear rings in the quadratic block) and room on
+// every node's pool for the rings of the singles' product.
+bool cc_ccsd_can_join_dressed_rings(int32_t No, int32_t Nv);
 // Collective: after cc_doubles_quadratic_keep (Rvvoo, T2), forms the
 // singles intermediates of the folded form into their records and folds
 // them and the linear rings into the ring intermediates; Avvoo scratch.
@@ -126,6 +127,12 @@ void cc_residual_cisd(const char* eo, const char* ev, const char* Fvo, const cha
                       const char* Rvvvv, const char* T1, const char* T2, const char* G1,
                       const char* G2, double c, int32_t No, int32_t Nv);
 // CCSD; T2 holds tau = t2 + t1 t1 (the energy is <T2|Rvvoo~> + 2 <T1|Fvo>).
+// Kvvoo (a doubles record, or null) is taken only where the linear rings go
+// to the quadratic block (the default arithmetic): the rings of the dressed
+// (vv|vo) intermediates with A then join the quadratic block's, the first
+// intermediate held in Kvvoo and the second in Qvvoo, and the block takes
+// Avvoo as its scratch in Qvvoo's place.  The pool must then hold
+// ten_ring_singles_doubles(No, Nv) doubles (cc_ccsd_can_join_dressed_rings).
 void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
                       const char* Rvooo, const char* Rvvoo, const char* Rvovo, const char* Rvvvo,
                       const char* Rvvvv, const char* T1, const char* T2, const char* G1,

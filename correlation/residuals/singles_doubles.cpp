@@ -3,6 +3,7 @@
 #include "correlation/residuals/residual_terms.h"
 #include "correlation/residuals/residuals.h"
 #include "correlation/tensor/algebra.h"
+#include "correlation/tensor/frame.h"
 #include "correlation/tensor/kernels/kernels.h"
 #include "correlation/tensor/records.h"
 #include "runtime/runtime.h"
@@ -144,6 +145,10 @@ void cc_residual_cisd(const char* eo, const char* ev, const char* Fvo, const cha
   ten_apply_denominator_vvoo(G2, T2, eo, ev, 1.0, 1.0, No, Nv, 1);
   cc_doubles_linear_terms(Roooo, Rvvoo, Rvovo, Rvvvv, T2, G2, No, Nv);
   ten_symmetrize_vvoo_baji(G2, No, Nv, 0);
+}
+
+bool cc_ccsd_can_join_dressed_rings(int32_t No, int32_t Nv) {
+  return cc_fuse_linear_rings() && tensor::every_node_has_room(ten_ring_singles_doubles(No, Nv) + 64);
 }
 
 void cc_residual_ccsd(const char* eo, const char* ev, const char* Fvo, const char* Roooo,
