@@ -23,7 +23,9 @@ double trace_times(const char* Qoo, double factor, int32_t No) {
   return run_state.master ? factor * t : t;
 }
 
-// A = T2 - (1/3) T1 T1 into Avvoo.
+// A = T2 - (2/3) T1 T1 into Avvoo, A(a,b,i,j) = T2(a,b,i,j) - (2/3)
+// T1(a,i) T1(b,j): the product of the singles adds both of its orderings,
+// each at -1/3.
 void response_doubles_a(const char* T1, const char* T2, const char* Avvoo, int32_t No, int32_t Nv) {
   const double one = 1.0;
   ten_combine_vvoo_slots(Avvoo, T2, &one, 0.0, 0, 0, 1, No, Nv, 0);

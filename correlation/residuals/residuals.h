@@ -48,7 +48,8 @@ void cc_residual_ccd(const char* fo, const char* fv, const char* Roooo, const ch
 // partial traces (replicated No x No and Nv x Nv), the four-occupied
 // intermediate (No x No blocks, No x No) and the full trace.  For CCSD also
 // `vooo` (Nv x No blocks, No x No, or null): 2 (vv|vo) contracted with
-// A = T2 - T1 T1 / 3 over its two virtual indices.
+// A = T2 - (2/3) T1 T1, A(a,b,i,j) = T2(a,b,i,j) - (2/3) T1(a,i) T1(b,j),
+// over its two virtual indices.
 //
 // Folded CCSD form (the default arithmetic, null names otherwise):
 // `singles_pair` and `singles` hold the two (vv|vo) T1 intermediates of
@@ -71,9 +72,11 @@ struct ResponseKept {
 // scratch.
 void cc_ccsd_response_keep(const char* Rvvvo, const char* T1, const char* T2, const char* Avvoo,
                            const ResponseKept& kept, int32_t No, int32_t Nv);
-// Whether the folded form can be used: the default arithmetic (the linear
-// rings in the quadratic block) and room in the pool for the singles
-// views of the rings (two doubles records whole).
+// Whether the folded form can be used (collective): the default arithmetic
+// (the linear rings in the quadratic block) and room in every node's pool
+// for the singles views of the rings (two doubles records whole) and for
+// the rings of the singles' product that the first quadratic block takes
+// (ten_ring_singles_doubles).
 bool cc_ccsd_response_can_fold(int32_t No, int32_t Nv);
 // Whether cc_residual_ccsd can take a Kvvoo record (collective): the
 // default arithmetic (the linear rings in the quadratic block) and room on

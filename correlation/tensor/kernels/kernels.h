@@ -51,7 +51,8 @@ void ten_contract_vvvooo_acik_ck_bj(const char* Z, const char* X, const char* T,
 void ten_contract_vvvooo_acik_ck_bj_pair(const char* Z, const char* X, const char* T,
                                          double scale, double beta, int32_t No, int32_t Nv,
                                          int32_t type);
-// The pool doubles these two take (about 2 Nv No^3).
+// The pool doubles these two take: 2 Nv No^3 + 2 Nv^2 No + 2 Nv No^2 +
+// 4 Nv No + Nv^2, each of the eight buffers rounded up to 8 doubles.
 int64_t ten_ring_singles_doubles(int32_t No, int32_t Nv);
 void ten_contract_vvvooo_acik_bcjk_open(const char* Z, const char* X, const char* Y,
                                         double scale, double beta, int32_t n_i, int32_t n_j,
