@@ -153,6 +153,15 @@ def pragma_files(root, files):
     return found
 
 
+def report_pragmas(root, folder, files, shown):
+    """Prints each file of the batch (named by shown(rel)) that sets an
+    optimisation or target pragma and returns their count."""
+    found = pragma_files(root, files)
+    for rel, kind in found:
+        print(f'{folder}: {shown(rel)} sets "#pragma GCC {kind}", which would hold for the rest of its batch')
+    return len(found)
+
+
 def top_level_units(text):
     """The text cut into its file-scope declarations: each function with
     its head and body, each other statement; namespace braces only
@@ -382,10 +391,7 @@ def check_libraries(root, alone):
     namespaces = header_namespaces(root)
     pairs = 0
     for folder, files in sorted(folders.items()):
-        for rel, kind in pragma_files(root, files):
-            print(f'{folder}: {os.path.relpath(rel, folder)} sets "#pragma GCC {kind}", which would hold for '
-                  'the rest of its batch')
-            pairs += 1
+        pairs += report_pragmas(root, folder, files, lambda rel: os.path.relpath(rel, folder))
         info = {rel: scan_library_source(os.path.join(root, rel)) for rel in files}
         for a in files:
             brought = brought_names(*info[a][:2], namespaces)
@@ -431,10 +437,7 @@ def main():
         shared[os.path.join('tests', 'mpi')] |= set(definitions(header))
     pairs = 0
     for folder, files in sorted(folders.items()):
-        for rel, kind in pragma_files(root, files):
-            print(f'{folder}: {os.path.basename(rel)} sets "#pragma GCC {kind}", which would hold for '
-                  'the rest of its batch')
-            pairs += 1
+        pairs += report_pragmas(root, folder, files, os.path.basename)
         info = {}
         for rel in files:
             with open(os.path.join(root, rel), errors='replace') as f:

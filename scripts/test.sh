@@ -139,16 +139,24 @@ build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
   -DKELVANE_TESTS_SKIP_LIST="$PWD/scripts/sanitizer_skip.txt"
 # A name in the skip list that matches no unit test fails the stage, so the
 # list cannot go stale unnoticed (the build lists every test of each program
-# in build-san/unit_tests/).
-names=$(grep -v -e '^#' -e '^$' scripts/sanitizer_skip.txt)
-listed=$(cat build-san/unit_tests/*.txt 2>/dev/null || true)
-for name in $names; do
-  pattern="^${name//./[.]}(\$|/)"
-  if ! grep -Eq "$pattern" <<<"$listed"; then
-    echo "test: scripts/sanitizer_skip.txt names $name, which is no unit test" >&2
-    summary+=("sanitizer skip list: $name is no unit test")
-    total_failed=$((total_failed + 1))
-  fi
+# it builds in build-san/unit_tests/; the configure step removes the lists
+# of programs no longer built). The names are matched as the registration
+# matches them.
+lists=()
+for list in build-san/unit_tests/*.txt; do
+  if [ -e "$list" ]; then lists+=("$list"); fi
+done
+status=0
+unmatched=$(python3 tests/tools/gtest_suites.py --unmatched scripts/sanitizer_skip.txt "${lists[@]}") || status=$?
+if [ "$status" -ne 0 ] && [ -z "$unmatched" ]; then
+  echo "test: the check of scripts/sanitizer_skip.txt failed (status $status)" >&2
+  summary+=("sanitizer skip list: its check failed")
+  total_failed=$((total_failed + 1))
+fi
+for name in $unmatched; do
+  echo "test: scripts/sanitizer_skip.txt names $name, which is no unit test" >&2
+  summary+=("sanitizer skip list: $name is no unit test")
+  total_failed=$((total_failed + 1))
 done
 # The checks of the tree's scripts and sources (tools.*) read no compiled
 # code: they ran in the optimised stage.

@@ -131,27 +131,60 @@ def own_session(env, work):
     return env
 
 
+def session_processes(session):
+    """The ids of the processes whose session id is session."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.getsid(int(entry)) == session:
+                    found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+def stop_launch(proc):
+    """Ends a launch started in a session of its own and returns the output
+    it wrote. The launcher gets SIGTERM first (Open MPI's mpiexec then ends
+    its ranks) and ten seconds to end; then whatever is left of its process group
+    and of its session gets SIGKILL: each rank has a process group of its
+    own but keeps the launcher's session."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        pass
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    for pid in session_processes(proc.pid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    try:
+        return proc.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        return "", ""
+
+
 def launch(command, cwd, env, timeout):
-    """subprocess.run(command, capture_output=True, text=True) in a process
-    group of its own: past the timeout the whole group is killed, the ranks
-    with the launcher (a killed launcher leaves its ranks running), and
+    """subprocess.run(command, capture_output=True, text=True) in a session
+    of its own: past the timeout the launcher and every process of its
+    session are ended (stop_launch), the ranks with the launcher, and
     subprocess.TimeoutExpired is raised as from subprocess.run."""
     with subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           text=True, start_new_session=True) as proc:
         try:
             stdout, stderr = proc.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
-            try:
-                os.killpg(proc.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            stdout, stderr = proc.communicate()
+            stdout, stderr = stop_launch(proc)
             raise subprocess.TimeoutExpired(command, timeout, output=stdout, stderr=stderr)
         except BaseException:
-            try:
-                os.killpg(proc.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            stop_launch(proc)
             raise
     return subprocess.CompletedProcess(command, proc.returncode, stdout, stderr)
 
