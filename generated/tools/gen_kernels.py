@@ -971,14 +971,15 @@ class Emitter:
             self.out(f"{out}[n] = 0.0;")
             self.close()
         groups = s["groups"]
-        if self.k.gathered and s["fill"] and not bound and (len(idx) == 4 or (strict and len(idx) == 6)):
+        gathered_fill = self.gathered_fill(s, idx, bound, strict)
+        if gathered_fill:
             groups = self.folded_groups(s, groups)
         for conds, monos in groups:
             for m in monos:
                 self.check_fixed(m, fixed)
             if conds:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
-            if self.k.gathered and s["fill"] and not bound and (len(idx) == 4 or (strict and len(idx) == 6)):
+            if gathered_fill:
                 monos = self.emit_gathered_classes(out, idx, fixed, monos)
             gathered = plan_of(monos)
             if gathered and all(gathered):
@@ -1054,6 +1055,13 @@ class Emitter:
         self.guard = None
         self.pair = None
 
+    def gathered_fill(self, s, idx, bound, strict):
+        """Whether a block is a canonical fill whose products the default
+        arithmetic gathers into contraction classes (and may fold): a
+        doubles fill, or a strict triples one, not within a per block."""
+        return bool(self.k.gathered and s["fill"] and not bound and
+                    (len(idx) == 4 or (strict and len(idx) == 6)))
+
     # folded intermediates --------------------------------------------------
     def folded_groups(self, s, groups):
         """A canonical fill's products that differ only in one factor, an
@@ -1063,16 +1071,21 @@ class Emitter:
         is formed once before the fill and the products of Y are left out,
         so that each such pair of rows costs one contraction or one element
         sum (the default arithmetic only; the twin keeps both). X must be
-        an intermediate that no later section reads. Returns the groups the
+        an intermediate that nothing after the fill reads: the block is the
+        kernel's last section and no closing statement names X. Neither X
+        nor Y may share its storage with another array (`scratch ... at`).
+        Each product of Y has its own partner of X. Returns the groups the
         fill sums."""
         groups = [(conds, list(monos)) for conds, monos in groups]
-        later = self.k.sections[self.k.sections.index(s) + 1:]
+        if self.k.sections.index(s) != len(self.k.sections) - 1:
+            return groups
         read_later = set()
-        for t in later:
-            for _, monos in t.get("groups", []):
-                for m in monos:
-                    read_later.update(a for a, _ in m.factors)
-        scratch = [n for n, _ in self.k.scratch]
+        for st in self.k.statements:
+            for word in st[1:]:
+                for text in ([word] if isinstance(word, str) else word):
+                    read_later.update(re.findall(r"\w+", text))
+        aliased = set(self.k.scratch_alias) | set(self.k.scratch_alias.values())
+        scratch = [n for n, _ in self.k.scratch if n not in aliased]
 
         def uses(m, name):
             return sum(1 for a, _ in m.factors if a == name)
@@ -1094,7 +1107,7 @@ class Emitter:
                 if x not in scratch or x in read_later:
                     continue
                 for y in named:
-                    if y == x or self.k.dims(y) != self.k.dims(x) or \
+                    if y == x or y in aliased or self.k.dims(y) != self.k.dims(x) or \
                             self.k.paired_halves.get(y) != self.k.paired_halves.get(x):
                         continue
                     if any(uses(m, x) or uses(m, y) for conds, monos in groups if conds for m in monos):
@@ -1107,12 +1120,13 @@ class Emitter:
                     keys = {}
                     for m in xs:
                         keys.setdefault(rest_of(m, x), []).append(m)
-                    ratio, matched = None, True
+                    ratio, matched, taken = None, True, set()
                     for m in ys:
                         partner = keys.get(rest_of(m, y))
-                        if not partner or len(partner) != 1:
+                        if not partner or len(partner) != 1 or id(partner[0]) in taken:
                             matched = False
                             break
+                        taken.add(id(partner[0]))
                         r = m.coef / partner[0].coef
                         if ratio is None:
                             ratio = r
