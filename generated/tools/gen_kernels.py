@@ -602,6 +602,7 @@ class Emitter:
         self.lines = []
         self.depth = 1
         self.release_scratch = None
+        self.buffer_taken = None  # see takes_buffer
         self.guard = None
         self.pair = None
 
@@ -1237,6 +1238,10 @@ class Emitter:
     # the element loops' strided sums over a factor's last index are slower
     # than the multiply that fills the buffer (at No 10, Nv 16)
     GATHER_WEIGHT = 3
+    # the weight in a kernel that no class at it would otherwise give a
+    # buffer: there a triples-sized buffer, held beyond the memory the
+    # callers count, is taken only where it pays by far
+    GATHER_WEIGHT_ALONE = 12
     # summed indices of a doubles fill's product at which its buffer pays
     GATHER_SUMS_DOUBLES = 3
 
@@ -1310,9 +1315,9 @@ class Emitter:
             factors.append((array, ix))
         return Mono(coef, factors, mono.scalars, mono.deltas)
 
-    def emit_gathered_classes(self, out, idx, fixed, monos):
-        """Emits the classes that pay; returns the products left to the
-        element loops."""
+    def gathered_classes(self, monos, idx):
+        """The products of a fill by contraction class (key -> [(normalised
+        product, its output letters, product)]) and those of none."""
         classes, rest = {}, []
         for m in monos:
             n = self.normalised(m, idx)
@@ -1321,17 +1326,45 @@ class Emitter:
                 rest.append(m)
                 continue
             classes.setdefault(c[0], []).append((n, c[1], m))
+        return classes, rest
+
+    def class_pays(self, key, members, idx, weight):
+        """Whether a class's buffer pays: where the element loops would
+        repeat long sums."""
+        summed = sum(1 for t, _ in key[1] if t == "s")
+        # a doubles fill's element loops are long where they sum over
+        # three indices or more (a virtual pair and an occupied one)
+        if len(idx) == 4:
+            return summed >= self.GATHER_SUMS_DOUBLES
+        # a sum over ascending pairs halves the buffer's work
+        halved = [p for p in self.paired_letters(members[0][0], idx) if p[0] not in idx]
+        return len(members) * summed * 2 ** len(halved) >= weight
+
+    def takes_buffer(self):
+        """Whether one of the kernel's triples fills has a class that pays
+        at GATHER_WEIGHT_ALONE (the kernel takes the buffer in any case)."""
+        if self.buffer_taken is None:
+            self.buffer_taken = False
+            for s in self.k.sections:
+                idx = s.get("idx") or []
+                if s["kind"] != "block" or len(idx) != 6 or s.get("per") or \
+                        not self.gathered_fill(s, idx, None, s.get("strict") or self.k.gathered):
+                    continue
+                for _, monos in s["groups"]:
+                    classes, _ = self.gathered_classes(monos, idx)
+                    if any(self.class_pays(key, members, idx, self.GATHER_WEIGHT_ALONE)
+                           for key, members in classes.items()):
+                        self.buffer_taken = True
+        return self.buffer_taken
+
+    def emit_gathered_classes(self, out, idx, fixed, monos):
+        """Emits the classes that pay; returns the products left to the
+        element loops."""
+        classes, rest = self.gathered_classes(monos, idx)
+        weight = self.GATHER_WEIGHT if self.takes_buffer() else self.GATHER_WEIGHT_ALONE
         for key, members in classes.items():
-            # the buffer pays where the element loops would repeat long sums
-            summed = sum(1 for t, _ in key[1] if t == "s")
-            # a sum over ascending pairs halves the buffer's work
             first, letters, _ = members[0]
-            halved = [p for p in self.paired_letters(first, idx) if p[0] not in idx]
-            # a doubles fill's element loops are long where they sum over
-            # three indices or more (a virtual pair and an occupied one)
-            pays = summed >= self.GATHER_SUMS_DOUBLES if len(idx) == 4 else \
-                len(members) * summed * 2 ** len(halved) >= self.GATHER_WEIGHT
-            if not pays:
+            if not self.class_pays(key, members, idx, weight):
                 rest.extend(m for _, _, m in members)
                 continue
             (a, ia), (b, ib) = first.factors
