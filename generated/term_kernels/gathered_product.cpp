@@ -192,7 +192,10 @@ void matrix_vector_in_place(double* __restrict y, const double* __restrict X, co
   });
   int32_t kept = 0;
   for (int32_t d = 0; d < count; ++d) {
-    if (loops[d].n == 1) continue;
+    // a unit loop adds nothing unless a table places its one position
+    if (loops[d].n == 1 && !(loops[d].t[0] && loops[d].t[0][0]) && !(loops[d].t[1] && loops[d].t[1][0]) &&
+        !(loops[d].t[2] && loops[d].t[2][0]))
+      continue;
     if (kept > 0) {
       Loop& p = loops[kept - 1];
       const Loop& l = loops[d];

@@ -3,7 +3,6 @@
 
 #include "generated/term_kernels/dot_products.h"
 #include "generated/quad_kernels/signed_fill.h"
-#include "generated/term_kernels/gathered_product.h"
 #include "runtime/build_options.h"
 
 #include <cstdint>
@@ -444,15 +443,6 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t zs4 = zs3 * (Nv);
-    const int64_t zs5 = zs4 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
-    double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), Rvvvo_s1, 0, zs1}, {static_cast<int64_t>(No), Rvvvo_s3, 0, zs2}, {static_cast<int64_t>(Nv), 0, T2_s1, zs3}, {static_cast<int64_t>(No), 0, T2_s2, zs4}, {static_cast<int64_t>(No), 0, T2_s3, zs5}, {static_cast<int64_t>(Nv), Rvvvo_s2, 1, 0}};
-    gk_gathered_product_set(z, Rvvvo, T2, 1.0, axes, 3, 3, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -460,15 +450,15 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 1.0 * z[b + zs1 * a + zs2 * k + zs3 * c + zs4 * i + zs5 * j];
-                acc += 1.0 * z[b + zs1 * a + zs2 * i + zs3 * c + zs4 * j + zs5 * k];
-                acc += 1.0 * z[b + zs1 * a + zs2 * j + zs3 * c + zs4 * k + zs5 * i];
-                acc += 1.0 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * i + zs5 * j];
-                acc += 1.0 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * j + zs5 * k];
-                acc += 1.0 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * k + zs5 * i];
-                acc += 1.0 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * i + zs5 * j];
-                acc += 1.0 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * j + zs5 * k];
-                acc += 1.0 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * k + zs5 * i];
+                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * i + T2_s3 * j, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * j + T2_s3 * k, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + b + Rvvvo_s1 * a + Rvvvo_s3 * j, Rvvvo_s2, T2 + T2_s1 * c + T2_s2 * k + T2_s3 * i, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * i + T2_s3 * j, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * j + T2_s3 * k, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + c + Rvvvo_s1 * b + Rvvvo_s3 * j, Rvvvo_s2, T2 + T2_s1 * a + T2_s2 * k + T2_s3 * i, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + a + Rvvvo_s1 * c + Rvvvo_s3 * k, Rvvvo_s2, T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + a + Rvvvo_s1 * c + Rvvvo_s3 * i, Rvvvo_s2, T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k, 1, Nv);
+                acc += gk_dot_strided(Rvvvo + a + Rvvvo_s1 * c + Rvvvo_s3 * j, Rvvvo_s2, T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i, 1, Nv);
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -478,15 +468,6 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (Nv);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t zs4 = zs3 * (Nv);
-    const int64_t zs5 = zs4 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No);
-    double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, 1}, {static_cast<int64_t>(Nv), T2_s1, 0, zs1}, {static_cast<int64_t>(No), T2_s3, 0, zs2}, {static_cast<int64_t>(Nv), 0, 1, zs3}, {static_cast<int64_t>(No), 0, Rvooo_s2, zs4}, {static_cast<int64_t>(No), 0, Rvooo_s3, zs5}, {static_cast<int64_t>(No), T2_s2, Rvooo_s1, 0}};
-    gk_gathered_product_set(z, T2, Rvooo, 1.0, axes, 3, 3, 1);
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
         for (int64_t i = 0; i < j; ++i) {
@@ -494,15 +475,15 @@ void gk_s_trip_r3_t2_unfilled(double* R3, const double* T2, const double* Fvo, c
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += -1.0 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * i + zs5 * j];
-                acc += -1.0 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * j + zs5 * k];
-                acc += -1.0 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * k + zs5 * i];
-                acc += -1.0 * z[b + zs1 * c + zs2 * k + zs3 * a + zs4 * i + zs5 * j];
-                acc += -1.0 * z[b + zs1 * c + zs2 * i + zs3 * a + zs4 * j + zs5 * k];
-                acc += -1.0 * z[b + zs1 * c + zs2 * j + zs3 * a + zs4 * k + zs5 * i];
-                acc += -1.0 * z[c + zs1 * a + zs2 * k + zs3 * b + zs4 * i + zs5 * j];
-                acc += -1.0 * z[c + zs1 * a + zs2 * i + zs3 * b + zs4 * j + zs5 * k];
-                acc += -1.0 * z[c + zs1 * a + zs2 * j + zs3 * b + zs4 * k + zs5 * i];
+                acc -= gk_dot_strided(T2 + a + T2_s1 * b + T2_s3 * k, T2_s2, Rvooo + c + Rvooo_s2 * i + Rvooo_s3 * j, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + a + T2_s1 * b + T2_s3 * i, T2_s2, Rvooo + c + Rvooo_s2 * j + Rvooo_s3 * k, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + a + T2_s1 * b + T2_s3 * j, T2_s2, Rvooo + c + Rvooo_s2 * k + Rvooo_s3 * i, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + b + T2_s1 * c + T2_s3 * k, T2_s2, Rvooo + a + Rvooo_s2 * i + Rvooo_s3 * j, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + b + T2_s1 * c + T2_s3 * i, T2_s2, Rvooo + a + Rvooo_s2 * j + Rvooo_s3 * k, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + b + T2_s1 * c + T2_s3 * j, T2_s2, Rvooo + a + Rvooo_s2 * k + Rvooo_s3 * i, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * k, T2_s2, Rvooo + b + Rvooo_s2 * i + Rvooo_s3 * j, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * i, T2_s2, Rvooo + b + Rvooo_s2 * j + Rvooo_s3 * k, Rvooo_s1, No);
+                acc -= gk_dot_strided(T2 + c + T2_s1 * a + T2_s3 * j, T2_s2, Rvooo + b + Rvooo_s2 * k + Rvooo_s3 * i, Rvooo_s1, No);
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

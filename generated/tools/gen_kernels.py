@@ -602,6 +602,7 @@ class Emitter:
         self.lines = []
         self.depth = 1
         self.release_scratch = None
+        self.buffer_taken = None  # see takes_buffer
         self.guard = None
         self.pair = None
 
@@ -971,14 +972,15 @@ class Emitter:
             self.out(f"{out}[n] = 0.0;")
             self.close()
         groups = s["groups"]
-        if self.k.gathered and s["fill"] and not bound and (len(idx) == 4 or (strict and len(idx) == 6)):
+        gathered_fill = self.gathered_fill(s, idx, bound, strict)
+        if gathered_fill:
             groups = self.folded_groups(s, groups)
         for conds, monos in groups:
             for m in monos:
                 self.check_fixed(m, fixed)
             if conds:
                 self.open("if (" + " && ".join(f"{c} != nullptr" for c in conds) + ")")
-            if self.k.gathered and s["fill"] and not bound and (len(idx) == 4 or (strict and len(idx) == 6)):
+            if gathered_fill:
                 monos = self.emit_gathered_classes(out, idx, fixed, monos)
             gathered = plan_of(monos)
             if gathered and all(gathered):
@@ -1054,6 +1056,13 @@ class Emitter:
         self.guard = None
         self.pair = None
 
+    def gathered_fill(self, s, idx, bound, strict):
+        """Whether a block is a canonical fill whose products the default
+        arithmetic gathers into contraction classes (and may fold): a
+        doubles fill, or a strict triples one, not within a per block."""
+        return bool(self.k.gathered and s["fill"] and not bound and
+                    (len(idx) == 4 or (strict and len(idx) == 6)))
+
     # folded intermediates --------------------------------------------------
     def folded_groups(self, s, groups):
         """A canonical fill's products that differ only in one factor, an
@@ -1063,16 +1072,21 @@ class Emitter:
         is formed once before the fill and the products of Y are left out,
         so that each such pair of rows costs one contraction or one element
         sum (the default arithmetic only; the twin keeps both). X must be
-        an intermediate that no later section reads. Returns the groups the
+        an intermediate that nothing after the fill reads: the block is the
+        kernel's last section and no closing statement names X. Neither X
+        nor Y may share its storage with another array (`scratch ... at`).
+        Each product of Y has its own partner of X. Returns the groups the
         fill sums."""
         groups = [(conds, list(monos)) for conds, monos in groups]
-        later = self.k.sections[self.k.sections.index(s) + 1:]
+        if self.k.sections.index(s) != len(self.k.sections) - 1:
+            return groups
         read_later = set()
-        for t in later:
-            for _, monos in t.get("groups", []):
-                for m in monos:
-                    read_later.update(a for a, _ in m.factors)
-        scratch = [n for n, _ in self.k.scratch]
+        for st in self.k.statements:
+            for word in st[1:]:
+                for text in ([word] if isinstance(word, str) else word):
+                    read_later.update(re.findall(r"\w+", text))
+        aliased = set(self.k.scratch_alias) | set(self.k.scratch_alias.values())
+        scratch = [n for n, _ in self.k.scratch if n not in aliased]
 
         def uses(m, name):
             return sum(1 for a, _ in m.factors if a == name)
@@ -1094,7 +1108,7 @@ class Emitter:
                 if x not in scratch or x in read_later:
                     continue
                 for y in named:
-                    if y == x or self.k.dims(y) != self.k.dims(x) or \
+                    if y == x or y in aliased or self.k.dims(y) != self.k.dims(x) or \
                             self.k.paired_halves.get(y) != self.k.paired_halves.get(x):
                         continue
                     if any(uses(m, x) or uses(m, y) for conds, monos in groups if conds for m in monos):
@@ -1107,12 +1121,13 @@ class Emitter:
                     keys = {}
                     for m in xs:
                         keys.setdefault(rest_of(m, x), []).append(m)
-                    ratio, matched = None, True
+                    ratio, matched, taken = None, True, set()
                     for m in ys:
                         partner = keys.get(rest_of(m, y))
-                        if not partner or len(partner) != 1:
+                        if not partner or len(partner) != 1 or id(partner[0]) in taken:
                             matched = False
                             break
+                        taken.add(id(partner[0]))
                         r = m.coef / partner[0].coef
                         if ratio is None:
                             ratio = r
@@ -1223,6 +1238,10 @@ class Emitter:
     # the element loops' strided sums over a factor's last index are slower
     # than the multiply that fills the buffer (at No 10, Nv 16)
     GATHER_WEIGHT = 3
+    # the weight in a kernel that no class at it would otherwise give a
+    # buffer: there a triples-sized buffer, held beyond the memory the
+    # callers count, is taken only where it pays by far
+    GATHER_WEIGHT_ALONE = 12
     # summed indices of a doubles fill's product at which its buffer pays
     GATHER_SUMS_DOUBLES = 3
 
@@ -1296,9 +1315,9 @@ class Emitter:
             factors.append((array, ix))
         return Mono(coef, factors, mono.scalars, mono.deltas)
 
-    def emit_gathered_classes(self, out, idx, fixed, monos):
-        """Emits the classes that pay; returns the products left to the
-        element loops."""
+    def gathered_classes(self, monos, idx):
+        """The products of a fill by contraction class (key -> [(normalised
+        product, its output letters, product)]) and those of none."""
         classes, rest = {}, []
         for m in monos:
             n = self.normalised(m, idx)
@@ -1307,17 +1326,45 @@ class Emitter:
                 rest.append(m)
                 continue
             classes.setdefault(c[0], []).append((n, c[1], m))
+        return classes, rest
+
+    def class_pays(self, key, members, idx, weight):
+        """Whether a class's buffer pays: where the element loops would
+        repeat long sums."""
+        summed = sum(1 for t, _ in key[1] if t == "s")
+        # a doubles fill's element loops are long where they sum over
+        # three indices or more (a virtual pair and an occupied one)
+        if len(idx) == 4:
+            return summed >= self.GATHER_SUMS_DOUBLES
+        # a sum over ascending pairs halves the buffer's work
+        halved = [p for p in self.paired_letters(members[0][0], idx) if p[0] not in idx]
+        return len(members) * summed * 2 ** len(halved) >= weight
+
+    def takes_buffer(self):
+        """Whether one of the kernel's triples fills has a class that pays
+        at GATHER_WEIGHT_ALONE (the kernel takes the buffer in any case)."""
+        if self.buffer_taken is None:
+            self.buffer_taken = False
+            for s in self.k.sections:
+                idx = s.get("idx") or []
+                if s["kind"] != "block" or len(idx) != 6 or s.get("per") or \
+                        not self.gathered_fill(s, idx, None, s.get("strict") or self.k.gathered):
+                    continue
+                for _, monos in s["groups"]:
+                    classes, _ = self.gathered_classes(monos, idx)
+                    if any(self.class_pays(key, members, idx, self.GATHER_WEIGHT_ALONE)
+                           for key, members in classes.items()):
+                        self.buffer_taken = True
+        return self.buffer_taken
+
+    def emit_gathered_classes(self, out, idx, fixed, monos):
+        """Emits the classes that pay; returns the products left to the
+        element loops."""
+        classes, rest = self.gathered_classes(monos, idx)
+        weight = self.GATHER_WEIGHT if self.takes_buffer() else self.GATHER_WEIGHT_ALONE
         for key, members in classes.items():
-            # the buffer pays where the element loops would repeat long sums
-            summed = sum(1 for t, _ in key[1] if t == "s")
-            # a sum over ascending pairs halves the buffer's work
             first, letters, _ = members[0]
-            halved = [p for p in self.paired_letters(first, idx) if p[0] not in idx]
-            # a doubles fill's element loops are long where they sum over
-            # three indices or more (a virtual pair and an occupied one)
-            pays = summed >= self.GATHER_SUMS_DOUBLES if len(idx) == 4 else \
-                len(members) * summed * 2 ** len(halved) >= self.GATHER_WEIGHT
-            if not pays:
+            if not self.class_pays(key, members, idx, weight):
                 rest.extend(m for _, _, m in members)
                 continue
             (a, ia), (b, ib) = first.factors

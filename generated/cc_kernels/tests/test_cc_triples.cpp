@@ -563,13 +563,15 @@ TEST(CcTriplesGathered, HelperContractsStridedArrays) {
 // Factors read where they are stored: the multiply on matrices as stored
 // (both factors and the output in place), and a matrix times a vector whose
 // matrix is padded or permuted (read in place, not copied), on either side
-// and into a strided output; added and written over NaNs, against the sums
-// over every index at the given strides.
+// and into a strided output, and pairs of indices on a range of two (one
+// ascending pair, at a position other than the first); added and written
+// over NaNs, against the sums over every index at the given strides.
 TEST(CcTriplesGathered, HelperReadsFactorsWhereTheyAreStored) {
   struct Case {
     const char* name;
     std::vector<GkProductAxis> axes;
     int32_t na, nb, ns;
+    std::vector<GkProductPair> pairs;  // taken as ascending pairs (none: every element)
   };
   const Case cases[] = {
       // C(a,j) += A(e,a) B(e,j), all three stored as the matrices
@@ -580,6 +582,11 @@ TEST(CcTriplesGathered, HelperReadsFactorsWhereTheyAreStored) {
       {"vector times a padded matrix", {{4, 0, 1, 2}, {5, 1, 5, 0}}, 0, 1, 1},
       // C(a,i) += A(i,e,a) B(e), A's summed index between its free ones
       {"matrix with its summed index inside", {{3, 20, 0, 1}, {4, 1, 0, 3}, {5, 4, 1, 0}}, 2, 0, 1},
+      // C(a) += sum_{e<f} A(a,e,f) B(e,f) twice on a range of two (one pair,
+      // its position not the first), A with a pad after each a run
+      {"summed pair of one position", {{3, 1, 0, 1}, {2, 4, 1, 0}, {2, 8, 2, 0}}, 1, 0, 2, {{1, 2}}},
+      // C(x<y) += A(x,y,e) B(e) on a range of two, A with a pad after each x run
+      {"free pair of one position", {{2, 1, 0, 1}, {2, 3, 0, 0}, {4, 6, 1, 0}}, 2, 0, 1, {{0, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -603,15 +610,38 @@ TEST(CcTriplesGathered, HelperReadsFactorsWhereTheyAreStored) {
       int64_t pa = 0, pb = 0, pc = 0;
       for (int32_t d = 0; d < total; ++d)
         pa += at[d] * c.axes[d].sa, pb += at[d] * c.axes[d].sb, pc += at[d] * c.axes[d].sc;
-      sums[pc] += A[pa] * B[pb];
-      reached[pc] = true;
+      // a pair counts x < y only: a free one at t = x + y (y - 1) / 2 (the
+      // stride of lo), a summed one twice
+      bool ascending = true;
+      double weight = 1.0;
+      for (const GkProductPair& p : c.pairs) {
+        const int64_t x = at[p.lo], y = at[p.hi];
+        ascending = ascending && x < y;
+        if (p.lo < c.na + c.nb) {
+          pc += (x + y * (y - 1) / 2 - x) * c.axes[p.lo].sc - y * c.axes[p.hi].sc;
+        } else {
+          weight *= 2.0;
+        }
+      }
+      if (ascending) {
+        sums[pc] += weight * A[pa] * B[pb];
+        reached[pc] = true;
+      }
       for (int32_t d = 0; d < total && ++at[d] == c.axes[d].n; ++d) at[d] = 0;
     }
     Vec added = C, set(C.size(), std::nan(""));
     for (size_t q = 0; q < C.size(); ++q)
       if (!reached[q]) set[q] = C[q];
-    gk_gathered_product(added.data(), A.data(), B.data(), alpha, c.axes.data(), c.na, c.nb, c.ns);
-    gk_gathered_product_set(set.data(), A.data(), B.data(), alpha, c.axes.data(), c.na, c.nb, c.ns);
+    const int32_t npairs = static_cast<int32_t>(c.pairs.size());
+    if (npairs == 0) {
+      gk_gathered_product(added.data(), A.data(), B.data(), alpha, c.axes.data(), c.na, c.nb, c.ns);
+      gk_gathered_product_set(set.data(), A.data(), B.data(), alpha, c.axes.data(), c.na, c.nb, c.ns);
+    } else {
+      gk_gathered_product_pairs(added.data(), A.data(), B.data(), alpha, c.axes.data(), c.na, c.nb, c.ns,
+                                c.pairs.data(), npairs);
+      gk_gathered_product_pairs_set(set.data(), A.data(), B.data(), alpha, c.axes.data(), c.na, c.nb, c.ns,
+                                    c.pairs.data(), npairs);
+    }
     for (size_t q = 0; q < C.size(); ++q) {
       EXPECT_NEAR(added[q], C[q] + alpha * sums[q], 1e-13) << q;
       if (reached[q]) {
