@@ -575,13 +575,13 @@ TEST(CcTriplesGathered, HelperReadsFactorsWhereTheyAreStored) {
   };
   const Case cases[] = {
       // C(a,j) += A(e,a) B(e,j), all three stored as the matrices
-      {"matrices as stored", {{3, 5, 0, 1}, {4, 0, 5, 3}, {5, 1, 1, 0}}, 1, 1, 1},
+      {"matrices as stored", {{3, 5, 0, 1}, {4, 0, 5, 3}, {5, 1, 1, 0}}, 1, 1, 1, {}},
       // C(a) += A(e,m,a) B(e,m), A with a pad after each e run
-      {"padded matrix times a vector", {{3, 18, 0, 1}, {5, 1, 1, 0}, {3, 6, 5, 0}}, 1, 0, 2},
+      {"padded matrix times a vector", {{3, 18, 0, 1}, {5, 1, 1, 0}, {3, 6, 5, 0}}, 1, 0, 2, {}},
       // C(j) += A(e) B(j,e), B with a pad after each j run, C at stride 2
-      {"vector times a padded matrix", {{4, 0, 1, 2}, {5, 1, 5, 0}}, 0, 1, 1},
+      {"vector times a padded matrix", {{4, 0, 1, 2}, {5, 1, 5, 0}}, 0, 1, 1, {}},
       // C(a,i) += A(i,e,a) B(e), A's summed index between its free ones
-      {"matrix with its summed index inside", {{3, 20, 0, 1}, {4, 1, 0, 3}, {5, 4, 1, 0}}, 2, 0, 1},
+      {"matrix with its summed index inside", {{3, 20, 0, 1}, {4, 1, 0, 3}, {5, 4, 1, 0}}, 2, 0, 1, {}},
       // C(a) += sum_{e<f} A(a,e,f) B(e,f) twice on a range of two (one pair,
       // its position not the first), A with a pad after each a run
       {"summed pair of one position", {{3, 1, 0, 1}, {2, 4, 1, 0}, {2, 8, 2, 0}}, 1, 0, 2, {{1, 2}}},
