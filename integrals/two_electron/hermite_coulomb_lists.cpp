@@ -445,6 +445,15 @@ inline void kept_members_split(const double* k, int32_t count, double ko, double
   *rest = t & ~f;
 }
 
+// y += x, four at a time in vector registers or two at a time (the same
+// sums either way).
+inline void add_sums(double* y, const double* x, int64_t n, bool vectors) {
+  if (vectors)
+    add_into_avx2(y, x, n);
+  else
+    add_into(y, x, n);
+}
+
 // y += x over the runs of set bits of `bits` (bit m: the m-th block of
 // `block` doubles), four at a time in vector registers or two at a time
 // (the same sums either way).
@@ -454,10 +463,7 @@ inline void add_member_runs(double* y, const double* x, uint32_t bits, int64_t b
     const int length = __builtin_ctzll(~(static_cast<uint64_t>(bits) >> first));
     bits &= ~static_cast<uint32_t>(((uint64_t{1} << length) - 1) << first);
     const int64_t k0 = first * block;
-    if (vectors)
-      add_into_avx2(y + k0, x + k0, length * block);
-    else
-      add_into(y + k0, x + k0, length * block);
+    add_sums(y + k0, x + k0, length * block, vectors);
   }
 }
 
@@ -950,17 +956,8 @@ bool run_pass(const ListPass& pass, const QuartetTables& tables, double* acc, do
     }
     for (int32_t mo = 0; mo < outer_mn; ++mo) {
       double* a = acc_partial + mo * acc_size;
-      if (member_vectors)
-        add_into_avx2(a, acc, acc_size);
-      else
-        add_into(a, acc, acc_size);
-      if (nband > 0) {
-        double* a2 = acc_partial + (outer_mn + mo) * acc_size;
-        if (member_vectors)
-          add_into_avx2(a2, band, acc_size);
-        else
-          add_into(a2, band, acc_size);
-      }
+      add_sums(a, acc, acc_size, member_vectors);
+      if (nband > 0) add_sums(acc_partial + (outer_mn + mo) * acc_size, band, acc_size, member_vectors);
       const int32_t u0 = mo * pass.outer_member_sets;
       for (int s = pass.first; s <= pass.last; ++s)
         dot_add(out + (pass.block_base + s - pass.first) * pass.block_stride + u0 * pass.outer_step, pass.outer_step,
