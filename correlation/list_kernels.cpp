@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "correlation/list_stream.h"
@@ -690,15 +691,33 @@ void dense_pass(const char* list, const IntegralListHead& head, const PairTables
   mem_release(origin);
 }
 
+// The kept split panels (ten_ao_pair_exchange_keep): this node's store
+// record, the list they are of, the panel size their layout was made with
+// and, once filled, the list's rewrite count and head at the fill.
+struct KeptPanels {
+  char record[32] = {};  // empty: nothing kept
+  char list[32] = {};
+  int64_t room = 0;
+  bool filled = false;
+  int64_t rewrites = 0, blocks = 0, values = 0;
+};
+KeptPanels kept_panels;
+
+// What a split pass does with the kept panels: nothing, fill them (and
+// write this node's into the record), or read them instead of filling.
+enum class KeptUse { kNone, kFill, kRead };
+
 // The dense pass split into its symmetric and antisymmetric parts
 // (corr_split_sets): the panels of G+ and G- side by side in `room`
 // doubles, filled in one pass over the list per panel; `reduced` the
 // reduced offsets, `work` four reduced sets of `count` pair matrices. Only
 // the first minus_count matrices have an antisymmetric part (none: G- is
-// neither filled nor multiplied).
+// neither filled nor multiplied, unless the panels are being kept). Each
+// node's own kept panels (both halves) lie one after the other in the
+// kept record.
 void split_dense_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
                       const double* in, double* out, int32_t count, int32_t minus_count, double* panel, int64_t room,
-                      const int32_t* reduced, double* work) {
+                      const int32_t* reduced, double* work, KeptUse keep) {
   const int32_t ns = head.nsh;
   const int64_t np = int64_t{ns} * (ns + 1) / 2, nr = reduced[np];
   double* xp = work;
@@ -710,23 +729,56 @@ void split_dense_pass(const char* list, const IntegralListHead& head, const Pair
   int64_t* origin = mem_take<int64_t>(2 * std::max<int64_t>(np, 1));
   int64_t* width = origin + std::max<int64_t>(np, 1);
   int32_t owner = 0;
+  int64_t at = 0;  // this node's next panel in the kept record
   for (int64_t p0 = 0, p1 = 0; p0 < np; p0 = p1, owner = (owner + 1) % run_state.nodes) {
     int64_t used = 0;
     p1 = corr_panel_layout(reduced, np, p0, room / 2, origin, width, &used);
-    const int64_t halves = minus_count > 0 ? 2 : 1;
-    double* minus = minus_count > 0 ? panel + used : nullptr;
-    vec_fill(panel, 0.0, halves * used);
-    each_block(list, head, chunk, W, [&](const IntegralBlockRef& q) {
-      const int32_t shells[4] = {q.a, q.b, q.c, q.d};
-      corr_block_fill_split_panels(q.values, shells, q.na, q.nb, q.nc, q.nd, reduced, panel, minus, origin, width);
-    });
-    tensor::sum_onto(panel, halves * used, owner);
-    if (run_state.node != owner) continue;
-    corr_panel_multiply(panel, reduced, p0, p1, origin, width, xp, zp, count);
-    if (minus_count > 0) corr_panel_multiply(minus, reduced, p0, p1, origin, width, xm, zm, minus_count);
+    const bool mine = run_state.node == owner;
+    const double* plus = panel;
+    if (keep == KeptUse::kRead) {
+      if (!mine) continue;
+      plus = rec_view_doubles(kept_panels.record, 8 * at, 8 * 2 * used);
+      if (plus == nullptr) {
+        rec_read(kept_panels.record, 8 * at, panel, 8 * 2 * used);
+        plus = panel;
+      }
+      at += 2 * used;
+    } else {
+      const int64_t halves = minus_count > 0 || keep == KeptUse::kFill ? 2 : 1;
+      double* minus = halves == 2 ? panel + used : nullptr;
+      vec_fill(panel, 0.0, halves * used);
+      each_block(list, head, chunk, W, [&](const IntegralBlockRef& q) {
+        const int32_t shells[4] = {q.a, q.b, q.c, q.d};
+        corr_block_fill_split_panels(q.values, shells, q.na, q.nb, q.nc, q.nd, reduced, panel, minus, origin, width);
+      });
+      tensor::sum_onto(panel, halves * used, owner);
+      if (!mine) continue;
+      if (keep == KeptUse::kFill) {
+        rec_write(kept_panels.record, 8 * at, panel, 8 * 2 * used);
+        at += 2 * used;
+      }
+    }
+    corr_panel_multiply(plus, reduced, p0, p1, origin, width, xp, zp, count);
+    if (minus_count > 0) corr_panel_multiply(plus + used, reduced, p0, p1, origin, width, xm, zm, minus_count);
   }
   mem_release(origin);
   corr_join_sets(zp, zm, t.offsets, t.sizes, ns, reduced, out, count, minus_count);
+}
+
+// This node's doubles of the split panels laid out in `room` doubles (both
+// halves of the panels it multiplies).
+int64_t own_split_panel_doubles(const int32_t* reduced, int64_t np, int64_t room) {
+  int64_t* origin = mem_take<int64_t>(2 * std::max<int64_t>(np, 1));
+  int64_t* width = origin + std::max<int64_t>(np, 1);
+  int64_t mine = 0;
+  int32_t owner = 0;
+  for (int64_t p0 = 0, p1 = 0; p0 < np; p0 = p1, owner = (owner + 1) % run_state.nodes) {
+    int64_t used = 0;
+    p1 = corr_panel_layout(reduced, np, p0, room / 2, origin, width, &used);
+    if (run_state.node == owner) mine += 2 * used;
+  }
+  mem_release(origin);
+  return mine;
 }
 
 void gather_pass(const char* list, const IntegralListHead& head, const PairTables& t, double* chunk, int64_t W,
@@ -864,7 +916,64 @@ bool open_pair_pass(PairPass* p, const char* list, int32_t nj, int32_t ni, bool 
   return true;
 }
 
+// The split pass's sizes of a list: its reduced pair offsets' count (nsr),
+// the doubles of a reduced set of one matrix (nr), and the int32 tables
+// beside the panels (unsplit and split).
+struct SplitSizes {
+  int64_t nsr, nr, tables, split_tables;
+};
+
+SplitSizes split_sizes(const IntegralListHead& head, const PairTables& t, int64_t nn) {
+  const int64_t ns = head.nsh, nsr = ns * (ns + 1) / 2 + 1;
+  int64_t diagonal = 0;
+  for (int64_t s = 0; s < ns; ++s) diagonal += int64_t{t.sizes[s]} * t.sizes[s];
+  const int64_t tables = 2 * ns * ns + 64;
+  return {nsr, (nn + diagonal) / 2, tables, tables + nsr};
+}
+
+// Doubles of the split panels beside the contraction's other storage (0:
+// the pool holds none).
+int64_t split_room(const IntegralListHead& head, const PairTables& t, int64_t nn, const SplitSizes& z) {
+  return panel_doubles(head, t, 3 * nn + 4 * z.nr + z.split_tables, 2 * z.nr, 2 * z.nr * z.nr);
+}
+
 }  // namespace
+
+int64_t ten_ao_pair_exchange_keep(const char* record, const char* list) {
+  KeptPanels& kp = kept_panels;
+  if (kp.record[0] != 0 || !ao_pair_exchange_dense() || !ao_pair_exchange_split()) return 0;
+  if (std::strlen(record) >= sizeof kp.record || std::strlen(list) >= sizeof kp.list) return 0;
+  IntegralListHead head;
+  double* chunk = nullptr;
+  int64_t W = 0;
+  open_list(list, nullptr, 0, 0, &head, &chunk, &W);
+  const PairTables t = pair_tables(head);
+  const int64_t N = head.bounds[head.nsh], np = int64_t{head.nsh} * (head.nsh + 1) / 2;
+  const SplitSizes z = split_sizes(head, t, N * N);
+  const int64_t room = split_room(head, t, N * N, z);
+  int64_t doubles = 0;
+  if (room > 0) {
+    int32_t* reduced = mem_take<int32_t>(z.nsr);
+    corr_split_offsets(t.sizes, head.nsh, reduced);
+    doubles = own_split_panel_doubles(reduced, np, room);
+  }
+  mem_release(head.bounds);
+  const int64_t bytes = 8 * std::max<int64_t>(doubles, 1);
+  const bool fits = room > 0 && rec_free_space() >= bytes + bytes / 4;
+  if (tensor::agree_min(fits ? 1 : 0) == 0) return 0;
+  rec_allocate(record, bytes);
+  kp = KeptPanels{};
+  std::strcpy(kp.record, record);
+  std::strcpy(kp.list, list);
+  kp.room = room;
+  return bytes;
+}
+
+void ten_ao_pair_exchange_keep_end() {
+  if (kept_panels.record[0] == 0) return;
+  rec_free(kept_panels.record);
+  kept_panels = KeptPanels{};
+}
 
 void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel) {
   ao_pair_exchange_path = which >= 0 && which <= 2 ? which : -1;
@@ -884,18 +993,24 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
   // tables (the split's also its four reduced sets); the split's panels
   // where the pool holds them, else the unsplit one, the element-wise pass
   // when the pool holds no panel.
-  const int64_t ns = head.nsh, nsr = ns * (ns + 1) / 2 + 1;
-  int64_t nr = 0;
-  for (int64_t s = 0; s < ns; ++s) nr += int64_t{t.sizes[s]} * t.sizes[s];
-  nr = (nn + nr) / 2;
-  const int64_t tables = 2 * ns * ns + 64, split_tables = tables + nsr;
+  const SplitSizes z = split_sizes(head, t, nn);
+  const int64_t nsr = z.nsr, nr = z.nr, tables = z.tables, split_tables = z.split_tables;
   int64_t room = 0;
   bool split = false;
   if (ao_pair_exchange_dense() && ao_pair_exchange_split()) {
-    room = panel_doubles(head, t, 3 * nn + 4 * nr + split_tables, 2 * nr, 2 * nr * nr);
+    room = split_room(head, t, nn, z);
     split = room > 0;
   }
   if (!split && ao_pair_exchange_dense()) room = panel_doubles(head, t, 3 * nn + tables, nn, nn * nn);
+  // Kept panels serve where they are of this list and laid out alike; they
+  // are read only while every node's list is as at their fill.
+  KeptUse keep = KeptUse::kNone;
+  KeptPanels& kp = kept_panels;
+  if (split && kp.record[0] != 0 && std::strcmp(kp.list, list) == 0 && kp.room == room) {
+    const bool same = kp.filled && kp.rewrites == corr_list_rewrites() && kp.blocks == head.blocks &&
+                      kp.values == head.values;
+    keep = tensor::agree_min(same ? 1 : 0) == 1 ? KeptUse::kRead : KeptUse::kFill;
+  }
   const bool dense = room > 0;
   const int32_t B = split ? pair_batch(room + nn + split_tables, 2 * nn + 4 * nr, pl.count)
                           : pair_batch(room + nn + tables, 2 * nn, pl.count);
@@ -923,7 +1038,16 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
     vec_fill(zout, 0.0, b * nn);
     int32_t m = 0;  // the batch's pairs with an antisymmetric part, first
     while (m < b && (symmetric == 0 || pl.jj[k0 + m] != pl.ii[k0 + m])) ++m;
-    if (split) split_dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, m, panel, room, reduced, work);
+    if (split) {
+      split_dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, m, panel, room, reduced, work, keep);
+      if (keep == KeptUse::kFill) {
+        kp.filled = true;
+        kp.rewrites = corr_list_rewrites();
+        kp.blocks = head.blocks;
+        kp.values = head.values;
+        keep = KeptUse::kRead;
+      }
+    }
     else if (dense) dense_pass(list, head, t, p.chunk, p.W, xin, zout, b, panel, room);
     else scatter_pass(list, head, t, p.chunk, p.W, xin, zout, b);
     for (int32_t k = 0; k < b; ++k) {

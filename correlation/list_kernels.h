@@ -122,6 +122,21 @@ void ten_ao_pair_exchange_contract(const char* out, const char* in, const char* 
 // benchmarks. panel > 0 sets the doubles of the dense path's operator
 // panels (both halves of the split).
 void ten_ao_pair_exchange_select_path(int32_t which, int64_t panel = 0);
+// Collective. The operator panels of the split dense path depend on the
+// integral list alone: from now on keep them, for the calls of
+// ten_ao_pair_exchange_contract over `list`, in the new store record
+// `record` of every node (each node the panels it multiplies), filled by
+// the first call and read by the later ones while the list stays as it was
+// (a rewrite through a write-back stream, or another list head, makes the
+// next call fill them again). Only where the split path is the run's and
+// every node's store has room for the panels with a quarter to spare;
+// returns the bytes kept on this node, 0 (nothing kept, the calls as
+// before) otherwise. The results are the same bits as without the kept
+// panels. One kept set at a time.
+int64_t ten_ao_pair_exchange_keep(const char* record, const char* list);
+// Ends the keeping and frees its record (which must then be the store's
+// newest); nothing when nothing is kept.
+void ten_ao_pair_exchange_keep_end();
 // Collective transpose: every stored value of each node gains the
 // derivative of sum_pairs sum Y(mu,nu) Z(mu,nu) (Z built from X as above)
 // with respect to it; the list is rewritten in place.  mode 2 closed shell

@@ -20,6 +20,8 @@ IntegralListHead corr_read_list_head(const char* list) {
 
 namespace {
 
+int64_t rewrites = 0;
+
 void flush(IntegralListStream* s, int64_t count) {
   if (s->write_back && count > 0) rec_write(s->record, s->data_offset + 8 * s->base, s->chunk, 8 * count);
 }
@@ -50,7 +52,10 @@ void corr_list_stream_open(IntegralListStream* s, const char* list, const Integr
   s->bounds = head.bounds;
   s->write_back = write_back;
   s->components = 1;
+  if (write_back) ++rewrites;
 }
+
+int64_t corr_list_rewrites() { return rewrites; }
 
 bool corr_list_stream_next(IntegralListStream* s, IntegralBlockRef* blk) {
   if (s->left <= 0) {

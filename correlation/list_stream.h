@@ -47,5 +47,9 @@ void corr_list_stream_open(IntegralListStream* s, const char* list, const Integr
 // The next block, or false after the last (with write-back, the last chunk
 // has then been written back).
 bool corr_list_stream_next(IntegralListStream* s, IntegralBlockRef* block);
+// How many streams with write-back this process has opened: a count that
+// moves whenever a list may have been rewritten in place, so that what was
+// derived from a list's values can tell whether they still hold.
+int64_t corr_list_rewrites();
 
 }  // namespace kelvane

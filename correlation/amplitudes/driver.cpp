@@ -774,9 +774,15 @@ AmplitudeIterationResult closed_shell_run(ClosedAmplitudeMethod method, const ch
   // The transition-moment tables (not with the gradient; CIS0 needs the
   // density records).
   const bool table = s.moments != nullptr && density.stage < 2 && (cis2 || with_density);
+  // The AO ladder's operator panels are the same on every iteration: kept
+  // (where the store has room) through the iterations, not through the
+  // triples.
+  const bool keep_ladder = fit == nullptr && !stored_ladder && !cis0 && !cis2;
+  if (keep_ladder) ten_ao_pair_exchange_keep("ci.Knnnn", list);
   AmplitudeIterationResult r = cis2   ? run_cis2(method, C, N, Nc, table, s, &c0)
                                : cis0 ? run_cis0(C, N, Nc, table, s)
                                       : method_stage(method, list, C, N, Nc, stored_ladder, s);
+  ten_ao_pair_exchange_keep_end();
   if (is_ccd4(method)) {
     double e4 = ccd_fourth_order(method, r.total, s.No, s.Nv);
     msg_transfer(&e4, 1, 2, 0, 'b');
@@ -788,8 +794,10 @@ AmplitudeIterationResult closed_shell_run(ClosedAmplitudeMethod method, const ch
     r.total += r.triples;
   }
   if (with_density) {
+    if (keep_ladder) ten_ao_pair_exchange_keep("ci.Knnnn", list);
     const ClosedDensityPieces pieces = method_densities(method, list, C, N, Nc, stored_ladder, s, c0);
     density_stage(method, pieces, list, fock, C, N, Nc, stored_ladder, density, s);
+    ten_ao_pair_exchange_keep_end();
     r.density = true;
   }
   if (fit != nullptr)

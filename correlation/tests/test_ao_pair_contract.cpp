@@ -250,6 +250,88 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
   }
 }
 
+// Kept operator panels (ten_ao_pair_exchange_keep): the first call fills
+// them, the later ones read them, and every result has the bits of the
+// same call without them, for sets of either shape over one kept set and
+// panels of one pair block, a few thousand doubles or the standard size
+// (one panel or many, more than the nodes). A list rewritten in place (from
+// a pair array, and by the accumulate of a density) gives the rewritten
+// list's result: the bits of a call without kept panels on that list.
+TEST(AoPairContract, KeptPanelsGiveTheSameBitsAndFollowARewrittenList) {
+  const std::vector<int32_t> classes = {1, 3, 5, 7, 2, 6, 10, 14, 10};
+  const std::vector<int32_t> small = {3, 1, 5, 3, 1};
+  struct Case {
+    const std::vector<int32_t>* shells;
+    int64_t panel;
+  };
+  // A store with room for the kept panels beside the list and its pair array.
+  struct StoreSize {
+    int32_t old = basis_test::store_megabytes();
+    StoreSize() { basis_test::store_megabytes() = 192; }
+    ~StoreSize() { basis_test::store_megabytes() = old; }
+  } store_size;
+  for (const Case& c : {Case{&classes, 1}, Case{&classes, 300000}, Case{&classes, 0}, Case{&small, 0}}) {
+    scf_test::fresh_store();
+    int32_t N = 0;
+    for (int32_t s : *c.shells) N += s;
+    const int64_t nn = int64_t{N} * N, cc = int64_t{N} * (N + 1) / 2;
+    write_list("list", 1, [&](int, int64_t mu, int64_t nu, int64_t lam, int64_t sig, double w) {
+      return w * std::sin(0.3 * static_cast<double>(((mu * N + nu) * N + lam) * N + sig) + 0.1);
+    }, *c.shells);
+    scf_test::declare("A", cc * (cc + 1) / 2);
+    put("A", scf_test::random_values(cc * (cc + 1) / 2, 5));
+    // (nj, ni, symmetric): a triangle of 3 pairs and a square set of 2 x 3.
+    const int32_t shapes[2][3] = {{3, 3, 1}, {2, 3, 0}};
+    for (const auto& z : shapes) {
+      std::vector<double> X = scf_test::random_values(nn * z[0] * z[1], 9 + z[2]);
+      if (z[2] != 0) symmetrize_diagonal_pairs(X, N, z[0]);
+      const std::string in = "X" + std::to_string(z[2]);
+      ten_size_record(in.c_str(), N, N, z[0], z[1], 1);
+      put(in.c_str(), X);
+      for (const char* name : {"plain", "kept", "again"})
+        ten_size_record((std::string(name) + std::to_string(z[2])).c_str(), N, N, z[0], z[1], 1);
+    }
+    const auto contract = [&](const char* out, int k) {
+      const auto& z = shapes[k];
+      const std::string o = out + std::to_string(z[2]), in = "X" + std::to_string(z[2]);
+      ten_ao_pair_exchange_contract(o.c_str(), in.c_str(), "list", z[0], z[1], z[2]);
+      return get(o.c_str(), nn * z[0] * z[1]);
+    };
+    const auto same_bits = [](const std::vector<double>& a, const std::vector<double>& b) {
+      return a.size() == b.size() && std::memcmp(a.data(), b.data(), 8 * a.size()) == 0;
+    };
+    ten_ao_pair_exchange_select_path(0, c.panel);
+    const std::vector<double> plain[2] = {contract("plain", 0), contract("plain", 1)};
+    ASSERT_GT(ten_ao_pair_exchange_keep("Knnnn", "list"), 0) << N << " functions, panel " << c.panel;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int k = 0; k < 2; ++k)
+        EXPECT_TRUE(same_bits(contract("kept", k), plain[k])) << "pass " << pass << ", set " << k << ", panel "
+                                                              << c.panel;
+    // The list rewritten under filled panels, by each writer in turn: the
+    // next calls give the rewritten list's result.
+    for (int writer = 0; writer < 2; ++writer) {
+      const std::vector<double> before = contract("kept", 0);
+      if (writer == 0) ten_fill_list_from_pair_array("A", "list", 1);
+      else ten_ao_pair_density_accumulate("plain1", "X1", "list", 0.5, 3, 3, 2);
+      std::vector<double> kept[2];
+      for (int k = 0; k < 2; ++k) kept[k] = contract("kept", k);
+      EXPECT_FALSE(same_bits(kept[0], before)) << writer;
+      ten_ao_pair_exchange_keep_end();
+      for (int k = 0; k < 2; ++k) EXPECT_TRUE(same_bits(kept[k], contract("again", k))) << writer << ", set " << k;
+      ASSERT_GT(ten_ao_pair_exchange_keep("Knnnn", "list"), 0);
+    }
+    ten_ao_pair_exchange_keep_end();
+    EXPECT_EQ(rec_exists("Knnnn"), 0);
+    // Left to itself the reference arithmetic keeps nothing (its
+    // element-wise pass has no panels).
+    ten_ao_pair_exchange_select_path(-1);
+    if (rt_reference_kernels()) {
+      EXPECT_EQ(ten_ao_pair_exchange_keep("Knnnn", "list"), 0);
+    }
+    ten_ao_pair_exchange_keep_end();
+  }
+}
+
 // The blocked scatter of single blocks, AVX2 against plain: the same bits.
 // Blocks of distinct shells (eight separate pair blocks) and of one shell
 // four times (all eight images on one pair block), sizes up to 14 x 14 pair

@@ -104,8 +104,15 @@ void run_transform() {
   // every node.
   ten_ao_pair_exchange_select_path(0, 1);
   ten_ao_pair_exchange_contract("Zs", "Xs", "VNNNN", 3, 3, 1);
-  ten_ao_pair_exchange_select_path(1);
   emit("transform.exchange.panels", gathered("Zs", NN * 3, 3), kSumTolerance);
+  // The same panels kept by the nodes that multiply them: filled by the
+  // first call, read by the second.
+  ten_ao_pair_exchange_keep("Kp", "VNNNN");
+  ten_ao_pair_exchange_contract("Zs", "Xs", "VNNNN", 3, 3, 1);
+  ten_ao_pair_exchange_contract("Zs", "Xs", "VNNNN", 3, 3, 1);
+  ten_ao_pair_exchange_keep_end();
+  ten_ao_pair_exchange_select_path(1);
+  emit("transform.exchange.kept", gathered("Zs", NN * 3, 3), kSumTolerance);
   replicated("Yrows", held_by_master(shared_vector(NN, 95)));
   ten_ao_contract_nnno(r.Rnnno, "VNNNN", "Yrows", N, 1, No);
   emit("transform.nnno", replicated_value("Yrows", NN), kSumTolerance);
