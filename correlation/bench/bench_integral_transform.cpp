@@ -161,21 +161,48 @@ void BM_ContractNnnoBenzene(benchmark::State& state) {
   state.counters["updates/s"] = benchmark::Counter(4.0 * stored_values * kNo, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The AO pair exchange contraction over the No(No+1)/2 symmetric pairs.
-void BM_AoPairExchangeBenzene(benchmark::State& state) {
-  setup();
+// The pair matrices of the AO pair exchange benchmarks; the rate counter.
+void write_pairs() {
   const int64_t n = int64_t{N} * N * kNo * kNo;
   std::vector<double> x(n);
   for (int64_t e = 0; e < n; ++e) x[e] = 1.0 / static_cast<double>((e * 7) % 97 + 1) - 0.02;
   rec_write("Xpairs", 0, x.data(), 8 * n);
-  for (auto _ : state) ten_ao_pair_exchange_contract("Zpairs", "Xpairs", "VNNNN", kNo, kNo, 1);
+}
+
+void count_pair_updates(benchmark::State& state) {
   const double pairs = kNo * (kNo + 1) / 2.0;
   state.counters["updates/s"] = benchmark::Counter(8.0 * stored_values * pairs, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The AO pair exchange contraction over the No(No+1)/2 symmetric pairs.
+void BM_AoPairExchangeBenzene(benchmark::State& state) {
+  setup();
+  write_pairs();
+  for (auto _ : state) ten_ao_pair_exchange_contract("Zpairs", "Xpairs", "VNNNN", kNo, kNo, 1);
+  count_pair_updates(state);
+}
+
+// The same as an iteration after the first sees it: the operator panels
+// kept in the store, filled by an untimed first call.
+void BM_AoPairExchangeKeptBenzene(benchmark::State& state) {
+  setup();
+  write_pairs();
+  const int64_t kept = ten_ao_pair_exchange_keep("Kpanels", "VNNNN");
+  if (kept == 0) {
+    state.SkipWithError("no kept panels (the reference arithmetic, or no room in the store)");
+    return;
+  }
+  ten_ao_pair_exchange_contract("Zpairs", "Xpairs", "VNNNN", kNo, kNo, 1);
+  for (auto _ : state) ten_ao_pair_exchange_contract("Zpairs", "Xpairs", "VNNNN", kNo, kNo, 1);
+  ten_ao_pair_exchange_keep_end();
+  count_pair_updates(state);
+  state.counters["MB kept"] = static_cast<double>(kept) / 1048576.0;
 }
 
 BENCHMARK(BM_TransformIntegralsBenzene)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BacktransformDensityBenzene)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ContractNnnoBenzene)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AoPairExchangeBenzene)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AoPairExchangeKeptBenzene)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
