@@ -107,7 +107,8 @@ void run_transform() {
   emit("transform.exchange.panels", gathered("Zs", NN * 3, 3), kSumTolerance);
   // The same panels kept by the nodes that multiply them: filled by the
   // first call, read by the second.
-  ten_ao_pair_exchange_keep("Kp", "VNNNN");
+  const double kept = ten_ao_pair_exchange_keep("Kp", "VNNNN") > 0 ? 1.0 : 0.0;
+  emit("transform.exchange.kept_at_all", &kept, 1, 0.0);
   ten_ao_pair_exchange_contract("Zs", "Xs", "VNNNN", 3, 3, 1);
   ten_ao_pair_exchange_contract("Zs", "Xs", "VNNNN", 3, 3, 1);
   ten_ao_pair_exchange_keep_end();
