@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -254,7 +256,9 @@ TEST(AoPairContract, DenseAndBlockedPathsEqualTheElementWiseReference) {
 // them, the later ones read them, and every result has the bits of the
 // same call without them, for sets of either shape over one kept set and
 // panels of one pair block, a few thousand doubles or the standard size
-// (one panel or many, more than the nodes). A list rewritten in place (from
+// (one panel or many, more than the nodes), the store in memory (the
+// panels read in place) or in scratch files (read into the pool). A list
+// rewritten in place (from
 // a pair array, and by the accumulate of a density) gives the rewritten
 // list's result: the bits of a call without kept panels on that list.
 TEST(AoPairContract, KeptPanelsGiveTheSameBitsAndFollowARewrittenList) {
@@ -263,6 +267,7 @@ TEST(AoPairContract, KeptPanelsGiveTheSameBitsAndFollowARewrittenList) {
   struct Case {
     const std::vector<int32_t>* shells;
     int64_t panel;
+    bool files;
   };
   // A store with room for the kept panels beside the list and its pair array.
   struct StoreSize {
@@ -270,8 +275,19 @@ TEST(AoPairContract, KeptPanelsGiveTheSameBitsAndFollowARewrittenList) {
     StoreSize() { basis_test::store_megabytes() = 192; }
     ~StoreSize() { basis_test::store_megabytes() = old; }
   } store_size;
-  for (const Case& c : {Case{&classes, 1}, Case{&classes, 300000}, Case{&classes, 0}, Case{&small, 0}}) {
+  std::string folder = (std::filesystem::temp_directory_path() / "kelvane-kept-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      scf_test::fresh_store();  // the scratch files closed first
+      std::filesystem::remove_all(path);
+    }
+  } scratch{folder};
+  for (const Case& c : {Case{&classes, 1, false}, Case{&classes, 300000, false}, Case{&classes, 0, false},
+                        Case{&small, 0, false}, Case{&small, 1, true}}) {
     scf_test::fresh_store();
+    if (c.files) rec_open_store(folder.c_str(), 1);
     int32_t N = 0;
     for (int32_t s : *c.shells) N += s;
     const int64_t nn = int64_t{N} * N, cc = int64_t{N} * (N + 1) / 2;
@@ -302,7 +318,7 @@ TEST(AoPairContract, KeptPanelsGiveTheSameBitsAndFollowARewrittenList) {
     };
     ten_ao_pair_exchange_select_path(0, c.panel);
     const std::vector<double> plain[2] = {contract("plain", 0), contract("plain", 1)};
-    ASSERT_GT(ten_ao_pair_exchange_keep("Knnnn", "list"), 0) << N << " functions, panel " << c.panel;
+    ASSERT_GT(ten_ao_pair_exchange_keep("Knnnn", "list"), 0) << N << " functions, panel " << c.panel << (c.files ? ", files" : "");
     for (int pass = 0; pass < 2; ++pass)
       for (int k = 0; k < 2; ++k)
         EXPECT_TRUE(same_bits(contract("kept", k), plain[k])) << "pass " << pass << ", set " << k << ", panel "
