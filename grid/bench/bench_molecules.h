@@ -43,7 +43,7 @@ inline void bench_write_molecule(const int32_t* atomic_numbers, const double* xy
 
 // The path of a basis file of the project's basis/ folder.
 inline std::string bench_basis_path(const char* file) {
-  return source_tree_file(__FILE__, "/dft/", (std::string("basis/") + file).c_str());
+  return source_tree_file(__FILE__, "/grid/", (std::string("basis/") + file).c_str());
 }
 
 inline Basis* bench_water_basis(const double (*xyz)[3], int32_t waters, int64_t pool_bytes) {

@@ -1,8 +1,10 @@
 // Theory "DFT_N4": the SCF against Hartree-Fock, its gradient against
-// central differences of the energy, the unconverged run, and the C6 term's
+// central differences of the energy, its energies whatever room the kept
+// basis values get, the unconverged run, and the C6 term's
 // point functions, pair kernel, pair sums and their derivatives.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +163,24 @@ TEST_F(DftN4, OnePassCoulombExchangeEqualsTwoPasses) {
 }
 
 // A run that stops at the iteration limit says so and refuses the gradient.
+// The basis values of the grid are kept from the second iteration on in the
+// room the pool has: the same energies to the bit whether they are kept or
+// not (a peak of nearly the whole pool leaves no room in the second run;
+// the first run's store raises the peak too, so one kept run per test).
+TEST_F(DftN4, EnergiesDoNotDependOnTheRoomForKeptBasisValues) {
+  auto energies = [&] {
+    prepare("", kWaterSto3g, "$scf convergence=1e-8 $end\n$dft functional=b3lyp $end\n");
+    evaluate(0);
+    return std::vector<double>{value("Energy"), value("Ex"), value("Ec")};
+  };
+  const std::vector<double> kept = energies();
+  int64_t free_bytes = 0;
+  mem_hook(&free_bytes, 0, 'm');
+  mem_release(mem_take<char>(free_bytes - (int64_t{1} << 16)));
+  const std::vector<double> computed = energies();
+  EXPECT_EQ(0, std::memcmp(kept.data(), computed.data(), 8 * kept.size())) << kept[0] - computed[0];
+}
+
 TEST_F(DftN4, UnconvergedRunRefusesTheGradient) {
   prepare("task=gradient", kWaterSto3g, "$scf iterations=2 $end\n$dft functional=pbe $end\n");
   const std::string out = evaluate(1, true);
