@@ -134,8 +134,9 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
   bool converged = false;
   // The grid's basis values are the same in every iteration: from the
   // second on they are kept (trimmed to what they take after it) in what
-  // the pool has beyond twice the whole first iteration's own need, so
-  // that the later iterations find the room the first one had.
+  // the pool has beyond twice the whole first iteration's own need, at
+  // most half of it, so that the later iterations find the room the first
+  // one had.
   int64_t top = -1;
   mem_hook(&top, 0, 't');
   for (int32_t k = 0;; ++k) {
@@ -143,7 +144,8 @@ bool iterate(const N4Run& r, double enn, DftN4Energies* e) {
       int64_t free_bytes = 0, peak = 0;
       mem_hook(&free_bytes, 0, 'm');
       mem_hook(&peak, 0, 'u');
-      grid_xc_keep_block_values(free_bytes - 2 * (peak - top));
+      const int64_t room = free_bytes - 2 * (peak - top);
+      grid_xc_keep_block_values(room < free_bytes / 2 ? room : free_bytes / 2);
     }
     build_operator(r, k, enn, e);
     if (k == 1) grid_xc_trim_block_values();
