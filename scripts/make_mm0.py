@@ -14,18 +14,21 @@ aromatic rings, amides, H2. In five steps:
    atom by its element and its number of bonded neighbours (bonds from
    distances): H; C4, C3, C2, C1; N3, N2, N1; O2, O1; a ring of six
    three-connected carbons makes them CA (aromatic). Every bond gets the
-   bond value 1, except the middle bond of a chain of four three-connected
-   carbons (the single bond of a conjugated diene), which gets 2. A molecule
-   input asks for this typing with connect=3 in the head of its
-   "$molecule" group.
-2. Structures: the 25 training molecules of data/ff/*.xyz (Angstrom), each
+   bond value 1, except where its neighbourhood sets it apart (value 2):
+   the middle bond of a chain of four three-connected carbons (the single
+   bond of a conjugated diene), the C-H bond of a carbon that bears an
+   oxygen (a carbonyl carbon, H-C=O, or a saturated one, H-C-O) and the C-C
+   bond of a saturated and a carbonyl carbon (C-C=O; the C-C bond beside a
+   C=C keeps 1). A molecule input asks for this typing with connect=3 in
+   the head of its "$molecule" group.
+2. Structures: the 26 training molecules of data/ff/*.xyz (Angstrom), each
    at its listed structure, scaled about its centre by 0.96, and at one
    distorted structure (every coordinate moved by up to 0.05 Angstrom along
    a fixed pattern): three structures per molecule.
 3. Reference data (with --references, or when data/ff/reference/ lacks a
    file): B3LYP/def2-SVP energies and gradients of every structure and of
    the ground-state atoms, into data/ff/reference/ (the fits' inputs, kept
-   in the tree: 79 runs, two at a time, about ten minutes on two idle
+   in the tree: 82 runs, two at a time, about ten minutes on two idle
    cores). Without --references the kept files are used as they are.
 4. Start set: the atom energies of the B3LYP atoms (kept by the fits); a
    bond row (sech well, ro the mean bonded distance of the training
@@ -36,8 +39,10 @@ aromatic rings, amides, H2. In five steps:
    and to the hydrogenation energies of the training molecules at their
    listed structures (weight 10), each keeping what the ones before fitted:
    b0, b1 and ar of the rows of (1) the hydrides H2, CH4, NH3, H2O, (2)
-   the other saturated molecules; b0 and b1 of the rows of (3) the
-   unsaturated ones, whose width ar is held at FF_FIXED_WIDTH. With ar
+   the other saturated molecules (with 1-propanol, which the alcohol C-H
+   row needs beside methanol); b0 and b1 of the rows of (3) the
+   unsaturated ones, and of every row of bond value 2, whose width ar is
+   held at FF_FIXED_WIDTH. With ar
    free that fit has no minimum in reach: the C-H rows of the unsaturated
    carbons, the aromatic C-C and the C=N row run away (ar towards 0 while
    b1 grows without bound, their wells drifting a bohr outwards), and the
@@ -86,6 +91,14 @@ FF_STAGES = [["H2", "CH4", "NH3", "H2O"],
              ["C2H4", "C2H2", "C4H6", "C6H6", "H2CO", "CO", "CO2", "HCN", "CH3CN", "CH2NH", "N2", "HCONH2",
               "C3H6O", "CH3COOH", "C4H8"]]
 FF_MOLECULES = [m for stage in FF_STAGES for m in stage]
+# The MM0 set's fits: these, with 1-propanol in the second (saturated) fit,
+# the one molecule that the C-H rows of a carbon bearing an oxygen need
+# beside methanol: with methanol alone the energies see the C-H and C-O rows
+# of its carbon only in the one combination 3 C-H + C-O (so do those of
+# dimethyl ether), and their split is left to chance; 1-propanol's CH2-O
+# (2 C-H + C-O) fixes it.
+MM0_STAGES = [FF_STAGES[0], FF_STAGES[1] + ["C3H7OH"], FF_STAGES[2]]
+MM0_MOLECULES = [m for stage in MM0_STAGES for m in stage]
 # Hydrogenation energies of training molecules at their listed structures,
 # a term of the fit that holds the molecules of its stage.
 FF_REACTIONS = [({"C2H4": 1, "H2": 1}, {"C2H6": 1}), ({"C2H2": 1, "H2": 1}, {"C2H4": 1}),
@@ -108,11 +121,26 @@ FF_GRADIENT_WEIGHTS = [0.3, 0.1, 0.01]
 # (0.0452 against 0.0650 at 2 and 0.0533 at 3).
 FF_FIT_PARAMETERS = [("b0", "b1", "ar"), ("b0", "b1", "ar"), ("b0", "b1")]
 FF_FIXED_WIDTH = 2.5
+# Iterations of each MM0 fit: the saturated fit ends its last steps along
+# flat directions of its objective (the N-N and O-O rows) in 250.
+MM0_ITERATIONS = 500
 # Types: (element, bonded neighbours, name); the name of the last type of an
 # element carries the alias of its atomic number, so that an untyped atom
 # takes the saturated type.
 FF_TYPES = [(1, 1, "H"), (6, 3, "C3"), (6, 2, "C2"), (6, 1, "C1"), (6, 3, "CA"), (6, 4, "C4"), (7, 2, "N2"),
             (7, 1, "N1"), (7, 3, "N3"), (8, 1, "O1"), (8, 2, "O2")]
+# Bond values by neighbourhood in the MM0 set (fragment lines after the pair
+# fragments, which give every bond the value 1): value 2 for the C-H bond of
+# a carbon that bears an oxygen, a carbonyl carbon (aldehyde, formamide,
+# formic acid) or a saturated one (alcohol, ether), and for the C-C single
+# bond of a saturated carbon and a carbonyl carbon (ketone, aldehyde, acid),
+# so that these take rows of their own apart from the hydrocarbons' C-H and
+# the C-C bond beside a C=C. Rows of these values are fitted at the fixed
+# width, as the unsaturated ones (with its width free, the alcohol C-H row
+# ran away as those did: ar towards 0, b1 growing, the fit not converging).
+MM0_SPLITS = (" @ formyl 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1",
+              " @ carbinol 0 3 4 0", " 1 2 0 * : H 2", " 6 1 3 -2 * : C4 2 1", " 8 2 -1 * : O2 1",
+              " @ acyl 0 3 4 0", " 6 2 -3 * : C4 2", " 6 1 3 -1 * : C3 2 1", " 8 2 0 * : O1 1")
 # Longest bonded distance per element pair (Angstrom): H2 bonds, the
 # geminal pairs do not.
 FF_BOND_LENGTHS = [(1, 1, 0.90), (6, 1, 1.25), (7, 1, 1.20), (8, 1, 1.15), (6, 6, 1.75), (7, 6, 1.70),
@@ -128,9 +156,10 @@ FF_RADII = {1: 5.2, 6: 3.4, 7: 3.4, 8: 3.4}
 # hydrogen-bearing centres in place.
 GEMINAL = (0.5, 1.5)
 FF_HEADER = ("# MM0 force field for H, C, N and O in saturated and unsaturated molecules\n"
-             "# (types by element and number of bonded neighbours, one bond row per type\n"
-             "# pair and bond value), fitted by task MM0 to B3LYP/def2-SVP energies and\n"
-             "# gradients of 25 small molecules at three structures each\n"
+             "# (types by element and number of bonded neighbours, bond values by\n"
+             "# neighbourhood, one bond row per type pair and bond value), fitted by task\n"
+             "# MM0 to B3LYP/def2-SVP energies and gradients of 26 small molecules at\n"
+             "# three structures each\n"
              "# (scripts/make_mm0.py; inputs in data/ff/). Molecules need connect=3 in the\n"
              "# head of their $molecule group (the fragment library below types them).\n")
 
@@ -322,7 +351,16 @@ def typed_group(out, name):
     return "$molecule units=a" + "\n".join(lines)[len("$molecule"):] + "\n"
 
 
-def ff_start_model(kelvane, work, splits=()):
+def fit_parameters(stage, row):
+    """The parameters that fit `stage` takes from bond row (a, v, b): those of
+    the stage, but b0 and b1 alone for a row of bond value 2 (a bond that its
+    neighbourhood sets apart), whose width is held."""
+    if row[1] == 2:
+        return tuple(p for p in FF_FIT_PARAMETERS[stage] if p != "ar")
+    return FF_FIT_PARAMETERS[stage]
+
+
+def ff_start_model(kelvane, work, splits=(), stages=FF_STAGES):
     """Types of every training molecule (by a run of the start types and the
     library with the fragment lines of splits), then the start set: atom energies of the B3LYP atoms, one bond
     row per type pair and bond value found (ro the mean distance), one
@@ -337,7 +375,7 @@ def ff_start_model(kelvane, work, splits=()):
     with open(os.path.join(work, "types.dat"), "w", encoding="ascii") as f:
         f.write(probe)
     rows, typed = {}, {}
-    for m in FF_MOLECULES:
+    for m in [x for s in stages for x in s]:
         atoms_m = read_ff_structure(m)
         out = run(kelvane, work, "type.inp", "$control task=energy theory=mm0 basis=./types.dat $end\n"
                   + molecule_group(atoms_m).replace("units=a", "units=a connect=3"))
@@ -346,7 +384,7 @@ def ff_start_model(kelvane, work, splits=()):
             rows.setdefault(key, []).append(math.dist(atoms_m[i][1], atoms_m[j][1]) / ANGSTROM)
     # The fit that brings each row (the first whose molecules hold it).
     first_stage = {}
-    for stage, molecules in enumerate(FF_STAGES):
+    for stage, molecules in enumerate(stages):
         for m in molecules:
             for key in rows_of(typed[m]):
                 first_stage.setdefault(key, stage)
@@ -355,7 +393,7 @@ def ff_start_model(kelvane, work, splits=()):
     for (a, v, b), r in sorted(rows.items(), key=lambda kv: (kv[0][1] == 0, order.index(kv[0][0]), kv[0][1],
                                                              order.index(kv[0][2]))):
         if v > 0:
-            width = 1.0 if "ar" in FF_FIT_PARAMETERS[first_stage[(a, v, b)]] else FF_FIXED_WIDTH
+            width = 1.0 if "ar" in fit_parameters(first_stage[(a, v, b)], (a, v, b)) else FF_FIXED_WIDTH
             text += " %-3s %d %-3s %.4f %.1f -0.2 0.0\n" % (a, v, b, sum(r) / len(r), width)
         else:
             text += " %-3s 0 %-3s 0.0 %.1f %.1f 0.0\n" % (a, b, GEMINAL[1], GEMINAL[0])
@@ -372,14 +410,14 @@ def reaction_term(left, right, weight):
                                      " - ".join(term(m, c) for m, c in right.items()), weight)
 
 
-def stage_training(stage, typed, work, gradient_weights):
+def stage_training(stage, typed, work, gradient_weights, stages=FF_STAGES):
     """The training list of a fit: its molecules' typed structures with their
     reference data as files in work (the listed structure's types and bonds
     at every structure), weighted per structure, then the molecules of
     earlier fits that its reactions hold (weight 0: only their energies enter
     the reactions); and the reactions, as the text of group "reaction"."""
     names = []
-    for m in FF_STAGES[stage]:
+    for m in stages[stage]:
         group = typed[m].split("\n")
         for k, atoms in enumerate(ff_structures(read_ff_structure(m))):
             with open(reference_file("%s_%d" % (m, k)), encoding="ascii") as f:
@@ -391,12 +429,12 @@ def stage_training(stage, typed, work, gradient_weights):
             with open(os.path.join(work, name), "w", encoding="ascii") as f:
                 f.write("\n".join(lines) + "\n" + data[data.index("$energy"):])
             names.append("%s w = 1 * e, %g * g" % (name, gradient_weights[k]))
-    known = set(x for s in FF_STAGES[:stage + 1] for x in s)
+    known = set(x for s in stages[:stage + 1] for x in s)
     reactions, partners = "", []
     for left, right in FF_REACTIONS:
         molecules = list(left) + list(right)
-        if all(m in known for m in molecules) and any(m in FF_STAGES[stage] for m in molecules):
-            partners += [m for m in molecules if m not in FF_STAGES[stage] and m not in partners]
+        if all(m in known for m in molecules) and any(m in stages[stage] for m in molecules):
+            partners += [m for m in molecules if m not in stages[stage] and m not in partners]
             reactions += reaction_term(left, right, FF_REACTION_WEIGHT)
     return names + ["%s_0 w * 0" % m for m in partners], reactions
 
@@ -404,10 +442,11 @@ def stage_training(stage, typed, work, gradient_weights):
 def stage_input(stage, rows, fitted_before, typed, work):
     """Training list, the parameters of the bond rows this fit brings, and
     its reactions."""
-    names, reactions = stage_training(stage, typed, work, FF_GRADIENT_WEIGHTS)
-    present = set(t for m in [x for s in FF_STAGES[:stage + 1] for x in s] for t in rows_of(typed[m]))
+    names, reactions = stage_training(stage, typed, work, FF_GRADIENT_WEIGHTS, MM0_STAGES)
+    present = set(t for m in [x for s in MM0_STAGES[:stage + 1] for x in s] for t in rows_of(typed[m]))
     new = [r for r in rows if r in present and r not in fitted_before and r[1] > 0]
-    parameters = "".join(" " + " ".join("%s(%s,%d,%s)" % (name, a, v, b) for name in FF_FIT_PARAMETERS[stage]) + "\n"
+    parameters = "".join(" " + " ".join("%s(%s,%d,%s)" % (name, a, v, b) for name in fit_parameters(stage, (a, v, b)))
+                         + "\n"
                          for a, v, b in new)
     return names, parameters, reactions, new
 
@@ -458,10 +497,11 @@ def rows_of(typed_group_text):
     return set(key for key, _, _ in pairs_of(typed_group_text))
 
 
-def run_fit(kelvane, work, task, stage, parameters, names, functions, reactions, model):
+def run_fit(kelvane, work, task, stage, parameters, names, functions, reactions, model, iterations=200):
     """One fit of a force-field rebuild by task MM0 or MM: the output (kept in
     the folder MAKE_MODELS_LOG names, for inspection)."""
-    text = ("$control task=%s $end\n$optimize iter=200 tol=1e-8 print=-1 $end\n$parameter\n" % task + parameters
+    text = ("$control task=%s $end\n$optimize iter=%d tol=1e-8 print=-1 $end\n$parameter\n" % (task, iterations)
+            + parameters
             + "$end\n$file\n& path = .\n" + FF_WEIGHTS + " ".join(names) + "\n$end\n")
     if functions:
         text += "$function\n" + functions + "$end\n"
@@ -476,24 +516,24 @@ def run_fit(kelvane, work, task, stage, parameters, names, functions, reactions,
 
 def ff_fit(kelvane, work, stage, model, rows, fitted_before, typed):
     names, parameters, reactions, new = stage_input(stage, rows, fitted_before, typed, work)
-    out = run_fit(kelvane, work, "mm0", stage, parameters, names, "", reactions, model)
+    out = run_fit(kelvane, work, "mm0", stage, parameters, names, "", reactions, model, MM0_ITERATIONS)
     return compact(fitted_group(out, "fit %d" % (stage + 1))), new
 
 
 def main():
     kelvane, output, only, refresh = rebuild_arguments(__doc__)
-    write_references(kelvane, refresh, None if only is None else [m for s in FF_STAGES[:only] for m in s])
+    write_references(kelvane, refresh, [m for s in MM0_STAGES[:only] for m in s])
     with tempfile.TemporaryDirectory() as work:
-        model, typed, rows = ff_start_model(kelvane, work)
+        model, typed, rows = ff_start_model(kelvane, work, MM0_SPLITS, MM0_STAGES)
         fitted = set()
-        for stage in range(len(FF_STAGES) if only is None else only):
+        for stage in range(len(MM0_STAGES) if only is None else only):
             model, new = ff_fit(kelvane, work, stage, model, rows, fitted, typed)
             fitted.update(new)
     if only is not None:
         print(model, end="")
         return
     with open(os.path.join(output, FILE_NAME), "w", encoding="ascii") as f:
-        f.write(FF_HEADER + model + fragment_library())
+        f.write(FF_HEADER + model + fragment_library(MM0_SPLITS))
 
 
 if __name__ == "__main__":
