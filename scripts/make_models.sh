@@ -2,11 +2,10 @@
 # Recomputes the reference data of the shipped model parameter sets and
 # derives the sets again from scratch, into data/ (or the folder given): the
 # NDDO1 set (make_models.py, about 8 minutes), the MM0 set (make_mm0.py
-# --references: 79 B3LYP/def2-SVP reference runs, two at a time, into
-# data/ff/reference/, then its fits: 8 minutes (489 s, with 76 runs and the
-# fits before they converged, which took a minute of it; now 4 s) on two
-# cores of a busy machine; the kept files again to 1e-10, see
-# docs/models.md), the QM-model
+# --references: 82 B3LYP/def2-SVP reference runs, two at a time, into
+# data/ff/reference/, then its fits of about 10 s: 303 s on two cores of a
+# busy machine; the kept files again to 1.5e-9, see docs/models.md), the
+# QM-model
 # set (make_qm.py, about a minute), the MM set
 # (make_mm.py, seconds) and the set of theory NDDO (make_models.py
 # --set=nddo, 18 minutes on two MPI processes). Before the MM0 set's
