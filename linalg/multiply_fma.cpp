@@ -66,12 +66,13 @@ struct TileStore {
 }
 
 // One register tile: kc positions of an A panel (mr values each) and of B
-// (the `columns` values of a position side by side, the next position sb
-// doubles on: nr in a packed B panel) into the C tile at c (column-major,
-// ldc) of `rows` rows and `columns` columns (at most mr and nr: the edges
-// of C).
-using TileFn = void (*)(int64_t kc, const double* a, const double* b, int64_t sb, double* c,
-                        int64_t ldc, int32_t rows, int32_t columns, const TileStore& s);
+// (value (l, j) at b[l sb + j sc]: sb = nr, sc = 1 in a packed B panel)
+// into the C tile at c (column-major, ldc) of `rows` rows and `columns`
+// columns (at most mr and nr: the edges of C; B is read in those columns
+// only).
+using TileFn = void (*)(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
+                        double* c, int64_t ldc, int32_t rows, int32_t columns,
+                        const TileStore& s);
 // Rows r0 .. r0 + h - 1, positions l0 .. l0 + d - 1 of X into panels of R
 // rows (rows past h zero).
 using PackFn = void (*)(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d,
@@ -246,21 +247,21 @@ constexpr int32_t kPlainRows = 4, kPlainColumns = 4;
 // The sums of `columns` columns (NC: all of them, a constant bound), B read
 // only in those columns.
 template <int32_t NC>
-inline void plain_sums(int64_t kc, const double* a, const double* b, int64_t sb, int32_t columns,
-                       double (&acc)[kPlainColumns][kPlainRows]) {
+inline void plain_sums(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
+                       int32_t columns, double (&acc)[kPlainColumns][kPlainRows]) {
   const int32_t nj = NC > 0 ? NC : columns;
   for (int64_t l = 0; l < kc; ++l, a += kPlainRows, b += sb)
     for (int32_t j = 0; j < nj; ++j)
-      for (int32_t i = 0; i < kPlainRows; ++i) acc[j][i] = std::fma(a[i], b[j], acc[j][i]);
+      for (int32_t i = 0; i < kPlainRows; ++i) acc[j][i] = std::fma(a[i], b[j * sc], acc[j][i]);
 }
 
-void tile_plain(int64_t kc, const double* a, const double* b, int64_t sb, double* c,
+void tile_plain(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
                 int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
   double acc[kPlainColumns][kPlainRows] = {};
   if (columns == kPlainColumns)
-    plain_sums<kPlainColumns>(kc, a, b, sb, columns, acc);
+    plain_sums<kPlainColumns>(kc, a, b, sb, sc, columns, acc);
   else
-    plain_sums<0>(kc, a, b, sb, columns, acc);
+    plain_sums<0>(kc, a, b, sb, sc, columns, acc);
   for (int32_t j = 0; j < columns; ++j)
     for (int32_t i = 0; i < rows; ++i) store_element(acc[j][i], c + i + j * ldc, s);
 }
@@ -289,13 +290,14 @@ struct Vec {
 // The default tile, 8 rows by 6 columns, and a tall one, 12 rows (three
 // vectors) by 4 columns, which leaves fewer columns over on some widths.
 constexpr int32_t kRows = 8, kColumns = 6, kTallRows = 12, kTallColumns = 4;
-void tile(int64_t kc, const double* a, const double* b, int64_t sb, double* c, int64_t ldc,
-          int32_t rows, int32_t columns, const TileStore& s) {
-  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, sb, c, ldc, rows, columns, s);
+void tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
+          int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, sb, sc, c, ldc, rows, columns, s);
 }
-void tall_tile(int64_t kc, const double* a, const double* b, int64_t sb, double* c,
-               int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
-  vector_tile_columns<kTallRows / Vec::W, kTallColumns>(kc, a, b, sb, c, ldc, rows, columns, s);
+void tall_tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
+               double* c, int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+  vector_tile_columns<kTallRows / Vec::W, kTallColumns>(kc, a, b, sb, sc, c, ldc, rows, columns,
+                                                        s);
 }
 }  // namespace avx2
 #pragma GCC pop_options
@@ -323,9 +325,9 @@ struct Vec {
 };
 #include "linalg/fma_tile.inc"
 constexpr int32_t kRows = 24, kColumns = 8;
-void tile(int64_t kc, const double* a, const double* b, int64_t sb, double* c, int64_t ldc,
-          int32_t rows, int32_t columns, const TileStore& s) {
-  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, sb, c, ldc, rows, columns, s);
+void tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
+          int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, sb, sc, c, ldc, rows, columns, s);
 }
 }  // namespace avx512
 #pragma GCC pop_options
@@ -383,26 +385,27 @@ inline int64_t round_up(int64_t x, int64_t group) { return (x + group - 1) / gro
 // The tiles of one packed A block (mc rows) against nc columns of B of
 // depth kc: B tile panel after B tile panel, the A panels streaming past
 // each. B is a packed panel (sb 0: tile panels of nr values per position)
-// or the operand where it lies (the columns of a position side by side, the
-// positions sb apart).
+// or the operand where it lies, value (l, j) at bp[l sb + j sc].
 void block_product(const Form& f, const double* ap, int32_t mc, const double* bp, int64_t sb,
-                   int32_t nc, int64_t kc, double* c, int64_t ldc, const TileStore& s) {
+                   int64_t sc, int32_t nc, int64_t kc, double* c, int64_t ldc,
+                   const TileStore& s) {
   for (int32_t jr = 0; jr < nc; jr += f.nr) {
     const int32_t columns = nc - jr < f.nr ? nc - jr : f.nr;
-    const double* b = sb == 0 ? bp + jr * kc : bp + jr;
+    const double* b = sb == 0 ? bp + jr * kc : bp + jr * sc;
     for (int32_t ir = 0; ir < mc; ir += f.mr) {
       const int32_t rows = mc - ir < f.mr ? mc - ir : f.mr;
-      f.tile(kc, ap + ir * kc, b, sb == 0 ? f.nr : sb, c + ir + jr * ldc, ldc, rows, columns, s);
+      f.tile(kc, ap + ir * kc, b, sb == 0 ? f.nr : sb, sb == 0 ? 1 : sc, c + ir + jr * ldc, ldc,
+             rows, columns, s);
     }
   }
 }
 
-// Whether the columns of a product of M rows are read where they lie: the
-// column operand stored by positions (code 1, a position's values side by
-// side) and too few rows for a packed panel of it to pay for its copy.
+// Whether the columns of a product of M rows are read where they lie
+// (dense codes): too few rows for a packed panel of them to pay for its
+// copy.
 constexpr int32_t kDirectColumnsRows = 32;
 bool direct_columns(const RowOperand& Y, int32_t M) {
-  return Y.code == 1 && M <= kDirectColumnsRows;
+  return (Y.code == 1 || Y.code == -1) && M <= kDirectColumnsRows;
 }
 
 // The cache block for `size` rows or columns: as few blocks of at most
@@ -434,12 +437,14 @@ void product(const Form& f, const RowOperand& X, int32_t x0, int32_t M, const Ro
     for (int32_t pc = 0; pc < K; pc += kDepthBlock) {
       const int32_t kc = K - pc < kDepthBlock ? K - pc : kDepthBlock;
       if (!direct) f.pack(Y, y0 + jc, nc, pc, kc, f.nr, bp);
-      const double* b = direct ? Y.x + static_cast<int64_t>(pc) * Y.ld + y0 + jc : bp;
+      // Y(j, l) at Y.x[l ld + j] (code 1) or Y.x[j ld + l] (code -1).
+      const int64_t sl = Y.code == 1 ? Y.ld : 1, sj = Y.code == 1 ? 1 : Y.ld;
+      const double* b = direct ? Y.x + pc * sl + (y0 + jc) * sj : bp;
       const TileStore s{pc == 0, alpha, beta};
       for (int32_t ic = 0; ic < M; ic += mb) {
         const int32_t mc = M - ic < mb ? M - ic : mb;
         f.pack(X, x0 + ic, mc, pc, kc, f.mr, ap);
-        block_product(f, ap, mc, b, direct ? Y.ld : 0, nc, kc,
+        block_product(f, ap, mc, b, direct ? sl : 0, sj, nc, kc,
                       c + ic + static_cast<int64_t>(jc) * ldc, ldc, s);
       }
     }
