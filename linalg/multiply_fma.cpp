@@ -400,12 +400,16 @@ void block_product(const Form& f, const double* ap, int32_t mc, const double* bp
   }
 }
 
-// Whether the columns of a product of M rows are read where they lie
-// (dense codes): too few rows for a packed panel of them to pay for its
-// copy.
-constexpr int32_t kDirectColumnsRows = 32;
+// Whether the columns of a product of M rows are read where they lie, not
+// through a packed panel: a dense operand and rows too few for the panel's
+// copy to pay. Stored by rows (code -1), a tile's columns are a few
+// sequential streams, cheaper than the copy up to a few A blocks' worth of
+// rows; stored by positions (code 1), a tile reads part of a line per
+// position, which pays only for the fewest rows.
+constexpr int32_t kDirectRowStoredRows = 128, kDirectPositionStoredRows = 32;
 bool direct_columns(const RowOperand& Y, int32_t M) {
-  return (Y.code == 1 || Y.code == -1) && M <= kDirectColumnsRows;
+  if (Y.code == -1) return M <= kDirectRowStoredRows;
+  return Y.code == 1 && M <= kDirectPositionStoredRows;
 }
 
 // The cache block for `size` rows or columns: as few blocks of at most
