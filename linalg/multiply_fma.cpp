@@ -65,11 +65,14 @@ struct TileStore {
   *c = std::fma(s.alpha, acc, base);
 }
 
-// One register tile: kc positions of an A panel (mr values each) and a B
-// panel (nr values each) into the C tile at c (column-major, ldc) of `rows`
-// rows and `columns` columns (at most mr and nr: the edges of C).
-using TileFn = void (*)(int64_t kc, const double* a, const double* b, double* c, int64_t ldc,
-                        int32_t rows, int32_t columns, const TileStore& s);
+// One register tile: kc positions of an A panel (mr values each) and of B
+// (value (l, j) at b[l sb + j sc]: sb = nr, sc = 1 in a packed B panel)
+// into the C tile at c (column-major, ldc) of `rows` rows and `columns`
+// columns (at most mr and nr: the edges of C; B is read in those columns
+// only).
+using TileFn = void (*)(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
+                        double* c, int64_t ldc, int32_t rows, int32_t columns,
+                        const TileStore& s);
 // Rows r0 .. r0 + h - 1, positions l0 .. l0 + d - 1 of X into panels of R
 // rows (rows past h zero).
 using PackFn = void (*)(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d,
@@ -241,12 +244,24 @@ void pack_avx2(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d
 // Plain: 4 x 4 sums by std::fma.
 constexpr int32_t kPlainRows = 4, kPlainColumns = 4;
 
-void tile_plain(int64_t kc, const double* a, const double* b, double* c, int64_t ldc,
-                int32_t rows, int32_t columns, const TileStore& s) {
+// The sums of `columns` columns (NC: all of them, a constant bound), B read
+// only in those columns.
+template <int32_t NC>
+inline void plain_sums(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
+                       int32_t columns, double (&acc)[kPlainColumns][kPlainRows]) {
+  const int32_t nj = NC > 0 ? NC : columns;
+  for (int64_t l = 0; l < kc; ++l, a += kPlainRows, b += sb)
+    for (int32_t j = 0; j < nj; ++j)
+      for (int32_t i = 0; i < kPlainRows; ++i) acc[j][i] = std::fma(a[i], b[j * sc], acc[j][i]);
+}
+
+void tile_plain(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
+                int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
   double acc[kPlainColumns][kPlainRows] = {};
-  for (int64_t l = 0; l < kc; ++l, a += kPlainRows, b += kPlainColumns)
-    for (int32_t j = 0; j < kPlainColumns; ++j)
-      for (int32_t i = 0; i < kPlainRows; ++i) acc[j][i] = std::fma(a[i], b[j], acc[j][i]);
+  if (columns == kPlainColumns)
+    plain_sums<kPlainColumns>(kc, a, b, sb, sc, columns, acc);
+  else
+    plain_sums<0>(kc, a, b, sb, sc, columns, acc);
   for (int32_t j = 0; j < columns; ++j)
     for (int32_t i = 0; i < rows; ++i) store_element(acc[j][i], c + i + j * ldc, s);
 }
@@ -275,13 +290,14 @@ struct Vec {
 // The default tile, 8 rows by 6 columns, and a tall one, 12 rows (three
 // vectors) by 4 columns, which leaves fewer columns over on some widths.
 constexpr int32_t kRows = 8, kColumns = 6, kTallRows = 12, kTallColumns = 4;
-void tile(int64_t kc, const double* a, const double* b, double* c, int64_t ldc, int32_t rows,
-          int32_t columns, const TileStore& s) {
-  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, c, ldc, rows, columns, s);
+void tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
+          int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, sb, sc, c, ldc, rows, columns, s);
 }
-void tall_tile(int64_t kc, const double* a, const double* b, double* c, int64_t ldc,
-               int32_t rows, int32_t columns, const TileStore& s) {
-  vector_tile_columns<kTallRows / Vec::W, kTallColumns>(kc, a, b, c, ldc, rows, columns, s);
+void tall_tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc,
+               double* c, int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+  vector_tile_columns<kTallRows / Vec::W, kTallColumns>(kc, a, b, sb, sc, c, ldc, rows, columns,
+                                                        s);
 }
 }  // namespace avx2
 #pragma GCC pop_options
@@ -309,9 +325,9 @@ struct Vec {
 };
 #include "linalg/fma_tile.inc"
 constexpr int32_t kRows = 24, kColumns = 8;
-void tile(int64_t kc, const double* a, const double* b, double* c, int64_t ldc, int32_t rows,
-          int32_t columns, const TileStore& s) {
-  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, c, ldc, rows, columns, s);
+void tile(int64_t kc, const double* a, const double* b, int64_t sb, int64_t sc, double* c,
+          int64_t ldc, int32_t rows, int32_t columns, const TileStore& s) {
+  vector_tile_columns<kRows / Vec::W, kColumns>(kc, a, b, sb, sc, c, ldc, rows, columns, s);
 }
 }  // namespace avx512
 #pragma GCC pop_options
@@ -366,19 +382,34 @@ constexpr int64_t kScratchKeep = int64_t(1) << 20;
 inline int64_t round_up(int64_t x, int64_t group) { return (x + group - 1) / group * group; }
 
 // ------------------------------------------------------------ blocked product
-// The tiles of one packed A block (mc rows) against one packed B panel (nc
-// columns) of depth kc: B tile panel after B tile panel, the A panels
-// streaming past each.
-void block_product(const Form& f, const double* ap, int32_t mc, const double* bp, int32_t nc,
-                   int64_t kc, double* c, int64_t ldc, const TileStore& s) {
+// The tiles of one packed A block (mc rows) against nc columns of B of
+// depth kc: B tile panel after B tile panel, the A panels streaming past
+// each. B is a packed panel (sb 0: tile panels of nr values per position)
+// or the operand where it lies, value (l, j) at bp[l sb + j sc].
+void block_product(const Form& f, const double* ap, int32_t mc, const double* bp, int64_t sb,
+                   int64_t sc, int32_t nc, int64_t kc, double* c, int64_t ldc,
+                   const TileStore& s) {
   for (int32_t jr = 0; jr < nc; jr += f.nr) {
     const int32_t columns = nc - jr < f.nr ? nc - jr : f.nr;
-    const double* b = bp + jr * kc;
+    const double* b = sb == 0 ? bp + jr * kc : bp + jr * sc;
     for (int32_t ir = 0; ir < mc; ir += f.mr) {
       const int32_t rows = mc - ir < f.mr ? mc - ir : f.mr;
-      f.tile(kc, ap + ir * kc, b, c + ir + jr * ldc, ldc, rows, columns, s);
+      f.tile(kc, ap + ir * kc, b, sb == 0 ? f.nr : sb, sb == 0 ? 1 : sc, c + ir + jr * ldc, ldc,
+             rows, columns, s);
     }
   }
+}
+
+// Whether the columns of a product of M rows are read where they lie, not
+// through a packed panel: a dense operand and rows too few for the panel's
+// copy to pay. Stored by rows (code -1), a tile's columns are a few
+// sequential streams, cheaper than the copy up to a few A blocks' worth of
+// rows; stored by positions (code 1), a tile reads part of a line per
+// position, which pays only for the fewest rows.
+constexpr int32_t kDirectRowStoredRows = 128, kDirectPositionStoredRows = 32;
+bool direct_columns(const RowOperand& Y, int32_t M) {
+  if (Y.code == -1) return M <= kDirectRowStoredRows;
+  return Y.code == 1 && M <= kDirectPositionStoredRows;
 }
 
 // The cache block for `size` rows or columns: as few blocks of at most
@@ -404,16 +435,21 @@ void product(const Form& f, const RowOperand& X, int32_t x0, int32_t M, const Ro
              double* ap) {
   double* bp = ap + round_up(M < f.mc ? M : f.mc, f.mr) * (K < kDepthBlock ? K : kDepthBlock);
   const int32_t mb = even_block(M, f.mc, f.mr), nb = even_block(N, f.nc, f.nr);
+  const bool direct = direct_columns(Y, M);
   for (int32_t jc = 0; jc < N; jc += nb) {
     const int32_t nc = N - jc < nb ? N - jc : nb;
     for (int32_t pc = 0; pc < K; pc += kDepthBlock) {
       const int32_t kc = K - pc < kDepthBlock ? K - pc : kDepthBlock;
-      f.pack(Y, y0 + jc, nc, pc, kc, f.nr, bp);
+      if (!direct) f.pack(Y, y0 + jc, nc, pc, kc, f.nr, bp);
+      // Y(j, l) at Y.x[l ld + j] (code 1) or Y.x[j ld + l] (code -1).
+      const int64_t sl = Y.code == 1 ? Y.ld : 1, sj = Y.code == 1 ? 1 : Y.ld;
+      const double* b = direct ? Y.x + pc * sl + (y0 + jc) * sj : bp;
       const TileStore s{pc == 0, alpha, beta};
       for (int32_t ic = 0; ic < M; ic += mb) {
         const int32_t mc = M - ic < mb ? M - ic : mb;
         f.pack(X, x0 + ic, mc, pc, kc, f.mr, ap);
-        block_product(f, ap, mc, bp, nc, kc, c + ic + static_cast<int64_t>(jc) * ldc, ldc, s);
+        block_product(f, ap, mc, b, direct ? sl : 0, sj, nc, kc,
+                      c + ic + static_cast<int64_t>(jc) * ldc, ldc, s);
       }
     }
   }

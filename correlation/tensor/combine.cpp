@@ -29,7 +29,7 @@ void combine(const char* Z, const char* Y, const double* coef, double beta, int3
     if (!owns(i)) continue;
     if (beta != 0.0) {
       read_slice(Z, z, S, i, zslot, h);
-      vec_scale(z, beta, S);
+      if (beta != 1.0) vec_scale(z, beta, S);
     } else {
       vec_fill(z, 0.0, S);
     }
@@ -97,7 +97,7 @@ void ten_combine_replicated_slots(const char* Z, const char* Y, const double* co
   double* y = pool.take(B);
   if (beta != 0.0) {
     read_all(Z, z, B, zslot * B);
-    vec_scale(z, beta, B);
+    if (beta != 1.0) vec_scale(z, beta, B);
   } else {
     vec_fill(z, 0.0, B);
   }

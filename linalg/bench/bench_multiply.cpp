@@ -135,6 +135,20 @@ void triples_args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MultiplyShape)->Name("BM_MultiplyTriples")->Apply(triples_args)->Unit(benchmark::kMillisecond);
 
+// Products of few rows in the CCSD iterations and response at benzene
+// 6-31G size with a frozen core (No = 15, Nv = 45), the default arithmetic:
+// the column operand stored by rows (code 1 of B, column-major C) and by
+// positions (code -1), and the skinny shapes of the cc-pVDZ job.
+void few_rows_args(benchmark::internal::Benchmark* b) {
+  const int64_t shapes[][6] = {{15, 2025, 225, -1, 1, 1}, {45, 2025, 225, -1, 1, 1},
+                               {60, 2025, 45, -1, 1, 1},  {30, 675, 675, 1, 1, 1},
+                               {45, 45, 15, 1, 1, 1},     {15, 2025, 225, -1, -1, 1},
+                               {160, 5400, 160, -1, 1, 1}, {120, 2247, 252, 1, 1, 1}};
+  for (const auto& s : shapes) b->Args({s[0], s[1], s[2], s[3], s[4], s[5], 3});
+}
+
+BENCHMARK(BM_MultiplyShape)->Name("BM_MultiplyFewRows")->Apply(few_rows_args)->Unit(benchmark::kMicrosecond);
+
 // The packed symmetric product summed in twice the precision (the fit
 // solve with an inverse metric), one vector of n = 600.
 void BM_PackedTimesVectorCompensated(benchmark::State& state) {
