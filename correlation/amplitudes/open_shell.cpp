@@ -19,6 +19,7 @@
 #include "correlation/amplitudes/amplitudes.h"
 #include "correlation/amplitudes/series_open.h"
 #include "correlation/integral_transform.h"
+#include "correlation/list_kernels.h"
 #include "correlation/residuals/densities.h"
 #include "correlation/residuals/relaxation.h"
 #include "correlation/residuals/residuals.h"
@@ -926,8 +927,13 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     r.E = r.total - s.reference;
     r.converged = true;
   } else {
+    // The AO ladder's operator panels are the same on every iteration: kept
+    // (where the store has room) through the iterations and through the
+    // response, not through the triples.
+    if (!vvvv) ten_ao_pair_exchange_keep("ci.Knnnn", list);
     r = iterate(triples && !ccd4 ? OpenAmplitudeMethod::kCcsd : ccd4 ? OpenAmplitudeMethod::kCcd : method, vvvv,
                 list, n, s);
+    ten_ao_pair_exchange_keep_end();
   }
   if (ccd4) r.total += open_ccd_fourth_order(method, r.total, n, records);
   if (is_triples(method)) {
@@ -936,8 +942,11 @@ AmplitudeIterationResult cc_open_shell_run(OpenAmplitudeMethod method, const cha
     r.total += r.triples;
   }
   if (response && triples) triples_response_source(method, n);
-  if (response)
+  if (response) {
+    if (!vvvv) ten_ao_pair_exchange_keep("ci.Knnnn", list);
     iterate_response(method != OpenAmplitudeMethod::kCcd && !ccd4, vvvv, triples, list, n, s);
+    ten_ao_pair_exchange_keep_end();
+  }
   if (cid_density && !vvvv) {
     // The weighted amplitudes T / (1 + (T, T)) of the AO-driven ladder's
     // density, in the MO and AO bases.
