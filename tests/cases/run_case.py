@@ -27,14 +27,16 @@ that "line" can compare whole lines.
 
   run_case.py KELVANE CASE_DIR
   run_case.py --many [--basis DIR] [--energy PROGRAM] [--path-surface PROGRAM]
-              KELVANE CASE_DIR...
+              [--times FOLDER] KELVANE CASE_DIR...
 
 The second form checks many cases in one process, one after the other, and
 names each failed case with its failure and output; its closing line is
 "N passed, N failed". Each case runs with the environment a test of its own
 would have: "energy" names PROGRAM for the "engine_" cases and the
 path-surface PROGRAM for the "path_script_" cases, "basis" names DIR for
-every other case.
+every other case. With --times, the seconds of each case's check go into
+FOLDER/FIRST.txt (FIRST the first case), one "name seconds" line a case:
+the fuzzing script leaves the slow cases out of its seeds.
 """
 import glob
 import os
@@ -259,15 +261,25 @@ def case_environment(case, options):
     return env
 
 
+def write_times(folder, name, times):
+    """FOLDER/NAME.txt with one "case seconds" line for each (case,
+    seconds) of times, written whole or not at all."""
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".txt")
+    with open(path + ".part", "w", encoding="utf-8") as f:
+        f.writelines("%s %.3f\n" % item for item in times)
+    os.replace(path + ".part", path)
+
+
 def main_many(argv):
     options = {}
-    while argv and argv[0] in ("--basis", "--energy", "--path-surface") and len(argv) > 1:
+    while argv and argv[0] in ("--basis", "--energy", "--path-surface", "--times") and len(argv) > 1:
         options[argv[0][2:]] = argv[1]
         argv = argv[2:]
     if len(argv) < 2:
         sys.exit(__doc__)
     exe, cases = os.path.abspath(argv[0]), [os.path.abspath(c) for c in argv[1:]]
-    failed = []
+    failed, times = [], []
     for case in cases:
         name = os.path.basename(case)
         start = time.monotonic()
@@ -281,7 +293,10 @@ def main_many(argv):
             sys.stdout.write("case %s: FAILED: %s: %s\n" % (name, type(error).__name__, error))
         else:
             sys.stdout.write("case %s: passed (%.1f s)\n" % (name, time.monotonic() - start))
+        times.append((name, time.monotonic() - start))
         sys.stdout.flush()
+    if options.get("times") and cases:
+        write_times(options["times"], os.path.basename(cases[0]), times)
     if failed:
         print("failed cases: %s" % " ".join(failed))
     print("%d passed, %d failed" % (len(cases) - len(failed), len(failed)))

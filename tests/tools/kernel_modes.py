@@ -6,7 +6,7 @@ exit status and standard error.
 
   kernel_modes.py same A B KELVANE CASES_DIR [-j N] [CASE ...]
   kernel_modes.py agree KELVANE CASES_DIR [-j N] [CASE ...]
-  kernel_modes.py all KELVANE CASES_DIR [-j N] [CASE ...]
+  kernel_modes.py all KELVANE CASES_DIR [-j N] [--times FOLDER] [CASE ...]
 
 "same A B": the runs under settings A and B print the same, line for line
 ("default" names the unset variable): the vector and plain forms of one
@@ -39,7 +39,9 @@ plain" and "agree") on one run of each case under each of the four
 settings; the runs under the reference and the default setting also make
 the checks of the case's expect file, as run_case.py makes them under that
 setting (exact under the reference arithmetic, within the bounds of the
-printed digits under the default one).
+printed digits under the default one). With --times, the seconds of
+each case's run under the default setting go into FOLDER/kernel_modes.txt
+(see run_case.py --many).
 
 Without CASE names every case of CASES_DIR runs. Exit status 1 names the
 cases whose runs differ, with the first differing lines.
@@ -48,9 +50,10 @@ import concurrent.futures
 import os
 import sys
 import re
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cases"))
-from run_case import CaseFailed, check_case, close_numbers, mask, tokens, NUMBER  # noqa: E402
+from run_case import CaseFailed, check_case, close_numbers, mask, tokens, write_times, NUMBER  # noqa: E402
 
 # Beyond run_case.py's masks: the seconds columns of iteration tables (one
 # decimal, with the padding before them, which narrows when a time passes
@@ -75,6 +78,10 @@ def mask_times(line):
     return line
 
 
+# The seconds of each run, by (case folder, setting).
+got_seconds = {}
+
+
 def run(exe, case, setting, expect_failures=None):
     """The exit status, the masked lines of standard output and standard
     error of a run of a case under a setting. With `expect_failures` (a
@@ -87,11 +94,13 @@ def run(exe, case, setting, expect_failures=None):
     else:
         env["KELVANE_KERNELS"] = setting
     got = {}
+    start = time.monotonic()
     try:
         check_case(exe, case, env, got)
     except CaseFailed as failure:
         if expect_failures is not None:
             expect_failures[setting] = str(failure).split("\n", 1)[0]
+    got_seconds[(case, setting)] = time.monotonic() - start
     # Standard error may name the run's own temporary folder.
     return got["status"], [mask_times(l) for l in got["stdout"].splitlines() if not TIMER_LINE.match(l)], got["stderr"]
 
@@ -261,6 +270,11 @@ def main():
         k = argv.index("-j")
         jobs = int(argv[k + 1])
         del argv[k:k + 2]
+    times = None
+    if "--times" in argv:
+        k = argv.index("--times")
+        times = argv[k + 1]
+        del argv[k:k + 2]
     # The checks to make, each (first, second, agree), and the settings
     # whose runs also make the checks of the cases' expect files.
     expect_settings = ()
@@ -300,6 +314,9 @@ def main():
                 if setting in failures:
                     bad += 1
                     print("%s: expect %s: %s" % (os.path.basename(case), setting, failures[setting]), flush=True)
+    if times:
+        write_times(times, "kernel_modes", [(os.path.basename(case), got_seconds[(case, "default")])
+                                            for case in cases if (case, "default") in got_seconds])
     total = len(cases) * (len(checks) + len(expect_settings))
     print("%d passed, %d failed" % (total - bad, bad))
     return 1 if bad else 0
