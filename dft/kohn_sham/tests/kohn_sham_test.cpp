@@ -17,6 +17,7 @@
 #include "dft/kohn_sham/xc_records.h"
 #include "grid/xc_dm.h"
 #include "molecule/basis_record.h"
+#include "runtime/build_options.h"
 #include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
@@ -525,8 +526,11 @@ TEST_F(OpenShellSinglet, GradientMatchesDifferences) {
   const std::vector<double> gradient = read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
   const double h = 1e-3;
   // The oxygen's y and the first hydrogen's x (the rest follows from
-  // symmetry and the vanishing sum checked below).
-  for (size_t k : {size_t{1}, size_t{3}}) {
+  // symmetry and the vanishing sum checked below); under the sanitizers the
+  // oxygen's y alone (the displaced runs drive the same energy code, and
+  // both are compared in the optimised build).
+  const std::vector<size_t> which = rt_pool_poisons() ? std::vector<size_t>{1} : std::vector<size_t>{1, 3};
+  for (size_t k : which) {
     double e[2];
     for (int side = 0; side < 2; ++side) {
       std::vector<double> moved = xyz;
