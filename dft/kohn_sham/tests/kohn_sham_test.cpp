@@ -77,7 +77,10 @@ class KohnSham : public AnalysisTest {
   // gradient.
   // With a functional the grid of the first evaluation is kept (grid_adapt
   // 0), so that the differences see one quadrature.
-  // Only the coordinates in `which` (all when empty) are differenced.
+  // Only the coordinates in `which` (all when empty) are differenced; under
+  // the sanitizers the first of them alone (its displaced runs drive the
+  // energy code of the moved molecule as the others would, and every one is
+  // compared in the optimised build).
   void expect_gradient_matches_differences(const std::string& scf, const char* molecule,
                                            const std::string& groups = "", bool no_xc = true,
                                            const std::vector<size_t>& which = {}) {
@@ -90,9 +93,11 @@ class KohnSham : public AnalysisTest {
     const std::vector<double> gradient = t.read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
     const double h = 1e-3;
     double total[3] = {0, 0, 0};
+    int differenced = 0;
     for (size_t k = 0; k < xyz.size(); ++k) {
       total[k % 3] += gradient[k];
       if (!which.empty() && std::find(which.begin(), which.end(), k) == which.end()) continue;
+      if (differenced++ > 0 && rt_pool_poisons()) continue;
       double e[2];
       for (int side = 0; side < 2; ++side) {
         std::vector<double> moved = xyz;
