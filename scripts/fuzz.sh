@@ -17,8 +17,10 @@
 # reported inputs are kept in build-san/fuzz-failures/. When the optimised
 # build's ctest has run (build/Testing/Temporary/CTestCostData.txt and
 # build/tests/case_times, the times of the batched cases), the cases
-# whose run took over FUZZ_SLOW seconds (default 1) are no seeds: their
-# mutated copies are mostly the same long jobs under the sanitizers.
+# whose run took over FUZZ_SLOW seconds (default 0.5: a batched case's time
+# is its run and checks alone, without the half second or so that starting a
+# test process of its own added) are no seeds: their mutated copies are
+# mostly the same long jobs under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-200}"
@@ -35,7 +37,7 @@ for found in build/Testing/Temporary/CTestCostData.txt build/tests/case_times; d
   if [ -e "$found" ]; then times+=(--case-times "$found"); fi
 done
 if [ ${#times[@]} -gt 0 ]; then
-  times+=(--slow "${FUZZ_SLOW:-1}")
+  times+=(--slow "${FUZZ_SLOW:-0.5}")
 else
   echo "fuzz: no case times of the optimised build (build/Testing/Temporary/CTestCostData.txt, build/tests/case_times): every case is a seed"
 fi
