@@ -121,10 +121,23 @@ def seeds():
 
 
 def case_times(path):
-    """The seconds of each whole-program case in a ctest cost file
-    (Testing/Temporary/CTestCostData.txt: "name runs seconds" lines up to
-    "---"), by case folder name."""
+    """The seconds of each whole-program case, by case folder name, from a
+    ctest cost file (Testing/Temporary/CTestCostData.txt: "name runs
+    seconds" lines up to "---", the cases that are tests of their own) or
+    from a folder of the case-time files that the batched case runs write
+    (tests/case_times/*.txt in the build folder: "name seconds" lines)."""
     times = {}
+    if os.path.isdir(path):
+        for name in sorted(glob.glob(os.path.join(path, "*.txt"))):
+            with open(name, encoding="utf-8") as f:
+                for line in f:
+                    fields = line.split()
+                    if len(fields) == 2:
+                        try:
+                            times[fields[0]] = float(fields[1])
+                        except ValueError:
+                            continue
+        return times
     with open(path, encoding="utf-8") as f:
         for line in f:
             if line.startswith("---"):
@@ -420,9 +433,10 @@ def main():
                    help="seconds for the whole fuzz run (0: no limit); runs still going at its "
                         "end are stopped and left out")
     p.add_argument("--keep", default="", help="directory for the failing and reported inputs")
-    p.add_argument("--case-times", default="",
+    p.add_argument("--case-times", action="append", default=[],
                    help="ctest cost file of the optimised build (build/Testing/Temporary/"
-                        "CTestCostData.txt): cases slower than --slow are no seeds")
+                        "CTestCostData.txt) or its folder of case times (build/tests/case_times), "
+                        "either of them or both: cases slower than --slow are no seeds")
     p.add_argument("--slow", type=float, default=1.0,
                    help="seconds of an optimised case run above which the case is no seed")
     args = p.parse_args()
@@ -435,10 +449,12 @@ def main():
     args.theories = sorted({t for t, _ in seed_list if t != "-"})
     args.tasks = sorted({k for _, k in seed_list if k != "-"})
     if args.case_times:
-        if not os.path.isfile(args.case_times):
-            sys.exit("fuzz: the case times file %s does not exist (run the optimised ctest first)"
-                     % args.case_times)
-        seed_list, dropped, slow_pairs = drop_slow(seed_list, case_times(args.case_times), args.slow)
+        times = {}
+        for path in args.case_times:
+            if not os.path.exists(path):
+                sys.exit("fuzz: the case times %s do not exist (run the optimised ctest first)" % path)
+            times.update(case_times(path))
+        seed_list, dropped, slow_pairs = drop_slow(seed_list, times, args.slow)
         print("fuzz: %d seeds left out (optimised runs over %g s); %d theory/task pairs keep only "
               "their quickest seed, a slower one%s" %
               (len(dropped), args.slow, len(slow_pairs),

@@ -15,9 +15,12 @@
 # before it counts as a hang (a valid but slow mutated job under the
 # sanitizers on a loaded two-core machine takes about a minute); failing and
 # reported inputs are kept in build-san/fuzz-failures/. When the optimised
-# build's ctest has run (build/Testing/Temporary/CTestCostData.txt), the cases
-# whose run took over FUZZ_SLOW seconds (default 1) are no seeds: their
-# mutated copies are mostly the same long jobs under the sanitizers.
+# build's ctest has run (build/Testing/Temporary/CTestCostData.txt and
+# build/tests/case_times, the times of the batched cases), the cases
+# whose run took over FUZZ_SLOW seconds (default 0.5: a batched case's time
+# is its run and checks alone, without the half second or so that starting a
+# test process of its own added) are no seeds: their mutated copies are
+# mostly the same long jobs under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-200}"
@@ -27,11 +30,16 @@ if [ ! -x build-san/kelvane ] || [ ! -x build-san/tests/kelvane_morse_energy ]; 
   cmake --build build-san -j "${FUZZ_JOBS:-2}" --target kelvane kelvane_morse_energy
 fi
 rm -rf build-san/fuzz-failures
+# The cases that are tests of their own have their times in ctest's cost
+# file, the batched cases in the files of build/tests/case_times.
 times=()
-if [ -f build/Testing/Temporary/CTestCostData.txt ]; then
-  times=(--case-times build/Testing/Temporary/CTestCostData.txt --slow "${FUZZ_SLOW:-1}")
+for found in build/Testing/Temporary/CTestCostData.txt build/tests/case_times; do
+  if [ -e "$found" ]; then times+=(--case-times "$found"); fi
+done
+if [ ${#times[@]} -gt 0 ]; then
+  times+=(--slow "${FUZZ_SLOW:-0.5}")
 else
-  echo "fuzz: no case times of the optimised build (build/Testing/Temporary/CTestCostData.txt): every case is a seed"
+  echo "fuzz: no case times of the optimised build (build/Testing/Temporary/CTestCostData.txt, build/tests/case_times): every case is a seed"
 fi
 exec python3 scripts/fuzz.py --kelvane build-san/kelvane \
   --energy "$PWD/build-san/tests/kelvane_morse_energy" --basis "$PWD/basis" \

@@ -24,6 +24,19 @@ Whatever the expect file says, the run must leave "input" as it was.
 Masking replaces what varies from run to run (dates, times, host names,
 memory and process ids, the seconds of the CI-matrix class-pair lines) so
 that "line" can compare whole lines.
+
+  run_case.py KELVANE CASE_DIR
+  run_case.py --many [--basis DIR] [--energy PROGRAM] [--path-surface PROGRAM]
+              [--times FOLDER] KELVANE CASE_DIR...
+
+The second form checks many cases in one process, one after the other, and
+names each failed case with its failure and output; its closing line is
+"N passed, N failed". Each case runs with the environment a test of its own
+would have: "energy" names PROGRAM for the "engine_" cases and the
+path-surface PROGRAM for the "path_script_" cases, "basis" names DIR for
+every other case. With --times, the seconds of each case's check go into
+FOLDER/FIRST.txt (FIRST the first case), one "name seconds" line a case:
+the fuzzing script leaves the slow cases out of its seeds.
 """
 import glob
 import os
@@ -33,6 +46,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 MASKS = [
     (re.compile(r"date: .*"), "date: <DATE>"),
@@ -116,14 +130,18 @@ def mask(line):
     return line.rstrip()
 
 
+class CaseFailed(Exception):
+    pass
+
+
 def fail(msg, out, err):
-    sys.stderr.write("FAILED: %s\n--- stdout ---\n%s\n--- stderr ---\n%s\n" % (msg, out, err))
-    sys.exit(1)
+    raise CaseFailed("FAILED: %s\n--- stdout ---\n%s\n--- stderr ---\n%s\n" % (msg, out, err))
 
 
-def read_expect(case):
-    """The checks, arguments, environment and exit status of a case."""
-    checks, args, env, status = [], ["input"], dict(os.environ), 0
+def read_expect(case, base_env=None):
+    """The checks, arguments, environment (base_env, by default this
+    process's, with the case's "env" lines) and exit status of a case."""
+    checks, args, env, status = [], ["input"], dict(os.environ if base_env is None else base_env), 0
     for raw in open(os.path.join(case, "expect"), encoding="utf-8"):
         raw = raw.rstrip("\n")
         if not raw.strip() or raw.lstrip().startswith("#"):
@@ -144,17 +162,27 @@ def read_expect(case):
     return checks, args, env, status
 
 
-def main():
-    exe, case = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    checks, args, env, status = read_expect(case)
+def check_case(exe, case, base_env=None, run=None):
+    """Runs one case and makes its checks; raises CaseFailed naming the
+    first check that fails. With `run` (a dictionary) the run's scratch goes
+    into its own folder, standard input is empty, and the exit status,
+    standard output and standard error (its folder named "<WORK>") are
+    stored in it under "status", "stdout" and "stderr" before the checks."""
+    checks, args, env, status = read_expect(case, base_env)
     with tempfile.TemporaryDirectory() as work:
         for f in os.listdir(case):
             if f != "expect":
                 src = os.path.join(case, f)
                 (shutil.copytree if os.path.isdir(src) else shutil.copy)(src, os.path.join(work, f))
-        env.setdefault("TMPDIR", work)
-        proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
-                              timeout=600)
+        if run is None:
+            env.setdefault("TMPDIR", work)
+            proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
+                                  timeout=600)
+        else:
+            env["TMPDIR"] = work
+            proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
+                                  timeout=900, stdin=subprocess.DEVNULL)
+            run.update(status=proc.returncode, stdout=proc.stdout, stderr=proc.stderr.replace(work, "<WORK>"))
         out, err = proc.stdout, proc.stderr
         if proc.returncode != status:
             fail("exit status %d, expected %d" % (proc.returncode, status), out, err)
@@ -216,6 +244,75 @@ def main():
                     fail("file(s) %s present" % rest, out, err)
             else:
                 fail("unknown check %r in expect" % key, out, err)
+
+
+def case_environment(case, options):
+    """The environment of one case of a --many run (see the docstring)."""
+    env = dict(os.environ)
+    name = os.path.basename(case)
+    if name.startswith("path_script_"):
+        if options.get("path-surface"):
+            env["energy"] = options["path-surface"]
+    elif name.startswith("engine_"):
+        if options.get("energy"):
+            env["energy"] = options["energy"]
+    elif options.get("basis"):
+        env["basis"] = options["basis"]
+    return env
+
+
+def write_times(folder, name, times):
+    """FOLDER/NAME.txt with one "case seconds" line for each (case,
+    seconds) of times, written whole or not at all."""
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".txt")
+    with open(path + ".part", "w", encoding="utf-8") as f:
+        f.writelines("%s %.3f\n" % item for item in times)
+    os.replace(path + ".part", path)
+
+
+def main_many(argv):
+    options = {}
+    while argv and argv[0] in ("--basis", "--energy", "--path-surface", "--times") and len(argv) > 1:
+        options[argv[0][2:]] = argv[1]
+        argv = argv[2:]
+    if len(argv) < 2:
+        sys.exit(__doc__)
+    exe, cases = os.path.abspath(argv[0]), [os.path.abspath(c) for c in argv[1:]]
+    failed, times = [], []
+    for case in cases:
+        name = os.path.basename(case)
+        start = time.monotonic()
+        try:
+            check_case(exe, case, case_environment(case, options))
+        except CaseFailed as error:
+            failed.append(name)
+            sys.stdout.write("case %s: %s" % (name, error))
+        except Exception as error:  # a timeout, an unreadable expect file
+            failed.append(name)
+            sys.stdout.write("case %s: FAILED: %s: %s\n" % (name, type(error).__name__, error))
+        else:
+            sys.stdout.write("case %s: passed (%.1f s)\n" % (name, time.monotonic() - start))
+        times.append((name, time.monotonic() - start))
+        sys.stdout.flush()
+    if options.get("times") and cases:
+        write_times(options["times"], os.path.basename(cases[0]), times)
+    if failed:
+        print("failed cases: %s" % " ".join(failed))
+    print("%d passed, %d failed" % (len(cases) - len(failed), len(failed)))
+    return 1 if failed else 0
+
+
+def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--many":
+        sys.exit(main_many(sys.argv[2:]))
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    try:
+        check_case(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]))
+    except CaseFailed as error:
+        sys.stderr.write(str(error))
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -99,8 +99,17 @@ def check_seed_times():
             f.write("Unit.Test 1 9.5\ncase.fast 1 0.4\ncase.slow 3 2.5\ncase.edge 1 1\n"
                     "case.odd 1 x\n---\ncase.fast 1 99\n")
         times = fuzz.case_times(cost)
+        folder = os.path.join(work, "case_times")
+        os.mkdir(folder)
+        for name, text in (("a.txt", "fast 0.4\nslow 2.5\n"), ("b.txt", "edge 1\nodd x\nbad line here\n"),
+                           ("notes.log", "other 9\n")):
+            with open(os.path.join(folder, name), "w") as f:
+                f.write(text)
+        batched = fuzz.case_times(folder)
     if times != {"fast": 0.4, "slow": 2.5, "edge": 1.0}:
         problems.append("case times read as %r" % times)
+    if batched != {"fast": 0.4, "slow": 2.5, "edge": 1.0}:
+        problems.append("batched case times read as %r" % batched)
     found = {("HF", "ENERGY"): [("fast", "/c/fast/input"), ("slow", "/c/slow/input")],
              ("SN_HF", "ENERGY"): [("slow2", "/c/slow2/input"), ("edge", "/c/edge/input")],
              ("CCSD", "ENERGY"): [("slow", "/c/slow/input")],

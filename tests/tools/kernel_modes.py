@@ -6,7 +6,7 @@ exit status and standard error.
 
   kernel_modes.py same A B KELVANE CASES_DIR [-j N] [CASE ...]
   kernel_modes.py agree KELVANE CASES_DIR [-j N] [CASE ...]
-  kernel_modes.py all KELVANE CASES_DIR [-j N] [CASE ...]
+  kernel_modes.py all KELVANE CASES_DIR [-j N] [--times FOLDER] [CASE ...]
 
 "same A B": the runs under settings A and B print the same, line for line
 ("default" names the unset variable): the vector and plain forms of one
@@ -36,21 +36,24 @@ final-energy difference of each case is printed.
 
 "all": the three checks above ("same reference generic", "same default
 plain" and "agree") on one run of each case under each of the four
-settings.
+settings; the runs under the reference and the default setting also make
+the checks of the case's expect file, as run_case.py makes them under that
+setting (exact under the reference arithmetic, within the bounds of the
+printed digits under the default one). With --times, the seconds of
+each case's run under the default setting go into FOLDER/kernel_modes.txt
+(see run_case.py --many).
 
 Without CASE names every case of CASES_DIR runs. Exit status 1 names the
 cases whose runs differ, with the first differing lines.
 """
 import concurrent.futures
 import os
-import shutil
-import subprocess
 import sys
 import re
-import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cases"))
-from run_case import close_numbers, mask, read_expect, tokens, NUMBER  # noqa: E402
+from run_case import CaseFailed, check_case, close_numbers, mask, tokens, write_times, NUMBER  # noqa: E402
 
 # Beyond run_case.py's masks: the seconds columns of iteration tables (one
 # decimal, with the padding before them, which narrows when a time passes
@@ -75,23 +78,31 @@ def mask_times(line):
     return line
 
 
-def run(exe, case, setting):
-    _, args, env, _ = read_expect(case)
+# The seconds of each run, by (case folder, setting).
+got_seconds = {}
+
+
+def run(exe, case, setting, expect_failures=None):
+    """The exit status, the masked lines of standard output and standard
+    error of a run of a case under a setting. With `expect_failures` (a
+    dictionary) the run also makes the checks of the case's expect file,
+    as run_case.py makes them under that setting, and stores the first
+    failure under the setting's name."""
+    env = dict(os.environ)
     if setting == "default":
         env.pop("KELVANE_KERNELS", None)
     else:
         env["KELVANE_KERNELS"] = setting
-    with tempfile.TemporaryDirectory() as work:
-        for f in os.listdir(case):
-            if f != "expect":
-                src = os.path.join(case, f)
-                (shutil.copytree if os.path.isdir(src) else shutil.copy)(src, os.path.join(work, f))
-        env["TMPDIR"] = work
-        proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
-                              timeout=900, stdin=subprocess.DEVNULL)
+    got = {}
+    start = time.monotonic()
+    try:
+        check_case(exe, case, env, got)
+    except CaseFailed as failure:
+        if expect_failures is not None:
+            expect_failures[setting] = str(failure).split("\n", 1)[0]
+    got_seconds[(case, setting)] = time.monotonic() - start
     # Standard error may name the run's own temporary folder.
-    err = proc.stderr.replace(work, "<WORK>")
-    return proc.returncode, [mask_times(l) for l in proc.stdout.splitlines() if not TIMER_LINE.match(l)], err
+    return got["status"], [mask_times(l) for l in got["stdout"].splitlines() if not TIMER_LINE.match(l)], got["stderr"]
 
 
 ENERGY_LINE = re.compile(r"^eng> E= *(\S+)")
@@ -226,14 +237,16 @@ def first_difference_agree(a, b, first, second):
     return None
 
 
-def compare(exe, case, first, second, agree, runs=None):
+def compare(exe, case, first, second, agree, runs=None, expect_failures=None):
     """The first difference of the runs of a case under two settings (None
     when they agree) and, for "agree", the largest final-energy difference.
-    The runs already made under a setting are taken from `runs`."""
+    The runs already made under a setting are taken from `runs`; the
+    failures of the expect checks of the runs go into `expect_failures`
+    (see run)."""
     runs = {} if runs is None else runs
     for setting in (first, second):
         if setting not in runs:
-            runs[setting] = run(exe, case, setting)
+            runs[setting] = run(exe, case, setting, expect_failures)
     a, b = runs[first], runs[second]
     if a[0] != b[0]:
         return "exit status %d under %s, %d under %s" % (a[0], first, b[0], second), None
@@ -257,7 +270,14 @@ def main():
         k = argv.index("-j")
         jobs = int(argv[k + 1])
         del argv[k:k + 2]
-    # The checks to make, each (first, second, agree).
+    times = None
+    if "--times" in argv:
+        k = argv.index("--times")
+        times = argv[k + 1]
+        del argv[k:k + 2]
+    # The checks to make, each (first, second, agree), and the settings
+    # whose runs also make the checks of the cases' expect files.
+    expect_settings = ()
     if argv and argv[0] == "same" and len(argv) >= 5:
         checks, argv = [(argv[1], argv[2], False)], argv[3:]
     elif argv and argv[0] == "agree" and len(argv) >= 3:
@@ -265,6 +285,7 @@ def main():
     elif argv and argv[0] == "all" and len(argv) >= 3:
         checks = [("reference", "generic", False), ("default", "plain", False), ("default", "reference", True)]
         argv = argv[1:]
+        expect_settings = ("reference", "default")
     else:
         sys.stderr.write(__doc__)
         return 2
@@ -274,13 +295,14 @@ def main():
     cases = [os.path.join(root, n) for n in names]
 
     def case_checks(case):
-        runs = {}
-        return [compare(exe, case, first, second, agree, runs) for first, second, agree in checks]
+        runs, failures = {}, {}
+        found = [compare(exe, case, first, second, agree, runs, failures) for first, second, agree in checks]
+        return found, failures
 
     bad = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         results = pool.map(case_checks, cases)
-        for case, found in zip(cases, results):
+        for case, (found, failures) in zip(cases, results):
             for (first, second, agree), (diff, energy) in zip(checks, found):
                 what = "" if len(checks) == 1 else "%s %s %s: " % ("agree" if agree else "same", first, second)
                 if diff is not None:
@@ -288,7 +310,14 @@ def main():
                     print("%s: %s%s" % (os.path.basename(case), what, diff), flush=True)
                 elif agree:
                     print("%s: %senergies within %.1e Eh" % (os.path.basename(case), what, energy), flush=True)
-    total = len(cases) * len(checks)
+            for setting in expect_settings:
+                if setting in failures:
+                    bad += 1
+                    print("%s: expect %s: %s" % (os.path.basename(case), setting, failures[setting]), flush=True)
+    if times:
+        write_times(times, "kernel_modes", [(os.path.basename(case), got_seconds[(case, "default")])
+                                            for case in cases if (case, "default") in got_seconds])
+    total = len(cases) * (len(checks) + len(expect_settings))
     print("%d passed, %d failed" % (total - bad, bad))
     return 1 if bad else 0
 

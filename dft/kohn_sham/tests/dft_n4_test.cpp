@@ -12,6 +12,7 @@
 #include "xc/functional.h"
 #include "dft/kohn_sham/dft_n4.h"
 #include "dft/kohn_sham/dft_n4_c6.h"
+#include "runtime/build_options.h"
 #include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
@@ -45,7 +46,12 @@ class DftN4 : public AnalysisTest {
     for (size_t k = 0; k < xyz.size(); ++k) total[k % 3] += gradient[k];
     for (double f : total) EXPECT_NEAR(f, 0.0, 1e-6) << groups;
     const double h = 1e-3;
-    for (size_t k : which) {
+    // Under the sanitizers the first coordinate alone: its displaced runs
+    // drive the energy code of the moved molecule as the others would, and
+    // every coordinate is compared in the optimised build.
+    const size_t count = rt_pool_poisons() ? std::min<size_t>(which.size(), 1) : which.size();
+    for (size_t at = 0; at < count; ++at) {
+      const size_t k = which[at];
       double e[2];
       for (int side = 0; side < 2; ++side) {
         std::vector<double> moved = xyz;

@@ -17,6 +17,7 @@
 #include "dft/kohn_sham/xc_records.h"
 #include "grid/xc_dm.h"
 #include "molecule/basis_record.h"
+#include "runtime/build_options.h"
 #include "tests/tools/analysis_test_support.h"
 
 namespace kelvane::test {
@@ -76,7 +77,10 @@ class KohnSham : public AnalysisTest {
   // gradient.
   // With a functional the grid of the first evaluation is kept (grid_adapt
   // 0), so that the differences see one quadrature.
-  // Only the coordinates in `which` (all when empty) are differenced.
+  // Only the coordinates in `which` (all when empty) are differenced; under
+  // the sanitizers the first of them alone (its displaced runs drive the
+  // energy code of the moved molecule as the others would, and every one is
+  // compared in the optimised build).
   void expect_gradient_matches_differences(const std::string& scf, const char* molecule,
                                            const std::string& groups = "", bool no_xc = true,
                                            const std::vector<size_t>& which = {}) {
@@ -89,9 +93,11 @@ class KohnSham : public AnalysisTest {
     const std::vector<double> gradient = t.read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
     const double h = 1e-3;
     double total[3] = {0, 0, 0};
+    int differenced = 0;
     for (size_t k = 0; k < xyz.size(); ++k) {
       total[k % 3] += gradient[k];
       if (!which.empty() && std::find(which.begin(), which.end(), k) == which.end()) continue;
+      if (differenced++ > 0 && rt_pool_poisons()) continue;
       double e[2];
       for (int side = 0; side < 2; ++side) {
         std::vector<double> moved = xyz;
@@ -525,8 +531,11 @@ TEST_F(OpenShellSinglet, GradientMatchesDifferences) {
   const std::vector<double> gradient = read_doubles("Gradient", static_cast<int64_t>(xyz.size()));
   const double h = 1e-3;
   // The oxygen's y and the first hydrogen's x (the rest follows from
-  // symmetry and the vanishing sum checked below).
-  for (size_t k : {size_t{1}, size_t{3}}) {
+  // symmetry and the vanishing sum checked below); under the sanitizers the
+  // oxygen's y alone (the displaced runs drive the same energy code, and
+  // both are compared in the optimised build).
+  const std::vector<size_t> which = rt_pool_poisons() ? std::vector<size_t>{1} : std::vector<size_t>{1, 3};
+  for (size_t k : which) {
     double e[2];
     for (int side = 0; side < 2; ++side) {
       std::vector<double> moved = xyz;

@@ -21,6 +21,7 @@
 #include "integrals/two_electron/quartets.h"
 #include "molecule/basis.h"
 #include "molecule/basis_record.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 namespace {
@@ -235,9 +236,13 @@ void water_lists(const char* library) {
 // integrals: water in STO-3G, cc-pVDZ (d shells) and cc-pVTZ (f shells,
 // generally contracted), the unique and the square list, one to five
 // densities (the kernels take sets four, two and one at a time) and one to
-// three open-shell pairs.
+// three open-shell pairs. Under the sanitizers STO-3G and cc-pVDZ only: the
+// kernels read the longer cc-pVTZ list by the same steps, and take most of
+// the test's time there.
 TEST_F(StoredIntegrals, MultiDensityBuildsEqualTheirReferencesBitForBit) {
-  for (const char* library : {"sto-3g.bas", "cc-pvdz.bas", "cc-pvtz.bas"}) {
+  std::vector<const char*> libraries{"sto-3g.bas", "cc-pvdz.bas"};
+  if (!rt_pool_poisons()) libraries.push_back("cc-pvtz.bas");
+  for (const char* library : libraries) {
     System s;
     s.load(driver_test::distorted_water(), driver_test::shipped_library(library));
     const int64_t n = s.n, m = s.np;
