@@ -46,7 +46,7 @@ double w3(const Ccsdt& a, const double* x) {
 }
 
 // dst = r src at the strictly ascending elements of a triples array (a < b
-// < c, i < j < k) alone: all that a filled triples kernel reads of the
+// < c, i < j < k) alone: all that gk_s_trip_x3_t1t2_ascending reads of the
 // array it adds to (its signed fill then writes every other element from
 // the canonical ones, with zeros where an index repeats).
 void copy_ascending(double* __restrict dst, const double* __restrict src, double r, int32_t o, int32_t v) {
@@ -85,7 +85,7 @@ double coefficients(Ccsdt& a) {
     vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
     // the product's fill completes C3 from its canonical elements
     copy_ascending(a.C3, a.T3, 1.0, o, v);
-    gk_s_trip_x3_t1t2(a.C3, a.T1, y2, 1.0, o, v);
+    gk_s_trip_x3_t1t2_ascending(a.C3, a.T1, y2, 1.0, o, v);
   }
   return vec_dot(a.F[kG9vo], a.C1, a.n1) + 0.25 * vec_dot(a.F[kG9vvoo], a.C2, a.n2);
 }
@@ -182,18 +182,19 @@ void doubles_triples_products(Ccsdt& a) {
     // the product's fill completes W3 from its canonical elements (the
     // same bits as from the whole copy)
     copy_ascending(a.W3, a.T3, 1.0, o, v);
-    gk_s_trip_x3_t1t2(a.W3, a.T1, y2, 1.0, o, v);
+    gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, y2, 1.0, o, v);
   }
   gk_s_trip_r3_x2y3_unfilled(a.R3, a.T2, a.W3, Rvvoo, o, v);
   if (reference) {
     vec_fill(a.W3, 0.0, a.n3);
     vec_axpy(a.W3, a.T3, 0.5, a.n3);
+    gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
   } else {
     // T3 / 2 at the canonical elements: the values of 0 + T3 / 2 (a zero
     // may differ in its sign)
     copy_ascending(a.W3, a.T3, 0.5, o, v);
+    gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
   }
-  gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
   // The triples residual is read at its canonical elements only (the
   // Jacobi step, the DIIS history and, in the default arithmetic, the
   // norm): its partners are not filled (the unfilled kernels take the

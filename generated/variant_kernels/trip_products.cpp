@@ -167,6 +167,160 @@ void gk_s_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s,
   }
 }
 
+void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv) {
+  const int64_t X3_s1 = static_cast<int64_t>(Nv);
+  const int64_t X3_s2 = X3_s1 * Nv;
+  const int64_t X3_s3 = X3_s2 * Nv;
+  const int64_t X3_s4 = X3_s3 * No;
+  const int64_t X3_s5 = X3_s4 * No;
+  const int64_t T1_s1 = static_cast<int64_t>(Nv);
+  const int64_t T2_s1 = static_cast<int64_t>(Nv);
+  const int64_t T2_s2 = T2_s1 * Nv;
+  const int64_t T2_s3 = T2_s2 * No;
+  assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  {
+    for (int64_t k = 0; k < No; ++k) {
+      for (int64_t j = 0; j < k + 1; ++j) {
+        for (int64_t i = 0; i < j + 1; ++i) {
+          for (int64_t c = 0; c < Nv; ++c) {
+            for (int64_t b = 0; b < c + 1; ++b) {
+              for (int64_t a = 0; a < b + 1; ++a) {
+                double acc = 0.0;
+                acc += T1[b + T1_s1 * i] * T2[c + T2_s1 * a + T2_s2 * j + T2_s3 * k] * s;
+                acc += T1[b + T1_s1 * j] * T2[c + T2_s1 * a + T2_s2 * k + T2_s3 * i] * s;
+                acc += T1[b + T1_s1 * k] * T2[c + T2_s1 * a + T2_s2 * i + T2_s3 * j] * s;
+                X3[a + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k] += acc;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            {
+              double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * i;
+              const double w = T2[b + T2_s1 * c + T2_s2 * j + T2_s3 * k] * s;
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            {
+              double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * j;
+              const double w = T2[b + T2_s1 * c + T2_s2 * k + T2_s3 * i] * s;
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            {
+              double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
+              const double* __restrict p0 = T1 + T1_s1 * k;
+              const double w = T2[b + T2_s1 * c + T2_s2 * i + T2_s3 * j] * s;
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            {
+              double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
+              const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * j + T2_s3 * k;
+              const double w = T1[c + T1_s1 * i] * s;
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            {
+              double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
+              const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * k + T2_s3 * i;
+              const double w = T1[c + T1_s1 * j] * s;
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            {
+              double* __restrict r = X3 + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k;
+              const double* __restrict p0 = T2 + T2_s1 * b + T2_s2 * i + T2_s3 * j;
+              const double w = T1[c + T1_s1 * k] * s;
+              for (int64_t a = 0; a < b + 1; ++a) {
+                r[a] += w * p0[a];
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  for (int64_t k = 0; k < No; ++k) {
+    for (int64_t j = 0; j < k + 1; ++j) {
+      for (int64_t i = 0; i < j + 1; ++i) {
+        for (int64_t c = 0; c < Nv; ++c) {
+          for (int64_t b = 0; b < c + 1; ++b) {
+            for (int64_t a = 0; a < b + 1; ++a) {
+              gk_signed_fill_r3(X3, a, b, c, i, j, k, No, Nv, X3[a + X3_s1 * b + X3_s2 * c + X3_s3 * i + X3_s4 * j + X3_s5 * k]);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 void gk_r_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv) {
   const int64_t X3_s1 = static_cast<int64_t>(Nv);
   const int64_t X3_s2 = X3_s1 * Nv;
