@@ -71,6 +71,14 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    default form without the signed fills
                                    of its triples outputs (the caller
                                    fills once after several kernels)
+  ascending                        also NAME_ascending: the kernel without
+                                   the entry check of its `antisymmetric`
+                                   output, for a caller that sets only the
+                                   strictly ascending elements of its start
+                                   (a fill block reads only the canonical
+                                   elements and zeroes those with a
+                                   repeated index); NAME is the check and a
+                                   call of NAME_ascending
   paired NAME...                   with `gathered`: the arrays NAME (inputs
                                    or intermediates) are antisymmetric
                                    within the first and within the second
@@ -377,6 +385,8 @@ class Kernel:
         self.transposed = False  # matrix products handed over transposed
         self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
         self.unfilled = False  # also NAME_unfilled: the default form without its triples fills
+        self.ascending = False  # also NAME_ascending: the kernel without its entry check
+        self.checked_call = None  # this form checks its output and calls that kernel
         self.skip_fill = False  # this form leaves the triples fills to its caller
         self.base_name = None  # of the kernel this form is a variant of
         self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
@@ -465,6 +475,8 @@ def read_terms(path):
             k.gathered = True
         elif word == "unfilled":
             k.unfilled = True
+        elif word == "ascending":
+            k.ascending = True
         elif word == "paired":
             for entry in rest.split():
                 name, _, half = entry.partition("/")
@@ -576,6 +588,10 @@ def check_kernel(k):
     """The checks of a kernel that need all of its statements: each
     `paired` name is one of its arrays (an array argument or an
     intermediate), since a name that is none is silently no pairing."""
+    if k.ascending and (k.gathered or not k.antisymmetric or
+                        not all(sec["kind"] == "block" and sec["fill"] for sec in k.sections)):
+        raise TermError(f"{k.src}: {k.name}: ascending needs an antisymmetric output, fill blocks "
+                        "alone and no gathered form")
     arrays = {name for name, kind, _ in k.args if kind in ("out", "in", "opt", "optout", "scratch")}
     arrays |= {name for name, _ in k.scratch}
     for name in k.paired:
@@ -755,6 +771,10 @@ class Emitter:
             self.close()
         self.emit_disjoint()
         self.emit_antisymmetric()
+        if self.k.checked_call:
+            # the check above, then the kernel's unchecked form
+            self.out(f"{self.k.checked_call}({names});")
+            return self.signature() + " {\n" + "\n".join(self.lines) + "\n}\n"
         fills = [] if not (self.k.unfilled and self.k.gathered and not self.k.skip_fill) else \
             [s for s in self.k.sections if s["kind"] == "block" and s["fill"] and len(s["idx"]) == 6]
         if fills:
@@ -2009,6 +2029,16 @@ def emit_kernel(k):
     """Declaration(s) and source of one kernel; a `gathered` kernel comes
     with its twin NAME_reference (every product by element loops), which it
     calls in the reference arithmetic."""
+    if k.ascending:
+        bare = copy.copy(k)
+        bare.name, bare.antisymmetric, bare.ascending = k.name + "_ascending", [], False
+        bare_sig, bare_text = emit_one(bare)
+        checked = copy.copy(k)
+        checked.checked_call = bare.name
+        sig, text = emit_one(checked)
+        decl = (f"{sig};\n// {k.name} onto a start of which only the strictly ascending elements are set "
+                f"(the others are neither read nor checked; the fill writes them)\n{bare_sig}")
+        return decl, text + "\n" + bare_text
     if not k.gathered:
         return emit_one(k)
     twin = copy.copy(k)
