@@ -1509,6 +1509,17 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
     const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), 1, 0, Hf_s1}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(No), T1_s1, Fvo_s1, 0}};
     gk_gathered_product_set(Hf, T1, Fvo, 1.0, axes, 1, 1, 1);
   }
+  // the trace of Kf, once for every element that takes it
+  double Kf_trace = 0.0;
+  for (int64_t m = 0; m < No; ++m) {
+    Kf_trace += Kf[m + Kf_s1 * m];
+  }
+  // Kf += 1.0 Ko with its indices in the order of Kf's: their products share every other factor
+  for (int64_t q1 = 0; q1 < No; ++q1) {
+    for (int64_t q0 = 0; q0 < No; ++q0) {
+      Kf[q0 + Kf_s1 * q1] += Ko[q1 + Ko_s1 * q0];
+    }
+  }
   // Hf += -1.0 Hv: their products share every other factor
   for (int64_t n = 0; n < static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv); ++n) {
     Hf[n] -= Hv[n];
@@ -1604,9 +1615,7 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += Kf[m + Kf_s1 * m] * T3[a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k] * s;
-                }
+                acc += T3[a + T3_s1 * b + T3_s2 * c + T3_s3 * i + T3_s4 * j + T3_s5 * k] * s * Kf_trace;
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1736,33 +1745,6 @@ void gk_s_trip_r3_t1t3_unfilled(double* R3, const double* T1, const double* T3, 
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * j + zs3 * k + zs4 * i];
                 acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * j + zs4 * i];
                 acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * k + zs3 * i + zs4 * j];
-                R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  {
-    const int64_t zs1 = static_cast<int64_t>(No);
-    const int64_t zs2 = zs1 * (Nv * (Nv - 1) / 2);
-    const int64_t zs3 = zs2 * (Nv);
-    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
-    double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), 1, 0, 1}, {static_cast<int64_t>(Nv), 0, 1, zs1}, {static_cast<int64_t>(Nv), 0, T3_s1, 0}, {static_cast<int64_t>(Nv), 0, T3_s2, zs2}, {static_cast<int64_t>(No), 0, T3_s4, zs3}, {static_cast<int64_t>(No), 0, T3_s5, 0}, {static_cast<int64_t>(No), Ko_s1, T3_s3, 0}};
-    const GkProductPair pairs[] = {{1, 2}, {4, 5}};
-    gk_gathered_product_pairs_set(z, Ko, T3, 1.0 * s, axes, 1, 5, 1, pairs, 2);
-    for (int64_t k = 0; k < No; ++k) {
-      for (int64_t j = 0; j < k; ++j) {
-        for (int64_t i = 0; i < j; ++i) {
-          for (int64_t c = 0; c < Nv; ++c) {
-            for (int64_t b = 0; b < c; ++b) {
-              for (int64_t a = 0; a < b; ++a) {
-                double acc = 0.0;
-                acc += -1.0 * z[i + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
-                acc += 1.0 * z[j + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
-                acc += -1.0 * z[k + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

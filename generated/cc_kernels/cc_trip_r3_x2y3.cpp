@@ -1183,6 +1183,11 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
       }
     }
   }
+  // the trace of Ho, once for every element that takes it
+  double Ho_trace = 0.0;
+  for (int64_t m = 0; m < No; ++m) {
+    Ho_trace += Ho[m + Ho_s1 * m];
+  }
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k; ++j) {
@@ -1191,9 +1196,7 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                for (int64_t m = 0; m < No; ++m) {
-                  acc += 0.25 * Ho[m + Ho_s1 * m] * Y3[a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k];
-                }
+                acc += 0.25 * Y3[a + Y3_s1 * b + Y3_s2 * c + Y3_s3 * i + Y3_s4 * j + Y3_s5 * k] * Ho_trace;
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

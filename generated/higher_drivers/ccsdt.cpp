@@ -45,6 +45,22 @@ double w3(const Ccsdt& a, const double* x) {
   return gen_s_distinct_dot(3, x, x, a.no, a.nv);
 }
 
+// dst = r src at the strictly ascending elements of a triples array (a < b
+// < c, i < j < k) alone: all that gk_s_trip_x3_t1t2_ascending reads of the
+// array it adds to (its signed fill then writes every other element from
+// the canonical ones, with zeros where an index repeats).
+void copy_ascending(double* __restrict dst, const double* __restrict src, double r, int32_t o, int32_t v) {
+  const int64_t s1 = v, s2 = s1 * v, s3 = s2 * v, s4 = s3 * o, s5 = s4 * o;
+  for (int64_t k = 0; k < o; ++k)
+    for (int64_t j = 0; j < k; ++j)
+      for (int64_t i = 0; i < j; ++i)
+        for (int64_t c = 0; c < v; ++c)
+          for (int64_t b = 0; b < c; ++b) {
+            const int64_t at = s1 * b + s2 * c + s3 * i + s4 * j + s5 * k;
+            for (int64_t q = at; q < at + b; ++q) dst[q] = r * src[q];
+          }
+}
+
 // C1 = T1, C2 = T2 + T1^2/2, X2 = T1^2, C3 = T3 + T1 T2 + T1^3/6; returns
 // the energy <Fvo, C1> + <Rvvoo, C2>/4. The products of T1 with the
 // doubles are linear in the doubles: the default arithmetic forms the two
@@ -67,8 +83,9 @@ double coefficients(Ccsdt& a) {
     double* const y2 = a.W3;
     vec_copy(y2, a.T2, a.n2);
     vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
-    vec_copy(a.C3, a.T3, a.n3);
-    gk_s_trip_x3_t1t2(a.C3, a.T1, y2, 1.0, o, v);
+    // the product's fill completes C3 from its canonical elements
+    copy_ascending(a.C3, a.T3, 1.0, o, v);
+    gk_s_trip_x3_t1t2_ascending(a.C3, a.T1, y2, 1.0, o, v);
   }
   return vec_dot(a.F[kG9vo], a.C1, a.n1) + 0.25 * vec_dot(a.F[kG9vvoo], a.C2, a.n2);
 }
@@ -152,8 +169,9 @@ void quadruples_terms(Ccsdt& a) {
 void doubles_triples_products(Ccsdt& a) {
   const double* Rvvoo = a.F[kG9vvoo];
   const int32_t o = a.no, v = a.nv;
-  vec_copy(a.W3, a.T3, a.n3);
-  if (rt_reference_kernels()) {
+  const bool reference = rt_reference_kernels();
+  if (reference) {
+    vec_copy(a.W3, a.T3, a.n3);
     gk_s_trip_x3_t1t2(a.W3, a.T1, a.T2, 0.5, o, v);
     gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 6, o, v);
   } else {
@@ -161,12 +179,22 @@ void doubles_triples_products(Ccsdt& a) {
     vec_fill(y2, 0.0, a.n2);
     vec_axpy(y2, a.T2, 0.5, a.n2);
     vec_axpy(y2, a.X2, 1.0 / 6, a.n2);
-    gk_s_trip_x3_t1t2(a.W3, a.T1, y2, 1.0, o, v);
+    // the product's fill completes W3 from its canonical elements (the
+    // same bits as from the whole copy)
+    copy_ascending(a.W3, a.T3, 1.0, o, v);
+    gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, y2, 1.0, o, v);
   }
   gk_s_trip_r3_x2y3_unfilled(a.R3, a.T2, a.W3, Rvvoo, o, v);
-  vec_fill(a.W3, 0.0, a.n3);
-  vec_axpy(a.W3, a.T3, 0.5, a.n3);
-  gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
+  if (reference) {
+    vec_fill(a.W3, 0.0, a.n3);
+    vec_axpy(a.W3, a.T3, 0.5, a.n3);
+    gk_s_trip_x3_t1t2(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
+  } else {
+    // T3 / 2 at the canonical elements: the values of 0 + T3 / 2 (a zero
+    // may differ in its sign)
+    copy_ascending(a.W3, a.T3, 0.5, o, v);
+    gk_s_trip_x3_t1t2_ascending(a.W3, a.T1, a.X2, 1.0 / 120, o, v);
+  }
   // The triples residual is read at its canonical elements only (the
   // Jacobi step, the DIIS history and, in the default arithmetic, the
   // norm): its partners are not filled (the unfilled kernels take the

@@ -71,6 +71,14 @@ Term file syntax (one statement a line, '#' starts a comment):
                                    default form without the signed fills
                                    of its triples outputs (the caller
                                    fills once after several kernels)
+  ascending                        also NAME_ascending: the kernel without
+                                   the entry check of its `antisymmetric`
+                                   output, for a caller that sets only the
+                                   strictly ascending elements of its start
+                                   (a fill block reads only the canonical
+                                   elements and zeroes those with a
+                                   repeated index); NAME is the check and a
+                                   call of NAME_ascending
   paired NAME...                   with `gathered`: the arrays NAME (inputs
                                    or intermediates) are antisymmetric
                                    within the first and within the second
@@ -377,6 +385,8 @@ class Kernel:
         self.transposed = False  # matrix products handed over transposed
         self.gathered = False  # intermediates by gk_gathered_product (default arithmetic)
         self.unfilled = False  # also NAME_unfilled: the default form without its triples fills
+        self.ascending = False  # also NAME_ascending: the kernel without its entry check
+        self.checked_call = None  # this form checks its output and calls that kernel
         self.skip_fill = False  # this form leaves the triples fills to its caller
         self.base_name = None  # of the kernel this form is a variant of
         self.paired = []  # inputs antisymmetric within their virtual and their occupied indices
@@ -465,6 +475,8 @@ def read_terms(path):
             k.gathered = True
         elif word == "unfilled":
             k.unfilled = True
+        elif word == "ascending":
+            k.ascending = True
         elif word == "paired":
             for entry in rest.split():
                 name, _, half = entry.partition("/")
@@ -576,6 +588,10 @@ def check_kernel(k):
     """The checks of a kernel that need all of its statements: each
     `paired` name is one of its arrays (an array argument or an
     intermediate), since a name that is none is silently no pairing."""
+    if k.ascending and (k.gathered or not k.antisymmetric or
+                        not all(sec["kind"] == "block" and sec["fill"] for sec in k.sections)):
+        raise TermError(f"{k.src}: {k.name}: ascending needs an antisymmetric output, fill blocks "
+                        "alone and no gathered form")
     arrays = {name for name, kind, _ in k.args if kind in ("out", "in", "opt", "optout", "scratch")}
     arrays |= {name for name, _ in k.scratch}
     for name in k.paired:
@@ -755,6 +771,10 @@ class Emitter:
             self.close()
         self.emit_disjoint()
         self.emit_antisymmetric()
+        if self.k.checked_call:
+            # the check above, then the kernel's unchecked form
+            self.out(f"{self.k.checked_call}({names});")
+            return self.signature() + " {\n" + "\n".join(self.lines) + "\n}\n"
         fills = [] if not (self.k.unfilled and self.k.gathered and not self.k.skip_fill) else \
             [s for s in self.k.sections if s["kind"] == "block" and s["fill"] and len(s["idx"]) == 6]
         if fills:
@@ -974,6 +994,7 @@ class Emitter:
         groups = s["groups"]
         gathered_fill = self.gathered_fill(s, idx, bound, strict)
         if gathered_fill:
+            groups = self.traces_taken_out(groups)
             groups = self.folded_groups(s, groups)
         for conds, monos in groups:
             for m in monos:
@@ -1063,6 +1084,42 @@ class Emitter:
         return bool(self.k.gathered and s["fill"] and not bound and
                     (len(idx) == 4 or (strict and len(idx) == 6)))
 
+    # traces ---------------------------------------------------------------
+    def traces_taken_out(self, groups):
+        """A canonical fill's products with a trace factor X(m,m) (a square
+        array whose two indices are one summed letter that no other factor
+        carries) take the trace as a scalar formed once before the fill (and
+        before any fold changes X), instead of summing it again in every
+        element (the default arithmetic only; the twin keeps the sums; a
+        group run only for non-null arrays keeps them too).
+        Returns the groups with those factors replaced by their traces."""
+        traced = []
+
+        def take(m):
+            for q, (a, ix) in enumerate(m.factors):
+                if len(ix) != 2 or ix[0] != ix[1] or ix[0] in self.section_idx:
+                    continue
+                if any(ix[0] in other for p, (_, other) in enumerate(m.factors) if p != q):
+                    continue
+                dims = self.k.dims(a)
+                if dims[0] != dims[1]:
+                    continue
+                if a not in traced:
+                    traced.append(a)
+                rest = [f for p, f in enumerate(m.factors) if p != q]
+                return Mono(m.coef, rest, list(m.scalars) + [f"{a}_trace"], m.deltas)
+            return m
+        # (a group run only for non-null arrays keeps its own sums)
+        groups = [(conds, monos if conds else [take(m) for m in monos]) for conds, monos in groups]
+        for a in traced:
+            n = self.k.dims(a)[0]
+            self.out(f"// the trace of {a}, once for every element that takes it")
+            self.out(f"double {a}_trace = 0.0;")
+            self.open(f"for (int64_t m = 0; m < {n}; ++m)")
+            self.out(f"{a}_trace += {a}[m + {self.stride(a, 1)} * m];")
+            self.close()
+        return groups
+
     # folded intermediates --------------------------------------------------
     def folded_groups(self, s, groups):
         """A canonical fill's products that differ only in one factor, an
@@ -1075,8 +1132,11 @@ class Emitter:
         an intermediate that nothing after the fill reads: the block is the
         kernel's last section and no closing statement names X. Neither X
         nor Y may share its storage with another array (`scratch ... at`).
-        Each product of Y has its own partner of X. Returns the groups the
-        fill sums."""
+        Each product of Y has its own partner of X. Where Y carries the
+        letters of its partners in another order than X (one order for all
+        of its products, each of X's letters once, neither array `paired`),
+        X += r Y reads Y in that order (e.g. Ko(p,m) against Kf(m,p)).
+        Returns the groups the fill sums."""
         groups = [(conds, list(monos)) for conds, monos in groups]
         if self.k.sections.index(s) != len(self.k.sections) - 1:
             return groups
@@ -1096,6 +1156,37 @@ class Emitter:
             at = next(q for q, (a, _) in enumerate(m.factors) if a == name)
             others = tuple((a, tuple(ix)) for q, (a, ix) in enumerate(m.factors) if q != at)
             return (at, tuple(m.factors[at][1]), others, tuple(m.scalars), tuple(m.deltas))
+
+        def factor_of(m, name):
+            return next(tuple(ix) for a, ix in m.factors if a == name)
+
+        def bare(m, name):
+            """rest_of without the indices of the factor name."""
+            key = rest_of(m, name)
+            return (key[0],) + key[2:]
+
+        def matched(xs, ys, key_x, key_y):
+            """(r, [(product of Y, its partner of X)]) when each product of
+            Y has one partner of X of the same key, all at one ratio r, and
+            every product of X is a partner; None otherwise."""
+            keys = {}
+            for m in xs:
+                keys.setdefault(key_x(m), []).append(m)
+            ratio, taken, partners = None, set(), []
+            for m in ys:
+                partner = keys.get(key_y(m))
+                if not partner or len(partner) != 1 or id(partner[0]) in taken:
+                    return None
+                taken.add(id(partner[0]))
+                partners.append((m, partner[0]))
+                r = m.coef / partner[0].coef
+                if ratio is None:
+                    ratio = r
+                elif r != ratio:
+                    return None
+            if ratio is None or len(keys) != len(xs):
+                return None
+            return ratio, partners
 
         def fold_once():
             plain = [m for conds, monos in groups if not conds for m in monos]
@@ -1118,39 +1209,62 @@ class Emitter:
                     if len(xs) != len(ys) or any(uses(m, x) != 1 or uses(m, y) for m in xs) or \
                             any(uses(m, y) != 1 or uses(m, x) for m in ys):
                         continue
-                    keys = {}
-                    for m in xs:
-                        keys.setdefault(rest_of(m, x), []).append(m)
-                    ratio, matched, taken = None, True, set()
-                    for m in ys:
-                        partner = keys.get(rest_of(m, y))
-                        if not partner or len(partner) != 1 or id(partner[0]) in taken:
-                            matched = False
-                            break
-                        taken.add(id(partner[0]))
-                        r = m.coef / partner[0].coef
-                        if ratio is None:
-                            ratio = r
-                        elif r != ratio:
-                            matched = False
-                            break
-                    if not matched or ratio is None or len(keys) != len(xs):
+                    found = matched(xs, ys, lambda m: rest_of(m, x), lambda m: rest_of(m, y))
+                    if found:
+                        return x, y, found[0], None
+                    # the same products with Y's indices in another order
+                    # than X's (one order for all): X += r Y read through
+                    # that order; arrays of no pairing only
+                    if x in self.k.paired or y in self.k.paired:
                         continue
-                    return x, y, ratio
+                    found = matched(xs, ys, lambda m: bare(m, x), lambda m: bare(m, y))
+                    if not found:
+                        continue
+                    order = set()
+                    for my, mx in found[1]:
+                        iy = factor_of(my, y)
+                        ix = factor_of(mx, x)
+                        if len(set(ix)) != len(ix) or sorted(ix) != sorted(iy):
+                            order = None
+                            break
+                        order.add(tuple(ix.index(letter) for letter in iy))
+                    if not order or len(order) != 1:
+                        continue
+                    perm = order.pop()
+                    if any(self.k.dims(y)[q] != self.k.dims(x)[perm[q]] for q in range(len(perm))):
+                        continue
+                    return x, y, found[0], perm
             return None
 
         while True:
             fold = fold_once()
             if fold is None:
                 return groups
-            x, y, ratio = fold
-            self.out(f"// {x} += {cnum(ratio)} {y}: their products share every other factor")
-            self.open(f"for (int64_t n = 0; n < {count64(self.k.dims(x))}; ++n)")
-            if abs(ratio) == 1.0:
-                self.out(f"{x}[n] {'+' if ratio > 0 else '-'}= {y}[n];")
+            x, y, ratio, perm = fold
+            if perm is None or perm == tuple(range(len(perm))):
+                self.out(f"// {x} += {cnum(ratio)} {y}: their products share every other factor")
+                self.open(f"for (int64_t n = 0; n < {count64(self.k.dims(x))}; ++n)")
+                at_x, at_y = "n", "n"
             else:
-                self.out(f"{x}[n] += {cnum(ratio)} * {y}[n];")
-            self.close()
+                # X's element (q0, q1, ...) takes Y's at the positions that
+                # carry the same letters
+                dims = self.k.dims(x)
+                letters = [f"q{n}" for n in range(len(dims))]
+                self.out(f"// {x} += {cnum(ratio)} {y} with its indices in the order of {x}'s: "
+                         "their products share every other factor")
+                for n in reversed(range(len(dims))):
+                    self.loop(letters[n], dims[n])
+                at_x = self.offset(x, letters)
+                at_y = self.offset(y, [letters[perm[q]] for q in range(len(perm))])
+            if abs(ratio) == 1.0:
+                self.out(f"{x}[{at_x}] {'+' if ratio > 0 else '-'}= {y}[{at_y}];")
+            else:
+                self.out(f"{x}[{at_x}] += {cnum(ratio)} * {y}[{at_y}];")
+            if perm is None or perm == tuple(range(len(perm))):
+                self.close()
+            else:
+                for _ in perm:
+                    self.close()
             groups = [(conds, [m for m in monos if not any(a == y for a, _ in m.factors)])
                       for conds, monos in groups]
             groups = [(conds, monos) for conds, monos in groups if monos]
@@ -1915,6 +2029,16 @@ def emit_kernel(k):
     """Declaration(s) and source of one kernel; a `gathered` kernel comes
     with its twin NAME_reference (every product by element loops), which it
     calls in the reference arithmetic."""
+    if k.ascending:
+        bare = copy.copy(k)
+        bare.name, bare.antisymmetric, bare.ascending = k.name + "_ascending", [], False
+        bare_sig, bare_text = emit_one(bare)
+        checked = copy.copy(k)
+        checked.checked_call = bare.name
+        sig, text = emit_one(checked)
+        decl = (f"{sig};\n// {k.name} onto a start of which only the strictly ascending elements are set "
+                f"(the others are neither read nor checked; the fill writes them)\n{bare_sig}")
+        return decl, text + "\n" + bare_text
     if not k.gathered:
         return emit_one(k)
     twin = copy.copy(k)

@@ -11,6 +11,15 @@
 namespace kelvane {
 
 void gk_s_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv) {
+  assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
+  assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
+  #ifdef KELVANE_ENTRY_CHECKS
+  assert(gk_antisymmetric_on_entry(X3, 3, No, Nv, true));
+  #endif
+  gk_s_trip_x3_t1t2_ascending(X3, T1, T2, s, No, Nv);
+}
+
+void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv) {
   const int64_t X3_s1 = static_cast<int64_t>(Nv);
   const int64_t X3_s2 = X3_s1 * Nv;
   const int64_t X3_s3 = X3_s2 * Nv;
@@ -22,9 +31,6 @@ void gk_s_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s,
   const int64_t T2_s3 = T2_s2 * No;
   assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T1, static_cast<int64_t>(Nv) * static_cast<int64_t>(No)));
   assert(!gk_storage_overlaps(X3, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No) * static_cast<int64_t>(No), T2, static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(No)));
-  #ifdef KELVANE_ENTRY_CHECKS
-  assert(gk_antisymmetric_on_entry(X3, 3, No, Nv, true));
-  #endif
   {
     for (int64_t k = 0; k < No; ++k) {
       for (int64_t j = 0; j < k + 1; ++j) {

@@ -55,6 +55,8 @@ void gk_r_cc_r1_x2t1(double* R1, const double* T1, const double* X2, double s, i
 
 // trip_products
 void gk_s_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv);
+// gk_s_trip_x3_t1t2 onto a start of which only the strictly ascending elements are set (the others are neither read nor checked; the fill writes them)
+void gk_s_trip_x3_t1t2_ascending(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv);
 void gk_r_trip_x3_t1t2(double* X3, const double* T1, const double* T2, double s, int32_t No, int32_t Nv);
 void gk_s_trip_r2_x3t1(double* R2, const double* T1, const double* X3, double s, int32_t No, int32_t Nv);
 void gk_s_trip_r1_t3_scaled(double* R1, const double* Y2, const double* X3, double s, int32_t No, int32_t Nv);

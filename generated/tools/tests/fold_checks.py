@@ -3,7 +3,10 @@
 canonical fill (the fill's products of X and of Y alike but for that
 factor): one kernel that must fold and the conditions under which it must
 not (X read after the fill, products without a partner each, unequal
-ratios, products in conditional groups, storage shared with another array)."""
+ratios, products in conditional groups, storage shared with another array);
+the fold of a Y whose indices stand in another order than X's (one order
+for all of its products, arrays of no pairing); and the trace of a square
+array taken out of the fill's element sums (not in a conditional group)."""
 
 import os
 import sys
@@ -36,8 +39,14 @@ block R(a,b,i,j) fill
 end"""
 
 PAIR = "group: X(e,b,i,j) F(a,e) + X(a,e,i,j) F(b,e) + 0.5 Y(e,b,i,j) F(a,e) + 0.5 Y(a,e,i,j) F(b,e)"
+# Y with its two virtual indices exchanged against X's in both products
+SWAPPED = "group: X(e,b,i,j) F(a,e) + X(a,e,i,j) F(b,e) + 0.5 Y(b,e,i,j) F(a,e) + 0.5 Y(e,a,i,j) F(b,e)"
+FOLD = "X[n] += 0.5 * Y[n];"
+FOLD_SWAPPED = "X[q0 + X_s1 * q1 + X_s2 * q2 + X_s3 * q3] += 0.5 * Y[q1 + Y_s1 * q0 + Y_s2 * q2 + Y_s3 * q3];"
+TRACE = "F_trace += F[m + F_s1 * m];"
 
-# (what, the fill's groups, what follows the fill, more scratch, whether X += r Y is formed)
+# (what, the fill's groups, what follows the fill, more scratch, whether
+# the line is emitted[, the line: by default X += 0.5 Y])
 CASES = [
     ("a pair at one ratio, the fill last", PAIR, "", "", True),
     ("X read by a total after the fill", PAIR, "total E: X(a,b,i,j) T(a,b,i,j)", "", False),
@@ -52,6 +61,15 @@ CASES = [
      "", "", False),
     ("storage of X shared by another array", PAIR, "", "scratch Z Nv Nv No No at X", False),
     ("storage of Y shared by another array", PAIR, "", "scratch Z Nv Nv No No at Y", False),
+    ("Y's indices in one other order", SWAPPED, "", "", True, FOLD_SWAPPED),
+    ("Y's indices in one other order: no fold in place", SWAPPED, "", "", False),
+    ("Y's indices in two orders",
+     "group: X(e,b,i,j) F(a,e) + X(a,e,i,j) F(b,e) + 0.5 Y(b,e,i,j) F(a,e) + 0.5 Y(a,e,i,j) F(b,e)",
+     "", "", False, FOLD_SWAPPED),
+    ("Y's indices in another order, the arrays paired", SWAPPED, "", "paired X Y", False, FOLD_SWAPPED),
+    ("a trace in the fill", PAIR + " + F(e,e) T(a,b,i,j)", "", "", True, TRACE),
+    ("a trace in a conditional group", PAIR + "\ngroup U: F(e,e) T(a,b,i,j)", "", "", False, TRACE),
+    ("the trace of a factor whose index another factor carries", PAIR + " + F(e,e) F(a,e) T(e,b,i,j)", "", "", False, TRACE),
 ]
 
 
@@ -68,16 +86,17 @@ def emitted(text):
 
 def main():
     failures = []
-    for what, fill, after, scratch, folds in CASES:
+    for what, fill, after, scratch, folds, *line in CASES:
+        line = line[0] if line else FOLD
         text = KERNEL.format(fill=fill, after=after, scratch=scratch)
         try:
             source = emitted(text)
         except gk.TermError as err:
             failures.append(f"{what}: refused: {err}")
             continue
-        formed = "X[n] += 0.5 * Y[n];" in source
+        formed = line in source
         if formed != folds:
-            failures.append(f"{what}: X += 0.5 Y {'formed' if formed else 'not formed'}")
+            failures.append(f"{what}: {line} {'emitted' if formed else 'not emitted'}")
     for f in failures:
         print("FAIL", f)
     print(f"{len(CASES)} cases, {len(failures)} failures")

@@ -38,6 +38,8 @@ CASES = [
     ("a count", "paired No", "end", "paired No: kernel gk_test_pairs has no array No"),
     ("a misspelt name at the end of the file", "paired Wv", "", "has no array Wv"),
     ("a half that is not one", "paired T/3", "end", "paired T/3: the half is /1 or /2"),
+    ("an unchecked form of a kernel with no checked output", "paired T\nascending", "end",
+     "gk_test_pairs: ascending needs an antisymmetric output"),
 ]
 
 

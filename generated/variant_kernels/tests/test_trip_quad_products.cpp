@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,30 @@ TEST(TripQuadProducts, SpinOrbitalProductsMatchTheOracle) {
     std::fill(x4.begin(), x4.end(), 0.0);
     gk_s_quad_x4_t1t3(x4.data(), t1.data(), t3.data(), 1.0, no, nv);
     EXPECT_LT(relative_difference(x4, oracle_excited({{1, &t1}, {3, &t3}}, 4, no, nv, 1.0)), 1e-13);
+  }
+}
+
+// The singles-doubles product onto a start of which only the strictly
+// ascending elements are set (a < b < c, i < j < k; the rest far from
+// antisymmetric): the same bits as the product onto the whole start.
+TEST(TripQuadProducts, FilledProductReadsTheAscendingElementsAlone) {
+  for (const auto& [no, nv] : std::vector<std::pair<int, int>>{{3, 3}, {4, 5}}) {
+    SCOPED_TRACE("No = " + std::to_string(no) + ", Nv = " + std::to_string(nv));
+    const Vec t1 = antisymmetric_amplitudes(1, no, nv, 5), t2 = antisymmetric_amplitudes(2, no, nv, 6),
+              t3 = antisymmetric_amplitudes(3, no, nv, 7);
+    Vec whole = t3, ascending(t3.size(), 1e300);
+    for (int k = 0; k < no; ++k)
+      for (int j = 0; j < k; ++j)
+        for (int i = 0; i < j; ++i)
+          for (int c = 0; c < nv; ++c)
+            for (int b = 0; b < c; ++b)
+              for (int a = 0; a < b; ++a) {
+                const int64_t q = at({a, b, c}, {i, j, k}, no, nv);
+                ascending[q] = t3[q];
+              }
+    gk_s_trip_x3_t1t2(whole.data(), t1.data(), t2.data(), 0.5, no, nv);
+    gk_s_trip_x3_t1t2_ascending(ascending.data(), t1.data(), t2.data(), 0.5, no, nv);
+    EXPECT_EQ(std::memcmp(whole.data(), ascending.data(), whole.size() * sizeof(double)), 0);
   }
 }
 
