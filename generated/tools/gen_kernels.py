@@ -1101,6 +1101,8 @@ class Emitter:
                     continue
                 if any(ix[0] in other for p, (_, other) in enumerate(m.factors) if p != q):
                     continue
+                if any(ix[0] in d for d in m.deltas):
+                    continue
                 dims = self.k.dims(a)
                 if dims[0] != dims[1]:
                     continue

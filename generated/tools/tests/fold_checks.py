@@ -70,6 +70,8 @@ CASES = [
     ("a trace in the fill", PAIR + " + F(e,e) T(a,b,i,j)", "", "", True, TRACE),
     ("a trace in a conditional group", PAIR + "\ngroup U: F(e,e) T(a,b,i,j)", "", "", False, TRACE),
     ("the trace of a factor whose index another factor carries", PAIR + " + F(e,e) F(a,e) T(e,b,i,j)", "", "", False, TRACE),
+    ("the trace of a factor whose index a delta carries", PAIR + " + [e=f] F(e,e) F(f,f) T(a,b,i,j)", "", "", False,
+     TRACE),
 ]
 
 
