@@ -168,7 +168,6 @@ TEST_F(DftN4, OnePassCoulombExchangeEqualsTwoPasses) {
   }
 }
 
-// A run that stops at the iteration limit says so and refuses the gradient.
 // The basis values of the grid are kept from the second iteration on in the
 // room the pool has: the same energies to the bit whether they are kept or
 // not (a peak of nearly the whole pool leaves no room in the second run;
@@ -187,6 +186,7 @@ TEST_F(DftN4, EnergiesDoNotDependOnTheRoomForKeptBasisValues) {
   EXPECT_EQ(0, std::memcmp(kept.data(), computed.data(), 8 * kept.size())) << kept[0] - computed[0];
 }
 
+// A run that stops at the iteration limit says so and refuses the gradient.
 TEST_F(DftN4, UnconvergedRunRefusesTheGradient) {
   prepare("task=gradient", kWaterSto3g, "$scf iterations=2 $end\n$dft functional=pbe $end\n");
   const std::string out = evaluate(1, true);
