@@ -19,6 +19,7 @@
 #include "nddo/four_l_tensors.h"
 #include "nddo/nddo_data.h"
 #include "nddo/param_matrices.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "runtime/tests/test_support.h"
 
@@ -150,13 +151,16 @@ TEST_P(NddoEngine1Gradient, MatchesCentralDifferencesAndIsInvariant) {
   const double h = 1e-4;
   double sum[3] = {0.0, 0.0, 0.0};
   for (size_t k = 0; k < xyz.size(); ++k) {
+    sum[k % 3] += r.g[k];
+    // Under the sanitizers the first atom's differences alone (the
+    // optimised build differences every coordinate).
+    if (k >= 3 && rt_pool_poisons()) continue;
     std::vector<double> p(xyz), m(xyz);
     p[k] += h;
     m[k] -= h;
     const double fd = (run(d.get(), z, p, c.charge, c.multiplicity, 1).E -
                        run(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
     EXPECT_NEAR(r.g[k], fd, 1e-6) << "coordinate " << k;
-    sum[k % 3] += r.g[k];
   }
   for (double s : sum) EXPECT_NEAR(s, 0.0, 1e-9);
   // A rotation about z by 90 degrees keeps the energy and turns the dipole.
