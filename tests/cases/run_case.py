@@ -176,12 +176,12 @@ def check_case(exe, case, base_env=None, run=None):
                 (shutil.copytree if os.path.isdir(src) else shutil.copy)(src, os.path.join(work, f))
         if run is None:
             env.setdefault("TMPDIR", work)
-            proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
-                                  timeout=600)
         else:
             env["TMPDIR"] = work
-            proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
-                                  timeout=900, stdin=subprocess.DEVNULL)
+        proc = subprocess.run([exe] + args, cwd=work, env=env, capture_output=True, text=True,
+                              timeout=600 if run is None else 900,
+                              stdin=None if run is None else subprocess.DEVNULL)
+        if run is not None:
             run.update(status=proc.returncode, stdout=proc.stdout, stderr=proc.stderr.replace(work, "<WORK>"))
         out, err = proc.stdout, proc.stderr
         if proc.returncode != status:
