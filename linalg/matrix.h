@@ -45,6 +45,18 @@ void la_multiply_fma_strided(const double* A, int64_t lda, const double* B, int6
                              double* C, int64_t ldc, int32_t m, int32_t k, int32_t n,
                              int32_t code_a, int32_t code_b, int32_t code_c, double alpha,
                              double beta);
+// la_multiply_fma with both operands read through tables of positions, so
+// that an operand scattered over an array is packed for the product where it
+// lies (no gathered copy): op(A)(i, l) = A[a_rows[i] + a_depth[l]] (i < m,
+// l < k), op(B)(l, j) = B[b_depth[l] + b_columns[j]] (j < n); C dense, m x n,
+// code 1 (columns) or -1 (rows), contiguous. The operands must not share
+// storage with C. The same bits as la_multiply_fma of the gathered matrices.
+// False (C untouched) where it cannot run: no scratch for the panels, or C's
+// code is another.
+bool la_multiply_fma_mapped(const double* A, const int64_t* a_rows, const int64_t* a_depth,
+                            const double* B, const int64_t* b_depth, const int64_t* b_columns,
+                            double* C, int32_t m, int32_t k, int32_t n, int32_t code_c,
+                            double alpha, double beta);
 // Chooses the form of la_multiply_fma: 0 the best for this processor (the
 // default), 1 plain, 2 AVX2 (its tile of 8 x 6 or 12 x 4 by the shape of
 // C), 3 AVX-512, 4 and 5 AVX2 by the 12 x 4 or the 8 x 6 tile alone. All give

@@ -43,11 +43,16 @@ constexpr int32_t kTriangleBlock = 64;
 // another, 1 columns, 0 packed symmetric, +-2 and +-3 antisymmetric).
 // Rows of code -1 and columns of code 1 lie `ld` doubles apart (depth and
 // rows when stored contiguously).
+// A mapped operand (code kMapped) is read through its tables of positions
+// instead: X(i, l) = x[row_at[i] + depth_at[l]].
+constexpr int32_t kMapped = 9;
 struct RowOperand {
   const double* x;
   int32_t code;
   int32_t rows, depth;
   int64_t ld;
+  const int64_t* row_at = nullptr;
+  const int64_t* depth_at = nullptr;
 };
 
 // How a tile's sums go into C: in the first k block fma(alpha, acc, beta C)
@@ -132,11 +137,29 @@ void panel_from_packed(const RowOperand& X, int32_t first, int32_t rows, int32_t
   panel_from_rows(g_rows, d, rows, d, R, dst);
 }
 
+// Rows first .. first + rows - 1 of a mapped X into one panel of R rows:
+// position by position, the panel's values read where the tables place them.
+void panel_from_map(const RowOperand& X, int32_t first, int32_t rows, int32_t l0, int32_t d,
+                    int32_t R, double* dst) {
+  const int64_t* const __restrict at = X.row_at + first;
+  for (int32_t l = 0; l < d; ++l) {
+    const double* const __restrict src = X.x + X.depth_at[l0 + l];
+    double* const __restrict p = dst + static_cast<int64_t>(l) * R;
+    for (int32_t r = 0; r < rows; ++r) p[r] = src[at[r]];
+    for (int32_t r = rows; r < R; ++r) p[r] = 0.0;
+  }
+}
+
 // The panels of rows r0 .. r0 + h - 1 by a form's copies: column-stored X
-// whole, row-stored X panel by panel.
+// whole, row-stored X panel by panel, a mapped X through its tables.
 template <auto FromColumns, auto FromRows>
 inline void pack_panels(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, int32_t d,
                         int32_t R, double* dst) {
+  if (X.code == kMapped) {
+    for (int32_t p0 = 0; p0 < h; p0 += R, dst += static_cast<int64_t>(R) * d)
+      panel_from_map(X, r0 + p0, h - p0 < R ? h - p0 : R, l0, d, R, dst);
+    return;
+  }
   if (X.code == 1) {
     FromColumns(X, r0, h, l0, d, R, dst);
     return;
@@ -580,7 +603,42 @@ void multiply_elements(const double* A, int64_t lda, const double* B, int64_t ld
 // The contiguous leading dimension of a dense operand of R rows and K columns.
 int64_t contiguous(int32_t code, int64_t R, int64_t K) { return code == 1 ? R : K; }
 
+// The largest position of a table (0 for an empty one).
+int64_t largest(const int64_t* t, int64_t count) {
+  int64_t x = 0;
+  for (int64_t q = 0; q < count; ++q) x = t[q] > x ? t[q] : x;
+  return x;
+}
+
 }  // namespace
+
+bool la_multiply_fma_mapped(const double* A, const int64_t* a_rows, const int64_t* a_depth,
+                            const double* B, const int64_t* b_depth, const int64_t* b_columns,
+                            double* C, int32_t m, int32_t k, int32_t n, int32_t code_c,
+                            double alpha, double beta) {
+  if (code_c != 1 && code_c != -1) return false;
+  if (m < 1 || n < 1) return true;
+  if (alpha == 0.0 || k < 1) {
+    vec_scale(C, beta, static_cast<int64_t>(m) * n);
+    return true;
+  }
+  const int64_t a_extent = largest(a_rows, m) + largest(a_depth, k) + 1;
+  const int64_t b_extent = largest(b_columns, n) + largest(b_depth, k) + 1;
+  const int64_t c_extent = static_cast<int64_t>(m) * n;
+  if (overlaps(C, c_extent, A, a_extent) || overlaps(C, c_extent, B, b_extent)) return false;
+  const RowOperand X{A, kMapped, m, k, 0, a_rows, a_depth};
+  const RowOperand Y{B, kMapped, n, k, 0, b_columns, b_depth};
+  // A row-major C is the column-major C^T = op(B)^T op(A)^T.
+  const bool swap = code_c == -1;
+  const RowOperand& rows = swap ? Y : X;
+  const RowOperand& columns = swap ? X : Y;
+  const Form& f = form_for(rows.rows, columns.rows);
+  double* ap = g_scratch.take(panel_doubles(f, rows.rows, k, columns.rows));
+  if (ap != nullptr)
+    product(f, rows, 0, rows.rows, columns, 0, columns.rows, k, C, swap ? n : m, alpha, beta, ap);
+  g_scratch.trim(kScratchKeep);
+  return ap != nullptr;
+}
 
 void la_multiply_fma(const double* A, const double* B, double* C, int32_t m, int32_t k,
                      int32_t n, int32_t code_a, int32_t code_b, int32_t code_c, double alpha,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "linalg/matrix.h"
+#include "runtime/build_options.h"
 
 namespace kelvane {
 
@@ -157,6 +158,25 @@ bool contiguous(const Walk& w) {
   return w.n == 0 || (w.n == 1 && !w.table[0] && w.stride[0] == 1);
 }
 
+// The positions in array x of the elements of a group of axes, first
+// fastest (the offsets a walk over them adds).
+void positions(int64_t* out, const int32_t* group, int32_t count, const Axis* axes, int x) {
+  out[0] = 0;
+  int64_t len = 1;
+  for (int32_t d = 0; d < count; ++d) {
+    const Axis& a = axes[group[d]];
+    const auto at = [&](int64_t q) { return a.t[x] ? a.t[x][q] : q * a.s[x]; };
+    // the first element's own offset last, the others read it as it was
+    for (int64_t q = a.n - 1; q >= 1; --q)
+      for (int64_t t = 0; t < len; ++t) out[q * len + t] = out[t] + at(q);
+    if (a.n > 0) {
+      const int64_t first = at(0);
+      for (int64_t t = 0; t < len; ++t) out[t] += first;
+    }
+    len *= a.n;
+  }
+}
+
 // The product of a factor X (array x: 0 for A, 1 for B) that is not its
 // matrix as stored with a factor V (the other) whose free indices hold one
 // element in all: y (the nf free indices of X in the order of f, first
@@ -295,19 +315,46 @@ void contract(double* C, const double* A, const double* B, double alpha, Axis* a
     set ? scatter<true>(C, y, wy) : scatter<false>(C, y, wy);
     return;
   }
-  const int64_t doubles = (a_in_place ? 0 : m * k) + (b_in_place ? 0 : n * k) + (dense ? 0 : m * n);
+  // In the default arithmetic a factor that is not its matrix as stored is
+  // packed for the multiply where it lies, through tables of its positions
+  // (the same products in the same order as from a gathered copy).
+  const bool mapped = (!a_in_place || !b_in_place) && !rt_reference_kernels();
+  const int64_t doubles = (a_in_place || mapped ? 0 : m * k) + (b_in_place || mapped ? 0 : n * k) + (dense ? 0 : m * n);
   if (static_cast<int64_t>(work.size()) < doubles) work.resize(doubles);
+  double* const cm = work.data() + (a_in_place || mapped ? 0 : m * k) + (b_in_place || mapped ? 0 : n * k);
+  if (mapped) {
+    static std::vector<int64_t> tables;
+    if (static_cast<int64_t>(tables.size()) < m + n + 2 * k) tables.resize(m + n + 2 * k);
+    int64_t* const a_rows = tables.data();
+    int64_t* const b_columns = a_rows + m;
+    int64_t* const a_depth = b_columns + n;
+    int64_t* const b_depth = a_depth + k;
+    positions(a_rows, fa, na, axes, 0);
+    positions(b_columns, fb, nb, axes, 1);
+    positions(a_depth, su, ns, axes, 0);
+    positions(b_depth, su, ns, axes, 1);
+    double* const out = dense ? C : cm;
+    if (la_multiply_fma_mapped(A, a_rows, a_depth, B, b_depth, b_columns, out, static_cast<int32_t>(m),
+                               static_cast<int32_t>(k), static_cast<int32_t>(n), c_a_fast ? 1 : -1, alpha,
+                               dense && !set ? 1.0 : 0.0)) {
+      if (!dense) set ? scatter<true>(C, cm, wc) : scatter<false>(C, cm, wc);
+      return;
+    }
+    // no scratch for the multiply's panels: the gathered copies below
+  }
+  const int64_t copies = (a_in_place ? 0 : m * k) + (b_in_place ? 0 : n * k) + (dense ? 0 : m * n);
+  if (static_cast<int64_t>(work.size()) < copies) work.resize(copies);
   double* const ag = work.data();
   double* const bg = ag + (a_in_place ? 0 : m * k);
-  double* const cm = bg + (b_in_place ? 0 : n * k);
   if (!a_in_place) gather(ag, A, wa);
   if (!b_in_place) gather(bg, B, wb);
+  double* const cg = bg + (b_in_place ? 0 : n * k);
   const double* const am = a_in_place ? A : ag;
   const double* const bm = b_in_place ? B : bg;
-  la_multiply_blocked(am, bm, dense ? C : cm, static_cast<int32_t>(m), static_cast<int32_t>(k),
+  la_multiply_blocked(am, bm, dense ? C : cg, static_cast<int32_t>(m), static_cast<int32_t>(k),
                       static_cast<int32_t>(n), a_free_fast ? 1 : -1, b_free_fast ? -1 : 1, c_a_fast ? 1 : -1, alpha,
                       dense && !set ? 1.0 : 0.0);
-  if (!dense) set ? scatter<true>(C, cm, wc) : scatter<false>(C, cm, wc);
+  if (!dense) set ? scatter<true>(C, cg, wc) : scatter<false>(C, cg, wc);
 }
 
 void take_axes(Axis* out, const GkProductAxis* axes, int32_t count) {
