@@ -137,13 +137,43 @@ void panel_from_packed(const RowOperand& X, int32_t first, int32_t rows, int32_t
   panel_from_rows(g_rows, d, rows, d, R, dst);
 }
 
-// Rows first .. first + rows - 1 of a mapped X into one panel of R rows:
-// position by position, the panel's values read where the tables place them.
+// The common step of count positions of a table, 0 where they have none
+// (fewer than two positions: any step serves, 1 said).
+int64_t uniform_step(const int64_t* t, int32_t count) {
+  if (count < 2) return 1;
+  const int64_t step = t[1] - t[0];
+  for (int32_t q = 2; q < count; ++q)
+    if (t[q] - t[q - 1] != step) return 0;
+  return step;
+}
+
+// Rows first .. first + rows - 1 of a mapped X into one panel of R rows.
+// Where the panel's rows lie at one step and its positions at another, as
+// a stored matrix: rows one after another along the positions by the form's
+// row copy (FromRows), rows side by side by a copy down each position;
+// otherwise position by position through the tables.
+template <auto FromRows>
 void panel_from_map(const RowOperand& X, int32_t first, int32_t rows, int32_t l0, int32_t d,
                     int32_t R, double* dst) {
   const int64_t* const __restrict at = X.row_at + first;
+  const int64_t* const __restrict depth = X.depth_at + l0;
+  const int64_t rs = uniform_step(at, rows), ds = uniform_step(depth, d);
+  const double* const base = X.x + at[0] + depth[0];
+  if (ds == 1 && rs != 0) {
+    FromRows(base, rs, rows, d, R, dst);
+    return;
+  }
+  if (rs == 1 && ds != 0) {
+    for (int32_t l = 0; l < d; ++l) {
+      const double* const __restrict src = base + l * ds;
+      double* const __restrict p = dst + static_cast<int64_t>(l) * R;
+      for (int32_t r = 0; r < rows; ++r) p[r] = src[r];
+      for (int32_t r = rows; r < R; ++r) p[r] = 0.0;
+    }
+    return;
+  }
   for (int32_t l = 0; l < d; ++l) {
-    const double* const __restrict src = X.x + X.depth_at[l0 + l];
+    const double* const __restrict src = X.x + depth[l];
     double* const __restrict p = dst + static_cast<int64_t>(l) * R;
     for (int32_t r = 0; r < rows; ++r) p[r] = src[at[r]];
     for (int32_t r = rows; r < R; ++r) p[r] = 0.0;
@@ -157,7 +187,7 @@ inline void pack_panels(const RowOperand& X, int32_t r0, int32_t h, int32_t l0, 
                         int32_t R, double* dst) {
   if (X.code == kMapped) {
     for (int32_t p0 = 0; p0 < h; p0 += R, dst += static_cast<int64_t>(R) * d)
-      panel_from_map(X, r0 + p0, h - p0 < R ? h - p0 : R, l0, d, R, dst);
+      panel_from_map<FromRows>(X, r0 + p0, h - p0 < R ? h - p0 : R, l0, d, R, dst);
     return;
   }
   if (X.code == 1) {

@@ -267,55 +267,59 @@ TEST(MultiplyFma, StridedOperandsGiveTheContiguousBits) {
   EXPECT_EQ(compared, 3 * 8 * 2);
 }
 
-// Operands read through tables of positions (rows of A and columns of B
-// scattered over wider arrays at strides, depths split over two indices):
-// every form gives the bits of la_multiply_fma on the gathered matrices, for
-// both orders of C; the elements of the arrays outside the tables never
-// matter (NaN there).
+// Operands read through tables of positions: rows of A at a step of 3 and
+// columns of B side by side, their depths split over two indices (tables
+// read element by element), or both stored as padded matrices, A along its
+// depth (the row copies) and B down it. Every form gives the bits of
+// la_multiply_fma on the gathered matrices, for both orders of C; the
+// elements outside the tables never matter (NaN there).
 TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
   const std::vector<int32_t> forms = available_forms();
   Random r(23);
-  // m, k = k1 k2, n: small rows (the columns read in place when dense), tile
-  // edges, depths past one block
+  // small rows (the columns read in place when dense), tile edges, depths
+  // past one block
   const Shape shapes[] = {{5, 6, 7}, {25, 300, 13}, {130, 36, 50}, {9, 520, 3}};
   int64_t compared = 0;
-  for (const Shape& s : shapes) {
-    const int32_t k1 = s.k % 4 == 0 ? 4 : 3, k2 = s.k / k1;
-    // A(i, l1, l2) at i 3 + l1 (3 m + 1) + l2 (3 m + 1) k1, the rest NaN;
-    // B(j, l1, l2) at j + l2 2 n + l1 2 n k2
-    const int64_t sa1 = 3 * int64_t{s.m} + 1, sa2 = sa1 * k1, sb2 = 2 * int64_t{s.n}, sb1 = sb2 * k2;
-    std::vector<int64_t> a_rows(s.m), b_columns(s.n), a_depth(s.k), b_depth(s.k);
-    for (int32_t i = 0; i < s.m; ++i) a_rows[i] = 3 * i;
-    for (int32_t j = 0; j < s.n; ++j) b_columns[j] = j;
-    for (int32_t l = 0; l < s.k; ++l) {
-      a_depth[l] = l % k1 * sa1 + l / k1 * sa2;
-      b_depth[l] = l % k1 * sb1 + l / k1 * sb2;
-    }
-    std::vector<double> A(sa2 * k2, std::nan("")), B(sb1 * k1, std::nan(""));
-    std::vector<double> a(int64_t{s.m} * s.k), b(int64_t{s.k} * s.n);  // a column-major, b row-major
-    for (int32_t l = 0; l < s.k; ++l) {
-      for (int32_t i = 0; i < s.m; ++i) a[i + int64_t{l} * s.m] = A[a_rows[i] + a_depth[l]] = r.next();
-      for (int32_t j = 0; j < s.n; ++j) b[int64_t{l} * s.n + j] = B[b_depth[l] + b_columns[j]] = r.next();
-    }
-    for (int32_t cc : {1, -1})
-      for (double beta : {0.0, 0.5}) {
-        const std::vector<double> start = r.vector(int64_t{s.m} * s.n);
-        std::vector<double> expect = start;
-        la_multiply_fma(a.data(), b.data(), expect.data(), s.m, s.k, s.n, 1, -1, cc, -0.75, beta);
-        for (int32_t form : forms) {
-          ASSERT_TRUE(la_multiply_fma_select_form(form));
-          std::vector<double> C = start;
-          EXPECT_TRUE(la_multiply_fma_mapped(A.data(), a_rows.data(), a_depth.data(), B.data(), b_depth.data(),
-                                             b_columns.data(), C.data(), s.m, s.k, s.n, cc, -0.75, beta));
-          la_multiply_fma_select_form(0);
-          ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
-              << "form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " code C " << cc
-              << " beta " << beta;
-          ++compared;
-        }
+  for (const Shape& s : shapes)
+    for (const bool split : {true, false}) {
+      const int32_t k1 = s.k % 4 == 0 ? 4 : 3, k2 = s.k / k1;
+      // split: A(i, l1, l2) at 3 i + l1 (3 m + 1) + l2 (3 m + 1) k1, B(j,
+      // l1, l2) at j + l2 2 n + l1 2 n k2; else A(i, l) at i (k + 1) + l,
+      // B(l, j) at l (n + 2) + j
+      const int64_t sa1 = 3 * int64_t{s.m} + 1, sa2 = sa1 * k1, sb2 = 2 * int64_t{s.n}, sb1 = sb2 * k2;
+      std::vector<int64_t> a_rows(s.m), b_columns(s.n), a_depth(s.k), b_depth(s.k);
+      for (int32_t i = 0; i < s.m; ++i) a_rows[i] = split ? 3 * i : i * (int64_t{s.k} + 1);
+      for (int32_t j = 0; j < s.n; ++j) b_columns[j] = j;
+      for (int32_t l = 0; l < s.k; ++l) {
+        a_depth[l] = split ? l % k1 * sa1 + l / k1 * sa2 : l;
+        b_depth[l] = split ? l % k1 * sb1 + l / k1 * sb2 : l * (int64_t{s.n} + 2);
       }
-  }
-  EXPECT_EQ(compared, 4 * 2 * 2 * static_cast<int64_t>(forms.size()));
+      std::vector<double> A(split ? sa2 * k2 : int64_t{s.m} * (s.k + 1), std::nan(""));
+      std::vector<double> B(split ? sb1 * k1 : int64_t{s.k} * (s.n + 2), std::nan(""));
+      std::vector<double> a(int64_t{s.m} * s.k), b(int64_t{s.k} * s.n);  // a column-major, b row-major
+      for (int32_t l = 0; l < s.k; ++l) {
+        for (int32_t i = 0; i < s.m; ++i) a[i + int64_t{l} * s.m] = A[a_rows[i] + a_depth[l]] = r.next();
+        for (int32_t j = 0; j < s.n; ++j) b[int64_t{l} * s.n + j] = B[b_depth[l] + b_columns[j]] = r.next();
+      }
+      for (int32_t cc : {1, -1})
+        for (double beta : {0.0, 0.5}) {
+          const std::vector<double> start = r.vector(int64_t{s.m} * s.n);
+          std::vector<double> expect = start;
+          la_multiply_fma(a.data(), b.data(), expect.data(), s.m, s.k, s.n, 1, -1, cc, -0.75, beta);
+          for (int32_t form : forms) {
+            ASSERT_TRUE(la_multiply_fma_select_form(form));
+            std::vector<double> C = start;
+            EXPECT_TRUE(la_multiply_fma_mapped(A.data(), a_rows.data(), a_depth.data(), B.data(), b_depth.data(),
+                                               b_columns.data(), C.data(), s.m, s.k, s.n, cc, -0.75, beta));
+            la_multiply_fma_select_form(0);
+            ASSERT_EQ(std::memcmp(C.data(), expect.data(), C.size() * sizeof(double)), 0)
+                << "form " << form << " m,k,n " << s.m << "," << s.k << "," << s.n << " split " << split
+                << " code C " << cc << " beta " << beta;
+            ++compared;
+          }
+        }
+    }
+  EXPECT_EQ(compared, 4 * 2 * 2 * 2 * static_cast<int64_t>(forms.size()));
   // a C that is neither order is refused, C untouched
   double c = 1.0;
   const int64_t zero = 0;
