@@ -2056,12 +2056,12 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
   }
   {
     const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
-    const int64_t zs3 = zs2 * (Nv);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No);
     const int64_t zs4 = zs3 * (Nv);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No);
+    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, 1}, {static_cast<int64_t>(No), Y2_s2, 0, zs1}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, zs2}, {static_cast<int64_t>(Nv), 0, So_s1, zs3}, {static_cast<int64_t>(No), 0, So_s3, zs4}, {static_cast<int64_t>(Nv), 1, So_s2, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y2_s1, 0, zs3}, {static_cast<int64_t>(No), Y2_s2, 0, zs4}, {static_cast<int64_t>(No), Y2_s3, 0, 0}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, So_s1, zs1}, {static_cast<int64_t>(No), 0, So_s3, zs2}, {static_cast<int64_t>(Nv), 1, So_s2, 0}};
     const GkProductPair pairs[] = {{1, 2}};
     gk_gathered_product_pairs_set(z, Y2, So, 1.0 * s, axes, 3, 3, 1, pairs, 1);
     for (int64_t k = 0; k < No; ++k) {
@@ -2071,15 +2071,15 @@ void gk_s_trip_r3_x2y2_unfilled(double* R3, const double* X2, const double* Y2, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += -1.0 * z[c + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * i];
-                acc += 1.0 * z[c + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * b + zs4 * j];
-                acc += -1.0 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * b + zs4 * k];
-                acc += 1.0 * z[a + zs1 * (j + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * i];
-                acc += -1.0 * z[a + zs1 * (i + k * (k - 1) / 2) + zs2 * c + zs3 * b + zs4 * j];
-                acc += 1.0 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * c + zs3 * b + zs4 * k];
-                acc += 1.0 * z[b + zs1 * (j + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * i];
-                acc += -1.0 * z[b + zs1 * (i + k * (k - 1) / 2) + zs2 * a + zs3 * c + zs4 * j];
-                acc += 1.0 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * a + zs3 * c + zs4 * k];
+                acc += -1.0 * z[a + zs1 * b + zs2 * i + zs3 * c + zs4 * (j + k * (k - 1) / 2)];
+                acc += 1.0 * z[a + zs1 * b + zs2 * j + zs3 * c + zs4 * (i + k * (k - 1) / 2)];
+                acc += -1.0 * z[a + zs1 * b + zs2 * k + zs3 * c + zs4 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[c + zs1 * b + zs2 * i + zs3 * a + zs4 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[c + zs1 * b + zs2 * j + zs3 * a + zs4 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[c + zs1 * b + zs2 * k + zs3 * a + zs4 * (i + j * (j - 1) / 2)];
+                acc += 1.0 * z[a + zs1 * c + zs2 * i + zs3 * b + zs4 * (j + k * (k - 1) / 2)];
+                acc += -1.0 * z[a + zs1 * c + zs2 * j + zs3 * b + zs4 * (i + k * (k - 1) / 2)];
+                acc += 1.0 * z[a + zs1 * c + zs2 * k + zs3 * b + zs4 * (i + j * (j - 1) / 2)];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

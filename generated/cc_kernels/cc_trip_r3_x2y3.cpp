@@ -1332,12 +1332,12 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(No);
-    const int64_t zs2 = zs1 * (Nv * (Nv - 1) / 2);
-    const int64_t zs3 = zs2 * (Nv);
-    const int64_t z_n = static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No * (No - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Ho_s1, 0, 1}, {static_cast<int64_t>(Nv), 0, 1, zs1}, {static_cast<int64_t>(Nv), 0, Y3_s1, 0}, {static_cast<int64_t>(Nv), 0, Y3_s2, zs2}, {static_cast<int64_t>(No), 0, Y3_s4, zs3}, {static_cast<int64_t>(No), 0, Y3_s5, 0}, {static_cast<int64_t>(No), 1, Y3_s3, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(No), Ho_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, 1, 1}, {static_cast<int64_t>(Nv), 0, Y3_s1, 0}, {static_cast<int64_t>(Nv), 0, Y3_s2, zs1}, {static_cast<int64_t>(No), 0, Y3_s4, zs2}, {static_cast<int64_t>(No), 0, Y3_s5, 0}, {static_cast<int64_t>(No), 1, Y3_s3, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}};
     gk_gathered_product_pairs_set(z, Ho, Y3, 1.0, axes, 1, 5, 1, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
@@ -1347,9 +1347,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += -0.5 * z[i + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (j + k * (k - 1) / 2)];
-                acc += 0.5 * z[j + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (i + k * (k - 1) / 2)];
-                acc += -0.5 * z[k + zs1 * (a + b * (b - 1) / 2) + zs2 * c + zs3 * (i + j * (j - 1) / 2)];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (j + k * (k - 1) / 2) + zs3 * i];
+                acc += 0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + k * (k - 1) / 2) + zs3 * j];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1359,12 +1359,12 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (Nv * (Nv - 1) / 2);
-    const int64_t zs3 = zs2 * (No * (No - 1) / 2);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
+    const int64_t zs3 = zs2 * (No);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hv_s1, 0, 1}, {static_cast<int64_t>(Nv), 0, Y3_s1, zs1}, {static_cast<int64_t>(Nv), 0, Y3_s2, 0}, {static_cast<int64_t>(No), 0, Y3_s3, zs2}, {static_cast<int64_t>(No), 0, Y3_s4, 0}, {static_cast<int64_t>(No), 0, Y3_s5, zs3}, {static_cast<int64_t>(Nv), 1, 1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Hv_s1, 0, zs3}, {static_cast<int64_t>(Nv), 0, Y3_s1, 1}, {static_cast<int64_t>(Nv), 0, Y3_s2, 0}, {static_cast<int64_t>(No), 0, Y3_s3, zs1}, {static_cast<int64_t>(No), 0, Y3_s4, 0}, {static_cast<int64_t>(No), 0, Y3_s5, zs2}, {static_cast<int64_t>(Nv), 1, 1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {3, 4}};
     gk_gathered_product_pairs_set(z, Hv, Y3, 1.0, axes, 1, 5, 1, pairs, 2);
     for (int64_t k = 0; k < No; ++k) {
@@ -1374,9 +1374,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += -0.5 * z[a + zs1 * (b + c * (c - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                acc += 0.5 * z[b + zs1 * (a + c * (c - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
-                acc += -0.5 * z[c + zs1 * (a + b * (b - 1) / 2) + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += -0.5 * z[(b + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * a];
+                acc += 0.5 * z[(a + c * (c - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * b];
+                acc += -0.5 * z[(a + b * (b - 1) / 2) + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * c];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }
@@ -1413,12 +1413,12 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
     }
   }
   {
-    const int64_t zs1 = static_cast<int64_t>(Nv);
-    const int64_t zs2 = zs1 * (No * (No - 1) / 2);
-    const int64_t zs3 = zs2 * (No);
-    const int64_t z_n = static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No) * static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs1 = static_cast<int64_t>(Nv * (Nv - 1) / 2);
+    const int64_t zs2 = zs1 * (Nv);
+    const int64_t zs3 = zs2 * (No * (No - 1) / 2);
+    const int64_t z_n = static_cast<int64_t>(Nv * (Nv - 1) / 2) * static_cast<int64_t>(Nv) * static_cast<int64_t>(No * (No - 1) / 2) * static_cast<int64_t>(No);
     double* const __restrict z = gk_gathered_buffer(z_n);
-    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s2, 0, 1}, {static_cast<int64_t>(No), Y3_s3, 0, zs1}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs2}, {static_cast<int64_t>(Nv), 0, Jv_s2, zs3}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s1, Jv_s1, 0}};
+    const GkProductAxis axes[] = {{static_cast<int64_t>(Nv), Y3_s2, 0, zs1}, {static_cast<int64_t>(No), Y3_s3, 0, zs2}, {static_cast<int64_t>(No), Y3_s4, 0, 0}, {static_cast<int64_t>(No), Y3_s5, 0, zs3}, {static_cast<int64_t>(Nv), 0, Jv_s2, 1}, {static_cast<int64_t>(Nv), 0, Jv_s3, 0}, {static_cast<int64_t>(Nv), 1, 1, 0}, {static_cast<int64_t>(Nv), Y3_s1, Jv_s1, 0}};
     const GkProductPair pairs[] = {{1, 2}, {4, 5}, {6, 7}};
     gk_gathered_product_pairs_set(z, Y3, Jv, 1.0, axes, 4, 2, 2, pairs, 3);
     for (int64_t k = 0; k < No; ++k) {
@@ -1428,9 +1428,9 @@ void gk_s_trip_r3_x2y3_unfilled(double* R3, const double* X2, const double* Y3, 
             for (int64_t b = 0; b < c; ++b) {
               for (int64_t a = 0; a < b; ++a) {
                 double acc = 0.0;
-                acc += 0.25 * z[a + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (b + c * (c - 1) / 2)];
-                acc += -0.25 * z[b + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (a + c * (c - 1) / 2)];
-                acc += 0.25 * z[c + zs1 * (i + j * (j - 1) / 2) + zs2 * k + zs3 * (a + b * (b - 1) / 2)];
+                acc += 0.25 * z[(b + c * (c - 1) / 2) + zs1 * a + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += -0.25 * z[(a + c * (c - 1) / 2) + zs1 * b + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
+                acc += 0.25 * z[(a + b * (b - 1) / 2) + zs1 * c + zs2 * (i + j * (j - 1) / 2) + zs3 * k];
                 R3[a + R3_s1 * b + R3_s2 * c + R3_s3 * i + R3_s4 * j + R3_s5 * k] += acc;
               }
             }

@@ -1493,6 +1493,24 @@ class Emitter:
             his = {letters.index(hi) for _, hi in pairs}
             los = {letters.index(lo) for lo, _ in pairs}
             slots = [n for n in range(len(letters)) if n not in his]
+            # the multiply writes either factor's free letters first: the
+            # buffer takes the order in which more of the products read it
+            # with the element loops' fastest letter at the front (the
+            # other order reads those at a long stride)
+            order, upper = self.canonical(idx, fixed, True)
+
+            def leads(lets, n):
+                x = lets[n]
+                if n in los:
+                    y = lets[letters.index(next(hi for lo, hi in pairs if lo == letters[n]))]
+                    x = min(x, y, key=idx.index)
+                return x
+
+            def walking(first_slot):
+                return sum(1 for _, lets, _ in members if leads(lets, first_slot) == order[-1])
+            of_a = len([n for n in slots if letters[n] in ia])
+            if 0 < of_a < len(slots) and walking(slots[of_a]) > walking(slots[0]):
+                slots = slots[of_a:] + slots[:of_a]
             dims = [f"{r[letters[n]]} * ({r[letters[n]]} - 1) / 2" if n in los else r[letters[n]] for n in slots]
             zs = ["1"]
             for d in dims[:-1]:
@@ -1522,7 +1540,6 @@ class Emitter:
             self.out("const GkProductAxis axes[] = {" + ", ".join(rows) + "};")
             alpha = " * ".join(["1.0"] + list(first.scalars))
             self.emit_gathered_call("z", a, b, alpha, fa, fb, sums, every_pair, "_set")
-            order, upper = self.canonical(idx, fixed, True)
             for x in order:
                 self.loop(x, upper[x])
             terms = []
