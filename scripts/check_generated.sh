@@ -36,6 +36,8 @@ cp -r integrals/angular integrals/primitives "$scratch/integrals/"
 "$py" "$scratch/integrals/angular/tools/gen_coupling.py" >/dev/null
 "$py" "$scratch/integrals/primitives/tools/gen_hermite_coulomb.py"
 for f in integrals/angular/solid_harmonics.cpp integrals/angular/solid_harmonics_batch.cpp \
+         integrals/angular/solid_harmonics_grad_batch.cpp integrals/angular/solid_harmonics_hess_batch.cpp \
+         integrals/angular/solid_harmonics_third_batch.cpp \
          integrals/angular/cart_sph_tables.inc integrals/angular/coupling_tables.inc \
          integrals/primitives/hermite_coulomb_steps.inc integrals/primitives/hermite_coulomb_lanes.inc \
          integrals/primitives/hermite_coulomb_quads.inc; do

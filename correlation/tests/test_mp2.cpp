@@ -27,7 +27,7 @@ struct Mp2Run {
 
 // SCF then MP2 at the given geometry; with `gradient` the analytic
 // gradient is assembled from "D", "W" and the rewritten list.
-Mp2Run mp2(const std::vector<basis_test::TestAtom>& atoms, int na, int nb, int nc, int restricted,
+Mp2Run mp2_mp2(const std::vector<basis_test::TestAtom>& atoms, int na, int nb, int nc, int restricted,
            std::vector<double>* gradient = nullptr, double threshold = 1e-9) {
   System s;
   s.load(atoms);
@@ -55,16 +55,16 @@ Mp2Run mp2(const std::vector<basis_test::TestAtom>& atoms, int na, int nb, int n
 void expect_gradient_matches_differences(const std::vector<basis_test::TestAtom>& atoms, int na, int nb, int nc,
                                          int restricted, bool last_atom_only = false) {
   std::vector<double> g;
-  mp2(atoms, na, nb, nc, restricted, &g);
+  mp2_mp2(atoms, na, nb, nc, restricted, &g);
   const double h = 1e-4;
   for (size_t a = last_atom_only ? atoms.size() - 1 : 0; a < atoms.size(); ++a)
     for (int k = 0; k < 3; ++k) {
       auto moved = atoms;
       double* c[3] = {&moved[a].x, &moved[a].y, &moved[a].z_coord};
       *c[k] += h;
-      const double plus = mp2(moved, na, nb, nc, restricted).energy;
+      const double plus = mp2_mp2(moved, na, nb, nc, restricted).energy;
       *c[k] -= 2 * h;
-      const double minus = mp2(moved, na, nb, nc, restricted).energy;
+      const double minus = mp2_mp2(moved, na, nb, nc, restricted).energy;
       EXPECT_NEAR(g[3 * a + k], (plus - minus) / (2 * h), 2e-6) << "atom " << a << " coordinate " << k;
     }
   for (int k = 0; k < 3; ++k) {
@@ -90,8 +90,8 @@ TEST(Mp2, RestrictedOpenShellGradientMatchesDifferences) {
 
 TEST(Mp2, UnrestrictedPathOnClosedShellGivesClosedShellNumbers) {
   std::vector<double> gr, gu;
-  const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, &gr);
-  const Mp2Run u = mp2(gradient_test::water(), 5, 5, 1, 0, &gu);
+  const Mp2Run r = mp2_mp2(gradient_test::water(), 5, 5, 1, 1, &gr);
+  const Mp2Run u = mp2_mp2(gradient_test::water(), 5, 5, 1, 0, &gu);
   EXPECT_NEAR(r.energy, u.energy, 1e-10);
   for (size_t k = 0; k < gr.size(); ++k) EXPECT_NEAR(gr[k], gu[k], 1e-8) << k;
   // Equal same-spin energies in both block prints.
@@ -320,7 +320,7 @@ TEST(Mp2, OpenShellResponseWithAVanishingGapStopsWithAMessage) {
 }
 
 TEST(Mp2, ResponseAtItsLimitPrintsItsLinesAndOneWarning) {
-  const Mp2Run r = mp2(gradient_test::water(), 5, 5, 1, 1, nullptr, 0.0);
+  const Mp2Run r = mp2_mp2(gradient_test::water(), 5, 5, 1, 1, nullptr, 0.0);
   int iterations = 0, warnings = 0;
   for (size_t at = 0; (at = r.output.find(" iter ", at)) != std::string::npos; ++at) ++iterations;
   for (size_t at = 0; (at = r.output.find("warning", at)) != std::string::npos; ++at) ++warnings;
@@ -328,7 +328,7 @@ TEST(Mp2, ResponseAtItsLimitPrintsItsLinesAndOneWarning) {
   EXPECT_EQ(warnings, 1);
   EXPECT_NE(r.output.find(" iter 31: g ="), std::string::npos);
   // The restricted open-shell response stops after 48.
-  const Mp2Run o = mp2(gradient_test::hydroxyl(), 5, 4, 1, 1, nullptr, 0.0);
+  const Mp2Run o = mp2_mp2(gradient_test::hydroxyl(), 5, 4, 1, 1, nullptr, 0.0);
   iterations = warnings = 0;
   for (size_t at = 0; (at = o.output.find(" iter ", at)) != std::string::npos; ++at) ++iterations;
   for (size_t at = 0; (at = o.output.find("warning", at)) != std::string::npos; ++at) ++warnings;

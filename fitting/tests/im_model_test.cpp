@@ -48,7 +48,7 @@ c
 $end
 )";
 
-std::unique_ptr<ImData> model() {
+std::unique_ptr<ImData> model_im_model() {
   std::FILE* f = std::tmpfile();
   std::fputs(kModel, f);
   auto d = std::make_unique<ImData>();
@@ -88,7 +88,7 @@ void add_water(Cluster* c, int k, const double* shift, double turn) {
 }
 
 TEST(ImModel, OneInstanceIsTypeEnergyPlusRestraint) {
-  auto d = model();
+  auto d = model_im_model();
   Cluster c;
   const double shift[3] = {1.0, -2.0, 0.5};
   add_water(&c, 1, shift, 0.7);
@@ -107,7 +107,7 @@ TEST(ImModel, OneInstanceIsTypeEnergyPlusRestraint) {
 
 TEST(ImModel, ParameterDerivativesAgreeWithFiniteDifferences) {
   mem_hook(nullptr, int64_t{1} << 22, 0);
-  auto d = model();
+  auto d = model_im_model();
   Cluster c;
   const double s1[3] = {0, 0, 0}, s2[3] = {5.5, 0.5, 0.3};
   add_water(&c, 1, s1, 0.2);
@@ -179,7 +179,7 @@ TEST(ImModel, ParameterDerivativesAgreeWithFiniteDifferences) {
 
 TEST(ImModel, LabelsThatDoNotFitStop) {
   run_fatal_stop_hook = [] { throw std::runtime_error("stop"); };
-  auto d = model();
+  auto d = model_im_model();
   struct Case {
     std::vector<const char*> labels;
     const char* message;

@@ -36,8 +36,8 @@ ReadList read_list(const std::string& text) {
   return r;
 }
 
-std::string name(const ReadList& r, int i) { return &r.names[static_cast<size_t>(i) * kFitTextWidth]; }
-std::string path(const ReadList& r, int i) { return &r.paths[static_cast<size_t>(i) * kFitTextWidth]; }
+std::string name_training_set(const ReadList& r, int i) { return &r.names[static_cast<size_t>(i) * kFitTextWidth]; }
+std::string path_training_set(const ReadList& r, int i) { return &r.paths[static_cast<size_t>(i) * kFitTextWidth]; }
 
 TEST(TrainingSet, DataFilePathRule) {
   setenv("HOME", "/home/chem", 1);
@@ -65,8 +65,8 @@ TEST(TrainingSet, GrammarOfWeightsOptionsAndNames) {
       "$file\n& path = dir\n& w = 1.0 * e, 0.1 * g\n& hg = 0.05, 3, 4\n"
       "h2o\nnh3 w * 2\nch4 w = 0.5 * g, 0.01 * f:1, 2 * ff:3\nwater w*0\n& scf = 4, 0.25\n& b = 2\n& ew = 0.7\nco2 water\n$end\n");
   ASSERT_EQ(r.count, 6);
-  EXPECT_EQ(name(r, 0), "h2o");
-  EXPECT_EQ(path(r, 0), "dir/h2o");
+  EXPECT_EQ(name_training_set(r, 0), "h2o");
+  EXPECT_EQ(path_training_set(r, 0), "dir/h2o");
   EXPECT_EQ(r.records[0].weights[0], 1.0);
   EXPECT_EQ(r.records[0].weights[1], 0.1);
   EXPECT_EQ(r.records[0].h0, 0.05);
@@ -83,11 +83,11 @@ TEST(TrainingSet, GrammarOfWeightsOptionsAndNames) {
   EXPECT_EQ(r.records[2].f_limit, 1);
   EXPECT_EQ(r.records[2].ff_limit, 3);
   EXPECT_EQ(r.records[1].f_limit, 2);
-  EXPECT_EQ(name(r, 3), "water");
+  EXPECT_EQ(name_training_set(r, 3), "water");
   for (double w : r.records[3].weights) EXPECT_EQ(w, 0.0);
   // "water" after a name is a name.
-  EXPECT_EQ(name(r, 4), "co2");
-  EXPECT_EQ(name(r, 5), "water");
+  EXPECT_EQ(name_training_set(r, 4), "co2");
+  EXPECT_EQ(name_training_set(r, 5), "water");
   EXPECT_EQ(r.records[5].scf_count, 4);
   EXPECT_EQ(r.records[5].scf_value, 0.25);
   EXPECT_EQ(r.records[5].typing, 2);
@@ -105,8 +105,8 @@ TEST(TrainingSet, ListFilesAndMalformedLists) {
   std::fclose(f);
   ReadList r = read_list(std::string("$file\n& w = 1 * e\n& path = ") + dir + "\n@list w * 2\nh2\n$end\n");
   ASSERT_EQ(r.count, 3);
-  EXPECT_EQ(path(r, 0), std::string(dir) + "/hf");
-  EXPECT_EQ(path(r, 1), std::string(dir) + "/hcl");
+  EXPECT_EQ(path_training_set(r, 0), std::string(dir) + "/hf");
+  EXPECT_EQ(path_training_set(r, 1), std::string(dir) + "/hcl");
   EXPECT_EQ(r.records[0].eo, -2.5);
   EXPECT_EQ(r.records[0].weights[0], 2.0);
   EXPECT_EQ(r.records[1].weights[0], 6.0);

@@ -20,7 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 enum class Surface { kRing, kDoubleWell };
 Surface surface = Surface::kRing;
-int32_t evaluations = 0;
+int32_t evaluations_paths = 0;
 std::vector<std::vector<double>> evaluated;  // every structure evaluated
 
 void evaluate_surface(int32_t level) {
@@ -40,7 +40,7 @@ void evaluate_surface(int32_t level) {
   rec_write("Energy", 0, &e, 8);
   rec_write("Gradient", 0, g.data(), 8 * static_cast<int64_t>(n3));
   if (level == 2) rec_write("Hessian", 0, H.data(), 8 * static_cast<int64_t>(H.size()));
-  ++evaluations;
+  ++evaluations_paths;
 }
 
 // The ring saddle (phi = 0: u = uc + R, v = vc).
@@ -86,7 +86,7 @@ class Paths : public EngineTest {
     evaluate_surface(2);
     const int32_t have[3] = {1, 1, 1};
     rec_write("haveE", 0, have, sizeof have);
-    evaluations = 0;
+    evaluations_paths = 0;
   }
   std::string run_task(void (*task)(PathEvaluate), bool* stopped) {
     testing::internal::CaptureStdout();
@@ -240,12 +240,12 @@ TEST_F(Paths, IrcFromTheGradientFollowsTheArcDownhill) {
 TEST_F(Paths, IrcWithoutAGivenHessianStopsNamingIt) {
   surface = Surface::kRing;
   set_up(std::string("$control task=irc theory=none $end\n") + kRingSaddle);
-  evaluations = 0;
+  evaluations_paths = 0;
   bool stopped = false;
   const std::string out = run_task(path_task_irc, &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find("needs its Hessian"), std::string::npos) << out;
-  EXPECT_EQ(evaluations, 0);
+  EXPECT_EQ(evaluations_paths, 0);
 }
 
 // The two minima of the ring surface (phi = +-pi/3).
@@ -429,7 +429,7 @@ TEST_F(Paths, ElasticBandLowersItsObjective) {
     series += group;
   }
   set_up("$control task=path theory=none $end\n$path steps=8 $end\n" + series);
-  evaluations = 0;
+  evaluations_paths = 0;
   bool stopped = false;
   const std::string out = run_task(path_task_path, &stopped);
   ASSERT_FALSE(stopped) << out;
@@ -438,19 +438,19 @@ TEST_F(Paths, ElasticBandLowersItsObjective) {
   for (std::sregex_iterator it(out.begin(), out.end(), objective), end; it != end; ++it) f.push_back(std::stod((*it)[1]));
   ASSERT_EQ(f.size(), 8u) << out;
   EXPECT_LT(f.back(), f.front() - 1e-3) << out;
-  EXPECT_EQ(evaluations, 24);
+  EXPECT_EQ(evaluations_paths, 24);
 }
 
 TEST_F(Paths, SaddleRefusesEndsWithTheSameInternalCoordinates) {
   surface = Surface::kRing;
   const std::string one = std::string(kRingMinima).substr(0, std::string(kRingMinima).find("$end") + 5);
   set_up(std::string("$control task=saddle theory=none $end\n") + one + one);
-  evaluations = 0;
+  evaluations_paths = 0;
   bool stopped = false;
   const std::string out = run_task(path_task_saddle, &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find("same internal coordinates"), std::string::npos) << out;
-  EXPECT_EQ(evaluations, 0);
+  EXPECT_EQ(evaluations_paths, 0);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 // Water in STO-3G, a small fitting set and a radial grid per element; with
 // no library file named, the set-up reads these groups from the input.
-constexpr const char* kWater =
+constexpr const char* kWaterSetup =
     "$molecule cartesian\n"
     " 8  0.000000  0.000000  0.117300\n"
     " 1  0.000000  0.757200 -0.469200\n"
@@ -44,7 +44,7 @@ class JobSetup : public EngineTest {
  protected:
   // Group "control" with these keys, the water molecule and the library.
   std::string set_up_water(const std::string& control) {
-    return set_up("$control " + control + " $end\n" + kWater + kLibrary);
+    return set_up("$control " + control + " $end\n" + kWaterSetup + kLibrary);
   }
 
   // The names of the records from `first` to the newest, in store order:

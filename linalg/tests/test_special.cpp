@@ -65,12 +65,12 @@ TEST(InverseErf, NewtonRefinesTheClosedFormEstimate) {
 // Central differences of out[k] give out[k+1].
 template <class F>
 void expect_derivatives(F f, double x, double h, double tol) {
-  double c[4], p[4], m[4];
+  double c[4], p_special[4], m[4];
   f(c, x);
-  f(p, x + h);
+  f(p_special, x + h);
   f(m, x - h);
   for (int k = 0; k < 3; ++k)
-    EXPECT_NEAR((p[k] - m[k]) / (2 * h), c[k + 1], tol * (1 + std::fabs(c[k + 1])))
+    EXPECT_NEAR((p_special[k] - m[k]) / (2 * h), c[k + 1], tol * (1 + std::fabs(c[k + 1])))
         << "x=" << x << " order " << k + 1;
 }
 
@@ -137,23 +137,23 @@ TEST(ExpCutoff, ContinuousAndSmoothAcrossTheWindow) {
 }
 
 // A cubic is reproduced exactly by the spline whose z are p''/6 at the knots.
-double p(double t) { return 1 + 2 * t - t * t + 0.5 * t * t * t; }
+double p_special(double t) { return 1 + 2 * t - t * t + 0.5 * t * t * t; }
 double dp(double t) { return 2 - 2 * t + 1.5 * t * t; }
 
 TEST(Splines, CubicReproducedAndExtrapolatedAlongTheEndTangents) {
   const double x[5] = {0, 0.5, 1.5, 2, 3};
   double y[5], z[5];
   for (int i = 0; i < 5; ++i) {
-    y[i] = p(x[i]);
+    y[i] = p_special(x[i]);
     z[i] = (-2 + 3 * x[i]) / 6;
   }
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(vec_spline_value(x, y, z, 4, x[i]), y[i], 1e-14);
   for (double t : {0.1, 0.7, 1.9, 2.6}) {
-    EXPECT_NEAR(vec_spline_value(x, y, z, 4, t), p(t), 1e-13);
+    EXPECT_NEAR(vec_spline_value(x, y, z, 4, t), p_special(t), 1e-13);
     EXPECT_NEAR(vec_spline_derivative(x, y, z, 4, t), dp(t), 1e-13);
   }
-  EXPECT_NEAR(vec_spline_value(x, y, z, 4, 4.0), p(3) + dp(3) * 1.0, 1e-13);
-  EXPECT_NEAR(vec_spline_value(x, y, z, 4, -0.5), p(0) - dp(0) * 0.5, 1e-13);
+  EXPECT_NEAR(vec_spline_value(x, y, z, 4, 4.0), p_special(3) + dp(3) * 1.0, 1e-13);
+  EXPECT_NEAR(vec_spline_value(x, y, z, 4, -0.5), p_special(0) - dp(0) * 0.5, 1e-13);
   EXPECT_NEAR(vec_spline_derivative(x, y, z, 4, 5.0), dp(3), 1e-13);
   EXPECT_NEAR(vec_spline_derivative(x, y, z, 4, -1.0), dp(0), 1e-13);
 }

@@ -38,7 +38,7 @@ std::vector<double> assemble(const std::vector<std::vector<double>>& blocks, int
 }
 
 // Symmetric (by construction), zero block-row sums; returns the eigenvalues.
-std::vector<double> check(const std::vector<double>& M, int n, double tol) {
+std::vector<double> check_hessian_kernels(const std::vector<double>& M, int n, double tol) {
   const int N = 3 * n;
   double scale = 0;
   for (double v : M) scale = std::max(scale, std::fabs(v));
@@ -64,7 +64,7 @@ double diagonal_trace(const std::vector<double>& M, int n) {
 }
 
 void expect_rank_one(const std::vector<double>& M, int n) {
-  const std::vector<double> e = check(M, n, 1e-13);
+  const std::vector<double> e = check_hessian_kernels(M, n, 1e-13);
   const double top = e.back();
   EXPECT_NEAR(top, diagonal_trace(M, n), 1e-12 * std::fabs(top));
   for (size_t k = 0; k + 1 < e.size(); ++k) EXPECT_NEAR(e[k], 0.0, 1e-12 * std::fabs(top));
@@ -112,7 +112,7 @@ TEST(ModelHessianKernels, LinearAngleUsesTheCurvatureOfTheCosine) {
   EXPECT_NEAR(h[0][0], 0.0, 1e-15);
   EXPECT_NEAR(h[0][2], 0.25, 1e-15);
   EXPECT_NEAR(h[0][5], 0.25, 1e-15);
-  check(assemble(h, 3), 3, 1e-13);
+  check_hessian_kernels(assemble(h, 3), 3, 1e-13);
   // A collinear torsion chain and a planar-perpendicular centre give zeros.
   std::vector<std::vector<double>> t(10, std::vector<double>(9));
   const double c1[3] = {-1, 0, 0}, c2[3] = {2, 1, 0}, c3[3] = {0, 0, 0}, c4[3] = {1, 0, 0};

@@ -15,7 +15,7 @@ namespace kelvane::test {
 namespace {
 
 constexpr double kBohrPerAngstrom = 1.8897259885789233;
-constexpr const char* kCoarseGrid = "$grid accuracy=1e-6,1e-4 $end\n";
+constexpr const char* kCoarseGridNmr = "$grid accuracy=1e-6,1e-4 $end\n";
 
 // Water of the peers in bohr.
 const double kWater[9] = {0, 0, 0, 0, 1.430428809173, 1.107157044534, 0, -1.430428809173, 1.107157044534};
@@ -37,7 +37,7 @@ class Nmr : public AnalysisTest {
   // and leaves the printed text in `printed`.
   std::vector<double> shieldings(const std::string& molecule, const std::string& basis, const std::string& groups,
                                  int32_t room) {
-    set_up("$control task=energy theory=dft $end\n" + molecule + basis + groups + kCoarseGrid +
+    set_up("$control task=energy theory=dft $end\n" + molecule + basis + groups + kCoarseGridNmr +
            "$scf convergence=1e-9 $end\n");
     evaluate(0);
     ScfData scf{};
@@ -162,7 +162,7 @@ TEST_F(Nmr, HeliumAtomIsLambShielding) {
 // Task NMR with theory DFT runs the shieldings after the report.
 TEST_F(Nmr, TaskNmrPrintsTheThreeBlocks) {
   const std::string input = "$control task=nmr theory=dft $end\n" + std::string(kWaterPeers) + kSto3g + kSmallFit +
-                            kCoarseGrid;
+                            kCoarseGridNmr;
   set_up(input);
   bool stopped = false;
   const std::string out = run(input, task_handler("NMR"), &stopped);

@@ -19,7 +19,7 @@
 namespace kelvane {
 namespace {
 
-struct Stopped {};
+struct StoppedDriver {};
 
 // A model-0 set for H and C with every reference and one-electron family of
 // the three-centre data.
@@ -41,7 +41,7 @@ class QmDriver : public testing::Test {
   void SetUp() override {
     rec_open_store("", -64);
     saved_ = run_state;
-    run_fatal_stop_hook = [] { throw Stopped(); };
+    run_fatal_stop_hook = [] { throw StoppedDriver(); };
   }
   void TearDown() override {
     run_fatal_stop_hook = nullptr;
@@ -81,7 +81,7 @@ class QmDriver : public testing::Test {
     bool s = false;
     try {
       qm_run_theory(level, mode, count);
-    } catch (const Stopped&) {
+    } catch (const StoppedDriver&) {
       s = true;
     }
     std::fflush(stdout);
@@ -102,7 +102,7 @@ class QmDriver : public testing::Test {
     try {
       rec_read(name, 0, buffer.data(), bytes + 1);
       longer = true;
-    } catch (const Stopped&) {
+    } catch (const StoppedDriver&) {
     }
     std::fflush(stdout);
     testing::internal::GetCapturedStdout();

@@ -10,7 +10,7 @@ namespace kelvane {
 namespace {
 
 // 2N+1 offsets from per-atom set-1 and set-2 counts.
-std::vector<int32_t> offsets(const std::vector<int32_t>& n1, const std::vector<int32_t>& n2) {
+std::vector<int32_t> offsets_eri_classes(const std::vector<int32_t>& n1, const std::vector<int32_t>& n2) {
   const int32_t n = static_cast<int32_t>(n1.size());
   std::vector<int32_t> o(2 * n + 1, 0);
   for (int32_t a = 0; a < n; ++a) o[a + 1] = o[a] + n1[a];
@@ -25,7 +25,7 @@ std::vector<QmEriClassEntry> classes(const std::vector<int32_t>& o, int32_t n, i
 }
 
 TEST(QmEriClasses, OrderOfTwoAtomsAndOneAtom) {
-  const std::vector<int32_t> o = offsets({4, 1}, {4, 0});
+  const std::vector<int32_t> o = offsets_eri_classes({4, 1}, {4, 0});
   const auto e = classes(o, 2, 1, 4);
   const int32_t want[6] = {kQmIiIi, kQmIiJj, kQmIiIj, kQmJjIj, kQmIjIj, kQmIiIi};
   const int64_t size[6] = {55, 10, 4, 40, 10, 1};  // P = 10 and 1, g = 4
@@ -42,7 +42,7 @@ TEST(QmEriClasses, OrderOfTwoAtomsAndOneAtom) {
   EXPECT_EQ(e[1].j, 0);
   EXPECT_EQ(e[5].i, 1);
   // One atom: its (ii|ii) class alone.
-  const std::vector<int32_t> one = offsets({9}, {0});
+  const std::vector<int32_t> one = offsets_eri_classes({9}, {0});
   const auto e1 = classes(one, 1, 1, 4);
   ASSERT_EQ(e1.size(), 1u);
   EXPECT_EQ(e1[0].size, 45 * 46 / 2);
@@ -50,7 +50,7 @@ TEST(QmEriClasses, OrderOfTwoAtomsAndOneAtom) {
 
 TEST(QmEriClasses, SizesMatchTheClosedSums) {
   const std::vector<int32_t> n1 = {4, 1, 9, 4, 1}, n2 = {4, 0, 1, 0, 9};
-  const std::vector<int32_t> o = offsets(n1, n2);
+  const std::vector<int32_t> o = offsets_eri_classes(n1, n2);
   const int32_t n = 5;
   for (int32_t level : {1, 2, 4}) {
     int64_t s1 = 0, s2 = 0;

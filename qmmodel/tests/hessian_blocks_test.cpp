@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kAtoms = 4, kDim = 3 * kAtoms, kPacked = kDim * (kDim + 1) / 2;
 
-double full(const std::vector<double>& H, int r, int c) {
+double full_hessian_blocks(const std::vector<double>& H, int r, int c) {
   return r >= c ? H[r * (r + 1) / 2 + c] : H[c * (c + 1) / 2 + r];
 }
 
@@ -20,12 +20,12 @@ TEST(QmHessianBlocks, DiagonalTransposedAndScaledForms) {
   const double S[6] = {1, 2, 3, 4, 5, 6};
   std::vector<double> H(kPacked, 0.0);
   qm_hessian_add_block(H.data(), M, 1, 1);
-  EXPECT_EQ(full(H, 3, 3), 2.0);
-  EXPECT_EQ(full(H, 4, 3), 2.0 + 4.0);
+  EXPECT_EQ(full_hessian_blocks(H, 3, 3), 2.0);
+  EXPECT_EQ(full_hessian_blocks(H, 4, 3), 2.0 + 4.0);
   H.assign(kPacked, 0.0);
   qm_hessian_add_sym_block(H.data(), S, 2, 2);
-  EXPECT_EQ(full(H, 6, 6), 1.0);
-  EXPECT_EQ(full(H, 8, 7), 5.0);
+  EXPECT_EQ(full_hessian_blocks(H, 6, 6), 1.0);
+  EXPECT_EQ(full_hessian_blocks(H, 8, 7), 5.0);
   std::vector<double> A(kPacked, 0.0), B(kPacked, 0.0), C(kPacked, 0.0), D(kPacked, 0.0);
   qm_hessian_add_block(A.data(), M, 3, 1);
   qm_hessian_add_block(B.data(), MT, 1, 3);
@@ -33,7 +33,7 @@ TEST(QmHessianBlocks, DiagonalTransposedAndScaledForms) {
   EXPECT_EQ(A, B);
   EXPECT_EQ(A, C);
   // rows of b (1), columns of a (3) hold M.
-  EXPECT_EQ(full(A, 3 + 0, 9 + 1), M[1]);
+  EXPECT_EQ(full_hessian_blocks(A, 3 + 0, 9 + 1), M[1]);
   qm_hessian_add_sym_block(D.data(), S, 3, 0);
   std::vector<double> E(kPacked, 0.0);
   qm_hessian_add_scaled_sym_block(E.data(), S, 1.0, 3, 0);
@@ -74,7 +74,7 @@ TEST(QmHessianBlocks, TermRowsSumToZero) {
   for (int r = 0; r < kDim; ++r)
     for (int c = 0; c < 3; ++c) {
       double s = 0.0;
-      for (int atom = 0; atom < kAtoms; ++atom) s += full(H, r, 3 * atom + c);
+      for (int atom = 0; atom < kAtoms; ++atom) s += full_hessian_blocks(H, r, 3 * atom + c);
       EXPECT_NEAR(s, 0.0, 1e-14) << r << " " << c;
     }
 }

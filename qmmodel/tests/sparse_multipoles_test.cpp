@@ -17,9 +17,9 @@
 namespace kelvane {
 namespace {
 
-const int32_t kZ[4] = {1, 6, 8, 1};
-const double kXyz[12] = {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7};
-constexpr int32_t kN = 4;
+const int32_t kZSparseMultipoles[4] = {1, 6, 8, 1};
+const double kXyzSparseMultipoles[12] = {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7};
+constexpr int32_t kNSparseMultipoles = 4;
 
 struct Vectors {
   std::vector<std::vector<double>> data;
@@ -48,11 +48,11 @@ TEST(QmSparseMultipoles, OrdersFromTheRowsAndTheMessageAboveThree) {
 
   QmData* d = qm_test_load("third_set.qmdata");
   ASSERT_NE(d, nullptr);
-  int32_t t[kN];
+  int32_t t[kNSparseMultipoles];
   // H: one s shell (order 0); C and O: quadrupole entries.
-  EXPECT_EQ(qm_sparse_multipole_orders(t, kZ, d, 0, kN), 1 + 10 + 10 + 1);
-  EXPECT_EQ(std::vector<int32_t>(t, t + kN), (std::vector<int32_t>{0, 2, 2, 0}));
-  qm_sparse_multipole_orders(t, kZ, d, 1, kN);
+  EXPECT_EQ(qm_sparse_multipole_orders(t, kZSparseMultipoles, d, 0, kNSparseMultipoles), 1 + 10 + 10 + 1);
+  EXPECT_EQ(std::vector<int32_t>(t, t + kNSparseMultipoles), (std::vector<int32_t>{0, 2, 2, 0}));
+  qm_sparse_multipole_orders(t, kZSparseMultipoles, d, 1, kNSparseMultipoles);
   EXPECT_EQ(t[1], 1);
   EXPECT_EQ(t[0], -1);
 
@@ -182,53 +182,53 @@ TEST(QmSparseMultipoles, TwoPotentialsAtOnce) {
 
 TEST(QmSparseMultipoles, GradientEqualsCentralDifferences) {
   // Four atoms, every pair once, mixed orders (atom 3 has none).
-  const int32_t tA[kN] = {0, 2, 1, -1}, tB[kN] = {1, 2, 0, 3};
+  const int32_t tA[kNSparseMultipoles] = {0, 2, 1, -1}, tB[kNSparseMultipoles] = {1, 2, 0, 3};
   std::vector<int32_t> cols, starts{0};
-  for (int32_t i = 0; i < kN; ++i) {
+  for (int32_t i = 0; i < kNSparseMultipoles; ++i) {
     for (int32_t j = 0; j < i; ++j) cols.push_back(j);
     starts.push_back(static_cast<int32_t>(cols.size()));
   }
   std::vector<int32_t> la, lb;
-  for (int32_t i = 0; i < kN; ++i) {
+  for (int32_t i = 0; i < kNSparseMultipoles; ++i) {
     la.push_back(qm_multipole_length(tA[i]));
     lb.push_back(qm_multipole_length(tB[i]));
   }
   Vectors A(la, 0.4), B(lb, 1.3);
   auto energy = [&](const double* x) {
     Vectors V(lb, 0.0);
-    qm_sparse_multipole_potentials(V.ptr.data(), A.ptr.data(), x, tB, tA, cols.data(), starts.data(), kN);
+    qm_sparse_multipole_potentials(V.ptr.data(), A.ptr.data(), x, tB, tA, cols.data(), starts.data(), kNSparseMultipoles);
     double e = 0;
-    for (int32_t i = 0; i < kN; ++i)
+    for (int32_t i = 0; i < kNSparseMultipoles; ++i)
       for (int32_t k = 0; k < lb[i]; ++k) e += B.data[i][k] * V.data[i][k];
     return e;
   };
-  std::vector<double> g(3 * kN, 0.0);
-  qm_sparse_add_multipole_gradient(g.data(), A.ptr.data(), B.ptr.data(), kXyz, tA, tB, cols.data(), starts.data(), 2.0,
-                                   kN);
+  std::vector<double> g(3 * kNSparseMultipoles, 0.0);
+  qm_sparse_add_multipole_gradient(g.data(), A.ptr.data(), B.ptr.data(), kXyzSparseMultipoles, tA, tB, cols.data(), starts.data(), 2.0,
+                                   kNSparseMultipoles);
   double scale = 0;
   for (double v : g) scale = std::max(scale, std::fabs(v));
   EXPECT_GT(scale, 1e-2);
-  const std::vector<double> fd = qm_test_central_differences(energy, kXyz, 3 * kN);
-  for (int32_t c = 0; c < 3 * kN; ++c) EXPECT_NEAR(g[c], 2.0 * fd[c], 1e-7 * std::max(1.0, scale)) << c;
+  const std::vector<double> fd = qm_test_central_differences(energy, kXyzSparseMultipoles, 3 * kNSparseMultipoles);
+  for (int32_t c = 0; c < 3 * kNSparseMultipoles; ++c) EXPECT_NEAR(g[c], 2.0 * fd[c], 1e-7 * std::max(1.0, scale)) << c;
 }
 
 // The two solid-harmonic forms of the potentials agree: through the
 // Cartesian interaction, and with the solid-harmonic matrices.
 TEST(QmSparseMultipoles, SolidHarmonicPotentialsTwoWays) {
-  const int32_t tV[kN] = {3, 2, 0, 1}, tM[kN] = {1, 3, 2, -1};
+  const int32_t tV[kNSparseMultipoles] = {3, 2, 0, 1}, tM[kNSparseMultipoles] = {1, 3, 2, -1};
   std::vector<int32_t> cols, starts{0}, lv, lm;
-  for (int32_t i = 0; i < kN; ++i) {
-    for (int32_t j = 0; j < kN; ++j)
+  for (int32_t i = 0; i < kNSparseMultipoles; ++i) {
+    for (int32_t j = 0; j < kNSparseMultipoles; ++j)
       if (j != i) cols.push_back(j);
     starts.push_back(static_cast<int32_t>(cols.size()));
     lv.push_back((tV[i] + 1) * (tV[i] + 1));
     lm.push_back((tM[i] + 1) * (tM[i] + 1));
   }
   Vectors M(lm, 0.8), V1(lv, 0.0), V2(lv, 0.0);
-  qm_sparse_multipole_potentials_sh(V1.ptr.data(), M.ptr.data(), kXyz, tV, tM, cols.data(), starts.data(), kN);
-  qm_sparse_multipole_potentials_sh_direct(V2.ptr.data(), M.ptr.data(), kXyz, tV, tM, cols.data(), starts.data(), kN);
+  qm_sparse_multipole_potentials_sh(V1.ptr.data(), M.ptr.data(), kXyzSparseMultipoles, tV, tM, cols.data(), starts.data(), kNSparseMultipoles);
+  qm_sparse_multipole_potentials_sh_direct(V2.ptr.data(), M.ptr.data(), kXyzSparseMultipoles, tV, tM, cols.data(), starts.data(), kNSparseMultipoles);
   double largest = 0;
-  for (int32_t i = 0; i < kN; ++i)
+  for (int32_t i = 0; i < kNSparseMultipoles; ++i)
     for (int32_t k = 0; k < lv[i]; ++k) {
       EXPECT_NEAR(V1.data[i][k], V2.data[i][k], 1e-13 * std::max(1.0, std::fabs(V2.data[i][k]))) << i << " " << k;
       largest = std::max(largest, std::fabs(V1.data[i][k]));
@@ -236,8 +236,8 @@ TEST(QmSparseMultipoles, SolidHarmonicPotentialsTwoWays) {
   EXPECT_GT(largest, 1e-2);
   // The solid-harmonic matrix built directly and in the bond frame.
   std::vector<double> direct(256), axial(256);
-  qm_multipole_interaction_sh_matrix(direct.data(), kXyz + 3, kXyz + 6, 3, 2);
-  qm_multipole_interaction_sh_axial(axial.data(), kXyz + 3, kXyz + 6, 3, 2);
+  qm_multipole_interaction_sh_matrix(direct.data(), kXyzSparseMultipoles + 3, kXyzSparseMultipoles + 6, 3, 2);
+  qm_multipole_interaction_sh_axial(axial.data(), kXyzSparseMultipoles + 3, kXyzSparseMultipoles + 6, 3, 2);
   for (int32_t k = 0; k < 9 * 16; ++k)
     EXPECT_NEAR(axial[k], direct[k], 1e-13 * std::max(1.0, std::fabs(direct[k]))) << k / 16 << "," << k % 16;
 }
@@ -266,40 +266,40 @@ TEST(QmSparseMultipoles, ShellWeightsAndTheDiagonalR6Gradient) {
   ASSERT_NE(d, nullptr);
   const std::vector<int32_t> sizes{1, 16, 16, 1};
   Vectors P(sizes, 0.6), F(sizes, 0.0);
-  std::vector<double> s(kN, 0.0), w{0.3, -1.2, 0.8, 0.5};
-  qm_sparse_weighted_shell_traces(s.data(), P.ptr.data(), kZ, d, kN);
+  std::vector<double> s(kNSparseMultipoles, 0.0), w{0.3, -1.2, 0.8, 0.5};
+  qm_sparse_weighted_shell_traces(s.data(), P.ptr.data(), kZSparseMultipoles, d, kNSparseMultipoles);
   // The amplitudes (stored second): H 0.03; C 0.04 (s), 0.05 (p).
   EXPECT_NEAR(s[0], 0.03 * P.data[0][0], 1e-15);
   const std::vector<double>& c = P.data[1];
   EXPECT_NEAR(s[1], 0.04 * c[0] + 0.05 * (c[5] + c[10] + c[15]), 1e-14);
-  qm_sparse_add_weighted_shell_diagonals(F.ptr.data(), w.data(), kZ, d, kN);
+  qm_sparse_add_weighted_shell_diagonals(F.ptr.data(), w.data(), kZSparseMultipoles, d, kNSparseMultipoles);
   double ws = 0, pf = 0;
-  for (int32_t i = 0; i < kN; ++i) {
+  for (int32_t i = 0; i < kNSparseMultipoles; ++i) {
     ws += w[i] * s[i];
     for (int32_t k = 0; k < sizes[i]; ++k) pf += P.data[i][k] * F.data[i][k];
   }
   EXPECT_NEAR(ws, pf, 1e-14);
   // Vectors over all set-1 functions.
-  std::vector<double> x(10), y(10, 0.0), s2(kN, 0.0);
+  std::vector<double> x(10), y(10, 0.0), s2(kNSparseMultipoles, 0.0);
   for (int32_t k = 0; k < 10; ++k) x[k] = std::cos(0.1 + k);
-  qm_sparse_weighted_shell_sums(s2.data(), x.data(), kZ, d, kN);
+  qm_sparse_weighted_shell_sums(s2.data(), x.data(), kZSparseMultipoles, d, kNSparseMultipoles);
   EXPECT_NEAR(s2[1], 0.04 * x[1] + 0.05 * (x[2] + x[3] + x[4]), 1e-14);
   EXPECT_NEAR(s2[3], 0.03 * x[9], 1e-14);
-  qm_sparse_add_weighted_shell_values(y.data(), w.data(), kZ, d, kN);
+  qm_sparse_add_weighted_shell_values(y.data(), w.data(), kZSparseMultipoles, d, kNSparseMultipoles);
   double a = 0, b = 0;
-  for (int32_t i = 0; i < kN; ++i) a += w[i] * s2[i];
+  for (int32_t i = 0; i < kNSparseMultipoles; ++i) a += w[i] * s2[i];
   for (int32_t k = 0; k < 10; ++k) b += x[k] * y[k];
   EXPECT_NEAR(a, b, 1e-14);
 
   // Lower pattern with the diagonal (skipped).
   std::vector<int32_t> cols, starts{0};
-  for (int32_t i = 0; i < kN; ++i) {
+  for (int32_t i = 0; i < kNSparseMultipoles; ++i) {
     for (int32_t j = 0; j <= i; ++j) cols.push_back(j);
     starts.push_back(static_cast<int32_t>(cols.size()));
   }
   std::vector<std::vector<double>> W;
   std::vector<double*> wp;
-  for (int32_t i = 0; i < kN; ++i)
+  for (int32_t i = 0; i < kNSparseMultipoles; ++i)
     for (int32_t k = starts[i]; k < starts[i + 1]; ++k) {
       const int32_t j = cols[k], ni = i == 0 || i == 3 ? 1 : 4, nj = j == 0 || j == 3 ? 1 : 4;
       W.emplace_back(ni * nj);
@@ -307,11 +307,11 @@ TEST(QmSparseMultipoles, ShellWeightsAndTheDiagonalR6Gradient) {
         for (int32_t q = 0; q < nj; ++q) W.back()[r * nj + q] = P.data[i][r * ni + r] * P.data[j][q * nj + q];
     }
   for (auto& v : W) wp.push_back(v.data());
-  std::vector<double> g1(3 * kN, 0.0), g2(3 * kN, 0.0);
-  qm_sparse_add_g6_diagonal_gradient(g1.data(), P.ptr.data(), kXyz, kZ, d, cols.data(), starts.data(), kN);
-  qm_sparse_add_g6_gradient(g2.data(), wp.data(), kXyz, kZ, d, cols.data(), starts.data(), kN);
+  std::vector<double> g1(3 * kNSparseMultipoles, 0.0), g2(3 * kNSparseMultipoles, 0.0);
+  qm_sparse_add_g6_diagonal_gradient(g1.data(), P.ptr.data(), kXyzSparseMultipoles, kZSparseMultipoles, d, cols.data(), starts.data(), kNSparseMultipoles);
+  qm_sparse_add_g6_gradient(g2.data(), wp.data(), kXyzSparseMultipoles, kZSparseMultipoles, d, cols.data(), starts.data(), kNSparseMultipoles);
   double scale = 0;
-  for (int32_t q = 0; q < 3 * kN; ++q) {
+  for (int32_t q = 0; q < 3 * kNSparseMultipoles; ++q) {
     EXPECT_NEAR(g1[q], g2[q], 1e-15 * std::fabs(g2[q])) << q;
     scale = std::max(scale, std::fabs(g1[q]));
   }

@@ -16,7 +16,7 @@
 namespace kelvane {
 namespace {
 
-struct Case {
+struct CaseHarness {
   const char* name;
   std::vector<int32_t> z;
   std::vector<double> xyz;
@@ -27,7 +27,7 @@ struct Case {
 TEST(QmTestHarness, SparseBuildsEqualTheDenseOnes) {
   QmData* d = qm_test_load("third_set.qmdata");
   ASSERT_NE(d, nullptr);
-  const Case cases[] = {
+  const CaseHarness cases[] = {
       {"compact", {1, 6, 8, 1}, {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7}, 0, 1, 10},
       {"spread doublet",
        {1, 6, 8, 1, 8, 1},
@@ -37,7 +37,7 @@ TEST(QmTestHarness, SparseBuildsEqualTheDenseOnes) {
        21},
       {"one atom", {8}, {0.0, 0.0, 0.0}, 0, 1, 1},
   };
-  for (const Case& c : cases) {
+  for (const CaseHarness& c : cases) {
     testing::internal::CaptureStdout();
     const double worst = qm_run_test_harness(c.xyz.data(), c.z.data(), d, static_cast<int32_t>(c.z.size()), c.charge,
                                              c.multiplicity);

@@ -62,7 +62,7 @@ TEST(QmBondFrame, RotationsAccumulateInvertAndWorkInPlace) {
 }
 
 // ------------------------------------------------------------ block engine
-int entry_count(int la, int lb, int mode) {
+int entry_count_twocentre_block(int la, int lb, int mode) {
   int n = 0;
   for (int b = 0; b <= lb; ++b)
     for (int a = 0; a <= (mode == 0 ? b : la); ++a) n += std::min(a, b) + 1;
@@ -101,7 +101,7 @@ TEST(QmTwoCentreBlock, DerivativesMatchCentralDifferences) {
   const double h = 1e-4;
   for (const BlockCase& c : cases) {
     const int n = (c.la + 1) * (c.la + 1) * (c.lb + 1) * (c.lb + 1);
-    auto e = random_entries(gen, entry_count(c.la, c.lb, c.mode), 1 + (c.la & 1));
+    auto e = random_entries(gen, entry_count_twocentre_block(c.la, c.lb, c.mode), 1 + (c.la & 1));
     const double col[8] = {1.1, 0.9, 0.8, 1.2, 1.3, 0.7, 0.9, 1.1};
     const double row[8] = {0.7, 1.3, 1.2, 0.8, 1.0, 1.0, 1.4, 0.6};
     const double nb[2] = {0.9, 1.2};
@@ -173,7 +173,7 @@ TEST(QmTwoCentreBlock, RotationCovariance) {
   for (int mode : {1, 0, -1}) {
     const int la = 3, lb = mode == 0 ? 3 : 2;
     const int na = (la + 1) * (la + 1), nbf = (lb + 1) * (lb + 1);
-    auto e = random_entries(gen, entry_count(la, lb, mode), 0);
+    auto e = random_entries(gen, entry_count_twocentre_block(la, lb, mode), 0);
     const double xa[3] = {0.4, 1.2, -0.3}, xb[3] = {-0.5, 0.1, 0.6};
     double ya[3], yb[3];
     for (int i = 0; i < 3; ++i) {
@@ -253,7 +253,7 @@ TEST(QmTwoCentreBlock, SmallBlocksAndSigns) {
 
 TEST(QmTwoCentreBlock, ModeZeroIsSymmetricAndDiagonalBlocksIgnoreTheAzimuth) {
   std::mt19937 gen(2);
-  auto e = random_entries(gen, entry_count(3, 3, 0), 0);
+  auto e = random_entries(gen, entry_count_twocentre_block(3, 3, 0), 0);
   const double xa[3] = {0.3, 0.2, -0.9}, xb[3] = {1.1, -0.4, 0.2};
   double T[256];
   qm_build_twocentre_block(T, xa, xb, e.data(), nullptr, nullptr, nullptr, 0.0, 3, 3, 0, 1, 0);
@@ -261,7 +261,7 @@ TEST(QmTwoCentreBlock, ModeZeroIsSymmetricAndDiagonalBlocksIgnoreTheAzimuth) {
     for (int j = 0; j < 16; ++j) EXPECT_NEAR(T[i * 16 + j], T[j * 16 + i], 1e-15);
   // A mode-1 block (diagonal in |m|, equal partners) built with the frame
   // turned about the bond equals the engine's block.
-  auto e1 = random_entries(gen, entry_count(2, 3, 1), 0);
+  auto e1 = random_entries(gen, entry_count_twocentre_block(2, 3, 1), 0);
   double B[9 * 16];
   qm_build_twocentre_block(B, xa, xb, e1.data(), nullptr, nullptr, nullptr, 0.0, 2, 3, 1, 1, 0);
   const double d[3] = {xa[0] - xb[0], xa[1] - xb[1], xa[2] - xb[2]};
@@ -318,7 +318,7 @@ TEST(QmTwoCentreBlock, OneCentreFills) {
 
 TEST(QmTwoCentreBlock, SelfCheckPrintsItsLines) {
   std::mt19937 gen(1);
-  auto e = random_entries(gen, entry_count(1, 1, 1), 0);
+  auto e = random_entries(gen, entry_count_twocentre_block(1, 1, 1), 0);
   const double xa[3] = {0.1, 0.2, 1.3}, xb[3] = {0, 0, 0};
   testing::internal::CaptureStdout();
   qm_test_twocentre_block_derivatives(xa, xb, e.data(), 0.0, 1, 1, 1);

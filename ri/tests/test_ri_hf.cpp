@@ -15,15 +15,15 @@ namespace {
 
 using namespace ri_hf_test;
 
-struct Case {
+struct CaseRiHf {
   const char* name;
   std::vector<TestAtom> atoms;
   int na, nb, restricted;
 };
 
 TEST(RiHartreeFock, TheThreeDriversAgree) {
-  const Case cases[] = {{"water RHF", water(), 5, 5, 1}, {"OH UHF", hydroxyl(), 5, 4, 0}, {"OH ROHF", hydroxyl(), 5, 4, 1}};
-  for (const Case& c : cases) {
+  const CaseRiHf cases[] = {{"water RHF", water(), 5, 5, 1}, {"OH UHF", hydroxyl(), 5, 4, 0}, {"OH ROHF", hydroxyl(), 5, 4, 1}};
+  for (const CaseRiHf& c : cases) {
     RiHfSystem s;
     s.load(c.atoms, "cc-pvdz.bas");
     // Start every driver from the same orbitals near the ground state (the
@@ -44,7 +44,7 @@ TEST(RiHartreeFock, TheThreeDriversAgree) {
 }
 
 // Energy at a displaced geometry (a fresh set-up).
-double displaced_energy(const std::vector<TestAtom>& atoms, int k, double h, RiHfSystem::Driver driver, int na,
+double displaced_energy_ri_hf(const std::vector<TestAtom>& atoms, int k, double h, RiHfSystem::Driver driver, int na,
                         int nb, int restricted) {
   std::vector<TestAtom> a = atoms;
   double* x[3] = {&a[k / 3].x, &a[k / 3].y, &a[k / 3].z_coord};
@@ -57,7 +57,7 @@ double displaced_energy(const std::vector<TestAtom>& atoms, int k, double h, RiH
 // One gradient component against the central difference of the energy
 // (h = 1e-3 bohr), the sum over the atoms, and "EJ"/"Ex" unchanged by the
 // gradient request.
-void check_gradient(const Case& c, RiHfSystem::Driver driver, int k) {
+void check_gradient_ri_hf(const CaseRiHf& c, RiHfSystem::Driver driver, int k) {
   RiHfSystem s;
   s.load(c.atoms, "cc-pvdz.bas");
   const auto plain = s.run(driver, c.na, c.nb, c.restricted, 0, 1e-10);
@@ -70,19 +70,19 @@ void check_gradient(const Case& c, RiHfSystem::Driver driver, int k) {
   for (size_t q = 0; q < g.size(); ++q) sum[q % 3] += g[q];
   for (double v : sum) EXPECT_NEAR(v, 0.0, 1e-9) << c.name;
   const double h = 1e-3;
-  const double fd = (displaced_energy(c.atoms, k, h, driver, c.na, c.nb, c.restricted) -
-                     displaced_energy(c.atoms, k, -h, driver, c.na, c.nb, c.restricted)) /
+  const double fd = (displaced_energy_ri_hf(c.atoms, k, h, driver, c.na, c.nb, c.restricted) -
+                     displaced_energy_ri_hf(c.atoms, k, -h, driver, c.na, c.nb, c.restricted)) /
                     (2 * h);
   EXPECT_NEAR(g[k], fd, 1e-6) << c.name << " driver " << driver << " coordinate " << k;
 }
 
 TEST(RiHartreeFock, StoredGradientMatchesCentralDifferences) {
-  check_gradient({"water RHF", water(), 5, 5, 1}, RiHfSystem::kStored, 1);
-  check_gradient({"OH UHF", hydroxyl(), 5, 4, 0}, RiHfSystem::kStored, 5);
+  check_gradient_ri_hf({"water RHF", water(), 5, 5, 1}, RiHfSystem::kStored, 1);
+  check_gradient_ri_hf({"OH UHF", hydroxyl(), 5, 4, 0}, RiHfSystem::kStored, 5);
 }
 
 TEST(RiHartreeFock, IntegralDirectGradientMatchesCentralDifferences) {
-  check_gradient({"OH UHF", hydroxyl(), 5, 4, 0}, RiHfSystem::kDirect, 2);
+  check_gradient_ri_hf({"OH UHF", hydroxyl(), 5, 4, 0}, RiHfSystem::kDirect, 2);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 
 using namespace ri_hf_test;
 
-struct Case {
+struct CaseRiMp2Response {
   const char* name;
   std::vector<TestAtom> atoms;
   int na, nb, restricted, nc;
@@ -40,7 +40,7 @@ struct Mp2Run {
 // Integral-direct RI Hartree-Fock, then RI-MP2 with orbital response (and
 // with `gradient` the analytic gradient). With `perturbation` the core
 // Hamiltonian gains that multiple of the Y moment matrix (a field along y).
-Mp2Run run_mp2(const Case& c, const std::vector<TestAtom>& atoms, int gradient, const char* library,
+Mp2Run run_mp2(const CaseRiMp2Response& c, const std::vector<TestAtom>& atoms, int gradient, const char* library,
                double response_threshold = 1e-10, const double* perturbation = nullptr) {
   RiHfSystem s;
   Mp2Run r;
@@ -66,7 +66,7 @@ Mp2Run run_mp2(const Case& c, const std::vector<TestAtom>& atoms, int gradient, 
   return r;
 }
 
-void check_gradient(const Case& c, int k, const char* library) {
+void check_gradient(const CaseRiMp2Response& c, int k, const char* library) {
   const Mp2Run r = run_mp2(c, c.atoms, 1, library);
   ASSERT_EQ(r.output.find("warning"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(" CPHF Equations:\n"), std::string::npos) << r.output;
@@ -99,7 +99,7 @@ TEST(RiMp2Response, UnrestrictedGradientMatchesCentralDifferences) {
 // along y (the dipole axis of this water) changes the energy by Tr(D Y) to
 // first order, so the RI-MP2 dipole equals -dE/dF.
 TEST(RiMp2Response, RelaxedDensityIsTheFieldDerivativeOfTheEnergy) {
-  const Case c{"water frozen core", water(), 5, 5, 1, 1};
+  const CaseRiMp2Response c{"water frozen core", water(), 5, 5, 1, 1};
   const double zero = 0.0, f = 5e-4, minus = -f;
   const Mp2Run r = run_mp2(c, c.atoms, 0, "cc-pvdz.bas", 1e-10, &zero);
   const int64_t N = std::lround((std::sqrt(8.0 * double(r.density.size()) + 1.0) - 1.0) / 2.0);
@@ -116,7 +116,7 @@ TEST(RiMp2Response, RelaxedDensityIsTheFieldDerivativeOfTheEnergy) {
 // says so; a right-hand side already below the threshold gives the
 // diagonal solution without iterations.
 TEST(RiMp2Response, TheSubspaceLimitWarnsAndASmallRightHandSideNeedsNoIterations) {
-  const Case c{"water", water(), 5, 5, 1, 1};
+  const CaseRiMp2Response c{"water", water(), 5, 5, 1, 1};
   const Mp2Run limit = run_mp2(c, c.atoms, 0, "cc-pvdz.bas", 0.0);
   EXPECT_NE(limit.output.find(" subspace 24: g = "), std::string::npos) << limit.output;
   EXPECT_EQ(limit.output.find(" subspace 25"), std::string::npos) << limit.output;

@@ -18,7 +18,7 @@ std::FILE* text_file(const std::string& text) {
   return f;
 }
 
-struct Values {
+struct ValuesInputReader {
   int32_t iterations = -7;
   int32_t items = -7;
   double x[6] = {-1, -1, -1, -1, -1, -1};
@@ -31,7 +31,7 @@ struct Values {
 struct ReadResult {
   int32_t code;
   std::string message;
-  Values v;
+  ValuesInputReader v;
 };
 
 // The line after an unknown key of the group that read_scf reads.
@@ -42,7 +42,7 @@ const std::string kScfKeys =
 ReadResult read_scf(const std::string& text) {
   ReadResult r{};
   std::FILE* f = text_file(text);
-  Values& v = r.v;
+  ValuesInputReader& v = r.v;
   r.message = printed([&] {
     r.code = inp_read_group(f, "scf",
                             {{"iterations", 1, 1, &v.iterations},
@@ -59,11 +59,11 @@ ReadResult read_scf(const std::string& text) {
   return r;
 }
 
-struct Case {
+struct CaseInputReader {
   const char* input;
   int32_t code;
   std::string message;
-  std::function<void(const Values&)> check;
+  std::function<void(const ValuesInputReader&)> check;
 };
 
 void same(const double* got, std::vector<double> want) {
@@ -71,46 +71,46 @@ void same(const double* got, std::vector<double> want) {
 }
 
 TEST(InputReader, CaseTable) {
-  const Case cases[] = {
-      {"no group here $other x=1 $end", 0, "", [](const Values& v) {
+  const CaseInputReader cases[] = {
+      {"no group here $other x=1 $end", 0, "", [](const ValuesInputReader& v) {
          same(v.x, {-1, -1, -1, -1, -1, -1});
          EXPECT_EQ(v.iterations, -7);
        }},
       {"text before\n$scf iterations=100 $end\ntext after", 0, "",
-       [](const Values& v) { EXPECT_EQ(v.iterations, 100); }},
-      {"$SCF It=5 ITEM=6 $END", 0, "", [](const Values& v) {
+       [](const ValuesInputReader& v) { EXPECT_EQ(v.iterations, 100); }},
+      {"$SCF It=5 ITEM=6 $END", 0, "", [](const ValuesInputReader& v) {
          EXPECT_EQ(v.iterations, 5);  // ambiguous prefix: the earliest variable
          EXPECT_EQ(v.items, 6);
        }},
-      {"$scf x(3)=50 60 $end", 0, "", [](const Values& v) { same(v.x, {-1, -1, 50, 60, -1, -1}); }},
-      {"$scf x ( 2 = 7 $end", 0, "", [](const Values& v) { same(v.x, {-1, 7, -1}); }},
-      {"$scf w(2,3)=0.5 $end", 0, "", [](const Values& v) { same(v.w, {-1, -1, -1, -1, 0.5, -1}); }},
+      {"$scf x(3)=50 60 $end", 0, "", [](const ValuesInputReader& v) { same(v.x, {-1, -1, 50, 60, -1, -1}); }},
+      {"$scf x ( 2 = 7 $end", 0, "", [](const ValuesInputReader& v) { same(v.x, {-1, 7, -1}); }},
+      {"$scf w(2,3)=0.5 $end", 0, "", [](const ValuesInputReader& v) { same(v.w, {-1, -1, -1, -1, 0.5, -1}); }},
       {"$scf w( 3 , 2 )=0.25 w(1,1)=9 $end", 0, "",
-       [](const Values& v) { same(v.w, {9, -1, -1, -1, 0.25, -1}); }},
-      {"$scf x=1/3 2 / 4 $end", 0, "", [](const Values& v) { same(v.x, {1.0 / 3, 0.5, -1}); }},
-      {"$scf x=2.0*3 $end", 0, "", [](const Values& v) { same(v.x, {2, 2, 2, -1}); }},
-      {"$scf x=3*1.0 $end", 0, "", [](const Values& v) { same(v.x, {3, 0, -1}); }},
+       [](const ValuesInputReader& v) { same(v.w, {9, -1, -1, -1, 0.25, -1}); }},
+      {"$scf x=1/3 2 / 4 $end", 0, "", [](const ValuesInputReader& v) { same(v.x, {1.0 / 3, 0.5, -1}); }},
+      {"$scf x=2.0*3 $end", 0, "", [](const ValuesInputReader& v) { same(v.x, {2, 2, 2, -1}); }},
+      {"$scf x=3*1.0 $end", 0, "", [](const ValuesInputReader& v) { same(v.x, {3, 0, -1}); }},
       {"$scf x=1, 2 ,3 -1.5e1,1e+1 2E-1 $end", 0, "",
-       [](const Values& v) { same(v.x, {1, 2, 3, -15, 10, 0.2}); }},
-      {"$scf x=5*9 $end", 0, "", [](const Values& v) { same(v.x, {5, 5, 5, 5, 5, 5}); }},
-      {"$scf x=5*0 =3 $end", 0, "", [](const Values& v) { same(v.x, {3, -1}); }},
-      {"$scf n=4*2 $end", 0, "", [](const Values& v) {
+       [](const ValuesInputReader& v) { same(v.x, {1, 2, 3, -15, 10, 0.2}); }},
+      {"$scf x=5*9 $end", 0, "", [](const ValuesInputReader& v) { same(v.x, {5, 5, 5, 5, 5, 5}); }},
+      {"$scf x=5*0 =3 $end", 0, "", [](const ValuesInputReader& v) { same(v.x, {3, -1}); }},
+      {"$scf n=4*2 $end", 0, "", [](const ValuesInputReader& v) {
          EXPECT_EQ(v.n[0], 4);
          EXPECT_EQ(v.n[1], 4);
          EXPECT_EQ(v.n[2], -1);
        }},
       {"$scf x=1 $end $scf x(2)=2 iterations=3 $end $scf x=4 $end", 0, "",
-       [](const Values& v) { same(v.x, {4, 2, -1}); }},
-      {"$scf x=7$end", 0, "", [](const Values& v) { same(v.x, {7, -1}); }},
+       [](const ValuesInputReader& v) { same(v.x, {4, 2, -1}); }},
+      {"$scf x=7$end", 0, "", [](const ValuesInputReader& v) { same(v.x, {7, -1}); }},
       {"$scf skip=1 2 3 sval=\"a b\" sval=abc x=1 $end", 0, "",
-       [](const Values& v) { same(v.x, {1, -1}); }},
-      {"$scf name=\"\" $end", 0, "", [](const Values& v) { EXPECT_STREQ(v.name, ""); }},
-      {"$scf name = \"a b\" $end", 0, "", [](const Values& v) { EXPECT_STREQ(v.name, "a b"); }},
-      {"$scf name=AbC $end", 0, "", [](const Values& v) { EXPECT_STREQ(v.name, "AbC"); }},
-      {"$scf name=\"1234567\" $end", 0, "", [](const Values& v) { EXPECT_STREQ(v.name, "1234567"); }},
+       [](const ValuesInputReader& v) { same(v.x, {1, -1}); }},
+      {"$scf name=\"\" $end", 0, "", [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, ""); }},
+      {"$scf name = \"a b\" $end", 0, "", [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, "a b"); }},
+      {"$scf name=AbC $end", 0, "", [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, "AbC"); }},
+      {"$scf name=\"1234567\" $end", 0, "", [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, "1234567"); }},
       // failures and their messages
       {"$scf name=abc$end", -3, "*** error in '$scf' : no '$end' found, 'name'\n",
-       [](const Values& v) { EXPECT_STREQ(v.name, "abc$end"); }},
+       [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, "abc$end"); }},
       {"$scf x=1 y=2 $end", -1, "*** error in '$scf' : unknown name y\n" + kScfKeys, nullptr},
       {"$scf x=1 2 3 4 5 6 7 $end", -1, "*** error in '$scf' : unknown name 7\n" + kScfKeys, nullptr},
       {"$scf n=1/3 $end", -1, "*** error in '$scf' : unknown name /3\n" + kScfKeys, nullptr},
@@ -121,13 +121,13 @@ TEST(InputReader, CaseTable) {
       {"$scf x=1", -3, "*** error in '$scf' : no '$end' found, 'x'\n", nullptr},
       {"$scf x=1 more", -1, "*** error in '$scf' : unknown name more\n" + kScfKeys, nullptr},
       {"$scf x(7)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'x'\n",
-       [](const Values& v) { same(v.x, {-1, -1, -1, -1, -1, -1}); }},
+       [](const ValuesInputReader& v) { same(v.x, {-1, -1, -1, -1, -1, -1}); }},
       {"$scf x(0)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'x'\n", nullptr},
       {"$scf x(-4)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'x'\n", nullptr},
       {"$scf w(0,2)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'w'\n", nullptr},
       {"$scf w(5,1)=1 $end", -3, "*** error in '$scf' : no '$end' found, 'w'\n", nullptr},
       {"$scf name=\"12345678\" $end", -2, "*** error in '$scf' : value of 'name' longer than 7 characters\n",
-       [](const Values& v) { EXPECT_STREQ(v.name, "dflt"); }},
+       [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, "dflt"); }},
       {"$scf name=", -2, "*** error in '$scf' reading variable 'name'\n", nullptr},
       // numbers that are no numbers, values that are missing, integers
       // beyond the limit that keeps every count and index safe
@@ -136,15 +136,15 @@ TEST(InputReader, CaseTable) {
       {"$scf x=1e309 $end", -2, "*** error in '$scf' : value of 'x' is not a finite number\n", nullptr},
       {"$scf skip=-1e999 $end", -2, "*** error in '$scf' : value of 'skip' is not a finite number\n", nullptr},
       {"$scf name= x=1 $end", -2, "*** error in '$scf' : no value given for 'name'\n",
-       [](const Values& v) { EXPECT_STREQ(v.name, "dflt"); }},
+       [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, "dflt"); }},
       {"$scf name=\n$end", -2, "*** error in '$scf' : no value given for 'name'\n", nullptr},
-      {"$scf name=a=b $end", 0, "", [](const Values& v) { EXPECT_STREQ(v.name, "a=b"); }},
+      {"$scf name=a=b $end", 0, "", [](const ValuesInputReader& v) { EXPECT_STREQ(v.name, "a=b"); }},
       {"$scf n=-2147483648 $end", -2,
        "*** error in '$scf' : value -2147483648 of 'n' is outside its range -1000000000 to 1000000000\n", nullptr},
       {"$scf n=1 2 1000000001 $end", -2,
        "*** error in '$scf' : value 1000000001 of 'n' is outside its range -1000000000 to 1000000000\n", nullptr},
   };
-  for (const Case& c : cases) {
+  for (const CaseInputReader& c : cases) {
     SCOPED_TRACE(c.input);
     ReadResult r = read_scf(c.input);
     EXPECT_EQ(r.code, c.code);

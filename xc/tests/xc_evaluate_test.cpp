@@ -207,7 +207,7 @@ Full full(const FunctionalDescriptor& f, const XcPointDensity* a, const XcPointD
   return t;
 }
 
-double& var(XcPointDensity& d, int i) {
+double& var_xc_evaluate(XcPointDensity& d, int i) {
   return i == 0 ? d.rho : i == 1 ? d.dx : i == 2 ? d.dy : d.dz;
 }
 
@@ -226,13 +226,13 @@ void check_differences(const FunctionalDescriptor& f, const XcPointDensity& a0,
         }
     for (int v = 0; v < 8; ++v) {
       XcPointDensity base[2] = {a0, closed ? a0 : b0};
-      double& x = var(base[v / 4], v % 4);
+      double& x = var_xc_evaluate(base[v / 4], v % 4);
       const double h = 1e-3 * std::max(std::abs(x), v % 4 == 0 ? 1e-30 : 1e-3 * base[v / 4].rho);
       Full s[4];
       const double steps[4] = {-2, -1, 1, 2};
       for (int i = 0; i < 4; ++i) {
         XcPointDensity p[2] = {base[0], base[1]};
-        var(p[v / 4], v % 4) = x + steps[i] * h;
+        var_xc_evaluate(p[v / 4], v % 4) = x + steps[i] * h;
         s[i] = full(f, &p[0], &p[1], k - 1);
       }
       auto diff = [&](auto get) {

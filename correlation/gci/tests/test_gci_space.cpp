@@ -42,15 +42,15 @@ void append_bits(std::vector<int32_t>& row, uint32_t mask, int m) {
     if (mask >> i & 1) row.push_back(i);
 }
 
-struct Case {
+struct CaseGciSpace {
   int no, nf, nv, na, nb, level;
 };
 
 TEST(GciSpace, ListsEqualBruteForceEnumeration) {
   ci_test::ensure_runtime();
-  const Case cases[] = {{2, 2, 2, 1, 1, 4}, {1, 3, 2, 2, 1, 2}, {2, 0, 3, 0, 0, 4}, {0, 3, 2, 1, 2, 4},
+  const CaseGciSpace cases[] = {{2, 2, 2, 1, 1, 4}, {1, 3, 2, 2, 1, 2}, {2, 0, 3, 0, 0, 4}, {0, 3, 2, 1, 2, 4},
                         {3, 2, 0, 1, 1, 2}, {1, 2, 1, 1, 0, 1}, {2, 3, 3, 2, 1, 4}, {1, 1, 2, 1, 1, 4}};
-  for (const Case& c : cases) {
+  for (const CaseGciSpace& c : cases) {
     SCOPED_TRACE(testing::Message() << "no=" << c.no << " nf=" << c.nf << " nv=" << c.nv << " na=" << c.na
                                     << " nb=" << c.nb << " level=" << c.level);
     const int m = c.no + c.nf + c.nv, wa = c.no + c.na, wb = c.no + c.nb, w = wa + wb;

@@ -15,11 +15,11 @@ using namespace residual_test;
 
 const char* const kRvvvv = "ci.Rvvvv";
 
-void ccd(const Sizes& s, const char* vvvv, int fock = 0) {
+void ccd_builders(const Sizes& s, const char* vvvv, int fock = 0) {
   cc_residual_ccd(fock ? "ci.Foo" : "ci.eo", fock ? "ci.Fvv" : "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv,
                   "ci.Tvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No, s.Nv, fock);
 }
-void ccd_response(const Sizes& s, const char* vvvv, int fock = 0) {
+void ccd_response_builders(const Sizes& s, const char* vvvv, int fock = 0) {
   cc_residual_ccd_response(fock ? "ci.Foo" : "ci.eo", fock ? "ci.Fvv" : "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo",
                            vvvv, "ci.Tvvoo", "ci.Zvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No,
                            s.Nv, fock);
@@ -27,17 +27,17 @@ void ccd_response(const Sizes& s, const char* vvvv, int fock = 0) {
 void cid(const Sizes& s, const char* vvvv) {
   cc_residual_cid("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo", "ci.Gvvoo", s.No, s.Nv);
 }
-void ccsd(const Sizes& s, const char* vvvv) {
+void ccsd_builders(const Sizes& s, const char* vvvv) {
   cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", vvvv,
                    "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo",
                    "ci.Qvvoo", "ci.Avvoo", s.No, s.Nv);
 }
-void ccsd_response(const Sizes& s, const char* vvvv) {
+void ccsd_response_builders(const Sizes& s, const char* vvvv) {
   cc_residual_ccsd_response("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo",
                             vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv",
                             "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", "ci.Bvvoo", s.No, s.Nv);
 }
-void cisd(const Sizes& s, const char* vvvv, double c = 1.0) {
+void cisd_builders(const Sizes& s, const char* vvvv, double c = 1.0) {
   cc_residual_cisd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", vvvv,
                    "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", c, s.No, s.Nv);
 }
@@ -47,12 +47,12 @@ double cc2(const Sizes& s) {
                   "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Avvoo", &e, s.No, s.Nv);
   return e;
 }
-void ao_ladder(const Sizes& s, const char* T = "ci.Tvvoo") {
+void ao_ladder_builders(const Sizes& s, const char* T = "ci.Tvvoo") {
   cc_ladder_ao_direct("VNNNN", "Ca", "ci.Tnnoo", "ci.Gnnoo", T, "ci.Gvvoo", s.N, s.Nc, s.No, s.Nv);
 }
 
-std::vector<double> G2(const Sizes& s) { return get("ci.Gvvoo", s.vvoo()); }
-std::vector<double> G1(const Sizes& s) { return get("ci.Gvo", s.vo()); }
+std::vector<double> G2Builders(const Sizes& s) { return get("ci.Gvvoo", s.vvoo()); }
+std::vector<double> G1Builders(const Sizes& s) { return get("ci.Gvo", s.vo()); }
 
 // Symmetrised pair average of a doubles vector.
 std::vector<double> symmetrised(const std::vector<double>& X, const Sizes& s) {
@@ -73,21 +73,21 @@ TEST_F(Builders, ZeroAmplitudesGiveTheIntegralRightHandSide) {
   // (ai|bj) is pair-symmetric to rounding; the builders return its average.
   const std::vector<double> Ks = symmetrised(K, s);
   cid(s, kRvvvv);
-  EXPECT_EQ(max_difference(G2(s), Ks), 0.0);
-  ccd(s, kRvvvv);
-  EXPECT_EQ(max_difference(G2(s), Ks), 0.0);
-  ccsd(s, kRvvvv);
-  EXPECT_EQ(max_difference(G2(s), Ks), 0.0);
-  EXPECT_EQ(max_difference(G1(s), F), 0.0);
-  cisd(s, kRvvvv, 0.5);
+  EXPECT_EQ(max_difference(G2Builders(s), Ks), 0.0);
+  ccd_builders(s, kRvvvv);
+  EXPECT_EQ(max_difference(G2Builders(s), Ks), 0.0);
+  ccsd_builders(s, kRvvvv);
+  EXPECT_EQ(max_difference(G2Builders(s), Ks), 0.0);
+  EXPECT_EQ(max_difference(G1Builders(s), F), 0.0);
+  cisd_builders(s, kRvvvv, 0.5);
   std::vector<double> K2(Ks), F2(F);
   for (double& x : K2) x *= 0.5;
   for (double& x : F2) x *= 0.5;
-  EXPECT_EQ(max_difference(G2(s), K2), 0.0);
-  EXPECT_EQ(max_difference(G1(s), F2), 0.0);
+  EXPECT_EQ(max_difference(G2Builders(s), K2), 0.0);
+  EXPECT_EQ(max_difference(G1Builders(s), F2), 0.0);
   EXPECT_EQ(cc2(s), 0.0);
-  EXPECT_EQ(max_difference(G2(s), Ks), 0.0);
-  EXPECT_EQ(max_difference(G1(s), F), 0.0);
+  EXPECT_EQ(max_difference(G2Builders(s), Ks), 0.0);
+  EXPECT_EQ(max_difference(G1Builders(s), F), 0.0);
   // Zero response amplitudes return the symmetrised right-hand side.
   const std::vector<double> rhs = random_singles(Sizes{0, 0, s.No, s.Nv * s.Nv * s.No}, 1.0, 5);
   put("ci.Tvvoo", random_doubles(s, 0.05, 3));
@@ -95,40 +95,40 @@ TEST_F(Builders, ZeroAmplitudesGiveTheIntegralRightHandSide) {
   put("ci.Zvvoo", std::vector<double>(s.vvoo(), 0.0));
   put("ci.Zvo", std::vector<double>(s.vo(), 0.0));
   put("ci.Gvvoo", rhs);
-  ccd_response(s, kRvvvv);
-  EXPECT_LT(max_difference(G2(s), symmetrised(rhs, s)), 1e-15);
+  ccd_response_builders(s, kRvvvv);
+  EXPECT_LT(max_difference(G2Builders(s), symmetrised(rhs, s)), 1e-15);
   const std::vector<double> rhs1 = random_singles(s, 1.0, 6);
   put("ci.Gvvoo", rhs);
   put("ci.Gvo", rhs1);
-  ccsd_response(s, kRvvvv);
-  EXPECT_LT(max_difference(G2(s), symmetrised(rhs, s)), 1e-15);
-  EXPECT_LT(max_difference(G1(s), rhs1), 1e-15);
+  ccsd_response_builders(s, kRvvvv);
+  EXPECT_LT(max_difference(G2Builders(s), symmetrised(rhs, s)), 1e-15);
+  EXPECT_LT(max_difference(G1Builders(s), rhs1), 1e-15);
 }
 
 TEST_F(Builders, SinglesFreeCcsdEqualsCcdAndFockBlocksEqualOrbitalEnergies) {
   put("ci.Tvvoo", random_doubles(s, 0.05, 11));
   put("ci.Tvo", std::vector<double>(s.vo(), 0.0));
-  ccd(s, kRvvvv);
-  const std::vector<double> g_ccd = G2(s);
-  ccsd(s, kRvvvv);
-  EXPECT_LT(max_difference(G2(s), g_ccd), 1e-14);
+  ccd_builders(s, kRvvvv);
+  const std::vector<double> g_ccd = G2Builders(s);
+  ccsd_builders(s, kRvvvv);
+  EXPECT_LT(max_difference(G2Builders(s), g_ccd), 1e-14);
   // The Fock blocks of the converged orbitals are diagonal to the SCF
   // convergence: the two forms of the diagonal term agree to that.
-  ccd(s, kRvvvv, 1);
-  EXPECT_LT(max_difference(G2(s), g_ccd), 1e-10);
+  ccd_builders(s, kRvvvv, 1);
+  EXPECT_LT(max_difference(G2Builders(s), g_ccd), 1e-10);
   put("ci.Zvvoo", random_doubles(s, 0.05, 12));
   put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
-  ccd_response(s, kRvvvv, 0);
-  const std::vector<double> z_ccd = G2(s);
+  ccd_response_builders(s, kRvvvv, 0);
+  const std::vector<double> z_ccd = G2Builders(s);
   put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
-  ccd_response(s, kRvvvv, 1);
-  EXPECT_LT(max_difference(G2(s), z_ccd), 1e-10);
+  ccd_response_builders(s, kRvvvv, 1);
+  EXPECT_LT(max_difference(G2Builders(s), z_ccd), 1e-10);
   // T1 = Z1 = 0: the CCSD response equals the CCD response.
   put("ci.Zvo", std::vector<double>(s.vo(), 0.0));
   put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
   put("ci.Gvo", std::vector<double>(s.vo(), 0.0));
-  ccsd_response(s, kRvvvv);
-  EXPECT_LT(max_difference(G2(s), z_ccd), 1e-14);
+  ccsd_response_builders(s, kRvvvv);
+  EXPECT_LT(max_difference(G2Builders(s), z_ccd), 1e-14);
   EXPECT_EQ(max_difference(get("ci.Bvvoo", s.vvoo()), std::vector<double>(s.vvoo(), 0.0)), 0.0);
 }
 
@@ -142,28 +142,28 @@ TEST_F(Builders, AoLadderEqualsStoredLadder) {
   const std::vector<double> zero2(s.vvoo(), 0.0), zero1(s.vo(), 0.0);
   const std::vector<std::pair<const char*, std::function<void(const char*)>>> cases = {
       {"CID", [&](const char* v) { cid(s, v); }},
-      {"CCD", [&](const char* v) { ccd(s, v); }},
-      {"CISD", [&](const char* v) { cisd(s, v); }},
-      {"CCSD", [&](const char* v) { ccsd(s, v); }},
+      {"CCD", [&](const char* v) { ccd_builders(s, v); }},
+      {"CISD", [&](const char* v) { cisd_builders(s, v); }},
+      {"CCSD", [&](const char* v) { ccsd_builders(s, v); }},
       {"CCD response",
        [&](const char* v) {
          put("ci.Gvvoo", zero2);
-         ccd_response(s, v);
+         ccd_response_builders(s, v);
        }},
       {"CCSD response",
        [&](const char* v) {
          put("ci.Gvvoo", zero2);
          put("ci.Gvo", zero1);
-         ccsd_response(s, v);
+         ccsd_response_builders(s, v);
        }},
   };
   for (const auto& [name, build] : cases) {
     const bool response = std::string(name).find("response") != std::string::npos;
     build(kRvvvv);
-    const std::vector<double> stored = G2(s);
+    const std::vector<double> stored = G2Builders(s);
     build(nullptr);
-    ao_ladder(s, response ? "ci.Zvvoo" : "ci.Tvvoo");
-    EXPECT_LT(max_difference(G2(s), stored), 1e-10) << name;
+    ao_ladder_builders(s, response ? "ci.Zvvoo" : "ci.Tvvoo");
+    EXPECT_LT(max_difference(G2Builders(s), stored), 1e-10) << name;
   }
 }
 
@@ -178,9 +178,9 @@ TEST_F(Builders, Cc2EnergyOfTheAmplitudes) {
   put("ci.Tvvoo", T2);
   const double e1 = 2 * dot(T1, F), e = cc2(s);
   EXPECT_NEAR(e, e1 + dot_sa(T2, K, s), 1e-14);
-  const std::vector<double> g1 = G1(s);
-  cisd(s, kRvvvv);  // the same singles terms without -E1 T1
-  const std::vector<double> c1 = G1(s);
+  const std::vector<double> g1 = G1Builders(s);
+  cisd_builders(s, kRvvvv);  // the same singles terms without -E1 T1
+  const std::vector<double> c1 = G1Builders(s);
   std::vector<double> expect(c1);
   for (size_t k = 0; k < expect.size(); ++k) expect[k] -= e1 * T1[k];
   EXPECT_LT(max_difference(g1, expect), 1e-14);
@@ -210,8 +210,8 @@ TEST_F(Builders, ResponseIsTransposedJacobian) {
         for (size_t k = 0; k < t1.size(); ++k) t1[k] = singles ? t1[k] + sign * h * d1[k] : 0.0;
         put("ci.Tvo", t1);
         put("ci.Tvvoo", t2);
-        singles ? ccsd(s, kRvvvv) : ccd(s, kRvvvv);
-        const std::vector<double> g2 = G2(s), g1 = singles ? G1(s) : std::vector<double>(s.vo(), 0.0);
+        singles ? ccsd_builders(s, kRvvvv) : ccd_builders(s, kRvvvv);
+        const std::vector<double> g2 = G2Builders(s), g1 = singles ? G1Builders(s) : std::vector<double>(s.vo(), 0.0);
         for (size_t k = 0; k < g2.size(); ++k) dg2[k] += weight * sign * g2[k] / (2 * h);
         for (size_t k = 0; k < g1.size(); ++k) dg1[k] += weight * sign * g1[k] / (2 * h);
       }
@@ -223,8 +223,8 @@ TEST_F(Builders, ResponseIsTransposedJacobian) {
     put("ci.Zvvoo", Z2);
     put("ci.Gvo", std::vector<double>(s.vo(), 0.0));
     put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
-    singles ? ccsd_response(s, kRvvvv) : ccd_response(s, kRvvvv);
-    std::vector<double> r1 = singles ? G1(s) : std::vector<double>(s.vo(), 0.0), r2 = G2(s);
+    singles ? ccsd_response_builders(s, kRvvvv) : ccd_response_builders(s, kRvvvv);
+    std::vector<double> r1 = singles ? G1Builders(s) : std::vector<double>(s.vo(), 0.0), r2 = G2Builders(s);
     const double c0 = -(2 * dot(Z1, t1) * singles + dot_sa(Z2, T2, s));
     for (size_t k = 0; k < r2.size(); ++k) r2[k] -= c0 * K[k];
     for (size_t k = 0; k < r1.size(); ++k) r1[k] -= c0 * F[k];
@@ -294,8 +294,8 @@ TEST_F(Builders, FoldedResponseAgreesWithTheKeptForm) {
                                     "ci.Rvvvo", vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Zvo", "ci.Zvvoo", "ci.Gvo", "ci.Gvvoo",
                                     "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo",
                                     "ci.Bvvoo", No, Nv, with != 0 ? folded : &kept);
-          g1[with] = G1(s);
-          g2[with] = G2(s);
+          g1[with] = G1Builders(s);
+          g2[with] = G2Builders(s);
         }
         const double scale1 = max_difference(g1[0], std::vector<double>(s.vo(), 0.0)),
                      scale2 = max_difference(g2[0], std::vector<double>(s.vvoo(), 0.0));
@@ -330,8 +330,8 @@ TEST_F(Builders, KeptIntermediatesGiveTheSameResponseBits) {
           else
             cc_residual_ccd_response("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", vvvv, "ci.Tvvoo",
                                      "ci.Zvvoo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", No, Nv, 0, k);
-          out[with].push_back(G1(s));
-          out[with].push_back(G2(s));
+          out[with].push_back(G1Builders(s));
+          out[with].push_back(G2Builders(s));
           for (int r = 0; r < 8; ++r) out[with].push_back(get(scratch[r], sizes[r]));
         }
         for (size_t r = 0; r < out[0].size(); ++r)
@@ -352,8 +352,8 @@ TEST_F(Builders, LinearRingsInTheQuadraticBlockAgreeWithTheirOwnProducts) {
   ten_size_record("k.dressed", Nv, Nv, No, No, 1);
   const std::vector<double> Z1 = random_singles(s, 1.0, 53), Z2 = random_doubles(s, 1.0, 54);
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-      {"CCD", [&] { ccd(s, kRvvvv); }},
-      {"CCSD", [&] { ccsd(s, nullptr); }},
+      {"CCD", [&] { ccd_builders(s, kRvvvv); }},
+      {"CCSD", [&] { ccsd_builders(s, nullptr); }},
       // The dressed (vv|vo) rings with A joined to the block's with T2.
       {"CCSD, dressed rings joined",
        [&] {
@@ -364,13 +364,13 @@ TEST_F(Builders, LinearRingsInTheQuadraticBlockAgreeWithTheirOwnProducts) {
       {"CCD response",
        [&] {
          put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
-         ccd_response(s, kRvvvv);
+         ccd_response_builders(s, kRvvvv);
        }},
       {"CCSD response",
        [&] {
          put("ci.Gvvoo", std::vector<double>(s.vvoo(), 0.0));
          put("ci.Gvo", std::vector<double>(s.vo(), 0.0));
-         ccsd_response(s, nullptr);
+         ccsd_response_builders(s, nullptr);
        }},
       {"CCSD response, kept",
        [&] {
@@ -390,8 +390,8 @@ TEST_F(Builders, LinearRingsInTheQuadraticBlockAgreeWithTheirOwnProducts) {
       cc_select_linear_rings(fused != 0 ? 2 : 1);
       build();
       cc_select_linear_rings(0);
-      g1[fused] = G1(s);
-      g2[fused] = G2(s);
+      g1[fused] = G1Builders(s);
+      g2[fused] = G2Builders(s);
     }
     const double scale = max_difference(g2[0], std::vector<double>(s.vvoo(), 0.0));
     EXPECT_GT(scale, 0.1) << name;

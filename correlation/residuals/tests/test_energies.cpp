@@ -9,7 +9,7 @@ namespace {
 
 using namespace residual_test;
 
-void ccsd(const Sizes& s, const char* vvvv) {
+void ccsd_energies(const Sizes& s, const char* vvvv) {
   cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", vvvv,
                    "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo",
                    "ci.Qvvoo", "ci.Avvoo", s.No, s.Nv);
@@ -22,7 +22,7 @@ void ao_ladder(const Sizes& s) {
   cc_ladder_ao_direct("VNNNN", "Ca", "ci.Tnnoo", "ci.Gnnoo", "ci.Tvvoo", "ci.Gvvoo", s.N, s.Nc, s.No, s.Nv);
 }
 
-void ccd(const Sizes& s) {
+void ccd_energies(const Sizes& s) {
   cc_residual_ccd("ci.eo", "ci.ev", "ci.Roooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvv", "ci.Tvvoo", "ci.Gvvoo", "ci.Qoo",
                   "ci.Qvv", "ci.Qoooo", "ci.Qvvoo", s.No, s.Nv, 0);
 }
@@ -45,9 +45,9 @@ TEST_P(WaterEnergy, MatchesReference) {
   const double E = iterate(
       s, method != "CCD",
       [&] {
-        if (method == "CCSD") ccsd(s, "ci.Rvvvv");
+        if (method == "CCSD") ccsd_energies(s, "ci.Rvvvv");
         else if (method == "CISD") cisd(s, "ci.Rvvvv");
-        else ccd(s);
+        else ccd_energies(s);
       },
       1e-10, 200, &norm);
   EXPECT_LT(norm, 1e-10);
@@ -74,7 +74,7 @@ TEST(WaterEnergyAoLadder, CcsdEqualsStoredLadder) {
   const double E = iterate(
       s, true,
       [&] {
-        ccsd(s, nullptr);
+        ccsd_energies(s, nullptr);
         ao_ladder(s);
       },
       1e-10, 200);
@@ -87,7 +87,7 @@ TEST(H2Energy, CcsdEqualsCisd) {
   double reference = 0;
   const Sizes s = load_molecule({{1, 0, 0, 0}, {1, 0, 0, 1.398397332839}}, 1, "cc-pvdz.bas", 0, &reference);
   ASSERT_EQ(s.No, 1);
-  const double e_ccsd = iterate(s, true, [&] { ccsd(s, "ci.Rvvvv"); }, 1e-11, 200);
+  const double e_ccsd = iterate(s, true, [&] { ccsd_energies(s, "ci.Rvvvv"); }, 1e-11, 200);
   const double e_cisd = iterate(s, true, [&] { cisd(s, "ci.Rvvvv"); }, 1e-11, 200);
   EXPECT_LT(e_ccsd, -0.03);
   EXPECT_NEAR(e_ccsd, e_cisd, 1e-10);

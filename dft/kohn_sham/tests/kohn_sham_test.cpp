@@ -36,7 +36,7 @@ constexpr const char* kFit =
 
 // A looser grid than the default keeps the tests quick; the properties
 // tested hold on any grid.
-constexpr const char* kCoarseGrid = "$grid accuracy=1e-6,1e-4 $end\n";
+constexpr const char* kCoarseGridKohnSham = "$grid accuracy=1e-6,1e-4 $end\n";
 
 class KohnSham : public AnalysisTest {
  protected:
@@ -45,7 +45,7 @@ class KohnSham : public AnalysisTest {
   // correlation terms (the Coulomb model of the fitted density).
   void prepare(const std::string& control, const char* molecule, const std::string& groups, bool no_xc) {
     set_up("$control task=energy theory=dft " + control + " $end\n" + molecule + kSto3g + kFit + groups +
-           (no_xc || groups.find("$grid") != std::string::npos ? "" : kCoarseGrid));
+           (no_xc || groups.find("$grid") != std::string::npos ? "" : kCoarseGridKohnSham));
     if (no_xc) {
       FunctionalDescriptor f{};
       rec_read("functional", 0, &f, sizeof f);
@@ -463,7 +463,7 @@ class OpenShellSinglet : public KohnSham {
   // keep it.
   void prepare_singlet(const std::string& control, const std::string& groups,
                        const std::string& dft = "$dft functional=blyp $end\n") {
-    set_up("$control theory=osdft " + control + " $end\n" + kWaterSto3g + kSto3g + kFit + dft + kCoarseGrid + groups);
+    set_up("$control theory=osdft " + control + " $end\n" + kWaterSto3g + kSto3g + kFit + dft + kCoarseGridKohnSham + groups);
     const int32_t adapt = 1;
     rec_write("grid_adapt", 0, &adapt, 4);
   }

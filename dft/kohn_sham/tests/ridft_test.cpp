@@ -13,7 +13,7 @@
 namespace kelvane::test {
 namespace {
 
-constexpr const char* kCoarseGrid = "$grid accuracy=1e-6,1e-4 $end\n";
+constexpr const char* kCoarseGridRidft = "$grid accuracy=1e-6,1e-4 $end\n";
 
 struct GradientCase;
 
@@ -27,7 +27,7 @@ class Ridft : public AnalysisTest {
   // Set-up of `theory` with STO-3G and the small fitting set.
   void prepare(const char* theory, const char* molecule, const std::string& groups) {
     set_up(std::string("$control task=energy theory=") + theory + " $end\n" + molecule + kSto3g + kSmallFit +
-           groups + kCoarseGrid);
+           groups + kCoarseGridRidft);
   }
   double value(const char* name) { return read_doubles(name, 1)[0]; }
   // The grid of the last evaluation serves the next ones.

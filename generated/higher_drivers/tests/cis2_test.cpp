@@ -81,7 +81,7 @@ std::string run_unrestricted(const bf::SpinOrbitalSystem& sys, int ie, double* e
   return testing_support::printed([&] { gen_u_cis2(p.data(), energy, sh.noa, sh.nob, sh.nva, sh.nvb, 1, ie); });
 }
 
-const char* const kSeven[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo"};
+const char* const kSevenCis2[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo"};
 
 class Cis2 : public StoreTest {};
 
@@ -116,7 +116,7 @@ TEST_F(Cis2, SpinOrbitalRootsAndTheUnrestrictedOnes) {
   write_blocks(b);
   const int no = b.no, nv = b.nv, n = no * nv, m = n + 1;
   const int64_t free_before = gen_test::pool_query('m');
-  const std::string out = testing_support::printed([&] { gen_s_cis2(kSeven, no, nv, 3); });
+  const std::string out = testing_support::printed([&] { gen_s_cis2(kSevenCis2, no, nv, 3); });
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
   const Vec e0 = list_after(out, "E0:", m), e = list_after(out, "E:", m);
   ASSERT_EQ(e.size(), size_t(m)) << out;

@@ -14,7 +14,7 @@
 namespace kelvane::higher_test {
 namespace {
 
-const char* const kSeven[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo"};
+const char* const kSevenCis2dt[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo"};
 
 // The (E1, E2) pairs of the printed lines, in order.
 std::vector<std::pair<double, double>> corrections(const std::string& out) {
@@ -59,7 +59,7 @@ TEST_F(Cis2dt, CorrectionIsTheOracleSecondOrderSum) {
   write_blocks(b);
   const int no = b.no, nv = b.nv, n = no * nv, ne = 5;
   const int64_t free_before = gen_test::pool_query('m');
-  const std::string out = testing_support::printed([&] { gen_s_cis2dt(kSeven, no, nv, ne); });
+  const std::string out = testing_support::printed([&] { gen_s_cis2dt(kSevenCis2dt, no, nv, ne); });
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
   const auto got = corrections(out);
   ASSERT_EQ(got.size(), size_t(ne - 1)) << out;
@@ -92,7 +92,7 @@ TEST_F(Cis2dt, FlavoursAgreeOnAClosedShell) {
   const MoBlockSet s = bf::s_blocks(sys);
   const int n = s.no * s.nv;
   write_blocks(s);
-  const auto so = corrections(testing_support::printed([&] { gen_s_cis2dt(kSeven, s.no, s.nv, n + 1); }));
+  const auto so = corrections(testing_support::printed([&] { gen_s_cis2dt(kSevenCis2dt, s.no, s.nv, n + 1); }));
   ASSERT_EQ(so.size(), size_t(n));
 
   MoBlockSetU u = bf::u_blocks(sys);
@@ -112,7 +112,7 @@ TEST_F(Cis2dt, FlavoursAgreeOnAClosedShell) {
   write_blocks(r);
   for (int root : {0, 1, 3}) {
     double energy = NAN;
-    const auto cs = corrections(testing_support::printed([&] { gen_r_cis2dt(kSeven, &energy, r.no, r.nv, root); }));
+    const auto cs = corrections(testing_support::printed([&] { gen_r_cis2dt(kSevenCis2dt, &energy, r.no, r.nv, root); }));
     ASSERT_EQ(cs.size(), 1u);
     const int at = line_of(so, cs[0].first);
     ASSERT_GE(at, 0) << "the closed-shell root " << root << " is no spin-orbital root";
@@ -133,11 +133,11 @@ TEST_F(Cis2dt, RequestsBeyondTheRootsStop) {
     std::function<void()> call;
   };
   const Case cases[] = {
-      {"S_ NE - 1 above n", [&] { gen_s_cis2dt(kSeven, s.no, s.nv, 6); }},
+      {"S_ NE - 1 above n", [&] { gen_s_cis2dt(kSevenCis2dt, s.no, s.nv, 6); }},
       {"U_ NE - 1 above n", [&] { gen_u_cis2dt(seven.data(), 1, 1, 1, 1, 4); }},
-      {"R_ state 0", [&] { gen_r_cis2dt(kSeven, &energy, r.no, r.nv, -1); }},
-      {"R_ state beyond n", [&] { gen_r_cis2dt(kSeven, &energy, r.no, r.nv, 1); }},
-      {"no virtuals", [&] { gen_s_cis2dt(kSeven, 2, 0, 1); }},
+      {"R_ state 0", [&] { gen_r_cis2dt(kSevenCis2dt, &energy, r.no, r.nv, -1); }},
+      {"R_ state beyond n", [&] { gen_r_cis2dt(kSevenCis2dt, &energy, r.no, r.nv, 1); }},
+      {"no virtuals", [&] { gen_s_cis2dt(kSevenCis2dt, 2, 0, 1); }},
   };
   for (const Case& c : cases) {
     const std::string out = testing_support::fatal_output(c.call);

@@ -15,7 +15,7 @@
 namespace kelvane::higher_test {
 namespace {
 
-const char* const kSeven[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo"};
+const char* const kSevenCis2i[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo"};
 
 // Column l of the dense No x No operator is its action on the hole l: the
 // oracle's <1h|H_N|1h> and <1h|H_N|2h1p> (-D2)^-1 <2h1p|H_N|1h>, D2 from the
@@ -91,7 +91,7 @@ TEST_F(Cis2i, RootsAreThoseOfTheOracleOperator) {
     const Vec want0 = eigenvalues(foo, no), want = eigenvalues(M, no);
 
     const int64_t free_before = gen_test::pool_query('m');
-    const std::string out = testing_support::printed([&] { gen_s_cis2i(kSeven, no, b.nv, 1); });
+    const std::string out = testing_support::printed([&] { gen_s_cis2i(kSevenCis2i, no, b.nv, 1); });
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     const Vec e0 = list_after(out, "E0:", no), h = list_after(out, "H:", int64_t{no} * (no + 1) / 2),
               e = list_after(out, "E:", no);
@@ -115,7 +115,7 @@ TEST_F(Cis2i, WithoutVirtualsTheRootsAreTheZerothOrder) {
   const MoBlockSet b = bf::s_blocks(bf::make_system({2, 1, 0, 0}, 305, false, false));
   write_blocks(b);
   const int64_t free_before = gen_test::pool_query('m');
-  const std::string out = testing_support::printed([&] { gen_s_cis2i(kSeven, b.no, 0, 1); });
+  const std::string out = testing_support::printed([&] { gen_s_cis2i(kSevenCis2i, b.no, 0, 1); });
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
   const Vec e0 = list_after(out, "E0:", b.no), e = list_after(out, "E:", b.no);
   ASSERT_EQ(e.size(), size_t(b.no)) << out;

@@ -21,23 +21,23 @@ struct StatesRun {
   std::string out;
 };
 
-StatesRun run_s(const MoBlockSet& b, int ne, int ie) {
+StatesRun run_s_cisd_states(const MoBlockSet& b, int ne, int ie) {
   write_blocks(b);
   StatesRun r;
   r.out = testing_support::printed([&] { gen_s_cisd_states(kBlockNames, &r.energy, b.no, b.nv, ne, ie); });
   return r;
 }
 
-const std::vector<std::string> kUBlocks = u_names('F', 'R'), kUDensities = u_names('D', 'P');
+const std::vector<std::string> kUBlocksCisdStates = u_names('F', 'R'), kUDensities = u_names('D', 'P');
 
 // The density records exist before the call, as the front end declares
 // them (the scratch records of the solver must stay the newest).
-StatesRun run_u(MoBlockSetU b, int ne, int ie) {
-  write_u_blocks(b, kUBlocks);
+StatesRun run_u_cisd_states(MoBlockSetU b, int ne, int ie) {
+  write_u_blocks(b, kUBlocksCisdStates);
   const std::vector<Vec*> arrays = u_arrays(b);
   for (size_t k = 0; k < arrays.size(); ++k)
     if (!rec_exists(kUDensities[k].c_str())) rec_allocate(kUDensities[k].c_str(), static_cast<int64_t>(8 * arrays[k]->size()));
-  const std::vector<const char*> blocks = pointers(kUBlocks), dens = pointers(kUDensities);
+  const std::vector<const char*> blocks = pointers(kUBlocksCisdStates), dens = pointers(kUDensities);
   StatesRun r;
   r.out = testing_support::printed(
       [&] { gen_u_cisd(blocks.data(), dens.data(), &r.energy, b.noa, b.nob, b.nva, b.nvb, ne, ie); });
@@ -63,7 +63,7 @@ TEST_F(CisdStates, SpinOrbitalRootsAreTheOraclesLowest) {
     const bf::SpinOrbitalSystem sys = bf::make_system(c.shape, c.seed);
     const Vec want = oracle_roots(sys, 2);
     const int64_t free_before = gen_test::pool_query('m');
-    const StatesRun r = run_s(bf::s_blocks(sys), c.ne, c.ne - 1);
+    const StatesRun r = run_s_cisd_states(bf::s_blocks(sys), c.ne, c.ne - 1);
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     expect_scratch_gone();
     const Vec got = state_energies(r.out);
@@ -87,7 +87,7 @@ TEST_F(CisdStates, UnrestrictedRootsAreTheOraclesInTheReferenceSector) {
     const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(c.shape, c.seed, c.closed), 0.4);
     const Vec want = oracle_roots(sys, 2, true);
     const int64_t free_before = gen_test::pool_query('m');
-    const StatesRun r = run_u(bf::u_blocks(sys), c.ne, c.ie);
+    const StatesRun r = run_u_cisd_states(bf::u_blocks(sys), c.ne, c.ie);
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     expect_scratch_gone();
     const Vec got = state_energies(r.out);
@@ -101,7 +101,7 @@ TEST_F(CisdStates, UnrestrictedRootsAreTheOraclesInTheReferenceSector) {
 // A closed shell: the three flavours' ground states agree.
 TEST_F(CisdStates, OneUnrestrictedRootIsTheGroundStateOfEveryFlavour) {
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 3, 3}, 31, true), 0.4);
-  const double u = run_u(bf::u_blocks(sys), 1, 0).energy;
+  const double u = run_u_cisd_states(bf::u_blocks(sys), 1, 0).energy;
   double s = NAN, r = NAN;
   write_blocks(bf::s_blocks(sys));
   testing_support::printed([&] { gen_s_cisd(kBlockNames, kDensityNames, &s, sys.no, sys.nv); });
@@ -129,7 +129,7 @@ TEST_F(CisdStates, UnrestrictedDensitiesAreEnergyDerivatives) {
   for (int ie : {0, 1}) {
     const int ne = 3;
     fresh_store();
-    run_u(b, ne, ie);
+    run_u_cisd_states(b, ne, ie);
     const std::vector<Vec*> d = u_arrays(dir);
     std::vector<Vec> D;
     for (size_t k = 0; k < d.size(); ++k)
@@ -142,9 +142,9 @@ TEST_F(CisdStates, UnrestrictedDensitiesAreEnergyDerivatives) {
         MoBlockSetU m = b;
         Vec& x = *u_arrays(m)[k];
         for (size_t q = 0; q < x.size(); ++q) x[q] += (side ? -1e-5 : 1e-5) * (*d[k])[q];  // 0.1 x step 1e-4
-        e[side] = run_u(m, ne, ie).energy;
+        e[side] = run_u_cisd_states(m, ne, ie).energy;
       }
-      EXPECT_NEAR((e[0] - e[1]) / 2e-4, contracted, 1e-7) << kUBlocks[k] << " state " << ie;
+      EXPECT_NEAR((e[0] - e[1]) / 2e-4, contracted, 1e-7) << kUBlocksCisdStates[k] << " state " << ie;
     }
   }
 }
@@ -153,8 +153,8 @@ TEST_F(CisdStates, BadStateCountsStopBeforeAnyRecord) {
   const bf::SpinOrbitalSystem sys = bf::make_system({2, 0, 3, 0}, 51);
   write_blocks(bf::s_blocks(sys));
   MoBlockSetU u = bf::u_blocks(bf::make_system({2, 1, 2, 3}, 52));
-  write_u_blocks(u, kUBlocks);
-  const std::vector<const char*> blocks = pointers(kUBlocks), dens = pointers(kUDensities);
+  write_u_blocks(u, kUBlocksCisdStates);
+  const std::vector<const char*> blocks = pointers(kUBlocksCisdStates), dens = pointers(kUDensities);
   struct Case {
     bool unrestricted;
     int ne, ie;

@@ -18,7 +18,7 @@ struct Call {
 };
 
 int64_t none(int64_t, int64_t) { return 0; }
-int64_t rhs(int64_t o, int64_t v) { return o * o * o * o + o * o * v * v + v * v * v * v + 2 * o * o * o * v + 2 * o * v * v * v; }
+int64_t rhs_mp4_hygiene(int64_t o, int64_t v) { return o * o * o * o + o * o * v * v + v * v * v * v + 2 * o * o * o * v + 2 * o * v * v * v; }
 int64_t fock(int64_t o, int64_t v) {
   return 5 * o * o * v * v + 5 * o * o * o * v + 5 * o * v * v * v + 2 * o * o * o * o + 2 * v * v * v * v + 5 * o * v +
          o * o + 2 * v * v;
@@ -31,7 +31,7 @@ TEST(Mp4Hygiene, EmptySpacesTouchNothing) {
       {"gk_s_mp4_x3_t2vvvo", [](auto p, int no, int nv) { gk_s_mp4_x3_t2vvvo(p(), p(), p(), no, nv); }, none},
       {"gk_s_mp4_g_vooo", [](auto p, int no, int nv) { gk_s_mp4_g_vooo(p(), p(), p(), p(), p(), no, nv); }, none},
       {"gk_s_mp4_g_vvvo", [](auto p, int no, int nv) { gk_s_mp4_g_vvvo(p(), p(), p(), p(), p(), no, nv); }, none},
-      {"gk_s_mp4_rhs", [](auto p, int no, int nv) { gk_s_mp4_rhs(p(), p(), p(), p(), p(), no, nv); }, rhs},
+      {"gk_s_mp4_rhs", [](auto p, int no, int nv) { gk_s_mp4_rhs(p(), p(), p(), p(), p(), no, nv); }, rhs_mp4_hygiene},
       {"gk_s_mp4_rhs_direct", [](auto p, int no, int nv) { gk_s_mp4_rhs_direct(p(), p(), p(), p(), p(), no, nv); }, none},
       {"gk_s_mp4_fock_apply",
        [](auto p, int no, int nv) { gk_s_mp4_fock_apply(p(), p(), p(), p(), p(), p(), p(), no, nv); }, fock},

@@ -14,7 +14,7 @@ namespace kelvane {
 namespace {
 
 template <class Row>
-std::set<std::string> names(const Row* rows, int32_t n) {
+std::set<std::string> names_method_table(const Row* rows, int32_t n) {
   std::set<std::string> s;
   for (int32_t i = 0; i < n; ++i) s.insert(rows[i].method);
   return s;
@@ -29,11 +29,11 @@ TEST(MethodTable, EveryRowIsPresentOnce) {
   // 15 unrestricted rows plus "MP2" and "MP2_DIAG" of the front end, and 39
   // restricted entries of which three hold two names each.
   EXPECT_EQ(ns, 44);
-  EXPECT_EQ(names(s, ns).size(), 43u);
+  EXPECT_EQ(names_method_table(s, ns).size(), 43u);
   EXPECT_EQ(nu, 17);
-  EXPECT_EQ(names(u, nu).size(), 17u);
+  EXPECT_EQ(names_method_table(u, nu).size(), 17u);
   EXPECT_EQ(nr, 42);
-  EXPECT_EQ(names(r, nr).size(), 42u);
+  EXPECT_EQ(names_method_table(r, nr).size(), 42u);
 }
 
 TEST(MethodTable, NamesMatchExactlyAndMarksFollowTheDrivers) {

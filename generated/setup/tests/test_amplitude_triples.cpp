@@ -16,7 +16,7 @@ namespace {
 
 using amplitude_test::random_vector;
 
-std::vector<double> fock_block(int n, double base, uint64_t seed) {
+std::vector<double> fock_block_amplitude_triples(int n, double base, uint64_t seed) {
   std::vector<double> F = random_vector(int64_t{n} * n, seed);  // garbage off the diagonal
   for (int k = 0; k < n; ++k) F[k * (n + 1)] = base + 0.31 * k;
   return F;
@@ -71,7 +71,7 @@ TEST(AmplitudeTriples, SpinOrbitalUpdatesFillEveryOrbitWithSignedCopies) {
                  Case{4, 3, 5, 0}}) {
     SCOPED_TRACE(c.rank * 100 + c.no * 10 + c.nv);
     const int64_t size = ipow(c.nv, c.rank) * ipow(c.no, c.rank);
-    const std::vector<double> Foo = fock_block(c.no, -1.7, 1), Fvv = fock_block(c.nv, 0.3, 2);
+    const std::vector<double> Foo = fock_block_amplitude_triples(c.no, -1.7, 1), Fvv = fock_block_amplitude_triples(c.nv, 0.3, 2);
     const std::vector<double> R = random_vector(size, 3), T0 = random_vector(size, 4);
     std::vector<double> T = T0;
     const double shift = 0.2;
@@ -98,8 +98,8 @@ TEST(AmplitudeTriples, SpinOrbitalUpdatesFillEveryOrbitWithSignedCopies) {
 
 TEST(AmplitudeTriples, UnrestrictedBlocksUseTheirOwnDenominators) {
   const int noa = 2, nob = 3, nva = 3, nvb = 2;
-  const std::vector<double> Fooa = fock_block(noa, -1.1, 5), Foob = fock_block(nob, -1.3, 6);
-  const std::vector<double> Fvva = fock_block(nva, 0.2, 7), Fvvb = fock_block(nvb, 0.4, 8);
+  const std::vector<double> Fooa = fock_block_amplitude_triples(noa, -1.1, 5), Foob = fock_block_amplitude_triples(nob, -1.3, 6);
+  const std::vector<double> Fvva = fock_block_amplitude_triples(nva, 0.2, 7), Fvvb = fock_block_amplitude_triples(nvb, 0.4, 8);
   const int64_t naaa = ipow(nva * noa, 3), nbbb = ipow(nvb * nob, 3);
   const int64_t naab = int64_t{nva} * nva * nvb * noa * noa * nob, nabb = int64_t{nva} * nvb * nvb * noa * nob * nob;
   std::vector<double> T[4] = {std::vector<double>(naaa, 0.0), std::vector<double>(nbbb, 0.0),
@@ -122,7 +122,7 @@ TEST(AmplitudeTriples, UnrestrictedBlocksUseTheirOwnDenominators) {
 TEST(AmplitudeTriples, ClosedShellProjectorAndInnerProduct) {
   const int no = 3, nv = 3;
   const int64_t size = ipow(nv * no, 3);
-  const std::vector<double> Foo = fock_block(no, -1.4, 13), Fvv = fock_block(nv, 0.25, 14);
+  const std::vector<double> Foo = fock_block_amplitude_triples(no, -1.4, 13), Fvv = fock_block_amplitude_triples(nv, 0.25, 14);
   // Antisymmetric in (a, b) and (i, j): the projector changes nothing and
   // the step is the plain Jacobi step.
   auto pair_antisymmetric = [&](uint64_t seed) {

@@ -7,15 +7,15 @@
 namespace kelvane::gen_test {
 namespace {
 
-struct NullCase {
+struct NullCaseGeneratedSingles {
   bool foo, fvv;
 };
-constexpr NullCase kNullCases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+constexpr NullCaseGeneratedSingles kNullCasesGeneratedSingles[] = {{true, true}, {false, true}, {true, false}, {false, false}};
 
 TEST(GeneratedSingles, SpinOrbitalAndRestrictedFollowTheirFormulas) {
   std::mt19937 gen(11);
   const int No = 3, Nv = 4;
-  for (const NullCase& nc : kNullCases) {
+  for (const NullCaseGeneratedSingles& nc : kNullCasesGeneratedSingles) {
     Arr T1({Nv, No}, gen), Foo({No, No}, gen), Fvv({Nv, Nv}, gen), Rvovo({Nv, No, Nv, No}, gen),
         Rvvoo({Nv, Nv, No, No}, gen), R1s({Nv, No}, gen);
     Arr R1r = R1s, R1f = R1s, want_s = R1s, want_r = R1s, want_f = R1s;

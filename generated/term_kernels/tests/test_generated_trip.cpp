@@ -17,10 +17,10 @@
 namespace kelvane::block_fixture {
 namespace {
 
-constexpr double kTol = 1e-12;
+constexpr double kTolGeneratedTrip = 1e-12;
 
-double* p(std::vector<double>& x) { return x.data(); }
-const double* p(const std::vector<double>& x) { return x.data(); }
+double* p_generated_trip(std::vector<double>& x) { return x.data(); }
+const double* p_generated_trip(const std::vector<double>& x) { return x.data(); }
 
 int64_t triples_size(int no, int nv) {
   const int64_t vo = int64_t{nv} * no;
@@ -43,24 +43,24 @@ TEST(TriplesCouplings, SpinOrbitalCouplingsAreTheHamiltonianMatrix) {
                               s3 = antisymmetric_amplitudes(3, no, nv, 33);
 
     std::vector<double> r3 = s3;
-    gk_s_trip_r3_t1(p(r3), p(x1), p(b.rvvoo), no, nv);
-    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, x1, 1, 3))), kTol) << "r3_t1";
+    gk_s_trip_r3_t1(p_generated_trip(r3), p_generated_trip(x1), p_generated_trip(b.rvvoo), no, nv);
+    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, x1, 1, 3))), kTolGeneratedTrip) << "r3_t1";
 
     r3 = s3;
-    gk_s_trip_r3_t2(p(r3), p(x2), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, x2, 2, 3))), kTol) << "r3_t2";
+    gk_s_trip_r3_t2(p_generated_trip(r3), p_generated_trip(x2), p_generated_trip(b.fvo), p_generated_trip(b.rvooo), p_generated_trip(b.rvvvo), no, nv);
+    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, x2, 2, 3))), kTolGeneratedTrip) << "r3_t2";
 
     r3 = s3;
-    gk_s_trip_r3_t3(p(r3), p(y3), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
-    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, y3, 3, 3))), kTol) << "r3_t3";
+    gk_s_trip_r3_t3(p_generated_trip(r3), p_generated_trip(y3), p_generated_trip(b.foo), p_generated_trip(b.fvv), p_generated_trip(b.roooo), p_generated_trip(b.rvovo), p_generated_trip(b.rvvvv), no, nv);
+    EXPECT_LT(relative_difference(r3, added(s3, oracle_sigma_block(sys, y3, 3, 3))), kTolGeneratedTrip) << "r3_t3";
 
     std::vector<double> r1 = s1;
-    gk_s_trip_r1_t3(p(r1), p(y3), p(b.rvvoo), no, nv);
-    EXPECT_LT(relative_difference(r1, added(s1, oracle_sigma_block(sys, y3, 3, 1))), kTol) << "r1_t3";
+    gk_s_trip_r1_t3(p_generated_trip(r1), p_generated_trip(y3), p_generated_trip(b.rvvoo), no, nv);
+    EXPECT_LT(relative_difference(r1, added(s1, oracle_sigma_block(sys, y3, 3, 1))), kTolGeneratedTrip) << "r1_t3";
 
     std::vector<double> r2 = s2;
-    gk_s_trip_r2_t3(p(r2), p(y3), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-    EXPECT_LT(relative_difference(r2, added(s2, oracle_sigma_block(sys, y3, 3, 2))), kTol) << "r2_t3";
+    gk_s_trip_r2_t3(p_generated_trip(r2), p_generated_trip(y3), p_generated_trip(b.fvo), p_generated_trip(b.rvooo), p_generated_trip(b.rvvvo), no, nv);
+    EXPECT_LT(relative_difference(r2, added(s2, oracle_sigma_block(sys, y3, 3, 2))), kTolGeneratedTrip) << "r2_t3";
   }
 }
 
@@ -83,24 +83,24 @@ TEST(TriplesCouplings, SignedFillContract) {
                               vovo = random_values(v * o * v * o, 13), vvvv = random_values(v * v * v * v, 14);
     const std::vector<double> junk3 = random_values(triples_size(no, nv), 8), junk2 = random_values(v * v * o * o, 9);
     const std::function<void(double*)> r3_kernels[] = {
-        [&](double* r) { gk_s_trip_r3_t1(r, p(t1), p(vvoo), no, nv); },
-        [&](double* r) { gk_s_trip_r3_t2(r, p(t2), p(fvo), p(vooo), p(vvvo), no, nv); },
-        [&](double* r) { gk_s_trip_r3_t3(r, p(t3), p(foo), p(fvv), p(oooo), p(vovo), p(vvvv), no, nv); }};
+        [&](double* r) { gk_s_trip_r3_t1(r, p_generated_trip(t1), p_generated_trip(vvoo), no, nv); },
+        [&](double* r) { gk_s_trip_r3_t2(r, p_generated_trip(t2), p_generated_trip(fvo), p_generated_trip(vooo), p_generated_trip(vvvo), no, nv); },
+        [&](double* r) { gk_s_trip_r3_t3(r, p_generated_trip(t3), p_generated_trip(foo), p_generated_trip(fvv), p_generated_trip(oooo), p_generated_trip(vovo), p_generated_trip(vvvv), no, nv); }};
     for (const auto& kernel : r3_kernels) {
       std::vector<double> got = junk3, want = junk3, clean(junk3.size(), 0.0);
-      kernel(p(got));
-      kernel(p(clean));
-      gk_signed_fill_array_r3(p(want), no, nv, false);
-      EXPECT_LT(relative_difference(got, added(want, clean)), kTol);
+      kernel(p_generated_trip(got));
+      kernel(p_generated_trip(clean));
+      gk_signed_fill_array_r3(p_generated_trip(want), no, nv, false);
+      EXPECT_LT(relative_difference(got, added(want, clean)), kTolGeneratedTrip);
       if (no < 3 || nv < 3) {
         for (double x : got) ASSERT_EQ(x, 0.0);
       }
     }
     std::vector<double> got = junk2, want = junk2, clean(junk2.size(), 0.0);
-    gk_s_trip_r2_t3(p(got), p(t3), p(fvo), p(vooo), p(vvvo), no, nv);
-    gk_s_trip_r2_t3(p(clean), p(t3), p(fvo), p(vooo), p(vvvo), no, nv);
-    gk_signed_fill_array_r2(p(want), no, nv, false);
-    EXPECT_LT(relative_difference(got, added(want, clean)), kTol);
+    gk_s_trip_r2_t3(p_generated_trip(got), p_generated_trip(t3), p_generated_trip(fvo), p_generated_trip(vooo), p_generated_trip(vvvo), no, nv);
+    gk_s_trip_r2_t3(p_generated_trip(clean), p_generated_trip(t3), p_generated_trip(fvo), p_generated_trip(vooo), p_generated_trip(vvvo), no, nv);
+    gk_signed_fill_array_r2(p_generated_trip(want), no, nv, false);
+    EXPECT_LT(relative_difference(got, added(want, clean)), kTolGeneratedTrip);
     if (no < 2 || nv < 2) {
       for (double x : got) ASSERT_EQ(x, 0.0);
     }
@@ -122,20 +122,20 @@ Trip run_u(const MoBlockSetU& b, const USingles& x1, const UDoubles& x2, const S
   t.r1 = {std::vector<double>(spin_block_size(sh, 1, 0), 0.0), std::vector<double>(spin_block_size(sh, 1, 1), 0.0)};
   t.r2 = {std::vector<double>(spin_block_size(sh, 2, 0), 0.0), std::vector<double>(spin_block_size(sh, 2, 2), 0.0),
           std::vector<double>(spin_block_size(sh, 2, 1), 0.0)};
-  auto R = [&](int c, int s) { return p(b.r[c][s]); };
+  auto R = [&](int c, int s) { return p_generated_trip(b.r[c][s]); };
   if (which == 0)
-    gk_u_trip_r3_t1(p(t.r3[0]), p(t.r3[3]), p(t.r3[1]), p(t.r3[2]), p(x1.a), p(x1.b), R(kVvoo, kAa), R(kVvoo, kBb),
+    gk_u_trip_r3_t1(p_generated_trip(t.r3[0]), p_generated_trip(t.r3[3]), p_generated_trip(t.r3[1]), p_generated_trip(t.r3[2]), p_generated_trip(x1.a), p_generated_trip(x1.b), R(kVvoo, kAa), R(kVvoo, kBb),
                     R(kVvoo, kAb), b.noa, b.nob, b.nva, b.nvb);
   if (which == 1)
-    gk_u_trip_r3_t2(p(t.r3[0]), p(t.r3[3]), p(t.r3[1]), p(t.r3[2]), p(x2.aa), p(x2.bb), p(x2.ab), p(b.fvo[0]),
-                    p(b.fvo[1]), R(kVooo, kAa), R(kVooo, kBb), R(kVooo, kAb), R(kVooo, kBa), R(kVvvo, kAa),
+    gk_u_trip_r3_t2(p_generated_trip(t.r3[0]), p_generated_trip(t.r3[3]), p_generated_trip(t.r3[1]), p_generated_trip(t.r3[2]), p_generated_trip(x2.aa), p_generated_trip(x2.bb), p_generated_trip(x2.ab), p_generated_trip(b.fvo[0]),
+                    p_generated_trip(b.fvo[1]), R(kVooo, kAa), R(kVooo, kBb), R(kVooo, kAb), R(kVooo, kBa), R(kVvvo, kAa),
                     R(kVvvo, kBb), R(kVvvo, kAb), R(kVvvo, kBa), b.noa, b.nob, b.nva, b.nvb);
   if (which == 2)
-    gk_u_trip_r1_t3(p(t.r1.a), p(t.r1.b), p(y3[0]), p(y3[3]), p(y3[1]), p(y3[2]), R(kVvoo, kAa), R(kVvoo, kBb),
+    gk_u_trip_r1_t3(p_generated_trip(t.r1.a), p_generated_trip(t.r1.b), p_generated_trip(y3[0]), p_generated_trip(y3[3]), p_generated_trip(y3[1]), p_generated_trip(y3[2]), R(kVvoo, kAa), R(kVvoo, kBb),
                     R(kVvoo, kAb), b.noa, b.nob, b.nva, b.nvb);
   if (which == 3)
-    gk_u_trip_r2_t3(p(t.r2.aa), p(t.r2.bb), p(t.r2.ab), p(y3[0]), p(y3[3]), p(y3[1]), p(y3[2]), p(b.fvo[0]),
-                    p(b.fvo[1]), R(kVooo, kAa), R(kVooo, kBb), R(kVooo, kAb), R(kVooo, kBa), R(kVvvo, kAa),
+    gk_u_trip_r2_t3(p_generated_trip(t.r2.aa), p_generated_trip(t.r2.bb), p_generated_trip(t.r2.ab), p_generated_trip(y3[0]), p_generated_trip(y3[3]), p_generated_trip(y3[1]), p_generated_trip(y3[2]), p_generated_trip(b.fvo[0]),
+                    p_generated_trip(b.fvo[1]), R(kVooo, kAa), R(kVooo, kBb), R(kVooo, kAb), R(kVooo, kBa), R(kVvvo, kAa),
                     R(kVvvo, kBb), R(kVvvo, kAb), R(kVvvo, kBa), b.noa, b.nob, b.nva, b.nvb);
   return t;
 }
@@ -158,19 +158,19 @@ TEST(TriplesCouplings, UnrestrictedEqualSpinOrbitalOnSpinImages) {
       std::vector<double> got, want;
       if (which < 2) {
         want.assign(triples_size(no, nv), 0.0);
-        if (which == 0) gk_s_trip_r3_t1(p(want), p(sx1), p(s.rvvoo), no, nv);
-        if (which == 1) gk_s_trip_r3_t2(p(want), p(sx2), p(s.fvo), p(s.rvooo), p(s.rvvvo), no, nv);
+        if (which == 0) gk_s_trip_r3_t1(p_generated_trip(want), p_generated_trip(sx1), p_generated_trip(s.rvvoo), no, nv);
+        if (which == 1) gk_s_trip_r3_t2(p_generated_trip(want), p_generated_trip(sx2), p_generated_trip(s.fvo), p_generated_trip(s.rvooo), p_generated_trip(s.rvvvo), no, nv);
         got = s_amplitudes(t.r3, 3, sh);
       } else if (which == 2) {
         want.assign(int64_t{nv} * no, 0.0);
-        gk_s_trip_r1_t3(p(want), p(sy3), p(s.rvvoo), no, nv);
+        gk_s_trip_r1_t3(p_generated_trip(want), p_generated_trip(sy3), p_generated_trip(s.rvvoo), no, nv);
         got = s_singles(t.r1, sh);
       } else {
         want.assign(int64_t{nv} * nv * no * no, 0.0);
-        gk_s_trip_r2_t3(p(want), p(sy3), p(s.fvo), p(s.rvooo), p(s.rvvvo), no, nv);
+        gk_s_trip_r2_t3(p_generated_trip(want), p_generated_trip(sy3), p_generated_trip(s.fvo), p_generated_trip(s.rvooo), p_generated_trip(s.rvvvo), no, nv);
         got = s_doubles(t.r2, sh);
       }
-      EXPECT_LT(relative_difference(got, want), kTol);
+      EXPECT_LT(relative_difference(got, want), kTolGeneratedTrip);
     }
   }
 }
@@ -223,8 +223,8 @@ TEST(TriplesCouplings, ClosedShellEqualUnrestrictedOnClosedShellImages) {
     std::vector<double> got, want;
     if (which < 2) {
       got.assign(t3.size(), 0.0);
-      if (which == 0) gk_r_trip_r3_t1(p(got), p(t1), p(r.rvvoo), no, nv);
-      if (which == 1) gk_r_trip_r3_t2(p(got), p(t2), p(r.fvo), p(r.rvooo), p(r.rvvvo), no, nv);
+      if (which == 0) gk_r_trip_r3_t1(p_generated_trip(got), p_generated_trip(t1), p_generated_trip(r.rvvoo), no, nv);
+      if (which == 1) gk_r_trip_r3_t2(p_generated_trip(got), p_generated_trip(t2), p_generated_trip(r.fvo), p_generated_trip(r.rvooo), p_generated_trip(r.rvvvo), no, nv);
       want = t.r3[1];
       double asym = 0.0;
       for (int k = 0; k < no; ++k)
@@ -234,17 +234,17 @@ TEST(TriplesCouplings, ClosedShellEqualUnrestrictedOnClosedShellImages) {
               for (int b = 0; b < nv; ++b)
                 for (int a = 0; a < nv; ++a)
                   asym = std::fmax(asym, std::fabs(got[at(a, b, c, i, j, k)] + got[at(b, a, c, i, j, k)]));
-      EXPECT_LT(asym, kTol);
+      EXPECT_LT(asym, kTolGeneratedTrip);
     } else if (which == 2) {
       got.assign(v * o, 0.0);
-      gk_r_trip_r1_t3(p(got), p(t3), p(r.rvvoo), no, nv);
+      gk_r_trip_r1_t3(p_generated_trip(got), p_generated_trip(t3), p_generated_trip(r.rvvoo), no, nv);
       want = t.r1.a;
     } else {
       got.assign(v * v * o * o, 0.0);
-      gk_r_trip_r2_t3(p(got), p(t3), p(r.fvo), p(r.rvooo), p(r.rvvvo), no, nv);
+      gk_r_trip_r2_t3(p_generated_trip(got), p_generated_trip(t3), p_generated_trip(r.fvo), p_generated_trip(r.rvooo), p_generated_trip(r.rvvvo), no, nv);
       want = t.r2.ab;
     }
-    EXPECT_LT(relative_difference(got, want), kTol);
+    EXPECT_LT(relative_difference(got, want), kTolGeneratedTrip);
   }
 }
 
@@ -257,15 +257,15 @@ TEST(TriplesCouplings, TriplesFockHalvesAndFockKernel) {
   const std::vector<double> y3 = antisymmetric_amplitudes(3, no, nv, 61), zero_o(b.foo.size(), 0.0), zero_v(b.fvv.size(), 0.0);
   const int64_t n3 = triples_size(no, nv);
   std::vector<double> bare(n3, 0.0);
-  gk_s_trip_r3_t3(p(bare), p(y3), nullptr, nullptr, p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
+  gk_s_trip_r3_t3(p_generated_trip(bare), p_generated_trip(y3), nullptr, nullptr, p_generated_trip(b.roooo), p_generated_trip(b.rvovo), p_generated_trip(b.rvvvv), no, nv);
   for (const int mask : {1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << "Foo " << (mask & 1) << " Fvv " << (mask >> 1));
-    const double* foo = mask & 1 ? p(b.foo) : nullptr;
-    const double* fvv = mask & 2 ? p(b.fvv) : nullptr;
+    const double* foo = mask & 1 ? p_generated_trip(b.foo) : nullptr;
+    const double* fvv = mask & 2 ? p_generated_trip(b.fvv) : nullptr;
     std::vector<double> got(n3, 0.0), fock(n3, 0.0);
-    gk_s_trip_r3_t3(p(got), p(y3), foo, fvv, p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
-    gk_s_trip_r3_t3_fock(p(fock), p(y3), foo ? foo : p(zero_o), fvv ? fvv : p(zero_v), no, nv);
-    EXPECT_LT(relative_difference(got, added(bare, fock)), kTol);
+    gk_s_trip_r3_t3(p_generated_trip(got), p_generated_trip(y3), foo, fvv, p_generated_trip(b.roooo), p_generated_trip(b.rvovo), p_generated_trip(b.rvvvv), no, nv);
+    gk_s_trip_r3_t3_fock(p_generated_trip(fock), p_generated_trip(y3), foo ? foo : p_generated_trip(zero_o), fvv ? fvv : p_generated_trip(zero_v), no, nv);
+    EXPECT_LT(relative_difference(got, added(bare, fock)), kTolGeneratedTrip);
   }
 }
 
@@ -277,9 +277,9 @@ void u_trip_r3_t3(const MoBlockSetU& b, const SpinBlocks& y3, SpinBlocks& r3, bo
   std::vector<double> z[4];
   const std::vector<double>* f[4] = {&b.foo[0], &b.foo[1], &b.fvv[0], &b.fvv[1]};
   for (int n = 0; n < 4; ++n) z[n].assign(f[n]->size(), 0.0);
-  auto F = [&](int n) { return fock ? p(*f[n]) : p(z[n]); };
-  auto R = [&](int c, int s) { return p(b.r[c][s]); };
-  gk_u_trip_r3_t3(p(r3[0]), p(r3[3]), p(r3[1]), p(r3[2]), p(y3[0]), p(y3[3]), p(y3[1]), p(y3[2]), F(0), F(1), F(2),
+  auto F = [&](int n) { return fock ? p_generated_trip(*f[n]) : p_generated_trip(z[n]); };
+  auto R = [&](int c, int s) { return p_generated_trip(b.r[c][s]); };
+  gk_u_trip_r3_t3(p_generated_trip(r3[0]), p_generated_trip(r3[3]), p_generated_trip(r3[1]), p_generated_trip(r3[2]), p_generated_trip(y3[0]), p_generated_trip(y3[3]), p_generated_trip(y3[1]), p_generated_trip(y3[2]), F(0), F(1), F(2),
                   F(3), R(kOooo, kAa), R(kOooo, kBb), R(kOooo, kAb), R(kVovo, kAa), R(kVovo, kBb), R(kVovo, kAb),
                   R(kVovo, kBa), R(kVvoo, kAb), R(kVvvv, kAa), R(kVvvv, kBb), R(kVvvv, kAb), b.noa, b.nob, b.nva,
                   b.nvb);
@@ -303,9 +303,9 @@ TEST(TriplesCouplings, TriplesTriplesFlavours) {
       SpinBlocks r3 = zero_triples(sh);
       u_trip_r3_t3(u, y3, r3, fock);
       std::vector<double> want(triples_size(no, nv), 0.0);
-      gk_s_trip_r3_t3(p(want), p(s_amplitudes(y3, 3, sh)), fock ? p(s.foo) : nullptr, fock ? p(s.fvv) : nullptr,
-                      p(s.roooo), p(s.rvovo), p(s.rvvvv), no, nv);
-      EXPECT_LT(relative_difference(s_amplitudes(r3, 3, sh), want), kTol);
+      gk_s_trip_r3_t3(p_generated_trip(want), p_generated_trip(s_amplitudes(y3, 3, sh)), fock ? p_generated_trip(s.foo) : nullptr, fock ? p_generated_trip(s.fvv) : nullptr,
+                      p_generated_trip(s.roooo), p_generated_trip(s.rvovo), p_generated_trip(s.rvvvv), no, nv);
+      EXPECT_LT(relative_difference(s_amplitudes(r3, 3, sh), want), kTolGeneratedTrip);
     }
     const int no = 3, nv = 4;
     const MoBlockSet r = r_blocks(make_system({no, no, nv, nv}, 7, true));
@@ -315,9 +315,9 @@ TEST(TriplesCouplings, TriplesTriplesFlavours) {
     SpinBlocks r3 = zero_triples({no, no, nv, nv});
     u_trip_r3_t3(u, y3, r3, fock);
     std::vector<double> got(t3.size(), 0.0);
-    gk_r_trip_r3_t3(p(got), p(t3), fock ? p(r.foo) : nullptr, fock ? p(r.fvv) : nullptr, p(r.roooo), p(r.rvovo),
-                    p(r.rvvoo), p(r.rvvvv), no, nv);
-    EXPECT_LT(relative_difference(got, r3[1]), kTol) << "closed shell";
+    gk_r_trip_r3_t3(p_generated_trip(got), p_generated_trip(t3), fock ? p_generated_trip(r.foo) : nullptr, fock ? p_generated_trip(r.fvv) : nullptr, p_generated_trip(r.roooo), p_generated_trip(r.rvovo),
+                    p_generated_trip(r.rvvoo), p_generated_trip(r.rvvvv), no, nv);
+    EXPECT_LT(relative_difference(got, r3[1]), kTolGeneratedTrip) << "closed shell";
   }
 }
 
@@ -354,9 +354,9 @@ TEST(TriplesCouplings, EmptySpacesAndPool) {
                       f = random_values(9, 3), vooo = random_values(81, 4), vvvo = random_values(81, 5);
   gen_test::expect_pool_use(
       [&] {
-        gk_s_trip_r3_t2(p(r3), p(t2), p(f), p(vooo), p(vvvo), no, nv);
-        gk_s_trip_r2_t3(p(t2), p(r3), p(f), p(vooo), p(vvvo), no, nv);
-        gk_r_trip_r3_t1(p(r3), p(t1), p(t2), no, nv);
+        gk_s_trip_r3_t2(p_generated_trip(r3), p_generated_trip(t2), p_generated_trip(f), p_generated_trip(vooo), p_generated_trip(vvvo), no, nv);
+        gk_s_trip_r2_t3(p_generated_trip(t2), p_generated_trip(r3), p_generated_trip(f), p_generated_trip(vooo), p_generated_trip(vvvo), no, nv);
+        gk_r_trip_r3_t1(p_generated_trip(r3), p_generated_trip(t1), p_generated_trip(t2), no, nv);
       },
       0);
 }

@@ -16,7 +16,7 @@
 namespace kelvane::block_fixture {
 namespace {
 
-const double* p(const std::vector<double>& x) { return x.data(); }
+const double* p_oracle_energies(const std::vector<double>& x) { return x.data(); }
 
 // sum over the determinants of psi at `level` of c^2 / D, D the diagonal
 // orbital-energy difference of the holes and particles of the determinant.
@@ -35,7 +35,7 @@ double oracle_energy(const oracle::SparseState& psi, const MoBlockSet& b, int le
 
 double s_triples(const MoBlockSet& b, const std::vector<double>& t1, const std::vector<double>& t2) {
   double e = 1e300;
-  gk_s_mp4_t3_energy(p(t1), p(t2), p(b.fvo), p(b.foo), p(b.fvv), p(b.rvvoo), p(b.rvooo), p(b.rvvvo), &e, b.no, b.nv);
+  gk_s_mp4_t3_energy(p_oracle_energies(t1), p_oracle_energies(t2), p_oracle_energies(b.fvo), p_oracle_energies(b.foo), p_oracle_energies(b.fvv), p_oracle_energies(b.rvvoo), p_oracle_energies(b.rvooo), p_oracle_energies(b.rvvvo), &e, b.no, b.nv);
   return e;
 }
 
@@ -43,11 +43,11 @@ double s_triples(const MoBlockSet& b, const std::vector<double>& t1, const std::
 double u_triples(const MoBlockSetU& b, const USingles& t1, const UDoubles& t2, double cases[4]) {
   double e = 1e300;
   testing::internal::CaptureStdout();
-  gk_u_mp4_t3_energy(p(t1.a), p(t1.b), p(t2.aa), p(t2.bb), p(t2.ab), p(b.fvo[0]), p(b.fvo[1]), p(b.foo[0]),
-                     p(b.foo[1]), p(b.fvv[0]), p(b.fvv[1]), p(b.r[kVvoo][kAa]), p(b.r[kVvoo][kBb]),
-                     p(b.r[kVvoo][kAb]), p(b.r[kVooo][kAa]), p(b.r[kVooo][kBb]), p(b.r[kVooo][kAb]),
-                     p(b.r[kVooo][kBa]), p(b.r[kVvvo][kAa]), p(b.r[kVvvo][kBb]), p(b.r[kVvvo][kAb]),
-                     p(b.r[kVvvo][kBa]), &e, b.noa, b.nob, b.nva, b.nvb);
+  gk_u_mp4_t3_energy(p_oracle_energies(t1.a), p_oracle_energies(t1.b), p_oracle_energies(t2.aa), p_oracle_energies(t2.bb), p_oracle_energies(t2.ab), p_oracle_energies(b.fvo[0]), p_oracle_energies(b.fvo[1]), p_oracle_energies(b.foo[0]),
+                     p_oracle_energies(b.foo[1]), p_oracle_energies(b.fvv[0]), p_oracle_energies(b.fvv[1]), p_oracle_energies(b.r[kVvoo][kAa]), p_oracle_energies(b.r[kVvoo][kBb]),
+                     p_oracle_energies(b.r[kVvoo][kAb]), p_oracle_energies(b.r[kVooo][kAa]), p_oracle_energies(b.r[kVooo][kBb]), p_oracle_energies(b.r[kVooo][kAb]),
+                     p_oracle_energies(b.r[kVooo][kBa]), p_oracle_energies(b.r[kVvvo][kAa]), p_oracle_energies(b.r[kVvvo][kBb]), p_oracle_energies(b.r[kVvvo][kAb]),
+                     p_oracle_energies(b.r[kVvvo][kBa]), &e, b.noa, b.nob, b.nva, b.nvb);
   const std::string out = testing::internal::GetCapturedStdout();
   int used = 0;
   EXPECT_EQ(std::sscanf(out.c_str(), "Eaaa=%lf\nEbbb=%lf\nEaab=%lf\nEabb=%lf\n%n", &cases[0], &cases[1], &cases[2],
@@ -64,7 +64,7 @@ double u_triples(const MoBlockSetU& b, const USingles& t1, const UDoubles& t2, d
 double r_triples(const MoBlockSet& b, const std::vector<double>& t1, const std::vector<double>& t2, double cases[2]) {
   double e = 1e300;
   testing::internal::CaptureStdout();
-  gk_r_mp4_t3_energy(p(t1), p(t2), p(b.fvo), p(b.foo), p(b.fvv), p(b.rvvoo), p(b.rvooo), p(b.rvvvo), &e, b.no, b.nv);
+  gk_r_mp4_t3_energy(p_oracle_energies(t1), p_oracle_energies(t2), p_oracle_energies(b.fvo), p_oracle_energies(b.foo), p_oracle_energies(b.fvv), p_oracle_energies(b.rvvoo), p_oracle_energies(b.rvooo), p_oracle_energies(b.rvvvo), &e, b.no, b.nv);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(std::sscanf(out.c_str(), "Eaaa=%lf\nEaab=%lf\n", &cases[0], &cases[1]), 2) << out;
   char want[96];
@@ -78,8 +78,8 @@ double r_triples(const MoBlockSet& b, const std::vector<double>& t1, const std::
 double oracle_triples(const SpinOrbitalSystem& sys, const MoBlockSet& s) {
   const std::vector<double> t1 = first_order_singles(s), t2 = first_order_doubles(s);
   const oracle::SparseState ref = oracle::reference_state(s.no);
-  oracle::SparseState psi1 = oracle::excite(p(t1), 1, s.no, s.nv, ref);
-  oracle::add_to(psi1, oracle::excite(p(t2), 2, s.no, s.nv, ref));
+  oracle::SparseState psi1 = oracle::excite(p_oracle_energies(t1), 1, s.no, s.nv, ref);
+  oracle::add_to(psi1, oracle::excite(p_oracle_energies(t2), 2, s.no, s.nv, ref));
   return oracle_energy(oracle::apply_normal_hamiltonian(sys.ints, s.no, psi1), s, 3);
 }
 
@@ -150,7 +150,7 @@ TEST(OracleEnergies, UnrestrictedTriplesWithoutBetaElectrons) {
 
 double quad(const std::vector<double>& x, const std::vector<double>& y, const MoBlockSet& b) {
   double e = 1e300;
-  gk_s_quad_energy(p(x), p(y), p(b.foo), p(b.fvv), &e, b.no, b.nv);
+  gk_s_quad_energy(p_oracle_energies(x), p_oracle_energies(y), p_oracle_energies(b.foo), p_oracle_energies(b.fvv), &e, b.no, b.nv);
   return e;
 }
 
@@ -163,7 +163,7 @@ TEST(OracleEnergies, QuadruplesEnergyIsTheOracleSumAndSymmetric) {
     const std::vector<double> t2 = first_order_doubles(s);
     const double e = quad(t2, s.rvvoo, s);
     EXPECT_GT(std::fabs(e), 1e-8);
-    const oracle::SparseState psi1 = oracle::excite(p(t2), 2, s.no, s.nv, oracle::reference_state(s.no));
+    const oracle::SparseState psi1 = oracle::excite(p_oracle_energies(t2), 2, s.no, s.nv, oracle::reference_state(s.no));
     EXPECT_NEAR(e, oracle_energy(oracle::apply_hamiltonian(sys.ints, psi1), s, 4), 1e-12 * std::fabs(e));
     // Exchanging the two doubles arrays, or the sign of one, changes nothing.
     const std::vector<double> x = antisymmetrized(random_values(int64_t(t2.size()), 71), s.no, s.nv);

@@ -20,8 +20,8 @@
 namespace kelvane::block_fixture {
 namespace {
 
-double* p(std::vector<double>& x) { return x.data(); }
-const double* p(const std::vector<double>& x) { return x.data(); }
+double* p_oracle_full_ci(std::vector<double>& x) { return x.data(); }
+const double* p_oracle_full_ci(const std::vector<double>& x) { return x.data(); }
 
 // A CI vector: reference coefficient and full antisymmetric arrays of
 // ranks 1 to 4.
@@ -41,20 +41,20 @@ CiVector sigma(const MoBlockSet& b, const CiVector& x) {
   for (size_t k = 0; k < b.rvvoo.size(); ++k) r.c0 += 0.25 * b.rvvoo[k] * x.t[2][k];
   for (size_t k = 0; k < b.fvo.size(); ++k) r.t[1][k] = x.c0 * b.fvo[k];
   for (size_t k = 0; k < b.rvvoo.size(); ++k) r.t[2][k] = x.c0 * b.rvvoo[k];
-  gk_s_ci_r1_t1(p(r.t[1]), p(x.t[1]), p(b.foo), p(b.fvv), p(b.rvovo), no, nv);
-  gk_s_ci_r1_t2(p(r.t[1]), p(x.t[2]), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-  gk_s_trip_r1_t3(p(r.t[1]), p(x.t[3]), p(b.rvvoo), no, nv);
-  gk_s_ci_r2_t1(p(r.t[2]), p(x.t[1]), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-  gk_s_ci_r2_t2(p(r.t[2]), p(x.t[2]), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
-  gk_s_trip_r2_t3(p(r.t[2]), p(x.t[3]), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-  gk_s_quad_r2_t4(p(r.t[2]), p(x.t[4]), p(b.rvvoo), no, nv);
-  gk_s_trip_r3_t1(p(r.t[3]), p(x.t[1]), p(b.rvvoo), no, nv);
-  gk_s_trip_r3_t2(p(r.t[3]), p(x.t[2]), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-  gk_s_trip_r3_t3(p(r.t[3]), p(x.t[3]), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
-  gk_s_quad_r3_t4(p(r.t[3]), p(x.t[4]), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-  gk_s_quad_r4_t2(p(r.t[4]), p(x.t[2]), p(b.rvvoo), no, nv);
-  gk_s_quad_r4_t3(p(r.t[4]), p(x.t[3]), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
-  gk_s_quad_r4_t4(p(r.t[4]), p(x.t[4]), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), no, nv);
+  gk_s_ci_r1_t1(p_oracle_full_ci(r.t[1]), p_oracle_full_ci(x.t[1]), p_oracle_full_ci(b.foo), p_oracle_full_ci(b.fvv), p_oracle_full_ci(b.rvovo), no, nv);
+  gk_s_ci_r1_t2(p_oracle_full_ci(r.t[1]), p_oracle_full_ci(x.t[2]), p_oracle_full_ci(b.fvo), p_oracle_full_ci(b.rvooo), p_oracle_full_ci(b.rvvvo), no, nv);
+  gk_s_trip_r1_t3(p_oracle_full_ci(r.t[1]), p_oracle_full_ci(x.t[3]), p_oracle_full_ci(b.rvvoo), no, nv);
+  gk_s_ci_r2_t1(p_oracle_full_ci(r.t[2]), p_oracle_full_ci(x.t[1]), p_oracle_full_ci(b.fvo), p_oracle_full_ci(b.rvooo), p_oracle_full_ci(b.rvvvo), no, nv);
+  gk_s_ci_r2_t2(p_oracle_full_ci(r.t[2]), p_oracle_full_ci(x.t[2]), p_oracle_full_ci(b.foo), p_oracle_full_ci(b.fvv), p_oracle_full_ci(b.roooo), p_oracle_full_ci(b.rvovo), p_oracle_full_ci(b.rvvvv), no, nv);
+  gk_s_trip_r2_t3(p_oracle_full_ci(r.t[2]), p_oracle_full_ci(x.t[3]), p_oracle_full_ci(b.fvo), p_oracle_full_ci(b.rvooo), p_oracle_full_ci(b.rvvvo), no, nv);
+  gk_s_quad_r2_t4(p_oracle_full_ci(r.t[2]), p_oracle_full_ci(x.t[4]), p_oracle_full_ci(b.rvvoo), no, nv);
+  gk_s_trip_r3_t1(p_oracle_full_ci(r.t[3]), p_oracle_full_ci(x.t[1]), p_oracle_full_ci(b.rvvoo), no, nv);
+  gk_s_trip_r3_t2(p_oracle_full_ci(r.t[3]), p_oracle_full_ci(x.t[2]), p_oracle_full_ci(b.fvo), p_oracle_full_ci(b.rvooo), p_oracle_full_ci(b.rvvvo), no, nv);
+  gk_s_trip_r3_t3(p_oracle_full_ci(r.t[3]), p_oracle_full_ci(x.t[3]), p_oracle_full_ci(b.foo), p_oracle_full_ci(b.fvv), p_oracle_full_ci(b.roooo), p_oracle_full_ci(b.rvovo), p_oracle_full_ci(b.rvvvv), no, nv);
+  gk_s_quad_r3_t4(p_oracle_full_ci(r.t[3]), p_oracle_full_ci(x.t[4]), p_oracle_full_ci(b.fvo), p_oracle_full_ci(b.rvooo), p_oracle_full_ci(b.rvvvo), no, nv);
+  gk_s_quad_r4_t2(p_oracle_full_ci(r.t[4]), p_oracle_full_ci(x.t[2]), p_oracle_full_ci(b.rvvoo), no, nv);
+  gk_s_quad_r4_t3(p_oracle_full_ci(r.t[4]), p_oracle_full_ci(x.t[3]), p_oracle_full_ci(b.fvo), p_oracle_full_ci(b.rvooo), p_oracle_full_ci(b.rvvvo), no, nv);
+  gk_s_quad_r4_t4(p_oracle_full_ci(r.t[4]), p_oracle_full_ci(x.t[4]), p_oracle_full_ci(b.foo), p_oracle_full_ci(b.fvv), p_oracle_full_ci(b.roooo), p_oracle_full_ci(b.rvovo), p_oracle_full_ci(b.rvvvv), no, nv);
   return r;
 }
 
@@ -89,7 +89,7 @@ std::vector<CiVector> canonical_units(int no, int nv) {
     for (const auto& so : os)
       for (const auto& sv : vs) {
         CiVector u(no, nv);
-        double* x = p(u.t[r]);
+        double* x = p_oracle_full_ci(u.t[r]);
         if (r == 1) x[sv[0] + int64_t{nv} * so[0]] = 1.0;
         if (r == 2) gk_signed_fill_r2(x, sv[0], sv[1], so[0], so[1], no, nv, 1.0);
         if (r == 3) gk_signed_fill_r3(x, sv[0], sv[1], sv[2], so[0], so[1], so[2], no, nv, 1.0);
@@ -139,8 +139,8 @@ TEST(OracleFullCi, MpFourTriplesEnergyIsTheWeightedSquareOfTheTriples) {
   const int no = b.no, nv = b.nv;
   const std::vector<double> t1 = first_order_singles(b), t2 = first_order_doubles(b);
   std::vector<double> x(t2.size() * int64_t{nv} * no, 0.0);
-  gk_s_trip_r3_t1(p(x), p(t1), p(b.rvvoo), no, nv);
-  gk_s_trip_r3_t2(p(x), p(t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), no, nv);
+  gk_s_trip_r3_t1(p_oracle_full_ci(x), p_oracle_full_ci(t1), p_oracle_full_ci(b.rvvoo), no, nv);
+  gk_s_trip_r3_t2(p_oracle_full_ci(x), p_oracle_full_ci(t2), p_oracle_full_ci(b.fvo), p_oracle_full_ci(b.rvooo), p_oracle_full_ci(b.rvvvo), no, nv);
   double want = 0.0;
   int64_t pos = 0;
   for (int k = 0; k < no; ++k)
@@ -156,7 +156,7 @@ TEST(OracleFullCi, MpFourTriplesEnergyIsTheWeightedSquareOfTheTriples) {
             }
   want /= 36.0;
   double e = 0.0;
-  gk_s_mp4_t3_energy(p(t1), p(t2), p(b.fvo), p(b.foo), p(b.fvv), p(b.rvvoo), p(b.rvooo), p(b.rvvvo), &e, no, nv);
+  gk_s_mp4_t3_energy(p_oracle_full_ci(t1), p_oracle_full_ci(t2), p_oracle_full_ci(b.fvo), p_oracle_full_ci(b.foo), p_oracle_full_ci(b.fvv), p_oracle_full_ci(b.rvvoo), p_oracle_full_ci(b.rvooo), p_oracle_full_ci(b.rvvvo), &e, no, nv);
   EXPECT_NEAR(e, want, 1e-12 * std::fabs(want));
   EXPECT_GT(std::fabs(want), 1e-8);
 }

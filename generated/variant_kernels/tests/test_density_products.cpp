@@ -149,13 +149,13 @@ TEST(DensityProducts, KernelsEqualTheirDefiningSums) {
 // Every kernel once with all outputs given and once with a set of them null
 // (the rest left as is); the inputs are the case's arrays or swapped ones.
 using Run = std::function<void(Case&, bool swap, bool with_null)>;
-struct Member {
+struct MemberDensityProducts {
   const char* name;
   Run run;
   bool swap_invariant;  // for inputs without symmetry
 };
 
-const Member kMembers[] = {
+const MemberDensityProducts kMembers[] = {
     {"gk_s_dens_d_z1t1", [](Case& c, bool w, bool n) {
        gk_s_dens_d_z1t1(w ? c.B1.p() : c.A1.p(), w ? c.A1.p() : c.B1.p(), c.Doo.p(), c.Dvv.p(), n ? nullptr : c.Pvovo.p(), c.no, c.nv); }, true},
     {"gk_r_dens_d_z1t1", [](Case& c, bool w, bool n) {
@@ -177,7 +177,7 @@ const Member kMembers[] = {
 };
 
 TEST(DensityProducts, HygieneTable) {
-  for (const Member& m : kMembers) {
+  for (const MemberDensityProducts& m : kMembers) {
     // empty spaces: nothing written (sentinel outputs), pool untouched
     for (auto [no, nv] : {std::pair{0, 3}, std::pair{3, 0}}) {
       Case c(no, nv, 5);

@@ -15,10 +15,10 @@
 namespace kelvane::gen_test {
 namespace {
 
-struct Inputs {
+struct InputsDensitySinglesCc {
   int no, nv;
   Arr Z1, Z2, T, C, Dvo, Pvooo, Pvvoo, Pvvvo;
-  Inputs(int o, int v, uint32_t seed) : no(o), nv(v) {
+  InputsDensitySinglesCc(int o, int v, uint32_t seed) : no(o), nv(v) {
     std::mt19937 g(seed);
     Z1 = Arr({v, o}, g);
     Z2 = Arr({v, v, o, o}, g);
@@ -31,16 +31,16 @@ struct Inputs {
   }
 };
 
-using Call = std::function<void(Inputs&, double s)>;
-const Call kS1 = [](Inputs& x, double s) { gk_s_dens_pvvoo_z1t1t2(x.Z1.p(), x.T.p(), x.C.p(), x.Pvvoo.p(), s, x.no, x.nv); };
-const Call kR1 = [](Inputs& x, double s) { gk_r_dens_pvvoo_z1t1t2(x.Z1.p(), x.T.p(), x.C.p(), x.Pvvoo.p(), s, x.no, x.nv); };
-const Call kS2 = [](Inputs& x, double s) {
+using Call = std::function<void(InputsDensitySinglesCc&, double s)>;
+const Call kS1 = [](InputsDensitySinglesCc& x, double s) { gk_s_dens_pvvoo_z1t1t2(x.Z1.p(), x.T.p(), x.C.p(), x.Pvvoo.p(), s, x.no, x.nv); };
+const Call kR1 = [](InputsDensitySinglesCc& x, double s) { gk_r_dens_pvvoo_z1t1t2(x.Z1.p(), x.T.p(), x.C.p(), x.Pvvoo.p(), s, x.no, x.nv); };
+const Call kS2 = [](InputsDensitySinglesCc& x, double s) {
   gk_s_dens_d_z2t1t2(x.Z2.p(), x.T.p(), x.C.p(), x.Dvo.p(), x.Pvooo.p(), x.Pvvvo.p(), s, x.no, x.nv); };
-const Call kR2 = [](Inputs& x, double s) {
+const Call kR2 = [](InputsDensitySinglesCc& x, double s) {
   gk_r_dens_d_z2t1t2(x.Z2.p(), x.T.p(), x.C.p(), x.Dvo.p(), x.Pvooo.p(), x.Pvvvo.p(), s, x.no, x.nv); };
 
 // The defining formulas, element by element (R: closed shell).
-void naive_pvvoo(Inputs& x, double s, bool R) {
+void naive_pvvoo(InputsDensitySinglesCc& x, double s, bool R) {
   const int no = x.no, nv = x.nv;
   Arr &Z = x.Z1, &T = x.T, &C = x.C;
   auto Ct = [&](int a, int b, int i, int j) { return R ? 2 * C(a, b, i, j) - C(b, a, i, j) : C(a, b, i, j); };
@@ -70,7 +70,7 @@ void naive_pvvoo(Inputs& x, double s, bool R) {
         }
 }
 
-void naive_s_z2(Inputs& x, double s) {
+void naive_s_z2(InputsDensitySinglesCc& x, double s) {
   const int no = x.no, nv = x.nv;
   Arr &Z = x.Z2, &T = x.T, &C = x.C;
   std::mt19937 none;
@@ -136,7 +136,7 @@ void naive_s_z2(Inputs& x, double s) {
         }
 }
 
-void naive_r_z2(Inputs& x, double s) {
+void naive_r_z2(InputsDensitySinglesCc& x, double s) {
   const int no = x.no, nv = x.nv;
   Arr &Z = x.Z2, &T = x.T, &C = x.C;
   auto Zt = [&](int a, int b, int i, int j) { return 2 * Z(a, b, i, j) - Z(b, a, i, j); };
@@ -212,7 +212,7 @@ void naive_r_z2(Inputs& x, double s) {
         }
 }
 
-void expect_same_outputs(Inputs& got, Inputs& want, double tol, const char* what) {
+void expect_same_outputs(InputsDensitySinglesCc& got, InputsDensitySinglesCc& want, double tol, const char* what) {
   EXPECT_LT(relative_difference(got.Dvo.v, want.Dvo.v), tol) << what << " Dvo";
   EXPECT_LT(relative_difference(got.Pvooo.v, want.Pvooo.v), tol) << what << " Pvooo";
   EXPECT_LT(relative_difference(got.Pvvoo.v, want.Pvvoo.v), tol) << what << " Pvvoo";
@@ -226,16 +226,16 @@ TEST(CcDensitySingles, KernelsEqualTheirDefiningFormulas) {
     struct Row {
       const char* name;
       const Call& call;
-      std::function<void(Inputs&)> naive;
+      std::function<void(InputsDensitySinglesCc&)> naive;
     };
     const Row rows[] = {
-        {"s pvvoo", kS1, [&](Inputs& x) { naive_pvvoo(x, s, false); }},
-        {"r pvvoo", kR1, [&](Inputs& x) { naive_pvvoo(x, s, true); }},
-        {"s z2t1t2", kS2, [&](Inputs& x) { naive_s_z2(x, s); }},
-        {"r z2t1t2", kR2, [&](Inputs& x) { naive_r_z2(x, s); }},
+        {"s pvvoo", kS1, [&](InputsDensitySinglesCc& x) { naive_pvvoo(x, s, false); }},
+        {"r pvvoo", kR1, [&](InputsDensitySinglesCc& x) { naive_pvvoo(x, s, true); }},
+        {"s z2t1t2", kS2, [&](InputsDensitySinglesCc& x) { naive_s_z2(x, s); }},
+        {"r z2t1t2", kR2, [&](InputsDensitySinglesCc& x) { naive_r_z2(x, s); }},
     };
     for (const Row& row : rows) {
-      Inputs got(no, nv, 17), want(no, nv, 17);
+      InputsDensitySinglesCc got(no, nv, 17), want(no, nv, 17);
       row.call(got, s);
       row.naive(want);
       expect_same_outputs(got, want, 1e-13, row.name);
@@ -254,8 +254,8 @@ TEST(CcDensitySingles, HygieneTable) {
   for (int k = 0; k < 4; ++k) {
     // one pool block of the stated size, released; nothing printed
     for (auto [no, nv] : {std::pair{3, 4}, std::pair{0, 3}, std::pair{3, 0}}) {
-      Inputs x(no, nv, 5);
-      const Inputs before = x;
+      InputsDensitySinglesCc x(no, nv, 5);
+      const InputsDensitySinglesCc before = x;
       const std::string out =
           testing_support::printed([&, no = no, nv = nv] { expect_pool_use([&] { (*calls[k])(x, 1.0); }, stated(no, nv, k)); });
       EXPECT_EQ(out, "") << k;
@@ -269,9 +269,9 @@ TEST(CcDensitySingles, HygieneTable) {
     // zero singles or a zero scale leave every output unchanged
     mem_hook(nullptr, int64_t{1} << 24, 0);
     for (bool zero_t : {true, false}) {
-      Inputs x(3, 4, 6);
+      InputsDensitySinglesCc x(3, 4, 6);
       if (zero_t) x.T.zero();
-      const Inputs before = x;
+      const InputsDensitySinglesCc before = x;
       (*calls[k])(x, zero_t ? 1.0 : 0.0);
       EXPECT_EQ(x.Dvo.v, before.Dvo.v) << k;
       EXPECT_EQ(x.Pvvoo.v, before.Pvvoo.v) << k;
@@ -287,7 +287,7 @@ TEST(CcDensitySingles, HygieneTable) {
 TEST(CcDensitySingles, SpinOrbitalPiecesKeepTheAntisymmetry) {
   mem_hook(nullptr, int64_t{1} << 24, 0);
   const int no = 3, nv = 4;
-  Inputs x(no, nv, 8);
+  InputsDensitySinglesCc x(no, nv, 8);
   for (Arr* a : {&x.Z2, &x.C}) {
     Arr b = *a;
     for (int j = 0; j < no; ++j)

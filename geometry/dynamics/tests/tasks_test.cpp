@@ -31,9 +31,9 @@ using Vec = std::vector<double>;
 // Springs k = 1, d = 2 bohr between every pair, plus quartic * (r - d)^4.
 double quartic = 0.0;
 double tether = 0.0;  // tether * (x^2 + 2 y^2 + 3 z^2) for every atom
-std::vector<double> energies;  // every evaluation of a run
+std::vector<double> energies_tasks;  // every evaluation of a run
 
-double springs(const double* x, double* g, int natom) {
+double springs_tasks(const double* x, double* g, int natom) {
   double e = 0.0;
   for (int i = 0; i < 3 * natom; ++i) g[i] = 0.0;
   for (int a = 0; a < natom; ++a)
@@ -57,8 +57,8 @@ void evaluate(int32_t /*level*/) {
   if (!run_state.master) return;
   Molecule* mol = mol_read(0, "Molecule");
   Vec g(3 * mol->natom);
-  const double e = springs(mol->xyz, g.data(), mol->natom);
-  energies.push_back(e);
+  const double e = springs_tasks(mol->xyz, g.data(), mol->natom);
+  energies_tasks.push_back(e);
   rec_write("Energy", 0, &e, sizeof e);
   rec_write("Gradient", 0, g.data(), 8 * static_cast<int64_t>(g.size()));
   mem_release(mol);
@@ -92,12 +92,12 @@ class Tasks : public testing::Test {
     quartic = 0.0;
     split_first_atom = false;
     tether = 0.0;
-    energies.clear();
+    energies_tasks.clear();
   }
   // Runs the task on the input (its groups and the molecule); stdout text.
   std::string run(void (*task)(DynEvaluate), const std::string& groups, const Vec& x, bool* stopped) {
     rec_open_store("", -64);
-    energies.clear();
+    energies_tasks.clear();
     set_input(groups + molecule_group(x));
     Molecule* mol = mol_read_input("", "molecule", 1, 0);
     mol_write("Molecule", mol);
@@ -157,7 +157,7 @@ std::vector<std::string> reference_lines(bool n2, const double* t, const double*
   double emin = 0.0, tau = 0.0;
   std::vector<std::string> lines;
   for (int i = 0; i < Nt; ++i) {
-    const double E = springs(x.data(), g.data(), 3);
+    const double E = springs_tasks(x.data(), g.data(), 3);
     const double target = 3.0 * (tau < t[0] ? e[0] + (e[1] - e[0]) * tau / t[0] : e[1] + (e[2] - e[1]) * (tau - t[0]) / t[1]);
     double s = 1.0, T = 0.0;
     if (n2) {
@@ -210,7 +210,7 @@ TEST_F(Tasks, DynamicN2WithoutHeatIsPlainVelocityVerletAndConservesEnergy) {
       double tau, U, T, E, s;
       ASSERT_EQ(std::sscanf(lines[i].c_str(), " t=%lf U=%lf T=%lf E=%lf s=%lf", &tau, &U, &T, &E, &s), 5);
       EXPECT_EQ(s, 1.0);
-      dev.push_back(energies[i] + T - energies[0]);
+      dev.push_back(energies_tasks[i] + T - energies_tasks[0]);
     }
     double m = 0, first = 0, last = 0;
     const size_t tenth = dev.size() / 10;
@@ -286,7 +286,7 @@ std::vector<std::string> metropolis_lines(double e, double dx, int64_t start, in
   double eacc = 0.0, s = 0.0, dlen = 0.0;
   std::vector<std::string> lines;
   for (int64_t k = start; k < end; ++k) {
-    const double E = springs(x.data(), g.data(), 3);
+    const double E = springs_tasks(x.data(), g.data(), 3);
     double dE = 0.0;
     bool accept = true;
     if (k != start) {
@@ -356,7 +356,7 @@ TEST_F(Tasks, WalkIsTheMetropolisWalk) {
 double metropolis_mean(double e, double dx, int64_t steps, double* error) {
   vec_random_uniform(11);
   Vec x = kStart, trial, g(9), chain;
-  double eacc = springs(x.data(), g.data(), 3);
+  double eacc = springs_tasks(x.data(), g.data(), 3);
   for (int64_t k = 0; k < steps; ++k) {
     trial = x;
     for (int a = 1; a < 3; ++a) {
@@ -364,7 +364,7 @@ double metropolis_mean(double e, double dx, int64_t steps, double* error) {
       vec_random_in_unit_ball(d, 3);
       for (int c = 0; c < 3; ++c) trial[3 * a + c] += dx * d[c];
     }
-    const double E = springs(trial.data(), g.data(), 3);
+    const double E = springs_tasks(trial.data(), g.data(), 3);
     if (E <= eacc || std::exp(-(E - eacc) / e) >= vec_random_uniform(0)) x = trial, eacc = E;
     if (k >= steps / 10) chain.push_back(eacc);
   }

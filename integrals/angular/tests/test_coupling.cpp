@@ -13,10 +13,10 @@
 namespace kelvane {
 namespace {
 
-int n(int l) { return 2 * l + 1; }
+int n_coupling(int l) { return 2 * l + 1; }
 
 std::vector<double> block(int l1, int l2, int l3) {
-  std::vector<double> out(n(l1) * n(l2) * n(l3), -99.0);
+  std::vector<double> out(n_coupling(l1) * n_coupling(l2) * n_coupling(l3), -99.0);
   ang_coupling_block(out.data(), l1, l2, l3);
   return out;
 }
@@ -69,7 +69,7 @@ TEST(CouplingBlock, SumRuleOfSquares) {
     double s = 0.0;
     for (int l3 : {0, 2}) {
       const std::vector<double> b = block(1, 1, l3);
-      for (int m3 = 0; m3 < n(l3); ++m3) s += std::pow(b[mu + 3 * (mu + 3 * m3)], 2);
+      for (int m3 = 0; m3 < n_coupling(l3); ++m3) s += std::pow(b[mu + 3 * (mu + 3 * m3)], 2);
     }
     EXPECT_NEAR(s, 1.8, 1e-14);
   }
@@ -172,10 +172,10 @@ TEST(CouplingBlock, AgreesWithExactSphereAverages) {
         const std::vector<double> b = block(l1, l2, l3);
         const int L = l1 + l2 + l3;
         bool all = true;
-        for (int i = 0; i < n(l1) && all; ++i)
-          for (int j = 0; j < n(l2) && all; ++j) {
+        for (int i = 0; i < n_coupling(l1) && all; ++i)
+          for (int j = 0; j < n_coupling(l2) && all; ++j) {
             const Poly p12 = multiply(comp[l1][i].poly, comp[l2][j].poly);
-            for (int k = 0; k < n(l3) && all; ++k) {
+            for (int k = 0; k < n_coupling(l3) && all; ++k) {
               __int128 s;
               if (!exact_average(p12, comp[l3][k].poly, &s)) {
                 all = false;
@@ -183,7 +183,7 @@ TEST(CouplingBlock, AgreesWithExactSphereAverages) {
               }
               const long double exact = std::sqrt((long double)comp[l1][i].q * comp[l2][j].q * comp[l3][k].q) *
                                         (long double)s / (std::ldexp(1.0L, L) * (long double)dfact(L + 1));
-              ASSERT_NEAR(b[i + n(l1) * (j + n(l2) * k)], (double)exact, 1e-14 * std::fmax(1.0, std::fabs((double)exact)))
+              ASSERT_NEAR(b[i + n_coupling(l1) * (j + n_coupling(l2) * k)], (double)exact, 1e-14 * std::fmax(1.0, std::fabs((double)exact)))
                   << l1 << l2 << l3 << " " << i << j << k;
             }
           }
@@ -205,16 +205,16 @@ TEST(CouplingBlock, ProductExpansionHoldsAtPoints) {
     ang_solid_harmonics(s, p, 9);
     for (int l1 = 0; l1 <= 9; ++l1)
       for (int l2 = l1; l2 <= 9; ++l2) {
-        std::vector<double> sum(n(l1) * n(l2), 0.0);
+        std::vector<double> sum(n_coupling(l1) * n_coupling(l2), 0.0);
         for (int l3 = l2 - l1; l3 <= std::min(9, l1 + l2); ++l3) {
           const std::vector<double> b = block(l1, l2, l3);
-          for (int k = 0; k < n(l3); ++k)
-            for (int ij = 0; ij < n(l1) * n(l2); ++ij) sum[ij] += b[ij + n(l1) * n(l2) * k] * s[l3 * l3 + k];
+          for (int k = 0; k < n_coupling(l3); ++k)
+            for (int ij = 0; ij < n_coupling(l1) * n_coupling(l2); ++ij) sum[ij] += b[ij + n_coupling(l1) * n_coupling(l2) * k] * s[l3 * l3 + k];
         }
         if (l1 + l2 > 9) continue;  // the product needs degrees above 9
-        for (int i = 0; i < n(l1); ++i)
-          for (int j = 0; j < n(l2); ++j)
-            EXPECT_NEAR(sum[i + n(l1) * j], s[l1 * l1 + i] * s[l2 * l2 + j], 1e-12) << l1 << " " << l2;
+        for (int i = 0; i < n_coupling(l1); ++i)
+          for (int j = 0; j < n_coupling(l2); ++j)
+            EXPECT_NEAR(sum[i + n_coupling(l1) * j], s[l1 * l1 + i] * s[l2 * l2 + j], 1e-12) << l1 << " " << l2;
       }
   }
 }

@@ -5,10 +5,13 @@
                        Cartesian derivatives up to third order (four functions
                        that share the expression of every slot they have in
                        common, so that they agree bit for bit);
-  solid_harmonics_batch.cpp
+  solid_harmonics_batch.cpp, solid_harmonics_grad_batch.cpp,
+  solid_harmonics_hess_batch.cpp, solid_harmonics_third_batch.cpp
                        the same four functions for a batch of points (one loop
                        over the points per degree, the same expressions, so
-                       every value equals the single-point one bit for bit);
+                       every value equals the single-point one bit for bit),
+                       one function a file: each takes the optimiser a minute
+                       or more, and apart they compile side by side;
   cart_sph.cpp         the Cartesian-to-spherical block transforms (forward,
                        backward and dual) for l = 0..9.
 
@@ -345,19 +348,20 @@ def main():
     families = [('ang_solid_harmonics', 1), ('ang_solid_harmonics_grad', 4),
                 ('ang_solid_harmonics_hess', 10), ('ang_solid_harmonics_third', 20)]
 
-    def write_family(file_name, prelude, gen):
+    def write_family(file_name, prelude, gen, members):
         src = [HEADER, '#include "integrals/angular/solid_harmonics.h"', '', 'namespace kelvane {', ''] + prelude
-        for name, ns in families:
+        for name, ns in members:
             src += gen(name, ns, doc[name])
             src.append('')
         src.append('}  // namespace kelvane')
         with open(os.path.join(OUT_DIR, file_name), 'w') as f:
             f.write('\n'.join(src) + '\n')
 
-    write_family('solid_harmonics.cpp', [], gen_solid)
-    write_family('solid_harmonics_batch.cpp',
-                 ['namespace {', 'constexpr int64_t kStride = kAngBatchPoints;', '}  // namespace', ''],
-                 gen_solid_batch)
+    write_family('solid_harmonics.cpp', [], gen_solid, families)
+    for name, ns in families:
+        write_family(name.replace('ang_', '') + '_batch.cpp',
+                     ['namespace {', 'constexpr int64_t kStride = kAngBatchPoints;', '}  // namespace', ''],
+                     gen_solid_batch, [(name, ns)])
 
     src = [HEADER.replace('// Generated', '// Coefficient code of the Cartesian-to-spherical transforms, generated'),
            '// Included by cart_sph.cpp inside namespace kelvane.', '', 'namespace {', '']

@@ -48,8 +48,8 @@ struct PairTables {
   }
 };
 
-const double kA[3] = {0.1, -0.3, 0.4};
-const double kB[3] = {-0.5, 0.2, 0.9};
+const double kAPairSpherical[3] = {0.1, -0.3, 0.4};
+const double kBPairSpherical[3] = {-0.5, 0.2, 0.9};
 
 class PairSpherical : public ::testing::Test {
  protected:
@@ -63,7 +63,7 @@ TEST_F(PairSpherical, PlainAgreesWithCartesianPairTransform) {
   const int cases[][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 1}, {2, 3}, {4, 2}};
   for (const auto& c : cases) {
     const int la = c[0], lb = c[1];
-    PairTables pt(la, lb, 0, 0, 1.3, 0.7, kA, kB);
+    PairTables pt(la, lb, 0, 0, 1.3, 0.7, kAPairSpherical, kBPairSpherical);
     const int nH = prim_hermite_length(la + lb);
     std::vector<double> out((2 * la + 1) * (2 * lb + 1) * nH);
     eri_pair_hermite_spherical(out.data(), pt.p[0], pt.p[1], pt.p[2], tab.map, tab.starts, nH, la, lb);
@@ -90,7 +90,7 @@ TEST_F(PairSpherical, PlainAgreesWithCartesianPairTransform) {
 // s-s: the product vector is E_x(0) E_y(0) E_z(0) at index 0 and the rest of
 // a longer vector stays 0; the output is cleared before it is written.
 TEST_F(PairSpherical, SsPairAndClearedOutput) {
-  PairTables pt(0, 0, 1, 1, 0.9, 2.1, kA, kB);
+  PairTables pt(0, 0, 1, 1, 0.9, 2.1, kAPairSpherical, kBPairSpherical);
   const int nH = 20;
   std::vector<double> out(7 * nH, std::numeric_limits<double>::quiet_NaN());
   eri_pair_hermite_spherical(out.data(), pt.p[0], pt.p[1], pt.p[2], tab.map, tab.starts, nH, 0, 0);
@@ -110,7 +110,7 @@ TEST_F(PairSpherical, SsPairAndClearedOutput) {
 // p on A, s on B: three pairs in the order of the real solid harmonics of
 // l = 1 (z, x, y), each the product vector of that Cartesian component.
 TEST_F(PairSpherical, POnAInSolidHarmonicOrder) {
-  PairTables pt(1, 0, 0, 0, 1.1, 0.6, kA, kB);
+  PairTables pt(1, 0, 0, 0, 1.1, 0.6, kAPairSpherical, kBPairSpherical);
   const int nH = 4;
   std::vector<double> out(3 * nH);
   eri_pair_hermite_spherical(out.data(), pt.p[0], pt.p[1], pt.p[2], tab.map, tab.starts, nH, 1, 0);
@@ -131,7 +131,7 @@ TEST_F(PairSpherical, POnAInSolidHarmonicOrder) {
 // the second-derivative member are those of the first-derivative member.
 TEST_F(PairSpherical, DerivativeMembersShareTheirLowerSets) {
   const int la = 2, lb = 1;
-  PairTables pt(la, lb, 2, 2, 0.8, 1.7, kA, kB);
+  PairTables pt(la, lb, 2, 2, 0.8, 1.7, kAPairSpherical, kBPairSpherical);
   const int nH = prim_hermite_length(la + lb + 2);
   const int pairs = (2 * la + 1) * (2 * lb + 1);
   std::vector<double> plain(pairs * nH), d1(pairs * 7 * nH), d2(pairs * 28 * nH);
@@ -159,7 +159,7 @@ TEST_F(PairSpherical, RelativisticMembersAgreeWithTheDerivativeMembers) {
   for (const auto& sh : shells) {
     const int la = sh[0], lb = sh[1];
     const double alpha = 0.8, beta = 1.7;
-    PairTables pt(la, lb, 2, 2, alpha, beta, kA, kB);
+    PairTables pt(la, lb, 2, 2, alpha, beta, kAPairSpherical, kBPairSpherical);
     std::vector<double> third[6];  // a2b1 x, y, z, then a1b2
     const double* a2b1[3];
     const double* a1b2[3];

@@ -13,7 +13,7 @@ namespace {
 
 using namespace pair_testing;
 
-constexpr double kStep = 1e-4;
+constexpr double kStepPointCharges = 1e-4;
 
 class PointCharges : public PairKernelTest {
  protected:
@@ -100,7 +100,7 @@ TEST_F(PointCharges, AttractionGradientFromForcesAndFieldAtCharge) {
     release(h);
     EXPECT_NEAR(field[0], energy(geometry, T), 1e-12);
     for (int k = 0; k < 9; ++k) {
-      const double fd = (energy(displaced(geometry, k, kStep), T) - energy(displaced(geometry, k, -kStep), T)) / (2 * kStep);
+      const double fd = (energy(displaced(geometry, k, kStepPointCharges), T) - energy(displaced(geometry, k, -kStepPointCharges), T)) / (2 * kStepPointCharges);
       EXPECT_NEAR(k < 6 ? f[k] : field[1 + k - 6], fd, 1e-7) << "T " << T << " coordinate " << k;
     }
     for (int x = 0; x < 3; ++x) EXPECT_NEAR(f[x] + f[3 + x] + field[1 + x], 0.0, 1e-11);
@@ -123,9 +123,9 @@ TEST_F(PointCharges, SecondDerivativeDensitiesGiveAttractionHessian) {
     return 12 + 3 * (b - 3) + a;
   };
   for (int j = 0; j < 6; ++j) {
-    const std::array<double, 6> fp = forces(displaced(geometry, j, kStep), T);
-    const std::array<double, 6> fm = forces(displaced(geometry, j, -kStep), T);
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(H[slot(i, j)], (fp[i] - fm[i]) / (2 * kStep), 1e-7) << i << " " << j;
+    const std::array<double, 6> fp = forces(displaced(geometry, j, kStepPointCharges), T);
+    const std::array<double, 6> fm = forces(displaced(geometry, j, -kStepPointCharges), T);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(H[slot(i, j)], (fp[i] - fm[i]) / (2 * kStepPointCharges), 1e-7) << i << " " << j;
   }
 }
 
@@ -139,10 +139,10 @@ TEST_F(PointCharges, PotentialDerivativeBlocksOfAFixedCharge) {
   eri_pair_potential_derivatives(h.list, &geometry[0], &geometry[3], &X->block, &Y->block, dV.data(), h.count, 1, 0);
   release(h);
   for (int k = 0; k < 6; ++k) {
-    const std::array<double, 9> gp = displaced(geometry, k, kStep), gm = displaced(geometry, k, -kStep);
+    const std::array<double, 9> gp = displaced(geometry, k, kStepPointCharges), gm = displaced(geometry, k, -kStepPointCharges);
     const std::vector<double> Vp = attraction(&gp[0], &gp[3], C, T, Zc), Vm = attraction(&gm[0], &gm[3], C, T, Zc);
     for (size_t e = 0; e < D.size(); ++e)
-      ASSERT_NEAR(dV[k * D.size() + e], (Vp[e] - Vm[e]) / (2 * kStep), 1e-7) << k << " " << e;
+      ASSERT_NEAR(dV[k * D.size() + e], (Vp[e] - Vm[e]) / (2 * kStepPointCharges), 1e-7) << k << " " << e;
   }
 }
 
@@ -171,9 +171,9 @@ TEST_F(PointCharges, FieldAndPotentialAtPoints) {
     EXPECT_NEAR(f[0], potential(P, exps[j]), 1e-13);
     for (int x = 0; x < 3; ++x) {
       double up[3] = {P[0], P[1], P[2]}, dn[3] = {P[0], P[1], P[2]};
-      up[x] += kStep;
-      dn[x] -= kStep;
-      EXPECT_NEAR(f[1 + x], (potential(up, exps[j]) - potential(dn, exps[j])) / (2 * kStep), 1e-8);
+      up[x] += kStepPointCharges;
+      dn[x] -= kStepPointCharges;
+      EXPECT_NEAR(f[1 + x], (potential(up, exps[j]) - potential(dn, exps[j])) / (2 * kStepPointCharges), 1e-8);
     }
     // second derivatives, components of order 2 in the order of the tables
     for (int m = 0; m < 6; ++m) {
@@ -183,11 +183,11 @@ TEST_F(PointCharges, FieldAndPotentialAtPoints) {
         for (int c = 0; c < t[x]; ++c) (a < 0 ? a : b) = x;
       std::vector<double> fp(4, 0.0), fm(4, 0.0);
       double up[3] = {P[0], P[1], P[2]}, dn[3] = {P[0], P[1], P[2]};
-      up[b] += kStep;
-      dn[b] -= kStep;
+      up[b] += kStepPointCharges;
+      dn[b] -= kStepPointCharges;
       eri_pair_field_at_points(fp.data(), up, exps + j, h.list, h.count, 1, 1);
       eri_pair_field_at_points(fm.data(), dn, exps + j, h.list, h.count, 1, 1);
-      EXPECT_NEAR(f[4 + m], (fp[1 + a] - fm[1 + a]) / (2 * kStep), 1e-7) << j << " " << m;
+      EXPECT_NEAR(f[4 + m], (fp[1 + a] - fm[1 + a]) / (2 * kStepPointCharges), 1e-7) << j << " " << m;
     }
   }
   // potentials of every set at point charges

@@ -12,7 +12,7 @@
 namespace kelvane {
 namespace {
 
-std::vector<double> block(int la, int lb, double seed) {
+std::vector<double> block_spinor_transform(int la, int lb, double seed) {
   std::vector<double> R(static_cast<size_t>(2 * la + 1) * (2 * lb + 1));
   for (size_t i = 0; i < R.size(); ++i) R[i] = std::sin(seed + 0.91 * static_cast<double>(i));
   return R;
@@ -21,8 +21,8 @@ std::vector<double> block(int la, int lb, double seed) {
 TEST(SpinorTransform, BlockRoundTripsThroughTheSubBlocks) {
   for (int la = 0; la <= 9; la += 3)
     for (int lb = 0; lb <= 4; ++lb) {
-      const std::vector<double> R = block(la, lb, 0.1), Z = block(la, lb, 1.2), X = block(la, lb, 2.3),
-                                Y = block(la, lb, 3.4);
+      const std::vector<double> R = block_spinor_transform(la, lb, 0.1), Z = block_spinor_transform(la, lb, 1.2), X = block_spinor_transform(la, lb, 2.3),
+                                Y = block_spinor_transform(la, lb, 3.4);
       std::vector<double> s1(2 * 2 * lb * 2 * la), s2(2 * 2 * lb * (2 * la + 2)), s3(2 * (2 * lb + 2) * 2 * la),
           s4(2 * (2 * lb + 2) * (2 * la + 2));
       std::vector<double> r(R), z(Z), x(X), y(Y);

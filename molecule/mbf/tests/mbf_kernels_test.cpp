@@ -17,7 +17,7 @@
 namespace kelvane {
 namespace {
 
-double noise(int64_t k, double salt) { return mbf_noise(k, salt); }
+double noise_mbf_kernels(int64_t k, double salt) { return mbf_noise(k, salt); }
 
 // O (lmax 2) and H (lmax 1) with three classes; a water of three atoms.
 struct Water {
@@ -41,7 +41,7 @@ struct Water {
     int64_t k = 0;
     for (int q : {1, 8})
       for (int l = 0; l <= p.lmax[q]; ++l)
-        for (int32_t x = 0; x < p.n[q][l] * p.n[q][l]; ++x) c[q][l][x] = noise(k++, 0.3);
+        for (int32_t x = 0; x < p.n[q][l] * p.n[q][l]; ++x) c[q][l][x] = noise_mbf_kernels(k++, 0.3);
     t.atoms = atoms.data();
     t.lmax = p.lmax;
     t.n = p.n;
@@ -90,7 +90,7 @@ std::vector<double> dense_x(const Water& s, double** const* C, int64_t* rows_out
 
 std::vector<double> symmetric_packed(int64_t n, double salt) {
   std::vector<double> a(n * (n + 1) / 2);
-  for (size_t k = 0; k < a.size(); ++k) a[k] = noise(k, salt);
+  for (size_t k = 0; k < a.size(); ++k) a[k] = noise_mbf_kernels(k, salt);
   return a;
 }
 
@@ -117,7 +117,7 @@ TEST(MbfTransform, MatrixAndVectorEqualDenseProducts) {
       EXPECT_NEAR(m2[i * (i + 1) / 2 + j], 2.0 * ref, 2e-13);
     }
   std::vector<double> v(nf), y(ng);
-  for (int64_t r = 0; r < nf; ++r) v[r] = noise(r, 1.9);
+  for (int64_t r = 0; r < nf; ++r) v[r] = noise_mbf_kernels(r, 1.9);
   mbf_transform_vector(y.data(), v.data(), s.c, s.t);
   for (int64_t i = 0; i < ng; ++i) {
     double ref = 0.0;
@@ -138,8 +138,8 @@ TEST(MbfTransform, AdjointsPassDotProductAndDifferenceTests) {
   Water s;
   const int64_t nf = mbf_primitive_length(s.t), ng = mbf_contracted_length(s.t);
   std::vector<double> v(nf), dy(ng), y0(ng), y1(ng);
-  for (int64_t r = 0; r < nf; ++r) v[r] = noise(r, 2.3);
-  for (int64_t r = 0; r < ng; ++r) dy[r] = noise(r, 4.1);
+  for (int64_t r = 0; r < nf; ++r) v[r] = noise_mbf_kernels(r, 2.3);
+  for (int64_t r = 0; r < ng; ++r) dy[r] = noise_mbf_kernels(r, 4.1);
   s.clear_gradient();
   mbf_transform_vector_gradient(s.g, dy.data(), v.data(), s.t);
   mbf_transform_vector(y0.data(), v.data(), s.c, s.t);
@@ -148,7 +148,7 @@ TEST(MbfTransform, AdjointsPassDotProductAndDifferenceTests) {
   for (int q : {1, 8})
     for (int l = 0; l <= s.p.lmax[q]; ++l)
       for (int32_t x = 0; x < s.p.n[q][l] * s.p.n[q][l]; ++x) {
-        const double d = noise(k++, 5.5);
+        const double d = noise_mbf_kernels(k++, 5.5);
         predicted += s.g[q][l][x] * d;
         s.c[q][l][x] += d;
       }
@@ -235,7 +235,7 @@ TEST(MbfRotations, GradientAndOrthogonalForm) {
   // Mode 1 on unit blocks gives U itself: orthogonal rows.
   const int32_t count = mbf_count_rotations(s.p.n, s.p.nc, s.p.no, s.p.lmax, kMbfElements, 1);
   std::vector<double> k(count);
-  for (int32_t i = 0; i < count; ++i) k[i] = 0.3 * noise(i, 8.1);
+  for (int32_t i = 0; i < count; ++i) k[i] = 0.3 * noise_mbf_kernels(i, 8.1);
   for (int q : {1, 8})
     for (int l = 0; l <= s.p.lmax[q]; ++l) {
       const int32_t n = s.p.n[q][l];
@@ -373,7 +373,7 @@ TEST(MbfTransform, ChargeCouplingsAndTheirGradients) {
   mbf_allocate_atom_blocks(q, s.p.n, s.p.lmax, kMbfElements, 1);
   mbf_allocate_atom_blocks(dq, s.p.n, s.p.lmax, kMbfElements, 1);
   for (int k : {1, 8}) {
-    for (int32_t j = 0; j < s.p.n[k][0]; ++j) q[k][0][j] = noise(j + k, 6.6);
+    for (int32_t j = 0; j < s.p.n[k][0]; ++j) q[k][0][j] = noise_mbf_kernels(j + k, 6.6);
     std::fill(dq[k][0], dq[k][0] + s.p.n[k][0], 0.0);
   }
   int64_t nf = 0, ng = 0;
@@ -395,7 +395,7 @@ TEST(MbfTransform, ChargeCouplingsAndTheirGradients) {
     EXPECT_NEAR(u2[c], 2.0 * ref, 2e-13);
   }
   std::vector<double> du(ng);
-  for (int64_t c = 0; c < ng; ++c) du[c] = noise(c, 7.7);
+  for (int64_t c = 0; c < ng; ++c) du[c] = noise_mbf_kernels(c, 7.7);
   auto dot_u = [&]() {
     std::vector<double> w(ng);
     mbf_transform_charge_coupling(w.data(), a.data(), s.c, nullptr, q, nullptr, s.t);
@@ -412,7 +412,7 @@ TEST(MbfTransform, ChargeCouplingsAndTheirGradients) {
   for (int b : {1, 8})
     for (int l = 0; l <= s.p.lmax[b]; ++l)
       for (int32_t e = 0; e < s.p.n[b][l] * s.p.n[b][l]; ++e) {
-        const double d = noise(k++, 9.1);
+        const double d = noise_mbf_kernels(k++, 9.1);
         predicted += s.g[b][l][e] * d;
         s.c[b][l][e] += d;
       }
@@ -423,7 +423,7 @@ TEST(MbfTransform, ChargeCouplingsAndTheirGradients) {
   predicted = 0.0;
   for (int b : {1, 8})
     for (int32_t j = 0; j < s.p.n[b][0]; ++j) {
-      const double d = noise(j + 3 * b, 1.1);
+      const double d = noise_mbf_kernels(j + 3 * b, 1.1);
       predicted += dq[b][0][j] * d;
       q[b][0][j] += d;
     }
