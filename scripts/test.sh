@@ -130,9 +130,9 @@ run_ctest optimised "optimised ctest" build
 # with instrumented code run here; those of the wholly generated libraries,
 # which have no test program in this folder, run in the optimised stage only.
 # Its tests are registered one suite to a process (a sanitized program takes
-# about a tenth of a second to start), and the slowest numeric unit tests
-# are left out of them: they run only in the optimised stage (the list in
-# scripts/sanitizer_skip.txt says why).
+# some 0.08 processor seconds to start, linked at fixed addresses), and the
+# slowest numeric unit tests are left out of them: they run only in the
+# optimised stage (the list in scripts/sanitizer_skip.txt says why).
 build build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANE_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKELVANE_TEST_OBJECTS="$PWD/build" \
   -DKELVANE_PLAIN_GENERATED="$PWD/build" -DKELVANE_TESTS_BY_SUITE=ON \

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grid/tests/xc_dm_test_support.h"
+#include "runtime/build_options.h"
 #include "grid/xc_dm_points.h"
 #include "xc/xc_evaluate.h"
 #include "integrals/drivers/one_electron_records.h"
@@ -401,6 +402,10 @@ TEST_F(XcDmTest, KeptBlockValuesGiveTheSameResultsBitForBit) {
   const double exponent0 = exponent;
   for (const char* name : {"S", "PBE", "B3LYP"})
     for (int32_t closed : {1, 0}) {
+      // Under the sanitizers two of the six: the local functional's values
+      // alone closed-shell, the gradient-corrected one's open-shell (B3LYP
+      // keeps the same values as PBE); all six in the optimised build.
+      if (rt_pool_poisons() && !(name[0] == 'S' ? closed == 1 : name[0] == 'P' && closed == 0)) continue;
       const FunctionalDescriptor f = descriptor(name);
       const Result reference = run(coarse, f, closed);
       // The whole need, measured through a store large enough.

@@ -70,6 +70,12 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
   const char* names[] = {"random", "degenerate", "cluster", "diagonal", "split"};
   for (const int32_t n : sizes)
     for (const Spectrum kind : {kRandom, kDegenerate, kCluster, kDiagonal, kSplit}) {
+      // Under the sanitizers order 400 (nearly all of this test's work)
+      // takes the dense spectrum, the clustered one and the diagonal (no
+      // reflectors) through the blocked stages; the degenerate and split
+      // spectra run there at the smaller orders, all five at every order in
+      // the optimised build.
+      if (n >= 384 && rt_pool_poisons() && (kind == kDegenerate || kind == kSplit)) continue;
       const std::string where = std::string(names[kind]) + " n " + std::to_string(n);
       const std::vector<double> A = test_matrix(kind, n, r);
       // Reduction: reflectors, diagonal and couplings.
@@ -164,6 +170,10 @@ TEST(EigenStages, LongReflectorsBackTransformEqualsItsReferenceBitForBit) {
   for (const int32_t n : {2050, 2051})
     for (const int32_t count : {37, 70})
       for (const int32_t direction : {1, -1}) {
+        // Under the sanitizers each order with one of the counts (the
+        // part-filled pass and the rows past the groups both ways); every
+        // pair in the optimised build.
+        if (rt_pool_poisons() && (n == 2050) == (count == 37)) continue;
         // Rows of norm below one keep the transformed rows finite.
         std::vector<double> A = r.vector(tri(n));
         for (double& a : A) a /= std::sqrt(static_cast<double>(n));

@@ -12,6 +12,7 @@
 #include "linalg/matrix.h"
 #include "linalg/tests/dense_support.h"
 #include "linalg/vector.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "runtime/tests/test_support.h"
 
@@ -170,6 +171,12 @@ struct Shape {
          << kernel;
 }
 
+// The factor pairs (alpha, beta) of the shape tables below: all nine in the
+// optimised build; under the sanitizers each factor once, (1, 0), (0, 0.5)
+// and (-0.75, 1) (the same paths: beta 0 clearing a NaN, alpha 0, C added to
+// in place).
+bool factor_pair_runs(size_t alpha, size_t beta) { return !rt_pool_poisons() || (alpha + beta) % 3 == 0; }
+
 // C added to in place and operands read where they lie, and the processor's
 // kernel, against every C block through the buffer, every operand packed and
 // the portable kernel: bit for bit, over shapes that are and are not
@@ -203,8 +210,10 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
           const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
           const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
           std::vector<double> C0 = r.vector(real_size(cc, s.m, s.n));
-          for (double alpha : alphas)
-            for (double beta : betas) {
+          for (size_t ia = 0; ia < 3; ++ia)
+            for (size_t ib = 0; ib < 3; ++ib) {
+              if (!factor_pair_runs(ia, ib)) continue;
+              const double alpha = alphas[ia], beta = betas[ib];
               if (!C0.empty()) C0[C0.size() / 2] = beta == 0.0 ? std::nan("") : 0.25;
               std::vector<double> expect = C0;
               multiply(1, 1, A, B, expect, s, ca, cb, cc, alpha, beta);
@@ -215,7 +224,7 @@ TEST(MatrixMultiply, EveryPathMatchesTheBufferedPortableOneBitForBit) {
                 }
             }
         }
-  EXPECT_GT(compared, 6000);
+  EXPECT_GT(compared, rt_pool_poisons() ? 2000 : 6000);
 }
 
 // The fixed order written out element by element for rectangular codes,
@@ -246,8 +255,10 @@ TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
           const std::vector<double> A = r.vector(int64_t{s.m} * s.k);
           const std::vector<double> B = r.vector(int64_t{s.k} * s.n);
           const std::vector<double> C0 = r.vector(int64_t{s.m} * s.n);
-          for (double alpha : alphas)
-            for (double beta : betas) {
+          for (size_t ia = 0; ia < 3; ++ia)
+            for (size_t ib = 0; ib < 3; ++ib) {
+              if (!factor_pair_runs(ia, ib)) continue;
+              const double alpha = alphas[ia], beta = betas[ib];
               std::vector<double> start = C0;
               if (beta == 0.0) std::fill(start.begin(), start.end(), std::nan(""));
               std::vector<double> expect = start;
@@ -272,7 +283,7 @@ TEST(MatrixMultiply, EdgeTilesAndBlockSplitsKeepTheFixedOrder) {
                 }
             }
         }
-  EXPECT_EQ(compared, 4932);
+  EXPECT_EQ(compared, rt_pool_poisons() ? 4932 / 3 : 4932);
 }
 
 // Large products go by lane tiles of eight rows by six columns when C goes

@@ -239,8 +239,12 @@ void DftN4::expect_second_derivatives(const char* molecule, const std::string& g
       EXPECT_NEAR(h(static_cast<int64_t>(k), c), (g[0][c] - g[1][c]) / (2 * step), 1e-5) << k << " " << c;
   }
   set_geometry(xyz);
+  // Under the sanitizers the field along z alone (its row of "Polariz"):
+  // fields along x and y run the same code, and all three rows are
+  // compared in the optimised build.
+  const int first_field = rt_pool_poisons() ? 2 : 0;
   std::vector<double> mu[3][2];
-  for (int f = 0; f < 3; ++f)
+  for (int f = first_field; f < 3; ++f)
     for (int side = 0; side < 2; ++side) {
       double field[3] = {0, 0, 0};
       field[f] = side == 0 ? step : -step;
@@ -250,7 +254,7 @@ void DftN4::expect_second_derivatives(const char* molecule, const std::string& g
     }
   const double zero[3] = {0, 0, 0};
   rec_write("field", 0, zero, sizeof zero);
-  for (int f = 0; f < 3; ++f)
+  for (int f = first_field; f < 3; ++f)
     for (int e = 0; e <= f; ++e)
       EXPECT_NEAR(polariz[f * (f + 1) / 2 + e], (mu[f][0][e] - mu[f][1][e]) / (2 * step), 1e-5) << f << " " << e;
 }
