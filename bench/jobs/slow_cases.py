@@ -51,6 +51,33 @@ in CI:
       frozen-core CISD), and the cc-pVDZ four-component integrals of the
       same basis in dft_fractional_four_component_water_limit and the
       other *_four_component_*_limit cases.
+  gen_s_ccsd_water_631g (about 7 s on one core): spin-orbital CCSD of water
+      in 6-31G with all electrons against the independent programs'
+      energy. In CI: gen_s_ccsd_2_water_631g (the same equations and the
+      same energy through the Jacobi form) and gen_s_ccsd_water_sto3g (this
+      driver against the same programs in STO-3G, with its densities).
+  gen_s_ccd_water_ccpvdz_ae (about 5 s on one core): spin-orbital CCD of
+      water in cc-pVDZ, all electrons. In CI: gen_s_ccd_hydroxyl_631g (the
+      same driver, open shell) and gen_s_ccd_n8_water_sto3g, and the same
+      cc-pVDZ energy from the restricted and unrestricted codes
+      (gen_r_ccd_water_ccpvdz_ae, gen_u_ccd_water_ccpvdz_ae,
+      corr_ccd_water_ccpvdz_ae, incore_ccd_water_ccpvdz).
+  sn_cc02c_water_ccpvdz (about 9 s on one core): the spin-orbital CC02C of
+      water in cc-pVDZ with the O 1s core against the restricted RN_CC02
+      with core=1. In CI: sn_cc02c_water_sto3g (the same comparison, core
+      and relaxed-density energy in STO-3G), sn_cc02c_water_sto3g_all_electrons
+      and the open-shell sn_cc02c_oh_uhf_ccpvdz in cc-pVDZ.
+  sn_ccsd_mp2_water_ccpvdz (about 10 s on one core): spin-orbital CCSD&MP2
+      of water in cc-pVDZ, the second basis the first, against the peers'
+      CCSD fc energy. In CI: sn_ccsd_mp2_oh_uhf_ccpvdz (the same two stages
+      and second basis after UHF in cc-pVDZ against the peers' UHF, UMP2 and
+      UCCSD fc energies; a closed shell is its case of equal spins) and
+      sn_ccsd_mp2_oh_rohf_sto3g.
+  gen_s_mp4_n8_water_631g_fc (about 6 s on one core): spin-orbital MP4
+      with the quadruples from their full denominator, 6-31G, oxygen 1s
+      frozen, against theory=mp4sdtq and S_MP4 of the same input. In CI:
+      gen_s_mp4_n8_water_sto3g_fc (the same comparisons in STO-3G) and
+      gen_r_mp4_water_631g_fc (the 6-31G energy from the restricted code).
 
 The fine-grid physical-c gradients of the other Kohn-Sham theories
 (osdft_, ledft_ and le1dft_water_scalar_relativistic_gradient, a few

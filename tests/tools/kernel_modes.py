@@ -40,8 +40,9 @@ settings; the runs under the reference and the default setting also make
 the checks of the case's expect file, as run_case.py makes them under that
 setting (exact under the reference arithmetic, within the bounds of the
 printed digits under the default one). With --times, the seconds of
-each case's run under the default setting go into FOLDER/kernel_modes.txt
-(see run_case.py --many).
+each case's run under the default setting go into
+FOLDER/kernel_modes.FIRST.txt, FIRST the first case named (see run_case.py
+--many).
 
 Without CASE names every case of CASES_DIR runs. Exit status 1 names the
 cases whose runs differ, with the first differing lines.
@@ -314,9 +315,10 @@ def main():
                 if setting in failures:
                     bad += 1
                     print("%s: expect %s: %s" % (os.path.basename(case), setting, failures[setting]), flush=True)
-    if times:
-        write_times(times, "kernel_modes", [(os.path.basename(case), got_seconds[(case, "default")])
-                                            for case in cases if (case, "default") in got_seconds])
+    if times and cases:
+        write_times(times, "kernel_modes." + os.path.basename(cases[0]),
+                    [(os.path.basename(case), got_seconds[(case, "default")])
+                     for case in cases if (case, "default") in got_seconds])
     total = len(cases) * (len(checks) + len(expect_settings))
     print("%d passed, %d failed" % (total - bad, bad))
     return 1 if bad else 0
