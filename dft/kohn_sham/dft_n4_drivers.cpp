@@ -32,10 +32,11 @@ constexpr double kOnePassTightening = 0.001;
 // The default arithmetic screens J's primitive quartets beyond those of the
 // exchange build by their density weight, at that threshold times this
 // factor times the largest density norm over the largest norm the quartet
-// meets (see jk_direct_coulomb_exchange): benzene B3LYP/cc-pVDZ moves 8e-11
-// Eh at 3 and 2e-10 at 10, 3e-9 at 100 (3e-8 with J's primitives at the
-// cut-off), its integral pass taking 10 % less time from 3 on. The
-// reference arithmetic keeps every primitive quartet at the tight threshold.
+// meets (see jk_direct_coulomb_exchange). Benzene B3LYP/cc-pVDZ: at 1 the
+// energy moves 1e-11 Eh and the integral pass no faster; at 3 it moves
+// 8e-11 Eh, the pass 10 % shorter; at 10 2e-10 Eh, at 100 3e-9 Eh (3e-8 with
+// J's primitives at the cut-off). The reference arithmetic keeps every
+// primitive quartet at the tight threshold.
 constexpr double kCoulombDensityWeight = 3.0;
 
 // Structure and basis read on every node; released with the molecule.
