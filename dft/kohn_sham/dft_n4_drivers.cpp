@@ -15,6 +15,7 @@
 #include "linalg/vector.h"
 #include "molecule/basis_record.h"
 #include "molecule/molecule.h"
+#include "runtime/build_options.h"
 #include "runtime/runtime.h"
 #include "scf/scf_records.h"
 
@@ -28,6 +29,15 @@ bool master() { return run_state.master != 0; }
 // about 300 times tighter on, benzene's Coulomb energy no longer moves (at
 // 100 times it is 1.3e-10 Eh off the converged value).
 constexpr double kOnePassTightening = 0.001;
+// The default arithmetic screens J's primitive quartets beyond those of the
+// exchange build by their density weight, at that threshold times this
+// factor times the largest density norm over the largest norm the quartet
+// meets (see jk_direct_coulomb_exchange). Benzene B3LYP/cc-pVDZ: at 1 the
+// energy moves 1e-11 Eh and the integral pass no faster; at 3 it moves
+// 8e-11 Eh, the pass 10 % shorter; at 10 2e-10 Eh, at 100 3e-9 Eh (3e-8 with
+// J's primitives at the cut-off). The reference arithmetic keeps every
+// primitive quartet at the tight threshold.
+constexpr double kCoulombDensityWeight = 3.0;
 
 // Structure and basis read on every node; released with the molecule.
 struct Structure {
@@ -326,7 +336,8 @@ bool dft_build_coulomb_exchange_matrices(const char* coulomb, const char* out_al
   // at the cut-off (the kernel's first block; J takes both blocks), so that
   // the exchange energy stays that of the two builds.
   jk_direct_coulomb_exchange(molecule, basis, alpha, beta, coulomb, out_alpha, out_beta, estimates, blocks.data(),
-                             integrals.data(), closed, kOnePassTightening * cutoff, cutoff);
+                             integrals.data(), closed, kOnePassTightening * cutoff, cutoff,
+                             rt_reference_kernels() ? 0.0 : kCoulombDensityWeight);
   tim_section("Two-Electron Integrals", '+');
   return true;
 }

@@ -69,7 +69,7 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
                    const double* densities, const double* estimates, const double* norms, const int32_t* sizes,
                    const int32_t* offsets, const int32_t* first_shell, const int32_t* owners, int64_t* blocks,
                    int64_t* integrals, int32_t natoms, int32_t nshells, double threshold,
-                   double exchange_threshold) {
+                   double exchange_threshold, double coulomb_density_weight) {
   const int32_t own = run_state.node;
   const int64_t ns = nshells;
   const int64_t npairs = ns * (ns + 1) / 2;
@@ -131,9 +131,11 @@ void direct_blocks(AtomBasis* const* atom_basis, const double* centres, double* 
   // an exchange threshold above the integral threshold: the integrals in
   // two parts, those the exchange build keeps at it first
   if (exchange_threshold > threshold) {
+    // the Coulomb part's primitive threshold relative to the largest norm
+    const double density_scale = coulomb_density_weight > 0 ? coulomb_density_weight * N : 0.0;
     jk_direct_group_quartets(atom_basis, centres, estimates, norms, sizes, first_shell, owners, own, blocks + own,
                              integrals + own, natoms, pair_threshold, threshold, 0, weight, contract,
-                             exchange_threshold);
+                             exchange_threshold, density_scale);
     return;
   }
   jk_direct_group_quartets(
@@ -149,17 +151,19 @@ void jk_direct_coulomb_exchange_blocks(AtomBasis* const* atom_basis, const doubl
                                        const double* densities, const double* estimates, const double* norms,
                                        const int32_t* sizes, const int32_t* offsets, const int32_t* first_shell,
                                        const int32_t* owners, int64_t* blocks, int64_t* integrals, int32_t natoms,
-                                       int32_t nshells, int32_t nd, double threshold, double exchange_threshold) {
+                                       int32_t nshells, int32_t nd, double threshold, double exchange_threshold,
+                                       double coulomb_density_weight) {
   (nd == 1 ? direct_blocks<1> : direct_blocks<2>)(atom_basis, centres, accumulators, densities, estimates, norms,
                                                   sizes, offsets, first_shell, owners, blocks, integrals, natoms,
-                                                  nshells, threshold, exchange_threshold);
+                                                  nshells, threshold, exchange_threshold,
+                                                  coulomb_density_weight);
 }
 
 void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const char* density_alpha,
                                 const char* density_beta, const char* coulomb, const char* exchange_alpha,
                                 const char* exchange_beta, const char* estimates, int64_t* blocks,
                                 int64_t* integrals, int32_t closed_shell, double threshold,
-                                double exchange_threshold) {
+                                double exchange_threshold, double coulomb_density_weight) {
   const bool master = run_state.master != 0;
   Molecule* mol = mol_read(1, molecule);
   const Basis* bas = bas_read(1, basis, mol);
@@ -184,7 +188,7 @@ void jk_direct_coulomb_exchange(const char* molecule, const char* basis, const c
   jk_direct_prepare(bas, density_alpha, density_beta, estimates, nd, w, dens, packed, blocks, integrals, threshold);
   jk_direct_coulomb_exchange_blocks(bas->blocks, bas->xyz, acc, dens, w.est, w.norms, w.sizes, w.offsets,
                                     bas->atom_shell_offset, w.owners, blocks, integrals, natoms, ns, nd, threshold,
-                                    exchange_threshold);
+                                    exchange_threshold, coulomb_density_weight);
   jk_direct_gather_counts(blocks, integrals);
 
   const char* const out[3] = {coulomb, exchange_alpha, exchange_beta};

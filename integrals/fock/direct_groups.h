@@ -150,13 +150,18 @@ void jk_shell_norm_rows(const double* norms, int32_t first_x, int32_t nx, int32_
 // gets the integrals in two parts (eri_four_centre_hermite_groups_split):
 // `block` those kept at split_threshold (> threshold), `second` (the same
 // rows) those kept at threshold only, or nullptr where there are none in
-// the group quartet.
+// the group quartet. split_density_scale > 0: the second block's primitive
+// threshold is weighted by the density the group quartet's Coulomb part
+// meets, threshold times split_density_scale over the largest of the kept
+// member quartets' bra and ket norms (a primitive quartet's J contribution
+// is bounded by its estimate times that norm), at most split_threshold.
 template <class Weight, class Visit>
 void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centres, const double* estimates,
                               const double* norms, const int32_t* sizes, const int32_t* first_shell,
                               const int32_t* owners, int32_t own, int64_t* blocks, int64_t* integrals,
                               int32_t natoms, double pair_threshold, double threshold, int32_t derivatives,
-                              Weight&& weight, Visit&& visit, double split_threshold = 0) {
+                              Weight&& weight, Visit&& visit, double split_threshold = 0,
+                              double split_density_scale = 0) {
   constexpr bool kSplit = std::is_invocable_v<Visit&, const DirectQuartet&, double*, double*, int64_t>;
   constexpr bool kRows = kSplit || std::is_invocable_v<Visit&, const DirectQuartet&, double*, int64_t>;
   const int32_t nblocks = derivatives ? 12 : 1;
@@ -243,9 +248,22 @@ void jk_direct_group_quartets(AtomBasis* const* atom_basis, const double* centre
               [[maybe_unused]] bool second = false;
               if constexpr (kSplit) {
                 assert(!derivatives);  // the split pass has no derivative form
-                second = eri_four_centre_hermite_groups_split(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
-                                                              nab_prims, cd_members, ab_members, split_threshold,
-                                                              threshold);
+                double tight = threshold;
+                if (split_density_scale > 0) {
+                  double largest = 0;
+                  for (int32_t k = 0; k < kept; ++k)
+                    largest = std::max(largest, std::max(w.bra[w.kept_ab[k]].norm, ket[w.kept_cd[k]].norm));
+                  tight = largest * split_threshold > threshold * split_density_scale
+                              ? std::max(threshold, threshold * split_density_scale / largest)
+                              : split_threshold;
+                }
+                if (tight < split_threshold)
+                  second = eri_four_centre_hermite_groups_split(group_block, cd.lists[kcd], ab.lists[kab],
+                                                                ncd_prims, nab_prims, cd_members, ab_members,
+                                                                split_threshold, tight);
+                else
+                  eri_four_centre_hermite_groups(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims, nab_prims,
+                                                 cd_members, ab_members, split_threshold);
               } else if (derivatives)
                 eri_four_centre_hermite_groups_gradient(group_block, cd.lists[kcd], ab.lists[kab], ncd_prims,
                                                         nab_prims, cd_members, ab_members, threshold);

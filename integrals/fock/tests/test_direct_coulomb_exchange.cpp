@@ -201,6 +201,53 @@ TEST_F(DirectCoulombExchange, ExchangeThresholdKeepsTheQuartetsOfTheExchangeBuil
   }
 }
 
+// J's primitive quartets screened by their density weight: K stays that of
+// the split pass bit for bit; a weight so small that the tight threshold
+// stays where it is gives J of the split pass, and the larger the weight the
+// more J's primitive quartets are left out (at 1e30 all of those between the
+// two thresholds), the further J moves from the split pass.
+TEST_F(DirectCoulombExchange, CoulombDensityWeightScreensBetweenTheThresholds) {
+  System s;
+  s.load(two_waters(), driver_test::shipped_library("cc-pvdz.bas"));
+  const int64_t n = s.n, m = s.np;
+  printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", nullptr, nullptr, 0, 1, 0, 1e-10); });
+  std::vector<double> Da = pack(random_symmetric(n, 5), n), Db = pack(random_symmetric(n, 6), n);
+  for (double& x : Da) x *= 0.1;
+  for (double& x : Db) x *= 0.05;
+  write_packed("Da", Da);
+  write_packed("Db", Db);
+  const double t = 1e-5;
+  for (const int32_t closed : {1, 0}) {
+    SCOPED_TRACE(closed ? "closed shell" : "open shell");
+    const auto pass = [&](double weight, std::vector<double>* k) {
+      jk_direct_coulomb_exchange("Molecule", "Basis", "Da", "Db", "FJ", "FKa", "FKb", "QNN", blocks_, integrals_,
+                                 closed, t / 1000, t, weight);
+      *k = read_doubles("FKa", m);
+      if (!closed) {
+        const std::vector<double> beta = read_doubles("FKb", m);
+        k->insert(k->end(), beta.begin(), beta.end());
+      }
+      return read_doubles("FJ", m);
+    };
+    std::vector<double> k_split, k;
+    const std::vector<double> split = pass(0, &k_split);
+    EXPECT_EQ(pass(1e-30, &k), split);
+    EXPECT_EQ(k, k_split);
+    const double gap = max_difference(pass(1e30, &k), split);
+    EXPECT_EQ(k, k_split);
+    ASSERT_GT(gap, 1e-11);
+    double previous = gap;
+    for (const double weight : {1.0, 0.1, 0.01}) {
+      SCOPED_TRACE(weight);
+      const double off = max_difference(pass(weight, &k), split);
+      EXPECT_EQ(k, k_split);
+      EXPECT_LE(off, previous);
+      previous = off;
+    }
+    EXPECT_LT(previous, 0.01 * gap);
+  }
+}
+
 TEST(DirectCoulombExchangeNorms, PackedAndDenseBlocksAddToTheNorms) {
   // Shells of sizes 1 and 2 over three functions.
   const int32_t bounds[3] = {0, 1, 3};
