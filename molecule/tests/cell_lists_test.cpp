@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "molecule/cell_lists.h"
+#include "molecule/tests/basis_test_support.h"
 #include "runtime/runtime.h"
 
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
-  static bool created = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
-  (void)created;
-}
+using namespace basis_test;
+
+// The program's one pool (a pool of its own here would replace the one the
+// other tests of the program have set up).
+void ensure_pool() { ensure_runtime(); }
 
 struct Lists {
   std::vector<int32_t> offsets, partners;

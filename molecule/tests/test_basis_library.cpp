@@ -297,7 +297,7 @@ TEST_F(BasisLibrary, LibraryPrintReadsBackToTheSameBlock) {
 }
 
 // The library files shipped with the program, beside the sources.
-std::string shipped(const char* name) {
+std::string shipped_basis_library(const char* name) {
   return source_tree_file(__FILE__, "/molecule/", (std::string("basis/") + name).c_str());
 }
 
@@ -315,7 +315,7 @@ TEST_F(BasisLibrary, ShippedLibrariesReadForCommonElements) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     write_molecule({{1, 0, 0, 0}, {6, 0, 0, 2}, {7, 0, 2, 0}, {8, 2, 0, 0}, {c.heavy, 2, 2, 2}});
-    std::string path = shipped(c.file);
+    std::string path = shipped_basis_library(c.file);
     for (int metric = 0; metric < 2; ++metric) {
       const char* group = metric ? "basis2" : "basis";
       drop_basis_records();

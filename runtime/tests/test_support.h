@@ -21,6 +21,14 @@ inline void throw_fatal_stop() { throw FatalStop{}; }
 // Installs the throwing hook (idempotent); call from every fixture.
 inline void install_fatal_hook() { run_fatal_stop_hook = throw_fatal_stop; }
 
+// Ends a capture of standard output where an action threw, and prints what
+// was captured.
+inline void release_capture() {
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+}
+
 // Runs `action`, which must end in a fatal stop; returns what it printed.
 template <class Action>
 std::string fatal_output(Action&& action) {
@@ -31,6 +39,9 @@ std::string fatal_output(Action&& action) {
     action();
   } catch (const FatalStop&) {
     stopped = true;
+  } catch (...) {
+    release_capture();
+    throw;
   }
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(stopped) << "no fatal stop; printed: " << out;
@@ -38,10 +49,18 @@ std::string fatal_output(Action&& action) {
 }
 
 // Runs `action` and returns what it printed on standard output.
+// An action that throws (a fatal stop) closes the capture and shows what it
+// printed before the exception goes on: an open capture would abort the
+// program at the next test's capture, far from the test that failed.
 template <class Action>
 std::string printed(Action&& action) {
   testing::internal::CaptureStdout();
-  action();
+  try {
+    action();
+  } catch (...) {
+    release_capture();
+    throw;
+  }
   return testing::internal::GetCapturedStdout();
 }
 

@@ -20,11 +20,25 @@ namespace {
 
 using namespace dci_test;
 
-// Test records are declared once, large enough for every case here (the
-// record store frees only its newest record).
+// Test records are declared once a suite, large enough for every case here
+// (the record store frees only its newest record), and freed, newest first,
+// when the suite ends: the other tests of the program declare records of
+// the same names.
+std::vector<std::string>& declared() {
+  static std::vector<std::string> names;
+  return names;
+}
 void put(const char* name, const std::vector<double>& x) {
-  if (!rec_exists(name)) rec_allocate(name, 8 * 65536);
+  if (!rec_exists(name)) {
+    rec_allocate(name, 8 * 65536);
+    declared().push_back(name);
+  }
   rec_write(name, 0, x.data(), 8 * static_cast<int64_t>(x.size()));
+}
+void free_declared() {
+  for (auto it = declared().rbegin(); it != declared().rend(); ++it)
+    if (rec_exists(it->c_str())) rec_free(it->c_str());
+  declared().clear();
 }
 std::vector<double> get(const char* name, int64_t count, int64_t first = 0) {
   std::vector<double> x(count);
@@ -64,6 +78,7 @@ const int kSolverCases[][4] = {{2, 2, 5, 2}, {3, 2, 6, 2}, {2, 1, 5, 3}, {0, 2, 
 class DciSolver : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { ci_test::ensure_runtime(); }
+  static void TearDownTestSuite() { free_declared(); }
 };
 
 // Sigma of unit vectors gives the columns of H; the block diagonal its diagonal.
@@ -171,10 +186,15 @@ TEST_P(DciSolver, DavidsonRootsAndDensitiesEqualTheExplicitSolution) {
 
 INSTANTIATE_TEST_SUITE_P(Spaces, DciSolver, ::testing::Range(0, 6));
 
+class DciSolverDensity : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() { free_declared(); }
+};
+
 // Transition densities of two roots equal the explicit symmetrised
 // transition density; a state average of two calls is the weighted sum;
 // weight 0 touches nothing.
-TEST(DciSolverDensity, TransitionDensityAndStateAverage) {
+TEST_F(DciSolverDensity, TransitionDensityAndStateAverage) {
   ci_test::ensure_runtime();
   SolverCase cs(2, 2, 5, 2, 77);
   const int64_t NK = cs.NK;
@@ -223,7 +243,7 @@ TEST(DciSolverDensity, TransitionDensityAndStateAverage) {
 }
 
 // Every determinant of a block with threshold 0, as occupation patterns.
-TEST(DciSolverDensity, ListingShowsOccupationPatterns) {
+TEST_F(DciSolverDensity, ListingShowsOccupationPatterns) {
   ci_test::ensure_runtime();
   std::vector<double> block(36, 0.0);
   block[0] = 0.5;
@@ -239,7 +259,7 @@ TEST(DciSolverDensity, ListingShowsOccupationPatterns) {
 
 // A restart from converged vectors converges at once; weights (0.5, 0.5)
 // give the average of the two state densities.
-TEST(DciSolverDensity, RestartAndWeightedDensities) {
+TEST_F(DciSolverDensity, RestartAndWeightedDensities) {
   ci_test::ensure_runtime();
   SolverCase cs(3, 2, 6, 2, 91);
   const int64_t NK = cs.NK;
@@ -279,7 +299,7 @@ TEST(DciSolverDensity, RestartAndWeightedDensities) {
 // near -0.1 and +0.4, lie below the excited pair states. For every number
 // of roots the solver must return the lowest eigenvalues of the whole
 // matrix.
-TEST(DciSolverDensity, RootsWithoutStartWeightAreFound) {
+TEST_F(DciSolverDensity, RootsWithoutStartWeightAreFound) {
   ci_test::ensure_runtime();
   const int n = 25, u = n - 1;
   ci_oracle::Integrals x;
@@ -326,7 +346,7 @@ TEST(DciSolverDensity, RootsWithoutStartWeightAreFound) {
 
 // Asking for more roots than determinants, or for the density of a state
 // that is not solved, stops with a message.
-TEST(DciSolverDensity, TooManyRootsStop) {
+TEST_F(DciSolverDensity, TooManyRootsStop) {
   ci_test::ensure_runtime();
   SolverCase cs(2, 2, 4, 0, 5);
   const double core = 0;
@@ -344,7 +364,7 @@ TEST(DciSolverDensity, TooManyRootsStop) {
 
 // A solve that runs out of passes or of subspace above its threshold says so
 // in one warning line; a converged one prints none.
-TEST(DciSolverDensity, UnconvergedSolveWarnsOnce) {
+TEST_F(DciSolverDensity, UnconvergedSolveWarnsOnce) {
   ci_test::ensure_runtime();
   SolverCase cs(3, 2, 6, 2, 91);
   const int64_t NK = cs.NK;
