@@ -318,11 +318,7 @@ void contract(double* C, const double* A, const double* B, double alpha, Axis* a
   // In the default arithmetic a factor that is not its matrix as stored is
   // packed for the multiply where it lies, through tables of its positions
   // (the same products in the same order as from a gathered copy).
-  const bool mapped = (!a_in_place || !b_in_place) && !rt_reference_kernels();
-  const int64_t doubles = (a_in_place || mapped ? 0 : m * k) + (b_in_place || mapped ? 0 : n * k) + (dense ? 0 : m * n);
-  if (static_cast<int64_t>(work.size()) < doubles) work.resize(doubles);
-  double* const cm = work.data() + (a_in_place || mapped ? 0 : m * k) + (b_in_place || mapped ? 0 : n * k);
-  if (mapped) {
+  if ((!a_in_place || !b_in_place) && !rt_reference_kernels()) {
     static std::vector<int64_t> tables;
     if (static_cast<int64_t>(tables.size()) < m + n + 2 * k) tables.resize(m + n + 2 * k);
     int64_t* const a_rows = tables.data();
@@ -333,11 +329,13 @@ void contract(double* C, const double* A, const double* B, double alpha, Axis* a
     positions(b_columns, fb, nb, axes, 1);
     positions(a_depth, su, ns, axes, 0);
     positions(b_depth, su, ns, axes, 1);
-    double* const out = dense ? C : cm;
+    // only the output, when it is not C as stored, needs a working matrix
+    if (!dense && static_cast<int64_t>(work.size()) < m * n) work.resize(m * n);
+    double* const out = dense ? C : work.data();
     if (la_multiply_fma_mapped(A, a_rows, a_depth, B, b_depth, b_columns, out, static_cast<int32_t>(m),
                                static_cast<int32_t>(k), static_cast<int32_t>(n), c_a_fast ? 1 : -1, alpha,
                                dense && !set ? 1.0 : 0.0)) {
-      if (!dense) set ? scatter<true>(C, cm, wc) : scatter<false>(C, cm, wc);
+      if (!dense) set ? scatter<true>(C, out, wc) : scatter<false>(C, out, wc);
       return;
     }
     // no scratch for the multiply's panels: the gathered copies below
