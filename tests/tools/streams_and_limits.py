@@ -34,8 +34,9 @@ REFUSED = "$control task=energy theory=hf2 basis=sto-3g.bas $end\n$integral dire
 REFUSED_TEXT = "theory HF2 needs stored integrals"
 # Scratch files on disk (one of at most 1 GiB), a few MB of records.
 CCSD_DZ = "$control task=energy theory=ccsd basis=cc-pvdz.bas $end\n$system disk=1 $end\n" + WATER
-# About three CPU seconds of the optimised build.
-CCSD_TZ = CCSD_DZ.replace("cc-pvdz", "cc-pvtz")
+# Far more than the one CPU second of the limit, on any machine (the limit
+# ends it after that second).
+CCSD_QZ = CCSD_DZ.replace("cc-pvdz", "cc-pvqz")
 
 SAME = "is the input file"
 LOST = "the output could not be written"
@@ -68,7 +69,7 @@ CASES = [
     ("result, output closed, scratch files", CCSD_DZ, ["input"], {}, [], "closed", None,
      LOST + " (Bad file descriptor)|got signal"),
     ("file-size limit", CCSD_DZ, ["input"], {}, [], "pipe", file_size_limit, "got signal 25"),
-    ("CPU-time limit", CCSD_TZ, ["input"], {}, [], "pipe", cpu_limit, "got signal 24"),
+    ("CPU-time limit", CCSD_QZ, ["input"], {}, [], "pipe", cpu_limit, "got signal 24"),
 ]
 
 
