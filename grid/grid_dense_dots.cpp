@@ -208,30 +208,121 @@ template <int R, bool TA>
   if (w - j == 4) product_tile<R, 1, TA>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 4, shape), add);
 }
 
+// The same products with eight columns to a vector: R rows of A against V
+// vectors of B in registers, the last vector holding four columns when
+// HALF (masked loads and stores). Every element keeps its chain of fused
+// multiply-adds over l in ascending order, so that the bits are those of
+// the four-column form.
+template <int R, int V, bool HALF, bool TA>
+[[gnu::target("avx512f")]] [[gnu::always_inline]] inline void product_tile8(const double* a, int64_t lda,
+                                                                           const double* b, int64_t ldb, double* c,
+                                                                           int64_t ldc, int32_t terms, bool add) {
+  constexpr __mmask8 kLast = HALF ? 0x0f : 0xff;
+  __m512d acc[R][V];
+#pragma GCC unroll 8
+  for (int r = 0; r < R; ++r)
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) acc[r][v] = _mm512_setzero_pd();
+  for (int32_t l = 0; l < terms; ++l) {
+    __m512d bv[V];
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v)
+      bv[v] = v == V - 1 ? _mm512_maskz_loadu_pd(kLast, b + l * ldb + 8 * v) : _mm512_loadu_pd(b + l * ldb + 8 * v);
+#pragma GCC unroll 8
+    for (int r = 0; r < R; ++r) {
+      const __m512d x = _mm512_set1_pd(TA ? a[l * lda + r] : a[r * lda + l]);
+#pragma GCC unroll 4
+      for (int v = 0; v < V; ++v) acc[r][v] = _mm512_fmadd_pd(x, bv[v], acc[r][v]);
+    }
+  }
+#pragma GCC unroll 8
+  for (int r = 0; r < R; ++r)
+#pragma GCC unroll 4
+    for (int v = 0; v < V; ++v) {
+      double* out = c + r * ldc + 8 * v;
+      const __mmask8 m = v == V - 1 ? kLast : 0xff;
+      const __m512d sum = add ? _mm512_add_pd(_mm512_maskz_loadu_pd(m, out), acc[r][v]) : acc[r][v];
+      _mm512_mask_storeu_pd(out, m, sum);
+    }
+}
+
+// Row blocks of R: column blocks of 24, then the rest (4 ... 20 columns)
+// in one tile.
+template <int R, bool TA>
+[[gnu::target("avx512f")]] [[gnu::always_inline]] inline void product_rows8(const double* a, int64_t lda,
+                                                                           const double* b, int64_t ldb, double* c,
+                                                                           int64_t ldc, int32_t w, int32_t len,
+                                                                           bool add, int32_t shape) {
+  int32_t j = 0;
+  for (; j + 24 <= w; j += 24)
+    product_tile8<R, 3, false, TA>(a, lda, b + j, ldb, c + j, ldc, product_terms(len, j + 24, shape), add);
+  const int32_t terms = product_terms(len, w, shape);
+  switch (w - j) {
+    case 4: product_tile8<R, 1, true, TA>(a, lda, b + j, ldb, c + j, ldc, terms, add); break;
+    case 8: product_tile8<R, 1, false, TA>(a, lda, b + j, ldb, c + j, ldc, terms, add); break;
+    case 12: product_tile8<R, 2, true, TA>(a, lda, b + j, ldb, c + j, ldc, terms, add); break;
+    case 16: product_tile8<R, 2, false, TA>(a, lda, b + j, ldb, c + j, ldc, terms, add); break;
+    case 20: product_tile8<R, 3, true, TA>(a, lda, b + j, ldb, c + j, ldc, terms, add); break;
+    default: break;
+  }
+}
+
+// The vector forms' row blocks: Form::run<R> forms rows i .. i + R - 1 of
+// C (R up to the form's row block RMAX, the last block shorter); for a
+// lower C the columns up to the block's last row, rounded up to four.
 template <bool TA>
-[[gnu::target("avx2,fma")]] void products_avx2(const double* a, int64_t lda, const double* b, int64_t ldb,
-                                               double* c, int64_t ldc, int32_t h, int32_t w, int32_t len, bool add,
-                                               int32_t shape) {
+struct FourColumnForm {
+  template <int R>
+  [[gnu::target("avx2,fma")]] static void run(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
+                                              int64_t ldc, int32_t w, int32_t len, bool add, int32_t shape) {
+    product_rows<R, TA>(a, lda, b, ldb, c, ldc, w, len, add, shape);
+  }
+};
+
+template <bool TA>
+struct EightColumnForm {
+  template <int R>
+  [[gnu::target("avx512f")]] static void run(const double* a, int64_t lda, const double* b, int64_t ldb, double* c,
+                                             int64_t ldc, int32_t w, int32_t len, bool add, int32_t shape) {
+    product_rows8<R, TA>(a, lda, b, ldb, c, ldc, w, len, add, shape);
+  }
+};
+
+template <int R, class Form>
+void last_rows(int32_t n, const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
+               int32_t w, int32_t len, bool add, int32_t shape) {
+  if (n == R)
+    Form::template run<R>(a, lda, b, ldb, c, ldc, w, len, add, shape);
+  else if constexpr (R > 1)
+    last_rows<R - 1, Form>(n, a, lda, b, ldb, c, ldc, w, len, add, shape);
+}
+
+template <int RMAX, bool TA, class Form>
+void products_in_row_blocks(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc,
+                            int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
   // The start of row block i of A.
   auto rows = [&](int32_t i) { return TA ? a + i : a + i * lda; };
-  // Lower C: row block i..i+R-1 needs the columns up to its last row,
-  // rounded up to four.
   auto width = [&](int32_t last) {
     if (shape != kProductsLowerC) return w;
     const int32_t n = (last + 4) & ~3;
     return n < w ? n : w;
   };
   int32_t i = 0;
-  for (; i + 4 <= h; i += 4)
-    product_rows<4, TA>(rows(i), lda, b, ldb, c + i * ldc, ldc, width(i + 3), len, add, shape);
-  const double* ar = rows(i);
-  double* cr = c + i * ldc;
-  switch (h - i) {
-    case 3: product_rows<3, TA>(ar, lda, b, ldb, cr, ldc, width(i + 2), len, add, shape); break;
-    case 2: product_rows<2, TA>(ar, lda, b, ldb, cr, ldc, width(i + 1), len, add, shape); break;
-    case 1: product_rows<1, TA>(ar, lda, b, ldb, cr, ldc, width(i), len, add, shape); break;
-    default: break;
-  }
+  for (; i + RMAX <= h; i += RMAX)
+    Form::template run<RMAX>(rows(i), lda, b, ldb, c + i * ldc, ldc, width(i + RMAX - 1), len, add, shape);
+  if (i < h) last_rows<RMAX - 1, Form>(h - i, rows(i), lda, b, ldb, c + i * ldc, ldc, width(h - 1), len, add, shape);
+}
+
+template <bool TA>
+void products_avx2(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
+                   int32_t w, int32_t len, bool add, int32_t shape) {
+  products_in_row_blocks<4, TA, FourColumnForm<TA>>(a, lda, b, ldb, c, ldc, h, w, len, add, shape);
+}
+
+template <bool TA>
+void products_avx512(const double* a, int64_t lda, const double* b, int64_t ldb, double* c, int64_t ldc, int32_t h,
+                     int32_t w, int32_t len, bool add, int32_t shape) {
+  products_in_row_blocks<8, TA, EightColumnForm<TA>>(a, lda, b, ldb, c, ldc, h, w, len, add, shape);
 }
 
 #endif
@@ -239,13 +330,25 @@ template <bool TA>
 using ProductsFn = void (*)(const double*, int64_t, const double*, int64_t, double*, int64_t, int32_t, int32_t,
                             int32_t, bool, int32_t);
 
+// Form 0: plain; 1: four columns to a vector (AVX2); 2: eight (AVX-512);
+// null where the processor lacks the extension or the vector forms are
+// turned off (KELVANE_KERNELS=generic).
 template <bool TA>
-ProductsFn choose_products() {
+ProductsFn products_form(int32_t form) {
+  if (form == 0) return TA ? products_plain_at : products_plain;
 #if defined(__x86_64__)
   __builtin_cpu_init();
-  if (RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return products_avx2<TA>;
+  if (form == 1 && RT_CPU_SUPPORTS("avx2") && RT_CPU_SUPPORTS("fma")) return products_avx2<TA>;
+  if (form == 2 && RT_CPU_SUPPORTS("avx512f")) return products_avx512<TA>;
 #endif
-  return TA ? products_plain_at : products_plain;
+  return nullptr;
+}
+
+template <bool TA>
+ProductsFn choose_products() {
+  for (int32_t form = 2; form >= 1; --form)
+    if (ProductsFn f = products_form<TA>(form)) return f;
+  return products_form<TA>(0);
 }
 
 }  // namespace
@@ -268,6 +371,15 @@ void grid_fma_products_plain(const double* a, int64_t lda, const double* b, int6
                              int64_t ldc, int32_t h, int32_t w, int32_t len, bool add, int32_t shape) {
   if (h < 1 || w < 1) return;
   products_plain(a, lda, b, ldb, c, ldc, h, w, len < 0 ? 0 : len, add, shape);
+}
+
+bool grid_fma_products_form(int32_t form, bool transposed, const double* a, int64_t lda, const double* b,
+                            int64_t ldb, double* c, int64_t ldc, int32_t h, int32_t w, int32_t len, bool add,
+                            int32_t shape) {
+  const ProductsFn f = transposed ? products_form<true>(form) : products_form<false>(form);
+  if (f == nullptr) return false;
+  if (h >= 1 && w >= 1) f(a, lda, b, ldb, c, ldc, h, w, len < 0 ? 0 : len, add, shape);
+  return true;
 }
 
 void grid_fma_products_at_plain(const double* at, int64_t ldat, const double* b, int64_t ldb, double* c,

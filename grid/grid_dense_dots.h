@@ -26,7 +26,8 @@ void grid_dense_dots_lower(const double* a, int64_t lda, const double* b, int64_
 // a[i lda + l] b[l ldb + j] for i < h, j < w (w a multiple of 4; rows of B
 // and C padded to it), each element one chain of fused multiply-adds over l
 // in ascending order, started at zero (add: the sum then added to c's
-// element). The AVX2 and plain forms give the same bits.
+// element). The AVX-512, AVX2 and plain forms give the same
+// bits.
 //
 // shape selects the terms that are formed:
 //   kProductsFull    l < len for every element;
@@ -55,5 +56,14 @@ void grid_fma_products_at(const double* at, int64_t ldat, const double* b, int64
 void grid_fma_products_at_plain(const double* at, int64_t ldat, const double* b, int64_t ldb, double* c,
                                 int64_t ldc, int32_t h, int32_t w, int32_t len, bool add = false,
                                 int32_t shape = kProductsFull);
+
+// One form of the products by number, for the tests and benchmarks: 0
+// plain, 1 four columns to a vector (AVX2), 2 eight (AVX-512); transposed:
+// A given by its transpose as in grid_fma_products_at. False (nothing
+// done) where the processor lacks the form's extension or the vector forms
+// are turned off (KELVANE_KERNELS=generic).
+bool grid_fma_products_form(int32_t form, bool transposed, const double* a, int64_t lda, const double* b,
+                            int64_t ldb, double* c, int64_t ldc, int32_t h, int32_t w, int32_t len, bool add,
+                            int32_t shape);
 
 }  // namespace kelvane

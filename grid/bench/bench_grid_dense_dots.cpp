@@ -112,6 +112,27 @@ void BM_GridFmaProductsMatrix(benchmark::State& state) {
   state.counters["madd/s"] = benchmark::Counter(double(Kb) * Kp * np, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The density products of one form (0 plain, 1 AVX2, 2 AVX-512) on the
+// blocks of benzene cc-pVDZ (about 86 functions over 47 points). Args: Kb,
+// np, form.
+void BM_GridFmaProductsForm(benchmark::State& state) {
+  const int32_t Kb = static_cast<int32_t>(state.range(0)), np = static_cast<int32_t>(state.range(1));
+  const int32_t form = static_cast<int32_t>(state.range(2));
+  const int32_t Kp = (Kb + 3) & ~3;
+  const std::vector<double> d = filled(int64_t{Kb} * Kp, 3u), phi = filled(int64_t{np} * Kp, 5u);
+  std::vector<double> q(int64_t{np} * Kp);
+  for (auto _ : state) {
+    if (!grid_fma_products_form(form, false, phi.data(), Kp, d.data(), Kp, q.data(), Kp, np, Kp, Kb, false,
+                                kProductsFull)) {
+      state.SkipWithError("this processor lacks the form's extension");
+      break;
+    }
+    benchmark::DoNotOptimize(q.data());
+  }
+  state.counters["madd/s"] = benchmark::Counter(double(Kb) * np * Kp, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_GridFmaProductsForm)->Args({86, 47, 1})->Args({86, 47, 2})->Args({114, 64, 1})->Args({114, 64, 2});
 BENCHMARK(BM_GridFmaProductsDensity)->Args({86, 47, 0})->Args({114, 64, 0})->Args({40, 64, 0})->Args({86, 47, 1});
 BENCHMARK(BM_GridFmaProductsMatrix)
     ->Args({86, 47, 0, 0})

@@ -149,7 +149,7 @@ TEST(GridDenseDots, LowerTriangleBitForBitTheReferenceDots) {
 }
 
 // The fused products of the default arithmetic: every shape of 1..20 rows
-// by 4..24 columns (in fours), lengths 1..40 and a long one, the three
+// by 4..52 columns (in fours), lengths 1..40 and a long one, the three
 // shapes, stored and added. Each element is within a few roundings of the
 // plain product sum (the reference order with separate roundings); the
 // vector form equals the plain form bit for bit, and equals the chain of
@@ -163,20 +163,20 @@ TEST(GridDenseDots, FusedProductsForEveryShape) {
   int32_t failures = 0;
   for (int32_t len : lens)
     for (int32_t shape : {kProductsFull, kProductsUpperB, kProductsLowerC}) {
-      const int64_t lda = len + 3, ldb = 24 + 5;
+      const int64_t lda = len + 3, ldb = 52 + 5;
       std::vector<double> a = filled(20 * lda + 1, 3u + len), b = filled(len * ldb + 1, 5u + len);
       for (size_t k = 0; k < a.size(); k += 5) a[k] *= 1e5;
       for (size_t k = 2; k < b.size(); k += 7) b[k] *= 1e-4;
       if (shape == kProductsUpperB)
         for (int32_t l = 0; l < len; ++l)
-          for (int32_t j = 0; j < l && j < 24; ++j) b[1 + l * ldb + j] = 0.0;
+          for (int32_t j = 0; j < l && j < 52; ++j) b[1 + l * ldb + j] = 0.0;
       // A's transpose, rows of 20 + 3 (NaN in the padding: never read).
       const int64_t ldat = 20 + 3;
       std::vector<double> at(len * ldat + 1, std::nan(""));
       for (int32_t i = 0; i < 20; ++i)
         for (int32_t l = 0; l < len; ++l) at[1 + l * ldat + i] = a[1 + i * lda + l];
       for (int32_t h = 1; h <= 20; ++h)
-        for (int32_t w = 4; w <= 24; w += 4) {
+        for (int32_t w = 4; w <= 52; w += 4) {
           const int64_t ldc = w + 3, margin = 5, size = margin + h * ldc + margin;
           const std::vector<double> c0 = filled(size, 7u + h * 31u + w);
           for (bool add : {false, true}) {
@@ -186,6 +186,13 @@ TEST(GridDenseDots, FusedProductsForEveryShape) {
                                  shape);
             grid_fma_products_at_plain(at.data() + 1, ldat, b.data() + 1, ldb, plain_at.data() + margin, ldc, h, w,
                                        len, add, shape);
+            // Lower C: the forms may write different elements above the
+            // diagonal.
+            for (int32_t i = 0; i < h && shape == kProductsLowerC; ++i)
+              for (int32_t j = i + 1; j < w; ++j) {
+                const int64_t k = margin + i * ldc + j;
+                fast_at[k] = plain_at[k] = fast[k];
+              }
             if ((std::memcmp(fast.data(), fast_at.data(), size * sizeof(double)) != 0 ||
                  std::memcmp(fast.data(), plain_at.data(), size * sizeof(double)) != 0) &&
                 ++failures <= 10)
@@ -231,6 +238,56 @@ TEST(GridDenseDots, FusedProductsForEveryShape) {
         }
     }
   EXPECT_EQ(failures, 0);
+}
+
+// Each vector form of the products the processor has (four and eight
+// columns to a vector) against the plain form, bit for bit, on the block
+// sizes of the energy driver and around the tile edges (8-row blocks,
+// 24-column tiles and their tails), A read directly and from its
+// transpose, every shape, stored and added.
+TEST(GridDenseDots, FusedProductFormsAgreeBitForBit) {
+  struct Case {
+    int32_t h, w, len;
+  };
+  const Case cases[] = {{64, 88, 86}, {47, 116, 114}, {86, 88, 47}, {9, 28, 33}, {15, 44, 7}, {8, 24, 24},
+                        {7, 20, 64}, {17, 52, 1}, {1, 4, 5}, {23, 100, 0}};
+  int32_t forms_run = 0;
+  for (const Case& t : cases) {
+    const int64_t lda = t.len + 3, ldb = t.w + 5, ldc = t.w + 1, ldat = t.h + 3;
+    std::vector<double> a = filled(t.h * lda + 1, 11u + t.h), b = filled(int64_t{t.len} * ldb + 1, 13u + t.w);
+    std::vector<double> at(int64_t{t.len} * ldat + 1, std::nan(""));
+    for (int32_t i = 0; i < t.h; ++i)
+      for (int32_t l = 0; l < t.len; ++l) at[l * ldat + i] = a[i * lda + l];
+    for (int32_t shape : {kProductsFull, kProductsUpperB, kProductsLowerC}) {
+      std::vector<double> bs = b;
+      if (shape == kProductsUpperB)
+        for (int32_t l = 0; l < t.len; ++l)
+          for (int32_t j = 0; j < l && j < t.w; ++j) bs[l * ldb + j] = 0.0;
+      for (bool transposed : {false, true})
+        for (bool add : {false, true}) {
+          const double* ap = transposed ? at.data() : a.data();
+          const int64_t la = transposed ? ldat : lda;
+          const std::vector<double> c0 = filled(t.h * ldc + 2, 17u + t.len);
+          std::vector<double> plain = c0;
+          ASSERT_TRUE(grid_fma_products_form(0, transposed, ap, la, bs.data(), ldb, plain.data(), ldc, t.h, t.w,
+                                             t.len, add, shape));
+          for (int32_t form = 1; form <= 2; ++form) {
+            std::vector<double> vec = c0;
+            if (!grid_fma_products_form(form, transposed, ap, la, bs.data(), ldb, vec.data(), ldc, t.h, t.w, t.len,
+                                        add, shape))
+              continue;
+            ++forms_run;
+            // Lower C: the elements above the diagonal may differ.
+            for (int32_t i = 0; i < t.h && shape == kProductsLowerC; ++i)
+              for (int32_t j = i + 1; j < t.w; ++j) vec[i * ldc + j] = plain[i * ldc + j];
+            EXPECT_EQ(std::memcmp(vec.data(), plain.data(), vec.size() * sizeof(double)), 0)
+                << "form " << form << " h " << t.h << " w " << t.w << " len " << t.len << " shape " << shape
+                << " transposed " << transposed << " add " << add;
+          }
+        }
+    }
+  }
+  if (forms_run == 0) GTEST_SKIP() << "no vector form of the products on this processor or in this mode";
 }
 
 // The block of D over a function list (symmetric, zero padded) and the
