@@ -81,7 +81,7 @@ double method_energy(const char* method, std::string* out = nullptr) {
   return e[0];
 }
 
-std::vector<double> record(const char* name, int64_t n) { return get(name, n); }
+std::vector<double> record_closed_shell_doubles(const char* name, int64_t n) { return get(name, n); }
 
 // One check of a density record against the central differences of the
 // energy in its input record, pairing each element with its partner (both
@@ -101,8 +101,8 @@ int64_t position(const int64_t e[4], const int64_t x[4]) { return x[0] + e[0] * 
 double max_difference(const char* method, const Check& c) {
   const int64_t n = c.e[0] * c.e[1] * (c.rank == 4 ? c.e[2] * c.e[3] : 1);
   method_energy(method);
-  const std::vector<double> analytic = record(c.density, n);
-  std::vector<double> in = record(c.input, n);
+  const std::vector<double> analytic = record_closed_shell_doubles(c.density, n);
+  std::vector<double> in = record_closed_shell_doubles(c.input, n);
   const double h = 1e-4;
   double worst = 0.0;
   int64_t x[4] = {0, 0, 0, 0};
