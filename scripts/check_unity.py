@@ -60,6 +60,7 @@ DEFINITIONS = [
 REFUSED_TWICE = re.compile(r'^(struct|class|union|enum|using|namespace|const|constexpr|static const|#define)')
 DIRECTIVE = re.compile(r'^using namespace\s+([\w:]+)\s*;', re.M)
 TOKEN = re.compile(r'[A-Za-z_]\w*')
+UNSCOPED_ENUM = re.compile(r'^enum(?!\s+class\b)(?:\s+\w+)?(?:\s*:\s*[\w:]+)?\s*\{([^}]*)\}', re.M)
 
 
 def definitions(path):
@@ -74,6 +75,12 @@ def definitions(path):
                 if m:
                     found.setdefault(m.group(1), line.strip())
                     break
+        # The enumerators of an unscoped enumeration at file scope are
+        # file-scope names too (an unnamed one has no other name).
+        f.seek(0)
+        for m in UNSCOPED_ENUM.finditer(f.read()):
+            for name in re.findall(r'(\w+)\s*(?:=[^,]*)?(?:,|$)', re.sub(r'//[^\n]*', '', m.group(1)).strip()):
+                found.setdefault(name, m.group(0).split('\n')[0].strip())
     return found
 
 

@@ -17,7 +17,7 @@ namespace {
 
 using Dense = std::vector<double>;
 
-Dense random_values(int64_t count, uint64_t seed) {
+Dense random_values_mcscf_orbitals(int64_t count, uint64_t seed) {
   fock_test::Random g(seed);
   Dense v(count);
   for (double& x : v) x = g.next();
@@ -25,7 +25,7 @@ Dense random_values(int64_t count, uint64_t seed) {
 }
 
 // Packed lower triangle of order m <-> square.
-double packed(const Dense& A, int64_t p, int64_t q) {
+double packed_mcscf_orbitals(const Dense& A, int64_t p, int64_t q) {
   return A[std::max(p, q) * (std::max(p, q) + 1) / 2 + std::min(p, q)];
 }
 
@@ -51,8 +51,8 @@ class McscfOrbitalsTest : public ::testing::Test {
 TEST_F(McscfOrbitalsTest, GeneralizedFockAndGradientEqualDenseSums) {
   const int32_t n = 9, Nc = 2, No = 4, Na = 3, Nb = 1;
   const int64_t N = n, d = N * (N + 1) / 2, m = No, o = Nc + No, Nv = N - o;
-  const Dense C = random_values(N * N, 1), Fc = random_values(d, 2), Fo = random_values(d, 3),
-              Dw = random_values(m * (m + 1) / 2, 4), Y0 = random_values(N * N, 5), ea = random_values(N, 6);
+  const Dense C = random_values_mcscf_orbitals(N * N, 1), Fc = random_values_mcscf_orbitals(d, 2), Fo = random_values_mcscf_orbitals(d, 3),
+              Dw = random_values_mcscf_orbitals(m * (m + 1) / 2, 4), Y0 = random_values_mcscf_orbitals(N * N, 5), ea = random_values_mcscf_orbitals(N, 6);
   put("Ca", C);
   put("mc.Fc", Fc);
   put("mc.Fo", Fo);
@@ -73,11 +73,11 @@ TEST_F(McscfOrbitalsTest, GeneralizedFockAndGradientEqualDenseSums) {
     for (int64_t mu = 0; mu < N; ++mu)
       for (int64_t u = 0; u < m; ++u)
         for (int64_t nu = 0; nu < N; ++nu)
-          Y[(Nc + t) * N + mu] += 0.5 * packed(Fc, mu, nu) * c(Nc + u, nu) * packed(Dw, u, t);
+          Y[(Nc + t) * N + mu] += 0.5 * packed_mcscf_orbitals(Fc, mu, nu) * c(Nc + u, nu) * packed_mcscf_orbitals(Dw, u, t);
   for (int64_t i = 0; i < Nc; ++i)
     for (int64_t mu = 0; mu < N; ++mu) {
       double s = 0;
-      for (int64_t nu = 0; nu < N; ++nu) s += (packed(Fc, mu, nu) + packed(Fo, mu, nu)) * c(i, nu);
+      for (int64_t nu = 0; nu < N; ++nu) s += (packed_mcscf_orbitals(Fc, mu, nu) + packed_mcscf_orbitals(Fo, mu, nu)) * c(i, nu);
       Y[i * N + mu] = s;
     }
   const Dense F = get("mc.Fo", d), Yg = get("mc.Gno", N * N), g = get("mc.g", L), q = get("mc.pre", L);
@@ -126,12 +126,12 @@ TEST_F(McscfOrbitalsTest, FirstPassCanonicalisesAndShiftsThePreconditioner) {
     const int64_t N = n, d = N * (N + 1) / 2, o = Nc + No;
     Dense C(N * N, 0.0);
     for (int64_t p = 0; p < N; ++p) C[p * N + p] = 1.0;
-    Dense F = random_values(d, 11 + Nc);
+    Dense F = random_values_mcscf_orbitals(d, 11 + Nc);
     for (int64_t p = 0; p < N; ++p) F[p * (p + 1) / 2 + p] += 0.6 * p;
     const int64_t L = corr_mcscf_rotation_length(n, Nc, No);
     put("Ca", C);
     put("mc.Fo", F);
-    put("mc.Gno", random_values(N * N, 13));
+    put("mc.Gno", random_values_mcscf_orbitals(N * N, 13));
     put("ea", Dense(N, 0.0));
     put("mc.g", Dense(L, 0.0));
     put("mc.pre", Dense(L, 0.0));
@@ -145,7 +145,7 @@ TEST_F(McscfOrbitalsTest, FirstPassCanonicalisesAndShiftsThePreconditioner) {
         for (int64_t l = 0; l < len; ++l) {
           double f = 0;
           for (int64_t mu = 0; mu < N; ++mu)
-            for (int64_t nu = 0; nu < N; ++nu) f += Cn[(s + k) * N + mu] * packed(F, mu, nu) * Cn[(s + l) * N + nu];
+            for (int64_t nu = 0; nu < N; ++nu) f += Cn[(s + k) * N + mu] * packed_mcscf_orbitals(F, mu, nu) * Cn[(s + l) * N + nu];
           off = std::max(off, std::fabs(f - (k == l ? e[s + k] : 0.0)));
           if (k == l && k > 0) {
             EXPECT_LE(e[s + k - 1], e[s + k]);
@@ -172,7 +172,7 @@ TEST_F(McscfOrbitalsTest, NaturalOrbitalsDiagonaliseTheDensityByBlocks) {
   // Identity active rows: the new rows are the eigenvectors themselves.
   const int32_t n = 6, Nc = 1, No = 5, Na = 3, Nb = 2;
   const int64_t N = n, m = No;
-  Dense Dw = random_values(m * (m + 1) / 2, 21);
+  Dense Dw = random_values_mcscf_orbitals(m * (m + 1) / 2, 21);
   for (int64_t t = 0; t < m; ++t) Dw[t * (t + 1) / 2 + t] += 2.0 - 0.4 * t;
   for (const int32_t nci : {4, 1}) {  // complete, then truncated
     Dense C(N * N, 0.0);
@@ -192,7 +192,7 @@ TEST_F(McscfOrbitalsTest, NaturalOrbitalsDiagonaliseTheDensityByBlocks) {
         double s = 0;
         for (int64_t t = 0; t < m; ++t)
           for (int64_t u = 0; u < m; ++u)
-            if (block(t) == block(u)) s += V[(Nc + k) * N + Nc + t] * packed(Dw, t, u) * V[(Nc + l) * N + Nc + u];
+            if (block(t) == block(u)) s += V[(Nc + k) * N + Nc + t] * packed_mcscf_orbitals(Dw, t, u) * V[(Nc + l) * N + Nc + u];
         if (k == l) occ.push_back(s);
         if (k != l) err = std::max(err, std::fabs(s));
         if (block(k) != block(l)) err = std::max(err, std::fabs(V[(Nc + k) * N + Nc + l]));
@@ -201,7 +201,7 @@ TEST_F(McscfOrbitalsTest, NaturalOrbitalsDiagonaliseTheDensityByBlocks) {
     double sum = 0, trace = 0;
     for (int64_t k = 0; k < m; ++k) {
       sum += occ[k];
-      trace += packed(Dw, k, k);
+      trace += packed_mcscf_orbitals(Dw, k, k);
       if (k > 0 && block(k) == block(k - 1)) {
         EXPECT_GE(occ[k - 1], occ[k]);
       }
@@ -217,8 +217,8 @@ TEST_F(McscfOrbitalsTest, NaturalOrbitalsDiagonaliseTheDensityByBlocks) {
 TEST_F(McscfOrbitalsTest, FinalDensitiesEqualDenseSums) {
   const int32_t n = 7, Nc = 2, No = 3;
   const int64_t N = n, d = N * (N + 1) / 2, m = No, o = Nc + No, P = m * (m + 1) / 2;
-  const Dense C = random_values(N * N, 31), Dw = random_values(P, 32), Da = random_values(P, 33),
-              Db = random_values(P, 34), Y = random_values(N * N, 35);
+  const Dense C = random_values_mcscf_orbitals(N * N, 31), Dw = random_values_mcscf_orbitals(P, 32), Da = random_values_mcscf_orbitals(P, 33),
+              Db = random_values_mcscf_orbitals(P, 34), Y = random_values_mcscf_orbitals(N * N, 35);
   put("Ca", C);
   put("ci.Dw", Dw);
   put("ci.Daw", Da);
@@ -241,9 +241,9 @@ TEST_F(McscfOrbitalsTest, FinalDensitiesEqualDenseSums) {
       for (int64_t t = 0; t < m; ++t)
         for (int64_t u = 0; u < m; ++u) {
           const double x = c(Nc + t, mu) * c(Nc + u, nu);
-          act[0] += x * packed(Dw, t, u);
-          act[1] += x * packed(Da, t, u);
-          act[2] += x * packed(Db, t, u);
+          act[0] += x * packed_mcscf_orbitals(Dw, t, u);
+          act[1] += x * packed_mcscf_orbitals(Da, t, u);
+          act[2] += x * packed_mcscf_orbitals(Db, t, u);
         }
       for (int64_t p = 0; p < o; ++p)
         for (int64_t q = 0; q < o; ++q) w -= 2 * c(p, mu) * (p >= q ? G(q, p) : G(p, q)) * c(q, nu);

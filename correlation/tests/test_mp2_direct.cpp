@@ -35,11 +35,11 @@ struct DirectWater {
 };
 
 // The blocks of a pair record: label words and values.
-struct Block {
+struct BlockMp2Direct {
   int32_t s, t, i, k;
   std::vector<double> v;
 };
-std::vector<Block> read_blocks(const char* record, int32_t L, const int32_t* bounds, int32_t ns, int64_t* nblocks,
+std::vector<BlockMp2Direct> read_blocks(const char* record, int32_t L, const int32_t* bounds, int32_t ns, int64_t* nblocks,
                                std::vector<int32_t>* per_pair) {
   int64_t head[2];
   rec_read(record, 0, head, 16);
@@ -49,11 +49,11 @@ std::vector<Block> read_blocks(const char* record, int32_t L, const int32_t* bou
   if (L > 0) rec_read(record, 28 + 4 * int64_t{ns}, per_pair->data(), 4 * int64_t{L} * L);
   std::vector<double> data(static_cast<size_t>(head[0] + head[1]));
   if (!data.empty()) rec_read(record, hb, data.data(), 8 * int64_t(data.size()));
-  std::vector<Block> out;
+  std::vector<BlockMp2Direct> out;
   for (size_t at = 0; at < data.size();) {
     uint32_t w[2];
     std::memcpy(w, &data[at], 8);
-    Block b{int32_t(w[0] >> 16), int32_t(w[0] & 0xffff), int32_t(w[1] >> 16), int32_t(w[1] & 0xffff), {}};
+    BlockMp2Direct b{int32_t(w[0] >> 16), int32_t(w[0] & 0xffff), int32_t(w[1] >> 16), int32_t(w[1] & 0xffff), {}};
     const int64_t len = int64_t{bounds[b.s + 1] - bounds[b.s]} * (bounds[b.t + 1] - bounds[b.t]);
     b.v.assign(data.begin() + int64_t(at) + 1, data.begin() + int64_t(at) + 1 + len);
     out.push_back(b);
@@ -80,13 +80,13 @@ TEST(Mp2Direct, PairBlocksEqualTheHalfTransformedDenseIntegrals) {
     });
     int64_t nb = 0;
     std::vector<int32_t> per_pair;
-    const std::vector<Block> got = read_blocks("tR", L, bounds.data(), ns, &nb, &per_pair);
+    const std::vector<BlockMp2Direct> got = read_blocks("tR", L, bounds.data(), ns, &nb, &per_pair);
     EXPECT_EQ(int64_t(got.size()), nb);
     EXPECT_EQ(blocks[1], nb);
     EXPECT_GT(nb, 0);
     double worst = 0;
     std::vector<int32_t> counted(static_cast<size_t>(L) * L, 0);
-    for (const Block& b : got) {
+    for (const BlockMp2Direct& b : got) {
       ASSERT_GE(b.s, b.t);
       ++counted[static_cast<size_t>(b.i * L + b.k)];
       const int nt = bounds[b.t + 1] - bounds[b.t];

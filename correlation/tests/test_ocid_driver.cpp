@@ -83,13 +83,13 @@ struct OcidWater {
   }
 };
 
-double norm(const Vec& v) {
+double norm_ocid_driver(const Vec& v) {
   double s = 0;
   for (double x : v) s += x * x;
   return std::sqrt(s);
 }
 
-double largest(const Vec& v) {
+double largest_ocid_driver(const Vec& v) {
   double m = 0;
   for (double x : v) m = std::max(m, std::fabs(x));
   return m;
@@ -99,7 +99,7 @@ TEST(OcidDriver, GradientIsHalfTheEnergyDerivativeAndTheFinalOrbitalsAreStationa
   OcidWater w;
   const double h = 1e-4;
   const Vec start = w.differences(h);
-  ASSERT_GT(largest(start), 1e-3);
+  ASSERT_GT(largest_ocid_driver(start), 1e-3);
   const int64_t d = int64_t{w.N} * (w.N + 1) / 2;
   const Vec Da = gradient_test::get("Da", d);
   double energy = w.scf;
@@ -112,9 +112,9 @@ TEST(OcidDriver, GradientIsHalfTheEnergyDerivativeAndTheFinalOrbitalsAreStationa
   const size_t at = out.find(" Cycle     0: g = ");
   ASSERT_NE(at, std::string::npos);
   const double g0 = std::strtod(out.c_str() + at + 18, nullptr);
-  EXPECT_NEAR(g0, 0.5 * norm(start), 2e-8);
+  EXPECT_NEAR(g0, 0.5 * norm_ocid_driver(start), 2e-8);
   EXPECT_NEAR(energy, w.scf + w.energy(Vec(static_cast<size_t>(w.angles()), 0.0)), 1e-10);
-  EXPECT_LT(largest(w.differences(h)), 1e-7);
+  EXPECT_LT(largest_ocid_driver(w.differences(h)), 1e-7);
   EXPECT_EQ(gradient_test::get("Da", d), Da);
 }
 

@@ -16,6 +16,10 @@ HEADER_USER = ("#include \"scf/tests/support.h\"\nnamespace kelvane {\nnamespace
 OWN_WATER = ("namespace kelvane {\nnamespace {\nstd::vector<double> water() { return {}; }\n"
              "TEST(C, D) { EXPECT_TRUE(water().empty()); }\n}  // namespace\n}  // namespace kelvane\n")
 SAME_CONSTANT = "namespace kelvane {\nnamespace {\nconstexpr double kStep = 1e-4;\n}\n}\n"
+# an unnamed enumeration's enumerators, and a file that takes kAa from a header
+SPIN_ENUM = "namespace kelvane {\nnamespace {\nenum { kAa = 0, kBb = 1,\n       kAb = 2 };\n}\n}\n"
+USES_KAB = ("#include \"scf/tests/pairs.h\"\nnamespace kelvane {\nnamespace {\n"
+            "TEST(E, F) { EXPECT_EQ(kAb, 3); }\n}  // namespace\n}  // namespace kelvane\n")
 
 # Library sources: a folder whose CMakeLists.txt calls kelvane_library is one
 # batched library.
@@ -55,6 +59,11 @@ CASES = [
                                    "dft/tests/b_test.cpp": OWN_WATER}, "", True, "no shared helper names"),
     ("equal constants are the compiler's to refuse", {"mm/tests/a_test.cpp": SAME_CONSTANT + "// kStep\n",
                                                       "mm/tests/b_test.cpp": SAME_CONSTANT}, "", True, ""),
+    ("a neighbour's enumerator hides the header's", {"scf/tests/a_test.cpp": USES_KAB,
+                                                     "scf/tests/b_test.cpp": SPIN_ENUM}, "", False,
+     "a_test.cpp uses kAb, which b_test.cpp"),
+    ("equal enumerations are the compiler's to refuse", {"scf/tests/a_test.cpp": SPIN_ENUM + "// kAb\n",
+                                                         "scf/tests/b_test.cpp": SPIN_ENUM}, "", True, ""),
     ("a library's static helper hides the header's", library(**{"scf/a.cpp": CALLS_NORM, "scf/b.cpp": STATIC_NORM}),
      "", False, "scf: a.cpp uses norm, which b.cpp"),
     ("so does an unnamed namespace's", library(**{"scf/a.cpp": CALLS_NORM, "scf/b.cpp": ANON_NORM}),

@@ -12,7 +12,7 @@ namespace {
 using namespace residual_test;
 using testing_support::fatal_output;
 
-AmplitudeIterationSettings settings(const Sizes& s, int32_t limit, int32_t depth, double reference) {
+AmplitudeIterationSettings settings_iterations(const Sizes& s, int32_t limit, int32_t depth, double reference) {
   AmplitudeIterationSettings a;
   a.No = s.No;
   a.Nv = s.Nv;
@@ -23,7 +23,7 @@ AmplitudeIterationSettings settings(const Sizes& s, int32_t limit, int32_t depth
   return a;
 }
 
-AmplitudeIterationResult run(ClosedAmplitudeMethod m, const Sizes& s, bool ao, const AmplitudeIterationSettings& a,
+AmplitudeIterationResult run_iterations(ClosedAmplitudeMethod m, const Sizes& s, bool ao, const AmplitudeIterationSettings& a,
                              std::string* out = nullptr) {
   AmplitudeIterationResult r;
   const std::string text =
@@ -52,9 +52,9 @@ class WaterIteration : public ::testing::TestWithParam<MethodCase> {};
 TEST_P(WaterIteration, StoredAndAoLaddersGiveTheReferenceEnergy) {
   double reference = 0;
   const Sizes s = load_water("sto-3g.bas", 0, &reference);
-  const AmplitudeIterationSettings a = settings(s, 100, 8, reference);
-  const AmplitudeIterationResult stored = run(GetParam().method, s, false, a);
-  const AmplitudeIterationResult ao = run(GetParam().method, s, true, a);
+  const AmplitudeIterationSettings a = settings_iterations(s, 100, 8, reference);
+  const AmplitudeIterationResult stored = run_iterations(GetParam().method, s, false, a);
+  const AmplitudeIterationResult ao = run_iterations(GetParam().method, s, true, a);
   EXPECT_TRUE(stored.converged);
   EXPECT_NEAR(stored.total, GetParam().total, 1e-8);
   EXPECT_NEAR(ao.total, stored.total, 1e-10);
@@ -71,7 +71,7 @@ TEST(WaterIterationSummary, CcsdSpinPartsAddUpToTheCorrelationEnergy) {
   double reference = 0;
   const Sizes s = load_water("sto-3g.bas", 0, &reference);
   std::string out;
-  const AmplitudeIterationResult r = run(ClosedAmplitudeMethod::kCcsd, s, false, settings(s, 100, 5, reference), &out);
+  const AmplitudeIterationResult r = run_iterations(ClosedAmplitudeMethod::kCcsd, s, false, settings_iterations(s, 100, 5, reference), &out);
   auto value = [&](const char* key) {
     const size_t p = out.find(key);
     EXPECT_NE(p, std::string::npos) << key;
@@ -90,7 +90,7 @@ TEST(WaterIterationDiis, WeightsAndDepth) {
   double reference = 0;
   const Sizes s = load_water("sto-3g.bas", 0, &reference);
   std::string out;
-  const AmplitudeIterationResult five = run(ClosedAmplitudeMethod::kCcd, s, false, settings(s, 100, 5, reference), &out);
+  const AmplitudeIterationResult five = run_iterations(ClosedAmplitudeMethod::kCcd, s, false, settings_iterations(s, 100, 5, reference), &out);
   const std::vector<std::string> lines = diis_lines(out);
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[0], " diis:   1.00000");
@@ -104,7 +104,7 @@ TEST(WaterIterationDiis, WeightsAndDepth) {
   }
   std::string plain_out;
   const AmplitudeIterationResult one =
-      run(ClosedAmplitudeMethod::kCcd, s, false, settings(s, 200, 1, reference), &plain_out);
+      run_iterations(ClosedAmplitudeMethod::kCcd, s, false, settings_iterations(s, 200, 1, reference), &plain_out);
   for (const std::string& line : diis_lines(plain_out)) EXPECT_EQ(line, " diis:   1.00000");
   EXPECT_TRUE(one.converged);
   EXPECT_NEAR(one.total, five.total, 1e-9);
@@ -117,7 +117,7 @@ TEST(WaterIterationLimit, OnePassTakesNoStep) {
   double reference = 0;
   const Sizes s = load_water("sto-3g.bas", 0, &reference);
   std::string out;
-  const AmplitudeIterationResult r = run(ClosedAmplitudeMethod::kCid, s, false, settings(s, 1, 5, reference), &out);
+  const AmplitudeIterationResult r = run_iterations(ClosedAmplitudeMethod::kCid, s, false, settings_iterations(s, 1, 5, reference), &out);
   EXPECT_EQ(r.passes, 1);
   EXPECT_TRUE(diis_lines(out).empty());
   EXPECT_NE(out.find(" warning: CID is not converged after 1 iterations"), std::string::npos);
@@ -139,11 +139,11 @@ TEST(WaterResponse, FirstOrderStartAndDiisAgree) {
   const Sizes s = load_water("sto-3g.bas", 0, &reference);
   for (const bool singles : {false, true}) {
     const ClosedAmplitudeMethod m = singles ? ClosedAmplitudeMethod::kCcsd : ClosedAmplitudeMethod::kCcd;
-    run(m, s, false, settings(s, 100, 8, reference));
+    run_iterations(m, s, false, settings_iterations(s, 100, 8, reference));
     const char* Y1 = singles ? "ci.Fvo" : nullptr;
     std::string out = printed([&] {
       cc_iterate_closed_response(singles, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, Y1, "ci.Rvvoo", 1,
-                                 settings(s, 1, 8, reference));
+                                 settings_iterations(s, 1, 8, reference));
     });
     const std::string name = singles ? "E1(CCSD)" : "E1(CCD)";
     EXPECT_NE(out.find(" warning: " + name + " is not converged after 1 iterations"), std::string::npos) << out;
@@ -156,7 +156,7 @@ TEST(WaterResponse, FirstOrderStartAndDiisAgree) {
     for (const int32_t depth : {1, 8}) {
       out = printed([&] {
         cc_iterate_closed_response(singles, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0, Y1, "ci.Rvvoo", 1,
-                                   settings(s, 200, depth, reference));
+                                   settings_iterations(s, 200, depth, reference));
       });
       EXPECT_EQ(out.find("warning"), std::string::npos) << out;
       const int k = depth == 1 ? 0 : 1;
@@ -176,7 +176,7 @@ TEST(WaterIterationLimit, BadDepthOrLimitStops) {
   for (const auto& [limit, depth] : {std::pair{10, 0}, std::pair{10, 9}, std::pair{0, 5}}) {
     const std::string out = fatal_output([&] {
       cc_iterate_closed(ClosedAmplitudeMethod::kCcd, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0,
-                        settings(s, limit, depth, reference));
+                        settings_iterations(s, limit, depth, reference));
     });
     EXPECT_NE(out.find("out of range"), std::string::npos) << out;
   }
@@ -192,7 +192,7 @@ TEST(WaterIterationLimit, NonFiniteNormStops) {
   put("ci.Rvvoo", K);
   const std::string out = fatal_output([&] {
     cc_iterate_closed(ClosedAmplitudeMethod::kCcd, "ci.Rvvvv", "VNNNN", "Ca", s.N, s.Nc, 0,
-                      settings(s, 50, 5, reference));
+                      settings_iterations(s, 50, 5, reference));
   });
   EXPECT_NE(out.find("not a finite number in iteration 0"), std::string::npos) << out;
 }

@@ -18,7 +18,7 @@ namespace {
 
 using namespace residual_test;
 
-double max_difference(const std::vector<double>& a, const std::vector<double>& b, size_t first = 0) {
+double max_difference_local_checks(const std::vector<double>& a, const std::vector<double>& b, size_t first = 0) {
   double m = 0.0;
   for (size_t k = first; k < a.size(); ++k) m = std::max(m, std::fabs(a[k] - b[k]));
   return m;
@@ -66,9 +66,9 @@ TEST(LccdMp2Checks, CentralDifferencesEqualTheAnalyticDensityPieces) {
     Wx = cc_check_lccd_mp2_dipole_weights(c);
     Y = cc_check_lccd_mp2_orbital_gradient_relocalised(c);
   });
-  EXPECT_LT(max_difference(D, get("Dunrelaxed", np)), 2e-8);
-  EXPECT_LT(max_difference(Wx, get("Wxyz", 3 * np)), 2e-8);
-  EXPECT_LT(max_difference(Y, get("Lagrangian", nn), static_cast<size_t>(n) * c.Nc), 2e-8);
+  EXPECT_LT(max_difference_local_checks(D, get("Dunrelaxed", np)), 2e-8);
+  EXPECT_LT(max_difference_local_checks(Wx, get("Wxyz", 3 * np)), 2e-8);
+  EXPECT_LT(max_difference_local_checks(Y, get("Lagrangian", nn), static_cast<size_t>(n) * c.Nc), 2e-8);
   // The numbers are not all zero.
   EXPECT_GT(std::fabs(*std::max_element(Wx.begin(), Wx.end(), [](double a, double b) {
               return std::fabs(a) < std::fabs(b);

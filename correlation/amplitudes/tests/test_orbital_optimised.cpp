@@ -19,7 +19,7 @@ struct Loaded {
   double nuclear = 0, reference = 0;
 };
 
-Loaded scf(const std::vector<basis_test::TestAtom>& atoms, int pairs, const char* library) {
+Loaded scf_orbital_optimised(const std::vector<basis_test::TestAtom>& atoms, int pairs, const char* library) {
   Loaded l;
   l.n = scf_test::load_hf_system(atoms, library, &l.nuclear);
   double e1, ej, ek;
@@ -30,7 +30,7 @@ Loaded scf(const std::vector<basis_test::TestAtom>& atoms, int pairs, const char
   return l;
 }
 
-AmplitudeIterationSettings settings(int32_t No, int32_t Nv, int32_t limit, double reference) {
+AmplitudeIterationSettings settings_orbital_optimised(int32_t No, int32_t Nv, int32_t limit, double reference) {
   AmplitudeIterationSettings s;
   s.No = No;
   s.Nv = Nv;
@@ -59,8 +59,8 @@ std::vector<double> mo_fock(int n) {
 // For two electrons CCD in Brueckner orbitals is exact, as CCSD is.
 TEST(OrbitalOptimised, Cc0dOfTwoElectronsEqualsCcsd) {
   const std::vector<basis_test::TestAtom> h2 = {{1, 0, 0, 0}, {1, 0, 0, 1.398397332839}};
-  Loaded l = scf(h2, 1, "cc-pvdz.bas");
-  AmplitudeIterationSettings s = settings(1, l.n - 1, 40, l.reference);
+  Loaded l = scf_orbital_optimised(h2, 1, "cc-pvdz.bas");
+  AmplitudeIterationSettings s = settings_orbital_optimised(1, l.n - 1, 40, l.reference);
   AmplitudeIterationResult ccsd;
   printed([&] { ccsd = cc_closed_shell_energy(ClosedAmplitudeMethod::kCcsd, "VNNNN", "Fa", "Ca", l.n, 0, 1, s); });
   OrbitalOptimisedResult r;
@@ -75,11 +75,11 @@ TEST(OrbitalOptimised, Cc0dOfTwoElectronsEqualsCcsd) {
 // couples to the correlated orbitals through the Fock matrix, the last
 // pass left canonical blocks, and every record of the run is gone.
 TEST(OrbitalOptimised, Cc0dEndsWithUncoupledCoreAndCanonicalBlocks) {
-  Loaded l = scf(water(), 5, "sto-3g.bas");
+  Loaded l = scf_orbital_optimised(water(), 5, "sto-3g.bas");
   const int n = l.n, Nc = 1;
   OrbitalOptimisedResult r;
   const std::string out =
-      printed([&] { r = cc_orbital_optimised_run(1, "VNNNN", &l.nuclear, n, Nc, settings(4, n - 5, 40, l.reference)); });
+      printed([&] { r = cc_orbital_optimised_run(1, "VNNNN", &l.nuclear, n, Nc, settings_orbital_optimised(4, n - 5, 40, l.reference)); });
   ASSERT_TRUE(r.converged) << out;
   EXPECT_NEAR(r.total, -75.0121972817, 1e-9);
   EXPECT_LT(r.total, l.reference);
@@ -108,10 +108,10 @@ TEST(OrbitalOptimised, Cc0dEndsWithUncoupledCoreAndCanonicalBlocks) {
 // A limit of one runs a single pass and no closing pass; the first pass
 // reports the second-order energy of the SCF orbitals as Ec.
 TEST(OrbitalOptimised, Cc0dWithLimitOneRunsOnePass) {
-  Loaded l = scf(water(), 5, "sto-3g.bas");
+  Loaded l = scf_orbital_optimised(water(), 5, "sto-3g.bas");
   OrbitalOptimisedResult r;
   const std::string out =
-      printed([&] { r = cc_orbital_optimised_run(1, "VNNNN", &l.nuclear, l.n, 1, settings(4, l.n - 5, 1, l.reference)); });
+      printed([&] { r = cc_orbital_optimised_run(1, "VNNNN", &l.nuclear, l.n, 1, settings_orbital_optimised(4, l.n - 5, 1, l.reference)); });
   EXPECT_EQ(r.passes, 1);
   EXPECT_FALSE(r.converged);
   EXPECT_NEAR(r.E0, l.reference, 1e-9);
@@ -126,10 +126,10 @@ TEST(OrbitalOptimised, Cc0dWithLimitOneRunsOnePass) {
 // CC02: the singles residual of the first-order doubles vanishes; the
 // total is E0 of the rotated determinant plus the second-order energy.
 TEST(OrbitalOptimised, Cc02ConvergesBelowTheScfPlusMp2Reference) {
-  Loaded l = scf(water(), 5, "sto-3g.bas");
+  Loaded l = scf_orbital_optimised(water(), 5, "sto-3g.bas");
   OrbitalOptimisedResult r;
   const std::string out =
-      printed([&] { r = cc_orbital_optimised_run(0, "VNNNN", &l.nuclear, l.n, 1, settings(4, l.n - 5, 40, l.reference)); });
+      printed([&] { r = cc_orbital_optimised_run(0, "VNNNN", &l.nuclear, l.n, 1, settings_orbital_optimised(4, l.n - 5, 40, l.reference)); });
   ASSERT_TRUE(r.converged) << out;
   EXPECT_LE(r.norm, 1e-10);
   EXPECT_NEAR(r.total, r.E0 + r.E, 1e-12);

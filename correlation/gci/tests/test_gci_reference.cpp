@@ -16,7 +16,7 @@ namespace {
 
 using gci_test::put;
 
-std::vector<double> get(const char* name, int64_t n) {
+std::vector<double> get_gci_reference(const char* name, int64_t n) {
   std::vector<double> v(n);
   if (n > 0) rec_read(name, 0, v.data(), 8 * n);
   return v;
@@ -41,7 +41,7 @@ TEST(GciReference, CompleteActiveSpaceMatrixEqualsTheOracle) {
   put("t.k", ko);
   rec_allocate("t.a", 8 * size);
   gci_build_reference_hamiltonian("t.a", "t.h", "t.r", "t.k", nf, na, nb, nref);
-  const std::vector<double> a = get("t.a", size);
+  const std::vector<double> a = get_gci_reference("t.a", size);
   double worst = 0.0;
   for (int64_t r = 0; r < nref; ++r)
     for (int64_t c = 0; c <= r; ++c) worst = std::max(worst, std::fabs(a[r * (r + 1) / 2 + c] - H[r * nref + c]));
@@ -74,7 +74,7 @@ TEST(GciReference, DiagonalFollowsTheFullList) {
     put("t.k", ko);
     rec_allocate("t.d", 8 * s.nt());
     gci_build_diagonal("t.d", "t.h", "t.r", "t.k", s.nto_offset, s.classes, m, wa, w - wa, c.no + c.nf, s.nclass);
-    const std::vector<double> d = get("t.d", s.nt());
+    const std::vector<double> d = get_gci_reference("t.d", s.nt());
     double worst = 0.0;
     for (int64_t k = 0; k < s.nt(); ++k)
       worst = std::max(worst, std::fabs(d[k] - gci_diagonal_element(x.h.data(), x.v.data(), &kn[k * w],
@@ -82,7 +82,7 @@ TEST(GciReference, DiagonalFollowsTheFullList) {
     EXPECT_LT(worst, 1e-13);
     rec_allocate("t.a", 8);
     gci_build_reference_hamiltonian("t.a", "t.h", "t.r", "t.k", c.no + c.nf, wa, w - wa, 1);
-    EXPECT_NEAR(get("t.a", 1)[0], d[0], 1e-13);
+    EXPECT_NEAR(get_gci_reference("t.a", 1)[0], d[0], 1e-13);
     for (const char* name : {"t.a", "t.d", "t.k", "t.r", "t.h"}) rec_free(name);
   }
 }
@@ -104,7 +104,7 @@ TEST(GciReference, SpinOrbitalDiagonalAndReferenceMatrix) {
   put("t.k", ko);
   rec_allocate("t.d", 8 * nt[9]);
   gci_build_diagonal_spin_orbital("t.d", "t.h", "t.r", "t.k", nto, classes, nclass, s, w, so + sf);
-  const std::vector<double> d = get("t.d", nt[9]);
+  const std::vector<double> d = get_gci_reference("t.d", nt[9]);
   // Rebuild each configuration from its internal row and particle rank.
   double worst = 0.0;
   for (int i = 0; i < 9; ++i) {
@@ -130,7 +130,7 @@ TEST(GciReference, SpinOrbitalDiagonalAndReferenceMatrix) {
   const int64_t nref = nto[1];
   rec_allocate("t.a", 8 * nref * (nref + 1) / 2);
   gci_build_reference_hamiltonian_spin_orbital("t.a", "t.h", "t.r", "t.k", so + sf, w, nref);
-  const std::vector<double> a = get("t.a", nref * (nref + 1) / 2);
+  const std::vector<double> a = get_gci_reference("t.a", nref * (nref + 1) / 2);
   double worst_a = 0.0;
   for (int64_t r = 0; r < nref; ++r)
     for (int64_t c = 0; c <= r; ++c)

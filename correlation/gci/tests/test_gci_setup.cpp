@@ -16,7 +16,7 @@ namespace {
 
 using scf_test::get;
 
-int64_t pair(int64_t x, int64_t y) { return x > y ? x * (x + 1) / 2 + y : y * (y + 1) / 2 + x; }
+int64_t pair_gci_setup(int64_t x, int64_t y) { return x > y ? x * (x + 1) / 2 + y : y * (y + 1) / 2 + x; }
 
 TEST(GciSetup, FrozenCoreOperatorEnergyAndIntegralsEqualDenseSums) {
   double nuclear = 0.0;
@@ -42,8 +42,8 @@ TEST(GciSetup, FrozenCoreOperatorEnergyAndIntegralsEqualDenseSums) {
         for (int l = 0; l < n; ++l)
           for (int s = 0; s < n; ++s)
             g += D[l * n + s] * (2.0 * V[((a * n + b) * n + l) * n + s] - V[((a * n + l) * n + b) * n + s]);
-        F[a * n + b] = Hp[pair(a, b)] + g;
-        e0 += D[a * n + b] * (2.0 * Hp[pair(a, b)] + g);
+        F[a * n + b] = Hp[pair_gci_setup(a, b)] + g;
+        e0 += D[a * n + b] * (2.0 * Hp[pair_gci_setup(a, b)] + g);
       }
     std::vector<double> B(C.begin() + c.nc * n, C.end());
     const std::vector<double> G = transform_test::mixed_integrals(V, B, n, m);
@@ -67,12 +67,12 @@ TEST(GciSetup, FrozenCoreOperatorEnergyAndIntegralsEqualDenseSums) {
         double f = 0.0;
         for (int a = 0; a < n; ++a)
           for (int b = 0; b < n; ++b) f += B[p * n + a] * F[a * n + b] * B[q * n + b];
-        worst_f = std::max(worst_f, std::fabs(fm[pair(p, q)] - f));
+        worst_f = std::max(worst_f, std::fabs(fm[pair_gci_setup(p, q)] - f));
         for (int r = 0; r < m; ++r)
           for (int s = 0; s <= r; ++s) {
-            const int64_t L = pair(p, q), M = pair(r, s);
+            const int64_t L = pair_gci_setup(p, q), M = pair_gci_setup(r, s);
             if (M > L) continue;
-            worst_r = std::max(worst_r, std::fabs(rmm[pair(L, M)] - G[((p * m + q) * m + r) * m + s]));
+            worst_r = std::max(worst_r, std::fabs(rmm[pair_gci_setup(L, M)] - G[((p * m + q) * m + r) * m + s]));
           }
       }
     EXPECT_LT(worst_f, 1e-12);

@@ -29,7 +29,7 @@ namespace {
 
 using gci_test::put;
 
-std::vector<double> get(const char* name, int64_t n) {
+std::vector<double> get_gci_spin_orbital(const char* name, int64_t n) {
   std::vector<double> v(n + 1);
   if (n > 0) rec_read(name, 0, v.data(), 8 * n);
   v.resize(n);
@@ -131,7 +131,7 @@ TEST(GciSpinOrbital, SigmaEqualsTheHamiltonianOfTheFullList) {
         gci_gsci_sigma_class_pairs("t.y", "t.x", "t.h", "t.r", "t.k", sp.nto, sp.classes, sp.nclass, n, sp.a, w, row,
                                    row);
     });
-    sigma = get("t.y", 3 * N);
+    sigma = get_gci_spin_orbital("t.y", 3 * N);
     EXPECT_LT(gci_test::worst_sigma_deviation(sigma, trial, N,
                                               [&](int64_t col, int64_t r) {
                                                 return gci_spin_orbital_element(x.h.data(), x.v.data(), sp.config(col),
@@ -171,7 +171,7 @@ TEST(GciExcitationFit, FindReplacementsListsEveryDifferenceWithItsPhase) {
 }
 
 // Replacements between two ascending lists, counted independently.
-int differences(const int32_t* A, const int32_t* B, int n) {
+int differences_gci_spin_orbital(const int32_t* A, const int32_t* B, int n) {
   std::vector<int32_t> d;
   std::set_difference(A, A + n, B, B + n, std::back_inserter(d));
   return static_cast<int>(d.size());
@@ -204,7 +204,7 @@ TEST(GciExcitationFit, ExpansionAndProjectionAreTransposesAndReachTwoReplacement
   // <c, E x> = <E^T c, x> for random c, x and c0.
   apply(1, 0, 0, +1);
   apply(0, 1, 0, -1);
-  std::vector<double> Cn = get("t.c", 2 * N), An = get("t.a", 2 * M);
+  std::vector<double> Cn = get_gci_spin_orbital("t.c", 2 * N), An = get_gci_spin_orbital("t.a", 2 * M);
   double lhs = 0.0, rhs = 0.0, norm = 0.0;
   for (int64_t e = 0; e < N; ++e) lhs += C[e] * Cn[N + e];
   for (int64_t e = 0; e < M; ++e) rhs += An[M + e] * A[e], norm += std::fabs(A[e] * An[M + e]);
@@ -214,10 +214,10 @@ TEST(GciExcitationFit, ExpansionAndProjectionAreTransposesAndReachTwoReplacement
   // From the one reference list: E x vanishes exactly on the configurations
   // more than two replacements away and not on all of those within reach.
   apply(1, 0, 1, +1);
-  Cn = get("t.c", 2 * N);
+  Cn = get_gci_spin_orbital("t.c", 2 * N);
   int far = 0, near_nonzero = 0;
   for (int64_t k = 0; k < N; ++k) {
-    if (differences(sp.config(k), sp.config(0), w) > 2) {
+    if (differences_gci_spin_orbital(sp.config(k), sp.config(0), w) > 2) {
       ++far;
       EXPECT_EQ(Cn[N + k], 0.0) << "configuration " << k;
     } else {
@@ -238,7 +238,7 @@ TEST(GciExcitationFit, ExpansionAndProjectionAreTransposesAndReachTwoReplacement
   unit[k1] = 1.0;
   rec_write("t.c", 0, unit.data(), 8 * 2 * N);
   apply(0, 1, 1, -1);
-  An = get("t.a", 2 * M);
+  An = get_gci_spin_orbital("t.a", 2 * M);
   const int64_t one = 1 + 2 * 15 + 6 * 15;
   for (int64_t e = 0; e < M; ++e) EXPECT_EQ(An[M + e], e == one + b * 3 + 1 ? 1.0 : 0.0) << "amplitude " << e;
   for (const char* name : {"t.a", "t.c", "t.r0", "t.k"}) rec_free(name);
@@ -246,7 +246,7 @@ TEST(GciExcitationFit, ExpansionAndProjectionAreTransposesAndReachTwoReplacement
 }
 
 // Water of the reference tables (bohr).
-std::vector<basis_test::TestAtom> peers_water() {
+std::vector<basis_test::TestAtom> peers_water_gci_spin_orbital() {
   return {{8, 0.0, 0.0, 0.0}, {1, 0.0, 1.430428809173, 1.107157044534}, {1, 0.0, -1.430428809173, 1.107157044534}};
 }
 
@@ -269,7 +269,7 @@ TEST(GciSpinOrbital, WaterRootsEqualTheTwoStringRootsAndTripletsComeThreefold) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "no=" << row.no << " nf=" << row.nf << " nroots=" << row.nroots);
     double nuclear = 0.0;
-    const int n = scf_test::load_hf_system(peers_water(), "sto-3g.bas", &nuclear);
+    const int n = scf_test::load_hf_system(peers_water_gci_spin_orbital(), "sto-3g.bas", &nuclear);
     double escf = 0, e1, ej, ek;
     scf_test::printed([&] {
       scf_hf_stored("S", "H", "VNNNN", "Ca", "Cb", "ea", "eb", "Da", "Db", "Fa", "Fb", "D", "W", "FJ", "scfG",

@@ -19,7 +19,7 @@ using gci_probe::probe_couple;
 using gci_probe::tri;
 using gci_probe::Vec;
 using gci_probe::worst;
-using Kernel = std::function<void(double*, double*, const double*, const double*)>;
+using KernelGciTwoElectronKernels = std::function<void(double*, double*, const double*, const double*)>;
 
 Vec random_block(int64_t n, uint64_t seed) {
   ci_oracle::Random g(seed);
@@ -143,7 +143,7 @@ TEST(GciTwoElectronKernels, ExternalReplacements) {
     const double *rc = Rc.data(), *rx = Rx.data();
     struct Row {
       const char* name;
-      Kernel k;
+      KernelGciTwoElectronKernels k;
       int64_t n1, n2;
       std::function<double(int64_t, int64_t)> expect;
     };

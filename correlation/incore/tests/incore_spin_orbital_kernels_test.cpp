@@ -20,12 +20,12 @@
 namespace kelvane {
 namespace {
 
-using Kernel = void (*)(double*, const double*, const double*, int32_t, int32_t, int32_t);
+using KernelIncoreSpinOrbitalKernels = void (*)(double*, const double*, const double*, int32_t, int32_t, int32_t);
 
 inline int64_t tri2(int64_t p) { return p * (p + 1) / 2; }
-int64_t packed(int64_t p, int64_t q) { return p >= q ? tri2(p) + q : tri2(q) + p; }
+int64_t packed_incore_spin_orbital_kernels(int64_t p, int64_t q) { return p >= q ? tri2(p) + q : tri2(q) + p; }
 
-struct Model {
+struct ModelIncoreSpinOrbitalKernels {
   int No, Nv, M;
   std::vector<double> F, g;  // F over all M spin orbitals; g[((p M + q) M + r) M + s] = <pq||rs>
   std::vector<double> arrays[9];
@@ -35,7 +35,7 @@ struct Model {
   // cls: keep only the Fock elements or integrals of one class (the letters
   // of the array: "foo", "fvv", "fov", "oooo", "vvvv", "ovov", "oovv",
   // "ooov", "ovvv"); empty keeps all.
-  Model(int no, int nv, unsigned seed, const std::string& cls = "") : No(no), Nv(nv), M(no + nv) {
+  ModelIncoreSpinOrbitalKernels(int no, int nv, unsigned seed, const std::string& cls = "") : No(no), Nv(nv), M(no + nv) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> U(-1, 1);
     F.assign(size_t(M) * M, 0);
@@ -77,16 +77,16 @@ struct Model {
     auto o = [](int i) { return i; };
     auto vi = [&](int a) { return No + a; };
     for (int i = 0; i < No; ++i)
-      for (int j = 0; j <= i; ++j) arrays[0][packed(i, j)] = F[o(i) * M + o(j)];
+      for (int j = 0; j <= i; ++j) arrays[0][packed_incore_spin_orbital_kernels(i, j)] = F[o(i) * M + o(j)];
     for (int a = 0; a < Nv; ++a)
-      for (int b = 0; b <= a; ++b) arrays[1][packed(a, b)] = F[vi(a) * M + vi(b)];
+      for (int b = 0; b <= a; ++b) arrays[1][packed_incore_spin_orbital_kernels(a, b)] = F[vi(a) * M + vi(b)];
     for (int i = 0; i < No; ++i)
       for (int a = 0; a < Nv; ++a) arrays[2][i * Nv + a] = F[o(i) * M + vi(a)];
     auto pr = [](int i, int j) { return int64_t(i) * (i - 1) / 2 + j; };
     for (int i = 1; i < No; ++i)
       for (int j = 0; j < i; ++j) {
         for (int k = 1; k < No; ++k)
-          for (int l = 0; l < k; ++l) arrays[3][packed(pr(i, j), pr(k, l))] = W(i, j, k, l);
+          for (int l = 0; l < k; ++l) arrays[3][packed_incore_spin_orbital_kernels(pr(i, j), pr(k, l))] = W(i, j, k, l);
         for (int a = 1; a < Nv; ++a)
           for (int b = 0; b < a; ++b) arrays[4][pr(i, j) * nvv + pr(a, b)] = W(i, j, vi(a), vi(b));
         for (int k = 0; k < No; ++k)
@@ -95,14 +95,14 @@ struct Model {
     for (int i = 0; i < No; ++i)
       for (int a = 0; a < Nv; ++a) {
         for (int j = 0; j < No; ++j)
-          for (int b = 0; b < Nv; ++b) arrays[5][packed(i * Nv + a, j * Nv + b)] = W(i, vi(b), vi(a), j);
+          for (int b = 0; b < Nv; ++b) arrays[5][packed_incore_spin_orbital_kernels(i * Nv + a, j * Nv + b)] = W(i, vi(b), vi(a), j);
         for (int b = 1; b < Nv; ++b)
           for (int c = 0; c < b; ++c) arrays[8][(i * Nv + a) * nvv + pr(b, c)] = W(i, vi(a), vi(b), vi(c));
       }
     for (int a = 1; a < Nv; ++a)
       for (int b = 0; b < a; ++b)
         for (int c = 1; c < Nv; ++c)
-          for (int d = 0; d < c; ++d) arrays[6][packed(pr(a, b), pr(c, d))] = W(vi(a), vi(b), vi(c), vi(d));
+          for (int d = 0; d < c; ++d) arrays[6][packed_incore_spin_orbital_kernels(pr(a, b), pr(c, d))] = W(vi(a), vi(b), vi(c), vi(d));
     (void)nov;
   }
 
@@ -205,7 +205,7 @@ struct Model {
 };
 
 // The matrix of a kernel: column b = kernel applied to unit vector b.
-std::vector<double> kernel_matrix(Kernel f, const std::vector<double>& array, int No, int Nv, int kt, int ks, int k) {
+std::vector<double> kernel_matrix_incore_spin_orbital_kernels(KernelIncoreSpinOrbitalKernels f, const std::vector<double>& array, int No, int Nv, int kt, int ks, int k) {
   const int64_t nt = icci_binomial(No, kt) * icci_binomial(Nv, kt), ns = icci_binomial(No, ks) * icci_binomial(Nv, ks);
   std::vector<double> out(nt * ns), unit(std::max<int64_t>(ns, 1)), col(std::max<int64_t>(nt, 1));
   for (int64_t b = 0; b < ns; ++b) {
@@ -220,7 +220,7 @@ std::vector<double> kernel_matrix(Kernel f, const std::vector<double>& array, in
 
 struct Op {
   const char* name;
-  Kernel f;
+  KernelIncoreSpinOrbitalKernels f;
   int array;        // index into Model::arrays
   const char* cls;  // the class of integrals it applies
   int dk;           // target level - source level
@@ -241,13 +241,13 @@ TEST(SpinOrbitalKernels, EachKernelIsItsBlockOfTheHamiltonian) {
   };
   for (auto [No, Nv] : {std::pair{3, 2}, {2, 3}, {4, 4}, {5, 3}, {3, 5}, {5, 5}}) {
     for (const Op& op : ops) {
-      const Model model(No, Nv, 17u * No + Nv, op.cls);
+      const ModelIncoreSpinOrbitalKernels model(No, Nv, 17u * No + Nv, op.cls);
       for (int k = 0; k <= 4; ++k) {
         const int kt = op.dk >= 0 ? k : k + op.dk, ks = op.dk >= 0 ? k - op.dk : k;
         if (kt < 0 || ks < 0) continue;
         if (No == 5 && Nv == 5 && k > 2) continue;  // the brute force grows fast
         const auto ref = model.block(kt, ks);
-        const auto mat = kernel_matrix(op.f, model.arrays[op.array], No, Nv, kt, ks, k);
+        const auto mat = kernel_matrix_incore_spin_orbital_kernels(op.f, model.arrays[op.array], No, Nv, kt, ks, k);
         ASSERT_EQ(mat.size(), ref.size());
         double largest = 0;
         for (size_t x = 0; x < ref.size(); ++x) {
@@ -268,8 +268,8 @@ TEST(SpinOrbitalKernels, EachKernelIsItsBlockOfTheHamiltonian) {
 // each upward kernel is the transpose of its downward twin.
 TEST(SpinOrbitalKernels, TwinsAreTransposes) {
   scf_test::fresh_store();
-  const Model model(4, 3, 5u);
-  const std::pair<Kernel, Kernel> twins[] = {{icci_add_up_fov, icci_add_down_fov},
+  const ModelIncoreSpinOrbitalKernels model(4, 3, 5u);
+  const std::pair<KernelIncoreSpinOrbitalKernels, KernelIncoreSpinOrbitalKernels> twins[] = {{icci_add_up_fov, icci_add_down_fov},
                                              {icci_add_up_ooov, icci_add_down_ooov},
                                              {icci_add_up_ovvv, icci_add_down_ovvv},
                                              {icci_add_up_two_oovv, icci_add_down_two_oovv}};
@@ -278,8 +278,8 @@ TEST(SpinOrbitalKernels, TwinsAreTransposes) {
     for (int k = 1; k <= 3; ++k) {
       const int d = t == 3 ? 2 : 1;
       if (k < d) continue;
-      const auto up = kernel_matrix(twins[t].first, model.arrays[arrays[t]], 4, 3, k, k - d, k);
-      const auto down = kernel_matrix(twins[t].second, model.arrays[arrays[t]], 4, 3, k - d, k, k);
+      const auto up = kernel_matrix_incore_spin_orbital_kernels(twins[t].first, model.arrays[arrays[t]], 4, 3, k, k - d, k);
+      const auto down = kernel_matrix_incore_spin_orbital_kernels(twins[t].second, model.arrays[arrays[t]], 4, 3, k - d, k, k);
       const int64_t rows = icci_binomial(4, k) * icci_binomial(3, k);
       const int64_t cols = icci_binomial(4, k - d) * icci_binomial(3, k - d);
       for (int64_t a = 0; a < rows; ++a)

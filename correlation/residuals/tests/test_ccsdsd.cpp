@@ -27,25 +27,25 @@ void left(const Sizes& s, const char* vvvv = "ci.Rvvvv") {
                           vvvv, "ci.Tvo", "ci.Tvvoo", "ci.Vvo", "ci.Vvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv",
                           "ci.Qvo", "ci.Qoooo", "ci.Qvooo", "ci.Qvvoo", "ci.Avvoo", s.No, s.Nv);
 }
-void ccsd(const Sizes& s) {
+void ccsd_ccsdsd(const Sizes& s) {
   cc_residual_ccsd("ci.eo", "ci.ev", "ci.Fvo", "ci.Roooo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvovo", "ci.Rvvvo", "ci.Rvvvv",
                    "ci.Tvo", "ci.Tvvoo", "ci.Gvo", "ci.Gvvoo", "ci.Qoo", "ci.Qvv", "ci.Qvo", "ci.Qoooo", "ci.Qvooo",
                    "ci.Qvvoo", "ci.Avvoo", s.No, s.Nv);
 }
 
-struct Vec {
+struct VecCcsdsd {
   std::vector<double> v1, v2;
 };
-Vec result(const Sizes& s) { return {get("ci.Gvo", s.vo()), get("ci.Gvvoo", s.vvoo())}; }
-double metric(const Vec& x, const Vec& y, const Sizes& s) { return 2 * dot(x.v1, y.v1) + dot_sa(x.v2, y.v2, s); }
-void put_t(const Vec& t) {
+VecCcsdsd result(const Sizes& s) { return {get("ci.Gvo", s.vo()), get("ci.Gvvoo", s.vvoo())}; }
+double metric_ccsdsd(const VecCcsdsd& x, const VecCcsdsd& y, const Sizes& s) { return 2 * dot(x.v1, y.v1) + dot_sa(x.v2, y.v2, s); }
+void put_t(const VecCcsdsd& t) {
   put("ci.Tvo", t.v1);
   put("ci.Tvvoo", t.v2);
 }
-Vec random_vec(const Sizes& s, double scale, unsigned seed) {
+VecCcsdsd random_vec(const Sizes& s, double scale, unsigned seed) {
   return {random_singles(s, scale, seed), random_doubles(s, scale, seed + 1)};
 }
-Vec zero_vec(const Sizes& s) { return {std::vector<double>(s.vo(), 0.0), std::vector<double>(s.vvoo(), 0.0)}; }
+VecCcsdsd zero_vec(const Sizes& s) { return {std::vector<double>(s.vo(), 0.0), std::vector<double>(s.vvoo(), 0.0)}; }
 
 class Ccsdsd : public ::testing::Test {
  protected:
@@ -56,18 +56,18 @@ class Ccsdsd : public ::testing::Test {
 
 TEST_F(Ccsdsd, LeftProductIsTransposeOfRightProduct) {
   for (const double tscale : {0.0, 0.2}) {
-    const Vec T = tscale > 0 ? random_vec(s(), tscale, 11) : zero_vec(s());
-    const Vec U = random_vec(s(), 1.0, 21), V = random_vec(s(), 1.0, 31);
+    const VecCcsdsd T = tscale > 0 ? random_vec(s(), tscale, 11) : zero_vec(s());
+    const VecCcsdsd U = random_vec(s(), 1.0, 21), V = random_vec(s(), 1.0, 31);
     put_t(T);
     put("ci.Uvo", U.v1);
     put("ci.Uvvoo", U.v2);
     put("ci.Vvo", V.v1);
     put("ci.Vvvoo", V.v2);
     right(s());
-    const Vec JU = result(s());
+    const VecCcsdsd JU = result(s());
     left(s());
-    const Vec VJ = result(s());
-    const double lhs = metric(V, JU, s()), rhs = metric(VJ, U, s());
+    const VecCcsdsd VJ = result(s());
+    const double lhs = metric_ccsdsd(V, JU, s()), rhs = metric_ccsdsd(VJ, U, s());
     EXPECT_NEAR(lhs, rhs, 1e-10 * (1 + std::fabs(lhs))) << "T scale " << tscale;
     if (tscale == 0.0) {
       // Without T both are the same linear terms: the same vector gives
@@ -75,7 +75,7 @@ TEST_F(Ccsdsd, LeftProductIsTransposeOfRightProduct) {
       put("ci.Vvo", U.v1);
       put("ci.Vvvoo", U.v2);
       left(s());
-      const Vec UJ = result(s());
+      const VecCcsdsd UJ = result(s());
       EXPECT_LT(max_difference(UJ.v1, JU.v1), 1e-13);
       EXPECT_LT(max_difference(UJ.v2, JU.v2), 1e-13);
     }
@@ -83,12 +83,12 @@ TEST_F(Ccsdsd, LeftProductIsTransposeOfRightProduct) {
 }
 
 TEST_F(Ccsdsd, GuessIsRightProductOfSingles) {
-  const Vec U = random_vec(s(), 1.0, 41);
+  const VecCcsdsd U = random_vec(s(), 1.0, 41);
   put_t(zero_vec(s()));
   put("ci.Uvo", U.v1);
   put("ci.Uvvoo", std::vector<double>(s().vvoo(), 0.0));
   right(s());
-  const Vec JU = result(s());
+  const VecCcsdsd JU = result(s());
   cc_residual_ccsdsd_guess("ci.Fvo", "ci.Rvooo", "ci.Rvvvo", "ci.Uvo", "ci.Gvvoo", s().No, s().Nv);
   EXPECT_LT(max_difference(get("ci.Gvvoo", s().vvoo()), JU.v2), 1e-14);
   // A zero vector gives zero at non-zero T, in both products and the guess.
@@ -102,7 +102,7 @@ TEST_F(Ccsdsd, GuessIsRightProductOfSingles) {
     if (pass == 0) right(s());
     if (pass == 1) left(s());
     if (pass == 2) cc_residual_ccsdsd_guess("ci.Fvo", "ci.Rvooo", "ci.Rvvvo", "ci.Uvo", "ci.Gvvoo", s().No, s().Nv);
-    const Vec G = result(s());
+    const VecCcsdsd G = result(s());
     if (pass < 2) {
       EXPECT_EQ(max_difference(G.v1, zero_vec(s()).v1), 0.0) << pass;
     }
@@ -111,17 +111,17 @@ TEST_F(Ccsdsd, GuessIsRightProductOfSingles) {
 }
 
 TEST_F(Ccsdsd, RightProductIsDerivativeOfCcsdResidual) {
-  const Vec T = random_vec(s(), 0.2, 51), U = random_vec(s(), 1.0, 53);
+  const VecCcsdsd T = random_vec(s(), 0.2, 51), U = random_vec(s(), 1.0, 53);
   // Central differences at h and h/2 combined by Richardson.
-  Vec dG = zero_vec(s());
+  VecCcsdsd dG = zero_vec(s());
   for (const auto& [h, weight] : {std::pair{1e-3, -1.0 / 3.0}, std::pair{5e-4, 4.0 / 3.0}})
     for (const double sign : {1.0, -1.0}) {
-      Vec t = T;
+      VecCcsdsd t = T;
       for (size_t k = 0; k < t.v1.size(); ++k) t.v1[k] += sign * h * U.v1[k];
       for (size_t k = 0; k < t.v2.size(); ++k) t.v2[k] += sign * h * U.v2[k];
       put_t(t);
-      ccsd(s());
-      const Vec g = result(s());
+      ccsd_ccsdsd(s());
+      const VecCcsdsd g = result(s());
       for (size_t k = 0; k < g.v1.size(); ++k) dG.v1[k] += weight * sign * g.v1[k] / (2 * h);
       for (size_t k = 0; k < g.v2.size(); ++k) dG.v2[k] += weight * sign * g.v2[k] / (2 * h);
     }
@@ -129,7 +129,7 @@ TEST_F(Ccsdsd, RightProductIsDerivativeOfCcsdResidual) {
   put("ci.Uvo", U.v1);
   put("ci.Uvvoo", U.v2);
   right(s());
-  const Vec JU = result(s());
+  const VecCcsdsd JU = result(s());
   // The right product is the exact derivative: the iteration's energy shift
   // is not part of the residual builder, so nothing is to be taken out.
   EXPECT_LT(max_difference(dG.v1, JU.v1), 1e-9);
@@ -158,13 +158,13 @@ class CcsdsdDensity : public Ccsdsd {
     return {{"G.oooo", {o, o, o, o}}, {"G.vooo", {v, o, o, o}}, {"G.vvoo", {v, v, o, o}},
             {"G.vovo", {v, v, o, o}}, {"G.vvvo", {v, v, v, o}}, {"G.vvvv", {v, v, v, v}}};
   }
-  void put_vectors(const Vec& U, const Vec& V) {
+  void put_vectors(const VecCcsdsd& U, const VecCcsdsd& V) {
     put("ci.Uvo", U.v1);
     put("ci.Uvvoo", U.v2);
     put("ci.Vvo", V.v1);
     put("ci.Vvvoo", V.v2);
   }
-  Vec rhs() {
+  VecCcsdsd rhs() {
     cc_response_rhs_ccsdsd("ci.Fvo", "ci.Rvooo", "ci.Rvvoo", "ci.Rvvvo", "ci.Yvo", "ci.Yvvoo", "ci.Tvo", "ci.Uvo",
                            "ci.Uvvoo", "ci.Vvo", "ci.Vvvoo", "r.oooo", "r.vooo", "r.vvoo", "r.oo", "r.vo", "r.vv",
                            s().No, s().Nv);
@@ -204,34 +204,34 @@ class CcsdsdDensity : public Ccsdsd {
 // The source is the derivative of <V, J(T) U> with respect to the
 // amplitudes, in the spin-adapted metric.
 TEST_F(CcsdsdDensity, ResponseSourceIsDerivativeOfTransitionFunctional) {
-  const Vec T = random_vec(s(), 0.2, 61), U = random_vec(s(), 1.0, 63), V = random_vec(s(), 1.0, 65);
-  const Vec d = random_vec(s(), 1.0, 67);
+  const VecCcsdsd T = random_vec(s(), 0.2, 61), U = random_vec(s(), 1.0, 63), V = random_vec(s(), 1.0, 65);
+  const VecCcsdsd d = random_vec(s(), 1.0, 67);
   put_vectors(U, V);
   double dw = 0.0;
   for (const auto& [h, weight] : {std::pair{1e-3, -1.0 / 3.0}, std::pair{5e-4, 4.0 / 3.0}})
     for (const double sign : {1.0, -1.0}) {
-      Vec t = T;
+      VecCcsdsd t = T;
       for (size_t k = 0; k < t.v1.size(); ++k) t.v1[k] += sign * h * d.v1[k];
       for (size_t k = 0; k < t.v2.size(); ++k) t.v2[k] += sign * h * d.v2[k];
       put_t(t);
       right(s());
-      dw += weight * sign * metric(V, result(s()), s()) / (2 * h);
+      dw += weight * sign * metric_ccsdsd(V, result(s()), s()) / (2 * h);
     }
   put_t(T);
   spoil();
-  const Vec Y = rhs();
-  const double source = metric(Y, d, s());
+  const VecCcsdsd Y = rhs();
+  const double source = metric_ccsdsd(Y, d, s());
   EXPECT_NEAR(source, dw, 1e-9 * (1 + std::fabs(dw)));
 }
 
 TEST_F(CcsdsdDensity, LinearInTheLeftVectorAndVvvvAlone) {
   put_t(random_vec(s(), 0.2, 71));
-  const Vec U = random_vec(s(), 1.0, 73), V1 = random_vec(s(), 1.0, 75), V2 = random_vec(s(), 1.0, 77);
+  const VecCcsdsd U = random_vec(s(), 1.0, 73), V1 = random_vec(s(), 1.0, 75), V2 = random_vec(s(), 1.0, 77);
   // Zero vectors, or a zero left vector, give zero everywhere.
   for (const auto& [u, v] : {std::pair{zero_vec(s()), zero_vec(s())}, std::pair{U, zero_vec(s())}}) {
     put_vectors(u, v);
     spoil();
-    const Vec Y = rhs();
+    const VecCcsdsd Y = rhs();
     EXPECT_EQ(max_difference(Y.v1, zero_vec(s()).v1), 0.0);
     EXPECT_EQ(max_difference(Y.v2, zero_vec(s()).v2), 0.0);
     const std::vector<double> D = density();
@@ -239,13 +239,13 @@ TEST_F(CcsdsdDensity, LinearInTheLeftVectorAndVvvvAlone) {
   }
   // f(a V1 + b V2) = a f(V1) + b f(V2) for the source and the density.
   const double a = 0.7, b = -1.3;
-  Vec W = V1;
+  VecCcsdsd W = V1;
   for (size_t k = 0; k < W.v1.size(); ++k) W.v1[k] = a * V1.v1[k] + b * V2.v1[k];
   for (size_t k = 0; k < W.v2.size(); ++k) W.v2[k] = a * V1.v2[k] + b * V2.v2[k];
   std::vector<double> f[3];
   for (int k = 0; k < 3; ++k) {
     put_vectors(U, k == 0 ? V1 : k == 1 ? V2 : W);
-    const Vec Y = rhs();
+    const VecCcsdsd Y = rhs();
     f[k] = density();
     f[k].insert(f[k].end(), Y.v1.begin(), Y.v1.end());
     f[k].insert(f[k].end(), Y.v2.begin(), Y.v2.end());
@@ -276,10 +276,10 @@ TEST_F(CcsdsdDensity, PiecesAreDerivativesOfTransitionFunctional) {
   put_t(random_vec(s(), 0.2, 81));
   put_vectors(random_vec(s(), 1.0, 83), random_vec(s(), 1.0, 85));
   const std::vector<double> D = density();
-  const Vec V{get("ci.Vvo", s().vo()), get("ci.Vvvoo", s().vvoo())};
+  const VecCcsdsd V{get("ci.Vvo", s().vo()), get("ci.Vvvoo", s().vvoo())};
   auto omega = [&] {
     right(s());
-    return metric(V, result(s()), s());
+    return metric_ccsdsd(V, result(s()), s());
   };
   const int64_t o = s().No, v = s().Nv, noo = o * o, nvo = v * o, nvv = v * v, noooo = noo * noo,
                 nvooo = nvo * noo, nvvoo = s().vvoo(), nvvvo = nvv * nvo;

@@ -13,9 +13,9 @@ namespace {
 
 // Shells of 2, 3 and 2 functions; the quartet (IJ|KL) = (1 0 | 2 1).
 const int32_t kBounds[] = {0, 2, 5, 7};
-constexpr int32_t kN = 7, kI = 1, kJ = 0, kK = 2, kL = 1;
+constexpr int32_t kNAoBlocks = 7, kI = 1, kJ = 0, kK = 2, kL = 1;
 
-double value(int32_t seed, int32_t k) {
+double value_ao_blocks(int32_t seed, int32_t k) {
   uint64_t s = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(seed * 1000 + k + 1);
   s ^= s >> 29;
   s *= 0xBF58476D1CE4E5B9ull;
@@ -25,8 +25,8 @@ double value(int32_t seed, int32_t k) {
 
 using Matrix = std::vector<double>;  // kN x kN, (r, c) at r kN + c
 Matrix random_matrix(int32_t seed) {
-  Matrix m(kN * kN);
-  for (int32_t k = 0; k < kN * kN; ++k) m[k] = value(seed, k);
+  Matrix m(kNAoBlocks * kNAoBlocks);
+  for (int32_t k = 0; k < kNAoBlocks * kNAoBlocks; ++k) m[k] = value_ao_blocks(seed, k);
   return m;
 }
 
@@ -45,7 +45,7 @@ struct Blocked {
         for (int32_t x = 0; x < nA; ++x)
           for (int32_t y = 0; y < nB; ++y)
             for (int32_t s = 0; s < S; ++s)
-              blk[S * (x * nB + y) + s] = sets[s][(kBounds[A] + x) * kN + kBounds[B] + y];
+              blk[S * (x * nB + y) + s] = sets[s][(kBounds[A] + x) * kNAoBlocks + kBounds[B] + y];
       }
     const int32_t order[12][2] = {{kI, kJ}, {kJ, kI}, {kK, kL}, {kL, kK}, {kL, kJ}, {kJ, kL},
                                   {kL, kI}, {kI, kL}, {kK, kJ}, {kJ, kK}, {kK, kI}, {kI, kK}};
@@ -53,12 +53,12 @@ struct Blocked {
   }
 };
 
-int32_t size(int32_t shell) { return kBounds[shell + 1] - kBounds[shell]; }
+int32_t size_ao_blocks(int32_t shell) { return kBounds[shell + 1] - kBounds[shell]; }
 
 // The closed-shell formula on full matrices, element order of the block.
 std::vector<double> three_set_reference(const Matrix& D, const Matrix& P, const Matrix& X) {
   std::vector<double> out;
-  auto at = [](const Matrix& M, int32_t r, int32_t c) { return M[r * kN + c]; };
+  auto at = [](const Matrix& M, int32_t r, int32_t c) { return M[r * kNAoBlocks + c]; };
   for (int32_t l = kBounds[kK]; l < kBounds[kK + 1]; ++l)
     for (int32_t s = kBounds[kL]; s < kBounds[kL + 1]; ++s)
       for (int32_t m = kBounds[kI]; m < kBounds[kI + 1]; ++m)
@@ -74,38 +74,38 @@ std::vector<double> three_set_reference(const Matrix& D, const Matrix& P, const 
 }
 
 TEST(AoBlocks, PairDensityKernelsFollowTheFormula) {
-  const Matrix D = random_matrix(1), P = random_matrix(2), X = random_matrix(3), zero(kN * kN, 0.0);
-  const int32_t count = size(kJ) * size(kI) * size(kL) * size(kK);
+  const Matrix D = random_matrix(1), P = random_matrix(2), X = random_matrix(3), zero(kNAoBlocks * kNAoBlocks, 0.0);
+  const int32_t count = size_ao_blocks(kJ) * size_ao_blocks(kI) * size_ao_blocks(kL) * size_ao_blocks(kK);
   // Three sets, added to what the block held.
   std::vector<double> out(count, 0.25);
-  ten_kernel_pair_density_three_sets(out.data(), Blocked({D, P, X}).q, size(kJ), size(kI), size(kL), size(kK));
+  ten_kernel_pair_density_three_sets(out.data(), Blocked({D, P, X}).q, size_ao_blocks(kJ), size_ao_blocks(kI), size_ao_blocks(kL), size_ao_blocks(kK));
   const std::vector<double> want = three_set_reference(D, P, X);
   for (int32_t e = 0; e < count; ++e) EXPECT_NEAR(out[e], 0.25 + want[e], 1e-12) << e;
   // P = X = 0: the Hartree-Fock density 16 D(x)D - 4 exchange.
   std::vector<double> hf(count, 0.0);
-  ten_kernel_pair_density_three_sets(hf.data(), Blocked({D, zero, zero}).q, size(kJ), size(kI), size(kL), size(kK));
+  ten_kernel_pair_density_three_sets(hf.data(), Blocked({D, zero, zero}).q, size_ao_blocks(kJ), size_ao_blocks(kI), size_ao_blocks(kL), size_ao_blocks(kK));
   int32_t e = 0;
   for (int32_t l = kBounds[kK]; l < kBounds[kK + 1]; ++l)
     for (int32_t s = kBounds[kL]; s < kBounds[kL + 1]; ++s)
       for (int32_t m = kBounds[kI]; m < kBounds[kI + 1]; ++m)
         for (int32_t n = kBounds[kJ]; n < kBounds[kJ + 1]; ++n, ++e)
           EXPECT_NEAR(hf[e],
-                      16 * D[m * kN + n] * D[l * kN + s] -
-                          4 * (D[s * kN + n] * D[l * kN + m] + D[s * kN + m] * D[l * kN + n]),
+                      16 * D[m * kNAoBlocks + n] * D[l * kNAoBlocks + s] -
+                          4 * (D[s * kNAoBlocks + n] * D[l * kNAoBlocks + m] + D[s * kNAoBlocks + m] * D[l * kNAoBlocks + n]),
                       1e-12);
   // Six sets with equal spins equal three sets with X unscaled.
   std::vector<double> six(count, 0.0), three(count, 0.0);
-  ten_kernel_pair_density_six_sets(six.data(), Blocked({D, D, P, P, X, X}).q, size(kJ), size(kI), size(kL),
-                                   size(kK));
-  ten_kernel_pair_density_three_sets(three.data(), Blocked({D, P, X}).q, size(kJ), size(kI), size(kL), size(kK));
+  ten_kernel_pair_density_six_sets(six.data(), Blocked({D, D, P, P, X, X}).q, size_ao_blocks(kJ), size_ao_blocks(kI), size_ao_blocks(kL),
+                                   size_ao_blocks(kK));
+  ten_kernel_pair_density_three_sets(three.data(), Blocked({D, P, X}).q, size_ao_blocks(kJ), size_ao_blocks(kI), size_ao_blocks(kL), size_ao_blocks(kK));
   for (int32_t k = 0; k < count; ++k) EXPECT_NEAR(six[k], three[k], 1e-12) << k;
   // Unequal spins: the same-spin exchange pieces by spin.
   const Matrix Db = random_matrix(4), Pb = random_matrix(5), Xb = random_matrix(6);
   std::vector<double> open(count, 0.0);
-  ten_kernel_pair_density_six_sets(open.data(), Blocked({D, Db, P, Pb, X, Xb}).q, size(kJ), size(kI), size(kL),
-                                   size(kK));
-  Matrix Dt(kN * kN), Pt(kN * kN), Tt(kN * kN);
-  for (int32_t k = 0; k < kN * kN; ++k) {
+  ten_kernel_pair_density_six_sets(open.data(), Blocked({D, Db, P, Pb, X, Xb}).q, size_ao_blocks(kJ), size_ao_blocks(kI), size_ao_blocks(kL),
+                                   size_ao_blocks(kK));
+  Matrix Dt(kNAoBlocks * kNAoBlocks), Pt(kNAoBlocks * kNAoBlocks), Tt(kNAoBlocks * kNAoBlocks);
+  for (int32_t k = 0; k < kNAoBlocks * kNAoBlocks; ++k) {
     Dt[k] = D[k] + Db[k];
     Pt[k] = P[k] + Pb[k];
     Tt[k] = X[k] + Xb[k];
@@ -121,9 +121,9 @@ TEST(AoBlocks, PairDensityKernelsFollowTheFormula) {
       for (int32_t s = kBounds[kL]; s < kBounds[kL + 1]; ++s)
         for (int32_t m = kBounds[kI]; m < kBounds[kI + 1]; ++m)
           for (int32_t n = kBounds[kJ]; n < kBounds[kJ + 1]; ++n)
-            c.push_back(16 * d[m * kN + n] * d[l * kN + s] +
-                        16 * (d[m * kN + n] * p[l * kN + s] + p[m * kN + n] * d[l * kN + s]) +
-                        8 * (x[m * kN + n] + x[n * kN + m]) * (x[l * kN + s] + x[s * kN + l]));
+            c.push_back(16 * d[m * kNAoBlocks + n] * d[l * kNAoBlocks + s] +
+                        16 * (d[m * kNAoBlocks + n] * p[l * kNAoBlocks + s] + p[m * kNAoBlocks + n] * d[l * kNAoBlocks + s]) +
+                        8 * (x[m * kNAoBlocks + n] + x[n * kNAoBlocks + m]) * (x[l * kNAoBlocks + s] + x[s * kNAoBlocks + l]));
     return c;
   };
   const std::vector<double> cc = coulomb_only(Dt, Pt, Tt), c_a = coulomb_only(D, P, X), c_b = coulomb_only(Db, Pb, Xb);
@@ -136,9 +136,9 @@ TEST(AoBlocks, PairDensityKernelsFollowTheFormula) {
 TEST(AoBlocks, TransformationStepsEqualIndexLoops) {
   const int32_t len = 3, c = 2, n = 4, c2 = 3, a = 5;
   std::vector<double> V(c2 * n * c * len), C(len * a), R(c2 * c * n * a);
-  for (size_t k = 0; k < V.size(); ++k) V[k] = value(7, static_cast<int32_t>(k));
-  for (size_t k = 0; k < C.size(); ++k) C[k] = value(8, static_cast<int32_t>(k));
-  for (size_t k = 0; k < R.size(); ++k) R[k] = value(9, static_cast<int32_t>(k));
+  for (size_t k = 0; k < V.size(); ++k) V[k] = value_ao_blocks(7, static_cast<int32_t>(k));
+  for (size_t k = 0; k < C.size(); ++k) C[k] = value_ao_blocks(8, static_cast<int32_t>(k));
+  for (size_t k = 0; k < R.size(); ++k) R[k] = value_ao_blocks(9, static_cast<int32_t>(k));
   std::vector<double> want = R;
   for (int32_t i = 0; i < c2; ++i)
     for (int32_t k = 0; k < n; ++k)
@@ -153,9 +153,9 @@ TEST(AoBlocks, TransformationStepsEqualIndexLoops) {
 
   const int32_t c1 = 2;
   std::vector<double> H(c2 * c1 * n * a), Cn(n * a), T(c2 * c1 * a * a);
-  for (size_t k = 0; k < H.size(); ++k) H[k] = value(10, static_cast<int32_t>(k));
-  for (size_t k = 0; k < Cn.size(); ++k) Cn[k] = value(11, static_cast<int32_t>(k));
-  for (size_t k = 0; k < T.size(); ++k) T[k] = value(12, static_cast<int32_t>(k));
+  for (size_t k = 0; k < H.size(); ++k) H[k] = value_ao_blocks(10, static_cast<int32_t>(k));
+  for (size_t k = 0; k < Cn.size(); ++k) Cn[k] = value_ao_blocks(11, static_cast<int32_t>(k));
+  for (size_t k = 0; k < T.size(); ++k) T[k] = value_ao_blocks(12, static_cast<int32_t>(k));
   std::vector<double> wantT = T;
   for (int32_t ij = 0; ij < c2 * c1; ++ij)
     for (int32_t t = 0; t < a; ++t)

@@ -19,52 +19,52 @@ using tensor_test::new_record;
 
 using tensor_test::fresh_store;
 
-std::vector<double> random(int64_t n, double scale, unsigned seed) {
+std::vector<double> random_rotation(int64_t n, double scale, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(-scale, scale);
   std::vector<double> v(static_cast<size_t>(n));
   for (double& x : v) x = u(rng);
   return v;
 }
-double max_diff(const std::vector<double>& x, const std::vector<double>& y) {
+double max_diff_rotation(const std::vector<double>& x, const std::vector<double>& y) {
   double d = 0;
   for (size_t p = 0; p < x.size(); ++p) d = std::max(d, std::fabs(x[p] - y[p]));
   return d;
 }
 
 // a = 7 with one trailing row/column beyond the orbital ranges.
-constexpr int32_t a = 7, Nc = 1, No = 2, Nv = 3;
+constexpr int32_t a_rotation = 7, NcRotation = 1, NoRotation = 2, NvRotation = 3;
 
 TEST(OrbitalRotation, ZeroParametersKeepTheOrbitals) {
   fresh_store();
-  const std::vector<double> B = random(a * a, 1.0, 1);
+  const std::vector<double> B = random_rotation(a_rotation * a_rotation, 1.0, 1);
   new_record("cc.Bno", B);
-  new_record("C", std::vector<double>(a * a, 0.0));
-  new_record("Rvo", std::vector<double>(Nv * No, 0.0));
-  new_record("Roc", std::vector<double>(No * Nc, 0.0));
-  ten_rotate_orbitals_exp("C", "cc.Bno", "Roc", nullptr, "Rvo", a, Nc, No, Nv);
-  EXPECT_LT(max_diff(read_record("C", a * a), B), 1e-15);
+  new_record("C", std::vector<double>(a_rotation * a_rotation, 0.0));
+  new_record("Rvo", std::vector<double>(NvRotation * NoRotation, 0.0));
+  new_record("Roc", std::vector<double>(NoRotation * NcRotation, 0.0));
+  ten_rotate_orbitals_exp("C", "cc.Bno", "Roc", nullptr, "Rvo", a_rotation, NcRotation, NoRotation, NvRotation);
+  EXPECT_LT(max_diff_rotation(read_record("C", a_rotation * a_rotation), B), 1e-15);
 }
 
 TEST(OrbitalRotation, OneOccupiedVirtualAngleMixesTwoOrbitals) {
   for (double x : {0.3, 2.5, 1e-5}) {
     fresh_store();
-    const std::vector<double> B = random(a * a, 1.0, 2);
+    const std::vector<double> B = random_rotation(a_rotation * a_rotation, 1.0, 2);
     new_record("cc.Bno", B);
-    new_record("C", std::vector<double>(a * a, 0.0));
-    std::vector<double> R(Nv * No, 0.0);
+    new_record("C", std::vector<double>(a_rotation * a_rotation, 0.0));
+    std::vector<double> R(NvRotation * NoRotation, 0.0);
     const int o = 1, v = 2;
-    R[v + Nv * o] = x;
+    R[v + NvRotation * o] = x;
     new_record("Rvo", R);
-    ten_rotate_orbitals_exp("C", "cc.Bno", nullptr, nullptr, "Rvo", a, Nc, No, Nv);
-    const std::vector<double> C = read_record("C", a * a);
+    ten_rotate_orbitals_exp("C", "cc.Bno", nullptr, nullptr, "Rvo", a_rotation, NcRotation, NoRotation, NvRotation);
+    const std::vector<double> C = read_record("C", a_rotation * a_rotation);
     std::vector<double> want(B);
-    const int p = Nc + o, q = Nc + No + v;
-    for (int r = 0; r < a; ++r) {
-      want[r + a * p] = std::cos(x) * B[r + a * p] + std::sin(x) * B[r + a * q];
-      want[r + a * q] = -std::sin(x) * B[r + a * p] + std::cos(x) * B[r + a * q];
+    const int p = NcRotation + o, q = NcRotation + NoRotation + v;
+    for (int r = 0; r < a_rotation; ++r) {
+      want[r + a_rotation * p] = std::cos(x) * B[r + a_rotation * p] + std::sin(x) * B[r + a_rotation * q];
+      want[r + a_rotation * q] = -std::sin(x) * B[r + a_rotation * p] + std::cos(x) * B[r + a_rotation * q];
     }
-    EXPECT_LT(max_diff(C, want), 1e-13) << x;
+    EXPECT_LT(max_diff_rotation(C, want), 1e-13) << x;
   }
 }
 
@@ -73,40 +73,40 @@ TEST(OrbitalRotation, IsOrthonormalAndEqualsTheSeries) {
   // second set puts every angle in the series branch of the closed form.
   for (double scale : {0.4, 1e-5}) {
     fresh_store();
-    std::vector<double> I(a * a, 0.0);
-    for (int p = 0; p < a; ++p) I[p * (a + 1)] = 1.0;
+    std::vector<double> I(a_rotation * a_rotation, 0.0);
+    for (int p = 0; p < a_rotation; ++p) I[p * (a_rotation + 1)] = 1.0;
     new_record("cc.Bno", I);
-    new_record("C", std::vector<double>(a * a, 0.0));
-    const std::vector<double> Roc = random(No * Nc, scale, 3), Rvc = random(Nv * Nc, scale, 4),
-                              Rvo = random(Nv * No, scale, 5);
+    new_record("C", std::vector<double>(a_rotation * a_rotation, 0.0));
+    const std::vector<double> Roc = random_rotation(NoRotation * NcRotation, scale, 3), Rvc = random_rotation(NvRotation * NcRotation, scale, 4),
+                              Rvo = random_rotation(NvRotation * NoRotation, scale, 5);
     new_record("Roc", Roc);
     new_record("Rvc", Rvc);
     new_record("Rvo", Rvo);
-    ten_rotate_orbitals_exp("C", "cc.Bno", "Roc", "Rvc", "Rvo", a, Nc, No, Nv);
-    const std::vector<double> U = read_record("C", a * a);
+    ten_rotate_orbitals_exp("C", "cc.Bno", "Roc", "Rvc", "Rvo", a_rotation, NcRotation, NoRotation, NvRotation);
+    const std::vector<double> U = read_record("C", a_rotation * a_rotation);
     double orth = 0;
-    for (int p = 0; p < a; ++p)
-      for (int q = 0; q < a; ++q) {
+    for (int p = 0; p < a_rotation; ++p)
+      for (int q = 0; q < a_rotation; ++q) {
         double s = 0;
-        for (int r = 0; r < a; ++r) s += U[r + a * p] * U[r + a * q];
+        for (int r = 0; r < a_rotation; ++r) s += U[r + a_rotation * p] * U[r + a_rotation * q];
         orth = std::max(orth, std::fabs(s - (p == q ? 1.0 : 0.0)));
       }
     EXPECT_LT(orth, 1e-14) << scale;
-    std::vector<double> K(a * a, 0.0), E(a * a);
+    std::vector<double> K(a_rotation * a_rotation, 0.0), E(a_rotation * a_rotation);
     auto set = [&](int r, int c, double x) {
-      K[r + a * c] = x;
-      K[c + a * r] = -x;
+      K[r + a_rotation * c] = x;
+      K[c + a_rotation * r] = -x;
     };
-    for (int c = 0; c < Nc; ++c)
-      for (int o = 0; o < No; ++o) set(Nc + o, c, Roc[o + No * c]);
-    for (int c = 0; c < Nc; ++c)
-      for (int v = 0; v < Nv; ++v) set(Nc + No + v, c, Rvc[v + Nv * c]);
-    for (int o = 0; o < No; ++o)
-      for (int v = 0; v < Nv; ++v) set(Nc + No + v, Nc + o, Rvo[v + Nv * o]);
-    ten_matrix_exponential_series(E.data(), K.data(), a);
-    EXPECT_LT(max_diff(U, E), 1e-14) << scale;
+    for (int c = 0; c < NcRotation; ++c)
+      for (int o = 0; o < NoRotation; ++o) set(NcRotation + o, c, Roc[o + NoRotation * c]);
+    for (int c = 0; c < NcRotation; ++c)
+      for (int v = 0; v < NvRotation; ++v) set(NcRotation + NoRotation + v, c, Rvc[v + NvRotation * c]);
+    for (int o = 0; o < NoRotation; ++o)
+      for (int v = 0; v < NvRotation; ++v) set(NcRotation + NoRotation + v, NcRotation + o, Rvo[v + NvRotation * o]);
+    ten_matrix_exponential_series(E.data(), K.data(), a_rotation);
+    EXPECT_LT(max_diff_rotation(U, E), 1e-14) << scale;
     // The last row and column are beyond the orbital ranges: untouched.
-    EXPECT_EQ(U[(a - 1) * (a + 1)], 1.0);
+    EXPECT_EQ(U[(a_rotation - 1) * (a_rotation + 1)], 1.0);
   }
 }
 

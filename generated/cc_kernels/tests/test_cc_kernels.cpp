@@ -17,8 +17,8 @@ namespace kelvane::block_fixture {
 namespace {
 
 using Vec = std::vector<double>;
-const double* p(const Vec& x) { return x.data(); }
-double* p(Vec& x) { return x.data(); }
+const double* p_cc_kernels(const Vec& x) { return x.data(); }
+double* p_cc_kernels(Vec& x) { return x.data(); }
 
 // Spin-orbital singles and doubles arrays (outputs and inputs alike).
 struct SVec {
@@ -51,58 +51,58 @@ struct Group {
 const Group kGroups[] = {
     {"r2_x2y2",
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
-       gk_s_cc_r2_x2y2(p(r.t2), p(x.t2), p(y.t2), p(z.t2), s, no, nv);
+       gk_s_cc_r2_x2y2(p_cc_kernels(r.t2), p_cc_kernels(x.t2), p_cc_kernels(y.t2), p_cc_kernels(z.t2), s, no, nv);
      },
      [](UVec& r, const UVec& x, const UVec& y, const UVec& z, const MoBlockSetU&, double s, Shape sh) {
-       gk_u_cc_r2_x2y2(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t2.aa), p(x.t2.bb), p(x.t2.ab), p(y.t2.aa),
-                       p(y.t2.bb), p(y.t2.ab), p(z.t2.aa), p(z.t2.bb), p(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+       gk_u_cc_r2_x2y2(p_cc_kernels(r.t2.aa), p_cc_kernels(r.t2.bb), p_cc_kernels(r.t2.ab), p_cc_kernels(x.t2.aa), p_cc_kernels(x.t2.bb), p_cc_kernels(x.t2.ab), p_cc_kernels(y.t2.aa),
+                       p_cc_kernels(y.t2.bb), p_cc_kernels(y.t2.ab), p_cc_kernels(z.t2.aa), p_cc_kernels(z.t2.bb), p_cc_kernels(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
      },
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
-       gk_r_cc_r2_x2y2(p(r.t2), p(x.t2), p(y.t2), p(z.t2), s, no, nv);
+       gk_r_cc_r2_x2y2(p_cc_kernels(r.t2), p_cc_kernels(x.t2), p_cc_kernels(y.t2), p_cc_kernels(z.t2), s, no, nv);
      }},
     {"r1_t1x2",  // T1 from x, X2 from y, Z2 from z
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
-       gk_s_cc_r1_t1x2(p(r.t1), p(x.t1), p(y.t2), p(z.t2), s, no, nv);
+       gk_s_cc_r1_t1x2(p_cc_kernels(r.t1), p_cc_kernels(x.t1), p_cc_kernels(y.t2), p_cc_kernels(z.t2), s, no, nv);
      },
      [](UVec& r, const UVec& x, const UVec& y, const UVec& z, const MoBlockSetU&, double s, Shape sh) {
-       gk_u_cc_r1_t1x2(p(r.t1.a), p(r.t1.b), p(x.t1.a), p(x.t1.b), p(y.t2.aa), p(y.t2.bb), p(y.t2.ab), p(z.t2.aa),
-                       p(z.t2.bb), p(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+       gk_u_cc_r1_t1x2(p_cc_kernels(r.t1.a), p_cc_kernels(r.t1.b), p_cc_kernels(x.t1.a), p_cc_kernels(x.t1.b), p_cc_kernels(y.t2.aa), p_cc_kernels(y.t2.bb), p_cc_kernels(y.t2.ab), p_cc_kernels(z.t2.aa),
+                       p_cc_kernels(z.t2.bb), p_cc_kernels(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
      },
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
-       gk_r_cc_r1_t1x2(p(r.t1), p(x.t1), p(y.t2), p(z.t2), s, no, nv);
+       gk_r_cc_r1_t1x2(p_cc_kernels(r.t1), p_cc_kernels(x.t1), p_cc_kernels(y.t2), p_cc_kernels(z.t2), s, no, nv);
      }},
     {"r2_t1x2",  // T1 from x, X2 from y
      [](SVec& r, const SVec& x, const SVec& y, const SVec&, const MoBlockSet& b, double s, int no, int nv) {
-       gk_s_cc_r2_t1x2(p(r.t2), p(x.t1), p(y.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), s, no, nv);
+       gk_s_cc_r2_t1x2(p_cc_kernels(r.t2), p_cc_kernels(x.t1), p_cc_kernels(y.t2), p_cc_kernels(b.fvo), p_cc_kernels(b.rvooo), p_cc_kernels(b.rvvvo), s, no, nv);
      },
      [](UVec& r, const UVec& x, const UVec& y, const UVec&, const MoBlockSetU& b, double s, Shape sh) {
        const auto& vooo = b.r[kVooo];
        const auto& vvvo = b.r[kVvvo];
-       gk_u_cc_r2_t1x2(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t1.a), p(x.t1.b), p(y.t2.aa), p(y.t2.bb), p(y.t2.ab),
-                       p(b.fvo[0]), p(b.fvo[1]), p(vooo[kAa]), p(vooo[kBb]), p(vooo[kAb]), p(vooo[kBa]), p(vvvo[kAa]),
-                       p(vvvo[kBb]), p(vvvo[kAb]), p(vvvo[kBa]), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+       gk_u_cc_r2_t1x2(p_cc_kernels(r.t2.aa), p_cc_kernels(r.t2.bb), p_cc_kernels(r.t2.ab), p_cc_kernels(x.t1.a), p_cc_kernels(x.t1.b), p_cc_kernels(y.t2.aa), p_cc_kernels(y.t2.bb), p_cc_kernels(y.t2.ab),
+                       p_cc_kernels(b.fvo[0]), p_cc_kernels(b.fvo[1]), p_cc_kernels(vooo[kAa]), p_cc_kernels(vooo[kBb]), p_cc_kernels(vooo[kAb]), p_cc_kernels(vooo[kBa]), p_cc_kernels(vvvo[kAa]),
+                       p_cc_kernels(vvvo[kBb]), p_cc_kernels(vvvo[kAb]), p_cc_kernels(vvvo[kBa]), s, sh.noa, sh.nob, sh.nva, sh.nvb);
      },
      [](SVec& r, const SVec& x, const SVec& y, const SVec&, const MoBlockSet& b, double s, int no, int nv) {
-       gk_r_cc_r2_t1x2(p(r.t2), p(x.t1), p(y.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), s, no, nv);
+       gk_r_cc_r2_t1x2(p_cc_kernels(r.t2), p_cc_kernels(x.t1), p_cc_kernels(y.t2), p_cc_kernels(b.fvo), p_cc_kernels(b.rvooo), p_cc_kernels(b.rvvvo), s, no, nv);
      }},
     {"r2_t1pow",  // T from x, U from y, V from z
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
-       gk_s_cc_r2_t1pow(p(r.t2), p(x.t1), p(y.t1), p(z.t2), s, no, nv);
+       gk_s_cc_r2_t1pow(p_cc_kernels(r.t2), p_cc_kernels(x.t1), p_cc_kernels(y.t1), p_cc_kernels(z.t2), s, no, nv);
      },
      [](UVec& r, const UVec& x, const UVec& y, const UVec& z, const MoBlockSetU&, double s, Shape sh) {
-       gk_u_cc_r2_t1pow(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t1.a), p(x.t1.b), p(y.t1.a), p(y.t1.b), p(z.t2.aa),
-                        p(z.t2.bb), p(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
+       gk_u_cc_r2_t1pow(p_cc_kernels(r.t2.aa), p_cc_kernels(r.t2.bb), p_cc_kernels(r.t2.ab), p_cc_kernels(x.t1.a), p_cc_kernels(x.t1.b), p_cc_kernels(y.t1.a), p_cc_kernels(y.t1.b), p_cc_kernels(z.t2.aa),
+                        p_cc_kernels(z.t2.bb), p_cc_kernels(z.t2.ab), s, sh.noa, sh.nob, sh.nva, sh.nvb);
      },
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
-       gk_r_cc_r2_t1pow(p(r.t2), p(x.t1), p(y.t1), p(z.t2), s, no, nv);
+       gk_r_cc_r2_t1pow(p_cc_kernels(r.t2), p_cc_kernels(x.t1), p_cc_kernels(y.t1), p_cc_kernels(z.t2), s, no, nv);
      }},
     {"r1_t1t1x2y2",  // T1 from x, U1 from y, X2 from x, Y2 from z
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
-       gk_s_cc_r1_t1t1x2y2(p(r.t1), p(x.t1), p(y.t1), p(x.t2), p(z.t2), s, no, nv);
+       gk_s_cc_r1_t1t1x2y2(p_cc_kernels(r.t1), p_cc_kernels(x.t1), p_cc_kernels(y.t1), p_cc_kernels(x.t2), p_cc_kernels(z.t2), s, no, nv);
      },
      nullptr,
      [](SVec& r, const SVec& x, const SVec& y, const SVec& z, const MoBlockSet&, double s, int no, int nv) {
-       gk_r_cc_r1_t1t1x2y2(p(r.t1), p(x.t1), p(y.t1), p(x.t2), p(z.t2), s, no, nv);
+       gk_r_cc_r1_t1t1x2y2(p_cc_kernels(r.t1), p_cc_kernels(x.t1), p_cc_kernels(y.t1), p_cc_kernels(x.t2), p_cc_kernels(z.t2), s, no, nv);
      }},
 };
 
@@ -145,8 +145,8 @@ TEST(CcKernels, SpinOrbitalMatchesOracle) {
       const SVec u{general_u ? random_values(int64_t{nv} * no, 9 + no, 1.0) : t.t1, t.t2};
       auto psi = oracle::reference_state(no);
       for (const char* op = c.ops; *op; ++op)
-        psi = *op == 'D' ? oracle::excite(p(t.t2), 2, no, nv, psi)
-                         : oracle::excite(*op == 'U' ? p(u.t1) : p(t.t1), 1, no, nv, psi);
+        psi = *op == 'D' ? oracle::excite(p_cc_kernels(t.t2), 2, no, nv, psi)
+                         : oracle::excite(*op == 'U' ? p_cc_kernels(u.t1) : p_cc_kernels(t.t1), 1, no, nv, psi);
       psi = oracle::project(oracle::apply_normal_hamiltonian(sys.ints, no, psi), no, c.level);
       Vec want = oracle::amplitudes(psi, c.level, no, nv);
       double largest = 0.0;
@@ -301,43 +301,43 @@ TEST(CcKernels, ClosedShellDerivativeNeedsPairSymmetricDoubles) {
 TEST(CcKernels, EmptySpacesAndPool) {
   struct Case {
     const char* name;
-    std::function<void(std::function<double*()> p, int no, int nv)> run;
+    std::function<void(std::function<double*()> p_cc_kernels, int no, int nv)> run;
     std::function<int64_t(int64_t no, int64_t nv)> scratch;
   };
   const Case cases[] = {
-      {"s_r2_x2y2", [](auto p, int no, int nv) { gk_s_cc_r2_x2y2(p(), p(), p(), p(), 1.0, no, nv); },
+      {"s_r2_x2y2", [](auto p_cc_kernels, int no, int nv) { gk_s_cc_r2_x2y2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + o * o * v * v + o * o + v * v; }},
-      {"r_r2_x2y2", [](auto p, int no, int nv) { gk_r_cc_r2_x2y2(p(), p(), p(), p(), 1.0, no, nv); },
+      {"r_r2_x2y2", [](auto p_cc_kernels, int no, int nv) { gk_r_cc_r2_x2y2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + 2 * o * o * v * v + o * o + v * v; }},
-      {"u_r2_x2y2", [](auto p, int no, int nv) {
-         gk_u_cc_r2_x2y2(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no, no, nv, nv); },
+      {"u_r2_x2y2", [](auto p_cc_kernels, int no, int nv) {
+         gk_u_cc_r2_x2y2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, no, nv, nv); },
        [](int64_t o, int64_t v) { return 3 * o * o * o * o + 6 * o * o * v * v + 2 * o * o + 2 * v * v; }},
-      {"s_r1_t1x2", [](auto p, int no, int nv) { gk_s_cc_r1_t1x2(p(), p(), p(), p(), 1.0, no, nv); },
+      {"s_r1_t1x2", [](auto p_cc_kernels, int no, int nv) { gk_s_cc_r1_t1x2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o + o * v + v * v; }},
-      {"r_r1_t1x2", [](auto p, int no, int nv) { gk_r_cc_r1_t1x2(p(), p(), p(), p(), 1.0, no, nv); },
+      {"r_r1_t1x2", [](auto p_cc_kernels, int no, int nv) { gk_r_cc_r1_t1x2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o + o * v + v * v; }},
-      {"u_r1_t1x2", [](auto p, int no, int nv) {
-         gk_u_cc_r1_t1x2(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no, no, nv, nv); },
+      {"u_r1_t1x2", [](auto p_cc_kernels, int no, int nv) {
+         gk_u_cc_r1_t1x2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, no, nv, nv); },
        [](int64_t o, int64_t v) { return 2 * (o * o + o * v + v * v); }},
-      {"s_r2_t1x2", [](auto p, int no, int nv) { gk_s_cc_r2_t1x2(p(), p(), p(), p(), p(), p(), 1.0, no, nv); },
+      {"s_r2_t1x2", [](auto p_cc_kernels, int no, int nv) { gk_s_cc_r2_t1x2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * v * v + o * o * o * v + o * o * o * o + o * v + v * v + o * o; }},
-      {"r_r2_t1x2", [](auto p, int no, int nv) { gk_r_cc_r2_t1x2(p(), p(), p(), p(), p(), p(), 1.0, no, nv); },
+      {"r_r2_t1x2", [](auto p_cc_kernels, int no, int nv) { gk_r_cc_r2_t1x2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return 2 * o * o * v * v + o * o * o * v + o * o * o * o + v * v + o * o + o * v; }},
-      {"u_r2_t1x2", [](auto p, int no, int nv) {
-         gk_u_cc_r2_t1x2(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no,
+      {"u_r2_t1x2", [](auto p_cc_kernels, int no, int nv) {
+         gk_u_cc_r2_t1x2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no,
                          no, nv, nv); },
        [](int64_t o, int64_t v) {
          return 6 * o * o * v * v + 4 * o * o * o * v + 4 * o * o * o * o + 2 * (v * v + o * o + o * v); }},
-      {"s_r2_t1pow", [](auto p, int no, int nv) { gk_s_cc_r2_t1pow(p(), p(), p(), p(), 1.0, no, nv); },
+      {"s_r2_t1pow", [](auto p_cc_kernels, int no, int nv) { gk_s_cc_r2_t1pow(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + o * o + 3 * o * v; }},
-      {"r_r2_t1pow", [](auto p, int no, int nv) { gk_r_cc_r2_t1pow(p(), p(), p(), p(), 1.0, no, nv); },
+      {"r_r2_t1pow", [](auto p_cc_kernels, int no, int nv) { gk_r_cc_r2_t1pow(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + o * o + 3 * o * v; }},
-      {"s_r1_t1t1x2y2", [](auto p, int no, int nv) { gk_s_cc_r1_t1t1x2y2(p(), p(), p(), p(), p(), 1.0, no, nv); },
+      {"s_r1_t1t1x2y2", [](auto p_cc_kernels, int no, int nv) { gk_s_cc_r1_t1t1x2y2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + o * o + o * v; }},
-      {"r_r1_t1t1x2y2", [](auto p, int no, int nv) { gk_r_cc_r1_t1t1x2y2(p(), p(), p(), p(), p(), 1.0, no, nv); },
+      {"r_r1_t1t1x2y2", [](auto p_cc_kernels, int no, int nv) { gk_r_cc_r1_t1t1x2y2(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, nv); },
        [](int64_t o, int64_t v) { return o * o * o * o + o * o + o * v; }},
-      {"u_r2_t1pow", [](auto p, int no, int nv) {
-         gk_u_cc_r2_t1pow(p(), p(), p(), p(), p(), p(), p(), p(), p(), p(), 1.0, no, no, nv, nv); },
+      {"u_r2_t1pow", [](auto p_cc_kernels, int no, int nv) {
+         gk_u_cc_r2_t1pow(p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), p_cc_kernels(), 1.0, no, no, nv, nv); },
        [](int64_t o, int64_t v) { return 3 * o * o * o * o + 2 * o * o + 6 * o * v; }},
   };
   for (const Case& c : cases) {
@@ -371,7 +371,7 @@ TEST(CcKernels, StorageOverlap) {
 #ifndef NDEBUG
   ensure_pool();
   Vec r(36, 0.0);
-  EXPECT_DEATH(gk_s_cc_r2_x2y2(p(r), p(r), p(r), p(r), 1.0, 2, 3), "");
+  EXPECT_DEATH(gk_s_cc_r2_x2y2(p_cc_kernels(r), p_cc_kernels(r), p_cc_kernels(r), p_cc_kernels(r), 1.0, 2, 3), "");
 #endif
 }
 

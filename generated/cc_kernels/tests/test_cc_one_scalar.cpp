@@ -14,17 +14,17 @@
 namespace kelvane::gen_test {
 namespace {
 
-namespace bf = kelvane::block_fixture;
-using Vec = std::vector<double>;
+namespace bf_cc_one_scalar = kelvane::block_fixture;
+using VecCcOneScalar = std::vector<double>;
 
-double dot(const Vec& x, const Vec& y) {
+double dot_cc_one_scalar(const VecCcOneScalar& x, const VecCcOneScalar& y) {
   double s = 0;
   for (size_t q = 0; q < x.size(); ++q) s += x[q] * y[q];
   return s;
 }
 
 // sum X~ Y over doubles
-double tilde_dot(const Vec& x, const Vec& y, int no, int nv) {
+double tilde_dot(const VecCcOneScalar& x, const VecCcOneScalar& y, int no, int nv) {
   double s = 0;
   for (int j = 0; j < no; ++j)
     for (int i = 0; i < no; ++i)
@@ -43,41 +43,41 @@ void expect_all_equal(const std::vector<double>& values, const char* what) {
 }
 
 TEST(CcOneScalar, SinglesWeightedViewsAgree) {
-  bf::ensure_pool();
+  bf_cc_one_scalar::ensure_pool();
   for (bool closed : {false, true}) {
     const int no = 3, nv = 4;
-    const bf::SpinOrbitalSystem sys = bf::make_system(closed ? bf::Shape{no, no, nv, nv} : bf::Shape{4, 0, 4, 0}, 3, closed);
-    const MoBlockSet b = closed ? bf::r_blocks(sys) : bf::s_blocks(sys);
+    const bf_cc_one_scalar::SpinOrbitalSystem sys = bf_cc_one_scalar::make_system(closed ? bf_cc_one_scalar::Shape{no, no, nv, nv} : bf_cc_one_scalar::Shape{4, 0, 4, 0}, 3, closed);
+    const MoBlockSet b = closed ? bf_cc_one_scalar::r_blocks(sys) : bf_cc_one_scalar::s_blocks(sys);
     const int o = b.no, v = b.nv;
     const int64_t n1 = int64_t{v} * o, n2 = n1 * n1;
-    const Vec T1 = bf::random_values(n1, 1), X1 = bf::random_values(n1, 2);
-    const Vec T2 = closed ? bf::pair_symmetrized(bf::random_values(n2, 3), o, v)
-                          : bf::antisymmetrized(bf::random_values(n2, 3), o, v);
-    Vec r1(n1, 0.0), l1(n1, 0.0), l2(n2, 0.0), P(n2, 0.0);
+    const VecCcOneScalar T1 = bf_cc_one_scalar::random_values(n1, 1), X1 = bf_cc_one_scalar::random_values(n1, 2);
+    const VecCcOneScalar T2 = closed ? bf_cc_one_scalar::pair_symmetrized(bf_cc_one_scalar::random_values(n2, 3), o, v)
+                          : bf_cc_one_scalar::antisymmetrized(bf_cc_one_scalar::random_values(n2, 3), o, v);
+    VecCcOneScalar r1(n1, 0.0), l1(n1, 0.0), l2(n2, 0.0), P(n2, 0.0);
     (closed ? gk_r_cc_r1_t1x2 : gk_s_cc_r1_t1x2)(r1.data(), T1.data(), T2.data(), b.rvvoo.data(), 1.0, o, v);
     (closed ? gk_r_cc_r12_t1t2x1 : gk_s_cc_r12_t1t2x1)(l1.data(), l2.data(), T1.data(), T2.data(), X1.data(), b.rvvoo.data(),
                                                        1.0, o, v);
     (closed ? gk_r_dens_pvvoo_z1t1t2 : gk_s_dens_pvvoo_z1t1t2)(X1.data(), T1.data(), T2.data(), P.data(), 1.0, o, v);
     const double w1 = closed ? 2.0 : 1.0;
-    const double d2 = closed ? tilde_dot(l2, T2, o, v) : 0.25 * dot(l2, T2);
-    expect_all_equal({w1 * dot(X1, r1), w1 * dot(l1, T1), d2, dot(b.rvvoo, P)}, closed ? "closed shell" : "spin orbitals");
+    const double d2 = closed ? tilde_dot(l2, T2, o, v) : 0.25 * dot_cc_one_scalar(l2, T2);
+    expect_all_equal({w1 * dot_cc_one_scalar(X1, r1), w1 * dot_cc_one_scalar(l1, T1), d2, dot_cc_one_scalar(b.rvvoo, P)}, closed ? "closed shell" : "spin orbitals");
   }
 }
 
 TEST(CcOneScalar, DoublesWeightedViewsAgree) {
-  bf::ensure_pool();
+  bf_cc_one_scalar::ensure_pool();
   for (bool closed : {false, true}) {
     const int no = 3, nv = 4;
-    const bf::SpinOrbitalSystem sys = bf::make_system(closed ? bf::Shape{no, no, nv, nv} : bf::Shape{4, 0, 4, 0}, 4, closed);
-    const MoBlockSet b = closed ? bf::r_blocks(sys) : bf::s_blocks(sys);
+    const bf_cc_one_scalar::SpinOrbitalSystem sys = bf_cc_one_scalar::make_system(closed ? bf_cc_one_scalar::Shape{no, no, nv, nv} : bf_cc_one_scalar::Shape{4, 0, 4, 0}, 4, closed);
+    const MoBlockSet b = closed ? bf_cc_one_scalar::r_blocks(sys) : bf_cc_one_scalar::s_blocks(sys);
     const int o = b.no, v = b.nv;
     const int64_t n1 = int64_t{v} * o, n2 = n1 * n1;
     auto doubles = [&](uint64_t seed) {
-      return closed ? bf::pair_symmetrized(bf::random_values(n2, seed), o, v)
-                    : bf::antisymmetrized(bf::random_values(n2, seed), o, v);
+      return closed ? bf_cc_one_scalar::pair_symmetrized(bf_cc_one_scalar::random_values(n2, seed), o, v)
+                    : bf_cc_one_scalar::antisymmetrized(bf_cc_one_scalar::random_values(n2, seed), o, v);
     };
-    const Vec T1 = bf::random_values(n1, 1), T2 = doubles(2), X2 = doubles(3);
-    Vec r2(n2, 0.0), l1(n1, 0.0), l2(n2, 0.0), Dvo(n1, 0.0), Pvooo(n1 * o * o, 0.0), Pvvvo(n1 * v * v, 0.0);
+    const VecCcOneScalar T1 = bf_cc_one_scalar::random_values(n1, 1), T2 = doubles(2), X2 = doubles(3);
+    VecCcOneScalar r2(n2, 0.0), l1(n1, 0.0), l2(n2, 0.0), Dvo(n1, 0.0), Pvooo(n1 * o * o, 0.0), Pvvvo(n1 * v * v, 0.0);
     (closed ? gk_r_cc_r2_t1x2 : gk_s_cc_r2_t1x2)(r2.data(), T1.data(), T2.data(), b.fvo.data(), b.rvooo.data(),
                                                  b.rvvvo.data(), 1.0, o, v);
     (closed ? gk_r_cc_r12_t1t2x2 : gk_s_cc_r12_t1t2x2)(l1.data(), l2.data(), T1.data(), T2.data(), X2.data(), b.fvo.data(),
@@ -85,10 +85,10 @@ TEST(CcOneScalar, DoublesWeightedViewsAgree) {
     (closed ? gk_r_dens_d_z2t1t2 : gk_s_dens_d_z2t1t2)(X2.data(), T1.data(), T2.data(), Dvo.data(), Pvooo.data(),
                                                        Pvvvo.data(), 1.0, o, v);
     const double w1 = closed ? 2.0 : 1.0;
-    const double x2r2 = closed ? tilde_dot(X2, r2, o, v) : 0.25 * dot(X2, r2);
-    const double l2t2 = closed ? tilde_dot(l2, T2, o, v) : 0.25 * dot(l2, T2);
-    const double pieces = dot(b.fvo, Dvo) + dot(b.rvooo, Pvooo) + dot(b.rvvvo, Pvvvo);
-    expect_all_equal({x2r2, w1 * dot(l1, T1), l2t2, pieces}, closed ? "closed shell" : "spin orbitals");
+    const double x2r2 = closed ? tilde_dot(X2, r2, o, v) : 0.25 * dot_cc_one_scalar(X2, r2);
+    const double l2t2 = closed ? tilde_dot(l2, T2, o, v) : 0.25 * dot_cc_one_scalar(l2, T2);
+    const double pieces = dot_cc_one_scalar(b.fvo, Dvo) + dot_cc_one_scalar(b.rvooo, Pvooo) + dot_cc_one_scalar(b.rvvvo, Pvvvo);
+    expect_all_equal({x2r2, w1 * dot_cc_one_scalar(l1, T1), l2t2, pieces}, closed ? "closed shell" : "spin orbitals");
   }
 }
 

@@ -47,7 +47,7 @@ void t1t1x2(Vec& r, const Vec& x1, const Vec& y1, const Vec& t2, const MoBlockSe
   gk_s_cc_r2_t1t1x2(r.data(), x1.data(), y1.data(), t2.data(), b.rvvoo.data(), s, b.no, b.nv);
 }
 
-double largest(const Vec& x) {
+double largest_cc_t1_powers(const Vec& x) {
   double m = 0.0;
   for (double v : x) m = std::max(m, std::fabs(v));
   return m;
@@ -70,18 +70,18 @@ TEST(CcSinglesPowers, OperatorFormsAndTauForms) {
     t1t1t1(r, x1, x1, b, 1.0);
     const Vec cube = oracle_product_block(sys, {{1, &x1}, {1, &x1}, {1, &x1}}, 2);
     if (no < 3 || nv < 3) {
-      EXPECT_LT(largest(r), 1e-14);
+      EXPECT_LT(largest_cc_t1_powers(r), 1e-14);
     } else {
-      EXPECT_GT(largest(cube), 1e-4);
+      EXPECT_GT(largest_cc_t1_powers(cube), 1e-4);
       EXPECT_LT(relative_difference(r, cube), 1e-12);
     }
     r.assign(n2, 0.0);
     t1t1x2(r, x1, y1, t2, b, 1.0);
     const Vec quartic = oracle_product_block(sys, {{1, &x1}, {1, &y1}, {2, &t2}}, 2);
     if (no < 4 || nv < 4) {
-      EXPECT_LT(largest(r), 1e-14);
+      EXPECT_LT(largest_cc_t1_powers(r), 1e-14);
     } else {
-      EXPECT_GT(largest(quartic), 1e-4);
+      EXPECT_GT(largest_cc_t1_powers(quartic), 1e-4);
       EXPECT_LT(relative_difference(r, quartic), 1e-12);
     }
     // the tau-form kernels of the live step for X1 = Y1 = T1 and B its pair product
@@ -97,13 +97,13 @@ TEST(CcSinglesPowers, OperatorFormsAndTauForms) {
     t1t1t1(r, x1, x1, b, 1.0 / 6.0);
     const Vec third = scaled(pair, 1.0 / 3.0);
     gk_s_cc_r2_t1x2(want.data(), x1.data(), third.data(), b.fvo.data(), b.rvooo.data(), b.rvvvo.data(), 1.0, no, nv);
-    EXPECT_LT(largest(added(r, scaled(want, -1.0))), 1e-13 * (1.0 + largest(want)));
+    EXPECT_LT(largest_cc_t1_powers(added(r, scaled(want, -1.0))), 1e-13 * (1.0 + largest_cc_t1_powers(want)));
     r.assign(n2, 0.0);
     want.assign(n2, 0.0);
     t1t1x2(r, x1, x1, t2, b, 0.5);
     gk_s_cc_r2_x2y2(want.data(), t2.data(), pair.data(), b.rvvoo.data(), 1.0, no, nv);
     gk_s_cc_r2_x2y2(want.data(), pair.data(), t2.data(), b.rvvoo.data(), 1.0, no, nv);
-    EXPECT_LT(largest(added(r, scaled(want, -1.0))), 1e-13 * (1.0 + largest(want)));
+    EXPECT_LT(largest_cc_t1_powers(added(r, scaled(want, -1.0))), 1e-13 * (1.0 + largest_cc_t1_powers(want)));
   }
 }
 
@@ -127,8 +127,8 @@ TEST(CcSinglesPowers, DistinctSinglesArrays) {
     // antisymmetric increments, zero at a = b and at i = j, also for X1 != Y1
     Vec anti = r;
     gk_signed_fill_array_r2(anti.data(), no, nv, false);
-    EXPECT_LT(largest(added(r, scaled(anti, -1.0))), 1e-13 * (1.0 + largest(r)));
-    EXPECT_GT(largest(r), 1e-4);
+    EXPECT_LT(largest_cc_t1_powers(added(r, scaled(anti, -1.0))), 1e-13 * (1.0 + largest_cc_t1_powers(r)));
+    EXPECT_GT(largest_cc_t1_powers(r), 1e-4);
     // X1 = 0 adds nothing
     Vec z(n2, 0.0);
     calls[k](z, Vec(x1.size(), 0.0), y1);

@@ -81,7 +81,7 @@ double method_energy(const char* method, std::string* out = nullptr) {
   return e[0];
 }
 
-std::vector<double> record(const char* name, int64_t n) { return get(name, n); }
+std::vector<double> record_closed_shell_doubles(const char* name, int64_t n) { return get(name, n); }
 
 // One check of a density record against the central differences of the
 // energy in its input record, pairing each element with its partner (both
@@ -101,8 +101,8 @@ int64_t position(const int64_t e[4], const int64_t x[4]) { return x[0] + e[0] * 
 double max_difference(const char* method, const Check& c) {
   const int64_t n = c.e[0] * c.e[1] * (c.rank == 4 ? c.e[2] * c.e[3] : 1);
   method_energy(method);
-  const std::vector<double> analytic = record(c.density, n);
-  std::vector<double> in = record(c.input, n);
+  const std::vector<double> analytic = record_closed_shell_doubles(c.density, n);
+  std::vector<double> in = record_closed_shell_doubles(c.input, n);
   const double h = 1e-4;
   double worst = 0.0;
   int64_t x[4] = {0, 0, 0, 0};
@@ -137,12 +137,12 @@ void pair_vooo(const int64_t x[4], int64_t y[4]) { y[0] = x[0], y[1] = x[3], y[2
 void pair_vvvo(const int64_t x[4], int64_t y[4]) { y[0] = x[2], y[1] = x[1], y[2] = x[0], y[3] = x[3]; }
 void alone(const int64_t x[4], int64_t y[4]) { std::copy(x, x + 4, y); }
 
-const Check kDoo{"ci_Doo", "ci_Foo", {kNo, kNo, 1, 1}, 2, swap_two};
-const Check kDvv{"ci_Dvv", "ci_Fvv", {kNv, kNv, 1, 1}, 2, swap_two};
+const Check kDooClosedShellDoubles{"ci_Doo", "ci_Foo", {kNo, kNo, 1, 1}, 2, swap_two};
+const Check kDvvClosedShellDoubles{"ci_Dvv", "ci_Fvv", {kNv, kNv, 1, 1}, 2, swap_two};
 const Check kDvo{"ci_Dvo", "ci_Fvo", {kNv, kNo, 1, 1}, 2, alone};
-const Check kPvvoo{"ci_Pvvoo", "ci_Rvvoo", {kNv, kNv, kNo, kNo}, 4, pair_vvoo};
-const Check kPvooo{"ci_Pvooo", "ci_Rvooo", {kNv, kNo, kNo, kNo}, 4, pair_vooo};
-const Check kPvvvo{"ci_Pvvvo", "ci_Rvvvo", {kNv, kNv, kNv, kNo}, 4, pair_vvvo};
+const Check kPvvooClosedShellDoubles{"ci_Pvvoo", "ci_Rvvoo", {kNv, kNv, kNo, kNo}, 4, pair_vvoo};
+const Check kPvoooClosedShellDoubles{"ci_Pvooo", "ci_Rvooo", {kNv, kNo, kNo, kNo}, 4, pair_vooo};
+const Check kPvvvoClosedShellDoubles{"ci_Pvvvo", "ci_Rvvvo", {kNv, kNv, kNv, kNo}, 4, pair_vvvo};
 
 TEST(ClosedShellDoubles, DensitiesAreEnergyDerivatives) {
   basis_test::store_megabytes() = 256;
@@ -152,13 +152,13 @@ TEST(ClosedShellDoubles, DensitiesAreEnergyDerivatives) {
     std::vector<const Check*> checks;
   };
   const Case cases[] = {
-      {"CID", {&kDoo, &kDvv, &kPvvoo}},
-      {"CCD", {&kDoo, &kDvv, &kPvvoo}},
-      {"CCD1", {&kDoo, &kDvv, &kPvvoo}},
-      {"QCISD", {&kDoo, &kDvv, &kDvo, &kPvvoo, &kPvooo, &kPvvvo}},
-      {"CCSD", {&kDoo, &kDvv, &kDvo, &kPvvoo, &kPvooo, &kPvvvo}},
-      {"SCCD", {&kDoo, &kDvv, &kPvvoo}},
-      {"CCD4S", {&kDoo, &kDvv, &kPvvoo, &kPvooo, &kPvvvo}},
+      {"CID", {&kDooClosedShellDoubles, &kDvvClosedShellDoubles, &kPvvooClosedShellDoubles}},
+      {"CCD", {&kDooClosedShellDoubles, &kDvvClosedShellDoubles, &kPvvooClosedShellDoubles}},
+      {"CCD1", {&kDooClosedShellDoubles, &kDvvClosedShellDoubles, &kPvvooClosedShellDoubles}},
+      {"QCISD", {&kDooClosedShellDoubles, &kDvvClosedShellDoubles, &kDvo, &kPvvooClosedShellDoubles, &kPvoooClosedShellDoubles, &kPvvvoClosedShellDoubles}},
+      {"CCSD", {&kDooClosedShellDoubles, &kDvvClosedShellDoubles, &kDvo, &kPvvooClosedShellDoubles, &kPvoooClosedShellDoubles, &kPvvvoClosedShellDoubles}},
+      {"SCCD", {&kDooClosedShellDoubles, &kDvvClosedShellDoubles, &kPvvooClosedShellDoubles}},
+      {"CCD4S", {&kDooClosedShellDoubles, &kDvvClosedShellDoubles, &kPvvooClosedShellDoubles, &kPvoooClosedShellDoubles, &kPvvvoClosedShellDoubles}},
   };
   for (const Case& c : cases)
     for (const Check* check : c.checks) EXPECT_LT(max_difference(c.method, *check), 1e-6) << c.method << " " << check->density;

@@ -22,14 +22,14 @@ using basis_test::TestAtom;
 using gradient_test::get;
 using testing_support::printed;
 
-std::vector<TestAtom> water() {
+std::vector<TestAtom> water_front_end_energies() {
   return {{8, 0, 0, 0}, {1, 0, 1.430428809173, 1.107157044534}, {1, 0, -1.430428809173, 1.107157044534}};
 }
 std::vector<TestAtom> hydroxyl() { return {{8, 0, 0, 0}, {1, 0, 0, 1.832467423856}}; }
 
 // The SCF of the molecule in the shipped library; returns its energy and
 // the basis size.
-double scf(const std::vector<TestAtom>& atoms, const char* library, int na, int nb, int restricted, int* n) {
+double scf_front_end_energies(const std::vector<TestAtom>& atoms, const char* library, int na, int nb, int restricted, int* n) {
   basis_test::store_megabytes() = 256;
   gradient_test::System s;
   s.load(atoms, 1, library);
@@ -38,7 +38,7 @@ double scf(const std::vector<TestAtom>& atoms, const char* library, int na, int 
 }
 
 // Every value printed after `key` in `out`, in order.
-std::vector<double> values_after(const std::string& out, const std::string& key) {
+std::vector<double> values_after_front_end_energies(const std::string& out, const std::string& key) {
   std::vector<double> v;
   for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
     v.push_back(std::strtod(out.c_str() + at + key.size(), nullptr));
@@ -73,7 +73,7 @@ bool blocks_gone() {
 
 TEST(FrontEndEnergies, WaterCcPvdzMp2) {
   int n = 0;
-  const double escf = scf(water(), "cc-pvdz.bas", 5, 5, 1, &n);
+  const double escf = scf_front_end_energies(water_front_end_energies(), "cc-pvdz.bas", 5, 5, 1, &n);
   ASSERT_EQ(n, 24);
   EXPECT_NEAR(escf, -76.02679869744695, 1e-8);
   int32_t newest = 0;
@@ -92,7 +92,7 @@ TEST(FrontEndEnergies, WaterCcPvdzMp2) {
     const std::string out = printed([&] {
       gen_run_spin_orbital("Ca", "Ca", "Fa", "Fa", "VNNNN", "MP2", n, nf, 5 - nf, 5 - nf, 1, 0, &cell);
     });
-    const std::vector<double> e2 = values_after(out, " E2=");
+    const std::vector<double> e2 = values_after_front_end_energies(out, " E2=");
     ASSERT_EQ(e2.size(), 1u) << out;
     EXPECT_NEAR(e2[0], s_printed[1 - nf], 1e-8);
     EXPECT_NEAR(e2[0], E[0], 5e-9);
@@ -126,7 +126,7 @@ TEST(FrontEndEnergies, WaterCcPvdzMp2) {
 
 TEST(FrontEndEnergies, WaterCcPvdzCis) {
   int n = 0;
-  const double escf = scf(water(), "cc-pvdz.bas", 5, 5, 1, &n);
+  const double escf = scf_front_end_energies(water_front_end_energies(), "cc-pvdz.bas", 5, 5, 1, &n);
   // CIS, all electrons: the five lowest singlets, the stored root of
   // state=1, and the spin-orbital spectrum holding every singlet.
   const double singlets[5] = {0.3389226070871558, 0.4042060396597975, 0.4349567869540891, 0.5007565046134062,
@@ -159,7 +159,7 @@ TEST(FrontEndEnergies, WaterCcPvdzCis) {
 
 TEST(FrontEndEnergies, HydroxylUnrestrictedPreamble) {
   int n = 0;
-  const double escf = scf(hydroxyl(), "cc-pvdz.bas", 5, 4, 0, &n);
+  const double escf = scf_front_end_energies(hydroxyl(), "cc-pvdz.bas", 5, 4, 0, &n);
   EXPECT_NEAR(escf, -75.39384603346424, 1e-8);
   const double e2[2] = {-0.15099905, -0.14897593};
   for (int nf = 0; nf <= 1; ++nf) {
@@ -167,7 +167,7 @@ TEST(FrontEndEnergies, HydroxylUnrestrictedPreamble) {
     const std::string out = printed([&] {
       gen_run_unrestricted("Ca", "Cb", "Fa", "Fb", "VNNNN", "MP2", n, nf, 5 - nf, 4 - nf, 3, 0, &cell);
     });
-    const std::vector<double> v = values_after(out, "\n E2=");
+    const std::vector<double> v = values_after_front_end_energies(out, "\n E2=");
     ASSERT_EQ(v.size(), 1u) << out;
     EXPECT_NEAR(v[0], e2[nf], 1e-8) << "core " << nf;
     EXPECT_EQ(cis_roots(out).size(), 3u) << out;

@@ -26,7 +26,7 @@ using gradient_test::get;
 using gradient_test::put;
 using testing_support::printed;
 
-const char* kRecords[] = {"ta_Foo", "ta_Fvv", "ta_Rvvoo", "ta_Doo", "ta_Dvv", "ta_Pvvoo"};
+const char* kRecordsMp2Analysis[] = {"ta_Foo", "ta_Fvv", "ta_Rvvoo", "ta_Doo", "ta_Dvv", "ta_Pvvoo"};
 
 struct Blocks {
   int no, nv;
@@ -79,7 +79,7 @@ std::string with_records(const Blocks& b, Call&& call, std::vector<std::vector<d
   basis_test::ensure_runtime();
   const int64_t o = b.no, v = b.nv;
   const int64_t sizes[] = {o * o, v * v, v * v * o * o, o * o, v * v, v * v * o * o};
-  for (int k = 0; k < 6; ++k) rec_allocate(kRecords[k], 8 * sizes[k]);
+  for (int k = 0; k < 6; ++k) rec_allocate(kRecordsMp2Analysis[k], 8 * sizes[k]);
   put("ta_Foo", b.foo);
   put("ta_Fvv", b.fvv);
   put("ta_Rvvoo", b.r);
@@ -87,13 +87,13 @@ std::string with_records(const Blocks& b, Call&& call, std::vector<std::vector<d
   const std::string out = printed(call);
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
   if (densities)
-    for (int k = 3; k < 6; ++k) densities->push_back(get(kRecords[k], sizes[k]));
-  for (int k = 5; k >= 0; --k) rec_free(kRecords[k]);
+    for (int k = 3; k < 6; ++k) densities->push_back(get(kRecordsMp2Analysis[k], sizes[k]));
+  for (int k = 5; k >= 0; --k) rec_free(kRecordsMp2Analysis[k]);
   return out;
 }
 
 // The k-th (from 0) number after `key`; the last one for k < 0.
-double value_after(const std::string& out, const std::string& key, int k = 0) {
+double value_after_mp2_analysis(const std::string& out, const std::string& key, int k = 0) {
   std::vector<double> found;
   for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
     found.push_back(std::strtod(out.c_str() + at + key.size(), nullptr));
@@ -102,7 +102,7 @@ double value_after(const std::string& out, const std::string& key, int k = 0) {
   return k < static_cast<int>(found.size()) ? found[k] : NAN;
 }
 
-double mp2(const Blocks& b, std::vector<std::vector<double>>* densities = nullptr) {
+double mp2_mp2_analysis(const Blocks& b, std::vector<std::vector<double>>* densities = nullptr) {
   double e2 = NAN;
   with_records(
       b, [&] { gen_r_mp2("ta_Foo", "ta_Fvv", "ta_Rvvoo", "ta_Doo", "ta_Dvv", "ta_Pvvoo", &e2, b.no, b.nv); },
@@ -110,28 +110,28 @@ double mp2(const Blocks& b, std::vector<std::vector<double>>* densities = nullpt
   return e2;
 }
 
-struct Shape {
+struct ShapeMp2Analysis {
   int no, nv;
   double coupling;
 };
-constexpr Shape kShapes[] = {{3, 4, 0.0}, {3, 4, 0.05}, {2, 5, 0.08}, {4, 2, 0.05}};
+constexpr ShapeMp2Analysis kShapesMp2Analysis[] = {{3, 4, 0.0}, {3, 4, 0.05}, {2, 5, 0.08}, {4, 2, 0.05}};
 
 TEST(Mp2Analysis, OrbitalVirtualPassStoresTheMp2EnergyAndDensities) {
-  for (const Shape& s : kShapes) {
+  for (const ShapeMp2Analysis& s : kShapesMp2Analysis) {
     SCOPED_TRACE(testing::Message() << "No=" << s.no << " Nv=" << s.nv << " coupling=" << s.coupling);
     const Blocks b = make_blocks(s.no, s.nv, s.coupling, false, 7);
     std::vector<std::vector<double>> reference, written;
-    const double e2 = mp2(b, &reference);
+    const double e2 = mp2_mp2_analysis(b, &reference);
     double e = NAN;
     const std::string out = with_records(
         b, [&] { gen_r_olmp2("ta_Foo", "ta_Fvv", "ta_Rvvoo", "ta_Doo", "ta_Dvv", "ta_Pvvoo", &e, b.no, b.nv); },
         &written);
     EXPECT_NEAR(e, e2, 1e-12);
-    EXPECT_NEAR(value_after(out, " E2=", 1), e2, 1e-8);
+    EXPECT_NEAR(value_after_mp2_analysis(out, " E2=", 1), e2, 1e-8);
     for (int k = 0; k < 3; ++k)
       for (size_t m = 0; m < reference[k].size(); ++m) ASSERT_NEAR(written[k][m], reference[k][m], 1e-12);
     // Diagonal denominators: exact only when the Fock blocks are diagonal.
-    const double diagonal = value_after(out, " E2=", 0);
+    const double diagonal = value_after_mp2_analysis(out, " E2=", 0);
     if (s.coupling == 0.0) EXPECT_NEAR(diagonal, e2, 1e-8);
     else EXPECT_GT(std::fabs(diagonal - e2), 1e-6);
     for (const char* key : {"Foo:", "Fvv:", "nv:", "w(0):", "e(0):", "o(0):"})
@@ -177,39 +177,39 @@ TEST(Mp2Analysis, HylleraasFunctionalIsTheStationaryMp2Energy) {
 TEST(Mp2Analysis, AmplitudeSpectrumTruncationAtFullRankGivesE2) {
   // Uniform denominators and definite integrals: every eigenvalue of -T is
   // above the cut, so nothing is truncated.
-  for (const Shape& s : kShapes) {
+  for (const ShapeMp2Analysis& s : kShapesMp2Analysis) {
     SCOPED_TRACE(testing::Message() << "No=" << s.no << " Nv=" << s.nv);
     const Blocks b = make_blocks(s.no, s.nv, 0.0, true, 5);
-    const double e2 = mp2(b);
+    const double e2 = mp2_mp2_analysis(b);
     double e = NAN;
     const std::string out = with_records(b, [&] { gen_r_mp2_diag("ta_Foo", "ta_Fvv", "ta_Rvvoo", &e, b.no, b.nv); });
     EXPECT_NEAR(e, e2, 1e-12);
-    EXPECT_EQ(value_after(out, " M="), s.no * s.nv);
-    EXPECT_NEAR(value_after(out, " E2=", 1), e2, 1e-8);
+    EXPECT_EQ(value_after_mp2_analysis(out, " M="), s.no * s.nv);
+    EXPECT_NEAR(value_after_mp2_analysis(out, " E2=", 1), e2, 1e-8);
   }
   // Indefinite integrals: some eigenvalues are cut and the energy moves.
   const Blocks b = make_blocks(3, 4, 0.05, false, 9);
-  const double e2 = mp2(b);
+  const double e2 = mp2_mp2_analysis(b);
   double e = NAN;
   const std::string out = with_records(b, [&] { gen_r_mp2_diag("ta_Foo", "ta_Fvv", "ta_Rvvoo", &e, b.no, b.nv); });
   EXPECT_NEAR(e, e2, 1e-12);
-  EXPECT_LT(value_after(out, " M="), 12);
-  EXPECT_GT(std::fabs(value_after(out, " E2=", 1) - e2), 1e-6);
+  EXPECT_LT(value_after_mp2_analysis(out, " M="), 12);
+  EXPECT_GT(std::fabs(value_after_mp2_analysis(out, " E2=", 1) - e2), 1e-6);
 }
 
 TEST(Mp2Analysis, OccupiedPairProjectionsReachE2AtFullRank) {
-  for (const Shape& s : kShapes) {
+  for (const ShapeMp2Analysis& s : kShapesMp2Analysis) {
     SCOPED_TRACE(testing::Message() << "No=" << s.no << " Nv=" << s.nv);
     const Blocks b = make_blocks(s.no, s.nv, s.coupling, false, 13);
-    const double e2 = mp2(b);
+    const double e2 = mp2_mp2_analysis(b);
     const std::string out = with_records(b, [&] { gen_r_poooo("ta_Foo", "ta_Fvv", "ta_Rvvoo", b.no, b.nv); });
     const int rank = std::min(s.no * s.no, s.nv * s.nv);
-    EXPECT_EQ(value_after(out, " M=", 0), rank);
-    EXPECT_NEAR(value_after(out, " E2=", 0), e2, 1e-8);
+    EXPECT_EQ(value_after_mp2_analysis(out, " M=", 0), rank);
+    EXPECT_NEAR(value_after_mp2_analysis(out, " E2=", 0), e2, 1e-8);
     // E2 is the minimum of the functional: no projection lies below it.
-    for (int m = 0; m < rank; ++m) EXPECT_GE(value_after(out, " dE=", m), -1e-10);
-    EXPECT_NEAR(value_after(out, " dE=", -1), 0.0, 1e-8);
-    EXPECT_NEAR(value_after(out, " g=", -1), 0.0, 1e-7);
+    for (int m = 0; m < rank; ++m) EXPECT_GE(value_after_mp2_analysis(out, " dE=", m), -1e-10);
+    EXPECT_NEAR(value_after_mp2_analysis(out, " dE=", -1), 0.0, 1e-8);
+    EXPECT_NEAR(value_after_mp2_analysis(out, " g=", -1), 0.0, 1e-7);
   }
 }
 

@@ -23,7 +23,7 @@ using gradient_test::get;
 using gradient_test::put;
 using testing_support::printed;
 
-constexpr int kNo = 5, kNv = 2;  // water in STO-3G, all electrons
+constexpr int kNoMp2CisDrivers = 5, kNvMp2CisDrivers = 2;  // water in STO-3G, all electrons
 
 double scf_water(int* n) {
   gradient_test::System s;
@@ -40,29 +40,29 @@ double printed_e2(const std::string& out) {
 
 // The closed-shell blocks of the orbitals in "Ca", with the records the
 // drivers write; removed again by drop_restricted().
-const char* kRecords[] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv", "ci_Svv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
+const char* kRecordsMp2CisDrivers[] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv", "ci_Svv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
                           "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", "ci_Doo", "ci_Dvv",   "ci_Pvovo", "ci_Pvvoo"};
 void prepare_restricted(int n) {
-  const int64_t o = kNo, v = kNv;
+  const int64_t o = kNoMp2CisDrivers, v = kNvMp2CisDrivers;
   const int64_t sizes[] = {4 * o * o,     4 * v * o,     4 * v * v, v * v,         o * o * o * o,
                            v * o * o * o, v * v * o * o, v * v * o * o, v * v * v * o, v * v * v * v,
                            o * o,         v * v,         v * v * o * o, v * v * o * o};
-  for (int k = 0; k < 14; ++k) rec_allocate(kRecords[k], 8 * sizes[k]);
+  for (int k = 0; k < 14; ++k) rec_allocate(kRecordsMp2CisDrivers[k], 8 * sizes[k]);
   gen_prepare_blocks_restricted("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Svv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
                                 "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", "Ca", "loc_Bmm", "S", "Fa", "VNNNN", nullptr, n,
-                                0, kNo, 0);
+                                0, kNoMp2CisDrivers, 0);
 }
 void drop_restricted() {
-  for (int k = 13; k >= 0; --k) rec_free(kRecords[k]);
+  for (int k = 13; k >= 0; --k) rec_free(kRecordsMp2CisDrivers[k]);
 }
 
-double trace(const std::vector<double>& m, int n) {
+double trace_mp2_cis_drivers(const std::vector<double>& m, int n) {
   double t = 0;
   for (int i = 0; i < n; ++i) t += m[i * (n + 1)];
   return t;
 }
 
-double dot(const std::vector<double>& x, const std::vector<double>& y) {
+double dot_mp2_cis_drivers(const std::vector<double>& x, const std::vector<double>& y) {
   double s = 0;
   for (size_t k = 0; k < x.size(); ++k) s += x[k] * y[k];
   return s;
@@ -71,7 +71,7 @@ double dot(const std::vector<double>& x, const std::vector<double>& y) {
 double restricted_mp2(int n) {
   prepare_restricted(n);
   double e2 = NAN;
-  printed([&] { gen_r_mp2("ci_Foo", "ci_Fvv", "ci_Rvvoo", "ci_Doo", "ci_Dvv", "ci_Pvvoo", &e2, kNo, kNv); });
+  printed([&] { gen_r_mp2("ci_Foo", "ci_Fvv", "ci_Rvvoo", "ci_Doo", "ci_Dvv", "ci_Pvvoo", &e2, kNoMp2CisDrivers, kNvMp2CisDrivers); });
   drop_restricted();
   return e2;
 }
@@ -79,7 +79,7 @@ double restricted_mp2(int n) {
 double spin_orbital_mp2(int n) {
   double cell = 0;
   return printed_e2(printed([&] {
-    gen_run_spin_orbital("Ca", "Ca", "Fa", "Fa", "VNNNN", "MP2", n, 0, kNo, kNo, 1, 0, &cell);
+    gen_run_spin_orbital("Ca", "Ca", "Fa", "Fa", "VNNNN", "MP2", n, 0, kNoMp2CisDrivers, kNoMp2CisDrivers, 1, 0, &cell);
   }));
 }
 
@@ -99,7 +99,7 @@ double pair_sum(const std::vector<double>& R, const std::vector<double>& fa, con
   return e;
 }
 
-std::vector<double> diagonal(const char* record, int n) {
+std::vector<double> diagonal_mp2_cis_drivers(const char* record, int n) {
   const std::vector<double> m = get(record, int64_t{n} * n);
   std::vector<double> d(n);
   for (int p = 0; p < n; ++p) d[p] = m[p * (n + 1)];
@@ -109,14 +109,14 @@ std::vector<double> diagonal(const char* record, int n) {
 // The MP2 energy from the spin-orbital and from the alpha/beta blocks of a
 // closed shell, summed here over the blocks the preparations write.
 double spin_orbital_sum(int n) {
-  const int No = 2 * kNo, Nv = 2 * kNv;
+  const int No = 2 * kNoMp2CisDrivers, Nv = 2 * kNvMp2CisDrivers;
   const char* names[] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv"};
   const int64_t o = No, v = Nv;
   const int64_t sizes[] = {o * o, v * o, v * v, o * o * o * o, v * o * o * o, v * v * o * o, v * o * v * o, v * v * v * o, v * v * v * v};
   for (int k = 0; k < 9; ++k) rec_allocate(names[k], 8 * sizes[k]);
   gen_prepare_blocks_spin_orbital(names[0], names[1], names[2], names[3], names[4], names[5], names[6], names[7],
-                                  names[8], "Ca", "Ca", "Fa", "Fa", "VNNNN", n, 0, kNo, kNo);
-  const std::vector<double> fo = diagonal("ci_Foo", No), fv = diagonal("ci_Fvv", Nv);
+                                  names[8], "Ca", "Ca", "Fa", "Fa", "VNNNN", n, 0, kNoMp2CisDrivers, kNoMp2CisDrivers);
+  const std::vector<double> fo = diagonal_mp2_cis_drivers("ci_Foo", No), fv = diagonal_mp2_cis_drivers("ci_Fvv", Nv);
   const double e = pair_sum(get("ci_Rvvoo", v * v * o * o), fv, fv, fo, fo, 0.25);
   for (int k = 8; k >= 0; --k) rec_free(names[k]);
   return e;
@@ -129,9 +129,9 @@ double alpha_beta_sum(int n) {
     for (int p = 0; p < 4; ++p) names.push_back(std::string("ci_R") + kMoClassNames[c] + kMoSpinPairNames[p]);
   std::vector<const char*> p;
   for (const std::string& x : names) p.push_back(x.c_str());
-  gen_prepare_blocks_unrestricted(p.data(), "Ca", "Ca", "Fa", "Fa", "VNNNN", n, 0, kNo, kNo);
-  const std::vector<double> fo = diagonal("ci_Fooa", kNo), fv = diagonal("ci_Fvva", kNv);
-  const int64_t nd = int64_t{kNv} * kNv * kNo * kNo;
+  gen_prepare_blocks_unrestricted(p.data(), "Ca", "Ca", "Fa", "Fa", "VNNNN", n, 0, kNoMp2CisDrivers, kNoMp2CisDrivers);
+  const std::vector<double> fo = diagonal_mp2_cis_drivers("ci_Fooa", kNoMp2CisDrivers), fv = diagonal_mp2_cis_drivers("ci_Fvva", kNvMp2CisDrivers);
+  const int64_t nd = int64_t{kNvMp2CisDrivers} * kNvMp2CisDrivers * kNoMp2CisDrivers * kNoMp2CisDrivers;
   const double e = pair_sum(get("ci_Rvvooaa", nd), fv, fv, fo, fo, 0.25) +
                    pair_sum(get("ci_Rvvoobb", nd), fv, fv, fo, fo, 0.25) +
                    pair_sum(get("ci_Rvvooab", nd), fv, fv, fo, fo, 1.0);
@@ -149,7 +149,7 @@ TEST(Mp2CisDrivers, FlavoursAgreeAndOnlyTheClosedShellMp2IsRotationInvariant) {
   const double s = spin_orbital_mp2(n);
   double cell = 0;
   const double u = printed_e2(printed([&] {
-    gen_run_unrestricted("Ca", "Ca", "Fa", "Fa", "VNNNN", "MP2", n, 0, kNo, kNo, 1, 0, &cell);
+    gen_run_unrestricted("Ca", "Ca", "Fa", "Fa", "VNNNN", "MP2", n, 0, kNoMp2CisDrivers, kNoMp2CisDrivers, 1, 0, &cell);
   }));
   EXPECT_LT(r, -0.01);
   EXPECT_NEAR(s, r, 5e-9);  // printed with 8 decimals
@@ -175,15 +175,15 @@ TEST(Mp2CisDrivers, DensityPiecesObeyTracesAndEnergyIdentities) {
   int n = 0;
   scf_water(&n);
   prepare_restricted(n);
-  const int64_t o = kNo, v = kNv, nd = v * v * o * o;
+  const int64_t o = kNoMp2CisDrivers, v = kNvMp2CisDrivers, nd = v * v * o * o;
 
   double e2 = 0;
-  printed([&] { gen_r_mp2("ci_Foo", "ci_Fvv", "ci_Rvvoo", "ci_Doo", "ci_Dvv", "ci_Pvvoo", &e2, kNo, kNv); });
+  printed([&] { gen_r_mp2("ci_Foo", "ci_Fvv", "ci_Rvvoo", "ci_Doo", "ci_Dvv", "ci_Pvvoo", &e2, kNoMp2CisDrivers, kNvMp2CisDrivers); });
   // Pvvoo is twice the spin-adapted amplitudes, so <R, P> = 2 E2; the
   // unrelaxed density moves as much charge out of the occupied space as
   // into the virtual one.
-  EXPECT_NEAR(dot(get("ci_Rvvoo", nd), get("ci_Pvvoo", nd)), 2 * e2, 1e-12);
-  const double too = trace(get("ci_Doo", o * o), kNo), tvv = trace(get("ci_Dvv", v * v), kNv);
+  EXPECT_NEAR(dot_mp2_cis_drivers(get("ci_Rvvoo", nd), get("ci_Pvvoo", nd)), 2 * e2, 1e-12);
+  const double too = trace_mp2_cis_drivers(get("ci_Doo", o * o), kNoMp2CisDrivers), tvv = trace_mp2_cis_drivers(get("ci_Dvv", v * v), kNvMp2CisDrivers);
   EXPECT_LT(too, -1e-3);
   EXPECT_NEAR(too + tvv, 0.0, 1e-12);
 
@@ -194,10 +194,10 @@ TEST(Mp2CisDrivers, DensityPiecesObeyTracesAndEnergyIdentities) {
     const int k = pass == 0 ? 0 : 3;
     printed([&] {
       gen_r_cis("ci_Foo", "ci_Fvv", "ci_Rvovo", "ci_Rvvoo", "ci_Doo", "ci_Dvv", "ci_Pvovo", "ci_Pvvoo", &root[pass],
-                kNo, kNv, k);
+                kNoMp2CisDrivers, kNvMp2CisDrivers, k);
     });
-    EXPECT_NEAR(trace(get("ci_Dvv", v * v), kNv), 1.0, 1e-12) << k;
-    EXPECT_NEAR(trace(get("ci_Doo", o * o), kNo), -1.0, 1e-12) << k;
+    EXPECT_NEAR(trace_mp2_cis_drivers(get("ci_Dvv", v * v), kNvMp2CisDrivers), 1.0, 1e-12) << k;
+    EXPECT_NEAR(trace_mp2_cis_drivers(get("ci_Doo", o * o), kNoMp2CisDrivers), -1.0, 1e-12) << k;
   }
   EXPECT_GT(root[1], root[0]);
   drop_restricted();

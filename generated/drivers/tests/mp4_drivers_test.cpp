@@ -30,7 +30,7 @@ const char* const kKey[kKeys] = {" E(2)1=", " E(2)2=", " E(2) =", " E(3)1=", " E
                                  " E(4)1=", " E(4)2=", " E(4)3=", " E(4)4=", " E(4)r=", " E(4) ="};
 enum { kE21, kE22, kE2, kE31, kE32, kE3, kE41, kE42, kE43, kE44, kE4r, kE4 };
 
-double value_after(const std::string& out, const std::string& key) {
+double value_after_mp4_drivers(const std::string& out, const std::string& key) {
   const size_t at = out.find(key);
   return at == std::string::npos ? NAN : std::strtod(out.c_str() + at + key.size(), nullptr);
 }
@@ -41,9 +41,9 @@ struct Partition {
   std::string out;
 };
 
-Partition parse(const std::string& out, double cell) {
+Partition parse_mp4_drivers(const std::string& out, double cell) {
   Partition p{};
-  for (int k = 0; k < kKeys; ++k) p.line[k] = value_after(out, kKey[k]);
+  for (int k = 0; k < kKeys; ++k) p.line[k] = value_after_mp4_drivers(out, kKey[k]);
   p.cell = cell;
   p.out = out;
   return p;
@@ -51,7 +51,7 @@ Partition parse(const std::string& out, double cell) {
 
 // One flavour through its front end: 'r', 's', 'n' (spin orbitals, explicit
 // quadruples) or 'u'; the pool is back at its level afterwards.
-Partition run(char flavour, int n, int nf, int noa, int nob) {
+Partition run_mp4_drivers(char flavour, int n, int nf, int noa, int nob) {
   const int64_t free_before = pool_query('m');
   double cell[2] = {7.0, 7.0};
   const std::string out = printed([&] {
@@ -64,7 +64,7 @@ Partition run(char flavour, int n, int nf, int noa, int nob) {
                            0, cell);
   });
   EXPECT_EQ(pool_query('m'), free_before) << flavour;
-  return parse(out, cell[0]);
+  return parse_mp4_drivers(out, cell[0]);
 }
 
 void expect_same_partition(const Partition& a, const Partition& b, const char* what) {
@@ -76,7 +76,7 @@ void expect_same_partition(const Partition& a, const Partition& b, const char* w
 }
 
 // Every value printed after `key`, in order.
-std::vector<double> values_after(const std::string& out, const std::string& key) {
+std::vector<double> values_after_mp4_drivers(const std::string& out, const std::string& key) {
   std::vector<double> v;
   for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
     v.push_back(std::strtod(out.c_str() + at + key.size(), nullptr));
@@ -94,13 +94,13 @@ void expect_consistent(const Partition& p, char flavour) {
   if (flavour == 'u') {
     double sum = 0.0;
     for (const char* key : {"Eaaa=", "Ebbb=", "Eaab=", "Eabb="}) {
-      const std::vector<double> v = values_after(p.out, key);
+      const std::vector<double> v = values_after_mp4_drivers(p.out, key);
       ASSERT_EQ(v.size(), 1u) << key;
       sum += v[0];
     }
     EXPECT_NEAR(sum, p.line[kE43], 2e-10);
   } else if (flavour == 'r') {
-    const std::vector<double> aaa = values_after(p.out, "Eaaa="), aab = values_after(p.out, "Eaab=");
+    const std::vector<double> aaa = values_after_mp4_drivers(p.out, "Eaaa="), aab = values_after_mp4_drivers(p.out, "Eaab=");
     ASSERT_EQ(aaa.size(), 1u);
     ASSERT_EQ(aab.size(), 1u);
     EXPECT_NEAR(2 * (aaa[0] + aab[0]), p.line[kE43], 3e-8);  // spin cases printed to 1e-8
@@ -110,7 +110,7 @@ void expect_consistent(const Partition& p, char flavour) {
 }
 
 // Mixes orbitals p and q of "Ca" by a rotation through `angle`; "Cb" the same.
-void rotate(int n, int p, int q, double angle) {
+void rotate_mp4_drivers(int n, int p, int q, double angle) {
   std::vector<double> C = get("Ca", int64_t{n} * n);
   const double c = std::cos(angle), s = std::sin(angle);
   for (int mu = 0; mu < n; ++mu) {
@@ -135,10 +135,10 @@ TEST(Mp4Drivers, WaterFlavoursPrintOnePartition) {
     double angle;  // mixing of the highest occupied and lowest virtual orbital
   };
   for (const Case c : {Case{0, 0.0}, Case{1, 0.0}, Case{1, 0.15}}) {
-    if (c.angle != 0.0) rotate(n, 4, 5, c.angle);
+    if (c.angle != 0.0) rotate_mp4_drivers(n, 4, 5, c.angle);
     const int no = 5 - c.nf;
-    const Partition r = run('r', n, c.nf, no, no), s = run('s', n, c.nf, no, no), s8 = run('n', n, c.nf, no, no),
-                    u = run('u', n, c.nf, no, no);
+    const Partition r = run_mp4_drivers('r', n, c.nf, no, no), s = run_mp4_drivers('s', n, c.nf, no, no), s8 = run_mp4_drivers('n', n, c.nf, no, no),
+                    u = run_mp4_drivers('u', n, c.nf, no, no);
     SCOPED_TRACE(testing::Message() << "core " << c.nf << ", angle " << c.angle);
     EXPECT_LT(r.line[kE2], -0.01);
     EXPECT_LT(r.line[kE43], -1e-6);
@@ -163,18 +163,18 @@ TEST(Mp4Drivers, HydroxylSpinOrbitalAndAlphaBetaAgree) {
   const int n = system.n;
   system.scf(5, 4, 0);
   for (int nf : {0, 1}) {
-    const Partition s = run('s', n, nf, 5 - nf, 4 - nf), s8 = run('n', n, nf, 5 - nf, 4 - nf),
-                    u = run('u', n, nf, 5 - nf, 4 - nf);
+    const Partition s = run_mp4_drivers('s', n, nf, 5 - nf, 4 - nf), s8 = run_mp4_drivers('n', n, nf, 5 - nf, 4 - nf),
+                    u = run_mp4_drivers('u', n, nf, 5 - nf, 4 - nf);
     SCOPED_TRACE(testing::Message() << "core " << nf);
     expect_same_partition(s, u, "U_");
     expect_same_partition(s, s8, "S_ explicit quadruples");
     expect_consistent(u, 'u');
     // One alpha and two beta virtuals: of the four spin cases only Eabb has
     // three distinct virtual orbitals.
-    const std::vector<double> eabb = values_after(u.out, "Eabb=");
+    const std::vector<double> eabb = values_after_mp4_drivers(u.out, "Eabb=");
     ASSERT_EQ(eabb.size(), 1u);
     EXPECT_LT(eabb[0], -1e-8);
-    for (const char* key : {"Eaaa=", "Ebbb=", "Eaab="}) EXPECT_EQ(values_after(u.out, key), std::vector<double>{0.0});
+    for (const char* key : {"Eaaa=", "Ebbb=", "Eaab="}) EXPECT_EQ(values_after_mp4_drivers(u.out, key), std::vector<double>{0.0});
   }
 }
 
@@ -184,7 +184,9 @@ TEST(Mp4Drivers, HydroxylSpinOrbitalAndAlphaBetaAgree) {
 TEST(Mp4Drivers, NoVirtualOrbitalsGiveZero) {
   basis_test::store_megabytes() = 64;
   scf_test::fresh_store();
-  mem_hook(nullptr, int64_t{1} << 24, 0);
+  // The shared pool: a smaller one made here would be the one the other
+  // tests of the program find.
+  block_fixture::ensure_pool();
   const int no = 2;
   const std::vector<double> foo = {-1.0, 0.1, 0.1, -0.7}, oooo(16, 0.3);
   put("ci_Foo", foo);
@@ -209,7 +211,7 @@ TEST(Mp4Drivers, NoVirtualOrbitalsGiveZero) {
     });
     EXPECT_EQ(pool_query('m'), free_before) << flavour;
     EXPECT_EQ(e, 0.0) << flavour;
-    const Partition p = parse(out, e);
+    const Partition p = parse_mp4_drivers(out, e);
     for (int k = 0; k < kKeys; ++k) EXPECT_EQ(p.line[k], 0.0) << flavour << kKey[k] << "\n" << out;
   }
   EXPECT_EQ(get("ci_Doo", 4), std::vector<double>(4, 0.0));

@@ -22,8 +22,8 @@ namespace {
 
 using testing_support::printed;
 
-constexpr int kNo = 3, kNv = 4;
-constexpr int64_t kN1 = int64_t{kNv} * kNo * kNo * kNo, kN2 = int64_t{kNv} * kNv * kNv * kNo;
+constexpr int kNoMp4t = 3, kNvMp4t = 4;
+constexpr int64_t kN1 = int64_t{kNvMp4t} * kNoMp4t * kNoMp4t * kNoMp4t, kN2 = int64_t{kNvMp4t} * kNvMp4t * kNvMp4t * kNoMp4t;
 
 struct Inputs {
   std::vector<double> foo, fvv, t2, w, avooo, avvvo;
@@ -35,7 +35,7 @@ struct Inputs {
 Inputs make_inputs(unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
-  const int o = kNo, v = kNv;
+  const int o = kNoMp4t, v = kNvMp4t;
   Inputs in{std::vector<double>(o * o), std::vector<double>(v * v), std::vector<double>(v * v * o * o),
             std::vector<double>(int64_t{v} * v * v * o * o * o),
             std::vector<double>(kN1), std::vector<double>(kN2)};
@@ -85,7 +85,7 @@ Inputs make_inputs(unsigned seed) {
 }
 
 // The four printed blocks (analytic vooo, vvvo, numerical vooo, vvvo).
-std::vector<std::vector<double>> blocks(const std::string& out) {
+std::vector<std::vector<double>> blocks_mp4t(const std::string& out) {
   std::vector<std::vector<double>> found;
   for (size_t at = out.find(":\n"); at != std::string::npos; at = out.find(":\n", at + 1)) {
     const size_t end = out.find(':', at + 2);
@@ -104,13 +104,13 @@ TEST(Mp4TriplesFunctional, GradientAgreesWithCentralDifferences) {
   const int64_t free_before = gen_test::pool_query('m');
   const std::string out = printed([&] {
     gen_s_mp4t_gradient_check(in.foo.data(), in.fvv.data(), in.w.data(), in.t2.data(), in.avooo.data(),
-                              in.avvvo.data(), kNo, kNv);
+                              in.avvvo.data(), kNoMp4t, kNvMp4t);
   });
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
   // Restored after every difference, to rounding.
   for (int64_t k = 0; k < kN1; ++k) ASSERT_NEAR(in.avooo[k], avooo[k], 1e-15);
   for (int64_t k = 0; k < kN2; ++k) ASSERT_NEAR(in.avvvo[k], avvvo[k], 1e-15);
-  const auto b = blocks(out);
+  const auto b = blocks_mp4t(out);
   ASSERT_EQ(b.size(), 4u) << out;
   ASSERT_EQ(b[0].size(), static_cast<size_t>(kN1));
   ASSERT_EQ(b[1].size(), static_cast<size_t>(kN2));
@@ -130,9 +130,9 @@ TEST(Mp4TriplesFunctional, ExplicitOperatorMatchesTheFactorisedFockProduct) {
   const Inputs in = make_inputs(31);
   std::vector<double> explicit_vooo(kN1), explicit_vvvo(kN2), vooo(kN1, 0.0), vvvo(kN2, 0.0);
   gen_s_mp4t_operator(explicit_vooo.data(), explicit_vvvo.data(), in.foo.data(), in.fvv.data(), in.t2.data(),
-                      in.avooo.data(), in.avvvo.data(), kNo, kNv);
+                      in.avooo.data(), in.avvvo.data(), kNoMp4t, kNvMp4t);
   gk_s_mp4_fock_apply(vooo.data(), vvvo.data(), in.avooo.data(), in.avvvo.data(), in.t2.data(), in.foo.data(),
-                      in.fvv.data(), kNo, kNv);
+                      in.fvv.data(), kNoMp4t, kNvMp4t);
   // The same operator with and without triples arrays.
   double scale = 0;
   for (int64_t k = 0; k < kN1; ++k) {

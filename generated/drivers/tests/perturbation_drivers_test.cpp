@@ -27,10 +27,10 @@ using gradient_test::get;
 using gradient_test::put;
 using testing_support::printed;
 
-constexpr int kNo = 5, kNv = 2;  // water in STO-3G, all electrons
+constexpr int kNoPerturbationDrivers = 5, kNvPerturbationDrivers = 2;  // water in STO-3G, all electrons
 
 // Blocks first, then the nine density records.
-const char* kRecords[] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv",   "ci_Svv",   "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
+const char* kRecordsPerturbationDrivers[] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv",   "ci_Svv",   "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
                           "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", "ci_Doo",   "ci_Dvo",   "ci_Dvv",   "ci_Poooo",
                           "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv"};
 constexpr int kCount = 19;
@@ -43,12 +43,12 @@ struct SeriesRun {
   std::vector<double> doo, dvv, xoo, xvv, pvvoo, pvooo;  // Xoo, Xvv zero when not written
 };
 
-double value_after(const std::string& out, const std::string& key) {
+double value_after_perturbation_drivers(const std::string& out, const std::string& key) {
   const size_t at = out.find(key);
   return at == std::string::npos ? NAN : std::strtod(out.c_str() + at + key.size(), nullptr);
 }
 
-double trace(const std::vector<double>& m, int n) {
+double trace_perturbation_drivers(const std::vector<double>& m, int n) {
   double t = 0;
   for (int i = 0; i < n; ++i) t += m[i * (n + 1)];
   return t;
@@ -58,7 +58,7 @@ double trace(const std::vector<double>& m, int n) {
 // "MP4DQ", "MP4SDQ", "MP4", "PT4SDQ" with Hoo = Foo and Hvv = Fvv,
 // "PT4SDQ_diag" with Hvv the diagonal of Fvv, or "PT4SDQ_V" with ev that
 // diagonal) and removes every record again.
-constexpr int64_t kO = kNo, kV = kNv;
+constexpr int64_t kO = kNoPerturbationDrivers, kV = kNvPerturbationDrivers;
 constexpr int64_t kSizes[kCount] = {4 * kO * kO,      4 * kV * kO,      4 * kV * kV,      kV * kV,
                                     kO * kO * kO * kO, kV * kO * kO * kO, kV * kV * kO * kO, kV * kV * kO * kO,
                                     kV * kV * kV * kO, kV * kV * kV * kV, kO * kO,           kV * kO,
@@ -67,17 +67,17 @@ constexpr int64_t kSizes[kCount] = {4 * kO * kO,      4 * kV * kO,      4 * kV *
 
 // The records of the blocks of the orbitals in "Ca" and of the densities.
 void prepare_blocks(int n) {
-  for (int k = 0; k < kCount; ++k) rec_allocate(kRecords[k], 8 * kSizes[k]);
+  for (int k = 0; k < kCount; ++k) rec_allocate(kRecordsPerturbationDrivers[k], 8 * kSizes[k]);
   gen_prepare_blocks_restricted("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Svv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo",
                                 "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv", "Ca", "loc_Bmm", "S", "Fa", "VNNNN", nullptr, n,
-                                0, kNo, 0);
+                                0, kNoPerturbationDrivers, 0);
 }
 
 void free_blocks() {
-  for (int k = kCount - 1; k >= 0; --k) rec_free(kRecords[k]);
+  for (int k = kCount - 1; k >= 0; --k) rec_free(kRecordsPerturbationDrivers[k]);
 }
 
-SeriesRun run(const char* method, int n) {
+SeriesRun run_perturbation_drivers(const char* method, int n) {
   const int64_t o = kO, v = kV;
   const int64_t* const sizes = kSizes;
   prepare_blocks(n);
@@ -93,58 +93,58 @@ SeriesRun run(const char* method, int n) {
   const std::string m = method;
   const std::string out = printed([&] {
     if (m == "MP2")
-      gen_r_mp2("ci_Foo", "ci_Fvv", "ci_Rvvoo", "ci_Doo", "ci_Dvv", "ci_Pvvoo", &r.energy, kNo, kNv);
+      gen_r_mp2("ci_Foo", "ci_Fvv", "ci_Rvvoo", "ci_Doo", "ci_Dvv", "ci_Pvvoo", &r.energy, kNoPerturbationDrivers, kNvPerturbationDrivers);
     else if (m == "MP3")
       gen_r_mp3("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Doo", "ci_Dvv", "ci_Poooo",
-                "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvv", &r.energy, kNo, kNv);
+                "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvv", &r.energy, kNoPerturbationDrivers, kNvPerturbationDrivers);
     else if (m == "MP4DQ")
       gen_r_mp4dq("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Doo", "ci_Dvv",
-                  "ci_Poooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvv", &r.energy, kNo, kNv);
+                  "ci_Poooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvv", &r.energy, kNoPerturbationDrivers, kNvPerturbationDrivers);
     else if (m == "PT4SDQ" || m == "PT4SDQ_diag")
       gen_r_pt4sdq("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
                    "ci_Rvvvv", "ci_Foo", m == "PT4SDQ" ? "ci_Fvv" : "pt_Hvv", "ci_Doo", "ci_Dvo", "ci_Dvv",
                    "ci_Poooo", "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv", "ci_Xoo", "ci_Xvv",
-                   &r.energy, kNo, kNv);
+                   &r.energy, kNoPerturbationDrivers, kNvPerturbationDrivers);
     else if (m == "PT4SDQ_V")
       gen_r_pt4sdq_v("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
                      "ci_Rvvvv", "pt_ev", "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Xvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo",
-                     "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv", &r.energy, kNo, kNv);
+                     "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv", &r.energy, kNoPerturbationDrivers, kNvPerturbationDrivers);
     else if (m == "MP4")
       gen_r_mp4("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo", "ci_Rvvvv",
                 "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv",
-                &r.energy, kNo, kNv);
+                &r.energy, kNoPerturbationDrivers, kNvPerturbationDrivers);
     else
       gen_r_mp4sdq("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
                    "ci_Rvvvv", "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo", "ci_Pvovo",
-                   "ci_Pvvvo", "ci_Pvvvv", &r.energy, kNo, kNv);
+                   "ci_Pvvvo", "ci_Pvvvv", &r.energy, kNoPerturbationDrivers, kNvPerturbationDrivers);
   });
   for (const char* key : {" E(2) =", " E(3) =", " E(4)1=", " E(4)2=", " E(4)3=", " E(4)4=", " E(4)r=", " E(4) =",
                           " E(c) ="})
-    r.printed_values[key] = value_after(out, key);
+    r.printed_values[key] = value_after_perturbation_drivers(out, key);
   r.zero_blocks = true;
   for (int k = 10; k < kCount; ++k)
-    for (double x : get(kRecords[k], sizes[k])) r.zero_blocks = r.zero_blocks && x == 0.0;
+    for (double x : get(kRecordsPerturbationDrivers[k], sizes[k])) r.zero_blocks = r.zero_blocks && x == 0.0;
   r.doo = get("ci_Doo", o * o);
   r.dvv = get("ci_Dvv", v * v);
   r.pvvoo = get("ci_Pvvoo", v * v * o * o);
   r.pvooo = get("ci_Pvooo", v * o * o * o);
   for (const char* made : {"ci_Xvv", "ci_Xoo"}) {
     std::vector<double>& x = made[4] == 'o' ? r.xoo : r.xvv;
-    const int64_t count = made[4] == 'o' ? o * o : v * v;
-    x = rec_exists(made) ? get(made, count) : std::vector<double>(count, 0.0);
+    const int64_t count_perturbation_drivers = made[4] == 'o' ? o * o : v * v;
+    x = rec_exists(made) ? get(made, count_perturbation_drivers) : std::vector<double>(count_perturbation_drivers, 0.0);
     if (rec_exists(made)) rec_free(made);
   }
   rec_free("pt_Hvv");
   rec_free("pt_ev");
-  r.trace_oo = trace(get("ci_Doo", o * o), kNo);
-  r.trace_vv = trace(get("ci_Dvv", v * v), kNv);
+  r.trace_oo = trace_perturbation_drivers(get("ci_Doo", o * o), kNoPerturbationDrivers);
+  r.trace_vv = trace_perturbation_drivers(get("ci_Dvv", v * v), kNvPerturbationDrivers);
   r.dvo_norm = 0;
   for (double x : get("ci_Dvo", v * o)) r.dvo_norm += std::fabs(x);
   free_blocks();
   return r;
 }
 
-void rotate(std::vector<double>& C, int n, int p, int q, double angle) {
+void rotate_perturbation_drivers(std::vector<double>& C, int n, int p, int q, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
   for (int mu = 0; mu < n; ++mu) {
     const double x = C[p * n + mu], y = C[q * n + mu];
@@ -159,7 +159,7 @@ TEST(PerturbationDrivers, SeriesTermsAgreeAndAreInvariantUnderOrbitalRotations) 
   const int n = system.n;
   system.scf(5, 5, 1);
 
-  const SeriesRun mp2 = run("MP2", n), mp3 = run("MP3", n), dq = run("MP4DQ", n), sdq = run("MP4SDQ", n);
+  const SeriesRun mp2 = run_perturbation_drivers("MP2", n), mp3 = run_perturbation_drivers("MP3", n), dq = run_perturbation_drivers("MP4DQ", n), sdq = run_perturbation_drivers("MP4SDQ", n);
   const double e2 = sdq.printed_values.at(" E(2) =");
   EXPECT_LT(e2, -0.01);
   EXPECT_NEAR(e2, mp2.energy, 1e-10);
@@ -189,10 +189,10 @@ TEST(PerturbationDrivers, SeriesTermsAgreeAndAreInvariantUnderOrbitalRotations) 
   // Mix occupied orbitals 1 and 3, and the two virtual ones: Foo and Fvv are
   // no longer diagonal, the energies stay.
   std::vector<double> C = get("Ca", int64_t{n} * n);
-  rotate(C, n, 1, 3, 0.3);
-  rotate(C, n, 5, 6, 0.2);
+  rotate_perturbation_drivers(C, n, 1, 3, 0.3);
+  rotate_perturbation_drivers(C, n, 5, 6, 0.2);
   put("Ca", C);
-  const SeriesRun mp3r = run("MP3", n), dqr = run("MP4DQ", n), sdqr = run("MP4SDQ", n);
+  const SeriesRun mp3r = run_perturbation_drivers("MP3", n), dqr = run_perturbation_drivers("MP4DQ", n), sdqr = run_perturbation_drivers("MP4SDQ", n);
   EXPECT_NEAR(mp3r.energy, mp3.energy, 1e-10);
   EXPECT_NEAR(dqr.energy, dq.energy, 1e-10);
   EXPECT_NEAR(sdqr.energy, sdq.energy, 1e-10);
@@ -206,7 +206,7 @@ TEST(PerturbationDrivers, FullFourthOrderIsSdqPlusTriples) {
   system.load(gradient_test::water());
   system.scf(5, 5, 1);
   const int n = system.n;
-  const SeriesRun sdq = run("MP4SDQ", n), full = run("MP4", n);
+  const SeriesRun sdq = run_perturbation_drivers("MP4SDQ", n), full = run_perturbation_drivers("MP4", n);
   for (const char* key : {" E(2) =", " E(3) =", " E(4)1=", " E(4)2=", " E(4)4=", " E(4)r="})
     EXPECT_NEAR(full.printed_values.at(key), sdq.printed_values.at(key), 1e-10) << key;
   const double e43 = full.printed_values.at(" E(4)3=");
@@ -218,13 +218,13 @@ TEST(PerturbationDrivers, FullFourthOrderIsSdqPlusTriples) {
   EXPECT_FALSE(sdq.zero_blocks);
 }
 
-std::vector<double> sum(const std::vector<double>& x, const std::vector<double>& y) {
+std::vector<double> sum_perturbation_drivers(const std::vector<double>& x, const std::vector<double>& y) {
   std::vector<double> z(x);
   for (size_t k = 0; k < z.size(); ++k) z[k] += y[k];
   return z;
 }
 
-double max_difference(const std::vector<double>& x, const std::vector<double>& y) {
+double max_difference_perturbation_drivers(const std::vector<double>& x, const std::vector<double>& y) {
   double d = x.size() == y.size() ? 0.0 : INFINITY;
   for (size_t k = 0; k < x.size() && k < y.size(); ++k) d = std::max(d, std::fabs(x[k] - y[k]));
   return d;
@@ -245,31 +245,31 @@ TEST(PerturbationDrivers, ZerothOrderOperatorSplitsTheSeries) {
   system.load(gradient_test::water());
   system.scf(5, 5, 1);
   const int n = system.n;
-  const SeriesRun sdq = run("MP4SDQ", n), h = run("PT4SDQ", n), hd = run("PT4SDQ_diag", n), ev = run("PT4SDQ_V", n);
+  const SeriesRun sdq = run_perturbation_drivers("MP4SDQ", n), h = run_perturbation_drivers("PT4SDQ", n), hd = run_perturbation_drivers("PT4SDQ_diag", n), ev = run_perturbation_drivers("PT4SDQ_V", n);
   for (const SeriesRun* r : {&h, &hd, &ev}) {
     expect_same_series(sdq, *r, 1e-10, "canonical");
-    EXPECT_LT(max_difference(sum(r->doo, r->xoo), sdq.doo), 1e-10);
-    EXPECT_LT(max_difference(sum(r->dvv, r->xvv), sdq.dvv), 1e-10);
-    EXPECT_LT(max_difference(r->pvvoo, sdq.pvvoo), 1e-10);
-    EXPECT_LT(max_difference(r->pvooo, sdq.pvooo), 1e-10);
+    EXPECT_LT(max_difference_perturbation_drivers(sum_perturbation_drivers(r->doo, r->xoo), sdq.doo), 1e-10);
+    EXPECT_LT(max_difference_perturbation_drivers(sum_perturbation_drivers(r->dvv, r->xvv), sdq.dvv), 1e-10);
+    EXPECT_LT(max_difference_perturbation_drivers(r->pvvoo, sdq.pvvoo), 1e-10);
+    EXPECT_LT(max_difference_perturbation_drivers(r->pvooo, sdq.pvooo), 1e-10);
     EXPECT_EQ(r->dvo_norm, 0.0);
   }
   // The Fock parts of the split cancel: Doo and Xoo each carry a piece.
-  EXPECT_GT(max_difference(h.xoo, std::vector<double>(h.xoo.size(), 0.0)), 1e-4);
-  EXPECT_GT(max_difference(h.dvv, std::vector<double>(h.dvv.size(), 0.0)), 1e-4);
-  EXPECT_EQ(max_difference(ev.xoo, std::vector<double>(ev.xoo.size(), 0.0)), 0.0);  // no Xoo record
+  EXPECT_GT(max_difference_perturbation_drivers(h.xoo, std::vector<double>(h.xoo.size(), 0.0)), 1e-4);
+  EXPECT_GT(max_difference_perturbation_drivers(h.dvv, std::vector<double>(h.dvv.size(), 0.0)), 1e-4);
+  EXPECT_EQ(max_difference_perturbation_drivers(ev.xoo, std::vector<double>(ev.xoo.size(), 0.0)), 0.0);  // no Xoo record
 
   std::vector<double> C = get("Ca", int64_t{n} * n);
-  rotate(C, n, 5, 6, 0.3);
+  rotate_perturbation_drivers(C, n, 5, 6, 0.3);
   put("Ca", C);
-  const SeriesRun sdqr = run("MP4SDQ", n), hdr = run("PT4SDQ_diag", n), evr = run("PT4SDQ_V", n);
+  const SeriesRun sdqr = run_perturbation_drivers("MP4SDQ", n), hdr = run_perturbation_drivers("PT4SDQ_diag", n), evr = run_perturbation_drivers("PT4SDQ_V", n);
   EXPECT_NEAR(sdqr.energy, sdq.energy, 1e-10);
   expect_same_series(hdr, evr, 1e-10, "rotated");
-  EXPECT_LT(max_difference(sum(hdr.doo, hdr.xoo), evr.doo), 1e-10);
-  EXPECT_LT(max_difference(hdr.xvv, evr.xvv), 1e-10);
-  EXPECT_LT(max_difference(hdr.dvv, evr.dvv), 1e-10);
+  EXPECT_LT(max_difference_perturbation_drivers(sum_perturbation_drivers(hdr.doo, hdr.xoo), evr.doo), 1e-10);
+  EXPECT_LT(max_difference_perturbation_drivers(hdr.xvv, evr.xvv), 1e-10);
+  EXPECT_LT(max_difference_perturbation_drivers(hdr.dvv, evr.dvv), 1e-10);
   EXPECT_GT(std::fabs(evr.energy - sdqr.energy), 1e-6);
-  EXPECT_NEAR(evr.trace_oo + evr.trace_vv + trace(evr.xvv, kNv), 0.0, 1e-12);
+  EXPECT_NEAR(evr.trace_oo + evr.trace_vv + trace_perturbation_drivers(evr.xvv, kNvPerturbationDrivers), 0.0, 1e-12);
 }
 
 // The blocks the operator optimisation reads, from the prepared records.
@@ -287,21 +287,21 @@ struct Mmp2Blocks {
     printed([&] {
       (residual ? gen_r_mmp2_residual_gradient : gen_r_mmp2_energy_gradient)(Foo.data(), Fvv.data(), Roooo.data(), Rvvoo.data(), Rvovo.data(), Rvvvv.data(),
                                  Voo.data(), Vvv.data(), Goo ? Goo->data() : nullptr, Gvv ? Gvv->data() : nullptr,
-                                 &e, kNo, kNv);
+                                 &e, kNoPerturbationDrivers, kNvPerturbationDrivers);
     });
     return e;
   }
 };
 
 // The symmetric unit direction of element (j, k) of an n x n block.
-std::vector<double> direction(int n, int j, int k) {
+std::vector<double> direction_perturbation_drivers(int n, int j, int k) {
   std::vector<double> d(int64_t{n} * n, 0.0);
   d[j + n * k] += 0.5;
   d[k + n * j] += 0.5;
   return d;
 }
 
-std::vector<double> along(const std::vector<double>& x, const std::vector<double>& d, double h) {
+std::vector<double> along_perturbation_drivers(const std::vector<double>& x, const std::vector<double>& d, double h) {
   std::vector<double> y(x);
   for (size_t k = 0; k < y.size(); ++k) y[k] += h * d[k];
   return y;
@@ -324,13 +324,13 @@ double gradient_error(const Mmp2Blocks& b, const std::vector<double>& Voo, const
   const double h = 1e-4;
   double worst = 0.0, largest = 0.0;
   for (int block = 0; block < 2; ++block) {
-    const int n = block == 0 ? kNo : kNv;
+    const int n = block == 0 ? kNoPerturbationDrivers : kNvPerturbationDrivers;
     const std::vector<double>& G = block == 0 ? Goo : Gvv;
     for (int j = 0; j < n; ++j)
       for (int k = 0; k <= j; ++k) {
-        const std::vector<double> d = direction(n, j, k);
-        const double plus = block == 0 ? b.energy(along(Voo, d, h), Vvv) : b.energy(Voo, along(Vvv, d, h));
-        const double minus = block == 0 ? b.energy(along(Voo, d, -h), Vvv) : b.energy(Voo, along(Vvv, d, -h));
+        const std::vector<double> d = direction_perturbation_drivers(n, j, k);
+        const double plus = block == 0 ? b.energy(along_perturbation_drivers(Voo, d, h), Vvv) : b.energy(Voo, along_perturbation_drivers(Vvv, d, h));
+        const double minus = block == 0 ? b.energy(along_perturbation_drivers(Voo, d, -h), Vvv) : b.energy(Voo, along_perturbation_drivers(Vvv, d, -h));
         const double analytic = 0.5 * (G[j + n * k] + G[k + n * j]);
         worst = std::max(worst, std::fabs((plus - minus) / (2 * h) - analytic));
         largest = std::max(largest, std::fabs(analytic));
@@ -348,8 +348,8 @@ TEST(PerturbationDrivers, Mmp2GradientAndHessianProductMatchDifferences) {
   const Mmp2Blocks b;
   free_blocks();
   std::vector<double> Voo = b.Foo, Vvv = b.Fvv;
-  for (int j = 0; j < kNo; ++j)  // away from the Fock operator, still symmetric
-    for (int k = 0; k < kNo; ++k) Voo[j + kNo * k] += 0.01 * std::cos(1.0 + j + k);
+  for (int j = 0; j < kNoPerturbationDrivers; ++j)  // away from the Fock operator, still symmetric
+    for (int k = 0; k < kNoPerturbationDrivers; ++k) Voo[j + kNoPerturbationDrivers * k] += 0.01 * std::cos(1.0 + j + k);
   double largest = 0.0;
   EXPECT_LT(gradient_error(b, Voo, Vvv, &largest), 1e-6);
   EXPECT_GT(largest, 1e-3);
@@ -357,17 +357,17 @@ TEST(PerturbationDrivers, Mmp2GradientAndHessianProductMatchDifferences) {
 
   // One direction in both blocks at once.
   std::vector<double> dVoo(kO * kO), dVvv(kV * kV);
-  for (int j = 0; j < kNo; ++j)
-    for (int k = 0; k < kNo; ++k) dVoo[j + kNo * k] = std::sin(0.5 + j * k) + std::sin(0.5 + k * j);
-  for (int a = 0; a < kNv; ++a)
-    for (int c = 0; c < kNv; ++c) dVvv[a + kNv * c] = 0.3 * (a + c);
+  for (int j = 0; j < kNoPerturbationDrivers; ++j)
+    for (int k = 0; k < kNoPerturbationDrivers; ++k) dVoo[j + kNoPerturbationDrivers * k] = std::sin(0.5 + j * k) + std::sin(0.5 + k * j);
+  for (int a = 0; a < kNvPerturbationDrivers; ++a)
+    for (int c = 0; c < kNvPerturbationDrivers; ++c) dVvv[a + kNvPerturbationDrivers * c] = 0.3 * (a + c);
   std::vector<double> HdVoo(kO * kO), HdVvv(kV * kV), Gp_oo(kO * kO), Gp_vv(kV * kV), Gm_oo(kO * kO),
       Gm_vv(kV * kV);
   gen_r_mmp2_hessian_product(b.Foo.data(), b.Fvv.data(), b.Roooo.data(), b.Rvvoo.data(), b.Rvovo.data(),
                              b.Rvvvv.data(), Voo.data(), Vvv.data(), dVoo.data(), dVvv.data(), HdVoo.data(),
-                             HdVvv.data(), kNo, kNv);
-  b.energy(along(Voo, dVoo, h), along(Vvv, dVvv, h), &Gp_oo, &Gp_vv);
-  b.energy(along(Voo, dVoo, -h), along(Vvv, dVvv, -h), &Gm_oo, &Gm_vv);
+                             HdVvv.data(), kNoPerturbationDrivers, kNvPerturbationDrivers);
+  b.energy(along_perturbation_drivers(Voo, dVoo, h), along_perturbation_drivers(Vvv, dVvv, h), &Gp_oo, &Gp_vv);
+  b.energy(along_perturbation_drivers(Voo, dVoo, -h), along_perturbation_drivers(Vvv, dVvv, -h), &Gm_oo, &Gm_vv);
   for (int block = 0; block < 2; ++block) {
     const std::vector<double>& Hd = block == 0 ? HdVoo : HdVvv;
     const std::vector<double>& Gp = block == 0 ? Gp_oo : Gp_vv;
@@ -391,8 +391,8 @@ TEST(PerturbationDrivers, Mmp2ResidualObjectiveGradient) {
   free_blocks();
   b.residual = true;
   std::vector<double> Voo = b.Foo, Vvv = b.Fvv;
-  for (int j = 0; j < kNo; ++j)
-    for (int k = 0; k < kNo; ++k) Voo[j + kNo * k] += 0.01 * std::cos(1.0 + j + k);
+  for (int j = 0; j < kNoPerturbationDrivers; ++j)
+    for (int k = 0; k < kNoPerturbationDrivers; ++k) Voo[j + kNoPerturbationDrivers * k] += 0.01 * std::cos(1.0 + j + k);
   double largest = 0.0;
   const double worst = gradient_error(b, Voo, Vvv, &largest);
   EXPECT_GT(largest, 1e-5);
@@ -411,13 +411,13 @@ Mmp2Run run_mmp2(int n, double shift, bool no_pairs) {
   if (no_pairs) put("ci_Rvvoo", std::vector<double>(kV * kV * kO * kO, 0.0));
   Mmp2Run r;
   r.start = get("ci_Foo", kO * kO);
-  for (int j = 0; j < kNo; ++j) r.start[j * (kNo + 1)] += shift;
+  for (int j = 0; j < kNoPerturbationDrivers; ++j) r.start[j * (kNoPerturbationDrivers + 1)] += shift;
   put("ci_Voo", r.start);
   put("ci_Vvv", get("ci_Fvv", kV * kV));
   double cell = 7.0;
   r.out = printed([&] {
-    gen_r_mmp2("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Voo", "ci_Vvv", &cell, kNo,
-               kNv);
+    gen_r_mmp2("ci_Foo", "ci_Fvv", "ci_Roooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvv", "ci_Voo", "ci_Vvv", &cell, kNoPerturbationDrivers,
+               kNvPerturbationDrivers);
   });
   EXPECT_EQ(cell, 7.0);
   r.voo = get("ci_Voo", kO * kO);
@@ -427,7 +427,7 @@ Mmp2Run run_mmp2(int n, double shift, bool no_pairs) {
   return r;
 }
 
-int count(const std::string& out, const std::string& key) {
+int count_perturbation_drivers(const std::string& out, const std::string& key) {
   int c = 0;
   for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) ++c;
   return c;
@@ -442,18 +442,18 @@ TEST(PerturbationDrivers, Mmp2StopsAtAZeroGradientAndWarnsAtItsCap) {
   system.load(gradient_test::water());
   system.scf(5, 5, 1);
   const Mmp2Run zero = run_mmp2(system.n, 0.0, true);
-  EXPECT_EQ(count(zero.out, "iteration "), 1) << zero.out;
-  EXPECT_EQ(count(zero.out, " g=0.00000000 x=0.00000000\n"), 1);
+  EXPECT_EQ(count_perturbation_drivers(zero.out, "iteration "), 1) << zero.out;
+  EXPECT_EQ(count_perturbation_drivers(zero.out, " g=0.00000000 x=0.00000000\n"), 1);
   EXPECT_EQ(zero.voo, zero.start);
-  EXPECT_EQ(count(zero.out, "warning"), 0);
+  EXPECT_EQ(count_perturbation_drivers(zero.out, "warning"), 0);
 
   const Mmp2Run far = run_mmp2(system.n, -30.0, false);
-  EXPECT_EQ(count(far.out, "iteration "), 64);
-  EXPECT_EQ(count(far.out, " warning: MMP2 is not converged after 64 iterations (residual norm 2.500e-01, "
+  EXPECT_EQ(count_perturbation_drivers(far.out, "iteration "), 64);
+  EXPECT_EQ(count_perturbation_drivers(far.out, " warning: MMP2 is not converged after 64 iterations (residual norm 2.500e-01, "
                            "threshold 1.000e-06)\n"),
             1)
       << far.out.substr(far.out.size() > 2000 ? far.out.size() - 2000 : 0);
-  EXPECT_GT(max_difference(far.voo, far.start), 1.0);
+  EXPECT_GT(max_difference_perturbation_drivers(far.voo, far.start), 1.0);
 }
 
 // Reference densities for the fit: the one-particle pieces of the exact
@@ -467,11 +467,11 @@ void fitted_densities(const Mmp2Blocks& b, const std::vector<double>& Voo, const
   // With zero reference blocks the error blocks are the pieces themselves:
   // f is their squared norm, and the objective's gradient is not needed.
   gen_r_mmp2_ccd_density_objective(zoo.data(), zvv.data(), Voo.data(), Vvv.data(), b.Rvvoo.data(), nullptr,
-                                   nullptr, &f, kNo, kNv);
+                                   nullptr, &f, kNoPerturbationDrivers, kNvPerturbationDrivers);
   EXPECT_GT(f, 1e-8);
   std::vector<double> T(kV * kV * kO * kO);
-  gk_r_amp_t2_divide_fock(T.data(), b.Rvvoo.data(), Voo.data(), Vvv.data(), kNo, kNv);
-  gk_r_dens_d_z2t2(T.data(), T.data(), Doo->data(), Dvv->data(), nullptr, nullptr, nullptr, nullptr, kNo, kNv);
+  gk_r_amp_t2_divide_fock(T.data(), b.Rvvoo.data(), Voo.data(), Vvv.data(), kNoPerturbationDrivers, kNvPerturbationDrivers);
+  gk_r_dens_d_z2t2(T.data(), T.data(), Doo->data(), Dvv->data(), nullptr, nullptr, nullptr, nullptr, kNoPerturbationDrivers, kNvPerturbationDrivers);
   for (double& x : *Doo) x *= scale;
   for (double& x : *Dvv) x *= scale;
 }
@@ -485,55 +485,55 @@ TEST(PerturbationDrivers, DensityFitGradientHessianAndZeroStart) {
   const Mmp2Blocks b;
   std::vector<double> Voo = b.Foo, Vvv = b.Fvv, Doo, Dvv;
   fitted_densities(b, Voo, Vvv, 0.9, &Doo, &Dvv);
-  for (int j = 0; j < kNo; ++j)
-    for (int k = 0; k < kNo; ++k) Voo[j + kNo * k] += 0.02 * std::cos(2.0 + j + k);
-  for (int a = 0; a < kNv; ++a)
-    for (int c = 0; c < kNv; ++c) Vvv[a + kNv * c] += 0.03 * std::cos(1.0 + a * c);
+  for (int j = 0; j < kNoPerturbationDrivers; ++j)
+    for (int k = 0; k < kNoPerturbationDrivers; ++k) Voo[j + kNoPerturbationDrivers * k] += 0.02 * std::cos(2.0 + j + k);
+  for (int a = 0; a < kNvPerturbationDrivers; ++a)
+    for (int c = 0; c < kNvPerturbationDrivers; ++c) Vvv[a + kNvPerturbationDrivers * c] += 0.03 * std::cos(1.0 + a * c);
   const std::vector<double> V0 = Voo, W0 = Vvv;
   std::vector<double> Goo(kO * kO), Gvv(kV * kV);
   const std::string out = printed([&] {
     gen_r_mmp2_ccd_gradient_check(b.Rvvoo.data(), nullptr, Doo.data(), Dvv.data(), b.Foo.data(), b.Fvv.data(),
-                                  Voo.data(), Vvv.data(), Goo.data(), Gvv.data(), kNo, kNv);
+                                  Voo.data(), Vvv.data(), Goo.data(), Gvv.data(), kNoPerturbationDrivers, kNvPerturbationDrivers);
   });
   EXPECT_EQ(Voo, V0);
   EXPECT_EQ(Vvv, W0);
   double worst = 0.0, largest = 0.0;
   int lines = 0;
   for (int block = 0; block < 2; ++block) {
-    const int n = block == 0 ? kNo : kNv;
+    const int n = block == 0 ? kNoPerturbationDrivers : kNvPerturbationDrivers;
     const std::vector<double>& G = block == 0 ? Goo : Gvv;
     for (int j = 0; j < n; ++j)
       for (int k = 0; k <= j; ++k) {
         char key[32];
         std::snprintf(key, sizeof key, block == 0 ? "Goo(%2d,%2d)=" : "Gvv(%2d,%2d)=", k, j);
-        const double numerical = value_after(out, key);
+        const double numerical = value_after_perturbation_drivers(out, key);
         ASSERT_FALSE(std::isnan(numerical)) << key;
         ++lines;
         worst = std::max(worst, std::fabs(numerical - 0.5 * (G[j + n * k] + G[k + n * j])));
         largest = std::max(largest, std::fabs(numerical));
       }
   }
-  EXPECT_EQ(lines, kNo * (kNo + 1) / 2 + kNv * (kNv + 1) / 2);
+  EXPECT_EQ(lines, kNoPerturbationDrivers * (kNoPerturbationDrivers + 1) / 2 + kNvPerturbationDrivers * (kNvPerturbationDrivers + 1) / 2);
   EXPECT_GT(largest, 1e-4);
   EXPECT_LT(worst, 1e-6);
 
   std::vector<double> dVoo(kO * kO), dVvv(kV * kV), HdVoo(kO * kO), HdVvv(kV * kV);
-  for (int j = 0; j < kNo; ++j)
-    for (int k = 0; k < kNo; ++k) dVoo[j + kNo * k] = std::sin(0.5 + j * k);
-  for (int a = 0; a < kNv; ++a)
-    for (int c = 0; c < kNv; ++c) dVvv[a + kNv * c] = 0.3 * (a + c) - 0.2;
+  for (int j = 0; j < kNoPerturbationDrivers; ++j)
+    for (int k = 0; k < kNoPerturbationDrivers; ++k) dVoo[j + kNoPerturbationDrivers * k] = std::sin(0.5 + j * k);
+  for (int a = 0; a < kNvPerturbationDrivers; ++a)
+    for (int c = 0; c < kNvPerturbationDrivers; ++c) dVvv[a + kNvPerturbationDrivers * c] = 0.3 * (a + c) - 0.2;
   gen_r_mmp2_ccd_density_hessian(Doo.data(), Dvv.data(), Voo.data(), Vvv.data(), b.Rvvoo.data(), dVoo.data(),
-                                 dVvv.data(), HdVoo.data(), HdVvv.data(), kNo, kNv);
+                                 dVvv.data(), HdVoo.data(), HdVvv.data(), kNoPerturbationDrivers, kNvPerturbationDrivers);
   const double h = 1e-4;
   std::vector<double> Gp[2] = {std::vector<double>(kO * kO), std::vector<double>(kV * kV)};
   std::vector<double> Gm[2] = {std::vector<double>(kO * kO), std::vector<double>(kV * kV)};
   double f = 0.0;
-  const std::vector<double> Vp = along(Voo, dVoo, h), Wp = along(Vvv, dVvv, h), Vm = along(Voo, dVoo, -h),
-                            Wm = along(Vvv, dVvv, -h);
+  const std::vector<double> Vp = along_perturbation_drivers(Voo, dVoo, h), Wp = along_perturbation_drivers(Vvv, dVvv, h), Vm = along_perturbation_drivers(Voo, dVoo, -h),
+                            Wm = along_perturbation_drivers(Vvv, dVvv, -h);
   gen_r_mmp2_ccd_density_objective(Doo.data(), Dvv.data(), Vp.data(), Wp.data(), b.Rvvoo.data(), Gp[0].data(),
-                                   Gp[1].data(), &f, kNo, kNv);
+                                   Gp[1].data(), &f, kNoPerturbationDrivers, kNvPerturbationDrivers);
   gen_r_mmp2_ccd_density_objective(Doo.data(), Dvv.data(), Vm.data(), Wm.data(), b.Rvvoo.data(), Gm[0].data(),
-                                   Gm[1].data(), &f, kNo, kNv);
+                                   Gm[1].data(), &f, kNoPerturbationDrivers, kNvPerturbationDrivers);
   for (int block = 0; block < 2; ++block) {
     const std::vector<double>& Hd = block == 0 ? HdVoo : HdVvv;
     double diff = 0.0, size = 0.0;
@@ -553,13 +553,13 @@ TEST(PerturbationDrivers, DensityFitGradientHessianAndZeroStart) {
   put("ci_Vvv", b.Fvv);
   rec_allocate("ci_Tvvoo", 8 * kV * kV * kO * kO);
   const std::string fit = printed([&] {
-    gen_r_mmp2_ccd("ci_Foo", "ci_Fvv", "ci_Voo", "ci_Vvv", "ci_Rvvoo", "ci_Tvvoo", "ci_Doo", "ci_Dvv", kNo, kNv);
+    gen_r_mmp2_ccd("ci_Foo", "ci_Fvv", "ci_Voo", "ci_Vvv", "ci_Rvvoo", "ci_Tvvoo", "ci_Doo", "ci_Dvv", kNoPerturbationDrivers, kNvPerturbationDrivers);
   });
-  EXPECT_EQ(count(fit, "iteration "), 1) << fit;
+  EXPECT_EQ(count_perturbation_drivers(fit, "iteration "), 1) << fit;
   EXPECT_NE(fit.find("iteration  0: f= 0.000000000000000 g=0.00000000 x=0.00000000\n"), std::string::npos) << fit;
-  EXPECT_LT(max_difference(get("ci_Voo", kO * kO), b.Foo), 1e-12);
-  EXPECT_LT(max_difference(get("ci_Vvv", kV * kV), b.Fvv), 1e-12);
-  EXPECT_EQ(count(fit, "warning"), 0);
+  EXPECT_LT(max_difference_perturbation_drivers(get("ci_Voo", kO * kO), b.Foo), 1e-12);
+  EXPECT_LT(max_difference_perturbation_drivers(get("ci_Vvv", kV * kV), b.Fvv), 1e-12);
+  EXPECT_EQ(count_perturbation_drivers(fit, "warning"), 0);
   for (const char* made : {"ci_Tvvoo", "ci_Vvv", "ci_Voo"}) rec_free(made);
   free_blocks();
 }
@@ -572,32 +572,32 @@ TEST(PerturbationDrivers, Pt4sdqVirtualPieceIsTheEnergyDerivative) {
   system.load(gradient_test::water());
   system.scf(5, 5, 1);
   std::vector<double> C = get("Ca", int64_t{system.n} * system.n);
-  rotate(C, system.n, 5, 6, 0.25);  // a virtual block that is not diagonal
+  rotate_perturbation_drivers(C, system.n, 5, 6, 0.25);  // a virtual block that is not diagonal
   put("Ca", C);
   prepare_blocks(system.n);
   const std::vector<double> fvv = get("ci_Fvv", kV * kV);
   std::vector<double> ev(kV);
-  for (int a = 0; a < kNv; ++a) ev[a] = fvv[a * (kNv + 1)] + 0.05 * (a + 1);
+  for (int a = 0; a < kNvPerturbationDrivers; ++a) ev[a] = fvv[a * (kNvPerturbationDrivers + 1)] + 0.05 * (a + 1);
   auto energy = [&](const std::vector<double>& e) {
     put("pt_ev", e);
     double value = NAN;
     printed([&] {
       gen_r_pt4sdq_v("ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Roooo", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo",
                      "ci_Rvvvv", "pt_ev", "ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Xvv", "ci_Poooo", "ci_Pvooo", "ci_Pvvoo",
-                     "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv", &value, kNo, kNv);
+                     "ci_Pvovo", "ci_Pvvvo", "ci_Pvvvv", &value, kNoPerturbationDrivers, kNvPerturbationDrivers);
     });
     return value;
   };
   energy(ev);
   const std::vector<double> xvv = get("ci_Xvv", kV * kV);
   const double h = 1e-4;
-  for (int a = 0; a < kNv; ++a) {
+  for (int a = 0; a < kNvPerturbationDrivers; ++a) {
     std::vector<double> plus = ev, minus = ev;
     plus[a] += h / 2;
     minus[a] -= h / 2;
     const double numerical = energy(plus) / h - energy(minus) / h;
     EXPECT_GT(std::fabs(numerical), 1e-4) << a;
-    EXPECT_NEAR(numerical, xvv[a * (kNv + 1)], 1e-7) << a;
+    EXPECT_NEAR(numerical, xvv[a * (kNvPerturbationDrivers + 1)], 1e-7) << a;
   }
   rec_free("ci_Xvv");
   rec_free("pt_ev");

@@ -19,13 +19,13 @@
 namespace kelvane::higher_test {
 namespace {
 
-struct Pair {
+struct PairCcsdsd {
   Vec x1, x2;
 };
 
 // The oracle's projection onto singles and doubles of
 // exp(-T) (H - E_ref) exp(T) (x1 + x2) |ref>.
-Pair oracle_sigma(const bf::SpinOrbitalSystem& sys, const Vec& t1, const Vec& t2, const Pair& x) {
+PairCcsdsd oracle_sigma_ccsdsd(const bf::SpinOrbitalSystem& sys, const Vec& t1, const Vec& t2, const PairCcsdsd& x) {
   const int no = sys.no, nv = sys.nv;
   const oracle::SparseState ref = oracle::reference_state(no);
   oracle::SparseState r = oracle::excite(x.x1.data(), 1, no, nv, ref);
@@ -37,7 +37,7 @@ Pair oracle_sigma(const bf::SpinOrbitalSystem& sys, const Vec& t1, const Vec& t2
           oracle::amplitudes(oracle::project(h, no, 2), 2, no, nv)};
 }
 
-double max_gap(const Vec& x, const Vec& y) {
+double max_gap_ccsdsd(const Vec& x, const Vec& y) {
   if (x.size() != y.size()) return INFINITY;
   double d = 0.0;
   for (size_t k = 0; k < x.size(); ++k) d = std::fmax(d, std::fabs(x[k] - y[k]));
@@ -47,13 +47,13 @@ double max_gap(const Vec& x, const Vec& y) {
 class CcsdExcited : public StoreTest {};
 
 // The row carried back by exp(-T): singles S1, doubles S2 - T1 S1.
-Pair row_sigma(MoBlockSet& b, const Vec& t1, const Vec& t2, const Pair& x) {
+PairCcsdsd row_sigma(MoBlockSet& b, const Vec& t1, const Vec& t2, const PairCcsdsd& x) {
   const int no = b.no, nv = b.nv;
   const double* blk[9];
   for (int k = 0; k < 9; ++k) blk[k] = blocks_of(b, k)->data();
   Vec c2 = t2;  // the determinant coefficients of the doubles
   gk_s_cc_tau_t1t1(c2.data(), t1.data(), t1.data(), 0.5, no, nv);
-  Pair s{Vec(x.x1.size()), Vec(x.x2.size())}, c{Vec(x.x1.size()), Vec(x.x2.size())};
+  PairCcsdsd s{Vec(x.x1.size()), Vec(x.x2.size())}, c{Vec(x.x1.size()), Vec(x.x2.size())};
   s_ccsd_excited_row(s.x1.data(), s.x2.data(), c.x1.data(), c.x2.data(), x.x1.data(), x.x2.data(), t1.data(),
                      c2.data(), blk, no, nv);
   gk_s_cc_tau_t1t1(s.x2.data(), t1.data(), s.x1.data(), -1.0, no, nv);
@@ -77,12 +77,12 @@ TEST_F(CcsdExcited, RowIsSimilarityTransformedHamiltonian) {
       ASSERT_TRUE(oracle::solve_ccsd(sys.ints, no, nv, t1, t2));
     }
     for (int part = 1; part <= 3; ++part) {
-      Pair x{bf::random_values(int64_t{no} * nv, 5), bf::antisymmetric_amplitudes(2, no, nv, 4)};
+      PairCcsdsd x{bf::random_values(int64_t{no} * nv, 5), bf::antisymmetric_amplitudes(2, no, nv, 4)};
       if (!(part & 1)) std::fill(x.x1.begin(), x.x1.end(), 0.0);
       if (!(part & 2)) std::fill(x.x2.begin(), x.x2.end(), 0.0);
-      const Pair s = row_sigma(b, t1, t2, x), o = oracle_sigma(sys, t1, t2, x);
-      EXPECT_LT(max_gap(s.x1, o.x1), 1e-10) << no << " part " << part;
-      EXPECT_LT(max_gap(s.x2, o.x2), 1e-10) << no << " part " << part;
+      const PairCcsdsd s = row_sigma(b, t1, t2, x), o = oracle_sigma_ccsdsd(sys, t1, t2, x);
+      EXPECT_LT(max_gap_ccsdsd(s.x1, o.x1), 1e-10) << no << " part " << part;
+      EXPECT_LT(max_gap_ccsdsd(s.x2, o.x2), 1e-10) << no << " part " << part;
     }
   }
 }
@@ -119,18 +119,18 @@ TEST_F(CcsdExcited, TwoElectronExcitationsAreFullCi) {
 namespace kelvane::higher_test {
 namespace {
 
-const std::vector<std::string> kUBlocks = u_names('F', 'R');
+const std::vector<std::string> kUBlocksCcsdsd = u_names('F', 'R');
 
-struct URun {
+struct URunCcsdsd {
   double energy = NAN;
   std::string out;
 };
 
-URun run_u(const MoBlockSetU& b, int ne, int ie) {
+URunCcsdsd run_u_ccsdsd(const MoBlockSetU& b, int ne, int ie) {
   MoBlockSetU m = b;
-  write_u_blocks(m, kUBlocks);
-  const std::vector<const char*> names = pointers(kUBlocks);
-  URun r;
+  write_u_blocks(m, kUBlocksCcsdsd);
+  const std::vector<const char*> names = pointers(kUBlocksCcsdsd);
+  URunCcsdsd r;
   r.out = testing_support::printed(
       [&] { gen_u_ccsdsd(names.data(), &r.energy, b.noa, b.nob, b.nva, b.nvb, ne, ie); });
   return r;
@@ -146,7 +146,7 @@ TEST_F(UCcsdExcited, TwoElectronExcitationsAreFullCi) {
   const Vec roots = oracle_roots(sys, 2, true);
   for (int ie : {0, 1}) {
     fresh_store();
-    const URun r = run_u(bf::u_blocks(sys), 2, ie);
+    const URunCcsdsd r = run_u_ccsdsd(bf::u_blocks(sys), 2, ie);
     EXPECT_NEAR(last_value(r.out, " E ="), roots[0], 1e-8) << r.out;
     const Vec x = numbers_after(r.out, "E-E0="), e = state_energies(r.out);
     ASSERT_EQ(x.size(), 1u) << r.out;
@@ -166,7 +166,7 @@ TEST_F(UCcsdExcited, TwoElectronExcitationsAreFullCi) {
 // roots, so the states are matched by energy).
 TEST_F(UCcsdExcited, OpenShellAgreesWithSpinOrbitalDriver) {
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(bf::Shape{3, 2, 4, 5}, 91), 0.4);
-  const URun u = run_u(bf::u_blocks(sys), 3, 1);
+  const URunCcsdsd u = run_u_ccsdsd(bf::u_blocks(sys), 3, 1);
   fresh_store();
   write_blocks(bf::s_blocks(sys));
   const std::string s = testing_support::printed([&] { gen_s_ccsdsd(kBlockNames, sys.no, sys.nv, 12, 0); });
@@ -226,8 +226,8 @@ TEST_F(CcsdExcitedExplicit, PoolIsReturned) {
   const double m = static_cast<double>(sys.no) * sys.nv;
   EXPECT_GT(gen_s_ccsdsd_n8_doubles(sys.no, sys.nv), m * m * m * m);
   MoBlockSetU u = bf::u_blocks(sys);
-  write_u_blocks(u, kUBlocks);
-  const std::vector<const char*> names = pointers(kUBlocks);
+  write_u_blocks(u, kUBlocksCcsdsd);
+  const std::vector<const char*> names = pointers(kUBlocksCcsdsd);
   double e = NAN;
   testing_support::printed([&] { gen_u_ccsdsd(names.data(), &e, u.noa, u.nob, u.nva, u.nvb, 3, 0); });
   EXPECT_EQ(free_bytes(), before);

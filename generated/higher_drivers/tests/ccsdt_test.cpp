@@ -18,9 +18,9 @@
 namespace kelvane::higher_test {
 namespace {
 
-using Driver = void (*)(const char* const*, double*, int32_t, int32_t);
+using DriverCcsdt = void (*)(const char* const*, double*, int32_t, int32_t);
 
-double run(Driver driver, const MoBlockSet& b, std::string* out = nullptr) {
+double run(DriverCcsdt driver, const MoBlockSet& b, std::string* out = nullptr) {
   write_blocks(b);
   double e = NAN;
   const std::string printed = testing_support::printed([&] { driver(kBlockNames, &e, b.no, b.nv); });
@@ -41,7 +41,7 @@ TEST_F(Ccsdt, ThreeOccupiedGiveTheLowestFullCiRoot) {
     const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(c.shape, c.seed), 0.4);
     const double want = oracle_roots(sys, 3)[0];
     const MoBlockSet b = bf::s_blocks(sys);
-    for (Driver driver : {gen_s_ccsdt, gen_s_ccsdt_n9}) {
+    for (DriverCcsdt driver : {gen_s_ccsdt, gen_s_ccsdt_n9}) {
       std::string out;
       const int64_t free_before = gen_test::pool_query('m');
       EXPECT_NEAR(run(driver, b, &out), want, 1e-8);

@@ -15,8 +15,8 @@
 namespace kelvane::higher_test {
 namespace {
 
-const char* const kSeven[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo"};
-const char* const kSevenClosed[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvovo", "ci_Rvvoo", "ci_Rvvvo"};
+const char* const kSevenCis3[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvvoo", "ci_Rvovo", "ci_Rvvvo"};
+const char* const kSevenClosedCis3[7] = {"ci_Foo", "ci_Fvo", "ci_Fvv", "ci_Rvooo", "ci_Rvovo", "ci_Rvvoo", "ci_Rvvvo"};
 const char* const kNineClosed[9] = {"ci_Foo",   "ci_Fvo",   "ci_Fvv",   "ci_Roooo", "ci_Rvooo",
                                     "ci_Rvovo", "ci_Rvvoo", "ci_Rvvvo", "ci_Rvvvv"};
 const char* const kDensities7[7] = {"ci_Doo", "ci_Dvo", "ci_Dvv", "ci_Pvooo", "ci_Pvovo", "ci_Pvvoo", "ci_Pvvvo"};
@@ -31,7 +31,7 @@ std::string line_after(const std::string& out, const std::string& title) {
 
 // The closed-shell records with the Fock records of four blocks (the three
 // perturbation blocks zero), which CIS2 reads.
-void write_closed(MoBlockSet& b) {
+void write_closed_cis3(MoBlockSet& b) {
   for (int k = 0; k < 9; ++k) {
     Vec rec = *blocks_of(b, k);
     if (k < 3) rec.resize(4 * rec.size(), 0.0);
@@ -56,12 +56,12 @@ TEST_F(Cis3, ClosedShellSecondOrderIsCis2AndTriplesFormAgrees) {
   MoBlockSet r = bf::r_blocks(bf::make_system({2, 2, 3, 3}, 47, true, false));
   const int m = r.no * r.nv + 1, ie = 2;
   fresh_store(128);
-  write_closed(r);
+  write_closed_cis3(r);
   double e_cis2 = NAN, e_full = NAN, e_n8 = NAN;
   const std::string cis2 =
-      testing_support::printed([&] { gen_r_cis2(kSevenClosed, kDensities7, &e_cis2, r.no, r.nv, ie); });
+      testing_support::printed([&] { gen_r_cis2(kSevenClosedCis3, kDensities7, &e_cis2, r.no, r.nv, ie); });
   fresh_store(128);
-  write_closed(r);
+  write_closed_cis3(r);
   const int64_t free_before = gen_test::pool_query('m');
   const std::string full =
       testing_support::printed([&] { gen_r_cis3(kNineClosed, kDensityNames, &e_full, r.no, r.nv, ie); });
@@ -89,7 +89,7 @@ TEST_F(Cis3, ClosedShellRootsAreSpinOrbitalRoots) {
   const int ms = s.no * s.nv + 1, mr = r.no * r.nv + 1;
   write_blocks(s);
   double es = NAN, er = NAN;
-  const std::string cis2 = testing_support::printed([&] { gen_s_cis2(kSeven, s.no, s.nv, 1); });
+  const std::string cis2 = testing_support::printed([&] { gen_s_cis2(kSevenCis3, s.no, s.nv, 1); });
   const int64_t free_before = gen_test::pool_query('m');
   const std::string so = testing_support::printed([&] { gen_s_cis3(kBlockNames, &es, s.no, s.nv, 0); });
   EXPECT_EQ(gen_test::pool_query('m'), free_before);

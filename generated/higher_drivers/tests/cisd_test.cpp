@@ -14,16 +14,16 @@
 namespace kelvane::higher_test {
 namespace {
 
-using Driver = void (*)(const char* const*, const char* const*, double*, int32_t, int32_t);
+using DriverCisd = void (*)(const char* const*, const char* const*, double*, int32_t, int32_t);
 
-struct DriverRun {
+struct DriverRunCisd {
   double energy = NAN;
   std::string out;
 };
 
-DriverRun run(Driver driver, const MoBlockSet& b) {
+DriverRunCisd run_cisd(DriverCisd driver, const MoBlockSet& b) {
   write_blocks(b);
-  DriverRun r;
+  DriverRunCisd r;
   r.out = testing_support::printed([&] { driver(kBlockNames, kDensityNames, &r.energy, b.no, b.nv); });
   return r;
 }
@@ -42,7 +42,7 @@ TEST_F(Cisd, SpinOrbitalEnergyIsTheLowestRootOverSinglesAndDoubles) {
     // The oracle sees the spin orbitals as one species.
     bf::SpinOrbitalSystem flat = sys;
     flat.no = sys.no, flat.nv = sys.nv;
-    const DriverRun r = run(gen_s_cisd, bf::s_blocks(sys));
+    const DriverRunCisd r = run_cisd(gen_s_cisd, bf::s_blocks(sys));
     const double want = oracle_roots(flat, 2)[0];
     EXPECT_NEAR(r.energy, want, 1e-8) << "No " << sys.no << " Nv " << sys.nv;
     EXPECT_NEAR(last_value(r.out, " E ="), r.energy, 5e-9);
@@ -52,23 +52,23 @@ TEST_F(Cisd, SpinOrbitalEnergyIsTheLowestRootOverSinglesAndDoubles) {
 
 TEST_F(Cisd, ClosedShellAndSpinOrbitalFlavoursAgree) {
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 3, 3}, 21, true), 0.4);
-  const DriverRun s = run(gen_s_cisd, bf::s_blocks(sys));
-  const DriverRun r = run(gen_r_cisd, bf::r_blocks(sys));
+  const DriverRunCisd s = run_cisd(gen_s_cisd, bf::s_blocks(sys));
+  const DriverRunCisd r = run_cisd(gen_r_cisd, bf::r_blocks(sys));
   EXPECT_NEAR(s.energy, r.energy, 1e-10);
   EXPECT_LT(s.energy, 0.0);
 }
 
 // A random direction with the symmetries of every block: a tenth of the
 // blocks of a second system of the same shape.
-double stored_energy(Driver driver, const MoBlockSet& b, int block, const Vec& d, double h) {
+double stored_energy(DriverCisd driver, const MoBlockSet& b, int block, const Vec& d, double h) {
   MoBlockSet m = b;
   Vec& x = *blocks_of(m, block);
   for (size_t q = 0; q < x.size(); ++q) x[q] += 0.1 * h * d[q];
-  return run(driver, m).energy;
+  return run_cisd(driver, m).energy;
 }
 
-void expect_densities_are_derivatives(Driver driver, const MoBlockSet& b, const MoBlockSet& dir) {
-  const DriverRun r = run(driver, b);
+void expect_densities_are_derivatives(DriverCisd driver, const MoBlockSet& b, const MoBlockSet& dir) {
+  const DriverRunCisd r = run_cisd(driver, b);
   MoBlockSet direction = dir;
   for (int k = 0; k < 9; ++k) {
     const Vec& d = *blocks_of(direction, k);
@@ -96,13 +96,13 @@ TEST_F(Cisd, ClosedShellDensitiesAreEnergyDerivatives) {
 // No coupling to the reference: the guess is zero, the first residual is
 // zero, the energy 0 is stored and every density block is written as zeros.
 TEST_F(Cisd, UncoupledReferenceStopsAtOnceWithZeroDensities) {
-  for (Driver driver : {gen_s_cisd, gen_r_cisd}) {
+  for (DriverCisd driver : {gen_s_cisd, gen_r_cisd}) {
     const bf::SpinOrbitalSystem sys = bf::make_system({2, 2, 2, 2}, 51, true);
     MoBlockSet b = driver == gen_s_cisd ? bf::s_blocks(sys) : bf::r_blocks(sys);
     std::fill(b.fvo.begin(), b.fvo.end(), 0.0);
     std::fill(b.rvvoo.begin(), b.rvvoo.end(), 0.0);
     rec_write("ci_Dvo", 0, b.rvvvv.data(), 8 * int64_t{b.nv} * b.no);  // stale values to overwrite
-    const DriverRun r = run(driver, b);
+    const DriverRunCisd r = run_cisd(driver, b);
     EXPECT_EQ(r.energy, 0.0);
     EXPECT_NE(r.out.find(" E =  0.00000000, T =  0.00000000, G =  0.00000000\n"), std::string::npos) << r.out;
     MoBlockSet shape = b;
@@ -116,11 +116,11 @@ TEST_F(Cisd, UncoupledReferenceStopsAtOnceWithZeroDensities) {
 // pool is back at its entry level and the store holds only the blocks and
 // the densities.
 TEST_F(Cisd, CallsAreRepeatableAndLeaveNothingBehind) {
-  for (Driver driver : {gen_s_cisd, gen_r_cisd}) {
+  for (DriverCisd driver : {gen_s_cisd, gen_r_cisd}) {
     const bf::SpinOrbitalSystem sys = bf::make_system({2, 2, 2, 2}, 61, true);
     const MoBlockSet b = driver == gen_s_cisd ? bf::s_blocks(sys) : bf::r_blocks(sys);
     const int64_t free_before = gen_test::pool_query('m');
-    const DriverRun first = run(driver, b), second = run(driver, b);
+    const DriverRunCisd first = run_cisd(driver, b), second = run_cisd(driver, b);
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.energy, second.energy);
@@ -134,7 +134,7 @@ TEST_F(Cisd, CallsAreRepeatableAndLeaveNothingBehind) {
 // density is the energy, which is of degree one in the blocks).
 TEST_F(Cisd, CapKeepsTheValuesItPrints) {
   struct Case {
-    Driver driver;
+    DriverCisd driver;
     bool closed;
     bf::Shape shape;
     uint64_t seed;
@@ -146,7 +146,7 @@ TEST_F(Cisd, CapKeepsTheValuesItPrints) {
     rec_write("ci_Niter", 0, &limit, sizeof limit);
     const bf::SpinOrbitalSystem sys = bf::make_system(c.shape, c.seed, c.closed);
     MoBlockSet b = c.closed ? bf::r_blocks(sys) : bf::s_blocks(sys);
-    const DriverRun r = run(c.driver, b);
+    const DriverRunCisd r = run_cisd(c.driver, b);
     // The first-order line, then one line per iteration.
     int32_t lines = 0;
     for (size_t p = r.out.find(" E ="); p != std::string::npos; p = r.out.find(" E =", p + 1)) ++lines;

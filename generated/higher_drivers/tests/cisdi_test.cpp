@@ -30,18 +30,18 @@ Vec ionised_roots(const bf::SpinOrbitalSystem& sys, bool by_spin = false) {
   return eigenvalues(oracle::normal_hamiltonian_matrix(sys.ints, sys.no, basis), static_cast<int>(basis.size()));
 }
 
-const std::vector<std::string> kUBlocks = u_names('F', 'R'), kUDensities = u_names('D', 'P');
+const std::vector<std::string> kUBlocksCisdi = u_names('F', 'R'), kUDensitiesCisdi = u_names('D', 'P');
 
-struct DriverRun {
+struct DriverRunCisdi {
   double energy = NAN;
   std::string out;
 };
 
-DriverRun run_u(const MoBlockSetU& b, int ne, int ie) {
+DriverRunCisdi run_u_cisdi(const MoBlockSetU& b, int ne, int ie) {
   MoBlockSetU m = b;
-  write_u_blocks(m, kUBlocks);
-  const std::vector<const char*> blocks = pointers(kUBlocks), dens = pointers(kUDensities);
-  DriverRun r;
+  write_u_blocks(m, kUBlocksCisdi);
+  const std::vector<const char*> blocks = pointers(kUBlocksCisdi), dens = pointers(kUDensitiesCisdi);
+  DriverRunCisdi r;
   r.out = testing_support::printed(
       [&] { gen_u_cisdi(blocks.data(), dens.data(), &r.energy, b.noa, b.nob, b.nva, b.nvb, ne, ie); });
   return r;
@@ -92,7 +92,7 @@ TEST_F(IonisedCi, UnrestrictedCisdRootsAreTheOraclesAndTheSpinOrbitalOnes) {
     const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(c.shape, c.seed), 0.4);
     const Vec want = ionised_roots(sys, true);
     const int64_t free_before = gen_test::pool_query('m');
-    const DriverRun r = run_u(bf::u_blocks(sys), c.ne, c.ie);
+    const DriverRunCisdi r = run_u_cisdi(bf::u_blocks(sys), c.ne, c.ie);
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
     const Vec got = state_energies(r.out);
@@ -103,7 +103,7 @@ TEST_F(IonisedCi, UnrestrictedCisdRootsAreTheOraclesAndTheSpinOrbitalOnes) {
   }
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 3, 3}, 234, true), 0.4);
   fresh_store();
-  const DriverRun u = run_u(bf::u_blocks(sys), 4, 3);
+  const DriverRunCisdi u = run_u_cisdi(bf::u_blocks(sys), 4, 3);
   fresh_store();
   const MoBlockSet b = bf::s_blocks(sys);
   write_blocks(b);
@@ -167,9 +167,9 @@ Vec doublet_roots(const bf::SpinOrbitalSystem& sys) {
 
 // The closed-shell driver on blocks b: kBlockNames and kDensityNames begin
 // with its seven blocks and densities, in its order.
-DriverRun run_r(const MoBlockSet& b, int ne, int s) {
+DriverRunCisdi run_r(const MoBlockSet& b, int ne, int s) {
   write_blocks(b);
-  DriverRun r;
+  DriverRunCisdi r;
   r.out = testing_support::printed([&] { gen_r_cisdi(kBlockNames, kDensityNames, &r.energy, b.no, b.nv, ne, s); });
   return r;
 }
@@ -193,7 +193,7 @@ TEST_F(IonisedCi, ClosedShellCisdRootsAreTheDoublets) {
     const Vec want = doublet_roots(sys);
     const MoBlockSet b = bf::r_blocks(sys);
     const int64_t free_before = gen_test::pool_query('m');
-    const DriverRun r = run_r(b, c.ne, c.s);
+    const DriverRunCisdi r = run_r(b, c.ne, c.s);
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
     EXPECT_EQ(r.out.rfind("\n CISD(I):\n", 0), 0u) << r.out;
@@ -274,8 +274,8 @@ TEST_F(IonisedCi, BadStateCountsStopBeforeAnyRecord) {
   }
   // Alpha and beta: 1 to Noa + Nob = 3 states.
   MoBlockSetU u = bf::u_blocks(bf::make_system({2, 1, 2, 3}, 212));
-  write_u_blocks(u, kUBlocks);
-  const std::vector<const char*> blocks = pointers(kUBlocks), dens = pointers(kUDensities);
+  write_u_blocks(u, kUBlocksCisdi);
+  const std::vector<const char*> blocks = pointers(kUBlocksCisdi), dens = pointers(kUDensitiesCisdi);
   for (const Case& c : {Case{4, 0, "the number of states 4 is out of range: this CISD(I) takes 1 to 3"},
                         Case{2, -1, "the selected state -1 is out of range"}}) {
     double e = NAN;

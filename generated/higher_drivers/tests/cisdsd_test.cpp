@@ -23,9 +23,9 @@
 namespace kelvane::higher_test {
 namespace {
 
-using Driver = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t, int32_t);
+using DriverCisdsd = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t, int32_t);
 
-std::string run(const MoBlockSet& b, int ne, int ie, double* energy, int flag = 0, Driver driver = gen_s_cisdsd) {
+std::string run_cisdsd(const MoBlockSet& b, int ne, int ie, double* energy, int flag = 0, DriverCisdsd driver = gen_s_cisdsd) {
   const int64_t free_before = gen_test::pool_query('m');
   const std::string out = testing_support::printed([&] { driver(kBlockNames, energy, b.no, b.nv, flag, ne, ie); });
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
@@ -99,7 +99,7 @@ TEST_F(CisdSd, StatesAgainstTheOracle) {
   write_blocks(b);
   const int ne = 3;
   double energy = NAN;
-  const std::string out = run(b, ne, 1, &energy);
+  const std::string out = run_cisdsd(b, ne, 1, &energy);
   const Vec got = numbers_after(out, ": E=");
   ASSERT_EQ(got.size(), size_t(ne)) << out;
   EXPECT_NEAR(energy, got[1], 1e-8);
@@ -124,7 +124,7 @@ TEST_F(CisdSd, QuadruplesAgainstTheOracle) {
     const int ne = 3;
     const Vec want = oracle_states(sys, 4, ne), without = oracle_states(sys, 3, ne);
     double e1 = NAN, e2 = NAN;
-    const std::string pairs = run(b, ne, 2, &e1, 1), whole = run(b, ne, 2, &e2, 1, gen_s_cisdsd_n10);
+    const std::string pairs = run_cisdsd(b, ne, 2, &e1, 1), whole = run_cisdsd(b, ne, 2, &e2, 1, gen_s_cisdsd_n10);
     const Vec got = numbers_after(pairs, ": E="), got_whole = numbers_after(whole, ": E=");
     ASSERT_EQ(got.size(), size_t(ne)) << pairs;
     ASSERT_EQ(got_whole.size(), size_t(ne)) << whole;
@@ -147,7 +147,7 @@ TEST_F(CisdSd, ExplicitTriplesAgree) {
   const MoBlockSet b = bf::s_blocks(sys);
   write_blocks(b);
   double e1 = NAN, e2 = NAN;
-  const Vec pairs = numbers_after(run(b, 3, 2, &e1), ": E=");
+  const Vec pairs = numbers_after(run_cisdsd(b, 3, 2, &e1), ": E=");
   const int64_t free_before = gen_test::pool_query('m');
   const std::string out =
       testing_support::printed([&] { gen_s_cisdsd_n10(kBlockNames, &e2, b.no, b.nv, 0, 3, 2); });
@@ -167,7 +167,7 @@ TEST_F(CisdSd, OneStateStartsAtCisdAndNeverRises) {
   fresh_store();
   write_blocks(b);
   double energy = NAN;
-  const std::string out = run(b, 1, 0, &energy, flag);
+  const std::string out = run_cisdsd(b, 1, 0, &energy, flag);
   const double cisd = last_value(out, " E =");
   EXPECT_NEAR(cisd, oracle_roots(sys, 2)[0], 1e-8);
   Vec lines;
@@ -185,7 +185,7 @@ TEST_F(CisdSd, TwoElectronsGiveTheLowestFullCiRoots) {
   const MoBlockSet b = bf::s_blocks(sys);
   write_blocks(b);
   double energy = NAN;
-  const Vec got = numbers_after(run(b, 3, 0, &energy), ": E=");
+  const Vec got = numbers_after(run_cisdsd(b, 3, 0, &energy), ": E=");
   const Vec fci = oracle_roots(sys, 2);
   ASSERT_EQ(got.size(), size_t(3));
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], fci[k], 1e-8) << k;
@@ -198,7 +198,7 @@ TEST_F(CisdSd, ClosedShellStatesAreSpinOrbitalStates) {
   const MoBlockSet s = bf::s_blocks(sys), r = bf::r_blocks(sys);
   write_blocks(s);
   double es = NAN, er = NAN;
-  const Vec all = numbers_after(run(s, 16, 0, &es), ": E=");
+  const Vec all = numbers_after(run_cisdsd(s, 16, 0, &es), ": E=");
   ASSERT_EQ(all.size(), size_t(16));
   fresh_store();
   write_blocks(r);
@@ -298,7 +298,7 @@ TEST_F(CisdSd, StateByStateIsAnEigenvalueOfTheProjectedPencil) {
   for (int flag : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "flag " << flag);
     double energy = NAN;
-    const std::string out = run(b, 2, 1, &energy, flag, gen_s_cisdsd_p);
+    const std::string out = run_cisdsd(b, 2, 1, &energy, flag, gen_s_cisdsd_p);
     const Vec states = state_energies(out);
     ASSERT_EQ(states.size(), size_t(1)) << out;
     ASSERT_NE(out.find("g=0.0000"), std::string::npos) << out;  // converged

@@ -15,14 +15,14 @@
 namespace kelvane::higher_test {
 namespace {
 
-using Driver = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t);
+using DriverCisdtCisdtq = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t);
 
 struct LadderRun {
   double energy = NAN;
   std::string out;
 };
 
-LadderRun run(Driver driver, const MoBlockSet& b, int ne, int ie) {
+LadderRun run_cisdt_cisdtq(DriverCisdtCisdtq driver, const MoBlockSet& b, int ne, int ie) {
   write_blocks(b);
   LadderRun r;
   r.out = testing_support::printed([&] { driver(kBlockNames, &r.energy, b.no, b.nv, ne, ie); });
@@ -43,7 +43,7 @@ TEST_F(Ladder, CisdtWithThreeOccupiedIsFullCi) {
     const bf::SpinOrbitalSystem sys = bf::make_system(c.shape, c.seed);
     const Vec want = oracle_roots(sys, 3);
     const int64_t free_before = gen_test::pool_query('m');
-    const LadderRun r = run(gen_s_cisdt, bf::s_blocks(sys), c.ne, c.ne - 1);
+    const LadderRun r = run_cisdt_cisdtq(gen_s_cisdt, bf::s_blocks(sys), c.ne, c.ne - 1);
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
     const Vec got = state_energies(r.out);
@@ -138,7 +138,7 @@ TEST_F(Ladder, CisdtqIsFullCiAndCi12345RepeatsItsLines) {
   const Vec want = oracle_roots(sys, 4);
   const MoBlockSet b = bf::s_blocks(sys);
   const int ne = 4;
-  const LadderRun q = run(gen_s_cisdtq, b, ne, 2);
+  const LadderRun q = run_cisdt_cisdtq(gen_s_cisdtq, b, ne, 2);
   const Vec got = state_energies(q.out);
   ASSERT_EQ(got.size(), static_cast<size_t>(ne)) << q.out;
   for (int k = 0; k < ne; ++k) EXPECT_NEAR(got[k], want[k], 1e-8) << "root " << k;
@@ -146,7 +146,7 @@ TEST_F(Ladder, CisdtqIsFullCiAndCi12345RepeatsItsLines) {
   EXPECT_EQ(q.out.find("warning"), std::string::npos);
   EXPECT_NE(q.out.find(" CISDTQ: N1=16 N2=256 N3=4096 N4=65536\n"), std::string::npos);
 
-  const LadderRun f = run(gen_s_ci12345, b, ne, 2);
+  const LadderRun f = run_cisdt_cisdtq(gen_s_ci12345, b, ne, 2);
   EXPECT_NE(f.out.find(" CI12345: N=1118481\n"), std::string::npos);
   EXPECT_EQ(f.energy, q.energy);
   // Line by line after the headers: CISDTQ's, each state line extended by T5.
@@ -159,7 +159,7 @@ TEST_F(Ladder, CisdtqIsFullCiAndCi12345RepeatsItsLines) {
 TEST_F(Ladder, StateCountsOutOfRangeAreRefused) {
   write_blocks(bf::s_blocks(bf::make_system({2, 0, 2, 0}, 91)));
   struct Case {
-    Driver driver;
+    DriverCisdtCisdtq driver;
     int ne, ie;
     const char* says;
   };

@@ -23,9 +23,9 @@ Vec last_roots(const std::string& out, int ne) {
   return at == std::string::npos ? Vec{} : list_after(out, " E:", ne, at);
 }
 
-using Driver = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t);
+using DriverCissd = void (*)(const char* const*, double*, int32_t, int32_t, int32_t, int32_t);
 
-std::string run(Driver driver, const MoBlockSet& b, int ne, int ie, double* energy) {
+std::string run_cissd(DriverCissd driver, const MoBlockSet& b, int ne, int ie, double* energy) {
   const int64_t free_before = gen_test::pool_query('m');
   const std::string out = testing_support::printed([&] { driver(kBlockNames, energy, b.no, b.nv, ne, ie); });
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
@@ -40,9 +40,9 @@ TEST_F(CisSd, OneStateIsTheGroundStateCisd) {
   const MoBlockSet b = bf::s_blocks(sys);
   write_blocks(b);
   const double want = oracle_roots(sys, 2)[0];
-  for (Driver d : {gen_s_cissd, gen_s_cissd_n8}) {
+  for (DriverCissd d : {gen_s_cissd, gen_s_cissd_n8}) {
     double energy = NAN;
-    const Vec e = last_roots(run(d, b, 1, 0, &energy), 1);
+    const Vec e = last_roots(run_cissd(d, b, 1, 0, &energy), 1);
     ASSERT_EQ(e.size(), size_t(1));
     EXPECT_NEAR(e[0], want, 1e-8);
     EXPECT_NEAR(energy, e[0], 1e-8);
@@ -54,8 +54,8 @@ TEST_F(CisSd, PairKernelsAndExplicitTriplesAgree) {
   const MoBlockSet b = bf::s_blocks(sys);
   write_blocks(b);
   double e1 = NAN, e2 = NAN;
-  const Vec pairs = last_roots(run(gen_s_cissd, b, 3, 2, &e1), 3);
-  const Vec whole = last_roots(run(gen_s_cissd_n8, b, 3, 2, &e2), 3);
+  const Vec pairs = last_roots(run_cissd(gen_s_cissd, b, 3, 2, &e1), 3);
+  const Vec whole = last_roots(run_cissd(gen_s_cissd_n8, b, 3, 2, &e2), 3);
   ASSERT_EQ(pairs.size(), size_t(3));
   ASSERT_EQ(whole.size(), size_t(3));
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(pairs[k], whole[k], 1e-9) << k;
@@ -68,9 +68,9 @@ TEST_F(CisSd, TwoElectronsGiveTheLowestFullCiRoots) {
   const MoBlockSet b = bf::s_blocks(sys);
   write_blocks(b);
   const Vec fci = oracle_roots(sys, 2);
-  for (Driver d : {gen_s_cissd, gen_s_cissd_n8}) {
+  for (DriverCissd d : {gen_s_cissd, gen_s_cissd_n8}) {
     double energy = NAN;
-    const Vec e = last_roots(run(d, b, 3, 0, &energy), 3);
+    const Vec e = last_roots(run_cissd(d, b, 3, 0, &energy), 3);
     ASSERT_EQ(e.size(), size_t(3));
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[k], fci[k], 1e-8) << k;
   }
@@ -88,7 +88,7 @@ TEST_F(CisSd, OneStateAtATime) {
   gk_s_cis_matrix(A.data(), b.foo.data(), b.fvv.data(), b.rvovo.data(), b.no, b.nv);
   la_eigen_symmetric(A.data(), C.data(), w.data(), n1);
   double energy = NAN;
-  const std::string out = run(gen_s_cissd1, b, 3, 1, &energy);
+  const std::string out = run_cissd(gen_s_cissd1, b, 3, 1, &energy);
   const Vec states = numbers_after(out, ": E=");
   ASSERT_EQ(states.size(), size_t(3)) << out;
   EXPECT_NEAR(states[0], oracle_roots(sys, 2)[0], 1e-8);

@@ -15,23 +15,23 @@
 namespace kelvane::higher_test {
 namespace {
 
-const std::vector<std::string> kUBlocks = u_names('F', 'R'), kUDensities = u_names('D', 'P');
+const std::vector<std::string> kUBlocksUCisdt = u_names('F', 'R'), kUDensitiesUCisdt = u_names('D', 'P');
 
-struct URun {
+struct URunUCisdt {
   double energy = NAN;
   std::string out;
 };
 
 // The density records exist before the call, as the front end declares them.
-URun run_u(const MoBlockSetU& b, int ne, int ie) {
+URunUCisdt run_u_u_cisdt(const MoBlockSetU& b, int ne, int ie) {
   MoBlockSetU m = b;
-  write_u_blocks(m, kUBlocks);
+  write_u_blocks(m, kUBlocksUCisdt);
   const std::vector<Vec*> arrays = u_arrays(m);
   for (size_t k = 0; k < arrays.size(); ++k)
-    if (!rec_exists(kUDensities[k].c_str()))
-      rec_allocate(kUDensities[k].c_str(), static_cast<int64_t>(8 * arrays[k]->size()));
-  const std::vector<const char*> blocks = pointers(kUBlocks), dens = pointers(kUDensities);
-  URun r;
+    if (!rec_exists(kUDensitiesUCisdt[k].c_str()))
+      rec_allocate(kUDensitiesUCisdt[k].c_str(), static_cast<int64_t>(8 * arrays[k]->size()));
+  const std::vector<const char*> blocks = pointers(kUBlocksUCisdt), dens = pointers(kUDensitiesUCisdt);
+  URunUCisdt r;
   r.out = testing_support::printed(
       [&] { gen_u_cisdt(blocks.data(), dens.data(), &r.energy, b.noa, b.nob, b.nva, b.nvb, ne, ie); });
   return r;
@@ -56,7 +56,7 @@ TEST_F(UnrestrictedCisdt, RootsAreTheOraclesInTheReferenceSector) {
     const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system(c.shape, c.seed, c.closed), 0.4);
     const Vec want = oracle_roots(sys, 3, true);
     const int64_t free_before = gen_test::pool_query('m');
-    const URun r = run_u(bf::u_blocks(sys), c.ne, c.ie);
+    const URunUCisdt r = run_u_u_cisdt(bf::u_blocks(sys), c.ne, c.ie);
     EXPECT_EQ(gen_test::pool_query('m'), free_before);
     EXPECT_FALSE(rec_exists("ci_TN") || rec_exists("ci_GN"));
     EXPECT_NE(r.out.find(c.header), std::string::npos) << r.out;
@@ -72,7 +72,7 @@ TEST_F(UnrestrictedCisdt, RootsAreTheOraclesInTheReferenceSector) {
 // A closed shell: the three flavours' CISDT ground states agree.
 TEST_F(UnrestrictedCisdt, GroundStateIsThatOfTheOtherFlavours) {
   const bf::SpinOrbitalSystem sys = scaled_system(bf::make_system({2, 2, 3, 3}, 131, true), 0.4);
-  const double u = run_u(bf::u_blocks(sys), 1, 0).energy;
+  const double u = run_u_u_cisdt(bf::u_blocks(sys), 1, 0).energy;
   double s = NAN, r = NAN;
   fresh_store();
   write_blocks(bf::s_blocks(sys));
@@ -86,8 +86,8 @@ TEST_F(UnrestrictedCisdt, GroundStateIsThatOfTheOtherFlavours) {
 
 TEST_F(UnrestrictedCisdt, BadStateCountsStopBeforeAnyRecord) {
   MoBlockSetU u = bf::u_blocks(bf::make_system({2, 1, 2, 3}, 152));
-  write_u_blocks(u, kUBlocks);
-  const std::vector<const char*> blocks = pointers(kUBlocks), dens = pointers(kUDensities);
+  write_u_blocks(u, kUBlocksUCisdt);
+  const std::vector<const char*> blocks = pointers(kUBlocksUCisdt), dens = pointers(kUDensitiesUCisdt);
   struct Case {
     int ne, ie;
     const char* says;

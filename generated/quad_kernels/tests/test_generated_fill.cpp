@@ -28,16 +28,16 @@ int sort_sign(std::vector<int>& v) {
   return sign;
 }
 
-struct Case {
+struct CaseGeneratedFill {
   int rank, no, nv;
   bool strict;
 };
 
 TEST(GeneratedSignedFill, EveryPositionHoldsItsSignedCanonicalValue) {
-  const Case cases[] = {{2, 3, 4, false}, {2, 3, 4, true}, {3, 4, 4, false}, {3, 4, 4, true},
+  const CaseGeneratedFill cases[] = {{2, 3, 4, false}, {2, 3, 4, true}, {3, 4, 4, false}, {3, 4, 4, true},
                         {4, 4, 5, false}, {4, 4, 5, true}, {3, 2, 5, false}, {3, 2, 5, true},
                         {4, 5, 3, false}, {4, 5, 3, true}};
-  for (const Case& c : cases) {
+  for (const CaseGeneratedFill& c : cases) {
     const int n = c.rank;
     int64_t size = 1;
     for (int t = 0; t < n; ++t) size *= int64_t{c.nv} * c.no;

@@ -17,8 +17,8 @@ namespace {
 
 constexpr double kTol = 1e-12;
 
-double* p(std::vector<double>& x) { return x.data(); }
-const double* p(const std::vector<double>& x) { return x.data(); }
+double* p_generated_quad_couplings(std::vector<double>& x) { return x.data(); }
+const double* p_generated_quad_couplings(const std::vector<double>& x) { return x.data(); }
 
 int64_t rank_size(int r, int no, int nv) {
   int64_t n = 1;
@@ -27,7 +27,7 @@ int64_t rank_size(int r, int no, int nv) {
 }
 
 
-double dot(const std::vector<double>& x, const std::vector<double>& y) {
+double dot_generated_quad_couplings(const std::vector<double>& x, const std::vector<double>& y) {
   double s = 0.0;
   for (size_t k = 0; k < x.size(); ++k) s += x[k] * y[k];
   return s;
@@ -43,19 +43,19 @@ struct QuadKernel {
 
 const QuadKernel kKernels[] = {
     {"r2_t4", 2, 4, [](const MoBlockSet& b, double* r, const double* t) {
-       gk_s_quad_r2_t4(r, t, p(b.rvvoo), b.no, b.nv);
+       gk_s_quad_r2_t4(r, t, p_generated_quad_couplings(b.rvvoo), b.no, b.nv);
      }},
     {"r3_t4", 3, 4, [](const MoBlockSet& b, double* r, const double* t) {
-       gk_s_quad_r3_t4(r, t, p(b.fvo), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+       gk_s_quad_r3_t4(r, t, p_generated_quad_couplings(b.fvo), p_generated_quad_couplings(b.rvooo), p_generated_quad_couplings(b.rvvvo), b.no, b.nv);
      }},
     {"r4_t2", 4, 2, [](const MoBlockSet& b, double* r, const double* t) {
-       gk_s_quad_r4_t2(r, t, p(b.rvvoo), b.no, b.nv);
+       gk_s_quad_r4_t2(r, t, p_generated_quad_couplings(b.rvvoo), b.no, b.nv);
      }},
     {"r4_t3", 4, 3, [](const MoBlockSet& b, double* r, const double* t) {
-       gk_s_quad_r4_t3(r, t, p(b.fvo), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+       gk_s_quad_r4_t3(r, t, p_generated_quad_couplings(b.fvo), p_generated_quad_couplings(b.rvooo), p_generated_quad_couplings(b.rvvvo), b.no, b.nv);
      }},
     {"r4_t4", 4, 4, [](const MoBlockSet& b, double* r, const double* t) {
-       gk_s_quad_r4_t4(r, t, p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), b.no, b.nv);
+       gk_s_quad_r4_t4(r, t, p_generated_quad_couplings(b.foo), p_generated_quad_couplings(b.fvv), p_generated_quad_couplings(b.roooo), p_generated_quad_couplings(b.rvovo), p_generated_quad_couplings(b.rvvvv), b.no, b.nv);
      }},
 };
 
@@ -71,7 +71,7 @@ TEST(QuadCouplings, SpinOrbitalCouplingsAreTheHamiltonianMatrix) {
       SCOPED_TRACE(k.name);
       const std::vector<double> t = antisymmetric_amplitudes(k.in, no, nv, 81), start = antisymmetric_amplitudes(k.out, no, nv, 82);
       std::vector<double> r = start;
-      k.call(b, p(r), p(t));
+      k.call(b, p_generated_quad_couplings(r), p_generated_quad_couplings(t));
       EXPECT_LT(relative_difference(r, added(start, oracle_sigma_block(sys, t, k.in, k.out))), kTol);
     }
   }
@@ -86,7 +86,7 @@ TEST(QuadCouplings, AdjointPairs) {
   const double metric[5] = {1.0, 1.0, 0.25, 1.0 / 36.0, 1.0 / 576.0};
   auto apply = [&](const QuadKernel& k, const std::vector<double>& t) {
     std::vector<double> r(rank_size(k.out, no, nv), 0.0);
-    k.call(b, p(r), p(t));
+    k.call(b, p_generated_quad_couplings(r), p_generated_quad_couplings(t));
     return r;
   };
   struct Pair {
@@ -96,8 +96,8 @@ TEST(QuadCouplings, AdjointPairs) {
     const QuadKernel &down = kKernels[pr.down], &up = kKernels[pr.up];
     SCOPED_TRACE(testing::Message() << down.name << " with " << up.name);
     const std::vector<double> x = antisymmetric_amplitudes(down.out, no, nv, 91), y = antisymmetric_amplitudes(down.in, no, nv, 92);
-    const double left = metric[down.out] * dot(x, apply(down, y));
-    const double right = metric[down.in] * dot(y, apply(up, x));
+    const double left = metric[down.out] * dot_generated_quad_couplings(x, apply(down, y));
+    const double right = metric[down.in] * dot_generated_quad_couplings(y, apply(up, x));
     EXPECT_NEAR(left, right, 1e-12 * std::fabs(right) + 1e-14);
     EXPECT_GT(std::fabs(right), 1e-6);
   }
@@ -109,12 +109,12 @@ TEST(QuadCouplings, SingleElementCases) {
   const int no = 4, nv = 4;
   const double t = 0.7, g = -1.3, f = 0.45;
   std::vector<double> t4(rank_size(4, no, nv), 0.0), t2(rank_size(2, no, nv), 0.0);
-  gk_signed_fill_r4(p(t4), 0, 1, 2, 3, 0, 1, 2, 3, no, nv, t);
-  gk_signed_fill_r2(p(t2), 0, 1, 0, 1, no, nv, t);
+  gk_signed_fill_r4(p_generated_quad_couplings(t4), 0, 1, 2, 3, 0, 1, 2, 3, no, nv, t);
+  gk_signed_fill_r2(p_generated_quad_couplings(t2), 0, 1, 0, 1, no, nv, t);
   MoBlockSet b;
   b.no = no, b.nv = nv;
   b.rvvoo.assign(rank_size(2, no, nv), 0.0);
-  gk_signed_fill_r2(p(b.rvvoo), 2, 3, 2, 3, no, nv, g);
+  gk_signed_fill_r2(p_generated_quad_couplings(b.rvvoo), 2, 3, 2, 3, no, nv, g);
   b.fvo.assign(nv * no, 0.0);
   b.fvo[3 + nv * 3] = f;
   b.rvooo.assign(nv * no * no * no, 0.0);
@@ -134,15 +134,15 @@ TEST(QuadCouplings, SingleElementCases) {
     return x[pos];
   };
   std::vector<double> r2(rank_size(2, no, nv), 0.0), r3(rank_size(3, no, nv), 0.0), r4(rank_size(4, no, nv), 0.0);
-  kKernels[0].call(b, p(r2), p(t4));
+  kKernels[0].call(b, p_generated_quad_couplings(r2), p_generated_quad_couplings(t4));
   EXPECT_NEAR(at(r2, {0, 1, 0, 1}), g * t, 1e-15);
   EXPECT_NEAR(at(r2, {1, 0, 1, 0}), g * t, 1e-15);
   EXPECT_NEAR(at(r2, {1, 0, 0, 1}), -g * t, 1e-15);
   EXPECT_EQ(nonzero(r2), 4);
-  kKernels[1].call(b, p(r3), p(t4));
+  kKernels[1].call(b, p_generated_quad_couplings(r3), p_generated_quad_couplings(t4));
   EXPECT_NEAR(at(r3, {0, 1, 2, 0, 1, 2}), f * t, 1e-15);
   EXPECT_EQ(nonzero(r3), 36);
-  kKernels[2].call(b, p(r4), p(t2));
+  kKernels[2].call(b, p_generated_quad_couplings(r4), p_generated_quad_couplings(t2));
   EXPECT_NEAR(at(r4, {0, 1, 2, 3, 0, 1, 2, 3}), g * t, 1e-15);
   EXPECT_NEAR(at(r4, {2, 3, 0, 1, 2, 3, 0, 1}), g * t, 1e-15);
   EXPECT_NEAR(at(r4, {1, 0, 2, 3, 0, 1, 2, 3}), -g * t, 1e-15);
@@ -164,7 +164,7 @@ TEST(QuadCouplings, StrictAndNonStrictDomains) {
       const std::vector<double> junk = random_values(rank_size(k.out, c.no, c.nv), 5),
                                 t = antisymmetric_amplitudes(k.in, c.no, c.nv, 6);
       std::vector<double> r = junk;
-      k.call(b, p(r), p(t));
+      k.call(b, p_generated_quad_couplings(r), p_generated_quad_couplings(t));
       const bool strict = k.in > 2 && k.out == 4;
       if (strict) {
         EXPECT_EQ(r, junk);
@@ -191,7 +191,7 @@ TEST(QuadCouplings, EmptySpacesAndPool) {
   }
   const MoBlockSet b = s_blocks(make_system({4, 0, 4, 0}, 29));
   std::vector<double> t = antisymmetric_amplitudes(4, 4, 4, 7), r(t.size(), 0.0);
-  gen_test::expect_pool_use([&] { kKernels[4].call(b, p(r), p(t)); }, 0);
+  gen_test::expect_pool_use([&] { kKernels[4].call(b, p_generated_quad_couplings(r), p_generated_quad_couplings(t)); }, 0);
 }
 
 }  // namespace

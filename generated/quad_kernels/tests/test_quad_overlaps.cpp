@@ -15,7 +15,7 @@ namespace {
 
 int64_t n_doubles(int no, int nv) { return int64_t{nv} * nv * no * no; }
 
-std::vector<double> scaled(std::vector<double> x, double f) {
+std::vector<double> scaled_quad_overlaps(std::vector<double> x, double f) {
   for (double& t : x) t *= f;
   return x;
 }
@@ -31,7 +31,7 @@ Operands random_operands(int no, int nv, uint64_t seed) {
           random_values(int64_t{nv} * nv * nv * no, seed + 6)};
 }
 
-std::vector<double> overlaps(const Operands& p, int no, int nv, double s = 0.5) {
+std::vector<double> overlaps_quad_overlaps(const Operands& p, int no, int nv, double s = 0.5) {
   std::vector<double> r(n_doubles(no, nv), 0.0);
   gk_s_quad_r2_x2y2z2(r.data(), p.x2.data(), p.y2.data(), p.z2.data(), s, no, nv);
   return r;
@@ -49,23 +49,23 @@ TEST(QuadOverlaps, LinearInEveryOperand) {
     const int no = sz[0], nv = sz[1];
     SCOPED_TRACE(testing::Message() << "No " << no << " Nv " << nv);
     const Operands p = random_operands(no, nv, 5);
-    const std::vector<double> r = overlaps(p, no, nv), h = triples_products(p, no, nv);
+    const std::vector<double> r = overlaps_quad_overlaps(p, no, nv), h = triples_products(p, no, nv);
     for (std::vector<double> Operands::*field : {&Operands::x2, &Operands::y2, &Operands::z2}) {
       Operands q = p;
-      q.*field = scaled(q.*field, 3.0);
-      EXPECT_LT(relative_difference(overlaps(q, no, nv), scaled(r, 3.0)), 1e-13);
+      q.*field = scaled_quad_overlaps(q.*field, 3.0);
+      EXPECT_LT(relative_difference(overlaps_quad_overlaps(q, no, nv), scaled_quad_overlaps(r, 3.0)), 1e-13);
     }
     for (std::vector<double> Operands::*field : {&Operands::x2, &Operands::x3}) {
       Operands q = p;
-      q.*field = scaled(q.*field, 3.0);
-      EXPECT_LT(relative_difference(triples_products(q, no, nv), scaled(h, 3.0)), 1e-13);
+      q.*field = scaled_quad_overlaps(q.*field, 3.0);
+      EXPECT_LT(relative_difference(triples_products(q, no, nv), scaled_quad_overlaps(h, 3.0)), 1e-13);
     }
     // Block by block: the three single-block results add up to the whole.
     std::vector<double> sum(h.size(), 0.0);
     for (std::vector<double> Operands::*keep : {&Operands::fvo, &Operands::rvooo, &Operands::rvvvo}) {
       Operands q = p;
       for (std::vector<double> Operands::*blk : {&Operands::fvo, &Operands::rvooo, &Operands::rvvvo})
-        if (blk != keep) q.*blk = scaled(q.*blk, 0.0);
+        if (blk != keep) q.*blk = scaled_quad_overlaps(q.*blk, 0.0);
       const std::vector<double> part = triples_products(q, no, nv);
       double size = 0.0;
       for (size_t k = 0; k < sum.size(); ++k) {
@@ -81,7 +81,7 @@ TEST(QuadOverlaps, LinearInEveryOperand) {
     Operands copies = p;
     copies.y2 = p.x2;
     copies.z2 = p.x2;
-    EXPECT_EQ(once, overlaps(copies, no, nv));
+    EXPECT_EQ(once, overlaps_quad_overlaps(copies, no, nv));
   }
 }
 

@@ -23,7 +23,7 @@ Inputs random_inputs(int no, int nv, uint64_t seed) {
 }
 
 // The addition the kernel makes to a zero R2.
-std::vector<double> added(const MoBlockSet& b, const std::vector<double>& t2, const std::vector<double>& x2,
+std::vector<double> added_quad_products(const MoBlockSet& b, const std::vector<double>& t2, const std::vector<double>& x2,
                           const std::vector<double>& y2, double s = 0.5) {
   std::vector<double> r(t2.size(), 0.0);
   gk_s_quad_r2_x2y2_h(r.data(), t2.data(), x2.data(), y2.data(), b.foo.data(), b.fvv.data(), b.roooo.data(),
@@ -31,7 +31,7 @@ std::vector<double> added(const MoBlockSet& b, const std::vector<double>& t2, co
   return r;
 }
 
-double largest(const std::vector<double>& x) {
+double largest_quad_products(const std::vector<double>& x) {
   double m = 0.0;
   for (double t : x) m = std::fmax(m, std::fabs(t));
   return m;
@@ -45,37 +45,37 @@ TEST(QuadProducts, FockBlocksDropOutAndExchangeFlipsTheSign) {
     SCOPED_TRACE(testing::Message() << "No " << no << " Nv " << nv);
     const MoBlockSet b = s_blocks(make_system(Shape{no, 0, nv, 0}, 51));
     const Inputs in = random_inputs(no, nv, 61);
-    const std::vector<double> r = added(b, in.t2, in.x2, in.y2);
-    const double scale = largest(r);
+    const std::vector<double> r = added_quad_products(b, in.t2, in.x2, in.y2);
+    const double scale = largest_quad_products(r);
     EXPECT_GT(scale, 1e-6);
     // Other Fock blocks (even non-symmetric ones) give the same numbers.
     MoBlockSet other = b;
     other.foo = random_values(int64_t{no} * no, 71);
     other.fvv = random_values(int64_t{nv} * nv, 73);
-    EXPECT_LT(relative_difference(added(other, in.t2, in.x2, in.y2), r), 1e-12);
+    EXPECT_LT(relative_difference(added_quad_products(other, in.t2, in.x2, in.y2), r), 1e-12);
     // The fixture's Rvovo is pair-exchange symmetric.
-    std::vector<double> swapped = added(b, in.t2, in.y2, in.x2);
+    std::vector<double> swapped = added_quad_products(b, in.t2, in.y2, in.x2);
     for (size_t k = 0; k < swapped.size(); ++k) swapped[k] += r[k];
-    EXPECT_LT(largest(swapped), 1e-13 * scale + 1e-15);
-    EXPECT_LT(largest(added(b, in.t2, in.x2, in.x2)), 1e-13 * scale + 1e-15);
+    EXPECT_LT(largest_quad_products(swapped), 1e-13 * scale + 1e-15);
+    EXPECT_LT(largest_quad_products(added_quad_products(b, in.t2, in.x2, in.x2)), 1e-13 * scale + 1e-15);
     // Linear in T2 and in the integral blocks.
     std::vector<double> t2x2 = in.t2;
     for (double& t : t2x2) t *= 2.0;
     std::vector<double> twice = r;
     for (double& t : twice) t *= 2.0;
-    EXPECT_LT(relative_difference(added(b, t2x2, in.x2, in.y2), twice), 1e-12);
+    EXPECT_LT(relative_difference(added_quad_products(b, t2x2, in.x2, in.y2), twice), 1e-12);
     MoBlockSet doubled = b;
     for (auto* blk : {&doubled.roooo, &doubled.rvovo, &doubled.rvvvv})
       for (double& t : *blk) t *= 2.0;
     for (double& t : doubled.foo) t *= 2.0;
     for (double& t : doubled.fvv) t *= 2.0;
-    EXPECT_LT(relative_difference(added(doubled, in.t2, in.x2, in.y2), twice), 1e-12);
+    EXPECT_LT(relative_difference(added_quad_products(doubled, in.t2, in.x2, in.y2), twice), 1e-12);
     // One array passed three times equals three equal copies.
     std::vector<double> one = in.x2, r_one(one.size(), 0.0);
     gk_s_quad_r2_x2y2_h(r_one.data(), one.data(), one.data(), one.data(), b.foo.data(), b.fvv.data(),
                         b.roooo.data(), b.rvovo.data(), b.rvvvv.data(), 0.5, no, nv);
     const std::vector<double> copy1 = one, copy2 = one;
-    EXPECT_EQ(r_one, added(b, one, copy1, copy2));
+    EXPECT_EQ(r_one, added_quad_products(b, one, copy1, copy2));
   }
 }
 
@@ -87,7 +87,7 @@ TEST(QuadProducts, FillAndPool) {
   const int no = 3, nv = 4;
   const MoBlockSet b = s_blocks(make_system(Shape{no, 0, nv, 0}, 53));
   const Inputs in = random_inputs(no, nv, 81);
-  const std::vector<double> zero_start = added(b, in.t2, in.x2, in.y2, 0.7);
+  const std::vector<double> zero_start = added_quad_products(b, in.t2, in.x2, in.y2, 0.7);
   std::vector<double> r = random_values(int64_t{nv} * nv * no * no, 91);
   const std::vector<double> before = r;
   gen_test::expect_pool_use([&] {

@@ -41,16 +41,16 @@ const Ops kMethods[] = {
     {"CC0D", oo_build_cc0d_residual, oo_apply_cc0d_jacobian, oo_apply_cc0d_adjoint, oo_build_cc0d_densities},
 };
 
-constexpr Counts kCounts[] = {{7, 1, 2}, {6, 0, 2}, {8, 2, 2}};
+constexpr Counts kCountsFullSpaceDoubles[] = {{7, 1, 2}, {6, 0, 2}, {8, 2, 2}};
 
-struct Evaluation {
+struct EvaluationFullSpaceDoubles {
   double E;  // E0 + E2
   Vec R;
 };
 
-Evaluation evaluate(const Ops& ops, const Model& m, const Vec& C, const Vec& T2, const Counts& c) {
+EvaluationFullSpaceDoubles evaluate_full_space_doubles(const Ops& ops, const Model& m, const Vec& C, const Vec& T2, const Counts& c) {
   const Layout l = layout_of(c);
-  Evaluation ev{0.0, Vec(l.total())};
+  EvaluationFullSpaceDoubles ev{0.0, Vec(l.total())};
   Vec F(static_cast<size_t>(c.N) * c.N * 3);
   double E0 = 0.0, E2 = 0.0;
   double* R = ev.R.data();
@@ -64,7 +64,7 @@ TEST(FullSpaceDoubles, JacobianAdjointAndRightHandSideAgreeWithTheResidual) {
   ci_test::ensure_runtime();
   const int64_t free_before = ci_test::pool_free();
   for (const Ops& ops : kMethods)
-    for (const Counts& c : kCounts) {
+    for (const Counts& c : kCountsFullSpaceDoubles) {
       const Model m = make_model(c.N, 31);
       const Layout l = layout_of(c);
       const int64_t o = l.co + l.cv + l.ov;
@@ -75,10 +75,10 @@ TEST(FullSpaceDoubles, JacobianAdjointAndRightHandSideAgreeWithTheResidual) {
       auto step = [&](double t) {
         Vec T = T2;
         for (int64_t k = 0; k < l.t2; ++k) T[k] += t * dT2[k];
-        return evaluate(ops, m, rotated(m.C, x, t, c), T, c);
+        return evaluate_full_space_doubles(ops, m, rotated(m.C, x, t, c), T, c);
       };
       const double h = 1e-5;
-      const Evaluation plus = step(h), minus = step(-h);
+      const EvaluationFullSpaceDoubles plus = step(h), minus = step(-h);
 
       // The Jacobian product against central differences of the residual.
       Vec Jx(l.total(), 0.0);
@@ -111,7 +111,7 @@ TEST(FullSpaceDoubles, JacobianAdjointAndRightHandSideAgreeWithTheResidual) {
       Vec W(n2), D(n2), P(n2 * n2);
       ops.densities(W.data(), D.data(), P.data(), m.H.data(), m.V.data(), m.C.data(), T2.data(), Z.data(),
                     Z.data() + l.co, Z.data() + l.co + l.cv, Z.data() + o, c.N, c.Nc, c.No);
-      const Evaluation here = evaluate(ops, m, m.C, T2, c);
+      const EvaluationFullSpaceDoubles here = evaluate_full_space_doubles(ops, m, m.C, T2, c);
       double ED = 0.0;
       for (int64_t k = 0; k < n2; ++k) ED += m.H[k] * D[k];
       for (int64_t k = 0; k < n2 * n2; ++k) ED += m.V[k] * P[k];

@@ -47,7 +47,7 @@ double energy_of(const Model& m, const Vec& C, int32_t Nd, int32_t Ns, Vec* G = 
 
 // C' = exp(A) C with the antisymmetric generator of the step X (blocks ds,
 // dv, sv above the diagonal), by its Taylor series.
-Vec rotated(const Vec& C, const Vec& X, double t, int32_t N, int32_t Nd, int32_t Ns) {
+Vec rotated_full_space_hf(const Vec& C, const Vec& X, double t, int32_t N, int32_t Nd, int32_t Ns) {
   const int32_t Nv = N - Nd - Ns;
   Vec A(static_cast<size_t>(N) * N, 0.0);
   const double* x = X.data();
@@ -73,14 +73,14 @@ Vec rotated(const Vec& C, const Vec& X, double t, int32_t N, int32_t Nd, int32_t
   return out;
 }
 
-struct Shell {
+struct ShellFullSpaceHf {
   int32_t N, Nd, Ns;
 };
-constexpr Shell kShells[] = {{6, 2, 1}, {7, 2, 2}, {5, 1, 3}, {6, 3, 0}};
+constexpr ShellFullSpaceHf kShellsFullSpaceHf[] = {{6, 2, 1}, {7, 2, 2}, {5, 1, 3}, {6, 3, 0}};
 
 TEST(FullSpaceHf, OpenShellGradientAndHessianMatchTheEnergyAlongRotations) {
   ensure_runtime();
-  for (const Shell& sh : kShells) {
+  for (const ShellFullSpaceHf& sh : kShellsFullSpaceHf) {
     const Model m = make_model(sh.N, 11);
     const int32_t Nv = sh.N - sh.Nd - sh.Ns;
     const int64_t nr = rotation_size(sh.N, sh.Nd, sh.Ns);
@@ -88,8 +88,8 @@ TEST(FullSpaceHf, OpenShellGradientAndHessianMatchTheEnergyAlongRotations) {
     const double E0 = energy_of(m, m.C, sh.Nd, sh.Ns, &G);
     const Vec X1 = random_vec(nr, 12, 1.0), X2 = random_vec(nr, 13, 1.0);
     const double h = 1e-4;
-    const double Ep = energy_of(m, rotated(m.C, X1, h, sh.N, sh.Nd, sh.Ns), sh.Nd, sh.Ns);
-    const double Em = energy_of(m, rotated(m.C, X1, -h, sh.N, sh.Nd, sh.Ns), sh.Nd, sh.Ns);
+    const double Ep = energy_of(m, rotated_full_space_hf(m.C, X1, h, sh.N, sh.Nd, sh.Ns), sh.Nd, sh.Ns);
+    const double Em = energy_of(m, rotated_full_space_hf(m.C, X1, -h, sh.N, sh.Nd, sh.Ns), sh.Nd, sh.Ns);
     double gx = 0.0;
     for (int64_t k = 0; k < nr; ++k) gx += G[k] * X1[k];
     EXPECT_NEAR((Ep - Em) / (2 * h), 2.0 * gx, 1e-7 * (1.0 + std::fabs(gx))) << "N " << sh.N << " Nd " << sh.Nd << " Ns " << sh.Ns;
@@ -148,7 +148,7 @@ TEST(FullSpaceHf, SolversConvergeToAStationaryPointWithCanonicalOrbitals) {
   ensure_runtime();
   int64_t free_before = 0;
   mem_hook(&free_before, 0, 'm');
-  for (const Shell& sh : kShells) {
+  for (const ShellFullSpaceHf& sh : kShellsFullSpaceHf) {
     const Model m = make_model(sh.N, 21);
     const Solved open = solve(m, sh.Nd, sh.Ns, true);
     Model again = m;
@@ -184,7 +184,7 @@ TEST(FullSpaceHf, SolversConvergeToAStationaryPointWithCanonicalOrbitals) {
 // the turned start orbitals, and the result is stationary.
 TEST(FullSpaceHf, SolversConvergeFromCoreHamiltonianOrbitals) {
   ensure_runtime();
-  for (const Shell& sh : kShells) {
+  for (const ShellFullSpaceHf& sh : kShellsFullSpaceHf) {
     const Model m = make_model(sh.N, 21);
     Model core = m;
     const int64_t n = sh.N;

@@ -14,21 +14,21 @@
 namespace kelvane {
 namespace {
 
-using Vec = std::vector<double>;
+using VecFullSpaceKernels = std::vector<double>;
 using gen_test::relative_difference;
 
-Vec random_vec(int64_t n, unsigned seed) {
+VecFullSpaceKernels random_vec_full_space_kernels(int64_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
-  Vec v(static_cast<size_t>(n));
+  VecFullSpaceKernels v(static_cast<size_t>(n));
   for (double& x : v) x = u(gen);
   return v;
 }
 
 // A random array with the eight index symmetries of (pq|rs).
-Vec symmetric_integrals(int32_t N, unsigned seed) {
+VecFullSpaceKernels symmetric_integrals(int32_t N, unsigned seed) {
   const int64_t n = N;
-  Vec V = random_vec(n * n * n * n, seed), S(V.size(), 0.0);
+  VecFullSpaceKernels V = random_vec_full_space_kernels(n * n * n * n, seed), S(V.size(), 0.0);
   auto at = [n](int64_t p, int64_t q, int64_t r, int64_t s) { return p + n * (q + n * (r + n * s)); };
   for (int64_t p = 0; p < n; ++p)
     for (int64_t q = 0; q < n; ++q)
@@ -41,14 +41,14 @@ Vec symmetric_integrals(int32_t N, unsigned seed) {
   return S;
 }
 
-Vec symmetric_matrix(int32_t N, unsigned seed) {
-  Vec A = random_vec(int64_t{N} * N, seed);
+VecFullSpaceKernels symmetric_matrix(int32_t N, unsigned seed) {
+  VecFullSpaceKernels A = random_vec_full_space_kernels(int64_t{N} * N, seed);
   for (int32_t i = 0; i < N; ++i)
     for (int32_t j = 0; j < i; ++j) A[j * N + i] = A[i * N + j];
   return A;
 }
 
-double dot(const Vec& a, const Vec& b) {
+double dot(const VecFullSpaceKernels& a, const VecFullSpaceKernels& b) {
   double s = 0.0;
   for (size_t k = 0; k < a.size(); ++k) s += a[k] * b[k];
   return s;
@@ -57,14 +57,14 @@ double dot(const Vec& a, const Vec& b) {
 void with_pool() { mem_hook(nullptr, int64_t{1} << 26, 0); }
 
 // The block element of the written formula, flag by flag.
-Vec naive_four_index(const Vec& V, const Vec* C[4], int32_t N, const int32_t sz[4], int32_t flags) {
+VecFullSpaceKernels naive_four_index(const VecFullSpaceKernels& V, const VecFullSpaceKernels* C[4], int32_t N, const int32_t sz[4], int32_t flags) {
   const int64_t n = N;
   auto v = [&](int64_t a, int64_t b, int64_t c, int64_t d) { return V[a + n * (b + n * (c + n * d))]; };
   auto w = [&](int64_t a, int64_t b, int64_t c, int64_t d) {
     if ((flags & 2) != 0) return (flags & 1) != 0 ? v(a, b, c, d) - v(c, b, a, d) : v(a, b, c, d);
     return (flags & 1) != 0 ? v(a, c, b, d) - v(b, c, a, d) : v(a, c, b, d);
   };
-  Vec out(static_cast<size_t>(int64_t{sz[0]} * sz[1] * sz[2] * sz[3]), 0.0);
+  VecFullSpaceKernels out(static_cast<size_t>(int64_t{sz[0]} * sz[1] * sz[2] * sz[3]), 0.0);
   for (int32_t s = 0; s < sz[3]; ++s)
     for (int32_t r = 0; r < sz[2]; ++r)
       for (int32_t q = 0; q < sz[1]; ++q)
@@ -92,8 +92,8 @@ constexpr FourIndexCase kFourIndexCases[] = {{6, {3, 2, 4, 5}}, {5, {5, 5, 5, 5}
 TEST(FullSpaceKernels, CoulombExchangeMatchFormulaAndPairDensitiesAreTheirAdjoints) {
   const int32_t N = 5;
   const int64_t n = N;
-  const Vec V = symmetric_integrals(N, 1), D = random_vec(n * n, 2);
-  Vec J(n * n, 0.5), K(n * n, 0.5), Jr(n * n, 0.5), Kr(n * n, 0.5);
+  const VecFullSpaceKernels V = symmetric_integrals(N, 1), D = random_vec_full_space_kernels(n * n, 2);
+  VecFullSpaceKernels J(n * n, 0.5), K(n * n, 0.5), Jr(n * n, 0.5), Kr(n * n, 0.5);
   oo_build_coulomb(J.data(), D.data(), V.data(), 0.7, N);
   oo_build_exchange(K.data(), D.data(), V.data(), 0.7, N);
   for (int64_t i = 0; i < n; ++i)
@@ -106,11 +106,11 @@ TEST(FullSpaceKernels, CoulombExchangeMatchFormulaAndPairDensitiesAreTheirAdjoin
   EXPECT_LT(relative_difference(J, Jr), 1e-14);
   EXPECT_LT(relative_difference(K, Kr), 1e-14);
 
-  const Vec A = symmetric_matrix(N, 3), B = symmetric_matrix(N, 4);
-  Vec JB(n * n, 0.0), KB(n * n, 0.0);
+  const VecFullSpaceKernels A = symmetric_matrix(N, 3), B = symmetric_matrix(N, 4);
+  VecFullSpaceKernels JB(n * n, 0.0), KB(n * n, 0.0);
   oo_build_coulomb(JB.data(), B.data(), V.data(), 1.0, N);
   oo_build_exchange(KB.data(), B.data(), V.data(), 1.0, N);
-  Vec P = random_vec(n * n * n * n, 5);
+  VecFullSpaceKernels P = random_vec_full_space_kernels(n * n * n * n, 5);
   const double before = dot(P, V);
   oo_add_coulomb_pair_density(A.data(), B.data(), P.data(), 0.3, N);
   EXPECT_NEAR(dot(P, V) - before, 0.3 * dot(A, JB), 1e-12);
@@ -118,8 +118,8 @@ TEST(FullSpaceKernels, CoulombExchangeMatchFormulaAndPairDensitiesAreTheirAdjoin
   oo_add_exchange_pair_density(A.data(), B.data(), P.data(), 0.3, N);
   EXPECT_NEAR(dot(P, V) - middle, 0.3 * dot(A, KB), 1e-12);  // KB already carries the minus sign
 
-  Vec F = random_vec(n * n, 6), P0 = P;
-  const Vec F0 = F;
+  VecFullSpaceKernels F = random_vec_full_space_kernels(n * n, 6), P0 = P;
+  const VecFullSpaceKernels F0 = F;
   oo_build_coulomb(F.data(), D.data(), V.data(), 0.0, N);
   oo_build_exchange(F.data(), D.data(), V.data(), 0.0, N);
   oo_add_coulomb_pair_density(A.data(), B.data(), P.data(), 0.0, N);
@@ -131,8 +131,8 @@ TEST(FullSpaceKernels, CoulombExchangeMatchFormulaAndPairDensitiesAreTheirAdjoin
 
 TEST(FullSpaceKernels, TwoIndexTransformAndItsAdjoints) {
   const int32_t a = 6, b = 4, count = 3;
-  const Vec X = random_vec(a * a, 7), B = random_vec(b * a, 8), C = random_vec(count * a, 9);
-  Vec out(count * b + 2, 9.5);
+  const VecFullSpaceKernels X = random_vec_full_space_kernels(a * a, 7), B = random_vec_full_space_kernels(b * a, 8), C = random_vec_full_space_kernels(count * a, 9);
+  VecFullSpaceKernels out(count * b + 2, 9.5);
   oo_transform_two_index(out.data(), X.data(), B.data(), C.data(), a, b, count, 0);
   for (int32_t i = 0; i < count; ++i)
     for (int32_t k = 0; k < b; ++k) {
@@ -142,23 +142,23 @@ TEST(FullSpaceKernels, TwoIndexTransformAndItsAdjoints) {
       EXPECT_NEAR(out[i * b + k], s, 1e-13);
     }
   EXPECT_EQ(out[count * b], 9.5);  // exactly count x b elements written
-  Vec acc = out;
+  VecFullSpaceKernels acc = out;
   oo_transform_two_index(acc.data(), X.data(), B.data(), C.data(), a, b, count, 1);
   for (int32_t e = 0; e < count * b; ++e) EXPECT_NEAR(acc[e], 2.0 * out[e], 1e-13);
-  Vec untouched(4, 3.0);
+  VecFullSpaceKernels untouched(4, 3.0);
   oo_transform_two_index(untouched.data(), X.data(), B.data(), C.data(), a, b, 0, 0);
-  EXPECT_EQ(untouched, Vec(4, 3.0));
+  EXPECT_EQ(untouched, VecFullSpaceKernels(4, 3.0));
 
   // dot(M', Xs) = dot(G, C Xs B^T) for symmetric Xs; M' symmetric.
-  const Vec G = random_vec(count * b, 10), Xs = symmetric_matrix(a, 11);
-  Vec M(a * a, 0.0);
+  const VecFullSpaceKernels G = random_vec_full_space_kernels(count * b, 10), Xs = symmetric_matrix(a, 11);
+  VecFullSpaceKernels M(a * a, 0.0);
   oo_symmetric_product(G.data(), M.data(), B.data(), C.data(), a, b, count);
-  Vec CXB(count * b, 0.0);
+  VecFullSpaceKernels CXB(count * b, 0.0);
   oo_transform_two_index(CXB.data(), Xs.data(), B.data(), C.data(), a, b, count, 0);
   EXPECT_NEAR(dot(M, Xs), dot(G, CXB), 1e-12);
   for (int32_t i = 0; i < a; ++i)
     for (int32_t j = 0; j < a; ++j) EXPECT_EQ(M[i * a + j], M[j * a + i]);
-  Vec Mn = random_vec(a * a, 12), Mref = Mn;
+  VecFullSpaceKernels Mn = random_vec_full_space_kernels(a * a, 12), Mref = Mn;
   oo_symmetric_product(G.data(), Mn.data(), B.data(), C.data(), a, b, count);
   for (int32_t i = 0; i < a; ++i) {
     double s = 0.0;
@@ -169,21 +169,21 @@ TEST(FullSpaceKernels, TwoIndexTransformAndItsAdjoints) {
   }
 
   // dot(G, C X B^T) is linear in B and in C: the gradient is the difference.
-  Vec dB(b * a, 0.0), dC(count * a, 0.0);
+  VecFullSpaceKernels dB(b * a, 0.0), dC(count * a, 0.0);
   oo_build_two_index_gradient(G.data(), X.data(), B.data(), C.data(), dB.data(), dC.data(), a, b, count);
-  auto value = [&](const Vec& Bv, const Vec& Cv) {
-    Vec o(count * b, 0.0);
+  auto value = [&](const VecFullSpaceKernels& Bv, const VecFullSpaceKernels& Cv) {
+    VecFullSpaceKernels o(count * b, 0.0);
     oo_transform_two_index(o.data(), X.data(), Bv.data(), Cv.data(), a, b, count, 0);
     return dot(G, o);
   };
   for (int32_t e = 0; e < b * a; e += 5) {
-    Vec Bp = B, Bm = B;
+    VecFullSpaceKernels Bp = B, Bm = B;
     Bp[e] += 1e-3;
     Bm[e] -= 1e-3;
     EXPECT_NEAR((value(Bp, C) - value(Bm, C)) / 2e-3, dB[e], 1e-10);
   }
   for (int32_t e = 0; e < count * a; e += 2) {
-    Vec Cp = C, Cm = C;
+    VecFullSpaceKernels Cp = C, Cm = C;
     Cp[e] += 1e-3;
     Cm[e] -= 1e-3;
     EXPECT_NEAR((value(B, Cp) - value(B, Cm)) / 2e-3, dC[e], 1e-10);
@@ -195,13 +195,13 @@ TEST(FullSpaceKernels, TwoIndexTransformAndItsAdjoints) {
 TEST(FullSpaceKernels, FourIndexTransformMatchesFormulaForEveryFlag) {
   with_pool();
   for (const FourIndexCase& c : kFourIndexCases) {
-    const Vec V = symmetric_integrals(c.N, 20);
-    const Vec C1 = random_vec(c.size[0] * c.N, 21), C2 = random_vec(c.size[1] * c.N, 22),
-              C3 = random_vec(c.size[2] * c.N, 23), C4 = random_vec(c.size[3] * c.N, 24);
-    const Vec* C[4] = {&C1, &C2, &C3, &C4};
+    const VecFullSpaceKernels V = symmetric_integrals(c.N, 20);
+    const VecFullSpaceKernels C1 = random_vec_full_space_kernels(c.size[0] * c.N, 21), C2 = random_vec_full_space_kernels(c.size[1] * c.N, 22),
+              C3 = random_vec_full_space_kernels(c.size[2] * c.N, 23), C4 = random_vec_full_space_kernels(c.size[3] * c.N, 24);
+    const VecFullSpaceKernels* C[4] = {&C1, &C2, &C3, &C4};
     for (int32_t flags = 0; flags < 4; ++flags) {
-      const Vec want = naive_four_index(V, C, c.N, c.size, flags);
-      Vec got(want.size(), 3.0);
+      const VecFullSpaceKernels want = naive_four_index(V, C, c.N, c.size, flags);
+      VecFullSpaceKernels got(want.size(), 3.0);
       oo_transform_four_index(got.data(), V.data(), C1.data(), C2.data(), C3.data(), C4.data(), c.N, c.size[0],
                               c.size[1], c.size[2], c.size[3], flags, 0);
       EXPECT_LT(relative_difference(got, want), 1e-13) << "N " << c.N << " flags " << flags;
@@ -217,10 +217,10 @@ TEST(FullSpaceKernels, FourIndexTransformIdentityAndAntisymmetry) {
   with_pool();
   const int32_t N = 5;
   const int64_t n = N;
-  const Vec V = symmetric_integrals(N, 30);
-  Vec I(n * n, 0.0);
+  const VecFullSpaceKernels V = symmetric_integrals(N, 30);
+  VecFullSpaceKernels I(n * n, 0.0);
   for (int64_t p = 0; p < n; ++p) I[p * n + p] = 1.0;
-  Vec out(V.size());
+  VecFullSpaceKernels out(V.size());
   oo_transform_four_index(out.data(), V.data(), I.data(), I.data(), I.data(), I.data(), N, N, N, N, N, 2, 0);
   EXPECT_LT(relative_difference(out, V), 1e-15);
   oo_transform_four_index(out.data(), V.data(), I.data(), I.data(), I.data(), I.data(), N, N, N, N, N, 0, 0);
@@ -233,8 +233,8 @@ TEST(FullSpaceKernels, FourIndexTransformIdentityAndAntisymmetry) {
   // Flags 1 with set 1 = set 2 and set 3 = set 4: <pq||rs> changes sign
   // under p <-> q and under r <-> s.
   const int32_t o = 3, v = 2;
-  const Vec Co = random_vec(o * n, 31), Cv = random_vec(v * n, 32);
-  Vec A(o * o * v * v);
+  const VecFullSpaceKernels Co = random_vec_full_space_kernels(o * n, 31), Cv = random_vec_full_space_kernels(v * n, 32);
+  VecFullSpaceKernels A(o * o * v * v);
   oo_transform_four_index(A.data(), V.data(), Co.data(), Co.data(), Cv.data(), Cv.data(), N, o, o, v, v, 1, 0);
   for (int32_t p = 0; p < o; ++p)
     for (int32_t q = 0; q < o; ++q)
@@ -250,17 +250,17 @@ TEST(FullSpaceKernels, BacktransformIsTheAdjointAndSymmetrises) {
   with_pool();
   for (const FourIndexCase& c : kFourIndexCases) {
     const int64_t n = c.N, n4 = n * n * n * n, bs = int64_t{c.size[0]} * c.size[1] * c.size[2] * c.size[3];
-    const Vec C1 = random_vec(c.size[0] * n, 41), C2 = random_vec(c.size[1] * n, 42),
-              C3 = random_vec(c.size[2] * n, 43), C4 = random_vec(c.size[3] * n, 44);
-    const Vec block = random_vec(bs, 45), Y = symmetric_integrals(c.N, 46);
+    const VecFullSpaceKernels C1 = random_vec_full_space_kernels(c.size[0] * n, 41), C2 = random_vec_full_space_kernels(c.size[1] * n, 42),
+              C3 = random_vec_full_space_kernels(c.size[2] * n, 43), C4 = random_vec_full_space_kernels(c.size[3] * n, 44);
+    const VecFullSpaceKernels block = random_vec_full_space_kernels(bs, 45), Y = symmetric_integrals(c.N, 46);
     for (int32_t flags = 0; flags < 4; ++flags) {
-      Vec U(n4, 0.0), TY(bs);
+      VecFullSpaceKernels U(n4, 0.0), TY(bs);
       oo_backtransform_four_index(block.data(), U.data(), C1.data(), C2.data(), C3.data(), C4.data(), c.N,
                                   c.size[0], c.size[1], c.size[2], c.size[3], flags);
       oo_transform_four_index(TY.data(), Y.data(), C1.data(), C2.data(), C3.data(), C4.data(), c.N, c.size[0],
                               c.size[1], c.size[2], c.size[3], flags, 0);
       EXPECT_NEAR(dot(U, Y), dot(block, TY), 1e-11 * std::fabs(dot(block, TY)) + 1e-11) << "flags " << flags;
-      const Vec Us = U;
+      const VecFullSpaceKernels Us = U;
       // U is 8-fold symmetric: averaging again changes nothing.
       oo_backtransform_four_index(block.data(), U.data(), C1.data(), C2.data(), C3.data(), C4.data(), c.N, 0,
                                   c.size[1], c.size[2], c.size[3], flags);
@@ -273,17 +273,17 @@ TEST(FullSpaceKernels, FourIndexGradientMatchesFiniteDifferences) {
   with_pool();
   for (const FourIndexCase& c : kFourIndexCases) {
     const int64_t n = c.N, bs = int64_t{c.size[0]} * c.size[1] * c.size[2] * c.size[3];
-    const Vec V = symmetric_integrals(c.N, 50), G = random_vec(bs, 51);
-    Vec Cs[4];
-    for (int32_t k = 0; k < 4; ++k) Cs[k] = random_vec(c.size[k] * n, 52 + k);
+    const VecFullSpaceKernels V = symmetric_integrals(c.N, 50), G = random_vec_full_space_kernels(bs, 51);
+    VecFullSpaceKernels Cs[4];
+    for (int32_t k = 0; k < 4; ++k) Cs[k] = random_vec_full_space_kernels(c.size[k] * n, 52 + k);
     for (int32_t flags = 0; flags < 4; ++flags) {
-      auto value = [&](const Vec* C) {
-        Vec out(bs);
+      auto value = [&](const VecFullSpaceKernels* C) {
+        VecFullSpaceKernels out(bs);
         oo_transform_four_index(out.data(), V.data(), C[0].data(), C[1].data(), C[2].data(), C[3].data(), c.N,
                                 c.size[0], c.size[1], c.size[2], c.size[3], flags, 0);
         return dot(G, out);
       };
-      Vec dC[4];
+      VecFullSpaceKernels dC[4];
       for (int32_t k = 0; k < 4; ++k) dC[k].assign(Cs[k].size(), 0.0);
       oo_build_four_index_gradient(G.data(), V.data(), Cs[0].data(), Cs[1].data(), Cs[2].data(), Cs[3].data(),
                                    dC[0].data(), dC[1].data(), dC[2].data(), dC[3].data(), c.N, c.size[0],
@@ -291,7 +291,7 @@ TEST(FullSpaceKernels, FourIndexGradientMatchesFiniteDifferences) {
       // The value is linear in each set: central differences are exact to rounding.
       for (int32_t k = 0; k < 4; ++k)
         for (size_t e = 0; e < Cs[k].size(); e += 3) {
-          Vec Cp[4] = {Cs[0], Cs[1], Cs[2], Cs[3]}, Cm[4] = {Cs[0], Cs[1], Cs[2], Cs[3]};
+          VecFullSpaceKernels Cp[4] = {Cs[0], Cs[1], Cs[2], Cs[3]}, Cm[4] = {Cs[0], Cs[1], Cs[2], Cs[3]};
           Cp[k][e] += 1e-3;
           Cm[k][e] -= 1e-3;
           const double fd = (value(Cp) - value(Cm)) / 2e-3;
@@ -306,13 +306,13 @@ TEST(FullSpaceKernels, FourIndexGradientMatchesFiniteDifferences) {
 TEST(FullSpaceKernels, FourIndexKernelsKeepThePoolAndTouchNothingForEmptySets) {
   const int32_t N = 6, sz[4] = {3, 2, 4, 5};
   const int64_t n = N, bs = 3 * 2 * 4 * 5;
-  const Vec V = symmetric_integrals(N, 60), G = random_vec(bs, 61);
-  Vec C[4], dC[4];
+  const VecFullSpaceKernels V = symmetric_integrals(N, 60), G = random_vec_full_space_kernels(bs, 61);
+  VecFullSpaceKernels C[4], dC[4];
   for (int32_t k = 0; k < 4; ++k) {
-    C[k] = random_vec(sz[k] * n, 62 + k);
+    C[k] = random_vec_full_space_kernels(sz[k] * n, 62 + k);
     dC[k].assign(C[k].size(), 0.0);
   }
-  Vec out(bs), U(n * n * n * n, 0.0);
+  VecFullSpaceKernels out(bs), U(n * n * n * n, 0.0);
   for (int32_t flags = 0; flags < 4; ++flags) {
     gen_test::expect_pool_use(
         [&] {
@@ -337,13 +337,13 @@ TEST(FullSpaceKernels, FourIndexKernelsKeepThePoolAndTouchNothingForEmptySets) {
   // An empty set: nothing written, nothing taken.
   with_pool();
   const int64_t free_before = gen_test::pool_query('m');
-  Vec keep(8, 7.25), d1(8, 7.25);
+  VecFullSpaceKernels keep(8, 7.25), d1(8, 7.25);
   oo_transform_four_index(keep.data(), V.data(), C[0].data(), C[1].data(), C[2].data(), C[3].data(), N, sz[0],
                           sz[1], sz[2], 0, 0, 0);
   oo_build_four_index_gradient(G.data(), V.data(), C[0].data(), C[1].data(), C[2].data(), C[3].data(), d1.data(),
                                d1.data(), d1.data(), d1.data(), N, 0, sz[1], sz[2], sz[3], 3);
-  EXPECT_EQ(keep, Vec(8, 7.25));
-  EXPECT_EQ(d1, Vec(8, 7.25));
+  EXPECT_EQ(keep, VecFullSpaceKernels(8, 7.25));
+  EXPECT_EQ(d1, VecFullSpaceKernels(8, 7.25));
   EXPECT_EQ(gen_test::pool_query('m'), free_before);
 }
 
@@ -351,15 +351,15 @@ TEST(FullSpaceKernels, FourIndexKernelsKeepThePoolAndTouchNothingForEmptySets) {
 
 TEST(FullSpaceKernels, RotationsOfOrbitalPairs) {
   const int32_t L = 5, m = 2, k = 3;
-  const Vec C1 = random_vec(m * L, 70), C2 = random_vec(k * L, 71);
-  Vec a = C1, b = C2;
-  const Vec zero(m * k, 0.0);
+  const VecFullSpaceKernels C1 = random_vec_full_space_kernels(m * L, 70), C2 = random_vec_full_space_kernels(k * L, 71);
+  VecFullSpaceKernels a = C1, b = C2;
+  const VecFullSpaceKernels zero(m * k, 0.0);
   oo_rotate_orbital_pairs(a.data(), b.data(), zero.data(), L, m, k);
   EXPECT_EQ(a, C1);
   EXPECT_EQ(b, C2);
 
   // One pair at pi/2: row 1 of C1 becomes row 2 of C2, which becomes minus it.
-  Vec K(m * k, 0.0);
+  VecFullSpaceKernels K(m * k, 0.0);
   K[1 * k + 2] = 2.0 * std::atan(1.0);
   oo_rotate_orbital_pairs(a.data(), b.data(), K.data(), L, m, k);
   for (int32_t x = 0; x < L; ++x) {
@@ -370,11 +370,11 @@ TEST(FullSpaceKernels, RotationsOfOrbitalPairs) {
 
   // The rotations follow one another in the order i outer, j inner: two
   // pairs that share a row do not commute, and the kernel equals the product.
-  Vec K2 = random_vec(m * k, 72);
+  VecFullSpaceKernels K2 = random_vec_full_space_kernels(m * k, 72);
   a = C1;
   b = C2;
   oo_rotate_orbital_pairs(a.data(), b.data(), K2.data(), L, m, k);
-  Vec ra = C1, rb = C2;
+  VecFullSpaceKernels ra = C1, rb = C2;
   for (int32_t i = 0; i < m; ++i)
     for (int32_t j = 0; j < k; ++j) {
       const double t = K2[i * k + j];

@@ -120,15 +120,15 @@ double brute_force(const Model& m, const Vec& C, int32_t Nc, int32_t No, int32_t
   return E;
 }
 
-struct Shell {
+struct ShellFullSpaceMp2 {
   int32_t N, Nc, No, Ns;
 };
-constexpr Shell kShells[] = {{6, 1, 1, 1}, {6, 0, 2, 2}, {7, 1, 0, 1}};
+constexpr ShellFullSpaceMp2 kShellsFullSpaceMp2[] = {{6, 1, 1, 1}, {6, 0, 2, 2}, {7, 1, 0, 1}};
 
 TEST(FullSpaceMp2, ClosedFormAndInvarianceWithinTheSpaces) {
   ci_test::ensure_runtime();
   const int64_t free_before = ci_test::pool_free();
-  for (const Shell& sh : kShells) {
+  for (const ShellFullSpaceMp2& sh : kShellsFullSpaceMp2) {
     const Model m = make_model(sh.N, 41);
     const double E = run_mp2(m, m.C, sh.Nc, sh.No, sh.Ns);
     EXPECT_NEAR(E, brute_force(m, m.C, sh.Nc, sh.No, sh.Ns), 1e-12) << "N " << sh.N << " Ns " << sh.Ns;

@@ -25,7 +25,7 @@ int64_t quartet(int64_t p, int64_t q, int64_t r, int64_t s) {
 }
 
 // The packed pair-of-pairs form of a full array.
-Vec packed(const Vec& V, int64_t N) {
+Vec packed_full_space_orthogonal_study(const Vec& V, int64_t N) {
   const int64_t K = tri(N);
   Vec U(static_cast<size_t>(tri(K)), 0.0);
   for (int64_t p = 0; p < N; ++p)
@@ -82,14 +82,14 @@ TEST(FullSpaceOrthogonalStudy, OneAtomKeepsEveryIntegral) {
   Vec Hp(K), U(tri(K));
   for (int32_t level = 0; level <= 4; ++level) {
     oo_build_neglect_level_integrals(Hp.data(), U.data(), b.H.data(), Vo.data(), offsets, natoms, level);
-    EXPECT_EQ(U, packed(Vo, N)) << "level " << level;
+    EXPECT_EQ(U, packed_full_space_orthogonal_study(Vo, N)) << "level " << level;
   }
   for (int32_t typ = -2; typ <= 1; ++typ) {
     oo_build_typed_integrals(U.data(), V.data(), Vh.data(), Vo.data(), offsets, natoms, typ);
-    EXPECT_EQ(U, packed(typ == 1 ? V : Vo, N)) << "typ " << typ;
+    EXPECT_EQ(U, packed_full_space_orthogonal_study(typ == 1 ? V : Vo, N)) << "typ " << typ;
   }
   oo_build_pairwise_orthogonal_integrals(Hp.data(), U.data(), Vq.data(), V.data(), S.data(), offsets, natoms);
-  EXPECT_EQ(U, packed(V, N));
+  EXPECT_EQ(U, packed_full_space_orthogonal_study(V, N));
   for (int64_t p = 0; p < N; ++p)
     for (int64_t q = 0; q <= p; ++q) EXPECT_EQ(Hp[tri(p) + q], Vq[p * N + q]);
 }
@@ -114,7 +114,7 @@ TEST(FullSpaceOrthogonalStudy, PairwiseOrthogonalisationOfTwoAtomsIsExactOnAnOrt
   oo_build_pairwise_orthogonal_integrals(Hp.data(), U.data(), Vq.data(), m.V.data(), m.S.data(), offsets, natoms);
   mem_hook(&free_after, 0, 'm');
   EXPECT_EQ(free_after, free_before);
-  const Vec U_ref = packed(m.V, N);
+  const Vec U_ref = packed_full_space_orthogonal_study(m.V, N);
   for (size_t k = 0; k < U.size(); ++k) EXPECT_NEAR(U[k], U_ref[k], 1e-13) << k;
   for (int64_t p = 0; p < N; ++p)
     for (int64_t q = 0; q <= p; ++q) EXPECT_NEAR(Hp[tri(p) + q], Vq[p * N + q] + Vq[n2 + p * N + q], 1e-13);

@@ -23,7 +23,7 @@ using gen_test::expect_pool_use;
 using gen_test::relative_difference;
 using gen_test::Sentinels;
 
-struct Counts {
+struct CountsRestrictedOoBlocks {
   int Nc, No, Nv;
   int of(char x) const { return x == 'c' ? Nc : x == 'o' ? No : Nv; }
 };
@@ -35,7 +35,7 @@ struct Args {
   std::vector<Arr> arrays;
   std::vector<double*> p;
   Sentinels sent;
-  Args(const Counts& c, const std::vector<std::string>& letters, bool sentinels_for_empty) {
+  Args(const CountsRestrictedOoBlocks& c, const std::vector<std::string>& letters, bool sentinels_for_empty) {
     arrays.reserve(letters.size());
     for (const std::string& x : letters) {
       std::vector<int> dims;
@@ -54,11 +54,11 @@ struct Args {
 };
 
 template <class F, size_t... I>
-void apply(F f, const std::vector<double*>& p, const Counts& c, std::index_sequence<I...>) {
+void apply(F f, const std::vector<double*>& p, const CountsRestrictedOoBlocks& c, std::index_sequence<I...>) {
   f(p[I]..., c.Nc, c.No, c.Nv);
 }
 template <size_t n, class F>
-void call(F f, const std::vector<double*>& p, const Counts& c) {
+void call(F f, const std::vector<double*>& p, const CountsRestrictedOoBlocks& c) {
   ASSERT_EQ(p.size(), n);
   apply(f, p, c, std::make_index_sequence<n>());
 }
@@ -86,7 +86,7 @@ const std::vector<std::string> kDensityArgs =
 
 // Pool doubles each kernel takes (energy, right-hand side, Jacobian,
 // adjoint, densities).
-int64_t scratch_of(int kernel, const Counts& c) {
+int64_t scratch_of(int kernel, const CountsRestrictedOoBlocks& c) {
   const int64_t nc = c.Nc, no = c.No, nv = c.Nv;
   const int64_t fock = nc * nc + no * no + nv * nv + no * nc + nv * nc + nv * no;
   switch (kernel) {
@@ -100,7 +100,7 @@ int64_t scratch_of(int kernel, const Counts& c) {
   }
 }
 
-void run_kernel(int kernel, const std::vector<double*>& p, const Counts& c) {
+void run_kernel(int kernel, const std::vector<double*>& p, const CountsRestrictedOoBlocks& c) {
   switch (kernel) {
     case 0: call<33>(gk_r_oo_energy_gradient, p, c); break;
     case 1: call<16>(gk_r_oo_multiplier_rhs, p, c); break;
@@ -115,7 +115,7 @@ const std::vector<std::string>* const kArgsOf[] = {&kEnergyArgs, &kRhsArgs, &kJa
 TEST(RestrictedOoBlocks, EmptyClassesAndPoolUse) {
   ci_test::ensure_runtime();
   for (int kernel = 0; kernel < 5; ++kernel)
-    for (const Counts& c : {Counts{1, 0, 3}, Counts{1, 2, 0}, Counts{0, 2, 3}, Counts{0, 0, 3}, Counts{2, 3, 4}}) {
+    for (const CountsRestrictedOoBlocks& c : {CountsRestrictedOoBlocks{1, 0, 3}, CountsRestrictedOoBlocks{1, 2, 0}, CountsRestrictedOoBlocks{0, 2, 3}, CountsRestrictedOoBlocks{0, 0, 3}, CountsRestrictedOoBlocks{2, 3, 4}}) {
       Args a(c, *kArgsOf[kernel], true);
       expect_pool_use([&] { run_kernel(kernel, a.p, c); }, scratch_of(kernel, c));
       EXPECT_TRUE(a.sent.untouched()) << "kernel " << kernel << " counts " << c.Nc << c.No << c.Nv;
@@ -124,7 +124,7 @@ TEST(RestrictedOoBlocks, EmptyClassesAndPoolUse) {
 
 TEST(RestrictedOoBlocks, EnergyAndRightHandSideFollowTheirFormulas) {
   ci_test::ensure_runtime();
-  for (const Counts& c : {Counts{2, 3, 4}, Counts{0, 3, 4}}) {
+  for (const CountsRestrictedOoBlocks& c : {CountsRestrictedOoBlocks{2, 3, 4}, CountsRestrictedOoBlocks{0, 3, 4}}) {
     Args a(c, kEnergyArgs, false);
     run_kernel(0, a.p, c);
     Arr &T = a[9], &hcc = a[10], &hoc = a[11], &hvc = a[12], &hoo = a[13], &hvo = a[14], &hvv = a[15];

@@ -23,7 +23,7 @@ void write_task(const char* task) {
 }
 
 // Water in a basis of 24 functions, all electrons correlated, one state.
-GenEngineRequest water(const char* theory) {
+GenEngineRequest water_front_check(const char* theory) {
   GenEngineRequest q{};
   q.theory = theory;
   q.restricted = 1;
@@ -48,51 +48,51 @@ TEST(FrontCheck, RefusalsBeforeTheScf) {
     return q;
   };
   const Case cases[] = {
-      {"no row", water("R_CCSDT"), "ENERGY", "theory R_CCSDT: the generated closed-shell engine has no method \"CCSDT\""},
-      {"silent stop of the series", water("R_PT4SDQ"), "ENERGY", "has no method \"PT4SDQ\""},
-      {"lower case", water("S_mp2"), "ENERGY", "spin-orbital engine has no method \"mp2\""},
-      {"no unrestricted row", water("U_CCSDT"), "ENERGY",
+      {"no row", water_front_check("R_CCSDT"), "ENERGY", "theory R_CCSDT: the generated closed-shell engine has no method \"CCSDT\""},
+      {"silent stop of the series", water_front_check("R_PT4SDQ"), "ENERGY", "has no method \"PT4SDQ\""},
+      {"lower case", water_front_check("S_mp2"), "ENERGY", "spin-orbital engine has no method \"mp2\""},
+      {"no unrestricted row", water_front_check("U_CCSDT"), "ENERGY",
        "theory U_CCSDT: the generated unrestricted engine has no method \"CCSDT\""},
-      {"analysis under GRADIENT", water("S_MP2"), "GRADIENT",
+      {"analysis under GRADIENT", water_front_check("S_MP2"), "GRADIENT",
        "theory S_MP2: this method prints its results only and stores no energy, so it runs with task ENERGY only "
        "(the task is GRADIENT)"},
-      {"U_ preamble is an analysis", water("U_MP2"), "OPTIMIZE", "runs with task ENERGY only (the task is OPTIMIZE)"},
-      {"gradient", with(water("R_MP2"), [](GenEngineRequest& q) { q.level = 1; }), "GRADIENT",
+      {"U_ preamble is an analysis", water_front_check("U_MP2"), "OPTIMIZE", "runs with task ENERGY only (the task is OPTIMIZE)"},
+      {"gradient", with(water_front_check("R_MP2"), [](GenEngineRequest& q) { q.level = 1; }), "GRADIENT",
        "theory R_MP2: the generated engines compute energies only: derivative level 1"},
-      {"special evaluation", with(water("R_MP2"), [](GenEngineRequest& q) { q.level = -4; }), "VXC",
+      {"special evaluation", with(water_front_check("R_MP2"), [](GenEngineRequest& q) { q.level = -4; }), "VXC",
        "derivative level -4"},
-      {"integral-direct", with(water("R_MP2"), [](GenEngineRequest& q) { q.direct = 1; q.integrals = nullptr; }),
+      {"integral-direct", with(water_front_check("R_MP2"), [](GenEngineRequest& q) { q.direct = 1; q.integrals = nullptr; }),
        "ENERGY", "which an integral-direct SCF (\"direct\" 1) does not keep"},
-      {"open shell", with(water("R_MP2"), [](GenEngineRequest& q) { q.nb = 4; }), "ENERGY",
+      {"open shell", with(water_front_check("R_MP2"), [](GenEngineRequest& q) { q.nb = 4; }), "ENERGY",
        "the closed-shell engine needs a closed-shell restricted SCF"},
-      {"unrestricted SCF", with(water("R_MP2"), [](GenEngineRequest& q) { q.restricted = 0; }), "ENERGY",
+      {"unrestricted SCF", with(water_front_check("R_MP2"), [](GenEngineRequest& q) { q.restricted = 0; }), "ENERGY",
        "the closed-shell engine needs a closed-shell restricted SCF"},
-      {"CIS state 0", water("R_CIS"), "ENERGY", "theory R_CIS: state=0 selects no excited state: state k (1 to 95)"},
-      {"CIS state above the roots", with(water("R_CIS"), [](GenEngineRequest& q) { q.state[0] = 96; }), "ENERGY",
+      {"CIS state 0", water_front_check("R_CIS"), "ENERGY", "theory R_CIS: state=0 selects no excited state: state k (1 to 95)"},
+      {"CIS state above the roots", with(water_front_check("R_CIS"), [](GenEngineRequest& q) { q.state[0] = 96; }), "ENERGY",
        "state=96 selects no excited state"},
-      {"S_ CIS root", with(water("S_CIS"), [](GenEngineRequest& q) { q.state[0] = 380; }), "ENERGY",
+      {"S_ CIS root", with(water_front_check("S_CIS"), [](GenEngineRequest& q) { q.state[0] = 380; }), "ENERGY",
        "theory S_CIS: state 380 is not a root: the spin-orbital CIS has 380 roots, state 0 to 379"},
-      {"U_ CIS states", with(water("U_MP2"), [](GenEngineRequest& q) { q.state[2] = 191; }), "ENERGY",
+      {"U_ CIS states", with(water_front_check("U_MP2"), [](GenEngineRequest& q) { q.state[2] = 191; }), "ENERGY",
        "191 states asked for, but the unrestricted CIS printed before every method has 190 excitations"},
-      {"core above the electrons", with(water("S_CIS"), [](GenEngineRequest& q) { q.ncore = 6; }), "ENERGY",
+      {"core above the electrons", with(water_front_check("S_CIS"), [](GenEngineRequest& q) { q.ncore = 6; }), "ENERGY",
        "the frozen core (6 orbitals, \"core\" of \"$scf\") exceeds the 5 beta electrons"},
-      {"not a generated theory", water("MP2"), "ENERGY", "theory MP2: is not a theory of the generated engines"},
-      {"closed-shell CC2 state", with(water("R_CC2"), [](GenEngineRequest& q) { q.state[0] = 1; }), "ENERGY",
+      {"not a generated theory", water_front_check("MP2"), "ENERGY", "theory MP2: is not a theory of the generated engines"},
+      {"closed-shell CC2 state", with(water_front_check("R_CC2"), [](GenEngineRequest& q) { q.state[0] = 1; }), "ENERGY",
        "theory R_CC2: state=1 asks for a CC2 excited state, which the closed-shell CC2 does not compute"},
-      {"closed-shell CC2 state beyond the singles", with(water("R_CC2"), [](GenEngineRequest& q) { q.state[0] = 41; }),
+      {"closed-shell CC2 state beyond the singles", with(water_front_check("R_CC2"), [](GenEngineRequest& q) { q.state[0] = 41; }),
        "ENERGY", "the CC2 excitation energies are built in the spin-orbital engine, theory S_CC2"},
       // Nothing to excite or ionise: the state message, then why.
-      {"U_ with the whole occupied space frozen", with(water("U_CCSD"), [](GenEngineRequest& q) { q.ncore = 5; }),
+      {"U_ with the whole occupied space frozen", with(water_front_check("U_CCSD"), [](GenEngineRequest& q) { q.ncore = 5; }),
        "ENERGY",
        "has 0 excitations (\"state\" of \"$control\")\n nothing is left to excite: core=5 of $scf freezes all 5 "
        "doubly occupied orbitals, so no correlated occupied orbital remains\n"},
-      {"closed-shell CIS without virtuals", with(water("R_CIS"), [](GenEngineRequest& q) { q.nbasis = 5; }), "ENERGY",
+      {"closed-shell CIS without virtuals", with(water_front_check("R_CIS"), [](GenEngineRequest& q) { q.nbasis = 5; }), "ENERGY",
        "(\"state\" of \"$control\")\n nothing is left to excite: the 5 alpha and 5 beta electrons occupy every "
        "orbital of the 5 basis functions, so no virtual orbital remains\n"},
       {"ionised CI with the whole occupied space frozen",
-       with(water("S_CISDI"), [](GenEngineRequest& q) { q.ncore = 5; }), "ENERGY",
+       with(water_front_check("S_CISDI"), [](GenEngineRequest& q) { q.ncore = 5; }), "ENERGY",
        "(\"state\" of \"$control\")\n nothing is left to ionise: core=5 of $scf freezes all 5"},
-      {"closed-shell ionised CI, no hole", with(water("R_CISDI"), [](GenEngineRequest& q) { q.ncore = 5; }), "ENERGY",
+      {"closed-shell ionised CI, no hole", with(water_front_check("R_CISDI"), [](GenEngineRequest& q) { q.ncore = 5; }), "ENERGY",
        "\n nothing is left to ionise: core=5 of $scf"},
   };
   for (const Case& c : cases) {
@@ -106,17 +106,17 @@ TEST(FrontCheck, RefusalsBeforeTheScf) {
 TEST(FrontCheck, RunnableRequestsPass) {
   basis_test::ensure_runtime();
   write_task("ENERGY");
-  GenEngineRequest q = water("S_MP2");
+  GenEngineRequest q = water_front_check("S_MP2");
   EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
-  q = water("R_CIS");
+  q = water_front_check("R_CIS");
   q.state[0] = 95;
   EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
-  q = water("U_MP2");
+  q = water_front_check("U_MP2");
   q.state[2] = 190;
   EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
   // A storing method runs under any task at level 0.
   write_task("SCAN");
-  q = water("R_MP2");
+  q = water_front_check("R_MP2");
   EXPECT_EQ(testing_support::printed([&] { gen_check_engine_request(q); }), "");
   rec_free("task");
 }

@@ -124,7 +124,7 @@ namespace kelvane {
 namespace {
 
 // A full antisymmetric array of rank 2 or 3 from random distinct elements.
-std::vector<double> antisymmetric(int32_t rank, int32_t no, int32_t nv, uint64_t seed) {
+std::vector<double> antisymmetric_solver_limits(int32_t rank, int32_t no, int32_t nv, uint64_t seed) {
   std::vector<double> packed(gen_s_distinct_count(rank, no, nv));
   for (double& x : packed) x = static_cast<double>((seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11) / 9007199254740992.0 - 0.5;
   int64_t n = 1;
@@ -142,13 +142,13 @@ TEST(AmplitudeDiis, DistinctElementsCarryTheArray) {
     int32_t rank, no, nv;
   };
   for (const Case& c : {Case{2, 3, 4}, Case{2, 1, 5}, Case{3, 3, 4}, Case{3, 4, 3}, Case{3, 2, 5}, Case{4, 4, 5}, Case{5, 5, 5}}) {
-    const std::vector<double> full = antisymmetric(c.rank, c.no, c.nv, 7 + c.rank);
+    const std::vector<double> full = antisymmetric_solver_limits(c.rank, c.no, c.nv, 7 + c.rank);
     std::vector<double> packed(gen_s_distinct_count(c.rank, c.no, c.nv)), back(full.size(), 0.0);
     gen_s_gather_distinct(c.rank, full.data(), packed.data(), c.no, c.nv);
     gen_s_scatter_distinct(c.rank, packed.data(), back.data(), c.no, c.nv);
     EXPECT_EQ(back, full) << c.rank << " " << c.no << " " << c.nv;
     // The weighted product from the distinct elements alone.
-    const std::vector<double> other = antisymmetric(c.rank, c.no, c.nv, 9 + c.rank);
+    const std::vector<double> other = antisymmetric_solver_limits(c.rank, c.no, c.nv, 9 + c.rank);
     double sum = 0.0, weight = 1.0;
     for (size_t k = 0; k < full.size(); ++k) sum += full[k] * other[k];
     for (int r = 2; r <= c.rank; ++r) weight *= r * r;
@@ -219,8 +219,8 @@ TEST(AmplitudeDiis, DistinctJacobiStepIsTheFullUpdate) {
   for (const JacobiCase& c : {JacobiCase{2, 3, 5, 0.0}, JacobiCase{3, 4, 5, 0.0}, JacobiCase{3, 3, 6, 0.31},
                               JacobiCase{4, 5, 5, 0.0}}) {
     const std::vector<double> Foo = fock(c.no, -1.3, 3), Fvv = fock(c.nv, 0.4, 5);
-    std::vector<double> T = antisymmetric(c.rank, c.no, c.nv, 11 + c.rank);
-    const std::vector<double> R = antisymmetric(c.rank, c.no, c.nv, 21 + c.rank);
+    std::vector<double> T = antisymmetric_solver_limits(c.rank, c.no, c.nv, 11 + c.rank);
+    const std::vector<double> R = antisymmetric_solver_limits(c.rank, c.no, c.nv, 21 + c.rank);
     const int64_t m = gen_s_distinct_count(c.rank, c.no, c.nv);
     std::vector<double> packed(m), want(m);
     gen_s_gather_distinct(c.rank, T.data(), packed.data(), c.no, c.nv);
@@ -240,7 +240,7 @@ TEST(AmplitudeDiis, StepInTheHistoryIsTheFullStep) {
   basis_test::ensure_runtime();
   const int32_t no = 3, nv = 5;
   const std::vector<double> Foo = fock(no, -1.1, 1), Fvv = fock(nv, 0.6, 2);
-  const std::vector<double> B2 = antisymmetric(2, no, nv, 41), B3 = antisymmetric(3, no, nv, 43);
+  const std::vector<double> B2 = antisymmetric_solver_limits(2, no, nv, 41), B3 = antisymmetric_solver_limits(3, no, nv, 43);
   auto run = [&](bool in_history) {
     std::vector<double> T2(B2.size(), 0.0), T3(B3.size(), 0.0), R2(B2.size()), R3(B3.size());
     const GenDiisPart parts[2] = {{T2.data(), int64_t(T2.size()), 2, no, nv}, {T3.data(), int64_t(T3.size()), 3, no, nv}};

@@ -24,16 +24,16 @@ std::vector<double> fock_block(int n, double base, uint64_t seed) {
   return F;
 }
 
-int64_t at(int a, int b, int i, int j, int nv, int no) {
+int64_t at_amplitude_kernels(int a, int b, int i, int j, int nv, int no) {
   return a + int64_t{nv} * (b + int64_t{nv} * (i + int64_t{no} * j));
 }
 
-struct Size {
+struct SizeAmplitudeKernels {
   int no, nv;
 };
 
 TEST(AmplitudeKernels, SpinOrbitalDoublesUpdateBuildsAntisymmetricArrayFromCanonicalElements) {
-  for (Size s : {Size{1, 4}, Size{3, 1}, Size{3, 4}, Size{4, 5}}) {
+  for (SizeAmplitudeKernels s : {SizeAmplitudeKernels{1, 4}, SizeAmplitudeKernels{3, 1}, SizeAmplitudeKernels{3, 4}, SizeAmplitudeKernels{4, 5}}) {
     const int64_t n = int64_t{s.nv} * s.nv * s.no * s.no;
     const std::vector<double> Foo = fock_block(s.no, -1.5, 1), Fvv = fock_block(s.nv, 0.4, 2);
     const std::vector<double> R = random_vector(n, 3), T0 = random_vector(n, 4);  // T0: garbage everywhere
@@ -46,7 +46,7 @@ TEST(AmplitudeKernels, SpinOrbitalDoublesUpdateBuildsAntisymmetricArrayFromCanon
       for (int i = 0; i < s.no; ++i)
         for (int b = 0; b < s.nv; ++b)
           for (int a = 0; a < s.nv; ++a) {
-            const int64_t e = at(a, b, i, j, s.nv, s.no);
+            const int64_t e = at_amplitude_kernels(a, b, i, j, s.nv, s.no);
             if (a == b || i == j) {
               EXPECT_EQ(T[e], 0.0);
               continue;
@@ -78,7 +78,7 @@ TEST(AmplitudeKernels, UnrestrictedDoublesUpdateProjectsSameSpinBlocksOnly) {
     for (int j = 0; j < no; ++j)
       for (int i = 0; i < no; ++i)
         for (int b = 0; b < nv; ++b)
-          for (int a = 0; a < b; ++a) X[at(b, a, i, j, nv, no)] = X[at(a, b, i, j, nv, no)];
+          for (int a = 0; a < b; ++a) X[at_amplitude_kernels(b, a, i, j, nv, no)] = X[at_amplitude_kernels(a, b, i, j, nv, no)];
     return X;
   };
   std::vector<double> Taa = antisymmetric(noa, nva, 9), Tbb = antisymmetric(nob, nvb, 10);
@@ -139,13 +139,13 @@ TEST(AmplitudeKernels, InnerProductsMatchHandValues) {
 }
 
 TEST(AmplitudeKernels, ClosedShellSymmetryStepsAndPackedLayout) {
-  for (Size s : {Size{1, 1}, Size{2, 3}, Size{3, 2}}) {
+  for (SizeAmplitudeKernels s : {SizeAmplitudeKernels{1, 1}, SizeAmplitudeKernels{2, 3}, SizeAmplitudeKernels{3, 2}}) {
     const int64_t n = int64_t{s.nv} * s.nv * s.no * s.no, m = int64_t{s.no} * s.nv;
     std::vector<double> X = random_vector(n, 17);
     const std::vector<double> X0 = X;
     gk_r_amp_t2_symmetrize(X.data(), s.no, s.nv);
-    EXPECT_EQ(X[at(s.nv - 1, 0, s.no - 1, 0, s.nv, s.no)],
-              0.5 * (X0[at(s.nv - 1, 0, s.no - 1, 0, s.nv, s.no)] + X0[at(0, s.nv - 1, 0, s.no - 1, s.nv, s.no)]));
+    EXPECT_EQ(X[at_amplitude_kernels(s.nv - 1, 0, s.no - 1, 0, s.nv, s.no)],
+              0.5 * (X0[at_amplitude_kernels(s.nv - 1, 0, s.no - 1, 0, s.nv, s.no)] + X0[at_amplitude_kernels(0, s.nv - 1, 0, s.no - 1, s.nv, s.no)]));
     std::vector<double> twice = X;
     gk_r_amp_t2_symmetrize(twice.data(), s.no, s.nv);
     EXPECT_EQ(twice, X);
@@ -177,11 +177,11 @@ TEST(AmplitudeKernels, AntisymmetrizeIsAProjectionAndBlockAddMovesTheLeadingBloc
   for (int j = 0; j < no; ++j)
     for (int i = 0; i < no; ++i)
       for (int b = 0; b < small; ++b)
-        for (int a = 0; a < small; ++a) EXPECT_EQ(S[at(a, b, i, j, small, no)], X[at(a, b, i, j, nv, no)]);
+        for (int a = 0; a < small; ++a) EXPECT_EQ(S[at_amplitude_kernels(a, b, i, j, small, no)], X[at_amplitude_kernels(a, b, i, j, nv, no)]);
   std::vector<double> big = X;
   gk_s_amp_t2_block_add(big.data(), S.data(), no, nv, small, 0);
-  EXPECT_EQ(big[at(1, 0, 2, 1, nv, no)], 2 * X[at(1, 0, 2, 1, nv, no)]);
-  EXPECT_EQ(big[at(3, 0, 2, 1, nv, no)], X[at(3, 0, 2, 1, nv, no)]);
+  EXPECT_EQ(big[at_amplitude_kernels(1, 0, 2, 1, nv, no)], 2 * X[at_amplitude_kernels(1, 0, 2, 1, nv, no)]);
+  EXPECT_EQ(big[at_amplitude_kernels(3, 0, 2, 1, nv, no)], X[at_amplitude_kernels(3, 0, 2, 1, nv, no)]);
   // The two-basis name of the same step, both directions.
   std::vector<double> S2(S.size(), 0.0), big2 = X;
   gk_s_amp_t2_subspace_add(X.data(), S2.data(), no, nv, small, 1);

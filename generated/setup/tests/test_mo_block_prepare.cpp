@@ -63,7 +63,7 @@ struct Orbital {
 };
 
 // <pq|rs> = (pr|qs) when p, r and q, s have equal spins, else 0.
-double plain(const Scf& s, Orbital p, Orbital q, Orbital r, Orbital t) {
+double plain_mo_block_prepare(const Scf& s, Orbital p, Orbital q, Orbital r, Orbital t) {
   if (p.spin != r.spin || q.spin != t.spin) return 0.0;
   const int64_t M = 2 * s.n;
   return s.G[((p.column * M + r.column) * M + q.column) * M + t.column];
@@ -74,7 +74,7 @@ double packed_at(const std::vector<double>& P, int64_t i, int64_t j) {
 }
 
 // C_p^T F C_q for same-spin orbitals, else 0.
-double fock(const Scf& s, Orbital p, Orbital q) {
+double fock_mo_block_prepare(const Scf& s, Orbital p, Orbital q) {
   if (p.spin != q.spin) return 0.0;
   const std::vector<double>& F = p.spin == 0 ? s.Fa : s.Fb;
   const int64_t n = s.n;
@@ -142,7 +142,7 @@ double spin_orbital_error(const Scf& s, const Layout& L, int* forbidden_nonzero)
       for (int p = 0; p < L.extent(r); ++p) {
         const double x = got[p + int64_t{L.extent(r)} * q];
         if (L.of(r, p).spin != L.of(c, q).spin && x != 0.0) ++*forbidden_nonzero;
-        e = std::max(e, std::fabs(x - fock(s, L.of(r, p), L.of(c, q))));
+        e = std::max(e, std::fabs(x - fock_mo_block_prepare(s, L.of(r, p), L.of(c, q))));
       }
   }
   for (int c = 0; c < 6; ++c) {
@@ -155,7 +155,7 @@ double spin_orbital_error(const Scf& s, const Layout& L, int* forbidden_nonzero)
         for (int x = 0; x < d1; ++x)
           for (int w = 0; w < d0; ++w, ++at) {
             const Orbital p = L.of(k[0], w), q = L.of(k[1], x), r = L.of(k[2], y), t = L.of(k[3], z);
-            const double want = plain(s, p, q, r, t) - plain(s, p, q, t, r);
+            const double want = plain_mo_block_prepare(s, p, q, r, t) - plain_mo_block_prepare(s, p, q, t, r);
             const bool allowed = (p.spin == r.spin && q.spin == t.spin) || (p.spin == t.spin && q.spin == r.spin);
             const bool repeated = (k[0] == k[1] && w == x) || (k[2] == k[3] && y == z);
             if ((!allowed || repeated) && got[at] != 0.0) ++*forbidden_nonzero;
@@ -254,7 +254,7 @@ TEST(MoBlockPrepare, UnrestrictedBlocksEqualNaiveTransformation) {
         const std::vector<double> got = get(names[2 * f + spin].c_str(), int64_t{R} * C);
         for (int q = 0; q < C; ++q)
           for (int p = 0; p < R; ++p)
-            e = std::max(e, std::fabs(got[p + int64_t{R} * q] - fock(s, orbital(r, spin, p), orbital(col, spin, q))));
+            e = std::max(e, std::fabs(got[p + int64_t{R} * q] - fock_mo_block_prepare(s, orbital(r, spin, p), orbital(col, spin, q))));
       }
     const int s13[4] = {0, 1, 1, 0}, s24[4] = {0, 0, 1, 1};
     int repeated_nonzero = 0;
@@ -275,7 +275,7 @@ TEST(MoBlockPrepare, UnrestrictedBlocksEqualNaiveTransformation) {
               for (int w = 0; w < d[0]; ++w, ++at) {
                 const Orbital p = orbital(k[0], sp[0], w), q = orbital(k[1], sp[1], x), r = orbital(k[2], sp[2], y),
                               t = orbital(k[3], sp[3], z);
-                const double want = plain(s, p, q, r, t) - (same ? plain(s, p, q, t, r) : 0.0);
+                const double want = plain_mo_block_prepare(s, p, q, r, t) - (same ? plain_mo_block_prepare(s, p, q, t, r) : 0.0);
                 e = std::max(e, std::fabs(got[at] - want));
                 const bool repeated = (k[0] == k[1] && w == x) || (k[2] == k[3] && y == z);
                 if (same && repeated && got[at] != 0.0) ++repeated_nonzero;

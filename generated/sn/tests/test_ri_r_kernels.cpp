@@ -16,14 +16,14 @@ namespace kelvane {
 namespace {
 
 using gen_test::expect_pool_use;
-using Vec = std::vector<double>;
+using VecRiRKernels = std::vector<double>;
 
 // A small system: orbitals (Nc core rows first), a symmetric Fock matrix,
 // (pq|m) symmetric in p and q, and a symmetric positive metric inverse.
-struct System {
+struct SystemRiRKernels {
   int32_t M, N, Nc, No, Nv;
-  Vec C, F, R, A;
-  System(int32_t M_, int32_t N_, int32_t Nc_, int32_t No_, unsigned seed, bool orthonormal = false)
+  VecRiRKernels C, F, R, A;
+  SystemRiRKernels(int32_t M_, int32_t N_, int32_t Nc_, int32_t No_, unsigned seed, bool orthonormal = false)
       : M(M_), N(N_), Nc(Nc_), No(No_), Nv(N_ - Nc_ - No_) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> u(-0.5, 0.5);
@@ -31,10 +31,10 @@ struct System {
     for (double& c : C) c = u(gen);
     if (orthonormal) {
       // Eigenvectors of a random symmetric matrix: orthonormal rows.
-      Vec P;
+      VecRiRKernels P;
       for (int p = 0; p < N; ++p)
         for (int q = 0; q <= p; ++q) P.push_back(u(gen));
-      Vec e(N);
+      VecRiRKernels e(N);
       la_eigen_symmetric(P.data(), C.data(), e.data(), N);
     }
     F.assign(static_cast<size_t>(N) * N, 0.0);
@@ -44,7 +44,7 @@ struct System {
     for (int p = 0; p < N; ++p)
       for (int q = 0; q <= p; ++q)
         for (int m = 0; m < M; ++m) R[(p * N + q) * M + m] = R[(q * N + p) * M + m] = u(gen);
-    Vec B(static_cast<size_t>(M) * M);
+    VecRiRKernels B(static_cast<size_t>(M) * M);
     for (double& b : B) b = u(gen);
     A.assign(static_cast<size_t>(M) * M, 0.0);
     for (int m = 0; m < M; ++m)
@@ -58,7 +58,7 @@ struct System {
   const double* row(int32_t k) const { return C.data() + k * N; }
   // (pq|rs) fitted, over orbital rows.
   double eri(int32_t p, int32_t q, int32_t r, int32_t s) const {
-    Vec left(M, 0.0), right(M, 0.0);
+    VecRiRKernels left(M, 0.0), right(M, 0.0);
     for (int x = 0; x < N; ++x)
       for (int y = 0; y < N; ++y)
         for (int m = 0; m < M; ++m) {
@@ -83,15 +83,15 @@ struct System {
   }
 };
 
-Vec random_vector(int64_t n, unsigned seed) {
+VecRiRKernels random_vector(int64_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
-  Vec x(static_cast<size_t>(n));
+  VecRiRKernels x(static_cast<size_t>(n));
   for (double& v : x) v = u(gen);
   return x;
 }
 
-double max_difference(const Vec& a, const Vec& b) {
+double max_difference(const VecRiRKernels& a, const VecRiRKernels& b) {
   double d = 0.0;
   for (size_t k = 0; k < a.size(); ++k) d = std::max(d, std::fabs(a[k] - b[k]));
   return d;
@@ -101,14 +101,14 @@ void fresh_pool() { mem_hook(nullptr, int64_t{1} << 24, 0); }
 
 TEST(RiRFock, CoulombAndExchangeAgainstFittedIntegrals) {
   fresh_pool();
-  const System s(7, 5, 0, 0, 3);
+  const SystemRiRKernels s(7, 5, 0, 0, 3);
   const int32_t N = s.N, nocc = 2;
-  Vec F = s.F;
+  VecRiRKernels F = s.F;
   oo_ri_r_add_coulomb(F.data(), s.C.data(), s.R.data(), s.A.data(), s.M, N, nocc);
   oo_ri_r_add_coulomb(F.data(), s.C.data(), s.R.data(), s.A.data(), s.M, N, nocc);
   oo_ri_r_subtract_exchange(F.data(), s.C.data(), s.R.data(), s.A.data(), s.M, N, nocc);
   // Basis-function integrals through unit orbital rows.
-  System unit = s;
+  SystemRiRKernels unit = s;
   for (int p = 0; p < N; ++p)
     for (int q = 0; q < N; ++q) unit.C[p * N + q] = p == q ? 1.0 : 0.0;
   for (int p = 0; p < N; ++p)
@@ -123,7 +123,7 @@ TEST(RiRFock, CoulombAndExchangeAgainstFittedIntegrals) {
       EXPECT_NEAR(F[p * N + q], s.F[p * N + q] + g, 1e-12) << p << "," << q;
     }
   // No occupied orbitals: nothing changes.
-  Vec G = s.F;
+  VecRiRKernels G = s.F;
   oo_ri_r_add_coulomb(G.data(), s.C.data(), s.R.data(), s.A.data(), s.M, N, 0);
   oo_ri_r_subtract_exchange(G.data(), s.C.data(), s.R.data(), s.A.data(), s.M, N, 0);
   EXPECT_EQ(G, s.F);
@@ -137,10 +137,10 @@ TEST(RiRCis, ProductEqualsDirectTwin) {
   } rows[] = {{6, 6, 0, 2}, {5, 7, 1, 2}, {4, 4, 0, 1}, {4, 3, 1, 2}};
   for (const auto& row : rows) {
     fresh_pool();
-    const System s(row.M, row.N, row.Nc, row.No, 17 + row.N);
+    const SystemRiRKernels s(row.M, row.N, row.Nc, row.No, 17 + row.N);
     const int64_t nov = int64_t{s.No} * s.Nv;
-    const Vec x = random_vector(nov, 5);
-    Vec a = random_vector(nov, 6), b = a;
+    const VecRiRKernels x = random_vector(nov, 5);
+    VecRiRKernels a = random_vector(nov, 6), b = a;
     expect_pool_use([&] {
       oo_ri_r_cis_sigma(a.data(), x.data(), s.Co(), s.Cv(), s.F.data(), s.R.data(), s.A.data(), s.M, s.N, s.No, s.Nv);
     }, oo_ri_r_cis_sigma_scratch(s.M, s.N, s.No, s.Nv));
@@ -152,9 +152,9 @@ TEST(RiRCis, ProductEqualsDirectTwin) {
 
 TEST(RiRCis, FockTermsOfCanonicalOrbitals) {
   fresh_pool();
-  System s(4, 6, 1, 2, 29, true);
+  SystemRiRKernels s(4, 6, 1, 2, 29, true);
   // F = C^T diag(e) C: the orbitals diagonalise it with energies e.
-  const Vec e = {-2.0, -1.0, -0.5, 0.3, 0.7, 1.1};
+  const VecRiRKernels e = {-2.0, -1.0, -0.5, 0.3, 0.7, 1.1};
   const int32_t N = s.N;
   for (int p = 0; p < N; ++p)
     for (int q = 0; q < N; ++q) {
@@ -162,8 +162,8 @@ TEST(RiRCis, FockTermsOfCanonicalOrbitals) {
       for (int k = 0; k < N; ++k) s.F[p * N + q] += s.C[k * N + p] * e[k] * s.C[k * N + q];
     }
   std::fill(s.R.begin(), s.R.end(), 0.0);
-  const Vec x = random_vector(s.No * s.Nv, 8);
-  Vec sigma(x.size(), 0.0);
+  const VecRiRKernels x = random_vector(s.No * s.Nv, 8);
+  VecRiRKernels sigma(x.size(), 0.0);
   oo_ri_r_cis_sigma(sigma.data(), x.data(), s.Co(), s.Cv(), s.F.data(), s.R.data(), s.A.data(), s.M, N, s.No, s.Nv);
   for (int i = 0; i < s.No; ++i)
     for (int a = 0; a < s.Nv; ++a)
@@ -172,8 +172,8 @@ TEST(RiRCis, FockTermsOfCanonicalOrbitals) {
 
 // Naive second-order quantities over explicit fitted integrals.
 struct SecondOrder {
-  const System& s;
-  explicit SecondOrder(const System& sys) : s(sys) {}
+  const SystemRiRKernels& s;
+  explicit SecondOrder(const SystemRiRKernels& sys) : s(sys) {}
   int32_t o(int32_t i) const { return s.occ(i); }
   int32_t v(int32_t a) const { return s.vir(a); }
   double tau(int i, int j, int a, int b) const { return s.eri(o(i), v(a), o(j), v(b)) / s.denom(i, j, a, b); }
@@ -190,12 +190,12 @@ struct SecondOrder {
 
 TEST(RiRCis2, SecondOrderEnergyFromTheCoupling) {
   fresh_pool();
-  const System s(5, 6, 1, 2, 41);
+  const SystemRiRKernels s(5, 6, 1, 2, 41);
   const SecondOrder naive(s);
   const int64_t nov = int64_t{s.No} * s.Nv;
-  const Vec zero(nov, 0.0);
+  const VecRiRKernels zero(nov, 0.0);
   double sigma0 = 0.25;
-  Vec sigma(nov, 0.0);
+  VecRiRKernels sigma(nov, 0.0);
   expect_pool_use([&] {
     oo_ri_r_cis2_doubles_coupling(&sigma0, sigma.data(), 1.0, zero.data(), s.Co(), s.Cv(), s.F.data(), s.R.data(),
                                   s.A.data(), s.M, s.N, s.No, s.Nv);
@@ -204,7 +204,7 @@ TEST(RiRCis2, SecondOrderEnergyFromTheCoupling) {
   EXPECT_NEAR(sigma0 - 0.25, e2, 1e-12 * std::max(1.0, std::fabs(e2)));
   // x = 0 leaves the second-order singles terms at zero; with x = e_k the
   // diagonal element carries E2 (checked against the naive sums below).
-  Vec t(nov, 0.0);
+  VecRiRKernels t(nov, 0.0);
   oo_ri_r_cis2_second_order(t.data(), zero.data(), s.Co(), s.Cv(), s.F.data(), s.R.data(), s.A.data(), s.M, s.N,
                             s.No, s.Nv);
   EXPECT_EQ(max_difference(t, zero), 0.0);
@@ -212,18 +212,18 @@ TEST(RiRCis2, SecondOrderEnergyFromTheCoupling) {
 
 TEST(RiRCis2, KernelsAgainstNaiveSums) {
   fresh_pool();
-  const System s(4, 6, 1, 2, 53);
+  const SystemRiRKernels s(4, 6, 1, 2, 53);
   const SecondOrder naive(s);
   const int32_t No = s.No, Nv = s.Nv;
   const int64_t nov = int64_t{No} * Nv;
-  const Vec x = random_vector(nov, 9);
+  const VecRiRKernels x = random_vector(nov, 9);
   const double x0 = 0.6;
   auto eri = [&](int p, int q, int r, int t) { return s.eri(p, q, r, t); };
   auto O = [&](int i) { return s.occ(i); };
   auto V = [&](int a) { return s.vir(a); };
   auto X = [&](int i, int a) { return x[i * Nv + a]; };
   // Second-order singles terms.
-  Vec want(nov, 0.0);
+  VecRiRKernels want(nov, 0.0);
   const double e2 = naive.e2();
   for (int i = 0; i < No; ++i)
     for (int a = 0; a < Nv; ++a) {
@@ -246,7 +246,7 @@ TEST(RiRCis2, KernelsAgainstNaiveSums) {
       }
       want[i * Nv + a] = r;
     }
-  Vec bx(nov, 0.0);
+  VecRiRKernels bx(nov, 0.0);
   for (int i = 0; i < No; ++i)
     for (int a = 0; a < Nv; ++a)
       for (int j = 0; j < No; ++j)
@@ -258,7 +258,7 @@ TEST(RiRCis2, KernelsAgainstNaiveSums) {
         for (int a = 0; a < Nv; ++a)
           want[k * Nv + c] += (2 * eri(O(k), V(c), O(i), V(a)) - eri(O(i), V(c), O(k), V(a))) * bx[i * Nv + a] /
                               s.denom(i, k, a, c);
-  Vec got(nov, 0.0);
+  VecRiRKernels got(nov, 0.0);
   expect_pool_use([&] {
     oo_ri_r_cis2_second_order(got.data(), x.data(), s.Co(), s.Cv(), s.F.data(), s.R.data(), s.A.data(), s.M, s.N,
                               No, Nv);
@@ -268,7 +268,7 @@ TEST(RiRCis2, KernelsAgainstNaiveSums) {
   // Coupling through the first-order doubles of (x0, x).
   auto fov = [&](int i, int a) { return s.fock(O(i), V(a)); };
   double want0 = 0.0;
-  Vec wants(nov, 0.0);
+  VecRiRKernels wants(nov, 0.0);
   for (int i = 0; i < No; ++i)
     for (int j = 0; j < No; ++j) {
       std::vector<double> T(Nv * Nv);
@@ -291,7 +291,7 @@ TEST(RiRCis2, KernelsAgainstNaiveSums) {
         }
     }
   double got0 = 0.0;
-  Vec gots(nov, 0.0);
+  VecRiRKernels gots(nov, 0.0);
   oo_ri_r_cis2_doubles_coupling(&got0, gots.data(), x0, x.data(), s.Co(), s.Cv(), s.F.data(), s.R.data(),
                                 s.A.data(), s.M, s.N, No, Nv);
   EXPECT_NEAR(got0, want0, 1e-11);

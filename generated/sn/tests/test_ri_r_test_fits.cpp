@@ -14,15 +14,15 @@
 namespace kelvane {
 namespace {
 
-using Vec = std::vector<double>;
+using VecRiRTestFits = std::vector<double>;
 
-int64_t packed(int64_t p, int64_t q) { return p >= q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; }
+int64_t packed_ri_r_test_fits(int64_t p, int64_t q) { return p >= q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; }
 
 struct FitData {
   std::vector<int32_t> off_f, off_b;
   int32_t natom, M, N;
   int64_t P;
-  Vec R, V, moments, fit_moments, Vinv;
+  VecRiRTestFits R, V, moments, fit_moments, Vinv;
   FitData(std::vector<int32_t> f, std::vector<int32_t> b, unsigned seed)
       : off_f(std::move(f)), off_b(std::move(b)), natom(static_cast<int32_t>(off_b.size()) - 1) {
     M = off_f.back();
@@ -30,16 +30,16 @@ struct FitData {
     P = int64_t{N} * (N + 1) / 2;
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
-    auto fill = [&](Vec& x, int64_t n) {
+    auto fill = [&](VecRiRTestFits& x, int64_t n) {
       x.resize(static_cast<size_t>(n));
       for (double& v : x) v = u(gen);
     };
     fill(R, M * P);
     fill(moments, 4 * P);
     fill(fit_moments, 4 * int64_t{M});
-    Vec B;
+    VecRiRTestFits B;
     fill(B, int64_t{M} * M);
-    Vec full(static_cast<size_t>(M) * M, 0.0);
+    VecRiRTestFits full(static_cast<size_t>(M) * M, 0.0);
     for (int m = 0; m < M; ++m)
       for (int n = 0; n < M; ++n) {
         for (int k = 0; k < M; ++k) full[m * M + n] += B[m * M + k] * B[n * M + k];
@@ -47,17 +47,17 @@ struct FitData {
       }
     V.assign(static_cast<size_t>(M) * (M + 1) / 2, 0.0);
     for (int m = 0; m < M; ++m)
-      for (int n = 0; n <= m; ++n) V[packed(m, n)] = full[m * M + n];
+      for (int n = 0; n <= m; ++n) V[packed_ri_r_test_fits(m, n)] = full[m * M + n];
     // V^-1 through the eigenpairs.
-    Vec P2 = V, U(static_cast<size_t>(M) * M), e(M);
+    VecRiRTestFits P2 = V, U(static_cast<size_t>(M) * M), e(M);
     la_eigen_symmetric(P2.data(), U.data(), e.data(), M);
     Vinv.assign(static_cast<size_t>(M) * M, 0.0);
     for (int m = 0; m < M; ++m)
       for (int n = 0; n < M; ++n)
         for (int k = 0; k < M; ++k) Vinv[m * M + n] += U[k * M + m] * U[k * M + n] / e[k];
   }
-  Vec pair_fit(int32_t nc) const {
-    Vec W(static_cast<size_t>(M * P));
+  VecRiRTestFits pair_fit(int32_t nc) const {
+    VecRiRTestFits W(static_cast<size_t>(M * P));
     oo_ri_r_pair_local_fit(W.data(), R.data(), V.data(), moments.data(), fit_moments.data(), off_f.data(),
                            off_b.data(), natom, M, N, nc);
     return W;
@@ -69,7 +69,7 @@ TEST(RiRLocalFits, PairFitKeepsTheFirstMoments) {
   // At least four fitting functions per atom, so that four moments can be kept.
   const FitData d({0, 5, 9, 13}, {0, 3, 5, 6}, 3);
   for (int32_t nc = 1; nc <= 4; ++nc) {
-    const Vec W = d.pair_fit(nc);
+    const VecRiRTestFits W = d.pair_fit(nc);
     double worst = 0.0;
     for (int64_t pq = 0; pq < d.P; ++pq)
       for (int32_t c = 0; c < nc; ++c) {
@@ -85,7 +85,7 @@ TEST(RiRLocalFits, OneAtomGivesTheFullFit) {
   mem_hook(nullptr, int64_t{1} << 22, 0);
   const FitData d({0, 6}, {0, 4}, 5);
   // nc = 0: W_m = sum_n V^-1(m,n) R_n.
-  const Vec W = d.pair_fit(0);
+  const VecRiRTestFits W = d.pair_fit(0);
   double worst = 0.0;
   for (int32_t m = 0; m < d.M; ++m)
     for (int64_t pq = 0; pq < d.P; ++pq) {
@@ -95,7 +95,7 @@ TEST(RiRLocalFits, OneAtomGivesTheFullFit) {
     }
   EXPECT_LT(worst, 1e-10);
   // The quartet-local integrals: sum_mn R_m(pq) V^-1(m,n) R_n(rs).
-  Vec G(static_cast<size_t>(d.P * (d.P + 1) / 2), 0.0);
+  VecRiRTestFits G(static_cast<size_t>(d.P * (d.P + 1) / 2), 0.0);
   oo_ri_r_quartet_local_integrals(G.data(), d.R.data(), d.V.data(), d.off_f.data(), d.off_b.data(), d.natom);
   worst = 0.0;
   for (int64_t pq = 0; pq < d.P; ++pq)
@@ -103,7 +103,7 @@ TEST(RiRLocalFits, OneAtomGivesTheFullFit) {
       double want = 0.0;
       for (int32_t m = 0; m < d.M; ++m)
         for (int32_t n = 0; n < d.M; ++n) want += d.R[m * d.P + pq] * d.Vinv[m * d.M + n] * d.R[n * d.P + rs];
-      worst = std::max(worst, std::fabs(G[packed(pq, rs)] - want));
+      worst = std::max(worst, std::fabs(G[packed_ri_r_test_fits(pq, rs)] - want));
     }
   EXPECT_LT(worst, 1e-9);
 }

@@ -50,20 +50,20 @@ StepResult step_along(const full_space_test::Model& m, const Vec& T, const Vec& 
   return run_step(oo_sn_cc02_energy_residuals, m, C, Te, No);
 }
 
-void expect_near_all(const Vec& a, const Vec& b, double tol, const char* what) {
+void expect_near_all_sn_cc02(const Vec& a, const Vec& b, double tol, const char* what) {
   ASSERT_EQ(a.size(), b.size()) << what;
   for (size_t e = 0; e < a.size(); ++e) ASSERT_NEAR(a[e], b[e], tol) << what << " element " << e;
 }
 
-struct Sizes {
+struct SizesSnCc02 {
   int32_t N, No;
 };
 // Nv > No, Nv < No, one virtual, every orbital occupied.
-constexpr Sizes kSizes[] = {{7, 3}, {6, 4}, {5, 4}, {4, 4}};
+constexpr SizesSnCc02 kSizesSnCc02[] = {{7, 3}, {6, 4}, {5, 4}, {4, 4}};
 
 TEST(SnCc02, BasisAndOrbitalRoutesGiveTheSameEnergiesResidualsAndFock) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : kSizes) {
+  for (const SizesSnCc02& z : kSizesSnCc02) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
     const full_space_test::Model m = full_space_test::make_model(z.N, 11 + z.N);
     const Vec T = antisymmetric_doubles(z.No, z.N - z.No, 5, 0.05);
@@ -74,10 +74,10 @@ TEST(SnCc02, BasisAndOrbitalRoutesGiveTheSameEnergiesResidualsAndFock) {
     EXPECT_EQ(pool_free(), before);
     EXPECT_NEAR(a.E0, b.E0, 1e-12);
     EXPECT_NEAR(a.E2, b.E2, 1e-13);
-    expect_near_all(a.Foo, b.Foo, 1e-12, "Foo");
-    expect_near_all(a.Fvv, b.Fvv, 1e-12, "Fvv");
-    expect_near_all(a.R1, b.R1, 1e-12, "R1");
-    expect_near_all(a.R2, b.R2, 1e-12, "R2");
+    expect_near_all_sn_cc02(a.Foo, b.Foo, 1e-12, "Foo");
+    expect_near_all_sn_cc02(a.Fvv, b.Fvv, 1e-12, "Fvv");
+    expect_near_all_sn_cc02(a.R1, b.R1, 1e-12, "R1");
+    expect_near_all_sn_cc02(a.R2, b.R2, 1e-12, "R2");
     if (z.N == z.No) {
       EXPECT_EQ(a.E2, 0.0);
     }
@@ -90,13 +90,13 @@ TEST(SnCc02, BasisAndOrbitalRoutesGiveTheSameEnergiesResidualsAndFock) {
     oo_sn_cc02_lambda_rhs(m.H.data(), m.V.data(), m.C.data(), T.data(), B1.data(), B2.data(), z.N, z.No);
     EXPECT_EQ(pool_free(), before);
     for (double& x : B2) x *= 4.0;
-    expect_near_all(B2, t0.R2, 1e-13, "4 B2 against <ab||ij>");
+    expect_near_all_sn_cc02(B2, t0.R2, 1e-13, "4 B2 against <ab||ij>");
   }
 }
 
 TEST(SnCc02, OrbitalRightHandSideIsTheEnergyDerivativeAlongEachPairRotation) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : {Sizes{6, 2}, Sizes{6, 4}}) {
+  for (const SizesSnCc02& z : {SizesSnCc02{6, 2}, SizesSnCc02{6, 4}}) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
     const int32_t No = z.No, Nv = z.N - z.No;
     const full_space_test::Model m = full_space_test::make_model(z.N, 3 + z.No);
@@ -123,7 +123,7 @@ TEST(SnCc02, OrbitalRightHandSideIsTheEnergyDerivativeAlongEachPairRotation) {
 // rotation e x1 and the amplitudes T + e x2, against sum (J^T y).x.
 TEST(SnCc02, TransposedJacobianIsTheAdjointOfTheResidualDerivative) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : {Sizes{7, 3}, Sizes{6, 4}, Sizes{5, 4}}) {
+  for (const SizesSnCc02& z : {SizesSnCc02{7, 3}, SizesSnCc02{6, 4}, SizesSnCc02{5, 4}}) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
     const int32_t No = z.No, Nv = z.N - z.No;
     const full_space_test::Model m = full_space_test::make_model(z.N, 40 + z.N);
@@ -171,7 +171,7 @@ TEST(SnCc02, TransposedJacobianIsTheAdjointOfTheResidualDerivative) {
 // products on blocks formed once equal the step's bit for bit.
 TEST(SnCc02, ForwardJacobianIsTheResidualDerivativeAndAdjointToTheTransposed) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : {Sizes{7, 3}, Sizes{6, 4}, Sizes{5, 4}, Sizes{6, 2}}) {
+  for (const SizesSnCc02& z : {SizesSnCc02{7, 3}, SizesSnCc02{6, 4}, SizesSnCc02{5, 4}, SizesSnCc02{6, 2}}) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
     const int32_t No = z.No, Nv = z.N - z.No;
     const full_space_test::Model m = full_space_test::make_model(z.N, 140 + z.N + No);
@@ -213,7 +213,7 @@ TEST(SnCc02, ForwardJacobianIsTheResidualDerivativeAndAdjointToTheTransposed) {
 // reference density as Dnn.
 TEST(SnCc02, BasisDensitiesContractedWithTheIntegralsGiveTheLagrangian) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : {Sizes{6, 2}, Sizes{5, 4}}) {
+  for (const SizesSnCc02& z : {SizesSnCc02{6, 2}, SizesSnCc02{5, 4}}) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
     const int32_t No = z.No, Nv = z.N - z.No;
     const int64_t n = z.N;
@@ -277,7 +277,7 @@ TEST(SnCc02, RelaxedDensitiesGiveTheConvergedEnergy) {
 // Random blocks and amplitudes with no symmetry: the kernel's formulas hold
 // for arbitrary arrays, and L = sum over blocks of integral x density.
 TEST(SnCc02, DensityBlocksContractedWithTheIntegralsGiveTheLagrangian) {
-  for (const Sizes& z : {Sizes{7, 3}, Sizes{6, 4}, Sizes{3, 3}, Sizes{3, 0}}) {
+  for (const SizesSnCc02& z : {SizesSnCc02{7, 3}, SizesSnCc02{6, 4}, SizesSnCc02{3, 3}, SizesSnCc02{3, 0}}) {
     const int64_t o = z.No, v = z.N - z.No;
     SCOPED_TRACE(testing::Message() << "No " << o << " Nv " << v);
     const int64_t sizes[8] = {o * o, v * o, v * v, o * o * o * o, v * o * o * o, v * o * v * o, v * v * o * o,

@@ -28,7 +28,7 @@ using full_space_test::Vec;
 using sn_test::antisymmetric_doubles;
 using sn_test::pool_free;
 
-struct Sizes {
+struct SizesSnCc02c {
   int32_t N, Nc, No;
   int32_t Nv() const { return N - Nc - No; }
   int64_t oc() const { return int64_t{No} * Nc; }
@@ -37,12 +37,12 @@ struct Sizes {
   int64_t d2() const { return int64_t{Nv()} * Nv() * No * No; }
 };
 // Nv > No, Nv < No, no core, one virtual.
-constexpr Sizes kSizes[] = {{7, 1, 2}, {7, 2, 4}, {6, 0, 2}, {6, 1, 4}};
+constexpr SizesSnCc02c kSizesSnCc02c[] = {{7, 1, 2}, {7, 2, 4}, {6, 0, 2}, {6, 1, 4}};
 
 // The four arrays of one vector.
 struct V4 {
   Vec oc, vc, vo, d2;
-  explicit V4(const Sizes& z, double fill = 0.0)
+  explicit V4(const SizesSnCc02c& z, double fill = 0.0)
       : oc(z.oc(), fill), vc(z.vc(), fill), vo(z.vo(), fill), d2(z.d2(), fill) {}
   double dot(const V4& w) const {
     double s = 0;
@@ -54,7 +54,7 @@ struct V4 {
   }
 };
 
-V4 random_v4(const Sizes& z, unsigned seed, double scale) {
+V4 random_v4(const SizesSnCc02c& z, unsigned seed, double scale) {
   V4 x(z);
   x.oc = random_vec(z.oc(), seed, scale);
   x.vc = random_vec(z.vc(), seed + 1, scale);
@@ -69,7 +69,7 @@ struct Residuals {
   Vec Fcc, Foo, Fvv;
 };
 
-Residuals residuals(const full_space_test::Model& m, const Sizes& z, const Vec& C, const Vec& T) {
+Residuals residuals(const full_space_test::Model& m, const SizesSnCc02c& z, const Vec& C, const Vec& T) {
   Residuals r{0, 0, V4(z, 7.0), Vec(int64_t{z.Nc} * z.Nc, 7.0), Vec(int64_t{z.No} * z.No, 7.0),
               Vec(int64_t{z.Nv()} * z.Nv(), 7.0)};
   oo_build_cc02c_residuals(m.H.data(), m.V.data(), C.data(), T.data(), &r.E0, &r.E2, r.G.oc.data(), r.G.vc.data(),
@@ -78,7 +78,7 @@ Residuals residuals(const full_space_test::Model& m, const Sizes& z, const Vec& 
 }
 
 // The orbitals rotated by e times the angles of x, in the method's order.
-Vec rotated(const Vec& C0, const Sizes& z, const V4& x, double e) {
+Vec rotated(const Vec& C0, const SizesSnCc02c& z, const V4& x, double e) {
   Vec C = C0;
   const int64_t n = z.N;
   double* Cc = C.data();
@@ -94,7 +94,7 @@ Vec rotated(const Vec& C0, const Sizes& z, const V4& x, double e) {
   return C;
 }
 
-V4 product(const full_space_test::Model& m, const Sizes& z, const Vec& T, const V4& x, int32_t flag) {
+V4 product(const full_space_test::Model& m, const SizesSnCc02c& z, const Vec& T, const V4& x, int32_t flag) {
   V4 y(z, 0.0);
   oo_build_cc02c_jacobian_product(m.H.data(), m.V.data(), m.C.data(), T.data(), y.oc.data(), y.vc.data(),
                                   y.vo.data(), y.d2.data(), x.oc.data(), x.vc.data(), x.vo.data(), x.d2.data(), z.N,
@@ -102,14 +102,14 @@ V4 product(const full_space_test::Model& m, const Sizes& z, const Vec& T, const 
   return y;
 }
 
-void expect_near_all(const Vec& a, const Vec& b, double tol, const char* what) {
+void expect_near_all_sn_cc02c(const Vec& a, const Vec& b, double tol, const char* what) {
   ASSERT_EQ(a.size(), b.size()) << what;
   for (size_t e = 0; e < a.size(); ++e) ASSERT_NEAR(a[e], b[e], tol) << what << " element " << e;
 }
 
 TEST(SnCc02c, WithoutCoreTheResidualsAndProductsAreThoseOfCc02) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : {Sizes{7, 0, 3}, Sizes{6, 0, 4}, Sizes{5, 0, 4}}) {
+  for (const SizesSnCc02c& z : {SizesSnCc02c{7, 0, 3}, SizesSnCc02c{6, 0, 4}, SizesSnCc02c{5, 0, 4}}) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " No " << z.No);
     const int32_t Nv = z.Nv();
     const full_space_test::Model m = full_space_test::make_model(z.N, 90 + z.N);
@@ -123,10 +123,10 @@ TEST(SnCc02c, WithoutCoreTheResidualsAndProductsAreThoseOfCc02) {
                                 Foo.data(), Fvv.data(), z.N, z.No);
     EXPECT_NEAR(r.E0, E0, 1e-12);
     EXPECT_NEAR(r.E2, E2, 1e-13);
-    expect_near_all(r.G.vo, R1, 1e-12, "G_vo");
-    expect_near_all(r.G.d2, R2, 1e-12, "R2");
-    expect_near_all(r.Foo, Foo, 1e-12, "F_oo");
-    expect_near_all(r.Fvv, Fvv, 1e-12, "F_vv");
+    expect_near_all_sn_cc02c(r.G.vo, R1, 1e-12, "G_vo");
+    expect_near_all_sn_cc02c(r.G.d2, R2, 1e-12, "R2");
+    expect_near_all_sn_cc02c(r.Foo, Foo, 1e-12, "F_oo");
+    expect_near_all_sn_cc02c(r.Fvv, Fvv, 1e-12, "F_vv");
     // The transposed products.
     const V4 y = random_v4(z, 92, 0.5);
     const V4 p = product(m, z, T, y, 1);
@@ -134,16 +134,16 @@ TEST(SnCc02c, WithoutCoreTheResidualsAndProductsAreThoseOfCc02) {
     Vec P1(z.vo(), 7.0), P2(z.d2(), 7.0);
     oo_sn_cc02_jacobian_product(m.H.data(), m.V.data(), m.C.data(), T.data(), P1.data(), P2.data(), y.vo.data(),
                                 y.d2.data(), z.N, z.No, 1);
-    expect_near_all(p.vo, P1, 1e-12, "Y_vo");
-    expect_near_all(p.d2, P2, 1e-12, "Y2");
+    expect_near_all_sn_cc02c(p.vo, P1, 1e-12, "Y_vo");
+    expect_near_all_sn_cc02c(p.d2, P2, 1e-12, "Y2");
     // The right-hand sides.
     V4 X(z, 7.0);
     oo_build_cc02c_response_rhs(m.H.data(), m.V.data(), m.C.data(), T.data(), X.oc.data(), X.vc.data(), X.vo.data(),
                                 X.d2.data(), z.N, z.Nc, z.No);
     Vec B1(z.vo()), B2(z.d2());
     oo_sn_cc02_lambda_rhs(m.H.data(), m.V.data(), m.C.data(), T.data(), B1.data(), B2.data(), z.N, z.No);
-    expect_near_all(X.vo, B1, 1e-12, "X_vo");
-    expect_near_all(X.d2, B2, 1e-14, "X2");
+    expect_near_all_sn_cc02c(X.vo, B1, 1e-12, "X_vo");
+    expect_near_all_sn_cc02c(X.d2, B2, 1e-14, "X2");
   }
 }
 
@@ -151,7 +151,7 @@ TEST(SnCc02c, WithoutCoreTheResidualsAndProductsAreThoseOfCc02) {
 // E2 = 0, R2 is the vvoo block and G_vo the Fock block.
 TEST(SnCc02c, ReferenceEnergyIsThatOfAllOccupiedOrbitals) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : kSizes) {
+  for (const SizesSnCc02c& z : kSizesSnCc02c) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " Nc " << z.Nc << " No " << z.No);
     const full_space_test::Model m = full_space_test::make_model(z.N, 30 + z.N + z.Nc);
     const Vec zero(z.d2(), 0.0);
@@ -175,7 +175,7 @@ TEST(SnCc02c, ReferenceEnergyIsThatOfAllOccupiedOrbitals) {
 
 TEST(SnCc02c, OrbitalRightHandSideIsTheEnergyDerivativeAlongEachPairRotation) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : kSizes) {
+  for (const SizesSnCc02c& z : kSizesSnCc02c) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " Nc " << z.Nc << " No " << z.No);
     const full_space_test::Model m = full_space_test::make_model(z.N, 50 + z.N + z.Nc);
     const Vec T = antisymmetric_doubles(z.No, z.Nv(), 51, 0.08);
@@ -207,7 +207,7 @@ TEST(SnCc02c, OrbitalRightHandSideIsTheEnergyDerivativeAlongEachPairRotation) {
 // product bit for bit; Z = 0 changes nothing; the outputs are added to.
 TEST(SnCc02c, JacobianProductsAreTheResidualDerivativesAndAdjoint) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : kSizes) {
+  for (const SizesSnCc02c& z : kSizesSnCc02c) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " Nc " << z.Nc << " No " << z.No);
     const full_space_test::Model m = full_space_test::make_model(z.N, 70 + z.N + z.Nc);
     const Vec T = antisymmetric_doubles(z.No, z.Nv(), 71, 0.08);
@@ -268,7 +268,7 @@ TEST(SnCc02c, JacobianProductsAreTheResidualDerivativesAndAdjoint) {
 // D is symmetric and P has the eight index symmetries.
 TEST(SnCc02c, DensitiesContractedWithTheIntegralsGiveTheLagrangian) {
   mem_hook(nullptr, int64_t{1} << 26, 0);
-  for (const Sizes& z : kSizes) {
+  for (const SizesSnCc02c& z : kSizesSnCc02c) {
     SCOPED_TRACE(testing::Message() << "N " << z.N << " Nc " << z.Nc << " No " << z.No);
     const int64_t n = z.N, n2 = n * n, n4 = n2 * n2;
     const full_space_test::Model m = full_space_test::make_model(z.N, 110 + z.N + z.Nc);
@@ -355,7 +355,7 @@ MethodRun run_method(const full_space_test::Model& m, int32_t Nc, int32_t No, bo
   return run;
 }
 
-double printed(const std::string& out, const char* label) {
+double printed_sn_cc02c(const std::string& out, const char* label) {
   const size_t at = out.rfind(label);
   if (at == std::string::npos) return NAN;
   return std::stod(out.substr(at + std::string(label).size()));
@@ -366,8 +366,8 @@ TEST(SnCc02c, RelaxedDensitiesGiveTheConvergedEnergyAndNoCoreIsCc02) {
   const MethodRun core = run_method(m, 1, 2, false);
   EXPECT_EQ(core.out.find("warning"), std::string::npos);
   EXPECT_NEAR(core.ED, core.E, 1e-8);
-  EXPECT_NEAR(printed(core.out, " E(D)="), core.E, 1e-8);
-  EXPECT_NEAR(printed(core.out, "E ="), core.E, 1e-9);
+  EXPECT_NEAR(printed_sn_cc02c(core.out, " E(D)="), core.E, 1e-8);
+  EXPECT_NEAR(printed_sn_cc02c(core.out, "E ="), core.E, 1e-9);
   const MethodRun none = run_method(m, 0, 3, false), cc02 = run_method(m, 0, 3, true);
   EXPECT_NEAR(none.E, cc02.E, 1e-8);
   EXPECT_NEAR(none.ED, none.E, 1e-8);

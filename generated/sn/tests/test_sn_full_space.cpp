@@ -39,6 +39,9 @@ SpinSystem load_water() {
   const std::vector<double> K = scf_test::random_values(4 * (n - 4), 7);
   oo_rotate_orbital_pairs(s.Cb.data(), s.Cb.data() + 4 * n, K.data(), s.n, 4, s.n - 4);
   put("Cb", s.Cb);
+  // A pool of its own size: the other tests of this program leave pools of
+  // 4 to 128 MB behind, and the spin-orbital setup takes 8 MB.
+  mem_hook(nullptr, int64_t{1} << 24, 0);
   return s;
 }
 

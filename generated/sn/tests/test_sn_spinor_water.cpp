@@ -19,8 +19,8 @@ namespace {
 
 using incore_test::System;
 using incore_test::tri;
-using cd = std::complex<double>;
-using CVec = std::vector<cd>;
+using cd_sn_spinor_water = std::complex<double>;
+using CVecSnSpinorWater = std::vector<cd_sn_spinor_water>;
 
 // Peers' geometry (bohr) and their values for it: RHF and all-electron CISD.
 constexpr double kRhf = -74.96292824649963;
@@ -30,7 +30,7 @@ std::vector<scf_test::TestAtom> peers_water() {
   return {{8, 0, 0, 0}, {1, 0, 1.430428809173, 1.107157044534}, {1, 0, -1.430428809173, 1.107157044534}};
 }
 
-double* D(CVec& v) { return reinterpret_cast<double*>(v.data()); }
+double* DSnSpinorWater(CVecSnSpinorWater& v) { return reinterpret_cast<double*>(v.data()); }
 
 struct SpinorWater {
   System sys;
@@ -46,7 +46,7 @@ struct SpinorWater {
     rhf = sys.scf(5, 5, 1, false);
     // Spinor functions p + n sigma; the integral (pq|rs) between functions
     // of one spin on each side.
-    CVec S(static_cast<size_t>(N) * N), H(S.size()), V(S.size() * S.size());
+    CVecSnSpinorWater S(static_cast<size_t>(N) * N), H(S.size()), V(S.size() * S.size());
     for (int P = 0; P < N; ++P)
       for (int Q = 0; Q < N; ++Q) {
         if (P / n != Q / n) continue;
@@ -64,33 +64,33 @@ struct SpinorWater {
     write("ci_Vnnnn", V);
     rec_allocate("orb", 16 * n2);
   }
-  static void write(const char* name, CVec& v) {
+  static void write(const char* name, CVecSnSpinorWater& v) {
     rec_allocate(name, 16 * static_cast<int64_t>(v.size()));
-    rec_write(name, 0, D(v), 16 * static_cast<int64_t>(v.size()));
+    rec_write(name, 0, DSnSpinorWater(v), 16 * static_cast<int64_t>(v.size()));
   }
   // Spinor k is spatial orbital k / 2 with spin k % 2 (occupied first), each
   // times a random phase.
-  CVec spinors(const std::vector<double>& C, unsigned seed) const {
+  CVecSnSpinorWater spinors(const std::vector<double>& C, unsigned seed) const {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> u(0.0, 6.283185307179586);
-    CVec out(static_cast<size_t>(N) * N, 0.0);
+    CVecSnSpinorWater out(static_cast<size_t>(N) * N, 0.0);
     for (int k = 0; k < N; ++k) {
-      const cd phase = std::polar(1.0, u(gen));
+      const cd_sn_spinor_water phase = std::polar(1.0, u(gen));
       for (int p = 0; p < n; ++p) out[k * N + p + n * (k % 2)] = phase * C[(k / 2) * n + p];
     }
     return out;
   }
-  CVec orbitals() const {
-    CVec C(static_cast<size_t>(N) * N);
-    rec_read("orb", 0, D(const_cast<CVec&>(C)), 16 * static_cast<int64_t>(C.size()));
+  CVecSnSpinorWater orbitals() const {
+    CVecSnSpinorWater C(static_cast<size_t>(N) * N);
+    rec_read("orb", 0, DSnSpinorWater(const_cast<CVecSnSpinorWater&>(C)), 16 * static_cast<int64_t>(C.size()));
     return C;
   }
-  void set_orbitals(CVec C) { rec_write("orb", 0, D(C), 16 * static_cast<int64_t>(C.size())); }
-  double complex_overlap_error(const CVec& C) const {
+  void set_orbitals(CVecSnSpinorWater C) { rec_write("orb", 0, DSnSpinorWater(C), 16 * static_cast<int64_t>(C.size())); }
+  double complex_overlap_error(const CVecSnSpinorWater& C) const {
     double worst = 0.0;
     for (int r = 0; r < N; ++r)
       for (int c = 0; c < N; ++c) {
-        cd o = 0.0;
+        cd_sn_spinor_water o = 0.0;
         for (int p = 0; p < N; ++p)
           for (int q = 0; q < N; ++q)
             if (p / n == q / n) o += C[r * N + p] * scf_test::packed(sys.S, p % n, q % n) * std::conj(C[c * N + q]);
@@ -153,12 +153,12 @@ TEST(SpinorWater, RotationScfMp2AndCisdOfWaterSto3g) {
   ASSERT_NEAR(w.rhf.E + w.enuc, kRhf, 1e-9);
   const int N = w.N, nocc = 10;
   // Phases, then a small unitary mix of occupied and virtual spinors.
-  CVec C = w.spinors(w.rhf.Ca, 5);
+  CVecSnSpinorWater C = w.spinors(w.rhf.Ca, 5);
   std::mt19937 gen(6);
   std::uniform_real_distribution<double> u(-0.05, 0.05);
-  CVec X(static_cast<size_t>(nocc) * (N - nocc));
-  for (cd& x : X) x = {u(gen), u(gen)};
-  oo_rotate_orbital_pairs_complex(D(C), D(C) + 2 * nocc * N, D(X), N, nocc, N - nocc);
+  CVecSnSpinorWater X(static_cast<size_t>(nocc) * (N - nocc));
+  for (cd_sn_spinor_water& x : X) x = {u(gen), u(gen)};
+  oo_rotate_orbital_pairs_complex(DSnSpinorWater(C), DSnSpinorWater(C) + 2 * nocc * N, DSnSpinorWater(X), N, nocc, N - nocc);
   w.set_orbitals(C);
   double e0 = w.enuc;
   const std::string scf = scf_test::printed(
@@ -182,10 +182,10 @@ TEST(SpinorWater, RotationScfMp2AndCisdOfWaterSto3g) {
   scf_test::printed([&] { oo_spinor_cisd("ci_Snn", "ci_Hnn", "ci_Vnnnn", "orb", &ref, &total, 0, nocc, N); });
   EXPECT_NEAR(total, kCisd, 1e-8);
   // Fresh phases on the converged spinors: the same energies.
-  CVec P = w.orbitals();
+  CVecSnSpinorWater P = w.orbitals();
   std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
   for (int k = 0; k < N; ++k) {
-    const cd phase = std::polar(1.0, angle(gen));
+    const cd_sn_spinor_water phase = std::polar(1.0, angle(gen));
     for (int p = 0; p < N; ++p) P[k * N + p] *= phase;
   }
   w.set_orbitals(P);

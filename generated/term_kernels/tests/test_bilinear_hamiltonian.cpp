@@ -14,7 +14,7 @@
 namespace kelvane::block_fixture {
 namespace {
 
-double dot(const std::vector<double>& x, const std::vector<double>& y) {
+double dot_bilinear_hamiltonian(const std::vector<double>& x, const std::vector<double>& y) {
   double s = 0.0;
   for (size_t k = 0; k < x.size(); ++k) s += x[k] * y[k];
   return s;
@@ -64,11 +64,11 @@ TEST(BilinearOracle, OverlapAndHamiltonianElementOfTheTripleProducts) {
     }
     std::vector<double> r1(p.x1.size(), 0.0), r2(p.x2.size(), 0.0);
     gk_s_ci_r12_bilinear(r1.data(), r2.data(), p.x1.data(), p.x2.data(), p.y1.data(), p.y2.data(), no, nv);
-    EXPECT_NEAR(dot(p.x1, r1), overlap, 1e-12);
-    EXPECT_NEAR(0.25 * dot(p.x2, r2), overlap, 1e-12);
+    EXPECT_NEAR(dot_bilinear_hamiltonian(p.x1, r1), overlap, 1e-12);
+    EXPECT_NEAR(0.25 * dot_bilinear_hamiltonian(p.x2, r2), overlap, 1e-12);
     const Out h = hamiltonian_terms(b, p, true, true);
-    EXPECT_NEAR(dot(p.x1, h.r1), element, 1e-11);
-    EXPECT_NEAR(0.25 * dot(p.x2, h.r2), element, 1e-11);
+    EXPECT_NEAR(dot_bilinear_hamiltonian(p.x1, h.r1), element, 1e-11);
+    EXPECT_NEAR(0.25 * dot_bilinear_hamiltonian(p.x2, h.r2), element, 1e-11);
     // Antisymmetric; with no triples at all the doubles part vanishes.
     double largest = 0.0;
     for (double t : h.r2) largest = std::fmax(largest, std::fabs(t));
@@ -86,8 +86,8 @@ TEST(BilinearOracle, FockBlocksSwitchExactlyTheirTerms) {
   const Pair p = random_pair(no, nv, 83);
   const Out both = hamiltonian_terms(b, p, true, true), none = hamiltonian_terms(b, p, false, false);
   const Out oo = hamiltonian_terms(b, p, true, false), vv = hamiltonian_terms(b, p, false, true);
-  EXPECT_NEAR(dot(p.x1, none.r1), 0.25 * dot(p.x2, none.r2), 1e-12);
-  EXPECT_NEAR(dot(p.x1, oo.r1), 0.25 * dot(p.x2, oo.r2), 1e-12);
+  EXPECT_NEAR(dot_bilinear_hamiltonian(p.x1, none.r1), 0.25 * dot_bilinear_hamiltonian(p.x2, none.r2), 1e-12);
+  EXPECT_NEAR(dot_bilinear_hamiltonian(p.x1, oo.r1), 0.25 * dot_bilinear_hamiltonian(p.x2, oo.r2), 1e-12);
   for (int part = 0; part < 2; ++part) {
     const auto& f = part ? &Out::r2 : &Out::r1;
     std::vector<double> sum = (oo.*f);
@@ -189,7 +189,7 @@ TEST(BilinearOracle, ClosedShellHamiltonianEqualsSpinOrbitalOnTheSpinImages) {
         const int64_t a = p % nv, b = (p / nv) % nv, rest = p / (int64_t{nv} * nv);
         doubles += (2.0 * x2[p] - x2[b + nv * (a + nv * rest)]) * r2[p];
       }
-      EXPECT_NEAR(2.0 * dot(x1, r1), doubles, 1e-12);
+      EXPECT_NEAR(2.0 * dot_bilinear_hamiltonian(x1, r1), doubles, 1e-12);
     }
   }
   gen_test::expect_pool_use([] {

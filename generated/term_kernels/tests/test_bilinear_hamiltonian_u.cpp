@@ -14,9 +14,9 @@
 namespace kelvane::block_fixture {
 namespace {
 
-constexpr double kTol = 1e-11;
+constexpr double kTolBilinearHamiltonianU = 1e-11;
 
-double dot(const std::vector<double>& x, const std::vector<double>& y) {
+double dot_bilinear_hamiltonian_u(const std::vector<double>& x, const std::vector<double>& y) {
   double s = 0.0;
   for (size_t k = 0; k < x.size(); ++k) s += x[k] * y[k];
   return s;
@@ -26,7 +26,7 @@ struct UVector {
   USingles t1;
   UDoubles t2;
 };
-UVector random_u(Shape sh, uint64_t seed) { return {random_u_singles(sh, seed), random_u_doubles(sh, seed + 1)}; }
+UVector random_u_bilinear_hamiltonian_u(Shape sh, uint64_t seed) { return {random_u_singles(sh, seed), random_u_doubles(sh, seed + 1)}; }
 
 // Adds the kernel's terms to r (singles in r.t1, doubles in r.t2).
 void u_terms(UVector& r, const MoBlockSetU& b, const UVector& x, const UVector& y) {
@@ -54,9 +54,9 @@ TEST(BilinearHamiltonianU, EqualsSpinOrbitalOnTheSpinImages) {
     const SpinOrbitalSystem sys = make_system(sh, 41);
     const MoBlockSetU ub = u_blocks(sys);
     const MoBlockSet sb = s_blocks(sys);
-    const UVector x = random_u(sh, 3), y = random_u(sh, 7);
+    const UVector x = random_u_bilinear_hamiltonian_u(sh, 3), y = random_u_bilinear_hamiltonian_u(sh, 7);
     // Outputs that do not start at zero receive the same additions.
-    const UVector start = random_u(sh, 11);
+    const UVector start = random_u_bilinear_hamiltonian_u(sh, 11);
     UVector r = start;
     u_terms(r, ub, x, y);
     std::vector<double> s1 = s_singles(start.t1, sh), s2 = s_doubles(start.t2, sh);
@@ -65,16 +65,16 @@ TEST(BilinearHamiltonianU, EqualsSpinOrbitalOnTheSpinImages) {
                            sb.roooo.data(), sb.rvovo.data(), sb.rvvvv.data(), sh.no(), sh.nv());
     const USingles u1 = u_singles(s1, sh);
     const UDoubles u2 = u_doubles(s2, sh);
-    EXPECT_LT(relative_difference(r.t1.a, u1.a), kTol);
-    EXPECT_LT(relative_difference(r.t1.b, u1.b), kTol);
-    EXPECT_LT(relative_difference(r.t2.aa, u2.aa), kTol);
-    EXPECT_LT(relative_difference(r.t2.bb, u2.bb), kTol);
-    EXPECT_LT(relative_difference(r.t2.ab, u2.ab), kTol);
+    EXPECT_LT(relative_difference(r.t1.a, u1.a), kTolBilinearHamiltonianU);
+    EXPECT_LT(relative_difference(r.t1.b, u1.b), kTolBilinearHamiltonianU);
+    EXPECT_LT(relative_difference(r.t2.aa, u2.aa), kTolBilinearHamiltonianU);
+    EXPECT_LT(relative_difference(r.t2.bb, u2.bb), kTolBilinearHamiltonianU);
+    EXPECT_LT(relative_difference(r.t2.ab, u2.ab), kTolBilinearHamiltonianU);
     // From zero, the singles product equals the doubles product.
     UVector z = zeros_like(x);
     u_terms(z, ub, x, y);
-    const double singles = dot(x.t1.a, z.t1.a) + dot(x.t1.b, z.t1.b);
-    const double doubles = dot(x.t2.ab, z.t2.ab) + 0.25 * (dot(x.t2.aa, z.t2.aa) + dot(x.t2.bb, z.t2.bb));
+    const double singles = dot_bilinear_hamiltonian_u(x.t1.a, z.t1.a) + dot_bilinear_hamiltonian_u(x.t1.b, z.t1.b);
+    const double doubles = dot_bilinear_hamiltonian_u(x.t2.ab, z.t2.ab) + 0.25 * (dot_bilinear_hamiltonian_u(x.t2.aa, z.t2.aa) + dot_bilinear_hamiltonian_u(x.t2.bb, z.t2.bb));
     EXPECT_GT(std::fabs(singles), 1e-4);
     EXPECT_NEAR(singles, doubles, 1e-12 * (1.0 + std::fabs(singles)));
   }
@@ -89,7 +89,7 @@ TEST(BilinearHamiltonianU, MirrorCaseGivesEqualSpinOutputs) {
   const Shape sh{no, no, nv, nv};
   const MoBlockSetU b = u_blocks(make_system(sh, 53, /*closed=*/true));
   auto mirrored = [&](uint64_t seed) {
-    UVector x = random_u(sh, seed);
+    UVector x = random_u_bilinear_hamiltonian_u(sh, seed);
     x.t1.b = x.t1.a;
     x.t2.bb = x.t2.aa;
     x.t2.ab = pair_symmetrized(x.t2.ab, no, nv);
@@ -99,9 +99,9 @@ TEST(BilinearHamiltonianU, MirrorCaseGivesEqualSpinOutputs) {
   UVector r = zeros_like(x);
   u_terms(r, b, x, y);
   EXPECT_GT(relative_difference(r.t1.b, std::vector<double>(r.t1.b.size(), 0.0)), 1e-3);
-  EXPECT_LT(relative_difference(r.t1.b, r.t1.a), kTol);
-  EXPECT_LT(relative_difference(r.t2.bb, r.t2.aa), kTol);
-  EXPECT_LT(relative_difference(pair_symmetrized(r.t2.ab, no, nv), r.t2.ab), kTol);
+  EXPECT_LT(relative_difference(r.t1.b, r.t1.a), kTolBilinearHamiltonianU);
+  EXPECT_LT(relative_difference(r.t2.bb, r.t2.aa), kTolBilinearHamiltonianU);
+  EXPECT_LT(relative_difference(pair_symmetrized(r.t2.ab, no, nv), r.t2.ab), kTolBilinearHamiltonianU);
 }
 
 // The scratch is taken at its stated size and given back, for empty counts
@@ -110,7 +110,7 @@ TEST(BilinearHamiltonianU, PoolZeroCountsAndZeroOperands) {
   using gen_test::expect_pool_use;
   const Shape sh{3, 2, 4, 5};
   const MoBlockSetU b = u_blocks(make_system(sh, 61));
-  const UVector x = random_u(sh, 13), y = random_u(sh, 17), start = random_u(sh, 19);
+  const UVector x = random_u_bilinear_hamiltonian_u(sh, 13), y = random_u_bilinear_hamiltonian_u(sh, 17), start = random_u_bilinear_hamiltonian_u(sh, 19);
   UVector r = start;
   expect_pool_use([&] { u_terms(r, b, x, y); }, gk_u_ci_r12_bilinear_h_scratch(3, 2, 4, 5));
   EXPECT_EQ(gk_u_ci_r12_bilinear_h_scratch(3, 2, 4, 5),

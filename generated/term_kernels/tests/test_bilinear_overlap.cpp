@@ -14,7 +14,7 @@
 namespace kelvane::block_fixture {
 namespace {
 
-constexpr double kTol = 1e-12;
+constexpr double kTolBilinearOverlap = 1e-12;
 
 int64_t at2(int a, int b, int i, int j, int no, int nv) {
   return a + int64_t{nv} * (b + int64_t{nv} * (i + int64_t{no} * j));
@@ -46,16 +46,16 @@ double triples_overlap(const std::vector<double>& x1, const std::vector<double>&
   return s / 36.0;
 }
 
-double dot(const std::vector<double>& x, const std::vector<double>& y) {
+double dot_bilinear_overlap(const std::vector<double>& x, const std::vector<double>& y) {
   double s = 0.0;
   for (size_t k = 0; k < x.size(); ++k) s += x[k] * y[k];
   return s;
 }
 
-struct SVec {
+struct SVecBilinearOverlap {
   std::vector<double> t1, t2;
 };
-SVec random_s(int no, int nv, uint64_t seed) {
+SVecBilinearOverlap random_s(int no, int nv, uint64_t seed) {
   return {random_values(int64_t{nv} * no, seed), antisymmetrized(random_values(int64_t{nv} * nv * no * no, seed + 1), no, nv)};
 }
 
@@ -65,14 +65,14 @@ TEST(BilinearOverlap, BothPartsGiveTheOverlapOfTheTripleProducts) {
   for (const auto& c : cases) {
     const int no = c[0], nv = c[1];
     SCOPED_TRACE(testing::Message() << "No " << no << " Nv " << nv);
-    const SVec x = random_s(no, nv, 11), t = random_s(no, nv, 23);
+    const SVecBilinearOverlap x = random_s(no, nv, 11), t = random_s(no, nv, 23);
     std::vector<double> r1(x.t1.size(), 0.0), r2(x.t2.size(), 0.0);
     gk_s_ci_r12_bilinear(r1.data(), r2.data(), x.t1.data(), x.t2.data(), t.t1.data(), t.t2.data(), no, nv);
     const double s = triples_overlap(x.t1, x.t2, t.t1, t.t2, no, nv);
     if (no < 3 || nv < 3) EXPECT_LT(std::fabs(s), 1e-15);
     else EXPECT_GT(std::fabs(s), 1e-6);
-    EXPECT_NEAR(dot(x.t1, r1), s, kTol);
-    EXPECT_NEAR(0.25 * dot(x.t2, r2), s, kTol);
+    EXPECT_NEAR(dot_bilinear_overlap(x.t1, r1), s, kTolBilinearOverlap);
+    EXPECT_NEAR(0.25 * dot_bilinear_overlap(x.t2, r2), s, kTolBilinearOverlap);
     // The added doubles are antisymmetric.
     double worst = 0.0;
     for (int j = 0; j < no; ++j)
@@ -81,7 +81,7 @@ TEST(BilinearOverlap, BothPartsGiveTheOverlapOfTheTripleProducts) {
           for (int a = 0; a < nv; ++a)
             worst = std::fmax(worst, std::fabs(r2[at2(a, b, i, j, no, nv)] + r2[at2(b, a, i, j, no, nv)]) +
                                          std::fabs(r2[at2(a, b, i, j, no, nv)] + r2[at2(a, b, j, i, no, nv)]));
-    EXPECT_LT(worst, kTol);
+    EXPECT_LT(worst, kTolBilinearOverlap);
   }
 }
 
@@ -105,22 +105,22 @@ TEST(BilinearOverlap, UnrestrictedEqualsSpinOrbitalOnTheSpinImages) {
                          s_doubles(t2, sh).data(), sh.no(), sh.nv());
     const USingles u1 = u_singles(s1, sh);
     const UDoubles u2 = u_doubles(s2, sh);
-    EXPECT_LT(relative_difference(r1.a, u1.a), kTol);
-    EXPECT_LT(relative_difference(r1.b, u1.b), kTol);
-    EXPECT_LT(relative_difference(r2.aa, u2.aa), kTol);
-    EXPECT_LT(relative_difference(r2.bb, u2.bb), kTol);
-    EXPECT_LT(relative_difference(r2.ab, u2.ab), kTol);
+    EXPECT_LT(relative_difference(r1.a, u1.a), kTolBilinearOverlap);
+    EXPECT_LT(relative_difference(r1.b, u1.b), kTolBilinearOverlap);
+    EXPECT_LT(relative_difference(r2.aa, u2.aa), kTolBilinearOverlap);
+    EXPECT_LT(relative_difference(r2.bb, u2.bb), kTolBilinearOverlap);
+    EXPECT_LT(relative_difference(r2.ab, u2.ab), kTolBilinearOverlap);
     // The two parts agree with the unrestricted weights (outputs from zero).
     auto minus = [](const std::vector<double>& x, const std::vector<double>& y) {
       std::vector<double> d(x);
       for (size_t k = 0; k < d.size(); ++k) d[k] -= y[k];
       return d;
     };
-    const double singles = dot(x1.a, minus(r1.a, r1_in.a)) + dot(x1.b, minus(r1.b, r1_in.b));
-    const double doubles = dot(x2.ab, minus(r2.ab, r2_in.ab)) +
-                           0.25 * (dot(x2.aa, minus(r2.aa, r2_in.aa)) + dot(x2.bb, minus(r2.bb, r2_in.bb)));
-    EXPECT_NEAR(singles, doubles, kTol);
-    EXPECT_NEAR(singles, triples_overlap(sx1, sx2, s_singles(t1, sh), s_doubles(t2, sh), sh.no(), sh.nv()), kTol);
+    const double singles = dot_bilinear_overlap(x1.a, minus(r1.a, r1_in.a)) + dot_bilinear_overlap(x1.b, minus(r1.b, r1_in.b));
+    const double doubles = dot_bilinear_overlap(x2.ab, minus(r2.ab, r2_in.ab)) +
+                           0.25 * (dot_bilinear_overlap(x2.aa, minus(r2.aa, r2_in.aa)) + dot_bilinear_overlap(x2.bb, minus(r2.bb, r2_in.bb)));
+    EXPECT_NEAR(singles, doubles, kTolBilinearOverlap);
+    EXPECT_NEAR(singles, triples_overlap(sx1, sx2, s_singles(t1, sh), s_doubles(t2, sh), sh.no(), sh.nv()), kTolBilinearOverlap);
   }
 }
 
@@ -141,16 +141,16 @@ TEST(BilinearOverlap, ClosedShellEqualsSpinOrbitalOnTheSpinImages) {
   gk_s_ci_r12_bilinear(s1.data(), s2.data(), sx1.data(), sx2.data(), st1.data(), st2.data(), sh.no(), sh.nv());
   const USingles u1 = u_singles(s1, sh);
   const UDoubles u2 = u_doubles(s2, sh);
-  EXPECT_LT(relative_difference(r1, u1.a), kTol);
-  EXPECT_LT(relative_difference(r2, u2.ab), kTol);
-  EXPECT_LT(relative_difference(pair_symmetrized(r2, no, nv), r2), kTol);
+  EXPECT_LT(relative_difference(r1, u1.a), kTolBilinearOverlap);
+  EXPECT_LT(relative_difference(r2, u2.ab), kTolBilinearOverlap);
+  EXPECT_LT(relative_difference(pair_symmetrized(r2, no, nv), r2), kTolBilinearOverlap);
   double doubles = 0.0;
   for (int j = 0; j < no; ++j)
     for (int i = 0; i < no; ++i)
       for (int b = 0; b < nv; ++b)
         for (int a = 0; a < nv; ++a)
           doubles += (2.0 * r2[at2(a, b, i, j, no, nv)] - r2[at2(b, a, i, j, no, nv)]) * x2[at2(a, b, i, j, no, nv)];
-  EXPECT_NEAR(2.0 * dot(x1, r1), doubles, kTol);
+  EXPECT_NEAR(2.0 * dot_bilinear_overlap(x1, r1), doubles, kTolBilinearOverlap);
   EXPECT_GT(std::fabs(doubles), 1e-4);
 }
 
@@ -159,7 +159,7 @@ TEST(BilinearOverlap, ClosedShellEqualsSpinOrbitalOnTheSpinImages) {
 TEST(BilinearOverlap, PoolNullOutputsAndZeroFactors) {
   using gen_test::expect_pool_use;
   const int no = 3, nv = 4;
-  const SVec x = random_s(no, nv, 31), t = random_s(no, nv, 37);
+  const SVecBilinearOverlap x = random_s(no, nv, 31), t = random_s(no, nv, 37);
   for (int flavour = 0; flavour < 2; ++flavour) {
     auto call = [&](double* r1, double* r2, const double* x1, const double* x2, int o, int v) {
       if (flavour == 0) gk_s_ci_r12_bilinear(r1, r2, x1, x2, t.t1.data(), t.t2.data(), o, v);

@@ -8,7 +8,7 @@ namespace {
 
 // Lower triangle of the matrix `element(r, s)` of order n, row after row.
 template <class Element>
-std::vector<double> packed(int64_t n, Element&& element) {
+std::vector<double> packed_generated_cis(int64_t n, Element&& element) {
   std::vector<double> out;
   for (int64_t r = 0; r < n; ++r)
     for (int64_t s = 0; s <= r; ++s) out.push_back(element(r, s));
@@ -31,9 +31,9 @@ TEST(GeneratedCis, MatricesHoldTheirFormulaValues) {
       gk_u_cis_flip_matrix(F.data(), Foo.p(), Fvv.p(), Rvovo.p(), No, Nv);
       gk_r_cis_matrix(R.data(), Foo.p(), Fvv.p(), Rvovo.p(), Rvvoo.p(), No, Nv, flag);
     }, 0);
-    EXPECT_LT(relative_difference(A, packed(n, so)), 1e-15);
-    EXPECT_LT(relative_difference(F, packed(n, so)), 1e-15);
-    EXPECT_LT(relative_difference(R, packed(n, [&](int64_t r, int64_t s) {
+    EXPECT_LT(relative_difference(A, packed_generated_cis(n, so)), 1e-15);
+    EXPECT_LT(relative_difference(F, packed_generated_cis(n, so)), 1e-15);
+    EXPECT_LT(relative_difference(R, packed_generated_cis(n, [&](int64_t r, int64_t s) {
                 const int a = r % Nv, i = r / Nv, b = s % Nv, j = s / Nv;
                 return so(r, s) + (flag == 0 ? 2 * Rvvoo(b, a, j, i) : 0.0);
               })), 1e-15);
@@ -56,7 +56,7 @@ TEST(GeneratedCis, UnrestrictedMatrixHasItsThreeBlocks) {
       gk_u_cis_matrix(A.data(), Fooa.p(), Foob.p(), Fvva.p(), Fvvb.p(), Raa.p(), Rbb.p(), Rab.p(),
                       Noa, Nob, Nva, Nvb);
     }, 0);
-    auto want = packed(n, [&](int64_t r, int64_t s) {
+    auto want = packed_generated_cis(n, [&](int64_t r, int64_t s) {
       if (r < na) {
         const int a = r % Nva, i = r / Nva, b = s % Nva, j = s / Nva;
         return (j == i ? Fvva(b, a) : 0.0) - (b == a ? Fooa(j, i) : 0.0) - Raa(b, i, a, j);

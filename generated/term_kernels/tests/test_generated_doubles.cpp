@@ -31,7 +31,7 @@ double so_value(Arr& T2, Arr* Foo, Arr* Fvv, Arr& Roooo, Arr& Rvovo, Arr& Rvvvv,
   return v;
 }
 
-void fill_doubles(Arr& R2, const Arr& entry, int No, int Nv, Arr& add) {
+void fill_doubles_generated_doubles(Arr& R2, const Arr& entry, int No, int Nv, Arr& add) {
   for (int j = 0; j < No; ++j)
     for (int i = 0; i <= j; ++i)
       for (int b = 0; b < Nv; ++b)
@@ -80,7 +80,7 @@ TEST(GeneratedDoubles, SpinOrbitalAndRestrictedFollowTheirFormulas) {
               wr(a, b, i, j) += v;
               wrf(a, b, i, j) += s * f;
             }
-      fill_doubles(ws, R2, No, Nv, add);
+      fill_doubles_generated_doubles(ws, R2, No, Nv, add);
       Arr fock_add = R2;
       for (int j = 0; j < No; ++j)
         for (int i = 0; i < No; ++i)
@@ -88,7 +88,7 @@ TEST(GeneratedDoubles, SpinOrbitalAndRestrictedFollowTheirFormulas) {
             for (int a = 0; a < Nv; ++a)
               fock_add(a, b, i, j) = so_value(T2, &Foo, &Fvv, Roooo, Rvovo, Rvvvv, a, b, i, j, No, Nv) -
                                      so_value(T2, nullptr, nullptr, Roooo, Rvovo, Rvvvv, a, b, i, j, No, Nv);
-      fill_doubles(wf, R2, No, Nv, fock_add);
+      fill_doubles_generated_doubles(wf, R2, No, Nv, fock_add);
       Arr s2 = R2, r2 = R2, f2 = R2, rf2 = R2;
       expect_pool_use([&] {
         gk_s_ci_r2_t2(s2.p(), T2.p(), foo ? Foo.p() : nullptr, fvv ? Fvv.p() : nullptr, Roooo.p(),
@@ -106,12 +106,12 @@ TEST(GeneratedDoubles, SpinOrbitalAndRestrictedFollowTheirFormulas) {
   }
 }
 
-struct Shape {
+struct ShapeGeneratedDoubles {
   int noa, nob, nva, nvb;
 };
 
 TEST(GeneratedDoubles, UnrestrictedFollowsItsFormulaForUnequalSpins) {
-  for (Shape sh : {Shape{3, 2, 4, 5}, Shape{3, 0, 4, 5}}) {
+  for (ShapeGeneratedDoubles sh : {ShapeGeneratedDoubles{3, 2, 4, 5}, ShapeGeneratedDoubles{3, 0, 4, 5}}) {
     for (int skip = -1; skip < 4; ++skip) {  // Fooa Foob Fvva Fvvb left out in turn
       const int Noa = sh.noa, Nob = sh.nob, Nva = sh.nva, Nvb = sh.nvb;
       std::mt19937 gen(71 + skip);

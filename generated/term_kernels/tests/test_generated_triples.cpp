@@ -11,7 +11,7 @@
 namespace kelvane::gen_test {
 namespace {
 
-enum { kAa = 0, kBb = 1, kAb = 2, kBa = 3 };
+enum { kAaGeneratedTriples = 0, kBbGeneratedTriples = 1, kAbGeneratedTriples = 2, kBaGeneratedTriples = 3 };
 
 struct Ix {
   int v, s;  // orbital, spin (0 alpha, 1 beta)
@@ -36,12 +36,12 @@ struct USet {
       Rvooo[s] = Arr({nv[s], no[s], no[s], no[s]}, gen);
       Rvvvo[s] = Arr({nv[s], nv[s], nv[s], no[s]}, gen);
     }
-    T2[kAb] = Arr({nva, nvb, noa, nob}, gen);
-    Rvvoo[kAb] = Arr({nva, nvb, noa, nob}, gen);
-    Rvooo[kAb] = Arr({nva, nob, noa, nob}, gen);
-    Rvooo[kBa] = Arr({nvb, noa, nob, noa}, gen);
-    Rvvvo[kAb] = Arr({nva, nvb, nva, nob}, gen);
-    Rvvvo[kBa] = Arr({nvb, nva, nvb, noa}, gen);
+    T2[kAbGeneratedTriples] = Arr({nva, nvb, noa, nob}, gen);
+    Rvvoo[kAbGeneratedTriples] = Arr({nva, nvb, noa, nob}, gen);
+    Rvooo[kAbGeneratedTriples] = Arr({nva, nob, noa, nob}, gen);
+    Rvooo[kBaGeneratedTriples] = Arr({nvb, noa, nob, noa}, gen);
+    Rvvvo[kAbGeneratedTriples] = Arr({nva, nvb, nva, nob}, gen);
+    Rvvvo[kBaGeneratedTriples] = Arr({nvb, nva, nvb, noa}, gen);
   }
 
   double t1(Arr* x, Ix p, Ix s) { return p.s == s.s ? x[p.s](p.v, s.v) : 0.0; }
@@ -51,19 +51,19 @@ struct USet {
     double f = 1.0;
     if (p.s == 1 && q.s == 0) std::swap(p, q), f = -f;
     if (r.s == 1 && s.s == 0) std::swap(r, s), f = -f;
-    if (p.s == 0 && q.s == 1 && r.s == 0 && s.s == 1) return f * x[kAb](p.v, q.v, r.v, s.v);
+    if (p.s == 0 && q.s == 1 && r.s == 0 && s.s == 1) return f * x[kAbGeneratedTriples](p.v, q.v, r.v, s.v);
     return 0.0;
   }
   double vvvo(Ix p, Ix q, Ix r, Ix s) {
     if (p.s == q.s && q.s == r.s && r.s == s.s) return Rvvvo[p.s](p.v, q.v, r.v, s.v);
-    if (p.s == r.s && q.s == s.s) return Rvvvo[p.s == 0 ? kAb : kBa](p.v, q.v, r.v, s.v);
-    if (p.s == s.s && q.s == r.s) return -Rvvvo[q.s == 0 ? kAb : kBa](q.v, p.v, r.v, s.v);
+    if (p.s == r.s && q.s == s.s) return Rvvvo[p.s == 0 ? kAbGeneratedTriples : kBaGeneratedTriples](p.v, q.v, r.v, s.v);
+    if (p.s == s.s && q.s == r.s) return -Rvvvo[q.s == 0 ? kAbGeneratedTriples : kBaGeneratedTriples](q.v, p.v, r.v, s.v);
     return 0.0;
   }
   double vooo(Ix p, Ix q, Ix r, Ix s) {
     if (p.s == q.s && q.s == r.s && r.s == s.s) return Rvooo[p.s](p.v, q.v, r.v, s.v);
-    if (p.s == r.s && q.s == s.s) return Rvooo[p.s == 0 ? kAb : kBa](p.v, q.v, r.v, s.v);
-    if (p.s == s.s && q.s == r.s) return -Rvooo[p.s == 0 ? kAb : kBa](p.v, q.v, s.v, r.v);
+    if (p.s == r.s && q.s == s.s) return Rvooo[p.s == 0 ? kAbGeneratedTriples : kBaGeneratedTriples](p.v, q.v, r.v, s.v);
+    if (p.s == s.s && q.s == r.s) return -Rvooo[p.s == 0 ? kAbGeneratedTriples : kBaGeneratedTriples](p.v, q.v, s.v, r.v);
     return 0.0;
   }
   // The spin-orbital numerator: nine pairs of cyclic orders, four groups.
@@ -118,23 +118,23 @@ TEST(GeneratedTriples, SpinOrbitalEnergyFollowsItsFormula) {
   EXPECT_NEAR(e, want, 1e-12 * std::fabs(want));
 }
 
-struct Shape {
+struct ShapeGeneratedTriples {
   int noa, nob, nva, nvb;
 };
 
 TEST(GeneratedTriples, UnrestrictedSpinCasesFollowTheElementRules) {
-  for (Shape sh : {Shape{3, 2, 4, 5}, Shape{3, 0, 4, 5}}) {
+  for (ShapeGeneratedTriples sh : {ShapeGeneratedTriples{3, 2, 4, 5}, ShapeGeneratedTriples{3, 0, 4, 5}}) {
     std::mt19937 gen(82 + sh.nob);
     USet u(sh.noa, sh.nob, sh.nva, sh.nvb, gen);
     double e = 7.0;
     std::string out;
     expect_pool_use([&] {
       out = testing_support::printed([&] {
-        gk_u_mp4_t3_energy(u.T1[0].p(), u.T1[1].p(), u.T2[kAa].p(), u.T2[kBb].p(), u.T2[kAb].p(),
+        gk_u_mp4_t3_energy(u.T1[0].p(), u.T1[1].p(), u.T2[kAaGeneratedTriples].p(), u.T2[kBbGeneratedTriples].p(), u.T2[kAbGeneratedTriples].p(),
                            u.Fvo[0].p(), u.Fvo[1].p(), u.Foo[0].p(), u.Foo[1].p(), u.Fvv[0].p(),
-                           u.Fvv[1].p(), u.Rvvoo[kAa].p(), u.Rvvoo[kBb].p(), u.Rvvoo[kAb].p(),
-                           u.Rvooo[kAa].p(), u.Rvooo[kBb].p(), u.Rvooo[kAb].p(), u.Rvooo[kBa].p(),
-                           u.Rvvvo[kAa].p(), u.Rvvvo[kBb].p(), u.Rvvvo[kAb].p(), u.Rvvvo[kBa].p(),
+                           u.Fvv[1].p(), u.Rvvoo[kAaGeneratedTriples].p(), u.Rvvoo[kBbGeneratedTriples].p(), u.Rvvoo[kAbGeneratedTriples].p(),
+                           u.Rvooo[kAaGeneratedTriples].p(), u.Rvooo[kBbGeneratedTriples].p(), u.Rvooo[kAbGeneratedTriples].p(), u.Rvooo[kBaGeneratedTriples].p(),
+                           u.Rvvvo[kAaGeneratedTriples].p(), u.Rvvvo[kBbGeneratedTriples].p(), u.Rvvvo[kAbGeneratedTriples].p(), u.Rvvvo[kBaGeneratedTriples].p(),
                            &e, sh.noa, sh.nob, sh.nva, sh.nvb);
       });
     }, 0);
@@ -168,9 +168,9 @@ TEST(GeneratedTriples, ClosedShellEnergyFollowsItsPairScheme) {
   for (int s = 0; s < 2; ++s) {
     u.T1[s] = r.T1[0], u.Fvo[s] = r.Fvo[0], u.Foo[s] = r.Foo[0], u.Fvv[s] = r.Fvv[0];
   }
-  u.T2[kAb] = r.T2[0], u.Rvvoo[kAb] = r.Rvvoo[0];
-  u.Rvooo[kAb] = u.Rvooo[kBa] = r.Rvooo[0];
-  u.Rvvvo[kAb] = u.Rvvvo[kBa] = r.Rvvvo[0];
+  u.T2[kAbGeneratedTriples] = r.T2[0], u.Rvvoo[kAbGeneratedTriples] = r.Rvvoo[0];
+  u.Rvooo[kAbGeneratedTriples] = u.Rvooo[kBaGeneratedTriples] = r.Rvooo[0];
+  u.Rvvvo[kAbGeneratedTriples] = u.Rvvvo[kBaGeneratedTriples] = r.Rvvvo[0];
   for (int s = 0; s < 2; ++s)
     for (int q = 0; q < Nv; ++q)
       for (int p = 0; p < Nv; ++p)

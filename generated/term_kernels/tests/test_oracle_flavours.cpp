@@ -16,10 +16,10 @@
 namespace kelvane::block_fixture {
 namespace {
 
-constexpr double kTol = 1e-12;
+constexpr double kTolOracleFlavours = 1e-12;
 
 // Singles and doubles, spin-orbital and unrestricted.
-struct SVec {
+struct SVecOracleFlavours {
   std::vector<double> t1, t2;
 };
 struct UVec {
@@ -27,70 +27,70 @@ struct UVec {
   UDoubles t2;
 };
 
-SVec s_image(const UVec& u, Shape sh) { return {s_singles(u.t1, sh), s_doubles(u.t2, sh)}; }
+SVecOracleFlavours s_image_oracle_flavours(const UVec& u, Shape sh) { return {s_singles(u.t1, sh), s_doubles(u.t2, sh)}; }
 
-UVec random_u(Shape sh, uint64_t seed) { return {random_u_singles(sh, seed), random_u_doubles(sh, seed + 7)}; }
+UVec random_u_oracle_flavours(Shape sh, uint64_t seed) { return {random_u_singles(sh, seed), random_u_doubles(sh, seed + 7)}; }
 
-const double* p(const std::vector<double>& x) { return x.data(); }
-double* p(std::vector<double>& x) { return x.data(); }
+const double* p_oracle_flavours(const std::vector<double>& x) { return x.data(); }
+double* p_oracle_flavours(std::vector<double>& x) { return x.data(); }
 
 // One unrestricted kernel and the spin-orbital kernel it must match: both
 // add into their outputs (which start as spin images of each other).
 struct UKernel {
   const char* name;
   std::function<void(const MoBlockSetU&, const UVec& in, UVec& out)> u;
-  std::function<void(const MoBlockSet&, const SVec& in, SVec& out)> s;
+  std::function<void(const MoBlockSet&, const SVecOracleFlavours& in, SVecOracleFlavours& out)> s;
   bool same_spin_input = true;  // false: the input's same-spin doubles are zero
 };
 
 const UKernel kUKernels[] = {
     {"r1_t1",
      [](const MoBlockSetU& b, const UVec& x, UVec& r) {
-       gk_u_ci_r1_t1(p(r.t1.a), p(r.t1.b), p(x.t1.a), p(x.t1.b), p(b.foo[0]), p(b.foo[1]), p(b.fvv[0]), p(b.fvv[1]),
-                     p(b.r[kVovo][kAa]), p(b.r[kVovo][kBb]), p(b.r[kVvoo][kAb]), b.noa, b.nob, b.nva, b.nvb);
+       gk_u_ci_r1_t1(p_oracle_flavours(r.t1.a), p_oracle_flavours(r.t1.b), p_oracle_flavours(x.t1.a), p_oracle_flavours(x.t1.b), p_oracle_flavours(b.foo[0]), p_oracle_flavours(b.foo[1]), p_oracle_flavours(b.fvv[0]), p_oracle_flavours(b.fvv[1]),
+                     p_oracle_flavours(b.r[kVovo][kAa]), p_oracle_flavours(b.r[kVovo][kBb]), p_oracle_flavours(b.r[kVvoo][kAb]), b.noa, b.nob, b.nva, b.nvb);
      },
-     [](const MoBlockSet& b, const SVec& x, SVec& r) {
-       gk_s_ci_r1_t1(p(r.t1), p(x.t1), p(b.foo), p(b.fvv), p(b.rvovo), b.no, b.nv);
+     [](const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+       gk_s_ci_r1_t1(p_oracle_flavours(r.t1), p_oracle_flavours(x.t1), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(b.rvovo), b.no, b.nv);
      }},
     {"r2_t1",
      [](const MoBlockSetU& b, const UVec& x, UVec& r) {
-       gk_u_ci_r2_t1(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t1.a), p(x.t1.b), p(b.fvo[0]), p(b.fvo[1]),
-                     p(b.r[kVooo][kAa]), p(b.r[kVooo][kBb]), p(b.r[kVooo][kAb]), p(b.r[kVooo][kBa]),
-                     p(b.r[kVvvo][kAa]), p(b.r[kVvvo][kBb]), p(b.r[kVvvo][kAb]), p(b.r[kVvvo][kBa]), b.noa, b.nob,
+       gk_u_ci_r2_t1(p_oracle_flavours(r.t2.aa), p_oracle_flavours(r.t2.bb), p_oracle_flavours(r.t2.ab), p_oracle_flavours(x.t1.a), p_oracle_flavours(x.t1.b), p_oracle_flavours(b.fvo[0]), p_oracle_flavours(b.fvo[1]),
+                     p_oracle_flavours(b.r[kVooo][kAa]), p_oracle_flavours(b.r[kVooo][kBb]), p_oracle_flavours(b.r[kVooo][kAb]), p_oracle_flavours(b.r[kVooo][kBa]),
+                     p_oracle_flavours(b.r[kVvvo][kAa]), p_oracle_flavours(b.r[kVvvo][kBb]), p_oracle_flavours(b.r[kVvvo][kAb]), p_oracle_flavours(b.r[kVvvo][kBa]), b.noa, b.nob,
                      b.nva, b.nvb);
      },
-     [](const MoBlockSet& b, const SVec& x, SVec& r) {
-       gk_s_ci_r2_t1(p(r.t2), p(x.t1), p(b.fvo), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+     [](const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+       gk_s_ci_r2_t1(p_oracle_flavours(r.t2), p_oracle_flavours(x.t1), p_oracle_flavours(b.fvo), p_oracle_flavours(b.rvooo), p_oracle_flavours(b.rvvvo), b.no, b.nv);
      }},
     {"r1_t2",
      [](const MoBlockSetU& b, const UVec& x, UVec& r) {
-       gk_u_ci_r1_t2(p(r.t1.a), p(r.t1.b), p(x.t2.aa), p(x.t2.bb), p(x.t2.ab), p(b.fvo[0]), p(b.fvo[1]),
-                     p(b.r[kVooo][kAa]), p(b.r[kVooo][kBb]), p(b.r[kVooo][kAb]), p(b.r[kVooo][kBa]),
-                     p(b.r[kVvvo][kAa]), p(b.r[kVvvo][kBb]), p(b.r[kVvvo][kAb]), p(b.r[kVvvo][kBa]), b.noa, b.nob,
+       gk_u_ci_r1_t2(p_oracle_flavours(r.t1.a), p_oracle_flavours(r.t1.b), p_oracle_flavours(x.t2.aa), p_oracle_flavours(x.t2.bb), p_oracle_flavours(x.t2.ab), p_oracle_flavours(b.fvo[0]), p_oracle_flavours(b.fvo[1]),
+                     p_oracle_flavours(b.r[kVooo][kAa]), p_oracle_flavours(b.r[kVooo][kBb]), p_oracle_flavours(b.r[kVooo][kAb]), p_oracle_flavours(b.r[kVooo][kBa]),
+                     p_oracle_flavours(b.r[kVvvo][kAa]), p_oracle_flavours(b.r[kVvvo][kBb]), p_oracle_flavours(b.r[kVvvo][kAb]), p_oracle_flavours(b.r[kVvvo][kBa]), b.noa, b.nob,
                      b.nva, b.nvb);
      },
-     [](const MoBlockSet& b, const SVec& x, SVec& r) {
-       gk_s_ci_r1_t2(p(r.t1), p(x.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+     [](const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+       gk_s_ci_r1_t2(p_oracle_flavours(r.t1), p_oracle_flavours(x.t2), p_oracle_flavours(b.fvo), p_oracle_flavours(b.rvooo), p_oracle_flavours(b.rvvvo), b.no, b.nv);
      }},
     {"r2_t2",
      [](const MoBlockSetU& b, const UVec& x, UVec& r) {
-       gk_u_ci_r2_t2(p(r.t2.aa), p(r.t2.bb), p(r.t2.ab), p(x.t2.aa), p(x.t2.bb), p(x.t2.ab), p(b.foo[0]),
-                     p(b.foo[1]), p(b.fvv[0]), p(b.fvv[1]), p(b.r[kOooo][kAa]), p(b.r[kOooo][kBb]),
-                     p(b.r[kOooo][kAb]), p(b.r[kVovo][kAa]), p(b.r[kVovo][kBb]), p(b.r[kVovo][kAb]),
-                     p(b.r[kVovo][kBa]), p(b.r[kVvoo][kAb]), p(b.r[kVvvv][kAa]), p(b.r[kVvvv][kBb]),
-                     p(b.r[kVvvv][kAb]), b.noa, b.nob, b.nva, b.nvb);
+       gk_u_ci_r2_t2(p_oracle_flavours(r.t2.aa), p_oracle_flavours(r.t2.bb), p_oracle_flavours(r.t2.ab), p_oracle_flavours(x.t2.aa), p_oracle_flavours(x.t2.bb), p_oracle_flavours(x.t2.ab), p_oracle_flavours(b.foo[0]),
+                     p_oracle_flavours(b.foo[1]), p_oracle_flavours(b.fvv[0]), p_oracle_flavours(b.fvv[1]), p_oracle_flavours(b.r[kOooo][kAa]), p_oracle_flavours(b.r[kOooo][kBb]),
+                     p_oracle_flavours(b.r[kOooo][kAb]), p_oracle_flavours(b.r[kVovo][kAa]), p_oracle_flavours(b.r[kVovo][kBb]), p_oracle_flavours(b.r[kVovo][kAb]),
+                     p_oracle_flavours(b.r[kVovo][kBa]), p_oracle_flavours(b.r[kVvoo][kAb]), p_oracle_flavours(b.r[kVvvv][kAa]), p_oracle_flavours(b.r[kVvvv][kBb]),
+                     p_oracle_flavours(b.r[kVvvv][kAb]), b.noa, b.nob, b.nva, b.nvb);
      },
-     [](const MoBlockSet& b, const SVec& x, SVec& r) {
-       gk_s_ci_r2_t2(p(r.t2), p(x.t2), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), b.no, b.nv);
+     [](const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+       gk_s_ci_r2_t2(p_oracle_flavours(r.t2), p_oracle_flavours(x.t2), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(b.roooo), p_oracle_flavours(b.rvovo), p_oracle_flavours(b.rvvvv), b.no, b.nv);
      }},
     {"r2ab_t2ab (same-spin doubles zero)",
      [](const MoBlockSetU& b, const UVec& x, UVec& r) {
-       gk_u_ci_r2ab_t2ab(p(r.t2.ab), p(x.t2.ab), p(b.foo[0]), p(b.foo[1]), p(b.fvv[0]), p(b.fvv[1]),
-                         p(b.r[kOooo][kAb]), p(b.r[kVovo][kAa]), p(b.r[kVovo][kBb]), p(b.r[kVovo][kAb]),
-                         p(b.r[kVovo][kBa]), p(b.r[kVvvv][kAb]), b.noa, b.nob, b.nva, b.nvb);
+       gk_u_ci_r2ab_t2ab(p_oracle_flavours(r.t2.ab), p_oracle_flavours(x.t2.ab), p_oracle_flavours(b.foo[0]), p_oracle_flavours(b.foo[1]), p_oracle_flavours(b.fvv[0]), p_oracle_flavours(b.fvv[1]),
+                         p_oracle_flavours(b.r[kOooo][kAb]), p_oracle_flavours(b.r[kVovo][kAa]), p_oracle_flavours(b.r[kVovo][kBb]), p_oracle_flavours(b.r[kVovo][kAb]),
+                         p_oracle_flavours(b.r[kVovo][kBa]), p_oracle_flavours(b.r[kVvvv][kAb]), b.noa, b.nob, b.nva, b.nvb);
      },
-     [](const MoBlockSet& b, const SVec& x, SVec& r) {
-       gk_s_ci_r2_t2(p(r.t2), p(x.t2), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), b.no, b.nv);
+     [](const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+       gk_s_ci_r2_t2(p_oracle_flavours(r.t2), p_oracle_flavours(x.t2), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(b.roooo), p_oracle_flavours(b.rvovo), p_oracle_flavours(b.rvvvv), b.no, b.nv);
      },
      false},
 };
@@ -103,31 +103,31 @@ TEST(OracleFlavours, UnrestrictedEqualsSpinOrbitalOnTheSpinImages) {
     const MoBlockSet s = s_blocks(sys);
     for (const UKernel& k : kUKernels) {
       SCOPED_TRACE(testing::Message() << k.name << ", " << sh.noa << " " << sh.nob << " " << sh.nva << " " << sh.nvb);
-      UVec x = random_u(sh, 3);
+      UVec x = random_u_oracle_flavours(sh, 3);
       if (!k.same_spin_input) {
         x.t2.aa.assign(x.t2.aa.size(), 0.0);
         x.t2.bb.assign(x.t2.bb.size(), 0.0);
       }
-      UVec ur = random_u(sh, 19);
-      SVec sr = s_image(ur, sh);
+      UVec ur = random_u_oracle_flavours(sh, 19);
+      SVecOracleFlavours sr = s_image_oracle_flavours(ur, sh);
       k.u(u, x, ur);
-      k.s(s, s_image(x, sh), sr);
+      k.s(s, s_image_oracle_flavours(x, sh), sr);
       const USingles s1 = u_singles(sr.t1, sh);
       const UDoubles s2 = u_doubles(sr.t2, sh);
-      EXPECT_LT(relative_difference(ur.t1.a, s1.a), kTol);
-      EXPECT_LT(relative_difference(ur.t1.b, s1.b), kTol);
-      EXPECT_LT(relative_difference(ur.t2.ab, s2.ab), kTol);
+      EXPECT_LT(relative_difference(ur.t1.a, s1.a), kTolOracleFlavours);
+      EXPECT_LT(relative_difference(ur.t1.b, s1.b), kTolOracleFlavours);
+      EXPECT_LT(relative_difference(ur.t2.ab, s2.ab), kTolOracleFlavours);
       if (k.same_spin_input) {  // the opposite-spin kernel leaves R2aa and R2bb alone
-        EXPECT_LT(relative_difference(ur.t2.aa, s2.aa), kTol);
-        EXPECT_LT(relative_difference(ur.t2.bb, s2.bb), kTol);
+        EXPECT_LT(relative_difference(ur.t2.aa, s2.aa), kTolOracleFlavours);
+        EXPECT_LT(relative_difference(ur.t2.bb, s2.bb), kTolOracleFlavours);
       }
     }
     // CIS matrices: the unrestricted order is alpha singles, then beta.
     const int na = sh.noa * sh.nva, n = na + sh.nob * sh.nvb, ns = s.no * s.nv;
     std::vector<double> A(int64_t{n} * (n + 1) / 2), S(int64_t{ns} * (ns + 1) / 2);
-    gk_u_cis_matrix(p(A), p(u.foo[0]), p(u.foo[1]), p(u.fvv[0]), p(u.fvv[1]), p(u.r[kVovo][kAa]),
-                    p(u.r[kVovo][kBb]), p(u.r[kVvoo][kAb]), sh.noa, sh.nob, sh.nva, sh.nvb);
-    gk_s_cis_matrix(p(S), p(s.foo), p(s.fvv), p(s.rvovo), s.no, s.nv);
+    gk_u_cis_matrix(p_oracle_flavours(A), p_oracle_flavours(u.foo[0]), p_oracle_flavours(u.foo[1]), p_oracle_flavours(u.fvv[0]), p_oracle_flavours(u.fvv[1]), p_oracle_flavours(u.r[kVovo][kAa]),
+                    p_oracle_flavours(u.r[kVovo][kBb]), p_oracle_flavours(u.r[kVvoo][kAb]), sh.noa, sh.nob, sh.nva, sh.nvb);
+    gk_s_cis_matrix(p_oracle_flavours(S), p_oracle_flavours(s.foo), p_oracle_flavours(s.fvv), p_oracle_flavours(s.rvovo), s.no, s.nv);
     auto s_index = [&](int r) {  // unrestricted single -> spin-orbital single
       if (r < na) return r % sh.nva + s.nv * (r / sh.nva);
       r -= na;
@@ -139,7 +139,7 @@ TEST(OracleFlavours, UnrestrictedEqualsSpinOrbitalOnTheSpinImages) {
         const int64_t x = s_index(r), y = s_index(c);
         want[int64_t{r} * (r + 1) / 2 + c] = x >= y ? S[x * (x + 1) / 2 + y] : S[y * (y + 1) / 2 + x];
       }
-    EXPECT_LT(relative_difference(A, want), kTol);
+    EXPECT_LT(relative_difference(A, want), kTolOracleFlavours);
   }
 }
 
@@ -152,76 +152,76 @@ struct RVec {
 struct RKernel {
   const char* name;
   std::function<void(const MoBlockSet&, const RVec& in, RVec& out)> r;
-  std::function<void(const MoBlockSet&, const SVec& in, SVec& out)> s;
+  std::function<void(const MoBlockSet&, const SVecOracleFlavours& in, SVecOracleFlavours& out)> s;
   bool no_fvo = false;  // the spin-orbital side runs with Fvo = 0
 };
 
-void s_r2_t2(const MoBlockSet& b, const SVec& x, SVec& r) {
-  gk_s_ci_r2_t2(p(r.t2), p(x.t2), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvvv), b.no, b.nv);
+void s_r2_t2(const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+  gk_s_ci_r2_t2(p_oracle_flavours(r.t2), p_oracle_flavours(x.t2), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(b.roooo), p_oracle_flavours(b.rvovo), p_oracle_flavours(b.rvvvv), b.no, b.nv);
 }
-void s_r2_t1(const MoBlockSet& b, const SVec& x, SVec& r) {
-  gk_s_ci_r2_t1(p(r.t2), p(x.t1), p(b.fvo), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+void s_r2_t1(const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+  gk_s_ci_r2_t1(p_oracle_flavours(r.t2), p_oracle_flavours(x.t1), p_oracle_flavours(b.fvo), p_oracle_flavours(b.rvooo), p_oracle_flavours(b.rvvvo), b.no, b.nv);
 }
-void s_r1_t2(const MoBlockSet& b, const SVec& x, SVec& r) {
-  gk_s_ci_r1_t2(p(r.t1), p(x.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+void s_r1_t2(const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+  gk_s_ci_r1_t2(p_oracle_flavours(r.t1), p_oracle_flavours(x.t2), p_oracle_flavours(b.fvo), p_oracle_flavours(b.rvooo), p_oracle_flavours(b.rvvvo), b.no, b.nv);
 }
 
 const RKernel kRKernels[] = {
     {"r1_t1",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r1_t1(p(r.t1), p(x.t1), p(b.foo), p(b.fvv), p(b.rvovo), p(b.rvvoo), b.no, b.nv);
+       gk_r_ci_r1_t1(p_oracle_flavours(r.t1), p_oracle_flavours(x.t1), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(b.rvovo), p_oracle_flavours(b.rvvoo), b.no, b.nv);
      },
-     [](const MoBlockSet& b, const SVec& x, SVec& r) {
-       gk_s_ci_r1_t1(p(r.t1), p(x.t1), p(b.foo), p(b.fvv), p(b.rvovo), b.no, b.nv);
+     [](const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
+       gk_s_ci_r1_t1(p_oracle_flavours(r.t1), p_oracle_flavours(x.t1), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(b.rvovo), b.no, b.nv);
      }},
     {"r1_fock",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r1_fock(p(r.t1), p(x.t1), p(b.foo), p(b.fvv), b.no, b.nv);
+       gk_r_ci_r1_fock(p_oracle_flavours(r.t1), p_oracle_flavours(x.t1), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), b.no, b.nv);
      },
-     [](const MoBlockSet& b, const SVec& x, SVec& r) {
+     [](const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
        std::vector<double> zero(b.rvovo.size(), 0.0);
-       gk_s_ci_r1_t1(p(r.t1), p(x.t1), p(b.foo), p(b.fvv), p(zero), b.no, b.nv);
+       gk_s_ci_r1_t1(p_oracle_flavours(r.t1), p_oracle_flavours(x.t1), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(zero), b.no, b.nv);
      }},
     {"r2_t1",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r2_t1(p(r.t2), p(x.t1), p(b.fvo), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+       gk_r_ci_r2_t1(p_oracle_flavours(r.t2), p_oracle_flavours(x.t1), p_oracle_flavours(b.fvo), p_oracle_flavours(b.rvooo), p_oracle_flavours(b.rvvvo), b.no, b.nv);
      },
      s_r2_t1},
     {"r2_t1_nofock",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r2_t1_nofock(p(r.t2), p(x.t1), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+       gk_r_ci_r2_t1_nofock(p_oracle_flavours(r.t2), p_oracle_flavours(x.t1), p_oracle_flavours(b.rvooo), p_oracle_flavours(b.rvvvo), b.no, b.nv);
      },
      s_r2_t1, true},
     {"r1_t2",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r1_t2(p(r.t1), p(x.t2), p(b.fvo), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+       gk_r_ci_r1_t2(p_oracle_flavours(r.t1), p_oracle_flavours(x.t2), p_oracle_flavours(b.fvo), p_oracle_flavours(b.rvooo), p_oracle_flavours(b.rvvvo), b.no, b.nv);
      },
      s_r1_t2},
     {"r1_t2_nofock",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r1_t2_nofock(p(r.t1), p(x.t2), p(b.rvooo), p(b.rvvvo), b.no, b.nv);
+       gk_r_ci_r1_t2_nofock(p_oracle_flavours(r.t1), p_oracle_flavours(x.t2), p_oracle_flavours(b.rvooo), p_oracle_flavours(b.rvvvo), b.no, b.nv);
      },
      s_r1_t2, true},
     {"r2_t2",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r2_t2(p(r.t2), p(x.t2), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvoo), p(b.rvvvv), b.no,
+       gk_r_ci_r2_t2(p_oracle_flavours(r.t2), p_oracle_flavours(x.t2), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(b.roooo), p_oracle_flavours(b.rvovo), p_oracle_flavours(b.rvvoo), p_oracle_flavours(b.rvvvv), b.no,
                      b.nv);
      },
      s_r2_t2},
     {"r2_t2_mm",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r2_t2_mm(p(r.t2), p(x.t2), p(b.foo), p(b.fvv), p(b.roooo), p(b.rvovo), p(b.rvvoo), p(b.rvvvv),
+       gk_r_ci_r2_t2_mm(p_oracle_flavours(r.t2), p_oracle_flavours(x.t2), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), p_oracle_flavours(b.roooo), p_oracle_flavours(b.rvovo), p_oracle_flavours(b.rvvoo), p_oracle_flavours(b.rvvvv),
                         b.no, b.nv);
      },
      s_r2_t2},
     {"r2_fock, scale -1",
      [](const MoBlockSet& b, const RVec& x, RVec& r) {
-       gk_r_ci_r2_fock(p(r.t2), p(x.t2), p(b.foo), p(b.fvv), -1.0, b.no, b.nv);
+       gk_r_ci_r2_fock(p_oracle_flavours(r.t2), p_oracle_flavours(x.t2), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), -1.0, b.no, b.nv);
      },
-     [](const MoBlockSet& b, const SVec& x, SVec& r) {
+     [](const MoBlockSet& b, const SVecOracleFlavours& x, SVecOracleFlavours& r) {
        std::vector<double> minus = x.t2;
        for (double& v : minus) v = -v;
-       gk_s_ci_r2_fock(p(r.t2), p(minus), p(b.foo), p(b.fvv), b.no, b.nv);
+       gk_s_ci_r2_fock(p_oracle_flavours(r.t2), p_oracle_flavours(minus), p_oracle_flavours(b.foo), p_oracle_flavours(b.fvv), b.no, b.nv);
      }},
 };
 
@@ -238,22 +238,22 @@ TEST(OracleFlavours, ClosedShellEqualsSpinOrbitalOnTheSpinImages) {
     s_nofvo.fvo.assign(s.fvo.size(), 0.0);
     const int64_t n2 = int64_t{nv} * nv * no * no;
     const RVec x{random_values(int64_t{nv} * no, 5), pair_symmetrized(random_values(n2, 6), no, nv)};
-    const SVec xs{s_singles(u_from_r_singles(x.t1), sh), s_doubles(u_from_r_doubles(x.t2, no, nv), sh)};
+    const SVecOracleFlavours xs{s_singles(u_from_r_singles(x.t1), sh), s_doubles(u_from_r_doubles(x.t2, no, nv), sh)};
     for (const RKernel& k : kRKernels) {
       SCOPED_TRACE(testing::Message() << k.name << ", No " << no << " Nv " << nv);
       RVec out{random_values(int64_t{nv} * no, 8), pair_symmetrized(random_values(n2, 9), no, nv)};
-      SVec so{s_singles(u_from_r_singles(out.t1), sh), s_doubles(u_from_r_doubles(out.t2, no, nv), sh)};
+      SVecOracleFlavours so{s_singles(u_from_r_singles(out.t1), sh), s_doubles(u_from_r_doubles(out.t2, no, nv), sh)};
       k.r(r, x, out);
       k.s(k.no_fvo ? s_nofvo : s, xs, so);
-      EXPECT_LT(relative_difference(out.t1, u_singles(so.t1, sh).a), kTol);
-      EXPECT_LT(relative_difference(out.t2, u_doubles(so.t2, sh).ab), kTol);
+      EXPECT_LT(relative_difference(out.t1, u_singles(so.t1, sh).a), kTolOracleFlavours);
+      EXPECT_LT(relative_difference(out.t2, u_doubles(so.t2, sh).ab), kTolOracleFlavours);
     }
     // Singlet and triplet CIS matrices: alpha-alpha plus and minus alpha-beta.
     const int n = no * nv, ns = s.no * s.nv;  // spin-orbital singles include alpha -> beta
     std::vector<double> S(int64_t{ns} * (ns + 1) / 2), A0(int64_t{n} * (n + 1) / 2), A1(A0.size());
-    gk_s_cis_matrix(p(S), p(s.foo), p(s.fvv), p(s.rvovo), s.no, s.nv);
-    gk_r_cis_matrix(p(A0), p(r.foo), p(r.fvv), p(r.rvovo), p(r.rvvoo), no, nv, 0);
-    gk_r_cis_matrix(p(A1), p(r.foo), p(r.fvv), p(r.rvovo), p(r.rvvoo), no, nv, 1);
+    gk_s_cis_matrix(p_oracle_flavours(S), p_oracle_flavours(s.foo), p_oracle_flavours(s.fvv), p_oracle_flavours(s.rvovo), s.no, s.nv);
+    gk_r_cis_matrix(p_oracle_flavours(A0), p_oracle_flavours(r.foo), p_oracle_flavours(r.fvv), p_oracle_flavours(r.rvovo), p_oracle_flavours(r.rvvoo), no, nv, 0);
+    gk_r_cis_matrix(p_oracle_flavours(A1), p_oracle_flavours(r.foo), p_oracle_flavours(r.fvv), p_oracle_flavours(r.rvovo), p_oracle_flavours(r.rvvoo), no, nv, 1);
     auto sm = [&](int64_t x, int64_t y) { return x >= y ? S[x * (x + 1) / 2 + y] : S[y * (y + 1) / 2 + x]; };
     auto alpha = [&](int q) { return q % nv + 2 * nv * (q / nv); };        // (a,i) alpha
     auto beta = [&](int q) { return nv + q % nv + 2 * nv * (no + q / nv); };  // (a,i) beta
@@ -263,8 +263,8 @@ TEST(OracleFlavours, ClosedShellEqualsSpinOrbitalOnTheSpinImages) {
         w0[int64_t{q} * (q + 1) / 2 + c] = sm(alpha(q), alpha(c)) + sm(alpha(q), beta(c));
         w1[int64_t{q} * (q + 1) / 2 + c] = sm(alpha(q), alpha(c)) - sm(alpha(q), beta(c));
       }
-    EXPECT_LT(relative_difference(A0, w0), kTol);
-    EXPECT_LT(relative_difference(A1, w1), kTol);
+    EXPECT_LT(relative_difference(A0, w0), kTolOracleFlavours);
+    EXPECT_LT(relative_difference(A1, w1), kTolOracleFlavours);
   }
 }
 
@@ -280,15 +280,15 @@ TEST(OracleFlavours, MatrixProductAndLocalOperatorsEqualTheElementwiseKernels) {
     const int64_t n2 = int64_t{nv} * nv * no * no;
     const std::vector<double> t2 = pair_symmetrized(random_values(n2, 2), no, nv), start = random_values(n2, 3);
     std::vector<double> mm = start, plain = start;
-    gk_r_ci_r2_t2_mm(p(mm), p(t2), p(r.foo), p(r.fvv), p(r.roooo), p(r.rvovo), p(r.rvvoo), p(r.rvvvv), no, nv);
-    gk_r_ci_r2_t2(p(plain), p(t2), p(r.foo), p(r.fvv), p(r.roooo), p(r.rvovo), p(r.rvvoo), p(r.rvvvv), no, nv);
-    EXPECT_LT(relative_difference(mm, plain), kTol);
+    gk_r_ci_r2_t2_mm(p_oracle_flavours(mm), p_oracle_flavours(t2), p_oracle_flavours(r.foo), p_oracle_flavours(r.fvv), p_oracle_flavours(r.roooo), p_oracle_flavours(r.rvovo), p_oracle_flavours(r.rvvoo), p_oracle_flavours(r.rvvvv), no, nv);
+    gk_r_ci_r2_t2(p_oracle_flavours(plain), p_oracle_flavours(t2), p_oracle_flavours(r.foo), p_oracle_flavours(r.fvv), p_oracle_flavours(r.roooo), p_oracle_flavours(r.rvovo), p_oracle_flavours(r.rvvoo), p_oracle_flavours(r.rvvvv), no, nv);
+    EXPECT_LT(relative_difference(mm, plain), kTolOracleFlavours);
 
     const std::vector<double> any = random_values(n2, 4);  // no pair symmetry needed here
     std::vector<double> local = start, fock = start;
-    gk_r_lmp2_r2_pao(p(local), p(any), p(r.foo), p(r.fvv), p(r.svv), no, nv);
-    gk_r_ci_r2_fock(p(fock), p(any), p(r.foo), p(r.fvv), 1.0, no, nv);
-    EXPECT_LT(relative_difference(local, fock), kTol);
+    gk_r_lmp2_r2_pao(p_oracle_flavours(local), p_oracle_flavours(any), p_oracle_flavours(r.foo), p_oracle_flavours(r.fvv), p_oracle_flavours(r.svv), no, nv);
+    gk_r_ci_r2_fock(p_oracle_flavours(fock), p_oracle_flavours(any), p_oracle_flavours(r.foo), p_oracle_flavours(r.fvv), 1.0, no, nv);
+    EXPECT_LT(relative_difference(local, fock), kTolOracleFlavours);
   }
 }
 
@@ -321,8 +321,8 @@ TEST(OracleFlavours, OpenShellFockIsTheOneElectronMatrixOverHighSpinSingles) {
       std::vector<double> x(n, 0.0);
       x[col] = 1.0;
       double* y = M.data() + int64_t{n} * col;
-      gk_r_cis_open_fock(y, y + n1, y + n1 + n2, y + n1 + 2 * n2, p(x), p(x) + n1, p(x) + n1 + n2,
-                         p(x) + n1 + 2 * n2, p(fcca), p(fccb), p(fsca), p(fssa), p(fssb), p(fvsb), p(fvva), p(fvvb),
+      gk_r_cis_open_fock(y, y + n1, y + n1 + n2, y + n1 + 2 * n2, p_oracle_flavours(x), p_oracle_flavours(x) + n1, p_oracle_flavours(x) + n1 + n2,
+                         p_oracle_flavours(x) + n1 + 2 * n2, p_oracle_flavours(fcca), p_oracle_flavours(fccb), p_oracle_flavours(fsca), p_oracle_flavours(fssa), p_oracle_flavours(fssb), p_oracle_flavours(fvsb), p_oracle_flavours(fvva), p_oracle_flavours(fvvb),
                          nc, ns, nv);
     }
     // Oracle: spin orbitals alpha closed, alpha open, beta closed (occupied),
@@ -364,10 +364,10 @@ TEST(OracleFlavours, OpenShellFockIsTheOneElectronMatrixOverHighSpinSingles) {
         const std::vector<double> x = random_values(n2, 70 + s);
         std::vector<double> got(n, 0.0), want(n2, 0.0), in(n, 0.0);
         std::copy(x.begin(), x.end(), in.begin() + n1 + s * n2);
-        gk_r_cis_open_fock(p(got), p(got) + n1, p(got) + n1 + n2, p(got) + n1 + 2 * n2, p(in), p(in) + n1,
-                           p(in) + n1 + n2, p(in) + n1 + 2 * n2, p(fcca), p(fccb), p(fsca), p(fssa), p(fssb), p(fvsb),
-                           p(fvva), p(fvvb), nc, ns, nv);
-        gk_r_ci_r1_fock(p(want), p(x), p(s ? fccb : fcca), p(s ? fvvb : fvva), nc, nv);
+        gk_r_cis_open_fock(p_oracle_flavours(got), p_oracle_flavours(got) + n1, p_oracle_flavours(got) + n1 + n2, p_oracle_flavours(got) + n1 + 2 * n2, p_oracle_flavours(in), p_oracle_flavours(in) + n1,
+                           p_oracle_flavours(in) + n1 + n2, p_oracle_flavours(in) + n1 + 2 * n2, p_oracle_flavours(fcca), p_oracle_flavours(fccb), p_oracle_flavours(fsca), p_oracle_flavours(fssa), p_oracle_flavours(fssb), p_oracle_flavours(fvsb),
+                           p_oracle_flavours(fvva), p_oracle_flavours(fvvb), nc, ns, nv);
+        gk_r_ci_r1_fock(p_oracle_flavours(want), p_oracle_flavours(x), p_oracle_flavours(s ? fccb : fcca), p_oracle_flavours(s ? fvvb : fvva), nc, nv);
         EXPECT_LT(relative_difference(std::vector<double>(got.begin() + n1 + s * n2, got.begin() + n1 + (s + 1) * n2),
                                       want),
                   1e-15);

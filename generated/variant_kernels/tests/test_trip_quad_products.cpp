@@ -27,7 +27,7 @@ int64_t pw(int64_t x, int n) {
 }
 
 // Offset of an element of rank n (virtual indices, then occupied ones).
-int64_t at(std::initializer_list<int> v, std::initializer_list<int> o, int no, int nv) {
+int64_t at_trip_quad_products(std::initializer_list<int> v, std::initializer_list<int> o, int no, int nv) {
   int64_t q = 0, stride = 1;
   for (int x : v) q += x * stride, stride *= nv;
   for (int x : o) q += x * stride, stride *= no;
@@ -77,7 +77,7 @@ TEST(TripQuadProducts, FilledProductReadsTheAscendingElementsAlone) {
           for (int c = 0; c < nv; ++c)
             for (int b = 0; b < c; ++b)
               for (int a = 0; a < b; ++a) {
-                const int64_t q = at({a, b, c}, {i, j, k}, no, nv);
+                const int64_t q = at_trip_quad_products({a, b, c}, {i, j, k}, no, nv);
                 ascending[q] = t3[q];
               }
     gk_s_trip_x3_t1t2(whole.data(), t1.data(), t2.data(), 0.5, no, nv);
@@ -91,24 +91,24 @@ TEST(TripQuadProducts, WorkedElements) {
     const int no = 3, nv = 3;
     Vec t1(no * nv, 0.0), t2(pw(no * nv, 2), 0.0), x3(pw(no * nv, 3), 0.0);
     t1[0] = 1.0;
-    t2[at({1, 2}, {1, 2}, no, nv)] = t2[at({2, 1}, {2, 1}, no, nv)] = 2.0;
-    t2[at({2, 1}, {1, 2}, no, nv)] = t2[at({1, 2}, {2, 1}, no, nv)] = -2.0;
+    t2[at_trip_quad_products({1, 2}, {1, 2}, no, nv)] = t2[at_trip_quad_products({2, 1}, {2, 1}, no, nv)] = 2.0;
+    t2[at_trip_quad_products({2, 1}, {1, 2}, no, nv)] = t2[at_trip_quad_products({1, 2}, {2, 1}, no, nv)] = -2.0;
     gk_s_trip_x3_t1t2(x3.data(), t1.data(), t2.data(), 1.0, no, nv);
-    EXPECT_EQ(x3[at({0, 1, 2}, {0, 1, 2}, no, nv)], 2.0);
-    EXPECT_EQ(x3[at({1, 0, 2}, {0, 1, 2}, no, nv)], -2.0);
-    EXPECT_EQ(x3[at({1, 2, 0}, {1, 2, 0}, no, nv)], 2.0);
+    EXPECT_EQ(x3[at_trip_quad_products({0, 1, 2}, {0, 1, 2}, no, nv)], 2.0);
+    EXPECT_EQ(x3[at_trip_quad_products({1, 0, 2}, {0, 1, 2}, no, nv)], -2.0);
+    EXPECT_EQ(x3[at_trip_quad_products({1, 2, 0}, {1, 2, 0}, no, nv)], 2.0);
   }
   {  // doubles times doubles into quadruples
     const int no = 4, nv = 4;
     Vec t(pw(no * nv, 2), 0.0), x4(pw(no * nv, 4), 0.0);
     for (const auto& [a, val] : std::vector<std::pair<int, double>>{{0, 1.0}, {2, 2.0}}) {
-      t[at({a, a + 1}, {a, a + 1}, no, nv)] = t[at({a + 1, a}, {a + 1, a}, no, nv)] = val;
-      t[at({a + 1, a}, {a, a + 1}, no, nv)] = t[at({a, a + 1}, {a + 1, a}, no, nv)] = -val;
+      t[at_trip_quad_products({a, a + 1}, {a, a + 1}, no, nv)] = t[at_trip_quad_products({a + 1, a}, {a + 1, a}, no, nv)] = val;
+      t[at_trip_quad_products({a + 1, a}, {a, a + 1}, no, nv)] = t[at_trip_quad_products({a, a + 1}, {a + 1, a}, no, nv)] = -val;
     }
     gk_s_quad_x4_t2t2(x4.data(), t.data(), t.data(), 0.5, no, nv);
-    EXPECT_EQ(x4[at({0, 1, 2, 3}, {0, 1, 2, 3}, no, nv)], 2.0);
-    EXPECT_EQ(x4[at({1, 0, 2, 3}, {0, 1, 2, 3}, no, nv)], -2.0);
-    EXPECT_EQ(x4[at({0, 1, 2, 3}, {1, 0, 3, 2}, no, nv)], 2.0);
+    EXPECT_EQ(x4[at_trip_quad_products({0, 1, 2, 3}, {0, 1, 2, 3}, no, nv)], 2.0);
+    EXPECT_EQ(x4[at_trip_quad_products({1, 0, 2, 3}, {0, 1, 2, 3}, no, nv)], -2.0);
+    EXPECT_EQ(x4[at_trip_quad_products({0, 1, 2, 3}, {1, 0, 3, 2}, no, nv)], 2.0);
   }
   {  // singles times triples into quadruples
     const int no = 4, nv = 4;
@@ -116,12 +116,12 @@ TEST(TripQuadProducts, WorkedElements) {
     Vec t1(no * nv, 0.0), x4(pw(no * nv, 4), 0.0);
     Vec t3(pw(no * nv, 3), 0.0);
     t1[0] = 1.0;
-    t3[at({1, 2, 3}, {1, 2, 3}, no, nv)] = 1.0;
+    t3[at_trip_quad_products({1, 2, 3}, {1, 2, 3}, no, nv)] = 1.0;
     gk_signed_fill_array_r3(t3.data(), no, nv, false);
     gk_s_quad_x4_t1t3(x4.data(), t1.data(), t3.data(), s, no, nv);
-    EXPECT_EQ(x4[at({0, 1, 2, 3}, {0, 1, 2, 3}, no, nv)], s);
-    EXPECT_EQ(x4[at({1, 0, 2, 3}, {0, 1, 2, 3}, no, nv)], -s);
-    EXPECT_EQ(x4[at({1, 0, 2, 3}, {1, 0, 2, 3}, no, nv)], s);
+    EXPECT_EQ(x4[at_trip_quad_products({0, 1, 2, 3}, {0, 1, 2, 3}, no, nv)], s);
+    EXPECT_EQ(x4[at_trip_quad_products({1, 0, 2, 3}, {0, 1, 2, 3}, no, nv)], -s);
+    EXPECT_EQ(x4[at_trip_quad_products({1, 0, 2, 3}, {1, 0, 2, 3}, no, nv)], s);
     int nonzero = 0;
     for (double v : x4) nonzero += v != 0.0;
     EXPECT_EQ(nonzero, 576);
@@ -193,7 +193,7 @@ TEST(TripQuadProducts, ClosedShellTriplesLiteralFormula) {
   const double s = 0.6;
   gk_r_trip_x3_t1t2(x3.data(), t1.data(), t2.data(), s, no, nv);
   auto T1 = [&](int a, int i) { return t1[a + nv * i]; };
-  auto T2 = [&](int a, int b, int i, int j) { return t2[at({a, b}, {i, j}, no, nv)]; };
+  auto T2 = [&](int a, int b, int i, int j) { return t2[at_trip_quad_products({a, b}, {i, j}, no, nv)]; };
   double worst = 0.0;
   for (int k = 0; k < no; ++k)
     for (int j = 0; j < no; ++j)
@@ -203,7 +203,7 @@ TEST(TripQuadProducts, ClosedShellTriplesLiteralFormula) {
             for (int a = 0; a < nv; ++a) {
               const double want = s * (T1(a, i) * T2(b, c, j, k) - T1(b, i) * T2(a, c, j, k) - T1(a, j) * T2(b, c, i, k) +
                                        T1(b, j) * T2(a, c, i, k) + T1(c, k) * T2(a, b, i, j) - T1(c, k) * T2(b, a, i, j));
-              const int64_t q = at({a, b, c}, {i, j, k}, no, nv);
+              const int64_t q = at_trip_quad_products({a, b, c}, {i, j, k}, no, nv);
               worst = std::max(worst, std::fabs(x3[q] - start[q] - want));
             }
   EXPECT_LT(worst, 1e-14);
@@ -218,8 +218,8 @@ TEST(TripQuadProducts, ClosedShellTriplesLiteralFormula) {
       for (int i = 0; i < no; ++i)
         for (int c = 0; c < nv; ++c)
           for (int a = 0; a < nv; ++a) {
-            aa = std::max(aa, std::fabs(y[at({a, a, c}, {i, k, k}, no, nv)]));
-            ii = std::max(ii, std::fabs(y[at({a, (a + 1) % nv, c}, {i, i, k}, no, nv)]));
+            aa = std::max(aa, std::fabs(y[at_trip_quad_products({a, a, c}, {i, k, k}, no, nv)]));
+            ii = std::max(ii, std::fabs(y[at_trip_quad_products({a, (a + 1) % nv, c}, {i, i, k}, no, nv)]));
           }
     EXPECT_LT(aa, 1e-15);
     if (d == &sym) {
@@ -245,8 +245,8 @@ TEST(TripQuadProducts, ContractionsMatchDirectSums) {
     Vec rs = start, rr = start;
     gk_s_trip_r1_t3_scaled(rs.data(), y2.data(), x3.data(), s, no, nv);
     gk_r_trip_r1_t3_scaled(rr.data(), y2.data(), x3.data(), s, no, nv);
-    auto Y = [&](int c, int d, int k, int l) { return y2[at({c, d}, {k, l}, no, nv)]; };
-    auto X = [&](int a, int b, int c, int i, int j, int k) { return x3[at({a, b, c}, {i, j, k}, no, nv)]; };
+    auto Y = [&](int c, int d, int k, int l) { return y2[at_trip_quad_products({c, d}, {k, l}, no, nv)]; };
+    auto X = [&](int a, int b, int c, int i, int j, int k) { return x3[at_trip_quad_products({a, b, c}, {i, j, k}, no, nv)]; };
     for (int i = 0; i < no; ++i)
       for (int a = 0; a < nv; ++a) {
         double ws = 0.0, wr = 0.0;
@@ -278,9 +278,9 @@ TEST(TripQuadProducts, ContractionsMatchDirectSums) {
         for (int b = 0; b < nv; ++b)
           for (int a = 0; a < nv; ++a) {
             const double w = sum_over(no, [&](int m) {
-              return sum_over(nv, [&](int d) { return t1[d + nv * m] * x3[at({a, b, d}, {i, j, m}, no, nv)]; });
+              return sum_over(nv, [&](int d) { return t1[d + nv * m] * x3[at_trip_quad_products({a, b, d}, {i, j, m}, no, nv)]; });
             });
-            const int64_t q = at({a, b}, {i, j}, no, nv);
+            const int64_t q = at_trip_quad_products({a, b}, {i, j}, no, nv);
             EXPECT_NEAR(r3[q], a == b || i == j ? 0.0 : s3[q] + s * w, 1e-13);
           }
     // with s = 1 the quadruples contraction is the doubles residual from
@@ -298,8 +298,8 @@ TEST(TripQuadProducts, ContractionsMatchDirectSums) {
               for (int k = 0; k < nq; ++k)
                 for (int d = 0; d < nq; ++d)
                   for (int c = 0; c < nq; ++c)
-                    w += y2q[at({c, d}, {k, l}, nq, nq)] * x4[at({a, b, c, d}, {i, j, k, l}, nq, nq)];
-            const int64_t q = at({a, b}, {i, j}, nq, nq);
+                    w += y2q[at_trip_quad_products({c, d}, {k, l}, nq, nq)] * x4[at_trip_quad_products({a, b, c, d}, {i, j, k, l}, nq, nq)];
+            const int64_t q = at_trip_quad_products({a, b}, {i, j}, nq, nq);
             EXPECT_NEAR(r4[q], a == b || i == j ? 0.0 : s4[q] + 0.25 * s * w, 1e-13);
           }
   }

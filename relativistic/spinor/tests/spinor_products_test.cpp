@@ -32,7 +32,7 @@ struct Stored {
 };
 
 // op: 'N', 'C' (conjugate), 'T' or 'H'.
-Z element(const Stored& s, char op, int32_t i, int32_t j) {
+Z element_spinor_products(const Stored& s, char op, int32_t i, int32_t j) {
   const Z x = op == 'N' || op == 'C' ? s.at(i, j) : s.at(j, i);
   return op == 'C' || op == 'H' ? std::conj(x) : x;
 }
@@ -65,7 +65,7 @@ TEST(ComplexProducts, EveryLayoutMatchesThePlainProduct) {
               for (int32_t j = 0; j < n; ++j)
                 for (int32_t i = 0; i < m; ++i) {
                   Z sum = accumulate ? C.at(i, j) : Z(0.0, 0.0);
-                  for (int32_t p = 0; p < k; ++p) sum += -0.75 * element(A, oa, i, p) * element(B, ob, p, j);
+                  for (int32_t p = 0; p < k; ++p) sum += -0.75 * element_spinor_products(A, oa, i, p) * element_spinor_products(B, ob, p, j);
                   expect[i + static_cast<size_t>(j) * m] = sum;
                 }
               const DcComplexTarget T =
