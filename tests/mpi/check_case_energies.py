@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs whole-program cases on 1, 2 and 3 processes and compares the results.
 
-Each named case folder (tests/cases/<name>) is copied into a fresh folder and
-run as "program input out###"; every run must end normally. From the
+Each named case folder (CASES_DIR/<name>, or NAME itself when it is an
+absolute path) is copied into a fresh folder and run as "program input
+out###" (on one process without the launcher); every run must end normally. From the
 master's output the energy ("eng> E="), the dipole ("eng> D=") and the
 gradient ("eng> G=" and the lines that continue it) are taken; the runs on
 two and three processes must give the one-process energy within 1e-10 and
@@ -22,7 +23,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT, every_count, launch, own_session  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, command_on, every_count, launch, own_session  # noqa: E402
 
 NUMBER = re.compile(r"[-+]?\d+\.\d+(?:[eE][-+]?\d+)?")
 
@@ -38,8 +39,7 @@ def run(options, case, np):
             src = os.path.join(case, entry)
             if os.path.isfile(src):
                 shutil.copy(src, os.path.join(work, entry))
-        command = ([options.mpiexec, options.np_flag, str(np)] + options.flags
-                   + [options.program, "input", "out###"])
+        command = command_on(options, np, options.program, ["input", "out###"])
         proc = launch(command, work, own_session(env, work), 240)
         master = os.path.join(work, "out000" if np > 1 else "out###")
         if not os.path.exists(master):

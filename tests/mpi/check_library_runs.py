@@ -25,7 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT, side_by_side, launch, own_session  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, command_on, launch, own_session, side_by_side  # noqa: E402
 
 INPUT = "$system memory=128 $end\n"
 
@@ -47,8 +47,7 @@ def run(options, np, family):
     with tempfile.TemporaryDirectory() as work:
         with open(os.path.join(work, "input"), "w") as f:
             f.write(INPUT)
-        command = ([options.mpiexec, options.np_flag, str(np)] + options.flags
-                   + [options.probe, "input", "out###"])
+        command = command_on(options, np, options.probe, ["input", "out###"])
         proc = launch(command, work, own_session(env, work), 240)
         outputs = []
         for k in range(np):

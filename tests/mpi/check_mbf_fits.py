@@ -21,7 +21,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT, every_count, launch, own_session  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, command_on, every_count, launch, own_session  # noqa: E402
 
 NUMBER = re.compile(r"[-+]?\d+\.\d+(?:[eE][-+]?\d+)?")
 CASES = {"molbf_water_nh3": "molbf", "moldf_synthetic": "moldf"}
@@ -37,8 +37,7 @@ def run(options, case, np):
         for entry in os.listdir(case):
             src = os.path.join(case, entry)
             (shutil.copytree if os.path.isdir(src) else shutil.copy)(src, os.path.join(work, entry))
-        command = ([options.mpiexec, options.np_flag, str(np)] + options.flags
-                   + [options.program, "input", "out###"])
+        command = command_on(options, np, options.program, ["input", "out###"])
         proc = launch(command, work, own_session(env, work), 240)
         master = os.path.join(work, "out000" if np > 1 else "out###")
         with open(master, encoding="utf-8", errors="replace") as f:

@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT, every_count, launch, own_session  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, command_on, every_count, launch, own_session  # noqa: E402
 
 FIXTURES = {
     "water": ("distance=25.0,1.0", """ 8 0.0 0.0 0.0
@@ -71,7 +71,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--library", required=True)
     options = parser.parse_args()
-    flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
+    options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
     env = dict(os.environ)
     for name, value in MPI_ENVIRONMENT.items():
         env.setdefault(name, value)
@@ -87,7 +87,7 @@ def main():
                 f.write("$control task=energy theory=qm_n3 basis=%s $end\n" % options.library)
                 f.write("$scf print=%d iterations=400 %s $end\n" % (value, distance))
                 f.write("$molecule charge=0 multiplicity=1 units=b cartesian\n%s\n$end\n" % atoms)
-            command = [options.mpiexec, options.np_flag, str(np)] + flags + [options.program, "input", "out###"]
+            command = command_on(options, np, options.program, ["input", "out###"])
             proc = launch(command, work, own_session(env, work), 240)
             outputs = []
             for node in range(np):

@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs"))
-from check_mpi_runs import MPI_ENVIRONMENT, every_count, launch, own_session  # noqa: E402
+from check_mpi_runs import MPI_ENVIRONMENT, command_on, every_count, launch, own_session  # noqa: E402
 
 
 def main():
@@ -27,7 +27,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("cases", nargs="+")
     options = parser.parse_args()
-    flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
+    options.flags = [f for f in re.split(r"[;\s]+", options.flags) if f]
     env = dict(os.environ)
     for name, value in MPI_ENVIRONMENT.items():
         env.setdefault(name, value)
@@ -38,7 +38,7 @@ def main():
     def run(case, np):
         with tempfile.TemporaryDirectory() as work:
             shutil.copy(os.path.join(case, "input"), work)
-            command = [options.mpiexec, options.np_flag, str(np)] + flags + [options.program, "input", "out###"]
+            command = command_on(options, np, options.program, ["input", "out###"])
             proc = launch(command, work, own_session(env, work), 240)
             master = os.path.join(work, "out000" if np > 1 else "out###")
             text = open(master, encoding="utf-8", errors="replace").read() if os.path.exists(master) else ""

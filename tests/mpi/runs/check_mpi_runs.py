@@ -49,6 +49,9 @@ MPI_ENVIRONMENT = {
     "OMPI_MCA_btl_vader_single_copy_mechanism": "none",
     "OMPI_MCA_mpi_yield_when_idle": "1",
     "OMPI_MCA_btl_base_warn_component_unused": "0",
+    # A process started without the launcher (a world of one) starts no
+    # helper daemon: some 0.3 s less per start than under the launcher.
+    "OMPI_MCA_ess_singleton_isolated": "1",
     # The same for launchers built on PRRTE (Open MPI 5).
     "PRTE_MCA_rmaps_default_mapping_policy": ":oversubscribe",
     "PRTE_MCA_hwloc_default_binding_policy": "none",
@@ -112,6 +115,15 @@ def every_count(run, cases, counts=(1, 2, 3)):
     dictionary of the results by (case, np)."""
     order = [(case, np) for case in cases for np in counts]
     return dict(zip(order, side_by_side([(np, lambda case=case, np=np: run(case, np)) for case, np in order])))
+
+
+def command_on(options, np, program, args):
+    """The command of a run of program with args on np processes: under the
+    launcher, or for one process started alone (a world of one process,
+    without the launcher's start and end)."""
+    if np == 1:
+        return [program] + list(args)
+    return [options.mpiexec, options.np_flag, str(np)] + options.flags + [program] + list(args)
 
 
 def check(condition, what, out="", err=""):
