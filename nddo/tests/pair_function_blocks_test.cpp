@@ -282,8 +282,11 @@ TEST(NddoTripleFunctions, SumOverThirdAtomsEqualsTheBlocks) {
   nddo_three_centre_function_sum(rect.data(), A, B, C, areas, 1, 1, 2);
   nddo_three_centre_function_block(one.data(), A, B, C1, f1.data(), 1, 2, 0);
   for (size_t e = 0; e < rect.size(); ++e) EXPECT_NEAR(rect[e], one[e], 1e-13) << e;
+  // The stop must end the child: an earlier test of the program may have
+  // left the throwing hook of the message tests installed.
   EXPECT_DEATH(
       {
+        run_fatal_stop_hook = nullptr;
         dup2(STDERR_FILENO, STDOUT_FILENO);
         const double* on_a[1] = {A};
         nddo_three_centre_function_sum(sum.data(), A, B, on_a, areas, 1, 0, 0);
