@@ -160,6 +160,9 @@ struct SystemSparseFock {
 
 SystemSparseFock& sys() {
   static SystemSparseFock s;
+  // The parameter block lives in the memory pool, which a test of the
+  // program that runs a job makes anew: it is read again for each test.
+  s.d = qm_test_load("third_set.qmdata");
   return s;
 }
 

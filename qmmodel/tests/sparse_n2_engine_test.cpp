@@ -58,9 +58,12 @@ const CaseSparseN2Engine kFormaldehyde{"formaldehyde",
 // The shared set with every one-centre level ("fa", "f2a") raised by 0.5: a
 // uniform shift, which moves the closed shells' levels across zero. QM_N2
 // minimises over P with no chemical potential (every level below zero
-// fills), so only then does it hold the molecules' electron count.
+// fills), so only then does it hold the molecules' electron count. The
+// text is kept and parsed anew for each test: a test of the program that
+// runs a job makes a new memory pool, and a block kept from before would
+// point into the freed one.
 QmData* shifted_set() {
-  static QmData* d = [] {
+  static const std::string kept = [] {
     std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/model3_shared.qmdata");
     std::string text, line;
     while (std::getline(in, line)) {
@@ -74,9 +77,9 @@ QmData* shifted_set() {
       }
       text += line + "\n";
     }
-    return qm_test_parse(text);
+    return text;
   }();
-  return d;
+  return qm_test_parse(kept);
 }
 
 QmCtrl controls_sparse_n2_engine(const CaseSparseN2Engine& c) {
