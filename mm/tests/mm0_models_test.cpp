@@ -29,8 +29,8 @@ struct StoppedMm0Models : std::runtime_error {
 [[noreturn]] void throw_stop_mm0_models() { throw StoppedMm0Models(); }
 
 // Atom-row columns.
-enum ColMm0Models { kE = 0, kCq = 2, kQ0 = 4, kUq = 5, kVq = 6, kV3q = 7, kV4q = 8, kA0 = 10, kA1 = 11, kA2 = 12,
-           kH11 = 14, kH22 = 15, kH33 = 16, kRa = 22, kR0 = 23 };
+enum ColMm0Models { kE = 0, kCqMm0Models = 2, kQ0Mm0Models = 4, kUqMm0Models = 5, kVqMm0Models = 6, kV3qMm0Models = 7, kV4qMm0Models = 8, kA0 = 10, kA1Mm0Models = 11, kA2 = 12,
+           kH11Mm0Models = 14, kH22 = 15, kH33 = 16, kRa = 22, kR0Mm0Models = 23 };
 
 // Three types typed by element: H, C, O.
 std::unique_ptr<Mm0Data> make_model_mm0_models(int32_t eq) {
@@ -95,15 +95,15 @@ double packed_mm0_models(const std::vector<double>& H, int64_t p, int64_t q) {
 void harmonic_parameters(Mm0Data* d) {
   for (int t = 0; t < 3; ++t) {
     double* r = d->atom[t];
-    r[kCq] = 0.9 + 0.1 * t;
+    r[kCqMm0Models] = 0.9 + 0.1 * t;
     r[kA0] = 1.0 + 0.2 * t;
-    r[kA1] = 0.8 + 0.1 * t;
+    r[kA1Mm0Models] = 0.8 + 0.1 * t;
     r[kA2] = 0.7 + 0.15 * t;
-    r[kH11] = 0.5 + 0.1 * t;
+    r[kH11Mm0Models] = 0.5 + 0.1 * t;
     r[kH22] = 0.4 + 0.05 * t;
     r[kH33] = 0.3 + 0.1 * t;
     r[kRa] = 2.0 + 0.3 * t;
-    r[kR0] = 2.5 + 0.2 * t;
+    r[kR0Mm0Models] = 2.5 + 0.2 * t;
   }
 }
 
@@ -111,7 +111,7 @@ TEST(Mm0HarmonicModel, TwoAtomsGiveOneBondTerm) {
   auto d = make_model_mm0_models(kMm0HarmonicModel);
   d->atom[0][kRa] = 1.4;
   d->atom[0][kA0] = 1.0;
-  d->atom[0][kCq] = 1.0;
+  d->atom[0][kCqMm0Models] = 1.0;
   d->r0[0] = -2.0;
   Structure s{{0.1, 0.2, -0.3, 0.9, 1.5, 0.4}, {1, 1}};
   const Outputs o = evaluate_mm0_models(s, d.get());
@@ -138,7 +138,7 @@ TEST(Mm0HarmonicModel, TwoAtomsGiveOneBondTerm) {
 TEST(Mm0HarmonicModel, FourAtomsGiveTwelveTorsionsAndFourOutOfPlaneTerms) {
   auto d = make_model_mm0_models(kMm0HarmonicModel);
   harmonic_parameters(d.get());
-  for (int t = 0; t < 3; ++t) d->atom[t][kCq] = d->atom[t][kH11] = 0.0;  // out-of-plane and torsions only
+  for (int t = 0; t < 3; ++t) d->atom[t][kCqMm0Models] = d->atom[t][kH11Mm0Models] = 0.0;  // out-of-plane and torsions only
   d->r0[2] = 3.0;
   const Structure s{{0.0, 0.0, 0.0, 2.2, 0.3, 0.1, -0.6, 2.0, 0.4, 0.3, -0.5, 2.1}, {6, 1, 8, 1}};
   const Outputs o = evaluate_mm0_models(s, d.get());
@@ -186,7 +186,7 @@ TEST(Mm0HarmonicModel, FourAtomsGiveTwelveTorsionsAndFourOutOfPlaneTerms) {
                            std::exp(alpha(j, C) * ref(j, C) + alpha(t, B) * ref(t, B) + alpha(C, B) * ref(C, B));
           mm0_build_hess_torsion_blocks(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], X + 3 * j,
                                         X + 3 * t, X + 3 * C, X + 3 * B, alpha(j, C), alpha(t, B), alpha(C, B),
-                                        cut(j, C, kR0), cut(t, B, kR0), cut(C, B, kR0));
+                                        cut(j, C, kR0Mm0Models), cut(t, B, kR0Mm0Models), cut(C, B, kR0Mm0Models));
           const int atoms[4] = {j, t, C, B};
           add(atoms, f);
           ++torsions;
@@ -230,10 +230,10 @@ void charge_parameters(Mm0Data* d) {
   for (int t = 0; t < 3; ++t) {
     double* r = d->atom[t];
     r[kE] = -0.5 - t;
-    r[kUq] = 0.1 * (t - 1) + 0.05;
-    r[kVq] = 0.9 + 0.3 * t;
+    r[kUqMm0Models] = 0.1 * (t - 1) + 0.05;
+    r[kVqMm0Models] = 0.9 + 0.3 * t;
     r[kA0] = 1.2 + 0.4 * t;
-    r[kR0] = 0.0;
+    r[kR0Mm0Models] = 0.0;
   }
   d->nv = 2;
 }
@@ -246,7 +246,7 @@ std::vector<double> lagrange_charges(const Structure& s, const Mm0Data* d, const
     const double* ri = d->atom[s.z[i] == 1 ? 0 : (s.z[i] == 6 ? 1 : 2)];
     for (int j = 0; j < n; ++j) {
       const double* rj = d->atom[s.z[j] == 1 ? 0 : (s.z[j] == 6 ? 1 : 2)];
-      double e = ri[kVq];
+      double e = ri[kVqMm0Models];
       if (i != j) {
         const double a = 2 * ri[kA0] * rj[kA0] / (ri[kA0] + rj[kA0]);
         mm0_kernel_shielded_coulomb(&e, nullptr, nullptr, &s.x[3 * j], &s.x[3 * i], a, 0.0, d->nv, 1);
@@ -254,7 +254,7 @@ std::vector<double> lagrange_charges(const Structure& s, const Mm0Data* d, const
       A[i * m + j] = e;
     }
     A[i * m + n] = A[n * m + i] = 1.0;
-    b[i] = -ri[kUq] - (F ? F[0] * s.x[3 * i] + F[1] * s.x[3 * i + 1] + F[2] * s.x[3 * i + 2] : 0.0);
+    b[i] = -ri[kUqMm0Models] - (F ? F[0] * s.x[3 * i] + F[1] * s.x[3 * i + 1] + F[2] * s.x[3 * i + 2] : 0.0);
   }
   b[n] = Q;
   for (int k = 0; k < m; ++k) {  // Gaussian elimination with partial pivoting
@@ -284,7 +284,7 @@ TEST(Mm0ChargeModel, OneAtom) {
   for (int Q : {-1, 0, 2}) {
     const Outputs o = evaluate_mm0_models(s, d.get(), nullptr, Q);
     const double* r = d->atom[1];
-    EXPECT_NEAR(o.energy, r[kE] + r[kUq] * Q + r[kVq] * Q * Q / 2, 1e-13);
+    EXPECT_NEAR(o.energy, r[kE] + r[kUqMm0Models] * Q + r[kVqMm0Models] * Q * Q / 2, 1e-13);
     EXPECT_NEAR(o.dipole[0], 0.3 * Q, 1e-13);
   }
 }
@@ -324,7 +324,7 @@ TEST(Mm0ChargeModel, AgreesWithALagrangeSolveInAField) {
 TEST(Mm0ChargeModel, SingularMatrixStopsWithAMessage) {
   auto d = make_model_mm0_models(kMm0ChargeModel);
   charge_parameters(d.get());
-  for (int t = 0; t < 3; ++t) d->atom[t][kVq] = 0.0, d->atom[t][kA0] = 0.0;  // J = 0
+  for (int t = 0; t < 3; ++t) d->atom[t][kVqMm0Models] = 0.0, d->atom[t][kA0] = 0.0;  // J = 0
   run_fatal_stop_hook = throw_stop_mm0_models;
   const Structure s = random_structure(3, 5);
   testing::internal::CaptureStdout();
@@ -356,7 +356,7 @@ TEST(Mm0ChargeTerms, AnharmonicForms) {
   }
   // A cubic term without a hardness is undefined: the run stops naming the type.
   auto d = make_model_mm0_models(0);
-  d->atom[1][kV3q] = 0.2;
+  d->atom[1][kV3qMm0Models] = 0.2;
   const int32_t types[2] = {0, 1};
   run_fatal_stop_hook = throw_stop_mm0_models;
   testing::internal::CaptureStdout();
@@ -365,8 +365,8 @@ TEST(Mm0ChargeTerms, AnharmonicForms) {
   EXPECT_NE(out.find("type 'C'"), std::string::npos) << out;
   run_fatal_stop_hook = nullptr;
   double e = 0.0;
-  d->atom[1][kV3q] = 0.0;
-  d->atom[1][kE] = 2.0, d->atom[1][kQ0] = 0.5, d->atom[1][kUq] = 0.3, d->atom[1][kVq] = 0.8;
+  d->atom[1][kV3qMm0Models] = 0.0;
+  d->atom[1][kE] = 2.0, d->atom[1][kQ0Mm0Models] = 0.5, d->atom[1][kUqMm0Models] = 0.3, d->atom[1][kVqMm0Models] = 0.8;
   mm0_add_atom_reference_energies(&e, types + 1, d.get(), 1);
   EXPECT_NEAR(e, 2.0 - 0.3 * 0.5 - 0.8 * 0.25 / 2, 1e-15);
 }
@@ -374,7 +374,7 @@ TEST(Mm0ChargeTerms, AnharmonicForms) {
 TEST(Mm0ChargeTerms, CoulombMatrixDerivativesAndExclusions) {
   auto d = make_model_mm0_models(0);
   charge_parameters(d.get());
-  for (int t = 0; t < 3; ++t) d->atom[t][kR0] = 3.0;
+  for (int t = 0; t < 3; ++t) d->atom[t][kR0Mm0Models] = 3.0;
   const Structure s = random_structure(4, 21, 1.2);
   const int n = 4, n3 = 12;
   std::vector<int32_t> types = {0, 1, 2, 0};
@@ -411,11 +411,11 @@ void general_parameters(Mm0Data* d) {
   charge_parameters(d);
   const int G = d->type_count;
   for (int t = 0; t < 3; ++t) {
-    d->atom[t][kR0] = 5.0 + t;
-    d->atom[t][kQ0] = 0.1 * (t - 1);
+    d->atom[t][kR0Mm0Models] = 5.0 + t;
+    d->atom[t][kQ0Mm0Models] = 0.1 * (t - 1);
   }
-  d->atom[1][kV3q] = 0.08;                               // exponential form
-  d->atom[2][kV4q] = -0.03, d->atom[2][kV3q] = 0.02;     // Gaussian form
+  d->atom[1][kV3qMm0Models] = 0.08;                               // exponential form
+  d->atom[2][kV4qMm0Models] = -0.03, d->atom[2][kV3qMm0Models] = 0.02;     // Gaussian form
   d->atom[2][9] = 0.5;                                   // avq
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b <= a; ++b) d->bond[a * (a + 1) / 2 + b][9] = 2.2 + 0.1 * (a + b);  // rq0
@@ -463,10 +463,10 @@ void induction_parameters(Mm0Data* d) {
     double* r = d->atom[t];
     r[14] = h[t][0], r[15] = h[t][1], r[16] = h[t][2];
     r[17] = 0.2, r[18] = 0.1, r[19] = 0.05;  // vh11..vh33
-    r[kCq] = 2.0 + t;
+    r[kCqMm0Models] = 2.0 + t;
     r[21] = t == 1 ? 1.5 : 0.0;  // avh
     r[20] = 0.3;                  // ovh
-    r[kA1] = 1.1 + 0.1 * t, r[12] = 1.0 + 0.1 * t, r[13] = 0.9 + 0.1 * t;
+    r[kA1Mm0Models] = 1.1 + 0.1 * t, r[12] = 1.0 + 0.1 * t, r[13] = 0.9 + 0.1 * t;
   }
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b <= a; ++b) {
@@ -585,8 +585,8 @@ TEST(Mm0Checks, ParameterDerivativesOfTheChargeModel) {
   mol.xyz = const_cast<double*>(s.x.data());
   mol.frag_charge = frag.data();
   FitParameterSlot slots[3] = {};
-  slots[0].address = &d->atom[1][kUq];
-  slots[1].address = &d->atom[2][kVq];
+  slots[0].address = &d->atom[1][kUqMm0Models];
+  slots[1].address = &d->atom[2][kVqMm0Models];
   slots[2].address = &d->atom[0][kA0];
   const int32_t directions[3] = {1, -1, 1};
   int32_t order[3] = {0, 1, 2};
