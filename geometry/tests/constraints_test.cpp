@@ -15,7 +15,7 @@ namespace {
 const std::vector<InternalCoordinate> kList = {{1, 0, 1, -1, -1}, {2, 0, 1, 2, -1}, {3, 0, 1, 2, 3}, {0, -1, -1, -1, -1}};
 const std::vector<double> kChain = {0.1, 0.0, 0.0, 1.5, 0.2, 0.0, 2.0, 1.6, 0.1, 3.4, 1.9, 0.9};
 
-std::vector<double> values(const std::vector<double>& x) {
+std::vector<double> values_constraints(const std::vector<double>& x) {
   std::vector<double> q(3);
   icoord_evaluate(q.data(), nullptr, nullptr, x.data(), kList.data());
   return q;
@@ -24,10 +24,10 @@ std::vector<double> values(const std::vector<double>& x) {
 TEST(Constraints, NewtonReachesTheTargetsAndStopsAtOnceOnTheSurface) {
   testing::internal::CaptureStdout();
   std::vector<double> x = kChain;
-  std::vector<double> q0 = values(x);
+  std::vector<double> q0 = values_constraints(x);
   q0[0] += 0.1, q0[1] -= 0.05, q0[2] += 0.2;
   EXPECT_EQ(icoord_enforce_constraints(x.data(), nullptr, q0.data(), kList.data(), 12, 3, 1, 32, 1e-10), 0);
-  const std::vector<double> q = values(x);
+  const std::vector<double> q = values_constraints(x);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(q[c], q0[c], 1e-10);
   // On the surface: one iteration with nothing to do.
   std::string out = testing::internal::GetCapturedStdout();

@@ -16,7 +16,7 @@ namespace {
 using test::atom_of;
 using test::curvature;
 
-void ensure_pool() {
+void ensure_pool_internal() {
   static bool created = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
   (void)created;
 }
@@ -31,7 +31,7 @@ struct Fixture {
   std::vector<double> values, B, C;
 
   explicit Fixture(unsigned seed) {
-    ensure_pool();
+    ensure_pool_internal();
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> d(-0.4, 0.4);
     // Atoms 2-3-4 nearly straight, the others around them.
@@ -201,7 +201,7 @@ TEST(InternalCoordinates, CartesianMetricFullAndPacked) {
 }
 
 TEST(InternalCoordinates, StretchMetricIsProjectorOnBond) {
-  ensure_pool();
+  ensure_pool_internal();
   double x[6] = {0.1, 0.2, 0.3, 1.0, -0.7, 1.5};
   InternalCoordinate list[2] = {{1, 0, 1, -1, -1}, {0, 0, 0, 0, 0}};
   double v, B[12], C[78], w = 1.0, M[36] = {};
@@ -237,7 +237,7 @@ TEST(InternalCoordinates, GradientCurvatureMatchesDenseSum) {
 }
 
 TEST(InternalCoordinates, EmptyListLeavesOutputsAndFillByType) {
-  ensure_pool();
+  ensure_pool_internal();
   InternalCoordinate empty[1] = {{0, 0, 0, 0, 0}};
   double x[3] = {1, 2, 3}, q[1] = {4}, M[6] = {1, 2, 3, 4, 5, 6}, w[1] = {1};
   icoord_bmatrix_product(x, x, q, empty, 0);

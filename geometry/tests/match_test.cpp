@@ -18,7 +18,7 @@ namespace {
 using Coords = std::vector<double>;
 using Types = std::vector<int32_t>;
 
-void ensure_pool() {
+void ensure_pool_match() {
   int64_t free_bytes = -1;
   mem_hook(&free_bytes, 0, 'm');
   if (free_bytes < (int64_t{1} << 20)) mem_hook(nullptr, int64_t{1} << 24, 0);
@@ -137,7 +137,7 @@ TEST(ClosedFormSuperposition, CorrelationMatrixIsAboutCentroids) {
 
 // ------------------------------------------------------------ matching
 TEST(MatchStructures, TrivialSizes) {
-  ensure_pool();
+  ensure_pool_match();
   int32_t perm[2] = {42, 43};
   EXPECT_EQ(rig_match_structures(perm, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.1), -1.0);
   EXPECT_EQ(perm[0], 42);
@@ -149,7 +149,7 @@ TEST(MatchStructures, TrivialSizes) {
 }
 
 TEST(MatchStructures, TurnedShiftedReorderedCopyAndItsPermutation) {
-  ensure_pool();
+  ensure_pool_match();
   const double q[4] = {0.3, -0.8, 0.1, 0.5}, shift[3] = {3.0, -2.0, 0.7};
   const std::vector<int32_t> order = {4, 2, 6, 0, 5, 3, 1};
   Coords B = reordered(turned(kChiral, q, shift), order, 3);
@@ -167,7 +167,7 @@ TEST(MatchStructures, TurnedShiftedReorderedCopyAndItsPermutation) {
 }
 
 TEST(MatchStructures, MirrorFlagFindsTheEnantiomer) {
-  ensure_pool();
+  ensure_pool_match();
   const double q[4] = {-0.4, 0.2, 0.9, 0.3}, shift[3] = {0.0, 1.0, -4.0};
   const std::vector<int32_t> order = {1, 0, 3, 2, 6, 4, 5};
   Coords B = reordered(turned(mirrored(kChiral), q, shift), order, 3);
@@ -183,7 +183,7 @@ TEST(MatchStructures, MirrorFlagFindsTheEnantiomer) {
 }
 
 TEST(MatchStructures, TypesAreNeverPaired) {
-  ensure_pool();
+  ensure_pool_match();
   // Same points, two atoms of different type exchanged: every correspondence
   // pairs only equal types, so the misfit stays large and perm respects types.
   Types tb = kChiralTypes;
@@ -198,7 +198,7 @@ TEST(MatchStructures, TypesAreNeverPaired) {
 }
 
 TEST(MatchStructures, DifferentCompositionGivesMinusOne) {
-  ensure_pool();
+  ensure_pool_match();
   Types tb = kChiralTypes;
   tb[6] = 9;  // one hydrogen of B becomes fluorine
   for (int32_t mirror = 0; mirror < 2; ++mirror)
@@ -206,7 +206,7 @@ TEST(MatchStructures, DifferentCompositionGivesMinusOne) {
 }
 
 TEST(MatchStructures, EveryFrameScreenedOutGivesSmallestMismatch) {
-  ensure_pool();
+  ensure_pool_match();
   // B is A enlarged by 50 %: no atom of B lies within the bound of A's
   // largest centroid distance r1, so the result is min_i | |b_i| - r1 |.
   Coords A = kChiral, B = kChiral;
@@ -233,7 +233,7 @@ TEST(MatchStructures, EveryFrameScreenedOutGivesSmallestMismatch) {
 }
 
 TEST(MatchStructures, BoundDecidesOnlyWhetherAMatchIsReported) {
-  ensure_pool();
+  ensure_pool_match();
   // A turned copy with small displacements: a loose bound finds the true
   // correspondence and reports its misfit; a bound below that misfit gives a
   // result above the bound.
@@ -259,7 +259,7 @@ TEST(MatchStructures, BoundDecidesOnlyWhetherAMatchIsReported) {
 }
 
 TEST(MatchStructures, LinearAndCentredStructures) {
-  ensure_pool();
+  ensure_pool_match();
   struct Case {
     Coords A;
     Types types;
@@ -296,7 +296,7 @@ TEST(MatchStructures, LinearAndCentredStructures) {
 }
 
 TEST(MatchStructures, CoincidentAtomsStillMatch) {
-  ensure_pool();
+  ensure_pool_match();
   // Every atom at the same point: no first or second axis exists.
   const Coords A = {1, 2, 3, 1, 2, 3, 1, 2, 3}, B = {-4, 0, 1, -4, 0, 1, -4, 0, 1};
   const Types t = {1, 1, 1};

@@ -13,9 +13,9 @@
 namespace kelvane {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiQuaternion = 3.14159265358979323846;
 
-void ensure_pool() {
+void ensure_pool_quaternion() {
   static bool created = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
   (void)created;
 }
@@ -278,7 +278,7 @@ std::vector<double> turned_and_shifted(const std::vector<double>& X, const doubl
 TEST(Superposition, RecoversKnownRotationAndTranslation) {
   const int n = 7;
   std::vector<double> X = sample_structure(n, 21);
-  double axis[3] = {0.3, -0.5, 0.8}, an = std::sqrt(0.09 + 0.25 + 0.64), t = 30.0 * kPi / 180.0;
+  double axis[3] = {0.3, -0.5, 0.8}, an = std::sqrt(0.09 + 0.25 + 0.64), t = 30.0 * kPiQuaternion / 180.0;
   double q[4] = {std::sin(t / 2) * axis[0] / an, std::sin(t / 2) * axis[1] / an,
                  std::sin(t / 2) * axis[2] / an, std::cos(t / 2)};
   double R[9], shift[3] = {1.5, -0.7, 2.2};
@@ -370,7 +370,7 @@ TEST(Superposition, MirrorImageApplyAndNullGradients) {
 }
 
 TEST(Superposition, TangentTermsAndPrintedChecks) {
-  ensure_pool();
+  ensure_pool_quaternion();
   const int n = 5;
   std::vector<double> X = sample_structure(n, 51), Y = sample_structure(n, 52);
   const double w[n] = {1.0, 0.5, 2.0, 1.0, 0.3};

@@ -12,7 +12,7 @@ namespace kelvane::test {
 namespace {
 
 constexpr double kA = 0.3, kB = 0.2, kK = 0.4;
-int32_t evaluations = 0;
+int32_t evaluations_conical = 0;
 
 double distance(const double* x, int i, int j, double* g) {
   double d[3], r = 0.0;
@@ -27,7 +27,7 @@ double distance(const double* x, int i, int j, double* g) {
 }
 
 void evaluate_crossing(int32_t) {
-  ++evaluations;
+  ++evaluations_conical;
   int32_t state[2];
   rec_read("state", 0, state, sizeof state);
   Molecule* mol = mol_read(0, "Molecule");
@@ -83,11 +83,11 @@ TEST_F(Crossing, LoopVisitsTheUpperStateOnACircle) {
   set_up(std::string("$control task=loop theory=none $end\n$optimize radius=0.01 points=4 $end\n") +
          kTriatomic);
   const std::vector<double> x0 = geometry();
-  evaluations = 0;
+  evaluations_conical = 0;
   bool stopped = false;
   run("", [] { opt_task_loop(evaluate_crossing); }, &stopped);
   EXPECT_FALSE(stopped);
-  EXPECT_EQ(evaluations, 3 + 4);
+  EXPECT_EQ(evaluations_conical, 3 + 4);
   // The last point (270 degrees) lies 0.01 bohr from the start.
   const std::vector<double> x = geometry();
   double d = 0.0;

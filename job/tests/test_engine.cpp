@@ -9,7 +9,7 @@
 namespace kelvane::test {
 namespace {
 
-constexpr const char* kHydrogen =
+constexpr const char* kHydrogenEngine =
     "$molecule cartesian\n 1 0.0 0.0 0.0\n 1 0.0 0.0 0.74\n$end\n";
 
 TEST(EnginePrintRules, EveryTheoryClass) {
@@ -50,7 +50,7 @@ TEST(EngineTasks, TasksThatOnlyCallTheEngineAreWired) {
 class Engine : public EngineTest {};
 
 TEST_F(Engine, SetUpOfTheoryScriptWritesOnlyTheMoleculeRestraintsAndResults) {
-  set_up(std::string("$control task=energy theory=script $end\n") + kHydrogen);
+  set_up(std::string("$control task=energy theory=script $end\n") + kHydrogenEngine);
   EXPECT_EQ(read_value<int32_t>("Natom"), 2);
   EXPECT_EQ(read_value<int32_t>("Nbasis"), 0);
   expect_record_length("Nbasis", 4);
@@ -71,7 +71,7 @@ TEST_F(Engine, SetUpOfTheoryScriptWritesOnlyTheMoleculeRestraintsAndResults) {
 }
 
 TEST_F(Engine, SetUpOfTaskGradientCreatesNoHessian) {
-  set_up(std::string("$control task=gradient theory=none $end\n") + kHydrogen);
+  set_up(std::string("$control task=gradient theory=none $end\n") + kHydrogenEngine);
   EXPECT_TRUE(rec_exists("Gradient"));
   EXPECT_FALSE(rec_exists("Hessian"));
 }
@@ -130,7 +130,7 @@ TEST_F(Engine, SetUpStops) {
 
 TEST_F(Engine, TheoryNoneCountsEvaluationsAndPrintsOnlyWhenAsked) {
   set_up(std::string("$control task=energy theory=none $end\n$energy e=-1.5 $end\n") +
-         kHydrogen);
+         kHydrogenEngine);
   EXPECT_EQ(evaluate(0), "");
   EXPECT_EQ(read_value<int32_t>("NEval"), 1);
   EXPECT_EQ(evaluate(1), "");
@@ -143,7 +143,7 @@ TEST_F(Engine, TheoryNoneCountsEvaluationsAndPrintsOnlyWhenAsked) {
 TEST_F(Engine, EnergyBlockListsWhatTheLevelAsksFor) {
   set_up(std::string("$control task=energy theory=none print=energy $end\n"
                      "$energy e=-1.5 $end\n") +
-         kHydrogen);
+         kHydrogenEngine);
   struct Case {
     int32_t level;
     bool gradient, hessian;
@@ -164,7 +164,7 @@ TEST_F(Engine, EnergyBlockListsWhatTheLevelAsksFor) {
 // The sparse QM theories reach the QM driver (which stops here for want of
 // the parameter record; its own tests check its stops), counting nothing.
 TEST_F(Engine, SparseQmTheoriesReachTheQmDriver) {
-  set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen);
+  set_up(std::string("$control task=energy theory=none $end\n") + kHydrogenEngine);
   for (const char* theory : {"QM_N3", "QM_N2"}) {
     char name[64] = {};
     std::strcpy(name, theory);
@@ -235,7 +235,7 @@ TEST_F(Engine, ElectronicStructureDispatchOrder) {
 }
 
 TEST_F(Engine, TaskPolarizabilitySetsItsRecordAndEvaluates) {
-  set_up(std::string("$control task=polarizability theory=none $end\n") + kHydrogen);
+  set_up(std::string("$control task=polarizability theory=none $end\n") + kHydrogenEngine);
   testing::internal::CaptureStdout();
   job_task_polarizability();
   captured_stdout();

@@ -15,7 +15,7 @@ namespace {
 constexpr double kBohr = 1.8897259885789233;  // bohr per angstrom
 constexpr double kDegree = 0.017453292519943295;
 
-constexpr const char* kHydrogen = "$molecule cartesian\n 1 0.0 0.0 0.0\n 1 0.0 0.0 0.74\n$end\n";
+constexpr const char* kHydrogenRestraints = "$molecule cartesian\n 1 0.0 0.0 0.0\n 1 0.0 0.0 0.74\n$end\n";
 // A non-planar four-atom structure.
 constexpr const char* kFourAtoms =
     "$molecule cartesian\n 6 0.0 0.0 0.0\n 8 1.2 0.1 -0.1\n 1 -0.5 0.9 0.2\n 1 1.7 0.8 0.6\n"
@@ -75,7 +75,7 @@ class Restraints : public EngineTest {
 
 TEST_F(Restraints, NoGroupsWriteCountsOnlyAndAddNothing) {
   const std::string out =
-      set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen);
+      set_up(std::string("$control task=energy theory=none $end\n") + kHydrogenRestraints);
   EXPECT_EQ(out.find(" p="), std::string::npos);
   EXPECT_EQ(out.find("anchor"), std::string::npos);
   EXPECT_EQ(read_value<int32_t>("confine.L"), 0);
@@ -91,7 +91,7 @@ TEST_F(Restraints, NoGroupsWriteCountsOnlyAndAddNothing) {
 
 TEST_F(Restraints, OneStretchWithTargetOneAngstrom) {
   const std::string out = set_up(std::string("$control task=energy theory=none $end\n") +
-                                 kHydrogen + "$confine k=1,1,2,0,0 o=1.0 h=1 $end\n");
+                                 kHydrogenRestraints + "$confine k=1,1,2,0,0 o=1.0 h=1 $end\n");
   EXPECT_NE(out.find("\n p=  0.00000000,  1.00000000,  0.00000000\n"), std::string::npos) << out;
   EXPECT_NE(out.find("INTERNAL COORDINATES"), std::string::npos) << out;
   EXPECT_EQ(read_value<int32_t>("confine.L"), 1);
@@ -146,7 +146,7 @@ TEST_F(Restraints, GradientAndHessianAgainstCentralDifferences) {
 
 TEST_F(Restraints, RadiusAndDirection) {
   // p0 = 0.5: no energy when the deviation is the radius.
-  set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen +
+  set_up(std::string("$control task=energy theory=none $end\n") + kHydrogenRestraints +
          "$confine k=1,1,2,0,0 h=1 p=0.5,1,0 $end\n");
   const double r = geometry()[5];
   write_doubles("confine.o", {r - 0.5});
@@ -156,7 +156,7 @@ TEST_F(Restraints, RadiusAndDirection) {
 
   // Direction along the deviation: no directional energy; opposite: 2 p2.
   rec_open_store("", -64);
-  set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen +
+  set_up(std::string("$control task=energy theory=none $end\n") + kHydrogenRestraints +
          "$confine k=1,1,2,0,0 m=2 o=1.0,0.2 h=1 p=0,0,0.25 $end\n");
   EXPECT_NEAR(add(false, 0).energy, 2 * 0.25, 1e-15);  // r < 1 angstrom: d < 0, c > 0
   write_doubles("confine.o", {geometry()[5] - 0.1, 0.2});
@@ -173,7 +173,7 @@ TEST_F(Restraints, NoDeviationGivesNoEnergyInsteadOfADivisionByZero) {
   for (const char* group : groups) {
     SCOPED_TRACE(group);
     rec_open_store("", -64);
-    set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen + group);
+    set_up(std::string("$control task=energy theory=none $end\n") + kHydrogenRestraints + group);
     const Results r = add(false, 2);
     EXPECT_EQ(r.energy, 0.0);
     for (double g : r.gradient) EXPECT_EQ(g, 0.0);
@@ -201,7 +201,7 @@ TEST_F(Restraints, TorsionDeviationIsWrapped) {
 }
 
 TEST_F(Restraints, LevelsLeaveTheOtherRecordsAlone) {
-  set_up(std::string("$control task=energy theory=none $end\n") + kHydrogen +
+  set_up(std::string("$control task=energy theory=none $end\n") + kHydrogenRestraints +
          "$confine k=1,1,2,0,0 o=1.0 h=1 $end\n$anchor h=1,1 $end\n");
   const std::vector<double> sentinel(21, 7.0);
   for (bool anchor : {false, true}) {
@@ -305,7 +305,7 @@ TEST_F(Restraints, AnchorIsZeroForARigidMotionAndDifferentiatedOtherwise) {
 TEST_F(Restraints, CoordinateOutsideTheMoleculeIsRefused) {
   bool stopped = false;
   const std::string out = run(
-      std::string("$control task=energy theory=none $end\n") + kHydrogen +
+      std::string("$control task=energy theory=none $end\n") + kHydrogenRestraints +
           "$confine k=1,1,3,0,0 h=1 $end\n",
       [] {
         job_read_control_group();

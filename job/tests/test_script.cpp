@@ -19,7 +19,7 @@
 namespace kelvane::test {
 namespace {
 
-constexpr const char* kHydrogen = "$molecule cartesian\n 1 0.0 0.0 0.0\n 1 0.0 0.0 0.74\n$end\n";
+constexpr const char* kHydrogenScript = "$molecule cartesian\n 1 0.0 0.0 0.0\n 1 0.0 0.0 0.74\n$end\n";
 
 std::string read_file(const std::string& name) {
   std::ifstream in(name);
@@ -75,7 +75,7 @@ class Script : public EngineTest {
     setenv("energy", (std::string(morse_program()) + " " + arguments).c_str(), 1);
   }
   void set_up_job(const char* task) {
-    set_up(std::string("$control task=") + task + " theory=script $end\n" + kHydrogen);
+    set_up(std::string("$control task=") + task + " theory=script $end\n" + kHydrogenScript);
   }
   // Runs the outside program at `level`; returns the output and whether the
   // run stopped.
@@ -247,7 +247,7 @@ TEST_F(Script, TasksEnergyAndGradientRunEndToEnd) {
     rec_open_store("", -64);
     bool stopped;
     const std::string out = run(
-        std::string("$control task=") + task + " theory=script $end\n" + kHydrogen,
+        std::string("$control task=") + task + " theory=script $end\n" + kHydrogenScript,
         [] { job_run_task(); }, &stopped);
     ASSERT_FALSE(stopped) << out;
     const size_t block = out.find("\n\neng>$Energy\neng> E=");

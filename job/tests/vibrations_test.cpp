@@ -42,7 +42,7 @@ void evaluate_quadratic(int32_t level) {
 
 void read_given(const char* group, int32_t hessian) { job_read_given_values(group, hessian); }
 
-constexpr const char* kTriatomic =
+constexpr const char* kTriatomicVibrations =
     "$molecule units=b cartesian\n 8 0.0 0.0 0.0\n 1 0.0 1.43 1.10\n 1 0.0 -1.43 1.10\n$end\n";
 
 class Vibrations : public EngineTest {
@@ -50,7 +50,7 @@ class Vibrations : public EngineTest {
   // Set-up of theory NONE with the given "d2edr2" group and extra groups,
   // a random symmetric A at the structure, then the Hessian task.
   std::string hessian_run(const std::string& d2edr2, const std::string& extra, int32_t* result) {
-    set_up("$control task=hessian theory=none $end\n" + d2edr2 + extra + kTriatomic);
+    set_up("$control task=hessian theory=none $end\n" + d2edr2 + extra + kTriatomicVibrations);
     quadratic.x0 = geometry();
     const size_t n3 = quadratic.x0.size();
     std::mt19937 rng(5);
@@ -64,7 +64,7 @@ class Vibrations : public EngineTest {
     }
     quadratic.evaluations = 0;
     bool stopped = false;
-    set_input(d2edr2 + extra + kTriatomic);
+    set_input(d2edr2 + extra + kTriatomicVibrations);
     testing::internal::CaptureStdout();
     try {
       *result = vib_compute_hessian(evaluate_quadratic, read_given);
@@ -153,7 +153,7 @@ TEST_F(Vibrations, TheoryNoneStartsEveryEvaluationFromZero) {
   // The restraint term alone, the same in every evaluation (it used to add
   // onto the energy and gradient of the previous one).
   set_up("$control task=hessian theory=none $end\n$confine k=1,1,2,0,0 o=0.7 h=1 $end\n" +
-         std::string(kTriatomic));
+         std::string(kTriatomicVibrations));
   evaluate(1);
   const std::vector<double> e1 = read_doubles("Energy", 1), g1 = read_doubles("Gradient", 9);
   evaluate(1);

@@ -47,7 +47,7 @@ std::vector<double> test_matrix(Spectrum kind, int32_t n, Random& r) {
   return A;
 }
 
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+bool same_bits_eigen_stages(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
@@ -82,14 +82,14 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
       std::vector<double> R1 = A, R2 = A, d1(n), d2(n), t1(n), t2(n);
       la_tridiagonalize(R1.data(), d1.data(), t1.data(), n);
       la_tridiagonalize_reference(R2.data(), d2.data(), t2.data(), n);
-      ASSERT_TRUE(same_bits(R1, R2)) << where;
-      ASSERT_TRUE(same_bits(d1, d2)) << where;
-      ASSERT_TRUE(same_bits(t1, t2)) << where;
+      ASSERT_TRUE(same_bits_eigen_stages(R1, R2)) << where;
+      ASSERT_TRUE(same_bits_eigen_stages(d1, d2)) << where;
+      ASSERT_TRUE(same_bits_eigen_stages(t1, t2)) << where;
       std::vector<double> R3 = A, d3(n), t3(n);
       la_tridiagonalize_rows_reference(R3.data(), d3.data(), t3.data(), n);
-      ASSERT_TRUE(same_bits(R1, R3)) << where;
-      ASSERT_TRUE(same_bits(d1, d3)) << where;
-      ASSERT_TRUE(same_bits(t1, t3)) << where;
+      ASSERT_TRUE(same_bits_eigen_stages(R1, R3)) << where;
+      ASSERT_TRUE(same_bits_eigen_stages(d1, d3)) << where;
+      ASSERT_TRUE(same_bits_eigen_stages(t1, t3)) << where;
       // Bisection of the whole tridiagonal (zero couplings included), and of
       // its diagonal alone (every coupling zero: the values of equal
       // diagonal elements share every step).
@@ -97,7 +97,7 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
         std::vector<double> c1 = couplings ? t1 : std::vector<double>(n, 0.0), w1(n), w2(n);
         la_tridiagonal_eigenvalues(d1.data(), c1.data(), n, w1.data());
         la_tridiagonal_eigenvalues_reference(d1.data(), c1.data(), n, w2.data());
-        ASSERT_TRUE(same_bits(w1, w2)) << where << " couplings " << couplings;
+        ASSERT_TRUE(same_bits_eigen_stages(w1, w2)) << where << " couplings " << couplings;
       }
       // Back-transformation of random rows both ways, all rows and a number
       // that leaves rows past the groups of four.
@@ -106,7 +106,7 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
           std::vector<double> X = r.vector(static_cast<int64_t>(count) * n), Y = X;
           la_back_transform(R1.data(), X.data(), n, count, direction);
           la_back_transform_reference(R1.data(), Y.data(), n, count, direction);
-          ASSERT_TRUE(same_bits(X, Y)) << where << " count " << count << " direction " << direction;
+          ASSERT_TRUE(same_bits_eigen_stages(X, Y)) << where << " count " << count << " direction " << direction;
         }
       // The whole solver: the same values; the same vectors under the
       // reference arithmetic, to rounding in the default one (which
@@ -114,9 +114,9 @@ TEST(EigenStages, EveryStageEqualsItsReferenceBitForBit) {
       std::vector<double> S1 = A, S2 = A, V1(static_cast<size_t>(n) * n), V2 = V1, e1(n), e2(n);
       la_eigen_symmetric(S1.data(), V1.data(), e1.data(), n);
       la_eigen_symmetric_reference(S2.data(), V2.data(), e2.data(), n);
-      ASSERT_TRUE(same_bits(e1, e2)) << where;
+      ASSERT_TRUE(same_bits_eigen_stages(e1, e2)) << where;
       if (rt_reference_kernels()) {
-        ASSERT_TRUE(same_bits(V1, V2)) << where;
+        ASSERT_TRUE(same_bits_eigen_stages(V1, V2)) << where;
       } else {
         for (size_t x = 0; x < V1.size(); ++x) ASSERT_NEAR(V1[x], V2[x], 1e-12) << where << " at " << x;
       }
@@ -181,7 +181,7 @@ TEST(EigenStages, LongReflectorsBackTransformEqualsItsReferenceBitForBit) {
         la_back_transform(A.data(), X.data(), n, count, direction);
         la_back_transform_reference(A.data(), Y.data(), n, count, direction);
         for (const double x : X) ASSERT_TRUE(std::isfinite(x));
-        ASSERT_TRUE(same_bits(X, Y)) << "n " << n << " count " << count << " direction " << direction;
+        ASSERT_TRUE(same_bits_eigen_stages(X, Y)) << "n " << n << " count " << count << " direction " << direction;
       }
 }
 

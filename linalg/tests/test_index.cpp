@@ -12,7 +12,7 @@ namespace {
 using Vec = std::vector<double>;
 using Ints = std::vector<int32_t>;
 
-int64_t pair(int64_t p, int64_t q) { return p >= q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; }
+int64_t pair_index(int64_t p, int64_t q) { return p >= q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; }
 
 TEST(FourIndexCopy, EightfoldSymmetryAddressesOnePosition) {
   Vec M(21);
@@ -29,14 +29,14 @@ TEST(FourIndexCopy, EightfoldSymmetryAddressesOnePosition) {
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j)
       for (int k = 0; k < 2; ++k)
-        for (int l = 0; l < 2; ++l) EXPECT_EQ(B[t++], M[pair(pair(i, j), pair(k, l))]);
+        for (int l = 0; l < 2; ++l) EXPECT_EQ(B[t++], M[pair_index(pair_index(i, j), pair_index(k, l))]);
   // Later quadruples win where positions repeat.
   for (int k = 0; k < 16; ++k) B[k] = 100 + k;
   vec_symmetric4_block_copy(W.data(), B.data(), 0, 0, 0, 0, 2, 2, 2, 2, 0);
   // Position pair(1, 0) is reached by (0 0|0 1), (0 0|1 0), (0 1|0 0) and (1 0|0 0),
   // at B positions 1, 2, 4 and 8: the last one stays.
-  EXPECT_EQ(W[pair(pair(0, 1), pair(0, 0))], 108);
-  EXPECT_EQ(W[pair(pair(1, 1), pair(1, 1))], 115);
+  EXPECT_EQ(W[pair_index(pair_index(0, 1), pair_index(0, 0))], 108);
+  EXPECT_EQ(W[pair_index(pair_index(1, 1), pair_index(1, 1))], 115);
 }
 
 TEST(FourIndexCopy, StridedBlockInBothDirections) {

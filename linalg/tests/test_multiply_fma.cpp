@@ -19,7 +19,7 @@ namespace {
 
 using namespace dense_test;
 
-struct Shape {
+struct ShapeMultiplyFma {
   int32_t m, k, n;
 };
 
@@ -34,7 +34,7 @@ std::vector<int32_t> available_forms() {
 
 // The product by one form on a copy of `start`.
 std::vector<double> by_form(int32_t form, const std::vector<double>& A, const std::vector<double>& B,
-                            const std::vector<double>& start, const Shape& s, int32_t ca,
+                            const std::vector<double>& start, const ShapeMultiplyFma& s, int32_t ca,
                             int32_t cb, int32_t cc, double alpha, double beta) {
   EXPECT_TRUE(la_multiply_fma_select_form(form));
   std::vector<double> C = start;
@@ -43,24 +43,24 @@ std::vector<double> by_form(int32_t form, const std::vector<double>& A, const st
   return C;
 }
 
-bool dense(int32_t code) { return code == -1 || code == 1; }
+bool dense_multiply_fma(int32_t code) { return code == -1 || code == 1; }
 
 // f(shape, code A, code B, code C) for every shape and every combination of
 // the codes that it takes (packed codes on squares).
 template <class F>
-void for_each_case(const std::vector<Shape>& shapes, const std::vector<int32_t>& operand_codes,
+void for_each_case(const std::vector<ShapeMultiplyFma>& shapes, const std::vector<int32_t>& operand_codes,
                    const std::vector<int32_t>& result_codes, F&& f) {
-  for (const Shape& s : shapes)
+  for (const ShapeMultiplyFma& s : shapes)
     for (int32_t ca : operand_codes)
       for (int32_t cb : operand_codes)
         for (int32_t cc : result_codes)
-          if ((dense(ca) || s.m == s.k) && (dense(cb) || s.k == s.n) && (dense(cc) || s.m == s.n))
+          if ((dense_multiply_fma(ca) || s.m == s.k) && (dense_multiply_fma(cb) || s.k == s.n) && (dense_multiply_fma(cc) || s.m == s.n))
             f(s, ca, cb, cc);
 }
 
 // A start for C: random, with a NaN where beta 0 must keep it from the
 // result (every element NaN for `all_nan`).
-std::vector<double> start_values(Random& r, int32_t cc, const Shape& s, double beta, bool all_nan) {
+std::vector<double> start_values(Random& r, int32_t cc, const ShapeMultiplyFma& s, double beta, bool all_nan) {
   std::vector<double> C = r.vector(real_size(cc, s.m, s.n));
   if (beta == 0.0 && !C.empty()) {
     if (all_nan)
@@ -76,13 +76,13 @@ std::vector<double> start_values(Random& r, int32_t cc, const Shape& s, double b
 // fma(alpha, s, beta C) in the first block (fma(alpha, s, 0) for beta 0) and
 // fma(alpha, s, C) after it; alpha 0 or depth 0 leave beta C (0 for beta 0).
 TEST(MultiplyFma, FollowsItsFixedOrderBitForBit) {
-  const Shape shapes[] = {{1, 1, 1},    {7, 5, 9},     {8, 256, 6},  {9, 257, 7},
+  const ShapeMultiplyFma shapes[] = {{1, 1, 1},    {7, 5, 9},     {8, 256, 6},  {9, 257, 7},
                           {25, 3, 17},  {23, 515, 13}, {61, 64, 45}, {130, 300, 70},
                           {400, 19, 9}, {5, 513, 1100}, {29, 520, 31}, {3, 300, 2100}};
   const double factors[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.3, 0.4}, {0.0, 0.5}, {1.0, -2.0}};
   Random r(3);
   int64_t compared = 0;
-  for (const Shape& s : shapes)
+  for (const ShapeMultiplyFma& s : shapes)
     for (int32_t ca : {-1, 1})
       for (int32_t cb : {-1, 1})
         for (int32_t cc : {-1, 1}) {
@@ -128,7 +128,7 @@ TEST(MultiplyFma, EveryFormGivesThePlainFormsBits) {
   const std::vector<int32_t> forms = available_forms();
   ASSERT_FALSE(forms.empty());
   ASSERT_EQ(forms[0], 1);
-  const std::vector<Shape> shapes = {
+  const std::vector<ShapeMultiplyFma> shapes = {
       {1, 1, 1},     {5, 3, 7},     {7, 1, 5},     {8, 4, 6},       {9, 7, 13},
       {23, 17, 25},  {24, 256, 8},  {25, 257, 9},  {31, 255, 47},   {47, 515, 31},
       {67, 20, 130}, {3, 512, 5},   {9, 9, 9},     {25, 25, 25},    {47, 47, 47},
@@ -136,12 +136,12 @@ TEST(MultiplyFma, EveryFormGivesThePlainFormsBits) {
   const double factors[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.0, 0.5}, {0.0, 0.25}};
   Random r(5);
   int64_t compared = 0;
-  for_each_case(shapes, {-1, 1, 0, -2, 2, -3, 3}, {-1, 1, 0, 2, 3}, [&](const Shape& s, int32_t ca,
+  for_each_case(shapes, {-1, 1, 0, -2, 2, -3, 3}, {-1, 1, 0, 2, 3}, [&](const ShapeMultiplyFma& s, int32_t ca,
                                                                       int32_t cb, int32_t cc) {
     // Large products with rectangular operands and two of the factors (the
     // plain form is slow), the widest one with one pair of codes.
     const bool large = int64_t{s.m} * s.k * s.n > 200000;
-    if ((large && !(dense(ca) && dense(cb))) || (s.n > 1000 && (ca != 1 || cb != -1))) return;
+    if ((large && !(dense_multiply_fma(ca) && dense_multiply_fma(cb))) || (s.n > 1000 && (ca != 1 || cb != -1))) return;
     const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
     const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
     for (const auto& f : factors) {
@@ -168,9 +168,9 @@ TEST(MultiplyFma, EveryFormGivesThePlainFormsBits) {
 TEST(MultiplyFma, EveryDepthGivesThePlainFormsBits) {
   const std::vector<int32_t> forms = available_forms();
   Random r(7);
-  const Shape base{11, 0, 9};
+  const ShapeMultiplyFma base{11, 0, 9};
   for (int32_t k = 1; k <= 515; ++k) {
-    const Shape s{base.m, k, base.n};
+    const ShapeMultiplyFma s{base.m, k, base.n};
     const std::vector<double> A = r.vector(int64_t{s.m} * k), B = r.vector(int64_t{k} * s.n);
     for (int32_t cc : {-1, 1}) {
       const std::vector<double> start = r.vector(int64_t{s.m} * s.n);
@@ -189,7 +189,7 @@ TEST(MultiplyFma, EveryDepthGivesThePlainFormsBits) {
 // tests: tile edges, block splits, the triples' shapes at a small size,
 // lane-tile sizes, packed results and symmetric and antisymmetric operands.
 TEST(MultiplyFma, AgreesWithTheReferenceMultiply) {
-  const std::vector<Shape> shapes = {
+  const std::vector<ShapeMultiplyFma> shapes = {
       {1, 1, 1},      {5, 3, 7},      {67, 20, 130},  {130, 64, 65},   {64, 128, 3},
       {200, 12, 64},  {3, 257, 5},    {65, 4, 66},    {70, 57, 9},     {68, 68, 68},
       {65, 65, 65},   {70, 70, 70},   {93, 93, 45},   {45, 216, 93},   {93, 15, 93},
@@ -198,10 +198,10 @@ TEST(MultiplyFma, AgreesWithTheReferenceMultiply) {
   const double factors[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.0, 0.5}};
   Random r(11);
   int64_t compared = 0;
-  for_each_case(shapes, {-1, 1, 0, 2, -3}, {-1, 1, 0, 2, 3}, [&](const Shape& s, int32_t ca,
+  for_each_case(shapes, {-1, 1, 0, 2, -3}, {-1, 1, 0, 2, 3}, [&](const ShapeMultiplyFma& s, int32_t ca,
                                                                int32_t cb, int32_t cc) {
     // The large squares with at most one packed operand.
-    if (s.m > 256 && !dense(ca) && !dense(cb)) return;
+    if (s.m > 256 && !dense_multiply_fma(ca) && !dense_multiply_fma(cb)) return;
     const std::vector<double> A = r.vector(real_size(ca, s.m, s.k));
     const std::vector<double> B = r.vector(real_size(cb, s.k, s.n));
     for (const auto& f : factors) {
@@ -226,10 +226,10 @@ TEST(MultiplyFma, AgreesWithTheReferenceMultiply) {
 // between the rows and columns untouched.
 TEST(MultiplyFma, StridedOperandsGiveTheContiguousBits) {
   Random r(19);
-  const Shape shapes[] = {{37, 300, 29}, {9, 1, 14}, {70, 57, 9}};
+  const ShapeMultiplyFma shapes[] = {{37, 300, 29}, {9, 1, 14}, {70, 57, 9}};
   const int32_t pad = 3;
   int64_t compared = 0;
-  for (const Shape& s : shapes)
+  for (const ShapeMultiplyFma& s : shapes)
     for (int32_t ca : {-1, 1})
       for (int32_t cb : {-1, 1})
         for (int32_t cc : {-1, 1})
@@ -278,9 +278,9 @@ TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
   Random r(23);
   // small rows (the columns read in place when dense), tile edges, depths
   // past one block
-  const Shape shapes[] = {{5, 6, 7}, {25, 300, 13}, {130, 36, 50}, {9, 520, 3}};
+  const ShapeMultiplyFma shapes[] = {{5, 6, 7}, {25, 300, 13}, {130, 36, 50}, {9, 520, 3}};
   int64_t compared = 0;
-  for (const Shape& s : shapes)
+  for (const ShapeMultiplyFma& s : shapes)
     for (const bool split : {true, false}) {
       const int32_t k1 = s.k % 4 == 0 ? 4 : 3, k2 = s.k / k1;
       // split: A(i, l1, l2) at 3 i + l1 (3 m + 1) + l2 (3 m + 1) k1, B(j,
@@ -331,7 +331,7 @@ TEST(MultiplyFma, MappedOperandsGiveTheGatheredBits) {
 // la_multiply_blocked is the default multiply, or the reference one under
 // KELVANE_KERNELS=reference or generic (whichever this run has).
 TEST(MultiplyFma, TheBlockedMultiplyFollowsTheKernelSetting) {
-  const Shape s{37, 300, 29};
+  const ShapeMultiplyFma s{37, 300, 29};
   Random r(13);
   const std::vector<double> A = r.vector(int64_t{s.m} * s.k), B = r.vector(int64_t{s.k} * s.n);
   const std::vector<double> start = r.vector(int64_t{s.m} * s.n);

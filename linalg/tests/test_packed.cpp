@@ -13,9 +13,9 @@ namespace kelvane {
 namespace {
 
 using Vec = std::vector<double>;
-using C = std::complex<double>;
+using CPacked = std::complex<double>;
 
-int tri(int i, int j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
+int tri_packed(int i, int j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
 
 Vec sample(int n, double shift) {
   Vec v(n);
@@ -26,7 +26,7 @@ Vec sample(int n, double shift) {
 Vec dense_of_packed(const Vec& P, int n) {
   Vec D(n * n);
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) D[i * n + j] = P[tri(i, j)];
+    for (int j = 0; j < n; ++j) D[i * n + j] = P[tri_packed(i, j)];
   return D;
 }
 
@@ -88,18 +88,18 @@ TEST(RankUpdate, LayoutsFollowTheirFormulas) {
   vec_rank_update(P.data(), x.data(), y.data(), m, m, 0, alpha, beta);
   for (int i = 0; i < m; ++i)
     for (int j = 0; j <= i; ++j)
-      EXPECT_NEAR(P[tri(i, j)], beta * P0[tri(i, j)] + alpha / 2 * (x[i] * y[j] + y[i] * x[j]), 1e-15);
+      EXPECT_NEAR(P[tri_packed(i, j)], beta * P0[tri_packed(i, j)] + alpha / 2 * (x[i] * y[j] + y[i] * x[j]), 1e-15);
   A = A0;
   vec_rank_update(A.data(), x.data(), y.data(), m, n, 2, alpha, beta);
   EXPECT_EQ(A, A0);
 }
 
 // Dense Hermitian H with lower triangle S (H_ik = S_ik for k <= i).
-std::vector<C> hermitian_of_packed(const Vec& S, int n) {
-  std::vector<C> H(n * n);
+std::vector<CPacked> hermitian_of_packed(const Vec& S, int n) {
+  std::vector<CPacked> H(n * n);
   for (int i = 0; i < n; ++i)
     for (int k = 0; k <= i; ++k) {
-      const C s(S[2 * tri(i, k)], S[2 * tri(i, k) + 1]);
+      const CPacked s(S[2 * tri_packed(i, k)], S[2 * tri_packed(i, k) + 1]);
       H[k * n + i] = std::conj(s);
       H[i * n + k] = s;  // the diagonal keeps its stored (not necessarily real) value
     }
@@ -114,9 +114,9 @@ TEST(MatrixVectorHermitian, PackedComputesConjugateOfStoredHermitian) {
   Vec y = y0;
   vec_matrix_vector_hermitian(S.data(), x.data(), y.data(), m, m, 0, alpha, beta);
   for (int i = 0; i < m; ++i) {
-    C s = 0;
-    for (int k = 0; k < m; ++k) s += std::conj(H[i * m + k]) * C(x[2 * k], x[2 * k + 1]);
-    const C expect = beta * C(y0[2 * i], y0[2 * i + 1]) + C(alpha[0], alpha[1]) * s;
+    CPacked s = 0;
+    for (int k = 0; k < m; ++k) s += std::conj(H[i * m + k]) * CPacked(x[2 * k], x[2 * k + 1]);
+    const CPacked expect = beta * CPacked(y0[2 * i], y0[2 * i + 1]) + CPacked(alpha[0], alpha[1]) * s;
     EXPECT_NEAR(y[2 * i], expect.real(), 1e-14);
     EXPECT_NEAR(y[2 * i + 1], expect.imag(), 1e-14);
   }
@@ -127,13 +127,13 @@ TEST(MatrixVectorHermitian, PackedComputesConjugateOfStoredHermitian) {
     y = y0;
     vec_matrix_vector_hermitian(A.data(), x.data(), y.data(), m, n, layout, alpha, beta);
     for (int i = 0; i < m; ++i) {
-      C s = 0;
+      CPacked s = 0;
       for (int k = 0; k < n; ++k) {
         const int at = layout < 0 ? i * n + k : k * m + i;
-        const C a(A[2 * at], A[2 * at + 1]);
-        s += (layout < 0 ? std::conj(a) : a) * C(x[2 * k], x[2 * k + 1]);
+        const CPacked a(A[2 * at], A[2 * at + 1]);
+        s += (layout < 0 ? std::conj(a) : a) * CPacked(x[2 * k], x[2 * k + 1]);
       }
-      const C expect = beta * C(y0[2 * i], y0[2 * i + 1]) + C(alpha[0], alpha[1]) * s;
+      const CPacked expect = beta * CPacked(y0[2 * i], y0[2 * i + 1]) + CPacked(alpha[0], alpha[1]) * s;
       EXPECT_NEAR(y[2 * i], expect.real(), 1e-14) << layout;
       EXPECT_NEAR(y[2 * i + 1], expect.imag(), 1e-14) << layout;
     }
@@ -146,15 +146,15 @@ TEST(RankUpdateHermitian, PackedAddsConjugatedHalfSums) {
   const Vec S0 = S, x = sample(6, 0.2), y = sample(6, 1.4);
   const double alpha[2] = {0.6, 0.2}, beta = 0.25;
   vec_rank_update_hermitian(S.data(), x.data(), y.data(), m, m, 0, alpha, beta);
-  const C h = C(alpha[0], alpha[1]) / 2.0;
+  const CPacked h = CPacked(alpha[0], alpha[1]) / 2.0;
   for (int i = 0; i < m; ++i)
     for (int k = 0; k <= i; ++k) {
-      const C xi(x[2 * i], x[2 * i + 1]), yi(y[2 * i], y[2 * i + 1]);
-      const C xk(x[2 * k], x[2 * k + 1]), yk(y[2 * k], y[2 * k + 1]);
-      const C e = beta * C(S0[2 * tri(i, k)], S0[2 * tri(i, k) + 1]) + h * std::conj(yi) * xk +
+      const CPacked xi(x[2 * i], x[2 * i + 1]), yi(y[2 * i], y[2 * i + 1]);
+      const CPacked xk(x[2 * k], x[2 * k + 1]), yk(y[2 * k], y[2 * k + 1]);
+      const CPacked e = beta * CPacked(S0[2 * tri_packed(i, k)], S0[2 * tri_packed(i, k) + 1]) + h * std::conj(yi) * xk +
                   h * std::conj(xi) * yk;
-      EXPECT_NEAR(S[2 * tri(i, k)], e.real(), 1e-15);
-      EXPECT_NEAR(S[2 * tri(i, k) + 1], e.imag(), 1e-15);
+      EXPECT_NEAR(S[2 * tri_packed(i, k)], e.real(), 1e-15);
+      EXPECT_NEAR(S[2 * tri_packed(i, k) + 1], e.imag(), 1e-15);
     }
   // Layout -1: row i = beta row i + (alpha conj(x_i)) y.
   Vec A = sample(2 * 3 * 2, 0.1);
@@ -162,8 +162,8 @@ TEST(RankUpdateHermitian, PackedAddsConjugatedHalfSums) {
   vec_rank_update_hermitian(A.data(), x.data(), y.data(), 3, 2, -1, alpha, beta);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 2; ++j) {
-      const C e = beta * C(A0[2 * (i * 2 + j)], A0[2 * (i * 2 + j) + 1]) +
-                  C(alpha[0], alpha[1]) * std::conj(C(x[2 * i], x[2 * i + 1])) * C(y[2 * j], y[2 * j + 1]);
+      const CPacked e = beta * CPacked(A0[2 * (i * 2 + j)], A0[2 * (i * 2 + j) + 1]) +
+                  CPacked(alpha[0], alpha[1]) * std::conj(CPacked(x[2 * i], x[2 * i + 1])) * CPacked(y[2 * j], y[2 * j + 1]);
       EXPECT_NEAR(A[2 * (i * 2 + j)], e.real(), 1e-15);
       EXPECT_NEAR(A[2 * (i * 2 + j) + 1], e.imag(), 1e-15);
     }
@@ -195,26 +195,26 @@ TEST(MatrixCombinations, SymmetricConversionsScatterAndSubblocks) {
   Vec D(9, 1.0);
   vec_add_symmetric_converted(D.data(), P.data(), 2.0, n, 1);
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) EXPECT_EQ(D[i * n + j], 1.0 + 2.0 * P[tri(i, j)]);
+    for (int j = 0; j < n; ++j) EXPECT_EQ(D[i * n + j], 1.0 + 2.0 * P[tri_packed(i, j)]);
   Vec Q(6, 0.0);
   vec_add_symmetric_converted(Q.data(), B.data(), 2.0, n, 0);
-  EXPECT_EQ(Q[tri(2, 1)], 1.0 * (B[7] + B[5]));
+  EXPECT_EQ(Q[tri_packed(2, 1)], 1.0 * (B[7] + B[5]));
   // Scatter a 2 x 2 packed block onto indices (3, 1) of a 4 x 4 packed matrix.
   Vec big(10, 0.0);
   const int32_t index[2] = {3, 1};
   const Vec small = {1, 2, 3};
   vec_packed_scatter_add(big.data(), small.data(), index, 10.0, 2);
-  EXPECT_EQ(big[tri(3, 3)], 10);
-  EXPECT_EQ(big[tri(3, 1)], 20);
-  EXPECT_EQ(big[tri(1, 1)], 30);
+  EXPECT_EQ(big[tri_packed(3, 3)], 10);
+  EXPECT_EQ(big[tri_packed(3, 1)], 20);
+  EXPECT_EQ(big[tri_packed(1, 1)], 30);
   Vec sub(3);
   Vec whole = sample(10, 0.0);
   vec_packed_subblock_copy(whole.data(), sub.data(), 2, 2, 1);
-  EXPECT_EQ(sub, (Vec{whole[tri(2, 2)], whole[tri(3, 2)], whole[tri(3, 3)]}));
+  EXPECT_EQ(sub, (Vec{whole[tri_packed(2, 2)], whole[tri_packed(3, 2)], whole[tri_packed(3, 3)]}));
   const Vec ones(3, 1.0);
   vec_packed_subblock_copy(whole.data(), const_cast<double*>(ones.data()), 1, 2, 0);
-  EXPECT_EQ(whole[tri(2, 1)], 1.0);
-  EXPECT_EQ(whole[tri(2, 2)], 1.0);
+  EXPECT_EQ(whole[tri_packed(2, 1)], 1.0);
+  EXPECT_EQ(whole[tri_packed(2, 2)], 1.0);
 }
 
 TEST(Traces, ProductsAgreeWithDenseTraces) {
@@ -237,7 +237,7 @@ TEST(Traces, ProductsAgreeWithDenseTraces) {
   // Hermitian: Re trace(conj(H1) H2^T)... the stated sum over stored elements.
   const Vec S = sample(20, 0.3), T = sample(20, 1.9);
   const auto H1 = hermitian_of_packed(S, n), H2 = hermitian_of_packed(T, n);
-  C tr = 0;
+  CPacked tr = 0;
   for (int i = 0; i < n; ++i)
     for (int k = 0; k < n; ++k) tr += std::conj(H1[i * n + k]) * H2[i * n + k];
   EXPECT_NEAR(vec_trace_product_hermitian(S.data(), T.data(), n), tr.real(), 1e-14);
@@ -314,17 +314,17 @@ TEST(BlockAxpy, PackedBlocksByPosition) {
   const Vec B = {1, 2, 3, 4};  // 2 x 2
   Vec M(10, 0.0);
   vec_block_axpy(M.data(), B.data(), 1.0, 1, 1, 2, 2, 0);  // diagonal: lower triangle only
-  EXPECT_EQ(M[tri(1, 1)], 1);
-  EXPECT_EQ(M[tri(2, 1)], 3);
-  EXPECT_EQ(M[tri(2, 2)], 4);
+  EXPECT_EQ(M[tri_packed(1, 1)], 1);
+  EXPECT_EQ(M[tri_packed(2, 1)], 3);
+  EXPECT_EQ(M[tri_packed(2, 2)], 4);
   Vec L(10, 0.0);
   vec_block_axpy(L.data(), B.data(), 2.0, 0, 2, 2, 2, 0);  // rows 2-3, columns 0-1
-  EXPECT_EQ(L[tri(2, 0)], 2);
-  EXPECT_EQ(L[tri(3, 1)], 8);
+  EXPECT_EQ(L[tri_packed(2, 0)], 2);
+  EXPECT_EQ(L[tri_packed(3, 1)], 8);
   Vec U(10, 0.0);
   vec_block_axpy(U.data(), B.data(), 1.0, 2, 0, 2, 2, 0);  // rows 0-1, columns 2-3: transposed
-  EXPECT_EQ(U[tri(3, 0)], 2);
-  EXPECT_EQ(U[tri(2, 1)], 3);
+  EXPECT_EQ(U[tri_packed(3, 0)], 2);
+  EXPECT_EQ(U[tri_packed(2, 1)], 3);
   Vec D(12, 0.0);
   vec_block_axpy(D.data(), B.data(), 1.0, 1, 1, 2, 2, 4);
   EXPECT_EQ(D[1 * 4 + 1], 1);
@@ -350,7 +350,7 @@ TEST(PackedIndices, SwapMatchesPermutationAndIsAnInvolution) {
   vec_packed_swap_indices(A.data(), p, q, n);
   auto perm = [&](int i) { return i == p ? q : (i == q ? p : i); };
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j <= i; ++j) EXPECT_EQ(A[tri(i, j)], D[perm(i) * n + perm(j)]) << i << j;
+    for (int j = 0; j <= i; ++j) EXPECT_EQ(A[tri_packed(i, j)], D[perm(i) * n + perm(j)]) << i << j;
   vec_packed_swap_indices(A.data(), p, q, n);
   EXPECT_EQ(A, A0);
 }

@@ -59,7 +59,7 @@ Tables tables_of(const TestMolecule& m) {
   return t;
 }
 
-std::FILE* text_file(const std::string& text) {
+std::FILE* text_file_coverage(const std::string& text) {
   std::FILE* f = std::tmpfile();
   std::fputs(text.c_str(), f);
   std::rewind(f);
@@ -68,7 +68,7 @@ std::FILE* text_file(const std::string& text) {
 
 std::unique_ptr<Mm0Data> read_mm0(const std::string& text) {
   auto d = std::make_unique<Mm0Data>();
-  std::FILE* f = text_file(text);
+  std::FILE* f = text_file_coverage(text);
   mm0_read_data_group(f, "mm0data", d.get());
   std::fclose(f);
   return d;

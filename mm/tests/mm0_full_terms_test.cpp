@@ -28,17 +28,17 @@
 namespace kelvane {
 namespace {
 
-struct Stopped : std::runtime_error {
-  Stopped() : std::runtime_error("stop") {}
+struct StoppedMm0FullTerms : std::runtime_error {
+  StoppedMm0FullTerms() : std::runtime_error("stop") {}
 };
-[[noreturn]] void throw_stop() { throw Stopped(); }
+[[noreturn]] void throw_stop_mm0_full_terms() { throw StoppedMm0FullTerms(); }
 
 const char* kSymbols[3] = {"H", "C", "O"};
 
 // A synthetic set with every section: types H, C, O; bond value 1 for C-H
 // and 2 for C-O variant rows, every angle, centre and torsion of bond
 // values 0 plus some with the variant bonds.
-std::unique_ptr<Mm0Data> make_model() {
+std::unique_ptr<Mm0Data> make_model_mm0_full_terms() {
   std::string t = "$mm0data\nmodel eq 2 nv 2 vmm 4\ntype\n H = @1\n C = @6\n O = @8\n";
   t += "atom { cq c6 a0 r0 }\n H 0.5 1.2 1.6 4.6\n C 0.8 2.0 1.2 5.2\n O 0.7 1.5 1.4 4.9\n";
   t += "bond { keb ro ar b0 b1 b2 roo aoo }\n";
@@ -109,27 +109,27 @@ std::unique_ptr<Mm0Data> make_model() {
   auto d = std::make_unique<Mm0Data>();
   std::FILE* f = std::tmpfile();
   std::fputs(t.c_str(), f);
-  run_fatal_stop_hook = throw_stop;
+  run_fatal_stop_hook = throw_stop_mm0_full_terms;
   mm0_read_data_group(f, "mm0data", d.get());
   std::fclose(f);
   return d;
 }
 
-const Mm0Data& model() {
-  static const std::unique_ptr<Mm0Data> d = make_model();
+const Mm0Data& model_mm0_full_terms() {
+  static const std::unique_ptr<Mm0Data> d = make_model_mm0_full_terms();
   return *d;
 }
 
 // A small cluster: atom types cycle H, C, O; C(1)-H(0) bonded with value 1,
 // C(1)-O(2) with value 2 (both directions), the rest unbonded.
-struct Cluster {
+struct ClusterMm0FullTerms {
   int32_t n;
   std::vector<double> x;
   std::vector<int32_t> types, partners, values, nb, nbv;
   int32_t w = 0;
   static constexpr int32_t k = 2;
   void build_neighbours() {
-    const Mm0Data& d = model();
+    const Mm0Data& d = model_mm0_full_terms();
     w = mm0_build_neighbour_table(nullptr, nullptr, partners.data(), values.data(), x.data(), types.data(), &d,
                                   0, k, n);
     nb.assign(static_cast<size_t>(w) * n, -1);
@@ -139,8 +139,8 @@ struct Cluster {
   }
 };
 
-Cluster make_cluster(int32_t n, uint32_t seed) {
-  Cluster c;
+ClusterMm0FullTerms make_cluster(int32_t n, uint32_t seed) {
+  ClusterMm0FullTerms c;
   c.n = n;
   uint32_t s = seed;
   auto next = [&]() {
@@ -170,8 +170,8 @@ Cluster make_cluster(int32_t n, uint32_t seed) {
 }
 
 // Energy of the three energy families.
-double energy(const Cluster& c, const double* x, std::vector<double>* g, std::vector<double>* h) {
-  const Mm0Data& d = model();
+double energy_mm0_full_terms(const ClusterMm0FullTerms& c, const double* x, std::vector<double>* g, std::vector<double>* h) {
+  const Mm0Data& d = model_mm0_full_terms();
   const int32_t n = c.n;
   std::vector<double> gg(3 * n, 0.0);
   if (h) h->assign(3 * n * (3 * n + 1) / 2, 0.0);
@@ -184,12 +184,12 @@ double energy(const Cluster& c, const double* x, std::vector<double>* g, std::ve
   return e;
 }
 
-double packed(const std::vector<double>& H, int64_t p, int64_t q) {
+double packed_mm0_full_terms(const std::vector<double>& H, int64_t p, int64_t q) {
   return p >= q ? H[p * (p + 1) / 2 + q] : H[q * (q + 1) / 2 + p];
 }
 
 // Central differences (step 1e-4) of f's value and gradient.
-void check_derivatives(int32_t n, const std::vector<double>& x0,
+void check_derivatives_mm0_full_terms(int32_t n, const std::vector<double>& x0,
                        const std::function<double(const double*, std::vector<double>*, std::vector<double>*)>& f,
                        double* gmax, double* hmax) {
   std::vector<double> g, H, gp, gm;
@@ -202,21 +202,21 @@ void check_derivatives(int32_t n, const std::vector<double>& x0,
     const double ep = f(xp.data(), &gp, nullptr), em = f(xm.data(), &gm, nullptr);
     *gmax = std::max(*gmax, std::fabs((ep - em) / 2e-4 - g[p]));
     for (int32_t q = 0; q < 3 * n; ++q)
-      *hmax = std::max(*hmax, std::fabs((gp[q] - gm[q]) / 2e-4 - packed(H, p, q)));
+      *hmax = std::max(*hmax, std::fabs((gp[q] - gm[q]) / 2e-4 - packed_mm0_full_terms(H, p, q)));
   }
 }
 
 TEST(Mm0FullTerms, EnergyFamiliesMatchCentralDifferences) {
   for (int32_t n = 5; n <= 8; ++n) {
-    const Cluster c = make_cluster(n, 11 + n);
+    const ClusterMm0FullTerms c = make_cluster(n, 11 + n);
     ASSERT_GE(c.w, 3);
     double gmax, hmax;
-    check_derivatives(n, c.x, [&](const double* x, auto* g, auto* h) { return energy(c, x, g, h); }, &gmax, &hmax);
+    check_derivatives_mm0_full_terms(n, c.x, [&](const double* x, auto* g, auto* h) { return energy_mm0_full_terms(c, x, g, h); }, &gmax, &hmax);
     EXPECT_LT(gmax, 1e-6) << n;
     EXPECT_LT(hmax, 1e-6) << n;
     // Every family contributes: the energy moves when each family's rows go.
     std::vector<double> g;
-    const double e = energy(c, c.x.data(), &g, nullptr);
+    const double e = energy_mm0_full_terms(c, c.x.data(), &g, nullptr);
     double sum[3] = {};
     for (int32_t a = 0; a < n; ++a)
       for (int k = 0; k < 3; ++k) sum[k] += g[3 * a + k];
@@ -228,9 +228,9 @@ TEST(Mm0FullTerms, EnergyFamiliesMatchCentralDifferences) {
 // Sum_t x_t inc_t(x) for the flux families: gradient and Hessian of the
 // weighted increments, and the response matrices against differences.
 TEST(Mm0FullTerms, FluxDerivativesAndResponsesMatchCentralDifferences) {
-  const Mm0Data& d = model();
+  const Mm0Data& d = model_mm0_full_terms();
   const int32_t n = 6;
-  const Cluster c = make_cluster(n, 29);
+  const ClusterMm0FullTerms c = make_cluster(n, 29);
   std::vector<double> bn(n);
   mm0_sum_bond_bn(bn.data(), c.types.data(), c.partners.data(), c.values.data(), &d, c.k, n);
   std::vector<double> wts(n), rhs(2 * n);
@@ -277,7 +277,7 @@ TEST(Mm0FullTerms, FluxDerivativesAndResponsesMatchCentralDifferences) {
       EXPECT_NEAR(total, 0.0, 1e-14);  // transfers conserve charge
     }
     double gmax, hmax;
-    check_derivatives(
+    check_derivatives_mm0_full_terms(
         n, c.x,
         [&](const double* x, std::vector<double>* g, std::vector<double>* h) {
           std::vector<double> in;
@@ -310,7 +310,7 @@ TEST(Mm0FullTerms, FluxDerivativesAndResponsesMatchCentralDifferences) {
 // published forms (short-range screened Coulomb of order 2, sech bond, damped
 // dispersion f_9/r^6, a harmonic-over-r pair).
 TEST(Mm0FullTerms, PairTermsAreTheDirectSumOfTheirForms) {
-  auto d = std::make_unique<Mm0Data>(model());
+  auto d = std::make_unique<Mm0Data>(model_mm0_full_terms());
   for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0;  // r0: no cut-offs
   // H-H pair (row 0) harmonic over r.
   int32_t one = 1;
@@ -348,7 +348,7 @@ TEST(Mm0FullTerms, AngleTermsAreTheDirectSumOfTheirForms) {
   // A carbon centre with three neighbours of bond value 0 (three angles):
   // each "ec" row gives F1 F2 sum_l (w_l + w_(l+4) a1 a2 (r1 - r10)(r2 - r20))
   // P_l(cos theta), F(r) = (r/r0)^(a r0) exp(-a (r - r0)) without cut-offs.
-  auto d = std::make_unique<Mm0Data>(model());
+  auto d = std::make_unique<Mm0Data>(model_mm0_full_terms());
   for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0;  // r0: no cut-offs
   const double x[12] = {2.05, 0.15, -0.1, 0.0, 0.0, 0.0, -0.7, 1.95, 0.3, -0.4, -1.2, 1.6};
   const int32_t types[4] = {0, 1, 2, 0}, w = 3;
@@ -393,7 +393,7 @@ TEST(Mm0FullTerms, AngleTermsAreTheDirectSumOfTheirForms) {
 double bond_weight(double r, double a, double r0) { return std::pow(r / r0, a * r0) * std::exp(-a * (r - r0)); }
 
 TEST(Mm0FullTerms, CentreAndTorsionTermsAreTheDirectSumOfTheirForms) {
-  auto d = std::make_unique<Mm0Data>(model());
+  auto d = std::make_unique<Mm0Data>(model_mm0_full_terms());
   for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0;  // r0: no cut-offs
   const int G = d->type_count;
   auto bond_row = [&](int32_t ta, int32_t tb) {
@@ -488,7 +488,7 @@ TEST(Mm0FullTerms, FluxSharesOfTheTable) {
 }
 
 TEST(Mm0FullTerms, BondCurveFilesAreWrittenOrTheRunStops) {
-  const Mm0Data& d = model();
+  const Mm0Data& d = model_mm0_full_terms();
   std::string dir_template = testing_support::temporary_template("mm0curves");
   char* dir = dir_template.data();
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -510,9 +510,9 @@ TEST(Mm0FullTerms, BondCurveFilesAreWrittenOrTheRunStops) {
   // A directory in the way of a file stops the run with a message.
   ASSERT_EQ(std::remove("bond01:0:01"), 0);
   ASSERT_EQ(mkdir("bond01:0:01", 0700), 0);
-  run_fatal_stop_hook = throw_stop;
+  run_fatal_stop_hook = throw_stop_mm0_full_terms;
   testing::internal::CaptureStdout();
-  EXPECT_THROW(mm0_plot_bond_curves(&d), Stopped);
+  EXPECT_THROW(mm0_plot_bond_curves(&d), StoppedMm0FullTerms);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("bond01:0:01"), std::string::npos) << out;
   rmdir("bond01:0:01");
@@ -522,14 +522,14 @@ TEST(Mm0FullTerms, BondCurveFilesAreWrittenOrTheRunStops) {
 
 // ------------------------------------------------------------- full model
 // Atom columns.
-enum Col { kCq = 2, kQ0 = 4, kUq = 5, kVq = 6, kV3q = 7, kV4q = 8, kAvq = 9, kA1 = 11, kH11 = 14, kR0 = 23 };
+enum ColMm0FullTerms { kCq = 2, kQ0 = 4, kUq = 5, kVq = 6, kV3q = 7, kV4q = 8, kAvq = 9, kA1 = 11, kH11 = 14, kR0 = 23 };
 
 // The synthetic set with charges: reference charges, potentials,
 // hardnesses, both anharmonic forms, pair transfers with their coupling and
 // limits, qb of the variant bonds, pair increments; with `sites` also
 // induced multipoles to L = 3.
 std::unique_ptr<Mm0Data> full_model(bool sites, bool coupling = true) {
-  auto d = std::make_unique<Mm0Data>(model());
+  auto d = std::make_unique<Mm0Data>(model_mm0_full_terms());
   d->eq = kMm0FullModel;
   const int G = d->type_count;
   const double q0[3] = {0.1, -0.05, -0.2}, uq[3] = {0.1, 0.2, 0.35}, vq[3] = {0.5, 0.45, 0.6};
@@ -581,7 +581,7 @@ std::unique_ptr<Mm0Data> full_model(bool sites, bool coupling = true) {
   return d;
 }
 
-std::vector<int32_t> elements(const Cluster& c) {
+std::vector<int32_t> elements_mm0_full_terms(const ClusterMm0FullTerms& c) {
   std::vector<int32_t> z;
   for (int32_t t : c.types) z.push_back(t == 0 ? 1 : t == 1 ? 6 : 8);
   return z;
@@ -592,8 +592,8 @@ TEST(Mm0FullModel, AnalyticDerivativesMatchCentralDifferences) {
   for (bool sites : {false, true}) {
     auto d = full_model(sites);
     for (int32_t n = 5; n <= (sites ? 6 : 8); ++n) {
-      const Cluster c = make_cluster(n, 7 + n);
-      const std::vector<int32_t> z = elements(c);
+      const ClusterMm0FullTerms c = make_cluster(n, 7 + n);
+      const std::vector<int32_t> z = elements_mm0_full_terms(c);
       double gmax = 1.0, hmax = 1.0;
       testing::internal::CaptureStdout();
       mm0_check_derivatives(c.x.data(), F, z.data(), nullptr, c.partners.data(), c.values.data(), d.get(), 0, n, c.k,
@@ -611,10 +611,10 @@ struct FullOutputs {
 };
 
 // The multipoles only when asked (not with induced sites).
-FullOutputs evaluate_full(const Cluster& c, const Mm0Data* d, const double* field = nullptr,
+FullOutputs evaluate_full(const ClusterMm0FullTerms& c, const Mm0Data* d, const double* field = nullptr,
                           bool multipoles = true) {
   FullOutputs o;
-  const std::vector<int32_t> z = elements(c);
+  const std::vector<int32_t> z = elements_mm0_full_terms(c);
   o.gradient.assign(3 * c.n, 0.0);
   if (multipoles) o.multipoles.assign(16 * c.n, 0.0);
   mm0_evaluate(&o.energy, o.dipole, o.gradient.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -630,14 +630,14 @@ TEST(Mm0FullModel, ChargesWithoutCouplingAndInSeparateGroups) {
   d->atom[1][kV3q] = 0.0, d->atom[2][kV3q] = 0.0, d->atom[2][kV4q] = 0.0;
   std::memset(d->qc, 0, sizeof d->qc);
   for (auto& b : d->bond) b[8] = 0.0;
-  const Cluster c = make_cluster(6, 3);
+  const ClusterMm0FullTerms c = make_cluster(6, 3);
   const FullOutputs o = evaluate_full(c, d.get());
   const double q0[3] = {0.1, -0.05, -0.2};
   for (int32_t i = 0; i < c.n; ++i) EXPECT_NEAR(o.multipoles[16 * i], q0[c.types[i]], 1e-14) << i;
   // Two clusters far apart: each keeps its total reference charge (the
   // transfers and the variant-bond qb included), whatever the self-energy.
   auto e = full_model(false);
-  Cluster two = make_cluster(4, 5), other = make_cluster(4, 9);
+  ClusterMm0FullTerms two = make_cluster(4, 5), other = make_cluster(4, 9);
   two.n = 8;
   for (int32_t i = 0; i < 4; ++i) {
     for (int k = 0; k < 3; ++k) two.x.push_back(other.x[3 * i + k] + (k == 0 ? 40.0 : 0.0));
@@ -667,7 +667,7 @@ TEST(Mm0FullModel, BelowVmmOneTheInducedSitesDoNotInteract) {
   // vmm below 1 (S = 0) must give the very same numbers, while vmm = 2 adds
   // the dipole-dipole blocks.
   const double F[3] = {0.01, -0.015, 0.02};
-  const Cluster c = make_cluster(6, 11);
+  const ClusterMm0FullTerms c = make_cluster(6, 11);
   auto d = full_model(true);
   d->vmm = 1;
   const FullOutputs ref = evaluate_full(c, d.get(), F, false);
@@ -682,7 +682,7 @@ TEST(Mm0FullModel, BelowVmmOneTheInducedSitesDoNotInteract) {
   EXPECT_GT(std::fabs(evaluate_full(c, d.get(), F, false).energy - ref.energy), 1e-8);
   // And the derivatives stay analytic without the interactions.
   d->vmm = 0;
-  const std::vector<int32_t> z = elements(c);
+  const std::vector<int32_t> z = elements_mm0_full_terms(c);
   double gmax = 1.0, hmax = 1.0;
   testing::internal::CaptureStdout();
   mm0_check_derivatives(c.x.data(), F, z.data(), nullptr, c.partners.data(), c.values.data(), d.get(), 0, c.n, c.k,
@@ -707,8 +707,8 @@ TEST(Mm0FullModel, ProbePotentialsCarryTheInducedSitesAndTheirResponse) {
     for (const double s : {1.0, -1.0})
       for (int k = 0; k < 3; ++k) points.push_back(s * D * n[k]);
   const int32_t P = 8;
-  const Cluster c = make_cluster(6, 11);
-  const std::vector<int32_t> z = elements(c);
+  const ClusterMm0FullTerms c = make_cluster(6, 11);
+  const std::vector<int32_t> z = elements_mm0_full_terms(c);
   auto run = [&](const Mm0Data* d, double* esp, double* response, double* dipole, double* alpha, double* multipoles) {
     double e = 0.0;
     std::vector<double> g(3 * c.n), dd(9 * c.n);
@@ -751,7 +751,7 @@ TEST(Mm0FullModel, GeometryOnlyRowsGiveReferenceEnergiesPlusTheTermFamilies) {
   // Without charge parameters the full model's energy is the atomic
   // reference energies plus the pair, angle, centre and torsion families
   // (each checked against its published form above).
-  auto d = std::make_unique<Mm0Data>(model());
+  auto d = std::make_unique<Mm0Data>(model_mm0_full_terms());
   d->eq = kMm0FullModel;
   const double e_atom[3] = {-0.5, -37.8, -75.1};
   for (int t = 0; t < 3; ++t) d->atom[t][23] = 0.0, d->atom[t][0] = e_atom[t];
@@ -762,7 +762,7 @@ TEST(Mm0FullModel, GeometryOnlyRowsGiveReferenceEnergiesPlusTheTermFamilies) {
   std::memset(d->ut, 0, sizeof d->ut);
   std::memset(d->uz, 0, sizeof d->uz);
   d->ut_lines = d->uz_lines = 0;
-  Cluster c;
+  ClusterMm0FullTerms c;
   c.n = 4;
   c.x = {-0.9, 1.7, 0.2, 0.0, 0.0, 0.0, 2.3, 0.1, -0.1, 3.0, 1.2, 1.4};
   c.types = {0, 1, 2, 0};
@@ -796,7 +796,7 @@ TEST(Mm0FullModel, SetsWithoutChargesSkipTheSolveBitForBit) {
   for (int t = 0; t < 3; ++t) with_increments->atom[t][kQ0] = 0.0;
   std::memset(with_increments->qc, 0, sizeof with_increments->qc);
   for (auto& b : with_increments->bond) b[8] = 0.0;
-  auto geometry_only = std::make_unique<Mm0Data>(model());
+  auto geometry_only = std::make_unique<Mm0Data>(model_mm0_full_terms());
   geometry_only->eq = kMm0FullModel;
   std::memset(geometry_only->qc, 0, sizeof geometry_only->qc);
   const double F[3] = {0.01, -0.015, 0.02};
@@ -804,7 +804,7 @@ TEST(Mm0FullModel, SetsWithoutChargesSkipTheSolveBitForBit) {
   for (const Mm0Data* d : {with_increments.get(), geometry_only.get()})
     for (int32_t n : {5, 9})
       for (const double* field : {static_cast<const double*>(nullptr), F}) {
-        const Cluster c = make_cluster(n, 11 + n);
+        const ClusterMm0FullTerms c = make_cluster(n, 11 + n);
         const FullOutputs fast = evaluate_full(c, d, field);
         mm0_full_model_force_charge_solve(true);
         const FullOutputs full = evaluate_full(c, d, field);
@@ -819,7 +819,7 @@ TEST(Mm0FullModel, SetsWithoutChargesSkipTheSolveBitForBit) {
 
 TEST(Mm0FullModel, ChargeFluxWithoutTurnMovesVToTheCentre) {
   // One "qc" angle H-C-H with dqs = 0: the centre gains V, each arm loses V/2.
-  auto d = std::make_unique<Mm0Data>(model());
+  auto d = std::make_unique<Mm0Data>(model_mm0_full_terms());
   std::vector<int32_t> types = {0, 1, 0}, nb = {1, -1, 0, 2, 1, -1}, nbv(6, 0);
   const double x[9] = {1.9, 0.3, 0.0, 0.0, 0.0, 0.0, -0.6, 1.8, 0.2};
   std::vector<double> bn(3, 0.0), inc(3, 0.0);
@@ -834,11 +834,11 @@ TEST(Mm0FullModel, ChargeFluxWithoutTurnMovesVToTheCentre) {
 }
 
 // ------------------------------------------------------------------ MM0_N2
-double parallel_energy(const Cluster& c, const Mm0Data* d, const double* x, std::vector<double>* g,
+double parallel_energy(const ClusterMm0FullTerms& c, const Mm0Data* d, const double* x, std::vector<double>* g,
                        int32_t level = 1) {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
   (void)pool;
-  const std::vector<int32_t> z = elements(c);
+  const std::vector<int32_t> z = elements_mm0_full_terms(c);
   std::vector<double> gg(3 * c.n);
   double e = 0.0;
   mm0_evaluate_parallel(&e, gg.data(), x, z.data(), nullptr, c.partners.data(), c.values.data(), d, c.k, c.n, level);
@@ -855,7 +855,7 @@ TEST(Mm0Parallel, GradientMatchesCentralDifferences) {
     if (d->bond[k][5] > 0.03) std::memcpy(reinterpret_cast<char*>(d->bond[k]) + 120, &kvb, 4);
   }
   for (int32_t n : {6, 8}) {
-    const Cluster c = make_cluster(n, 21 + n);
+    const ClusterMm0FullTerms c = make_cluster(n, 21 + n);
     std::vector<double> g, gp;
     parallel_energy(c, d.get(), c.x.data(), &g);
     double gmax = 0.0;
@@ -873,7 +873,7 @@ TEST(Mm0Parallel, GradientMatchesCentralDifferences) {
 TEST(Mm0Parallel, NodeSharesAddUpToOneNode) {
   auto d = full_model(false);
   const int32_t n = 300;
-  Cluster c;
+  ClusterMm0FullTerms c;
   c.n = n;
   uint32_t state = 5;
   auto next = [&]() {
@@ -947,7 +947,7 @@ TEST(Mm0Parallel, EqualsTheFullModelOnItsTerms) {
   std::memcpy(reinterpret_cast<char*>(d->bond[G * (G + 1) / 2]) + 124, &one, 4);
   std::memcpy(reinterpret_cast<char*>(d->bond[G * (G + 1) / 2 + 1]) + 120, &minus, 4);
   // H0 -1- C1 -2- O2 -2- C3 -1- H4, a zigzag with bonds of about 2 bohr.
-  Cluster c;
+  ClusterMm0FullTerms c;
   c.n = 5;
   c.types = {0, 1, 2, 1, 0};
   c.x = {0.0, 1.6, 0.1, 0.1, 0.0, 0.0, 1.9, -0.9, 0.2, 3.7, 0.1, -0.1, 5.6, -0.8, 0.3};

@@ -88,7 +88,7 @@ void check_kernel(const Kernel& k, std::vector<double> x, double tolerance = 1e-
 }
 
 // Pair kernels return the block of atom 1; expand to two atoms.
-Kernel pair(std::function<void(double*, double*, double*, const double*, const double*)> f) {
+Kernel pair_mm0_kernels(std::function<void(double*, double*, double*, const double*, const double*)> f) {
   return [f](double* e, double* g, double* h, const double* x) {
     double gb[3], hb[6];
     f(e, g ? gb : nullptr, h ? hb : nullptr, x, x + 3);
@@ -107,32 +107,32 @@ TEST(Mm0Kernels, PairKernelsMatchCentralDifferences) {
   for (double rc : {0.0, 3.0}) {
     for (int n : {1, 2, 3}) {
       for (int full : {0, 1})
-        check_kernel(pair([=](double* e, double* g, double* h, const double* a, const double* b) {
+        check_kernel(pair_mm0_kernels([=](double* e, double* g, double* h, const double* a, const double* b) {
                        mm0_kernel_shielded_coulomb(e, g, h, a, b, 1.3, rc, n, full);
                      }),
                      kPair);
     }
-    check_kernel(pair([=](double* e, double* g, double* h, const double* a, const double* b) {
+    check_kernel(pair_mm0_kernels([=](double* e, double* g, double* h, const double* a, const double* b) {
                    mm0_kernel_damped_dispersion(e, g, h, a, b, 1.7, rc);
                  }),
                  kPair);
-    check_kernel(pair([=](double* e, double* g, double* h, const double* a, const double* b) {
+    check_kernel(pair_mm0_kernels([=](double* e, double* g, double* h, const double* a, const double* b) {
                    mm0_kernel_radial_linear(e, g, h, a, b, 1.2, 1.4, rc, 0.7, -0.3);
                  }),
                  kPair);
     const double c[3] = {0.5, -0.2, 0.3};
-    check_kernel(pair([=, &c](double* e, double* g, double* h, const double* a, const double* b) {
+    check_kernel(pair_mm0_kernels([=, &c](double* e, double* g, double* h, const double* a, const double* b) {
                    mm0_kernel_sech_bond(e, g, h, a, b, c, 1.1, 1.3, rc);
                  }),
                  kPair);
   }
-  check_kernel(pair([](double* e, double* g, double* h, const double* a, const double* b) { mm0_kernel_coulomb(e, g, h, a, b); }),
+  check_kernel(pair_mm0_kernels([](double* e, double* g, double* h, const double* a, const double* b) { mm0_kernel_coulomb(e, g, h, a, b); }),
                kPair);
-  check_kernel(pair([](double* e, double* g, double* h, const double* a, const double* b) {
+  check_kernel(pair_mm0_kernels([](double* e, double* g, double* h, const double* a, const double* b) {
                  mm0_kernel_harmonic_over_r(e, g, h, a, b, 0.1, 0.8, 1.5);
                }),
                kPair);
-  check_kernel(pair([](double* e, double* g, double* h, const double* a, const double* b) {
+  check_kernel(pair_mm0_kernels([](double* e, double* g, double* h, const double* a, const double* b) {
                  mm0_kernel_yukawa_well(e, g, h, a, b, 1.5, -0.2, 0.1, 0.05, 0.3, 0.9);
                }),
                kPair);
@@ -339,16 +339,16 @@ TEST(Mm0Kernels, DampedInteractionMatchesCentralDifferences) {
     }
 }
 
-struct Stopped {};
-[[noreturn]] void throw_stop() { throw Stopped(); }
+struct StoppedMm0Kernels {};
+[[noreturn]] void throw_stop_mm0_kernels() { throw StoppedMm0Kernels(); }
 
 TEST(Mm0Kernels, UnknownDampingKindStopsWithAMessage) {
   const double x1[3] = {0.0, 0.0, 0.0}, x2[3] = {0.0, 0.0, 1.5}, p[3] = {1.0, 0.0, 0.0};
   double out[10 * 9];
-  run_fatal_stop_hook = throw_stop;
+  run_fatal_stop_hook = throw_stop_mm0_kernels;
   for (int kind : {4, 6}) {
     testing::internal::CaptureStdout();
-    EXPECT_THROW(mm0_damped_multipole_interaction(out, x1, x2, p, 0.0, kind, 1, 0, 0), Stopped);
+    EXPECT_THROW(mm0_damped_multipole_interaction(out, x1, x2, p, 0.0, kind, 1, 0, 0), StoppedMm0Kernels);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("damping kind"), std::string::npos);
   }
   run_fatal_stop_hook = nullptr;

@@ -23,17 +23,17 @@
 namespace kelvane {
 namespace {
 
-struct Stopped : std::runtime_error {
-  Stopped() : std::runtime_error("stop") {}
+struct StoppedMm0Models : std::runtime_error {
+  StoppedMm0Models() : std::runtime_error("stop") {}
 };
-[[noreturn]] void throw_stop() { throw Stopped(); }
+[[noreturn]] void throw_stop_mm0_models() { throw StoppedMm0Models(); }
 
 // Atom-row columns.
-enum Col { kE = 0, kCq = 2, kQ0 = 4, kUq = 5, kVq = 6, kV3q = 7, kV4q = 8, kA0 = 10, kA1 = 11, kA2 = 12,
-           kH11 = 14, kH22 = 15, kH33 = 16, kRa = 22, kR0 = 23 };
+enum ColMm0Models { kE = 0, kCqMm0Models = 2, kQ0Mm0Models = 4, kUqMm0Models = 5, kVqMm0Models = 6, kV3qMm0Models = 7, kV4qMm0Models = 8, kA0 = 10, kA1Mm0Models = 11, kA2 = 12,
+           kH11Mm0Models = 14, kH22 = 15, kH33 = 16, kRa = 22, kR0Mm0Models = 23 };
 
 // Three types typed by element: H, C, O.
-std::unique_ptr<Mm0Data> make_model(int32_t eq) {
+std::unique_ptr<Mm0Data> make_model_mm0_models(int32_t eq) {
   auto d = std::make_unique<Mm0Data>();
   std::FILE* f = std::tmpfile();
   std::fputs("$mm0data\ntype\n H = @1\n C = @6\n O = @8\n$end\n", f);
@@ -72,7 +72,7 @@ struct Outputs {
   std::vector<double> gradient, dipole_x, hessian, pair_values;
 };
 
-Outputs evaluate(const Structure& s, const Mm0Data* d, const double* field = nullptr, int32_t charge = 0,
+Outputs evaluate_mm0_models(const Structure& s, const Mm0Data* d, const double* field = nullptr, int32_t charge = 0,
                  bool hessian = true) {
   Outputs o;
   const int64_t n3 = 3 * s.n();
@@ -87,7 +87,7 @@ Outputs evaluate(const Structure& s, const Mm0Data* d, const double* field = nul
   return o;
 }
 
-double packed(const std::vector<double>& H, int64_t p, int64_t q) {
+double packed_mm0_models(const std::vector<double>& H, int64_t p, int64_t q) {
   return p >= q ? H[p * (p + 1) / 2 + q] : H[q * (q + 1) / 2 + p];
 }
 
@@ -95,53 +95,53 @@ double packed(const std::vector<double>& H, int64_t p, int64_t q) {
 void harmonic_parameters(Mm0Data* d) {
   for (int t = 0; t < 3; ++t) {
     double* r = d->atom[t];
-    r[kCq] = 0.9 + 0.1 * t;
+    r[kCqMm0Models] = 0.9 + 0.1 * t;
     r[kA0] = 1.0 + 0.2 * t;
-    r[kA1] = 0.8 + 0.1 * t;
+    r[kA1Mm0Models] = 0.8 + 0.1 * t;
     r[kA2] = 0.7 + 0.15 * t;
-    r[kH11] = 0.5 + 0.1 * t;
+    r[kH11Mm0Models] = 0.5 + 0.1 * t;
     r[kH22] = 0.4 + 0.05 * t;
     r[kH33] = 0.3 + 0.1 * t;
     r[kRa] = 2.0 + 0.3 * t;
-    r[kR0] = 2.5 + 0.2 * t;
+    r[kR0Mm0Models] = 2.5 + 0.2 * t;
   }
 }
 
 TEST(Mm0HarmonicModel, TwoAtomsGiveOneBondTerm) {
-  auto d = make_model(kMm0HarmonicModel);
+  auto d = make_model_mm0_models(kMm0HarmonicModel);
   d->atom[0][kRa] = 1.4;
   d->atom[0][kA0] = 1.0;
-  d->atom[0][kCq] = 1.0;
+  d->atom[0][kCqMm0Models] = 1.0;
   d->r0[0] = -2.0;
   Structure s{{0.1, 0.2, -0.3, 0.9, 1.5, 0.4}, {1, 1}};
-  const Outputs o = evaluate(s, d.get());
+  const Outputs o = evaluate_mm0_models(s, d.get());
   double dd[3], r2 = 0.0;
   for (int c = 0; c < 3; ++c) dd[c] = s.x[c] - s.x[3 + c], r2 += dd[c] * dd[c];
   const double w = std::exp(1.4 - std::sqrt(r2));
   for (int p = 0; p < 3; ++p)
     for (int q = 0; q <= p; ++q) {
-      EXPECT_NEAR(packed(o.hessian, p, q), w * dd[p] * dd[q], 1e-14);
-      EXPECT_NEAR(packed(o.hessian, 3 + p, 3 + q), w * dd[p] * dd[q], 1e-14);
+      EXPECT_NEAR(packed_mm0_models(o.hessian, p, q), w * dd[p] * dd[q], 1e-14);
+      EXPECT_NEAR(packed_mm0_models(o.hessian, 3 + p, 3 + q), w * dd[p] * dd[q], 1e-14);
     }
   for (int p = 0; p < 3; ++p)
-    for (int q = 0; q < 3; ++q) EXPECT_NEAR(packed(o.hessian, 3 + p, q), -w * dd[p] * dd[q], 1e-14);
+    for (int q = 0; q < 3; ++q) EXPECT_NEAR(packed_mm0_models(o.hessian, 3 + p, q), -w * dd[p] * dd[q], 1e-14);
   EXPECT_EQ(o.energy, 0.0);
   for (double g : o.gradient) EXPECT_EQ(g, 0.0);
   for (double g : o.dipole_x) EXPECT_EQ(g, 0.0);
   // A cut-off at 1.4 bohr: beyond it the block vanishes.
   d->r0[0] = 0.0;
   Structure far{{0.0, 0.0, 0.0, 0.0, 0.0, 1.5}, {1, 1}};
-  const Outputs f = evaluate(far, d.get());
+  const Outputs f = evaluate_mm0_models(far, d.get());
   for (double h : f.hessian) EXPECT_EQ(h, 0.0);
 }
 
 TEST(Mm0HarmonicModel, FourAtomsGiveTwelveTorsionsAndFourOutOfPlaneTerms) {
-  auto d = make_model(kMm0HarmonicModel);
+  auto d = make_model_mm0_models(kMm0HarmonicModel);
   harmonic_parameters(d.get());
-  for (int t = 0; t < 3; ++t) d->atom[t][kCq] = d->atom[t][kH11] = 0.0;  // out-of-plane and torsions only
+  for (int t = 0; t < 3; ++t) d->atom[t][kCqMm0Models] = d->atom[t][kH11Mm0Models] = 0.0;  // out-of-plane and torsions only
   d->r0[2] = 3.0;
   const Structure s{{0.0, 0.0, 0.0, 2.2, 0.3, 0.1, -0.6, 2.0, 0.4, 0.3, -0.5, 2.1}, {6, 1, 8, 1}};
-  const Outputs o = evaluate(s, d.get());
+  const Outputs o = evaluate_mm0_models(s, d.get());
   // The same terms, enumerated independently.
   std::vector<double> H(o.hessian.size(), 0.0);
   auto col = [&](int a, int c) { return d->atom[a == 0 ? 1 : (a == 2 ? 2 : 0)][c]; };
@@ -186,7 +186,7 @@ TEST(Mm0HarmonicModel, FourAtomsGiveTwelveTorsionsAndFourOutOfPlaneTerms) {
                            std::exp(alpha(j, C) * ref(j, C) + alpha(t, B) * ref(t, B) + alpha(C, B) * ref(C, B));
           mm0_build_hess_torsion_blocks(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], X + 3 * j,
                                         X + 3 * t, X + 3 * C, X + 3 * B, alpha(j, C), alpha(t, B), alpha(C, B),
-                                        cut(j, C, kR0), cut(t, B, kR0), cut(C, B, kR0));
+                                        cut(j, C, kR0Mm0Models), cut(t, B, kR0Mm0Models), cut(C, B, kR0Mm0Models));
           const int atoms[4] = {j, t, C, B};
           add(atoms, f);
           ++torsions;
@@ -200,11 +200,11 @@ TEST(Mm0HarmonicModel, FourAtomsGiveTwelveTorsionsAndFourOutOfPlaneTerms) {
 }
 
 TEST(Mm0HarmonicModel, RigidMotionsAreFree) {
-  auto d = make_model(kMm0HarmonicModel);
+  auto d = make_model_mm0_models(kMm0HarmonicModel);
   harmonic_parameters(d.get());
   d->r0[0] = d->r0[1] = d->r0[2] = 1.0;
   const Structure s = random_structure(6, 7);
-  const Outputs o = evaluate(s, d.get());
+  const Outputs o = evaluate_mm0_models(s, d.get());
   const int n3 = 3 * s.n();
   double scale = 0.0;
   for (double h : o.hessian) scale = std::max(scale, std::fabs(h));
@@ -212,7 +212,7 @@ TEST(Mm0HarmonicModel, RigidMotionsAreFree) {
   for (int p = 0; p < n3; ++p)
     for (int c = 0; c < 3; ++c) {
       double sum = 0.0;
-      for (int a = 0; a < s.n(); ++a) sum += packed(o.hessian, p, 3 * a + c);
+      for (int a = 0; a < s.n(); ++a) sum += packed_mm0_models(o.hessian, p, 3 * a + c);
       EXPECT_NEAR(sum, 0.0, 1e-12 * scale);
     }
   std::vector<double> A = o.hessian, V(n3 * n3), e(n3);
@@ -221,7 +221,7 @@ TEST(Mm0HarmonicModel, RigidMotionsAreFree) {
   for (double v : e) zeros += std::fabs(v) < 1e-10 * scale;
   EXPECT_EQ(zeros, 6);
   // Without a Hessian: zeros, nothing looked up.
-  const Outputs g = evaluate(s, d.get(), nullptr, 0, false);
+  const Outputs g = evaluate_mm0_models(s, d.get(), nullptr, 0, false);
   for (double v : g.gradient) EXPECT_EQ(v, 0.0);
 }
 
@@ -230,10 +230,10 @@ void charge_parameters(Mm0Data* d) {
   for (int t = 0; t < 3; ++t) {
     double* r = d->atom[t];
     r[kE] = -0.5 - t;
-    r[kUq] = 0.1 * (t - 1) + 0.05;
-    r[kVq] = 0.9 + 0.3 * t;
+    r[kUqMm0Models] = 0.1 * (t - 1) + 0.05;
+    r[kVqMm0Models] = 0.9 + 0.3 * t;
     r[kA0] = 1.2 + 0.4 * t;
-    r[kR0] = 0.0;
+    r[kR0Mm0Models] = 0.0;
   }
   d->nv = 2;
 }
@@ -246,7 +246,7 @@ std::vector<double> lagrange_charges(const Structure& s, const Mm0Data* d, const
     const double* ri = d->atom[s.z[i] == 1 ? 0 : (s.z[i] == 6 ? 1 : 2)];
     for (int j = 0; j < n; ++j) {
       const double* rj = d->atom[s.z[j] == 1 ? 0 : (s.z[j] == 6 ? 1 : 2)];
-      double e = ri[kVq];
+      double e = ri[kVqMm0Models];
       if (i != j) {
         const double a = 2 * ri[kA0] * rj[kA0] / (ri[kA0] + rj[kA0]);
         mm0_kernel_shielded_coulomb(&e, nullptr, nullptr, &s.x[3 * j], &s.x[3 * i], a, 0.0, d->nv, 1);
@@ -254,7 +254,7 @@ std::vector<double> lagrange_charges(const Structure& s, const Mm0Data* d, const
       A[i * m + j] = e;
     }
     A[i * m + n] = A[n * m + i] = 1.0;
-    b[i] = -ri[kUq] - (F ? F[0] * s.x[3 * i] + F[1] * s.x[3 * i + 1] + F[2] * s.x[3 * i + 2] : 0.0);
+    b[i] = -ri[kUqMm0Models] - (F ? F[0] * s.x[3 * i] + F[1] * s.x[3 * i + 1] + F[2] * s.x[3 * i + 2] : 0.0);
   }
   b[n] = Q;
   for (int k = 0; k < m; ++k) {  // Gaussian elimination with partial pivoting
@@ -278,26 +278,26 @@ std::vector<double> lagrange_charges(const Structure& s, const Mm0Data* d, const
 }
 
 TEST(Mm0ChargeModel, OneAtom) {
-  auto d = make_model(kMm0ChargeModel);
+  auto d = make_model_mm0_models(kMm0ChargeModel);
   charge_parameters(d.get());
   const Structure s{{0.3, 0.1, -0.2}, {6}};
   for (int Q : {-1, 0, 2}) {
-    const Outputs o = evaluate(s, d.get(), nullptr, Q);
+    const Outputs o = evaluate_mm0_models(s, d.get(), nullptr, Q);
     const double* r = d->atom[1];
-    EXPECT_NEAR(o.energy, r[kE] + r[kUq] * Q + r[kVq] * Q * Q / 2, 1e-13);
+    EXPECT_NEAR(o.energy, r[kE] + r[kUqMm0Models] * Q + r[kVqMm0Models] * Q * Q / 2, 1e-13);
     EXPECT_NEAR(o.dipole[0], 0.3 * Q, 1e-13);
   }
 }
 
 TEST(Mm0ChargeModel, AgreesWithALagrangeSolveInAField) {
-  auto d = make_model(kMm0ChargeModel);
+  auto d = make_model_mm0_models(kMm0ChargeModel);
   charge_parameters(d.get());
   const double F[3] = {0.01, -0.02, 0.015};
   for (int n = 2; n <= 6; ++n) {
     const Structure s = random_structure(n, 11 + n);
     const int Q = n % 2 == 0 ? 0 : 1;
     const std::vector<double> q = lagrange_charges(s, d.get(), F, Q);
-    const Outputs o = evaluate(s, d.get(), F, Q);
+    const Outputs o = evaluate_mm0_models(s, d.get(), F, Q);
     double sum = 0.0, mu[3] = {};
     for (int i = 0; i < n; ++i) {
       sum += q[i];
@@ -310,7 +310,7 @@ TEST(Mm0ChargeModel, AgreesWithALagrangeSolveInAField) {
       double Fp[3] = {F[0], F[1], F[2]}, Fm[3] = {F[0], F[1], F[2]};
       Fp[c] += 1e-4;
       Fm[c] -= 1e-4;
-      const double ep = evaluate(s, d.get(), Fp, Q).energy, em = evaluate(s, d.get(), Fm, Q).energy;
+      const double ep = evaluate_mm0_models(s, d.get(), Fp, Q).energy, em = evaluate_mm0_models(s, d.get(), Fm, Q).energy;
       EXPECT_NEAR(o.dipole[c], (ep - em) / 2e-4, 1e-8);
     }
     for (double g : o.gradient) EXPECT_EQ(g, 0.0);
@@ -318,17 +318,17 @@ TEST(Mm0ChargeModel, AgreesWithALagrangeSolveInAField) {
   // A null field and a zero field agree.
   const Structure s = random_structure(4, 3);
   const double zero[3] = {};
-  EXPECT_EQ(evaluate(s, d.get(), nullptr).energy, evaluate(s, d.get(), zero).energy);
+  EXPECT_EQ(evaluate_mm0_models(s, d.get(), nullptr).energy, evaluate_mm0_models(s, d.get(), zero).energy);
 }
 
 TEST(Mm0ChargeModel, SingularMatrixStopsWithAMessage) {
-  auto d = make_model(kMm0ChargeModel);
+  auto d = make_model_mm0_models(kMm0ChargeModel);
   charge_parameters(d.get());
-  for (int t = 0; t < 3; ++t) d->atom[t][kVq] = 0.0, d->atom[t][kA0] = 0.0;  // J = 0
-  run_fatal_stop_hook = throw_stop;
+  for (int t = 0; t < 3; ++t) d->atom[t][kVqMm0Models] = 0.0, d->atom[t][kA0] = 0.0;  // J = 0
+  run_fatal_stop_hook = throw_stop_mm0_models;
   const Structure s = random_structure(3, 5);
   testing::internal::CaptureStdout();
-  EXPECT_THROW(evaluate(s, d.get()), Stopped);
+  EXPECT_THROW(evaluate_mm0_models(s, d.get()), StoppedMm0Models);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("singular (smallest eigenvalue"), std::string::npos) << out;
   run_fatal_stop_hook = nullptr;
@@ -355,26 +355,26 @@ TEST(Mm0ChargeTerms, AnharmonicForms) {
     EXPECT_NEAR(a[2], (p[1] - m[1]) / 2e-4, 1e-8);
   }
   // A cubic term without a hardness is undefined: the run stops naming the type.
-  auto d = make_model(0);
-  d->atom[1][kV3q] = 0.2;
+  auto d = make_model_mm0_models(0);
+  d->atom[1][kV3qMm0Models] = 0.2;
   const int32_t types[2] = {0, 1};
-  run_fatal_stop_hook = throw_stop;
+  run_fatal_stop_hook = throw_stop_mm0_models;
   testing::internal::CaptureStdout();
-  EXPECT_THROW(mm0_check_charge_parameters(types, d.get(), 2), Stopped);
+  EXPECT_THROW(mm0_check_charge_parameters(types, d.get(), 2), StoppedMm0Models);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("type 'C'"), std::string::npos) << out;
   run_fatal_stop_hook = nullptr;
   double e = 0.0;
-  d->atom[1][kV3q] = 0.0;
-  d->atom[1][kE] = 2.0, d->atom[1][kQ0] = 0.5, d->atom[1][kUq] = 0.3, d->atom[1][kVq] = 0.8;
+  d->atom[1][kV3qMm0Models] = 0.0;
+  d->atom[1][kE] = 2.0, d->atom[1][kQ0Mm0Models] = 0.5, d->atom[1][kUqMm0Models] = 0.3, d->atom[1][kVqMm0Models] = 0.8;
   mm0_add_atom_reference_energies(&e, types + 1, d.get(), 1);
   EXPECT_NEAR(e, 2.0 - 0.3 * 0.5 - 0.8 * 0.25 / 2, 1e-15);
 }
 
 TEST(Mm0ChargeTerms, CoulombMatrixDerivativesAndExclusions) {
-  auto d = make_model(0);
+  auto d = make_model_mm0_models(0);
   charge_parameters(d.get());
-  for (int t = 0; t < 3; ++t) d->atom[t][kR0] = 3.0;
+  for (int t = 0; t < 3; ++t) d->atom[t][kR0Mm0Models] = 3.0;
   const Structure s = random_structure(4, 21, 1.2);
   const int n = 4, n3 = 12;
   std::vector<int32_t> types = {0, 1, 2, 0};
@@ -411,11 +411,11 @@ void general_parameters(Mm0Data* d) {
   charge_parameters(d);
   const int G = d->type_count;
   for (int t = 0; t < 3; ++t) {
-    d->atom[t][kR0] = 5.0 + t;
-    d->atom[t][kQ0] = 0.1 * (t - 1);
+    d->atom[t][kR0Mm0Models] = 5.0 + t;
+    d->atom[t][kQ0Mm0Models] = 0.1 * (t - 1);
   }
-  d->atom[1][kV3q] = 0.08;                               // exponential form
-  d->atom[2][kV4q] = -0.03, d->atom[2][kV3q] = 0.02;     // Gaussian form
+  d->atom[1][kV3qMm0Models] = 0.08;                               // exponential form
+  d->atom[2][kV4qMm0Models] = -0.03, d->atom[2][kV3qMm0Models] = 0.02;     // Gaussian form
   d->atom[2][9] = 0.5;                                   // avq
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b <= a; ++b) d->bond[a * (a + 1) / 2 + b][9] = 2.2 + 0.1 * (a + b);  // rq0
@@ -430,7 +430,7 @@ void general_parameters(Mm0Data* d) {
 }
 
 TEST(Mm0GeneralModel, AnalyticDerivativesMatchCentralDifferences) {
-  auto d = make_model(0);
+  auto d = make_model_mm0_models(0);
   general_parameters(d.get());
   const double F[3] = {0.01, -0.015, 0.02};
   for (int n = 4; n <= 8; n += 2) {
@@ -446,7 +446,7 @@ TEST(Mm0GeneralModel, AnalyticDerivativesMatchCentralDifferences) {
     const int Q = 1;
     Structure moved = s;
     for (int i = 0; i < n; ++i) moved.x[3 * i + 1] += 0.7;
-    const Outputs a = evaluate(s, d.get(), F, Q), b = evaluate(moved, d.get(), F, Q);
+    const Outputs a = evaluate_mm0_models(s, d.get(), F, Q), b = evaluate_mm0_models(moved, d.get(), F, Q);
     EXPECT_NEAR(b.dipole[1] - a.dipole[1], 0.7 * Q, 1e-10);
     EXPECT_NEAR(b.energy - a.energy, 0.7 * Q * F[1], 1e-10);
   }
@@ -463,10 +463,10 @@ void induction_parameters(Mm0Data* d) {
     double* r = d->atom[t];
     r[14] = h[t][0], r[15] = h[t][1], r[16] = h[t][2];
     r[17] = 0.2, r[18] = 0.1, r[19] = 0.05;  // vh11..vh33
-    r[kCq] = 2.0 + t;
+    r[kCqMm0Models] = 2.0 + t;
     r[21] = t == 1 ? 1.5 : 0.0;  // avh
     r[20] = 0.3;                  // ovh
-    r[kA1] = 1.1 + 0.1 * t, r[12] = 1.0 + 0.1 * t, r[13] = 0.9 + 0.1 * t;
+    r[kA1Mm0Models] = 1.1 + 0.1 * t, r[12] = 1.0 + 0.1 * t, r[13] = 0.9 + 0.1 * t;
   }
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b <= a; ++b) {
@@ -488,7 +488,7 @@ void induction_parameters(Mm0Data* d) {
 }
 
 TEST(Mm0GeneralModel, InducedMultipoleDerivativesMatchCentralDifferences) {
-  auto d = make_model(0);
+  auto d = make_model_mm0_models(0);
   induction_parameters(d.get());
   const double F[3] = {0.01, -0.015, 0.02};
   for (int vmm : {2, 4})
@@ -505,19 +505,19 @@ TEST(Mm0GeneralModel, InducedMultipoleDerivativesMatchCentralDifferences) {
 }
 
 TEST(Mm0GeneralModel, WithoutIncrementsAndAnharmonicTermsItIsTheChargeModel) {
-  auto d = make_model(0);
+  auto d = make_model_mm0_models(0);
   charge_parameters(d.get());
   const double F[3] = {0.02, 0.01, -0.01};
   const Structure s = random_structure(5, 17);
-  const Outputs g = evaluate(s, d.get(), F, 1);
+  const Outputs g = evaluate_mm0_models(s, d.get(), F, 1);
   d->eq = kMm0ChargeModel;
-  const Outputs c = evaluate(s, d.get(), F, 1, false);
+  const Outputs c = evaluate_mm0_models(s, d.get(), F, 1, false);
   EXPECT_NEAR(g.energy, c.energy, 1e-12);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(g.dipole[k], c.dipole[k], 1e-11);
 }
 
 TEST(Mm0GeneralModel, PrintsItsSixTables) {
-  auto d = make_model(0);
+  auto d = make_model_mm0_models(0);
   general_parameters(d.get());
   const Structure s = random_structure(3, 2);
   double e, mu[3];
@@ -536,11 +536,11 @@ TEST(Mm0GeneralModel, PrintsItsSixTables) {
 
 // ---------------------------------------------------------------- pair model
 TEST(Mm0PairModel, BondOrderAtTheReferenceDistance) {
-  auto d = make_model(kMm0PairModel);
+  auto d = make_model_mm0_models(kMm0PairModel);
   double* bo = d->bo[1 * 2 / 2 + 0];  // types C (1) and H (0)
   bo[0] = 2.1, bo[1] = 3.0, bo[2] = 2.1, bo[3] = 5.0;
   const Structure s{{0.0, 0.0, 0.0, 2.1, 0.0, 0.0, 9.0, 0.0, 0.0}, {6, 1, 6}};
-  const Outputs o = evaluate(s, d.get());
+  const Outputs o = evaluate_mm0_models(s, d.get());
   EXPECT_NEAR(o.pair_values[0], 1.89636167648567, 1e-14);
   EXPECT_EQ(o.energy, 0.0);
   for (double v : o.gradient) EXPECT_EQ(v, 0.0);
@@ -552,7 +552,7 @@ TEST(Mm0PairModel, BondOrderAtTheReferenceDistance) {
 
 // ---------------------------------------------------------------- the checks
 TEST(Mm0Checks, FieldRowsOfTheChargeModel) {
-  auto d = make_model(kMm0ChargeModel);
+  auto d = make_model_mm0_models(kMm0ChargeModel);
   charge_parameters(d.get());
   const Structure s = random_structure(3, 9);
   const double F[3] = {0.02, 0.0, -0.01};
@@ -575,7 +575,7 @@ TEST(Mm0Checks, FieldRowsOfTheChargeModel) {
 }
 
 TEST(Mm0Checks, ParameterDerivativesOfTheChargeModel) {
-  auto d = make_model(kMm0ChargeModel);
+  auto d = make_model_mm0_models(kMm0ChargeModel);
   charge_parameters(d.get());
   const Structure s = random_structure(3, 13);
   std::vector<int32_t> frag = {1, 1};
@@ -585,8 +585,8 @@ TEST(Mm0Checks, ParameterDerivativesOfTheChargeModel) {
   mol.xyz = const_cast<double*>(s.x.data());
   mol.frag_charge = frag.data();
   FitParameterSlot slots[3] = {};
-  slots[0].address = &d->atom[1][kUq];
-  slots[1].address = &d->atom[2][kVq];
+  slots[0].address = &d->atom[1][kUqMm0Models];
+  slots[1].address = &d->atom[2][kVqMm0Models];
   slots[2].address = &d->atom[0][kA0];
   const int32_t directions[3] = {1, -1, 1};
   int32_t order[3] = {0, 1, 2};
@@ -602,13 +602,13 @@ TEST(Mm0Checks, ParameterDerivativesOfTheChargeModel) {
     EXPECT_NEAR(*slots[c].address, before[c], 1e-15);
     const double h = 1e-4 * (directions[c] > 0 ? 1 : -1);
     *slots[c].address = before[c] + h;
-    const double ep = evaluate(s, d.get(), nullptr, 1).energy;
+    const double ep = evaluate_mm0_models(s, d.get(), nullptr, 1).energy;
     *slots[c].address = before[c] - h;
-    const double em = evaluate(s, d.get(), nullptr, 1).energy;
+    const double em = evaluate_mm0_models(s, d.get(), nullptr, 1).energy;
     *slots[c].address = before[c];
     EXPECT_NEAR(ed[c], (ep - em) / 2e-4, 1e-10) << c;
   }
-  EXPECT_NEAR(energy, evaluate(s, d.get(), nullptr, 1).energy, 1e-14);
+  EXPECT_NEAR(energy, evaluate_mm0_models(s, d.get(), nullptr, 1).energy, 1e-14);
 }
 
 }  // namespace

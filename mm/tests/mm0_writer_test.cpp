@@ -15,19 +15,19 @@
 namespace kelvane {
 namespace {
 
-struct Stopped : std::runtime_error {
-  Stopped() : std::runtime_error("stop") {}
+struct StoppedMm0Writer : std::runtime_error {
+  StoppedMm0Writer() : std::runtime_error("stop") {}
 };
-[[noreturn]] void throw_stop() { throw Stopped(); }
+[[noreturn]] void throw_stop_mm0_writer() { throw StoppedMm0Writer(); }
 
-void read(const std::string& text, Mm0Data* d) {
+void read_mm0_writer(const std::string& text, Mm0Data* d) {
   std::FILE* f = std::tmpfile();
   std::fputs(text.c_str(), f);
   mm0_read_data_group(f, "mm0data", d);
   std::fclose(f);
 }
 
-const char* kModel = R"($mm0data
+const char* kModelMm0Writer = R"($mm0data
 model eq -2 nv 2 vmm 1
 r0 0.1 0.2 0.3
 type
@@ -50,13 +50,13 @@ const char* kNames[] = {"e(C)",           "r0(H)",          "q0r(C,0,H)",   "qb(
                         "duz(H,0,O,2,C,1,H)", "cr0(2)"};
 
 TEST(Mm0Writer, WrittenGroupReadsBackToTheSameValues) {
-  run_fatal_stop_hook = throw_stop;
+  run_fatal_stop_hook = throw_stop_mm0_writer;
   auto a = std::make_unique<Mm0Data>(), b = std::make_unique<Mm0Data>();
-  read(kModel, a.get());
+  read_mm0_writer(kModelMm0Writer, a.get());
   testing::internal::CaptureStdout();
   mm0_write_data_group(a.get(), "$mm0data");
   const std::string text = testing::internal::GetCapturedStdout();
-  read(text, b.get());
+  read_mm0_writer(text, b.get());
   EXPECT_EQ(b->eq, -2);
   EXPECT_EQ(b->type_count, 3);
   EXPECT_STREQ(b->type_names[0][1], "@6");
@@ -84,14 +84,14 @@ TEST(Mm0Writer, WrittenGroupReadsBackToTheSameValues) {
 }
 
 TEST(Mm0Writer, UnresolvedNamesStopWithTheName) {
-  run_fatal_stop_hook = throw_stop;
+  run_fatal_stop_hook = throw_stop_mm0_writer;
   auto a = std::make_unique<Mm0Data>();
-  read(kModel, a.get());
+  read_mm0_writer(kModelMm0Writer, a.get());
   for (const char* bad : {"e(X)", "h0s(H,0,C,0,H)", "kvb(C,0,H)", "e(C,0,H)", "nothing", "cr0(3)", "bn(C,9,O)"}) {
     FitParameterSlot slot = {};
     std::strcpy(slot.name, bad);
     testing::internal::CaptureStdout();
-    EXPECT_THROW(mm0_resolve_fit_parameters(&slot, a.get(), 1), Stopped) << bad;
+    EXPECT_THROW(mm0_resolve_fit_parameters(&slot, a.get(), 1), StoppedMm0Writer) << bad;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(" '") + bad + "'?\n");
   }
   EXPECT_EQ(mm0_resolve_fit_parameters(nullptr, a.get(), 0), 0);
@@ -99,13 +99,13 @@ TEST(Mm0Writer, UnresolvedNamesStopWithTheName) {
 
 TEST(Mm0Writer, EmptyModelAndElementTable) {
   auto a = std::make_unique<Mm0Data>();
-  read("$mm0data $end\n", a.get());
+  read_mm0_writer("$mm0data $end\n", a.get());
   testing::internal::CaptureStdout();
   mm0_write_data_group(a.get(), "*mm0data");
   const std::string text = testing::internal::GetCapturedStdout();
   EXPECT_EQ(text.rfind("*mm0data\nmodel eq 0 nv 0 vmm 0\ntype\natom {", 0), 0u) << text;
   EXPECT_NE(text.find("uz                           {"), std::string::npos);
-  read(kModel, a.get());
+  read_mm0_writer(kModelMm0Writer, a.get());
   testing::internal::CaptureStdout();
   mm0_print_element_table(a.get());
   const std::string table = testing::internal::GetCapturedStdout();

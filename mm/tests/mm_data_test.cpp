@@ -14,9 +14,9 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() { static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true); (void)pool; }
+void ensure_pool_mm_data() { static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true); (void)pool; }
 
-std::FILE* text_file(const std::string& text) {
+std::FILE* text_file_mm_data(const std::string& text) {
   std::FILE* f = std::tmpfile();
   std::fputs(text.c_str(), f);
   std::rewind(f);
@@ -24,7 +24,7 @@ std::FILE* text_file(const std::string& text) {
 }
 
 MmData* read_text(const std::string& text) {
-  std::FILE* f = text_file(text);
+  std::FILE* f = text_file_mm_data(text);
   testing::internal::CaptureStdout();
   MmData* d = mm_read_mmdata_group(f, "mmdata");
   if (d) d = mm_build_index_tables(d);
@@ -88,7 +88,7 @@ double row_double(const MmData* d, int32_t kind, int32_t row, int32_t column) {
 }
 
 TEST(MmData, EmptyRecordAndTypesOnly) {
-  ensure_pool();
+  ensure_pool_mm_data();
   MmData* d = mm_layout_record(nullptr);
   EXPECT_EQ(d->total, 480);
   mem_release(d);
@@ -105,7 +105,7 @@ TEST(MmData, EmptyRecordAndTypesOnly) {
 }
 
 TEST(MmData, AllKindsLookupsAndRoundTrip) {
-  ensure_pool();
+  ensure_pool_mm_data();
   MmData* d = read_text(kAllKinds);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->G, 3);
@@ -185,7 +185,7 @@ TEST(MmData, AllKindsLookupsAndRoundTrip) {
 }
 
 TEST(MmData, SyntaxErrors) {
-  ensure_pool();
+  ensure_pool_mm_data();
   const char* bad[] = {
       "$mmdata ea { e } C 1 $end",                          // kind before "ta"
       "$mmdata ta = C $end",                                // alias first
@@ -198,7 +198,7 @@ TEST(MmData, SyntaxErrors) {
       "$mmdata ta 6 C qa { q } C 1",                        // no "$end"
   };
   for (const char* text : bad) {
-    std::FILE* f = text_file(text);
+    std::FILE* f = text_file_mm_data(text);
     testing::internal::CaptureStdout();
     MmData* d = mm_read_mmdata_group(f, "mmdata");
     const std::string out = testing::internal::GetCapturedStdout();
@@ -206,7 +206,7 @@ TEST(MmData, SyntaxErrors) {
     EXPECT_EQ(d, nullptr) << text;
     EXPECT_NE(out.find("mm data error: "), std::string::npos) << text;
   }
-  std::FILE* f = text_file("$other $end");
+  std::FILE* f = text_file_mm_data("$other $end");
   EXPECT_EQ(mm_read_mmdata_group(f, "mmdata"), nullptr);
   std::fclose(f);
   EXPECT_EQ(mm_term_kind(nullptr, 17), nullptr);

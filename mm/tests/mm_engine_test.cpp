@@ -63,7 +63,7 @@ struct Result {
   Vec g;
 };
 
-Result evaluate(const Mol& m, const MmData* d, const double* field = nullptr) {
+Result evaluate_mm_engine(const Mol& m, const MmData* d, const double* field = nullptr) {
   Result r;
   r.g.assign(3 * m.n, 0.0);
   const double zero[3] = {0.0, 0.0, 0.0};
@@ -156,7 +156,7 @@ TEST(MmEngine, FourAtomsEqualTheDirectSum) {
   const double phi[4] = {O.u1 + 2 * 0.3, H.u1 - 0.2, H.u1 - 0.2, H.u1};
   const double hard[4] = {O.u2 + 2 * 0.2, H.u2 + 0.1, H.u2 + 0.1, H.u2};
   for (int i = 0; i < 4; ++i) e += q[i] * phi[i] + 0.5 * hard[i] * q[i] * q[i] + S(q[i], *qa[i]);
-  const Result res = evaluate(m, d);
+  const Result res = evaluate_mm_engine(m, d);
   EXPECT_NEAR(res.e, e, 1e-12 * std::fabs(e));
   double dip[3] = {};
   for (int i = 0; i < 4; ++i)
@@ -170,7 +170,7 @@ TEST(MmEngine, OneAtomAndFormalCharges) {
   ASSERT_NE(d, nullptr);
   // O with formal charge -1: q = -1 - trunc(-0.4) + (-0.4) = -1.4.
   const Mol m({8}, {0.3, -0.7, 1.1}, {}, {"O:-1"});
-  const Result r = evaluate(m, d);
+  const Result r = evaluate_mm_engine(m, d);
   auto U = [](double x) {
     const double u2 = 0.7, e = 0.2 / 0.7;
     return -0.3 * x + 0.5 * u2 * x * x + u2 / (e * e) * std::expm1(e * x) - u2 / e * x - 0.5 * u2 * x * x;
@@ -239,7 +239,7 @@ Mol water_dimer() {
 
 // The derivative check in a field: its largest gradient and Hessian
 // differences and its printout.
-std::string check_derivatives(const Mol& m, const MmData* d, double* gmax, double* hmax) {
+std::string check_derivatives_mm_engine(const Mol& m, const MmData* d, double* gmax, double* hmax) {
   const double field[3] = {0.01, -0.02, 0.015};
   testing::internal::CaptureStdout();
   mm_check_derivatives(field, m.x.data(), m.z.data(), m.types.data(), m.partners.data(), m.values.data(), d, 4, m.n,
@@ -251,7 +251,7 @@ TEST(MmEngine, DerivativeCheckOfGradientHessianAndDipole) {
   MmData* d = read_mmdata(kFullChargeModel);
   ASSERT_NE(d, nullptr);
   double gmax = 1.0, hmax = 1.0;
-  const std::string out = check_derivatives(water_dimer(), d, &gmax, &hmax);
+  const std::string out = check_derivatives_mm_engine(water_dimer(), d, &gmax, &hmax);
   EXPECT_LT(gmax, 1e-6);
   EXPECT_LT(hmax, 1e-6);
   EXPECT_NE(out.find("\nE="), std::string::npos);
@@ -266,7 +266,7 @@ TEST(MmEngine, RotationAndRenumbering) {
   MmData* d = read_mmdata(model);
   ASSERT_NE(d, nullptr);
   const Mol m = water_dimer();
-  const Result r = evaluate(m, d);
+  const Result r = evaluate_mm_engine(m, d);
   // Rotation about an axis through a shifted origin.
   const double c = std::cos(0.7), s = std::sin(0.7);
   const double R[3][3] = {{c, -s, 0.0}, {s * 0.6, c * 0.6, -0.8}, {s * 0.8, c * 0.8, 0.6}};
@@ -276,7 +276,7 @@ TEST(MmEngine, RotationAndRenumbering) {
       rot.x[3 * i + a] = 0.3 * a;
       for (int b = 0; b < 3; ++b) rot.x[3 * i + a] += R[a][b] * m.x[3 * i + b];
     }
-  const Result rr = evaluate(rot, d);
+  const Result rr = evaluate_mm_engine(rot, d);
   EXPECT_NEAR(rr.e, r.e, 1e-11 * std::fabs(r.e));
   // The molecule is neutral only up to the qb charges: compare the dipole
   // about the charge-weighted shift.
@@ -284,7 +284,7 @@ TEST(MmEngine, RotationAndRenumbering) {
   {
     Mol shifted = m;
     for (int i = 0; i < m.n; ++i) shifted.x[3 * i] += 1.0;
-    total = evaluate(shifted, d).dipole[0] - r.dipole[0];
+    total = evaluate_mm_engine(shifted, d).dipole[0] - r.dipole[0];
   }
   for (int a = 0; a < 3; ++a) {
     double expected = 0.3 * a * total;
@@ -297,7 +297,7 @@ TEST(MmEngine, RotationAndRenumbering) {
   for (int i = 0; i < 6; ++i)
     for (int k = 0; k < 3; ++k) x[3 * perm[i] + k] = m.x[3 * i + k];
   const Mol p({8, 1, 1, 8, 1, 1}, x, {{3, 4}, {3, 5}, {0, 1}, {0, 2}});
-  const Result rp = evaluate(p, d);
+  const Result rp = evaluate_mm_engine(p, d);
   EXPECT_NEAR(rp.e, r.e, 1e-12 * std::fabs(r.e));
   for (int i = 0; i < 6; ++i)
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(rp.g[3 * perm[i] + k], r.g[3 * i + k], 1e-12) << i;
@@ -343,12 +343,12 @@ TEST(MmEngine, MultipolesPassTheDerivativeCheck) {
   ASSERT_NE(d, nullptr);
   const Mol m = water_trimer();
   double gmax = 1.0, hmax = 1.0;
-  check_derivatives(m, d, &gmax, &hmax);
+  check_derivatives_mm_engine(m, d, &gmax, &hmax);
   EXPECT_LT(gmax, 1e-6);
   EXPECT_LT(hmax, 1e-6);
   // The multipoles change energy and dipole.
   MmData* c = read_mmdata(kFullChargeModel);
-  const Result with = evaluate(m, d), without = evaluate(m, c);
+  const Result with = evaluate_mm_engine(m, d), without = evaluate_mm_engine(m, c);
   EXPECT_GT(std::fabs(with.e - without.e), 1e-4);
   EXPECT_GT(std::fabs(with.dipole[2] - without.dipole[2]), 1e-4);
   mem_release(c);
@@ -380,12 +380,12 @@ TEST(MmEngine, InducedDipolesPassTheDerivativeCheck) {
     ASSERT_NE(d, nullptr);
     const Mol m = water_trimer();
     double gmax = 1.0, hmax = 1.0;
-    check_derivatives(m, d, &gmax, &hmax);
+    check_derivatives_mm_engine(m, d, &gmax, &hmax);
     EXPECT_LT(gmax, 1e-6) << permanent;
     EXPECT_LT(hmax, 1e-6) << permanent;
     // The induced dipoles lower the energy and give a polarisability.
     MmData* c = read_mmdata(permanent ? multipole_model() : std::string(kFullChargeModel));
-    const Result with = evaluate(m, d), without = evaluate(m, c);
+    const Result with = evaluate_mm_engine(m, d), without = evaluate_mm_engine(m, c);
     EXPECT_LT(with.e, without.e - 1e-4) << permanent;
     double alpha[6], e = 0.0;
     const double zero[3] = {};
@@ -420,7 +420,7 @@ TEST(MmEngine, OutsidePotentialsAndC6Sum) {
     const double along = dipole[0] * u[k][0] + dipole[1] * u[k][1] + dipole[2] * u[k][2];
     EXPECT_NEAR((potentials[2 * k] - potentials[2 * k + 1]) * R * R / 2.0, along, 1e-7) << k;
   }
-  const Result r = evaluate(m, d);
+  const Result r = evaluate_mm_engine(m, d);
   EXPECT_EQ(r.e, e);
   // A lone O keeps its reference charge -0.2: c6 sum -4.0 (-0.2 - 6.0).
   const Mol one({8}, {0.0, 0.0, 0.0}, {});
@@ -480,12 +480,12 @@ TEST(MmFit, ResolveNamesAndParameterDerivatives) {
   EXPECT_NEAR(*p[2].address, q0, 1e-15);
   EXPECT_NEAR(ed[0], 2.0 - 4.0, 1e-8);
   for (int64_t k = 0; k < n3; ++k) EXPECT_NEAR(gd[k], 0.0, 1e-8);
-  const Result r = evaluate(m, d);
+  const Result r = evaluate_mm_engine(m, d);
   EXPECT_EQ(e, r.e);
   *p[2].address = q0 + 1e-3;
-  const Result up = evaluate(m, d);
+  const Result up = evaluate_mm_engine(m, d);
   *p[2].address = q0 - 1e-3;
-  const Result down = evaluate(m, d);
+  const Result down = evaluate_mm_engine(m, d);
   *p[2].address = q0;
   EXPECT_NEAR(ed[1], (up.e - down.e) / 2e-3, 1e-5);
   for (int64_t k = 0; k < n3; ++k) EXPECT_NEAR(gd[n3 + k], (up.g[k] - down.g[k]) / 2e-3, 1e-5) << k;
@@ -566,7 +566,7 @@ TEST(MmEngine, ThreeGroupsPassTheDerivativeCheck) {
     const Mol m({8, 1, 1, 7, 1, 1, 1}, x, {{0, 1}, {0, 2}, {3, 4}, {3, 5}, {3, 6}},
                 {"O", "H", "H", "N", "H", "H", "H"});
     double gmax = 1.0, hmax = 1.0;
-    check_derivatives(m, d, &gmax, &hmax);
+    check_derivatives_mm_engine(m, d, &gmax, &hmax);
     EXPECT_LT(gmax, 1e-6) << trial;
     EXPECT_LT(hmax, 1e-6) << trial;
   }
@@ -854,12 +854,12 @@ TEST(MmEngine, MultipoleMatricesFollowThePairRules) {
   mem_release(d);
 }
 
-struct Stopped {};
-[[noreturn]] void throw_stop() { throw Stopped(); }
+struct StoppedMmEngine {};
+[[noreturn]] void throw_stop_mm_engine() { throw StoppedMmEngine(); }
 
 // Faulty models and molecules stop with a message that names the problem.
 TEST(MmEngine, FaultsStopWithAMessage) {
-  run_fatal_stop_hook = throw_stop;
+  run_fatal_stop_hook = throw_stop_mm_engine;
   struct Case {
     std::string model;
     Mol mol;
@@ -885,7 +885,7 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     MmData* d = read_mmdata(k.model);
     ASSERT_NE(d, nullptr);
     testing::internal::CaptureStdout();
-    EXPECT_THROW(evaluate(k.mol, d), Stopped) << k.message;
+    EXPECT_THROW(evaluate_mm_engine(k.mol, d), StoppedMmEngine) << k.message;
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(k.message), std::string::npos) << out;
     mem_release(d);
@@ -900,10 +900,10 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     double e = 0.0, dipole[3];
     Vec g(3 * water.n);
     testing::internal::CaptureStdout();
-    EXPECT_THROW(evaluate(water, d), Stopped);
+    EXPECT_THROW(evaluate_mm_engine(water, d), StoppedMmEngine);
     EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
                                       water.partners.data(), water.values.data(), d, 4, water.n),
-                 Stopped);
+                 StoppedMmEngine);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("atom 1 (group 'O'): induced multipoles above dipoles"), std::string::npos) << out;
     mem_release(d);
@@ -921,16 +921,16 @@ TEST(MmEngine, FaultsStopWithAMessage) {
     Vec g(3 * water.n);
     testing::internal::CaptureStdout();
     if (nh == 0) {
-      EXPECT_NO_THROW(evaluate(water, d));
+      EXPECT_NO_THROW(evaluate_mm_engine(water, d));
       EXPECT_NO_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(),
                                            water.types.data(), water.partners.data(), water.values.data(), d, 4,
                                            water.n));
       EXPECT_TRUE(std::isfinite(e));
     } else {
-      EXPECT_THROW(evaluate(water, d), Stopped);
+      EXPECT_THROW(evaluate_mm_engine(water, d), StoppedMmEngine);
       EXPECT_THROW(mm_evaluate_parallel(&e, dipole, g.data(), water.x.data(), water.z.data(), water.types.data(),
                                         water.partners.data(), water.values.data(), d, 4, water.n),
-                   Stopped);
+                   StoppedMmEngine);
     }
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string message = "group 'H' (atom 2): the \"pa\" row makes the polarisability depend on the charge "
@@ -967,7 +967,7 @@ TEST(MmEngine, ParallelPhasesEqualTheSerialEngine) {
     MmData* d = read_mmdata(models[model]);
     ASSERT_NE(d, nullptr);
     const Mol w = model == 0 ? water_dimer() : water_trimer();
-    const Result serial = evaluate(w, d);
+    const Result serial = evaluate_mm_engine(w, d);
     MmMolecule m;
     mm_setup_molecule(&m, w.x.data(), w.z.data(), w.types.data(), w.partners.data(), w.values.data(), d, 4, w.n);
     int64_t H = 0, Vn = 0;

@@ -62,7 +62,7 @@ struct DerivativeCheck {
 };
 
 // Packed symmetric index of (p, q).
-int packed(int p, int q) { return p >= q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; }
+int packed_mm_kernels(int p, int q) { return p >= q ? p * (p + 1) / 2 + q : q * (q + 1) / 2 + p; }
 
 // ------------------------------------------------------------- pair kernels
 using PairKernel = std::function<void(double* out, const double* A, const double* B, int32_t order)>;
@@ -84,7 +84,7 @@ void check_pair(const PairKernel& k, const double* A, const double* B, const std
   DerivativeCheck c;
   for (int p = 0; p < 3; ++p) c.add(out[1 + p], central(f, x, p, 0, kMmPairBlock));
   for (int p = 0; p < 3; ++p)
-    for (int q = 0; q <= p; ++q) c.add(out[4 + packed(p, q)], central(f, x, q, 1 + p, kMmPairBlock));
+    for (int q = 0; q <= p; ++q) c.add(out[4 + packed_mm_kernels(p, q)], central(f, x, q, 1 + p, kMmPairBlock));
   c.expect(1e-7, what);
 }
 
@@ -211,8 +211,8 @@ void check_angle(const AngleKernel& k, const Vec& x, const std::string& what) {
   // Full 6x6 Hessian over (A, B) from the blocks.
   auto hess = [&](int p, int q) {
     if (p < q) std::swap(p, q);
-    if (p < 3) return out[7 + packed(p, q)];
-    if (q >= 3) return out[22 + packed(p - 3, q - 3)];
+    if (p < 3) return out[7 + packed_mm_kernels(p, q)];
+    if (q >= 3) return out[22 + packed_mm_kernels(p - 3, q - 3)];
     return out[13 + 3 * (p - 3) + q];
   };
   DerivativeCheck c;
@@ -617,7 +617,7 @@ TEST(MmBondMultipoles, DerivativesMatchCentralDifferences) {
         for (int i = 0; i < 4; ++i) chain += out[1 + n3 + hsize + f.T + i] * dsdR[r * 4 + i];
       c.add(out[1 + r] + chain, central(eval, f.R, r, 0, size));
       for (int q = 0; q <= r; ++q)
-        if (which == 0) c.add(out[1 + n3 + packed(r, q)], central(eval, f.R, q, 1 + r, size));
+        if (which == 0) c.add(out[1 + n3 + packed_mm_kernels(r, q)], central(eval, f.R, q, 1 + r, size));
       for (int64_t x = 0; x < f.T; ++x)
         m.add(dM[r * f.T + x], central(eval, f.R, r, static_cast<int>(1 + n3 + hsize + x), size));
     }

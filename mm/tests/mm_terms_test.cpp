@@ -24,7 +24,7 @@ using Vec = std::vector<double>;
 
 using mm_test::read_mmdata;
 
-const char* kModel = R"($mmdata
+const char* kModelMmTerms = R"($mmdata
 ta
   1 H
   8 O
@@ -57,14 +57,14 @@ $end
 )";
 
 // O0 bonded to H1 and H2; H3 and H4 reach the others through the pair list.
-struct Cluster {
+struct ClusterMmTerms {
   MmData* d = nullptr;
   int32_t n = 5;
   std::vector<int32_t> groups{1, 0, 0, 0, 0};
   std::vector<int32_t> bond_offsets{0, 2, 3, 4, 4, 4}, bond_partners{1, 2, 0, 0}, positions{1, 1, 1, 1};
   std::vector<int32_t> pair_offsets, pair_partners;
   Vec R{0.0, 0.0, 0.0, 1.8, 0.1, 0.2, -0.5, 1.7, -0.1, 0.3, -0.4, 2.3, -1.9, -1.2, 0.6};
-  explicit Cluster(const char* text = kModel) {
+  explicit ClusterMmTerms(const char* text = kModelMmTerms) {
     d = read_mmdata(text);
     if (!d) return;
     EXPECT_EQ(mm_match_bond_rows(positions.data(), bond_partners.data(), bond_offsets.data(), groups.data(), d, n), 0);
@@ -79,7 +79,7 @@ struct Cluster {
       pair_offsets.push_back(static_cast<int32_t>(pair_partners.size()));
     }
   }
-  ~Cluster() {
+  ~ClusterMmTerms() {
     if (d) mem_release(d);
   }
   MmNeighbours lists() const {
@@ -91,7 +91,7 @@ using Energy = std::function<void(double* e, double* g, double* h, const double*
 
 // Gradient and packed Hessian against Richardson-combined central
 // differences of the energy and the gradient.
-void check_derivatives(const Energy& f, Vec x, const std::string& what) {
+void check_derivatives_mm_terms(const Energy& f, Vec x, const std::string& what) {
   const int n3 = static_cast<int>(x.size());
   double e = 0.0;
   Vec g(n3, 0.0), h(n3 * (n3 + 1) / 2, 0.0);
@@ -126,18 +126,18 @@ void check_derivatives(const Energy& f, Vec x, const std::string& what) {
 }
 
 TEST(MmTermFamilies, PairAngleAndCoordinationDerivatives) {
-  Cluster c;
+  ClusterMmTerms c;
   ASSERT_NE(c.d, nullptr);
   const MmNeighbours L = c.lists();
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
     mm_eval_pair_terms(e, g, h, x, c.groups.data(), L, c.d, c.n);
   }, c.R, "pair terms");
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
     mm_eval_angle_terms(e, g, h, x, c.groups.data(), L, c.d, c.n);
   }, c.R, "angle terms");
   // The coordination potential w: E = w . n.
   const Vec w{0.7, -0.3, 0.45, 1.1, -0.8};
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
     Vec s(c.n, 0.0);
     mm_eval_coordination(s.data(), nullptr, nullptr, nullptr, nullptr, x, c.groups.data(), L, c.d, c.n);
     for (int i = 0; i < c.n; ++i) *e += w[i] * s[i];
@@ -161,7 +161,7 @@ TEST(MmTermFamilies, PairAngleAndCoordinationDerivatives) {
 // away (rc >= 9 bohr against distances below 3.5, where the smooth cut-off
 // of the exponential is the plain exponential).
 TEST(MmTermFamilies, PairTermsEqualTheDirectSum) {
-  Cluster c;
+  ClusterMmTerms c;
   ASSERT_NE(c.d, nullptr);
   struct Fa { double s, ap, op, ae, ce, r0; };
   struct Qa { double cq, q, a, b; };
@@ -242,7 +242,7 @@ ec { c0 m }
   };
   for (const Case& k : cases) {
     const std::string text = head + k.rows + "$end\n";
-    Cluster c(text.c_str());
+    ClusterMmTerms c(text.c_str());
     ASSERT_NE(c.d, nullptr);
     double e = 0.0;
     mm_eval_angle_terms(&e, nullptr, nullptr, c.R.data(), c.groups.data(), c.lists(), c.d, c.n);
@@ -251,7 +251,7 @@ ec { c0 m }
 }
 
 TEST(MmTermFamilies, ParallelCoordinationSumsEqualTheSerialOnes) {
-  Cluster c;
+  ClusterMmTerms c;
   ASSERT_NE(c.d, nullptr);
   const MmNeighbours L = c.lists();
   const double s_of[2] = {1.0, 2.0};
@@ -300,13 +300,13 @@ $end
 const Vec kPotential{0.7, -0.3, 0.45, 1.1, -0.8};
 
 // Reference charges of the cluster (the "qa" q column).
-Vec reference_charges(const Cluster& c) {
+Vec reference_charges(const ClusterMmTerms& c) {
   Vec q(c.n);
   for (int i = 0; i < c.n; ++i) q[i] = c.groups[i] == 1 ? -0.2 : 0.1;
   return q;
 }
 
-Vec increments(const Cluster& c, const double* x, double* dq = nullptr) {
+Vec increments_mm_terms(const ClusterMmTerms& c, const double* x, double* dq = nullptr) {
   Vec q = reference_charges(c);
   mm_eval_bond_charge_increments(q.data(), dq, nullptr, nullptr, nullptr, x, c.groups.data(), c.lists(), c.d, c.n);
   return q;
@@ -334,7 +334,7 @@ void expect_matrix_near(const Vec& a, const Vec& b, double tol, const std::strin
 }
 
 TEST(MmChargeFamilies, IncrementsAndFlux) {
-  Cluster c(kChargeModel);
+  ClusterMmTerms c(kChargeModel);
   ASSERT_NE(c.d, nullptr);
   const MmNeighbours L = c.lists();
   const int n3 = 15;
@@ -342,23 +342,23 @@ TEST(MmChargeFamilies, IncrementsAndFlux) {
   // 6 H-H contacts); the increments themselves conserve it.
   const Vec q0 = reference_charges(c);
   Vec dq(n3 * c.n, 0.0);
-  const Vec q = increments(c, c.R.data(), dq.data());
+  const Vec q = increments_mm_terms(c, c.R.data(), dq.data());
   double total = 0.0, total0 = 0.0;
   for (int i = 0; i < c.n; ++i) {
     total += q[i];
     total0 += q0[i];
   }
   EXPECT_NEAR(total - total0, 2.0 * (2 * 0.05 + 2 * -0.01 + 6 * 0.02), 1e-14);
-  expect_matrix_near(dq, jacobian([&](const double* x) { return increments(c, x); }, c.R, c.n), 1e-8, "dq/dR");
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
-    const Vec qx = increments(c, x);
+  expect_matrix_near(dq, jacobian([&](const double* x) { return increments_mm_terms(c, x); }, c.R, c.n), 1e-8, "dq/dR");
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
+    const Vec qx = increments_mm_terms(c, x);
     for (int i = 0; i < c.n; ++i) *e += kPotential[i] * qx[i];
     mm_eval_bond_charge_increments(nullptr, nullptr, g, h, kPotential.data(), x, c.groups.data(), L, c.d, c.n);
   }, c.R, "increments");
   // Flux forward: q' = q + flux(q); dq'/dR through f and through dq/dR.
   auto flux = [&](const double* x, double* dqo) {
     Vec dqx(n3 * c.n, 0.0);
-    const Vec qx = increments(c, x, dqx.data());
+    const Vec qx = increments_mm_terms(c, x, dqx.data());
     Vec qo = qx;
     if (dqo)
       for (size_t k = 0; k < dqx.size(); ++k) dqo[k] = dqx[k];
@@ -399,7 +399,7 @@ TEST(MmChargeFamilies, IncrementsAndFlux) {
   }
   expect_matrix_near(dV, jacobian([&](const double* x) { return back(x, nullptr, nullptr, nullptr); }, c.R, c.n),
                      1e-8, "dV/dR");
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
     *e += energy_at(q, x);
     back(x, g, h, nullptr);
   }, c.R, "flux");
@@ -423,11 +423,11 @@ TEST(MmChargeFamilies, IncrementsAndFlux) {
 // Rows between atoms of one type carry no increment and symmetric flux
 // coefficients (their direction follows the atom order).
 TEST(MmChargeFamilies, ChargesDoNotDependOnTheAtomOrder) {
-  Cluster c(kChargeModel);
+  ClusterMmTerms c(kChargeModel);
   ASSERT_NE(c.d, nullptr);
-  const Vec q = increments(c, c.R.data());
+  const Vec q = increments_mm_terms(c, c.R.data());
   // Reverse the atoms: new index 4 - k; the bonds O-H1, O-H2 become 4-3, 4-2.
-  Cluster r(kChargeModel);
+  ClusterMmTerms r(kChargeModel);
   r.groups = {0, 0, 0, 0, 1};
   r.bond_offsets = {0, 0, 0, 1, 2, 4};
   r.bond_partners = {4, 4, 3, 2};
@@ -458,11 +458,11 @@ TEST(MmChargeFamilies, ChargesDoNotDependOnTheAtomOrder) {
 }
 
 TEST(MmChargeFamilies, PotentialShiftsAndChargeMatrix) {
-  Cluster c(kChargeModel);
+  ClusterMmTerms c(kChargeModel);
   ASSERT_NE(c.d, nullptr);
   const MmNeighbours L = c.lists();
   const int n3 = 15;
-  const Vec q = increments(c, c.R.data());
+  const Vec q = increments_mm_terms(c, c.R.data());
   auto shifts = [&](const double* x, double* g, double* h, double* dphi) {
     Vec phi(c.n, 0.0);
     mm_eval_potential_shifts(phi.data(), g, h, dphi, q.data(), x, c.groups.data(), L, c.d, c.n);
@@ -471,7 +471,7 @@ TEST(MmChargeFamilies, PotentialShiftsAndChargeMatrix) {
   Vec dphi(n3 * c.n, 0.0);
   const Vec phi = shifts(c.R.data(), nullptr, nullptr, dphi.data());
   expect_matrix_near(dphi, jacobian([&](const double* x) { return shifts(x, nullptr, nullptr, nullptr); }, c.R, c.n), 1e-8, "dphi/dR");
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
     const Vec p = shifts(x, g, h, nullptr);
     for (int i = 0; i < c.n; ++i) *e += q[i] * p[i];
   }, c.R, "shifts");
@@ -499,7 +499,7 @@ TEST(MmChargeFamilies, PotentialShiftsAndChargeMatrix) {
   }
   EXPECT_NEAR(A[0], diag, 1e-15);
   expect_matrix_near(dV, jacobian([&](const double* x) { return aq(x, nullptr, nullptr, nullptr, nullptr); }, c.R, c.n), 1e-8, "d(Aq)/dR");
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
     const Vec v = aq(x, g, h, nullptr, nullptr);
     for (int i = 0; i < c.n; ++i) *e += 0.5 * q[i] * v[i];
   }, c.R, "charge matrix");
@@ -530,7 +530,7 @@ TEST(MmChargeFamilies, PotentialShiftsAndChargeMatrix) {
 }
 
 TEST(MmChargeFamilies, PopulationDispersion) {
-  Cluster c(kChargeModel);
+  ClusterMmTerms c(kChargeModel);
   ASSERT_NE(c.d, nullptr);
   const MmNeighbours L = c.lists();
   const int n3 = 15;
@@ -546,7 +546,7 @@ TEST(MmChargeFamilies, PopulationDispersion) {
   Vec dV(n3 * c.n, 0.0);
   const Vec V = dp(c.R.data(), nullptr, nullptr, dV.data());
   expect_matrix_near(dV, jacobian([&](const double* x) { return dp(x, nullptr, nullptr, nullptr); }, c.R, c.n), 1e-8, "d(Dp)/dR");
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
     const Vec v = dp(x, g, h, nullptr);
     for (int i = 0; i < c.n; ++i) *e += 0.5 * p[i] * v[i];
   }, c.R, "dispersion");
@@ -573,7 +573,7 @@ TEST(MmChargeFamilies, PopulationDispersion) {
 // kModel with further rows: a leading "qcb" group goes before the "cb" rows
 // (kinds stand in their order), the rest at the end.
 std::string atom_term_model(const std::string& rows) {
-  std::string text(kModel), tail = rows;
+  std::string text(kModelMmTerms), tail = rows;
   if (rows.rfind("qcb", 0) == 0) {
     const size_t end = rows.find("qc {");
     text.insert(text.find("cb { a o m }"), rows.substr(0, end));
@@ -588,7 +588,7 @@ TEST(MmAngleAtomTerms, IncrementsAndDerivatives) {
       "uc { c0 c1 c2 c3 da db m }\n H 1 O 1 H 0.2 -0.3 0.4 0.1 0.7 0.0 0\n H 0 O 1 H 0.1 0.2 -0.1 0.05 0.6 0.4 -1\n"
       "usc { c0 c1 c2 c3 da db m }\n H 1 O 1 H -0.1 0.3 0.2 0.0 0.3 0.0 -1\n H 0 O 1 H 0.3 0.1 0.2 -0.2 0.9 -0.5 0\n";
   const std::string text = atom_term_model(rows);
-  Cluster c(text.c_str());
+  ClusterMmTerms c(text.c_str());
   ASSERT_NE(c.d, nullptr);
   const MmNeighbours L = c.lists();
   const int n3 = 15;
@@ -605,7 +605,7 @@ TEST(MmAngleAtomTerms, IncrementsAndDerivatives) {
     EXPECT_GT(sum, 1e-2) << kind;
     expect_matrix_near(dy, jacobian([&](const double* x) { return inc(x, nullptr, nullptr, nullptr, nullptr); }, c.R, c.n),
                        1e-8, "dy/dR");
-    check_derivatives([&](double* e, double* g, double* h, const double* x) {
+    check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
       const Vec v = inc(x, g, h, nullptr, kPotential.data());
       for (int i = 0; i < c.n; ++i) *e += kPotential[i] * v[i];
     }, c.R, kind ? "usc" : "uc");
@@ -622,14 +622,14 @@ TEST(MmAngleAtomTerms, WeightsOfTheThreeAtoms) {
   // da = 0: only the centre, by W; da = 1, db = 1: A +W and F -W, whichever
   // order the row's outer types are written in.
   const std::string centre = "uc { c0 m }\n H 1 O 1 H 0.5 -1\n";
-  Cluster c(atom_term_model(centre).c_str());
+  ClusterMmTerms c(atom_term_model(centre).c_str());
   ASSERT_NE(c.d, nullptr);
   Vec y(c.n, 0.0);
   mm_eval_angle_atom_terms(y.data(), nullptr, nullptr, nullptr, nullptr, c.R.data(), c.groups.data(), c.lists(), c.d, c.n, 0);
   EXPECT_NEAR(y[0], 0.5, 1e-15);
   for (int i = 1; i < c.n; ++i) EXPECT_EQ(y[i], 0.0);
   const std::string outer = "uc { c0 da db m }\n H 1 O 1 H 0.5 1 0 -1\n";
-  Cluster o(atom_term_model(outer).c_str());
+  ClusterMmTerms o(atom_term_model(outer).c_str());
   ASSERT_NE(o.d, nullptr);
   Vec z(o.n, 0.0);
   mm_eval_angle_atom_terms(z.data(), nullptr, nullptr, nullptr, nullptr, o.R.data(), o.groups.data(), o.lists(), o.d, o.n, 0);
@@ -642,7 +642,7 @@ TEST(MmAngleAtomTerms, WeightsOfTheThreeAtoms) {
 TEST(MmAngleChargeFlux, RightAngleAndDerivatives) {
   // O with two H at 90 degrees, only c2 = 1, db = 0: O -0.5, each H +0.25.
   const std::string right = "qcb { a o }\n O 1 H 0 0\nqc { c2 db m }\n H 1 O 1 H 1.0 0.0 0\n";
-  Cluster c(atom_term_model(right).c_str());
+  ClusterMmTerms c(atom_term_model(right).c_str());
   ASSERT_NE(c.d, nullptr);
   Vec R = c.R;
   for (int k = 0; k < 3; ++k) R[3 + k] = R[k] + (k == 0 ? 1.8 : 0.0), R[6 + k] = R[k] + (k == 1 ? 1.7 : 0.0);
@@ -657,7 +657,7 @@ TEST(MmAngleChargeFlux, RightAngleAndDerivatives) {
       "qcb { a o }\n O 1 H 1.1 1.8\n O 0 H 0.7 2.4\n"
       "qc { c0 c1 c2 c3 db c0r c1r c2r c3r ar m }\n H 1 O 1 H 0.2 -0.5 0.4 0.1 0.0 0.3 0.2 -0.1 0.2 0.8 2\n"
       " H 0 O 1 H 0.1 0.3 -0.2 0.1 0.4 0.5 0 0 0 0.9 1\n";
-  Cluster f(atom_term_model(rows).c_str());
+  ClusterMmTerms f(atom_term_model(rows).c_str());
   ASSERT_NE(f.d, nullptr);
   const MmNeighbours L = f.lists();
   const int n3 = 15;
@@ -673,7 +673,7 @@ TEST(MmAngleChargeFlux, RightAngleAndDerivatives) {
   EXPECT_NEAR(total, 0.0, 1e-15);
   EXPECT_GT(size, 1e-2);
   expect_matrix_near(dq, jacobian([&](const double* x) { return flux(x, nullptr); }, f.R, f.n), 1e-8, "dq/dR");
-  check_derivatives([&](double* e, double* g, double* h, const double* x) {
+  check_derivatives_mm_terms([&](double* e, double* g, double* h, const double* x) {
     const Vec v = flux(x, nullptr);
     for (int i = 0; i < f.n; ++i) *e += kPotential[i] * v[i];
     mm_eval_angle_charge_flux(nullptr, nullptr, g, h, kPotential.data(), x, f.groups.data(), L, f.d, f.n);

@@ -14,7 +14,7 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() { static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true); (void)pool; }
+void ensure_pool_mma() { static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true); (void)pool; }
 
 MmaPair unit_pair(int32_t family) {
   MmaPair p{};
@@ -79,15 +79,15 @@ TEST(Mma, R52RepulsionAndCoincidentAtoms) {
 }
 
 // A random cluster of carbon and hydrogen atoms; species C = 0, H = 1.
-struct Cluster {
+struct ClusterMma {
   std::vector<double> x;
   std::vector<int32_t> z, species;
 };
 
-Cluster random_cluster(int32_t n, double edge, unsigned seed) {
+ClusterMma random_cluster(int32_t n, double edge, unsigned seed) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> u(0.0, edge);
-  Cluster c;
+  ClusterMma c;
   for (int32_t i = 0; i < n; ++i) {
     for (int k = 0; k < 3; ++k) c.x.push_back(u(rng));
     c.z.push_back(i % 3 == 0 ? 6 : 1);
@@ -115,7 +115,7 @@ MmaData ch_model(int32_t family, int32_t n) {
 
 // The plain double loop of the test, without cut-off bookkeeping beyond the
 // pair function.
-double double_loop(const Cluster& c, const MmaData& d, std::vector<double>& g) {
+double double_loop(const ClusterMma& c, const MmaData& d, std::vector<double>& g) {
   const MmaPairFunction fn = mm_mma_pair_function(d.family);
   const int32_t n = static_cast<int32_t>(c.z.size());
   g.assign(3 * n, 0.0);
@@ -130,9 +130,9 @@ double double_loop(const Cluster& c, const MmaData& d, std::vector<double>& g) {
 }
 
 TEST(Mma, CellListsEqualAllPairsAndDoubleLoop) {
-  ensure_pool();
+  ensure_pool_mma();
   for (int32_t family : {0, 1}) {
-    Cluster c = random_cluster(500, family == 1 ? 22.0 : 12.0, 17u + family);
+    ClusterMma c = random_cluster(500, family == 1 ? 22.0 : 12.0, 17u + family);
     const MmaData d = ch_model(family, 1);
     const int32_t n = 500;
     c.species.resize(n);
@@ -171,8 +171,8 @@ TEST(Mma, CellListsEqualAllPairsAndDoubleLoop) {
 }
 
 TEST(Mma, NoPossiblePairGivesZero) {
-  ensure_pool();
-  Cluster c = random_cluster(40, 4.0, 5u);
+  ensure_pool_mma();
+  ClusterMma c = random_cluster(40, 4.0, 5u);
   MmaData d = ch_model(1, 1);
   // q(1) < 0: no species, every atom falls to the empty entry of species 0.
   for (int32_t& q : d.q) q = -1;
@@ -203,8 +203,8 @@ TEST(Mma, NoPossiblePairGivesZero) {
 }
 
 TEST(Mma, ListPairsMatchAllPairs) {
-  ensure_pool();
-  Cluster c = random_cluster(30, 6.0, 9u);
+  ensure_pool_mma();
+  ClusterMma c = random_cluster(30, 6.0, 9u);
   const MmaData d = ch_model(0, 2);
   c.species.resize(30);
   mm_mma_assign_species(c.species.data(), c.z.data(), &d, 30);
@@ -219,7 +219,7 @@ TEST(Mma, ListPairsMatchAllPairs) {
   for (int k = 0; k < 90; ++k) EXPECT_EQ(g1[k], g2[k]);
 }
 
-std::FILE* text_file(const char* text) {
+std::FILE* text_file_mma(const char* text) {
   std::FILE* f = std::tmpfile();
   std::fputs(text, f);
   std::rewind(f);
@@ -228,7 +228,7 @@ std::FILE* text_file(const char* text) {
 
 TEST(Mma, ReadsGroupInPackedPairOrder) {
   MmaData d{};
-  std::FILE* f = text_file("$mm type=p7_n1_1 q=6,1 r=2.9,2.1,1.5 u=0.003,0.001,0.0005 $end\n");
+  std::FILE* f = text_file_mma("$mm type=p7_n1_1 q=6,1 r=2.9,2.1,1.5 u=0.003,0.001,0.0005 $end\n");
   ASSERT_EQ(mm_parse_mma_group(f, &d), 0);
   std::fclose(f);
   EXPECT_EQ(d.family, 1);
@@ -241,7 +241,7 @@ TEST(Mma, ReadsGroupInPackedPairOrder) {
   EXPECT_NEAR(d.pairs[0].slope_a, d.pairs[0].slope_b, 1e-18);
   EXPECT_EQ(d.pairs[3].r0, 0.0);
 
-  f = text_file("$mm type=r52_n2_1 $end\n");
+  f = text_file_mma("$mm type=r52_n2_1 $end\n");
   ASSERT_EQ(mm_parse_mma_group(f, &d), 0);
   std::fclose(f);
   EXPECT_EQ(d.species_count, 1);
@@ -250,7 +250,7 @@ TEST(Mma, ReadsGroupInPackedPairOrder) {
   EXPECT_EQ(d.pairs[0].cutoff2, 1.0);
   EXPECT_EQ(d.n, 2);
 
-  f = text_file("$mm type=p7_n2_1 q=-1 $end\n");
+  f = text_file_mma("$mm type=p7_n2_1 q=-1 $end\n");
   ASSERT_EQ(mm_parse_mma_group(f, &d), 0);
   std::fclose(f);
   EXPECT_EQ(d.species_count, 0);
@@ -259,7 +259,7 @@ TEST(Mma, ReadsGroupInPackedPairOrder) {
   // Exact, case-sensitive type names; no type at all; a bad radius.
   for (const char* bad : {"$mm type=P7_n2_1 $end\n", "$mm q=6 $end\n", "$control $end\n",
                           "$mm type=p7_n2_1 q=6,1 r=1,0,1 $end\n"}) {
-    f = text_file(bad);
+    f = text_file_mma(bad);
     EXPECT_EQ(mm_parse_mma_group(f, &d), -1) << bad;
     std::fclose(f);
   }

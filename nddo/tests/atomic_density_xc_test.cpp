@@ -20,7 +20,7 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_atomic_density_xc() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
@@ -37,7 +37,7 @@ struct AtomicDensityXc : ::testing::Test {
   std::vector<double> weights, points;
   int32_t no = 0, g = 0;
   void SetUp() override {
-    ensure_pool();
+    ensure_pool_atomic_density_xc();
     atoms = {Xo.get(), fx.Y.get()};
     for (const NddoSpecies* a : atoms) no += a->no;
     g = nddo_xc_function_count(atoms.data(), 2);

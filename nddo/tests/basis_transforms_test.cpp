@@ -30,7 +30,7 @@ std::vector<double> random_dense(int32_t n, std::mt19937& rng) {
   return A;
 }
 
-double at(const std::vector<double>& P, int32_t i, int32_t j) {
+double at_basis_transforms(const std::vector<double>& P, int32_t i, int32_t j) {
   return i >= j ? P[i * (i + 1) / 2 + j] : P[j * (j + 1) / 2 + i];
 }
 
@@ -75,7 +75,7 @@ TEST(NddoBasisTransforms, CoreGuessDensityAndGradientTerms) {
   nddo_transform_core_and_guess_density(Hp.data(), P0.data(), I.data(), H.data(), occ.data(), Id.data(), n);
   EXPECT_LT(max_diff(Hp, H), 1e-15);
   for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j <= i; ++j) EXPECT_EQ(at(P0, i, j), i == j ? 0.5 * occ[i] : 0.0);
+    for (int32_t j = 0; j <= i; ++j) EXPECT_EQ(at_basis_transforms(P0, i, j), i == j ? 0.5 * occ[i] : 0.0);
   // General C and S against index loops.
   const std::vector<double> S = random_packed(n, rng, 1.0), C = random_dense(n, rng);
   nddo_transform_core_and_guess_density(Hp.data(), P0.data(), S.data(), H.data(), occ.data(), C.data(), n);
@@ -84,13 +84,13 @@ TEST(NddoBasisTransforms, CoreGuessDensityAndGradientTerms) {
       double h = 0.0, p = 0.0;
       for (int32_t a = 0; a < n; ++a)
         for (int32_t b = 0; b < n; ++b) {
-          h += C[i * n + a] * at(H, a, b) * C[j * n + b];
+          h += C[i * n + a] * at_basis_transforms(H, a, b) * C[j * n + b];
           double sos = 0.0;
-          for (int32_t k = 0; k < n; ++k) sos += at(S, a, k) * occ[k] * at(S, k, b);
+          for (int32_t k = 0; k < n; ++k) sos += at_basis_transforms(S, a, k) * occ[k] * at_basis_transforms(S, k, b);
           p += 0.5 * C[i * n + a] * sos * C[j * n + b];
         }
-      EXPECT_NEAR(at(Hp, i, j), h, 1e-13);
-      EXPECT_NEAR(at(P0, i, j), p, 1e-13);
+      EXPECT_NEAR(at_basis_transforms(Hp, i, j), h, 1e-13);
+      EXPECT_NEAR(at_basis_transforms(P0, i, j), p, 1e-13);
     }
   // Gradient terms: Pao = C^T P C; with A = 0, G is the derivative of
   // tr(P C H C^T) with respect to C; with A, B it gains 2 B A C S; Pao may be P.
@@ -105,7 +105,7 @@ TEST(NddoBasisTransforms, CoreGuessDensityAndGradientTerms) {
     for (int32_t i = 0; i < n; ++i)
       for (int32_t j = 0; j < n; ++j)
         for (int32_t a = 0; a < n; ++a)
-          for (int32_t b = 0; b < n; ++b) e += at(P, i, j) * c[j * n + a] * at(H, a, b) * c[i * n + b];
+          for (int32_t b = 0; b < n; ++b) e += at_basis_transforms(P, i, j) * c[j * n + a] * at_basis_transforms(H, a, b) * c[i * n + b];
     return e;
   };
   for (int32_t k = 0; k < n * n; k += 5) {
@@ -118,8 +118,8 @@ TEST(NddoBasisTransforms, CoreGuessDensityAndGradientTerms) {
     for (int32_t j = 0; j <= i; ++j) {
       double s = 0.0;
       for (int32_t a = 0; a < n; ++a)
-        for (int32_t b = 0; b < n; ++b) s += C[a * n + i] * at(P, a, b) * C[b * n + j];
-      EXPECT_NEAR(at(Pao, i, j), s, 1e-13);
+        for (int32_t b = 0; b < n; ++b) s += C[a * n + i] * at_basis_transforms(P, a, b) * C[b * n + j];
+      EXPECT_NEAR(at_basis_transforms(Pao, i, j), s, 1e-13);
     }
   std::vector<double> inplace = P;
   nddo_basis_gradient_terms(inplace.data(), S.data(), H.data(), G2.data(), C.data(), inplace.data(), B.data(),
@@ -130,7 +130,7 @@ TEST(NddoBasisTransforms, CoreGuessDensityAndGradientTerms) {
       double extra = 0.0;
       for (int32_t a = 0; a < n; ++a)
         for (int32_t b = 0; b < n; ++b)
-          for (int32_t c = 0; c < n; ++c) extra += at(B, i, a) * at(A, a, b) * C[b * n + c] * at(S, c, j);
+          for (int32_t c = 0; c < n; ++c) extra += at_basis_transforms(B, i, a) * at_basis_transforms(A, a, b) * C[b * n + c] * at_basis_transforms(S, c, j);
       EXPECT_NEAR(G2[i * n + j], G[i * n + j] + 2.0 * extra, 1e-12);
     }
 }

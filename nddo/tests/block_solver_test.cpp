@@ -17,14 +17,14 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_block_solver() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
 
-int64_t tri(int64_t i, int64_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
+int64_t tri_block_solver(int64_t i, int64_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
 
-std::vector<double> random_values(int64_t size, unsigned seed) {
+std::vector<double> random_values_block_solver(int64_t size, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   std::vector<double> v(size);
@@ -39,18 +39,18 @@ int32_t atom_of(const std::vector<int32_t>& offsets, int32_t f) {
 }
 
 TEST(NddoBlockKernels, MatchDenseSumsAndTheEnergy) {
-  ensure_pool();
+  ensure_pool_block_solver();
   const std::vector<int32_t> offsets = {0, 2, 5};
   const int32_t natom = 2, n = 5;
-  const int64_t np = tri(n - 1, n - 1) + 1;
-  const std::vector<double> R = random_values(np * (np + 1) / 2, 3);
+  const int64_t np = tri_block_solver(n - 1, n - 1) + 1;
+  const std::vector<double> R = random_values_block_solver(np * (np + 1) / 2, 3);
   const int64_t rows = nddo_block_row_count(offsets.data(), natom);
   ASSERT_EQ(rows, 3 + 6);
   std::vector<double> V(rows * np);
   nddo_block_rows_from_supermatrix(V.data(), R.data(), offsets.data(), natom);
-  const auto g = [&](int32_t i, int32_t j, int32_t k, int32_t l) { return R[tri(tri(i, j), tri(k, l))]; };
+  const auto g = [&](int32_t i, int32_t j, int32_t k, int32_t l) { return R[tri_block_solver(tri_block_solver(i, j), tri_block_solver(k, l))]; };
   const auto same = [&](int32_t i, int32_t j) { return atom_of(offsets, i) == atom_of(offsets, j); };
-  const std::vector<double> Do = random_values(np, 5), Da = random_values(np, 7), Dh = random_values(n * n, 9);
+  const std::vector<double> Do = random_values_block_solver(np, 5), Da = random_values_block_solver(np, 7), Dh = random_values_block_solver(n * n, 9);
   std::vector<double> I(np), A(np), Kx(np), Y(n * n);
   nddo_block_coulomb_matrices(I.data(), A.data(), Do.data(), Da.data(), V.data(), offsets.data(), natom);
   nddo_block_exchange_matrices(Kx.data(), Y.data(), Do.data(), Dh.data(), V.data(), offsets.data(), natom);
@@ -59,19 +59,19 @@ TEST(NddoBlockKernels, MatchDenseSumsAndTheEnergy) {
       double a = 0.0, i = 0.0, kx = 0.0, y = 0.0;
       for (int32_t j = 0; j < n; ++j)
         for (int32_t k = 0; k < n; ++k) {
-          if (same(j, k)) a += g(j, k, p, q) * Do[tri(j, k)];
-          if (same(p, q)) i += g(p, q, j, k) * (Da[tri(j, k)] - (same(j, k) ? Do[tri(j, k)] : 0.0));
+          if (same(j, k)) a += g(j, k, p, q) * Do[tri_block_solver(j, k)];
+          if (same(p, q)) i += g(p, q, j, k) * (Da[tri_block_solver(j, k)] - (same(j, k) ? Do[tri_block_solver(j, k)] : 0.0));
           // Kx_pq = sum over j on the atom of q, m on the atom of p of (jq|mp) D_jm.
-          if (same(j, q) && same(k, p)) kx += g(j, q, k, p) * Do[tri(j, k)];
+          if (same(j, q) && same(k, p)) kx += g(j, q, k, p) * Do[tri_block_solver(j, k)];
         }
       // Y_pq = -2 sum over one-centre (j, p) and all l of (jp|lq) Dh_jl.
       for (int32_t j = 0; j < n; ++j)
         for (int32_t l = 0; l < n; ++l)
           if (same(j, p)) y -= 2.0 * g(j, p, l, q) * Dh[j * n + l];
       if (q <= p) {
-        EXPECT_NEAR(A[tri(p, q)], a, 1e-12);
-        EXPECT_NEAR(I[tri(p, q)], i, 1e-12);
-        EXPECT_NEAR(Kx[tri(p, q)], kx, 1e-12);
+        EXPECT_NEAR(A[tri_block_solver(p, q)], a, 1e-12);
+        EXPECT_NEAR(I[tri_block_solver(p, q)], i, 1e-12);
+        EXPECT_NEAR(Kx[tri_block_solver(p, q)], kx, 1e-12);
       }
       EXPECT_NEAR(Y[p * n + q], y, 1e-12);
     }
@@ -81,8 +81,8 @@ TEST(NddoBlockKernels, MatchDenseSumsAndTheEnergy) {
   double ec = 0.0, ex = 0.0;
   for (int32_t p = 0; p < n; ++p)
     for (int32_t q = 0; q < n; ++q) {
-      ec += 0.5 * (Do[tri(p, q)] * I[tri(p, q)] + Da[tri(p, q)] * A[tri(p, q)]);
-      ex += 0.5 * (Do[tri(p, q)] * Kx[tri(p, q)] + Dh[p * n + q] * Y[p * n + q]);
+      ec += 0.5 * (Do[tri_block_solver(p, q)] * I[tri_block_solver(p, q)] + Da[tri_block_solver(p, q)] * A[tri_block_solver(p, q)]);
+      ex += 0.5 * (Do[tri_block_solver(p, q)] * Kx[tri_block_solver(p, q)] + Dh[p * n + q] * Y[p * n + q]);
     }
   EXPECT_NEAR(nddo_block_contract(V.data(), G.data(), offsets.data(), natom), ec, 1e-11);
   nddo_block_exchange_pair_density(Do.data(), Dh.data(), G.data(), offsets.data(), natom);
@@ -99,17 +99,17 @@ TEST(NddoBlockKernels, MatchDenseSumsAndTheEnergy) {
 
 // A three-atom molecule X-Y-Y of the two test species: S, H and the
 // supermatrix, and the offsets of the atoms' o functions.
-struct Molecule {
+struct MoleculeBlockSolver {
   species_test::Fixture fx;
   std::vector<const NddoSpecies*> atoms;
   std::vector<double> xyz = {0.0, 0.0, 0.0, 0.3, -0.2, 1.7, -0.4, 1.5, 2.3};
   std::vector<int32_t> offsets = {0, 4, 5, 6};
   int32_t n = 6, natom = 3;
   std::vector<double> S, H, R;
-  Molecule() {
-    ensure_pool();
+  MoleculeBlockSolver() {
+    ensure_pool_block_solver();
     atoms = {fx.X.get(), fx.Y.get(), fx.Y.get()};
-    const int64_t m = tri(n - 1, n - 1) + 1;
+    const int64_t m = tri_block_solver(n - 1, n - 1) + 1;
     S.resize(m);
     H.resize(m);
     R.resize(m * (m + 1) / 2);
@@ -119,7 +119,7 @@ struct Molecule {
     nddo_two_electron_supermatrix(R.data(), xyz.data(), atoms.data(), natom, 0);
   }
   std::vector<double> rows() const {
-    std::vector<double> V(nddo_block_row_count(offsets.data(), natom) * (tri(n - 1, n - 1) + 1));
+    std::vector<double> V(nddo_block_row_count(offsets.data(), natom) * (tri_block_solver(n - 1, n - 1) + 1));
     nddo_block_rows_from_supermatrix(V.data(), R.data(), offsets.data(), natom);
     return V;
   }
@@ -130,11 +130,11 @@ struct BlockRun {
   std::vector<double> W, Dt, G, C, e;
 };
 
-BlockRun run_blocks(const Molecule& M, const std::vector<double>& S, const std::vector<double>& H,
+BlockRun run_blocks(const MoleculeBlockSolver& M, const std::vector<double>& S, const std::vector<double>& H,
                     const std::vector<double>& V, int32_t Na, int32_t Nb, int32_t maxit,
                     const std::vector<double>* start = nullptr) {
   const int32_t n = M.n;
-  const int64_t m = tri(n - 1, n - 1) + 1;
+  const int64_t m = tri_block_solver(n - 1, n - 1) + 1;
   BlockRun r;
   r.W.assign(m, 0.0);
   r.Dt.assign(m, 0.0);
@@ -153,7 +153,7 @@ BlockRun run_blocks(const Molecule& M, const std::vector<double>& S, const std::
 }
 
 TEST(NddoScfMinimizeBlocks, EqualsTheSupermatrixMemberForOneCentreIntegralsInOrthonormalFunctions) {
-  Molecule M;
+  MoleculeBlockSolver M;
   // Keep only the integrals of two one-centre pairs; unit overlap.
   const int32_t n = M.n;
   const auto same = [&](int32_t i, int32_t j) { return atom_of(M.offsets, i) == atom_of(M.offsets, j); };
@@ -161,9 +161,9 @@ TEST(NddoScfMinimizeBlocks, EqualsTheSupermatrixMemberForOneCentreIntegralsInOrt
     for (int32_t j = 0; j <= i; ++j)
       for (int32_t k = 0; k < n; ++k)
         for (int32_t l = 0; l <= k; ++l)
-          if (!same(i, j) || !same(k, l)) M.R[tri(tri(i, j), tri(k, l))] = 0.0;
+          if (!same(i, j) || !same(k, l)) M.R[tri_block_solver(tri_block_solver(i, j), tri_block_solver(k, l))] = 0.0;
   std::vector<double> S(M.S.size(), 0.0);
-  for (int32_t i = 0; i < n; ++i) S[tri(i, i)] = 1.0;
+  for (int32_t i = 0; i < n; ++i) S[tri_block_solver(i, i)] = 1.0;
   const std::vector<double> V = M.rows();
   for (const auto& [Na, Nb] : {std::pair{4, 4}, std::pair{5, 3}}) {
     const BlockRun b = run_blocks(M, S, M.H, V, Na, Nb, 200);
@@ -179,14 +179,14 @@ TEST(NddoScfMinimizeBlocks, EqualsTheSupermatrixMemberForOneCentreIntegralsInOrt
 }
 
 TEST(NddoScfMinimizeBlocks, OverlapDerivativeAndPairDensityFollowTheEnergy) {
-  Molecule M;
+  MoleculeBlockSolver M;
   const std::vector<double> V = M.rows();
   for (const auto& [Na, Nb] : {std::pair{4, 4}, std::pair{5, 3}}) {
     const BlockRun r = run_blocks(M, M.S, M.H, V, Na, Nb, 200);
     // E = E0 + tr(Dt H) + the contraction of G with the rows.
     double one = 0.0;
     for (int32_t i = 0; i < M.n; ++i)
-      for (int32_t j = 0; j < M.n; ++j) one += r.Dt[tri(i, j)] * M.H[tri(i, j)];
+      for (int32_t j = 0; j < M.n; ++j) one += r.Dt[tri_block_solver(i, j)] * M.H[tri_block_solver(i, j)];
     EXPECT_NEAR(r.E, 0.25 + one + nddo_block_contract(V.data(), r.G.data(), M.offsets.data(), M.natom), 1e-10);
     // W = dE/dS for an element between atoms 0 and 1 and one within atom 0
     // (the converged orbitals are stationary, so they may stay fixed).
@@ -195,11 +195,11 @@ TEST(NddoScfMinimizeBlocks, OverlapDerivativeAndPairDensityFollowTheEnergy) {
       double Ep[2];
       for (int32_t s = 0; s < 2; ++s) {
         std::vector<double> S(M.S);
-        S[tri(i, j)] += s == 0 ? h : -h;
+        S[tri_block_solver(i, j)] += s == 0 ? h : -h;
         Ep[s] = run_blocks(M, S, M.H, V, Na, Nb, 200, &r.C).E;
       }
-      EXPECT_NEAR((Ep[0] - Ep[1]) / (2 * h), 2.0 * r.W[tri(i, j)], 1e-7) << Na << " " << i << " " << j;
-      EXPECT_GT(std::fabs(r.W[tri(i, j)]), 1e-3);
+      EXPECT_NEAR((Ep[0] - Ep[1]) / (2 * h), 2.0 * r.W[tri_block_solver(i, j)], 1e-7) << Na << " " << i << " " << j;
+      EXPECT_GT(std::fabs(r.W[tri_block_solver(i, j)]), 1e-3);
     }
     // maxit = 1 keeps the energy of the start orbitals.
     std::vector<double> start = r.C;
@@ -209,10 +209,10 @@ TEST(NddoScfMinimizeBlocks, OverlapDerivativeAndPairDensityFollowTheEnergy) {
 }
 
 TEST(NddoPolarizability, IsTheSecondDerivativeOfTheEnergyInAField) {
-  Molecule M;
+  MoleculeBlockSolver M;
   const std::vector<double> V = M.rows();
   const int64_t m = M.S.size();
-  const std::vector<double> D = random_values(3 * m, 21);
+  const std::vector<double> D = random_values_block_solver(3 * m, 21);
   const BlockRun r = run_blocks(M, M.S, M.H, V, 4, 4, 200);
   double alpha[9];
   nddo_polarizability(M.S.data(), V.data(), D.data(), r.C.data(), r.e.data(), alpha, M.offsets.data(), 4, 4, M.n,

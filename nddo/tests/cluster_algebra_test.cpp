@@ -16,19 +16,19 @@ namespace {
 
 using Vec = std::vector<double>;
 
-void ensure_pool() {
+void ensure_pool_cluster_algebra() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
 
-int64_t tri(int64_t i) { return i * (i + 1) / 2; }
-int64_t pr(int64_t a, int64_t b) { return a >= b ? tri(a) + b : tri(b) + a; }
+int64_t tri_cluster_algebra(int64_t i) { return i * (i + 1) / 2; }
+int64_t pr(int64_t a, int64_t b) { return a >= b ? tri_cluster_algebra(a) + b : tri_cluster_algebra(b) + a; }
 int64_t quad(int64_t i, int64_t j, int64_t k, int64_t l) {
   const int64_t P = pr(i, j), Q = pr(k, l);
-  return P >= Q ? tri(P) + Q : tri(Q) + P;
+  return P >= Q ? tri_cluster_algebra(P) + Q : tri_cluster_algebra(Q) + P;
 }
 
-Vec random(size_t n, uint32_t seed) {
+Vec random_cluster_algebra(size_t n, uint32_t seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   Vec v(n);
@@ -47,9 +47,9 @@ double direct(const Vec& X, const Vec& B, int32_t g, int32_t p, int32_t q, int32
 }
 
 TEST(NddoClusterAlgebra, TransformsEqualDirectSums) {
-  ensure_pool();
+  ensure_pool_cluster_algebra();
   const int32_t g = 5;
-  const Vec B = random(g * g, 1), X0 = random(nddo_supermatrix_size(g), 2), A0 = random(tri(g), 3);
+  const Vec B = random_cluster_algebra(g * g, 1), X0 = random_cluster_algebra(nddo_supermatrix_size(g), 2), A0 = random_cluster_algebra(tri_cluster_algebra(g), 3);
   Vec X = X0;
   nddo_transform_supermatrix(X.data(), B.data(), g);
   for (int32_t p = 0; p < g; ++p)
@@ -63,7 +63,7 @@ TEST(NddoClusterAlgebra, TransformsEqualDirectSums) {
       double sum = 0.0;
       for (int32_t i = 0; i < g; ++i)
         for (int32_t j = 0; j < g; ++j) sum += B[p * g + i] * B[q * g + j] * A0[pr(i, j)];
-      EXPECT_NEAR(A[tri(p) + q], sum, 1e-13);
+      EXPECT_NEAR(A[tri_cluster_algebra(p) + q], sum, 1e-13);
     }
   // The back-transformation is the transform with B^T.
   Vec W = X0, dB(g * g, 0.0);
@@ -73,10 +73,10 @@ TEST(NddoClusterAlgebra, TransformsEqualDirectSums) {
 }
 
 TEST(NddoClusterAlgebra, DerivativesAgainstCentralDifferences) {
-  ensure_pool();
+  ensure_pool_cluster_algebra();
   const int32_t g = 4;
   const int64_t L = nddo_supermatrix_size(g);
-  const Vec B = random(g * g, 4), dB = random(g * g, 5), X0 = random(L, 6), Y0 = random(L, 7);
+  const Vec B = random_cluster_algebra(g * g, 4), dB = random_cluster_algebra(g * g, 5), X0 = random_cluster_algebra(L, 6), Y0 = random_cluster_algebra(L, 7);
   Vec X = X0, Y = Y0;
   nddo_transform_supermatrix_derivative(X.data(), Y.data(), B.data(), dB.data(), g);
   const double h = 1e-5;
@@ -99,7 +99,7 @@ TEST(NddoClusterAlgebra, DerivativesAgainstCentralDifferences) {
   }
   // dB of the back-transformations: F(B) = sum W'(pqrs) (BBBB G)(pqrs), and
   // for matrices sum P'_ij (B H B^T)_ij.
-  const Vec W0 = random(L, 8), G0 = random(L, 9), P0 = random(tri(g), 10), H0 = random(tri(g), 11);
+  const Vec W0 = random_cluster_algebra(L, 8), G0 = random_cluster_algebra(L, 9), P0 = random_cluster_algebra(tri_cluster_algebra(g), 10), H0 = random_cluster_algebra(tri_cluster_algebra(g), 11);
   Vec W = W0, grad(g * g, 0.0);
   nddo_back_transform_supermatrix(W.data(), G0.data(), B.data(), grad.data(), g);
   Vec P = P0, gradm(g * g, 0.0);
@@ -131,16 +131,16 @@ TEST(NddoClusterAlgebra, DerivativesAgainstCentralDifferences) {
       double sum = 0.0;
       for (int32_t i = 0; i < g; ++i)
         for (int32_t j = 0; j < g; ++j) sum += B[i * g + p] * B[j * g + q] * P0[pr(i, j)];
-      EXPECT_NEAR(P[tri(p) + q], sum, 1e-13);
+      EXPECT_NEAR(P[tri_cluster_algebra(p) + q], sum, 1e-13);
     }
 }
 
 TEST(NddoClusterAlgebra, IdentityAndScatterGather) {
-  ensure_pool();
+  ensure_pool_cluster_algebra();
   const int32_t g = 3;
   Vec I(g * g, 0.0);
   for (int32_t i = 0; i < g; ++i) I[i * g + i] = 1.0;
-  const Vec X0 = random(nddo_supermatrix_size(g), 12);
+  const Vec X0 = random_cluster_algebra(nddo_supermatrix_size(g), 12);
   Vec X = X0;
   nddo_transform_supermatrix(X.data(), I.data(), g);
   for (size_t i = 0; i < X.size(); ++i) EXPECT_NEAR(X[i], X0[i], 1e-15);
@@ -149,8 +149,8 @@ TEST(NddoClusterAlgebra, IdentityAndScatterGather) {
   const int32_t offsets[4] = {0, 3, 4, 5}, counts[4] = {1, 1, 1, 2};
   const NddoClusterLayout layout{offsets, counts};
   const int32_t N = 7, gc = 5;
-  const Vec cm = random(tri(gc), 13), cs = random(nddo_supermatrix_size(gc), 14);
-  Vec mm(tri(N), 0.0), ms(nddo_supermatrix_size(N), 0.0), back_m(tri(gc)), back_s(cs.size());
+  const Vec cm = random_cluster_algebra(tri_cluster_algebra(gc), 13), cs = random_cluster_algebra(nddo_supermatrix_size(gc), 14);
+  Vec mm(tri_cluster_algebra(N), 0.0), ms(nddo_supermatrix_size(N), 0.0), back_m(tri_cluster_algebra(gc)), back_s(cs.size());
   nddo_scatter_cluster_matrix(mm.data(), cm.data(), layout, 0.0, 4);
   nddo_scatter_cluster_supermatrix(ms.data(), cs.data(), layout, 0.0, 4);
   for (double x : mm) EXPECT_EQ(x, 0.0);
@@ -179,7 +179,7 @@ TEST(NddoClusterAlgebra, OccupationsAndContraction) {
   const double expect[10] = {2, 2, 2, 2, 1, 1, 1, 1, 1, 1};
   for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(occ[i], expect[i]);
   const int32_t n = 3;
-  const Vec X = random(nddo_supermatrix_size(n), 15), Y = random(nddo_supermatrix_size(n), 16);
+  const Vec X = random_cluster_algebra(nddo_supermatrix_size(n), 15), Y = random_cluster_algebra(nddo_supermatrix_size(n), 16);
   double full = 0.0;
   for (int32_t a = 0; a < n; ++a)
     for (int32_t b = 0; b < n; ++b)

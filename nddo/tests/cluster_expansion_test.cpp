@@ -14,7 +14,7 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_cluster_expansion() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
@@ -24,7 +24,7 @@ struct ClusterExpansion : ::testing::Test {
   std::vector<double> xyz = {0.0, 0.0, 0.0, 0.2, -0.3, 2.6, 2.4, 0.5, -0.4, -1.9, 1.7, 0.8};
   std::vector<const NddoSpecies*> atoms;
   void SetUp() override {
-    ensure_pool();
+    ensure_pool_cluster_expansion();
     atoms = {fx.X.get(), fx.Y.get(), fx.Y.get(), fx.X.get()};
   }
   int32_t functions(int32_t natom) const {

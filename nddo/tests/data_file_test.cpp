@@ -27,9 +27,9 @@ using testing_support::printed;
 struct Free {
   void operator()(NddoData* d) const { std::free(d); }
 };
-using Image = std::unique_ptr<NddoData, Free>;
+using ImageDataFile = std::unique_ptr<NddoData, Free>;
 
-Image new_image() { return Image(static_cast<NddoData*>(std::calloc(1, sizeof(NddoData)))); }
+ImageDataFile new_image() { return ImageDataFile(static_cast<NddoData*>(std::calloc(1, sizeof(NddoData)))); }
 
 std::FILE* open_text(const std::string& text) {
   std::FILE* f = std::tmpfile();
@@ -39,7 +39,7 @@ std::FILE* open_text(const std::string& text) {
 }
 
 // Parses `text` keeping the listed atomic numbers; returns what was printed.
-std::string parse(const std::string& text, NddoData* d, std::initializer_list<int32_t> keep) {
+std::string parse_data_file(const std::string& text, NddoData* d, std::initializer_list<int32_t> keep) {
   int32_t in_use[55] = {};
   for (int32_t z : keep) in_use[z] = 1;
   std::FILE* f = open_text(text);
@@ -49,7 +49,7 @@ std::string parse(const std::string& text, NddoData* d, std::initializer_list<in
 }
 
 std::string stop_message(const std::string& text, std::initializer_list<int32_t> keep) {
-  Image d = new_image();
+  ImageDataFile d = new_image();
   int32_t in_use[55] = {};
   for (int32_t z : keep) in_use[z] = 1;
   std::FILE* f = open_text(text);
@@ -173,7 +173,7 @@ struct ScratchStore {
   }
 };
 
-void ensure_pool() { static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true); (void)pool; }
+void ensure_pool_data_file() { static bool pool = (mem_hook(nullptr, int64_t{1} << 28, 0), true); (void)pool; }
 
 TEST(NddoRecord, LayoutOffsetsAndIndexing) {
   EXPECT_EQ(sizeof(NddoData), 123158024u);
@@ -234,8 +234,8 @@ TEST(NddoRecord, FunctionValues) {
 }
 
 TEST(NddoDataFile, ThreeSpeciesFields) {
-  Image d = new_image();
-  const std::string out = parse(kThreeSpecies, d.get(), {1, 6, 14});
+  ImageDataFile d = new_image();
+  const std::string out = parse_data_file(kThreeSpecies, d.get(), {1, 6, 14});
   EXPECT_NE(out.find(" eq=1 df=0 vo=1 bf=0 nr=2,0 s=1\n *H *C *Si (3)\n H C Si\n Si\n H C\n CH HH SiSi\n CHSi HHC\n"),
             std::string::npos)
       << out;
@@ -347,11 +347,11 @@ void expect_same_used_fields(const NddoData* a, const NddoData* b) {
 }
 
 TEST(NddoDataFile, WritersReadBackToTheSameImage) {
-  Image first = new_image();
-  parse(kThreeSpecies, first.get(), {1, 6, 14});
+  ImageDataFile first = new_image();
+  parse_data_file(kThreeSpecies, first.get(), {1, 6, 14});
   const std::string text = write_all(first.get());
-  Image second = new_image();
-  parse(text + kBasisEcp, second.get(), {1, 6, 14});
+  ImageDataFile second = new_image();
+  parse_data_file(text + kBasisEcp, second.get(), {1, 6, 14});
   expect_same_used_fields(first.get(), second.get());
   EXPECT_EQ(write_all(second.get()), text);
   // Exact formats.
@@ -384,10 +384,10 @@ TEST(NddoDataFile, SpeciesEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    Image d = new_image();
+    ImageDataFile d = new_image();
     // Functions of oxygen: lmax from the shells, nc counted per l.
     const std::string text = std::string(kHeader) + c.entry + "\n$end\n" + basis;
-    parse(text, d.get(), {});  // nothing kept: the basis group is not checked
+    parse_data_file(text, d.get(), {});  // nothing kept: the basis group is not checked
     const NddoSpecies& s = d->species[0];
     EXPECT_EQ(s.lcore, c.lcore);
     EXPECT_EQ(s.ncore, c.ncore);
@@ -464,13 +464,13 @@ TEST(NddoDataFile, StopsNameTheGroupAndEntry) {
 }
 
 TEST(NddoDataFile, UnkeptEntriesAreParsedAndDropped) {
-  Image d = new_image();
+  ImageDataFile d = new_image();
   const std::string text = std::string(kHeader) +
                            "atom=8 L=1 ne=2,4 E0=-75\natom=1 L=0 ne=1 E0=-0.5\n$end\n"
                            "$basis\n8 1\n1 1\n-1\n5.0 1.0\n1 1\n-0.5\n1.2 1.0\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n"
                            "$nddo1\natom=8 foo=1\natom=1 foo=2\n$end\n"
                            "$nddo2\natom=1,8\nsooij: n=1 a=1 c=1\natom=1,1\nsooij: n=0 a=2\n$end\n";
-  const std::string out = parse(text, d.get(), {1});
+  const std::string out = parse_data_file(text, d.get(), {1});
   EXPECT_NE(out.find(" O *H (1)\n O H\n O H\n HO HH\n"), std::string::npos) << out;
   EXPECT_EQ(d->nspecies, 1);
   EXPECT_EQ(d->species[0].atom, 1);  // the unkept oxygen entry was overwritten
@@ -483,7 +483,7 @@ TEST(NddoDataFile, UnkeptEntriesAreParsedAndDropped) {
 // The entries past a list's count are zero functions whatever the image
 // held before: the model evaluators read the lists in shell-pair order.
 TEST(NddoDataFile, EntriesPastTheCountsAreCleared) {
-  Image d = new_image();
+  ImageDataFile d = new_image();
   // What an earlier use of the memory left in the first pair and triple.
   std::memset(static_cast<void*>(d->pair[0].functions), 0x7f, sizeof d->pair[0].functions);
   std::memset(static_cast<void*>(d->triple[0].list), 0x7f, sizeof d->triple[0].list);
@@ -491,7 +491,7 @@ TEST(NddoDataFile, EntriesPastTheCountsAreCleared) {
                            "$basis\n1 0\n1 1\n-0.5\n1.0 1.0\n$end\n"
                            "$nddo2\natom=1,1\nsooij: n=1 a=1 c=1\n$end\n"
                            "$nddo3\natom=1,1,1\nfooij: n=1,1,1 a=0.1,0.2 c=0.5\n$end\n";
-  parse(text, d.get(), {1});
+  parse_data_file(text, d.get(), {1});
   EXPECT_EQ(d->pair[0].count[0], 1);
   EXPECT_EQ(d->pair[0].functions[0].c[0], 1.0);
   for (const NddoFunction2* f : {&d->pair[0].functions[1], &d->pair[0].functions[nddo_pair_list_start(4)]}) {
@@ -509,9 +509,9 @@ TEST(NddoDataFile, EntriesPastTheCountsAreCleared) {
 // its counts, in a store held in memory and in a store of files, and reads
 // back into the same tables; a second write over the record changes nothing.
 TEST(NddoRecord, WrittenFromTheFileInMemoryAndInFiles) {
-  ensure_pool();
-  Image parsed = new_image();
-  parse(kThreeSpecies, parsed.get(), {1, 6, 14});
+  ensure_pool_data_file();
+  ImageDataFile parsed = new_image();
+  parse_data_file(kThreeSpecies, parsed.get(), {1, 6, 14});
   ASSERT_EQ(parsed->nspecies, 3);
   ScratchStore store;
   ASSERT_FALSE(store.dir.empty());
@@ -544,7 +544,7 @@ TEST(NddoRecord, WrittenFromTheFileInMemoryAndInFiles) {
 // the block held before: for the shipped parameter set and for one species
 // with one pair and one triple.
 TEST(NddoRecord, PackedRecordGivesTheParsedTables) {
-  ensure_pool();
+  ensure_pool_data_file();
   std::string shipped;
   {
     std::FILE* f = std::fopen(KELVANE_DATA_DIR "/nddo1-sto3g.dat", "r");
@@ -575,8 +575,8 @@ TEST(NddoRecord, PackedRecordGivesTheParsedTables) {
                         {"one species", one, {1}, 1, 56744 + 424 + 3 * 144 + 16 + 40 + 4 * 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Image parsed = new_image();
-    parse(c.text, parsed.get(), c.keep);
+    ImageDataFile parsed = new_image();
+    parse_data_file(c.text, parsed.get(), c.keep);
     ASSERT_EQ(parsed->nspecies, c.nspecies);
     ScratchStore store;
     ASSERT_FALSE(store.dir.empty());
@@ -587,7 +587,7 @@ TEST(NddoRecord, PackedRecordGivesTheParsedTables) {
     else
       EXPECT_LT(bytes, int64_t{1} << 20);
     // What an earlier use of the memory left in the block.
-    Image back = new_image();
+    ImageDataFile back = new_image();
     std::memset(static_cast<void*>(back.get()), 0x7f, sizeof(NddoData));
     nddo_read_data_record_into("nddo_data", back.get());
     expect_same_tables(*back, *parsed);
@@ -617,7 +617,7 @@ TEST(NddoDataFile, ShippedFilesGiveTheRecordedImage) {
     const std::string path = std::string(KELVANE_DATA_DIR) + "/" + c.file;
     std::FILE* f = std::fopen(path.c_str(), "r");
     ASSERT_NE(f, nullptr) << path;
-    Image d = new_image();
+    ImageDataFile d = new_image();
     int32_t in_use[55] = {};
     in_use[1] = in_use[6] = in_use[7] = in_use[8] = 1;
     printed([&] { nddo_parse_data_file(f, d.get(), in_use); });
@@ -644,8 +644,8 @@ TEST(NddoDataFile, NumberFormsAreReadAsStrtodReadsThem) {
     const std::string text = head + "$nddo2\natom=1,1\nsooij: n=3 a=" + form + " c=" + form + " ,\n " + form +
                              ",2\n$end\n$nddo3\natom=1,1,1\nfooij: n=1,1,2 a=1,1 c=" + form + ",\n" + form +
                              "\n$end\n";
-    Image d = new_image();
-    parse(text, d.get(), {1});
+    ImageDataFile d = new_image();
+    parse_data_file(text, d.get(), {1});
     const double want = std::strtod(form, nullptr);  // "1.5e": the letter is taken, the value is 1.5
     const NddoFunction2& fn = d->pair[0].functions[nddo_pair_list_start(nddo_pair_list_find("sooij"))];
     const NddoFunction3& f3 = d->triple[0].list[0][0];
@@ -705,8 +705,8 @@ TEST(NddoDataFile, GroupsAreFoundAsASearchFromTheStart) {
   }
   EXPECT_EQ(in.at, text.data());
   // The groups of a whole file in reverse order read as in file order.
-  Image forward = new_image(), backward = new_image();
-  parse(kThreeSpecies, forward.get(), {1, 6, 14});
+  ImageDataFile forward = new_image(), backward = new_image();
+  parse_data_file(kThreeSpecies, forward.get(), {1, 6, 14});
   std::string reversed;
   for (size_t end = kThreeSpecies.size(); end > 0;) {
     const size_t start = kThreeSpecies.rfind('$', kThreeSpecies.rfind("$end", end - 1) - 1);
@@ -714,7 +714,7 @@ TEST(NddoDataFile, GroupsAreFoundAsASearchFromTheStart) {
     end = start;
   }
   ASSERT_EQ(reversed.size(), kThreeSpecies.size());
-  parse(reversed, backward.get(), {1, 6, 14});
+  parse_data_file(reversed, backward.get(), {1, 6, 14});
   expect_same_tables(*backward, *forward);
 }
 
@@ -733,7 +733,7 @@ TEST(NddoDataFile, StandardInputPipe) {
   dup2(saved, 0);
   close(saved);
   std::clearerr(stdin);
-  Image d = new_image();
+  ImageDataFile d = new_image();
   int32_t in_use[55] = {};
   in_use[1] = 1;
   const std::string out = printed([&] { nddo_parse_data_file(f, d.get(), in_use); });

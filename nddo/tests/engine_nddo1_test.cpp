@@ -29,18 +29,18 @@ namespace {
 using testing_support::fatal_output;
 using testing_support::printed;
 
-void ensure_pool() {
+void ensure_pool_engine_nddo1() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
 
-struct FreeImage {
+struct FreeImageEngineNddo1 {
   void operator()(NddoData* d) const { std::free(d); }
 };
-using Image = std::unique_ptr<NddoData, FreeImage>;
+using ImageEngineNddo1 = std::unique_ptr<NddoData, FreeImageEngineNddo1>;
 
-Image parse(const std::string& text) {
-  Image d(static_cast<NddoData*>(std::calloc(1, sizeof(NddoData))));
+ImageEngineNddo1 parse_engine_nddo1(const std::string& text) {
+  ImageEngineNddo1 d(static_cast<NddoData*>(std::calloc(1, sizeof(NddoData))));
   std::FILE* f = std::tmpfile();
   std::fputs(text.c_str(), f);
   int32_t in_use[kNddoMaxAtomicNumber + 1] = {};
@@ -95,10 +95,10 @@ struct EngineRun {
 };
 
 // One engine call; `z` the atomic numbers, `xyz` in bohr.
-EngineRun run(const NddoData* data, const std::vector<int32_t>& z, std::vector<double> xyz, int32_t charge,
+EngineRun run_engine_nddo1(const NddoData* data, const std::vector<int32_t>& z, std::vector<double> xyz, int32_t charge,
         int32_t multiplicity, int32_t level = 2, const double* field = nullptr, const double* guess = nullptr,
         const int32_t* order = nullptr) {
-  ensure_pool();
+  ensure_pool_engine_nddo1();
   Molecule mol{};
   std::vector<int32_t> Z(z);
   int32_t q[2] = {charge, 0}, m[2] = {multiplicity, 0};
@@ -120,15 +120,15 @@ EngineRun run(const NddoData* data, const std::vector<int32_t>& z, std::vector<d
 }
 
 TEST(NddoEngine1, IntegralVariantIsHartreeFockInTheFileBasis) {
-  const Image d = parse(hartree_fock_limit("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1"));
-  const EngineRun h2 = run(d.get(), {1, 1}, {0.0, 0.0, 0.0, 0.0, 0.0, 1.4}, 0, 1);
+  const ImageEngineNddo1 d = parse_engine_nddo1(hartree_fock_limit("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1"));
+  const EngineRun h2 = run_engine_nddo1(d.get(), {1, 1}, {0.0, 0.0, 0.0, 0.0, 0.0, 1.4}, 0, 1);
   EXPECT_NEAR(h2.E, -1.116714325063, 1e-9);
-  const EngineRun h = run(d.get(), {1}, {0.0, 0.0, 0.0}, 0, 2);
+  const EngineRun h = run_engine_nddo1(d.get(), {1}, {0.0, 0.0, 0.0}, 0, 2);
   EXPECT_NEAR(h.E, -0.466581849557, 1e-9);
   // The gradient at 1.4 bohr by central differences.
   const double step = 1e-4;
-  const double ep = run(d.get(), {1, 1}, {0, 0, 0, 0, 0, 1.4 + step}, 0, 1, 1).E;
-  const double em = run(d.get(), {1, 1}, {0, 0, 0, 0, 0, 1.4 - step}, 0, 1, 1).E;
+  const double ep = run_engine_nddo1(d.get(), {1, 1}, {0, 0, 0, 0, 0, 1.4 + step}, 0, 1, 1).E;
+  const double em = run_engine_nddo1(d.get(), {1, 1}, {0, 0, 0, 0, 0, 1.4 - step}, 0, 1, 1).E;
   EXPECT_NEAR(h2.g[5], (ep - em) / (2 * step), 1e-8);
   EXPECT_NEAR(h2.g[2], -h2.g[5], 1e-12);
 }
@@ -144,10 +144,10 @@ class NddoEngine1Gradient : public ::testing::TestWithParam<GradientCase> {};
 
 TEST_P(NddoEngine1Gradient, MatchesCentralDifferencesAndIsInvariant) {
   const GradientCase c = GetParam();
-  const Image d = parse(synthetic(c.header, c.v));
+  const ImageEngineNddo1 d = parse_engine_nddo1(synthetic(c.header, c.v));
   const std::vector<int32_t> z = {3, 1, 1};
   const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0, 2.8, -0.4, 0.6};
-  const EngineRun r = run(d.get(), z, xyz, c.charge, c.multiplicity);
+  const EngineRun r = run_engine_nddo1(d.get(), z, xyz, c.charge, c.multiplicity);
   const double h = 1e-4;
   double sum[3] = {0.0, 0.0, 0.0};
   for (size_t k = 0; k < xyz.size(); ++k) {
@@ -158,8 +158,8 @@ TEST_P(NddoEngine1Gradient, MatchesCentralDifferencesAndIsInvariant) {
     std::vector<double> p(xyz), m(xyz);
     p[k] += h;
     m[k] -= h;
-    const double fd = (run(d.get(), z, p, c.charge, c.multiplicity, 1).E -
-                       run(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
+    const double fd = (run_engine_nddo1(d.get(), z, p, c.charge, c.multiplicity, 1).E -
+                       run_engine_nddo1(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
     EXPECT_NEAR(r.g[k], fd, 1e-6) << "coordinate " << k;
   }
   for (double s : sum) EXPECT_NEAR(s, 0.0, 1e-9);
@@ -170,7 +170,7 @@ TEST_P(NddoEngine1Gradient, MatchesCentralDifferencesAndIsInvariant) {
     turned[3 * a + 1] = xyz[3 * a];
     turned[3 * a + 2] = xyz[3 * a + 2];
   }
-  const EngineRun t = run(d.get(), z, turned, c.charge, c.multiplicity, 1);
+  const EngineRun t = run_engine_nddo1(d.get(), z, turned, c.charge, c.multiplicity, 1);
   EXPECT_NEAR(t.E, r.E, 1e-10);
   EXPECT_NEAR(t.moments[0], -r.moments[1], 1e-7);
   EXPECT_NEAR(t.moments[1], r.moments[0], 1e-7);
@@ -179,8 +179,8 @@ TEST_P(NddoEngine1Gradient, MatchesCentralDifferencesAndIsInvariant) {
   if (!c.field) return;
   for (double f : {1e-4, 1e-7}) {
     const double F[3] = {f, -0.5 * f, 2.0 * f}, G[3] = {-f, 0.5 * f, -2.0 * f};
-    const double dE = run(d.get(), z, xyz, c.charge, c.multiplicity, 1, F).E -
-                      run(d.get(), z, xyz, c.charge, c.multiplicity, 1, G).E;
+    const double dE = run_engine_nddo1(d.get(), z, xyz, c.charge, c.multiplicity, 1, F).E -
+                      run_engine_nddo1(d.get(), z, xyz, c.charge, c.multiplicity, 1, G).E;
     const double mu = F[0] * r.moments[0] + F[1] * r.moments[1] + F[2] * r.moments[2];
     EXPECT_NEAR(dE, 2.0 * mu, 1e-9 * f / 1e-4 + 1e-12) << f;
   }
@@ -227,10 +227,10 @@ TEST(NddoEngine1, ExchangeCorrelationEnergiesAreInvariant) {
                               {"eq=1 df=1 vo=0 bf=1 nr=2,0 s=1", "eq=1 df=0 vo=0 bf=1 nr=2,0 s=1"},
                               {"eq=1 df=1 vo=0 bf=1 nr=2,0 s=0", "eq=1 df=0 vo=0 bf=1 nr=2,0 s=0"}};
   for (const auto& h : headers) {
-    const Image d = parse(synthetic(h[0], false)), d0 = parse(synthetic(h[1], false));
-    const double E = run(d.get(), z, xyz, 0, 1, 1).E;
-    EXPECT_NEAR(run(d.get(), z, turned, 0, 1, 1).E, E, 1e-8) << h[0];
-    EXPECT_GT(std::fabs(E - run(d0.get(), z, xyz, 0, 1, 1).E), 1e-3) << h[0];
+    const ImageEngineNddo1 d = parse_engine_nddo1(synthetic(h[0], false)), d0 = parse_engine_nddo1(synthetic(h[1], false));
+    const double E = run_engine_nddo1(d.get(), z, xyz, 0, 1, 1).E;
+    EXPECT_NEAR(run_engine_nddo1(d.get(), z, turned, 0, 1, 1).E, E, 1e-8) << h[0];
+    EXPECT_GT(std::fabs(E - run_engine_nddo1(d0.get(), z, xyz, 0, 1, 1).E), 1e-3) << h[0];
   }
 }
 
@@ -245,13 +245,13 @@ TEST_P(NddoEngine1XcGradient, MatchesCentralDifferences) {
   const std::vector<int32_t> z = {3, 1};
   const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0};
   const double h = 1e-4;
-  const Image d = parse(synthetic(c.header, c.v));
-  const EngineRun r = run(d.get(), z, xyz, c.charge, c.multiplicity);
+  const ImageEngineNddo1 d = parse_engine_nddo1(synthetic(c.header, c.v));
+  const EngineRun r = run_engine_nddo1(d.get(), z, xyz, c.charge, c.multiplicity);
   std::vector<double> p(xyz), m(xyz);
   p[5] += h;
   m[5] -= h;
-  const double fd = (run(d.get(), z, p, c.charge, c.multiplicity, 1).E -
-                     run(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
+  const double fd = (run_engine_nddo1(d.get(), z, p, c.charge, c.multiplicity, 1).E -
+                     run_engine_nddo1(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
   EXPECT_NEAR(r.g[5], fd, 1e-6);
   for (int32_t x = 0; x < 3; ++x) EXPECT_NEAR(r.g[x] + r.g[3 + x], 0.0, 1e-8);
 }
@@ -266,33 +266,33 @@ INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1XcGradient,
 // group "order" chooses which Hückel orbitals start occupied: with the first
 // two swapped the symmetric minimisation stays on a higher solution.
 TEST(NddoEngine1, GuessGroupsGiveStartOrbitals) {
-  const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
+  const ImageEngineNddo1 d = parse_engine_nddo1(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
   const std::vector<double> xyz = {0.0, 0.0, 0.0, 0.2, 0.1, 5.0};
-  const double E = run(d.get(), {3, 3}, xyz, 0, 1, 1).E;
+  const double E = run_engine_nddo1(d.get(), {3, 3}, xyz, 0, 1, 1).E;
   std::vector<double> unit(256 * 4, 0.0);
   for (int32_t i = 0; i < 8; ++i) unit[i * 8 + i] = 1.0;  // 8 guess functions (2s 2p of each atom)
-  EXPECT_NEAR(run(d.get(), {3, 3}, xyz, 0, 1, 1, nullptr, unit.data()).E, E, 1e-9);
+  EXPECT_NEAR(run_engine_nddo1(d.get(), {3, 3}, xyz, 0, 1, 1, nullptr, unit.data()).E, E, 1e-9);
   std::vector<int32_t> order(32);
   for (int32_t i = 0; i < 32; ++i) order[i] = i;
   std::swap(order[0], order[1]);
-  EXPECT_GT(run(d.get(), {3, 3}, xyz, 0, 1, 1, nullptr, nullptr, order.data()).E, E + 0.1);
+  EXPECT_GT(run_engine_nddo1(d.get(), {3, 3}, xyz, 0, 1, 1, nullptr, nullptr, order.data()).E, E + 0.1);
 }
 
 TEST(NddoEngine1, RefusesImpossibleCountsAndUnbuiltVariants) {
-  const Image d = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
+  const ImageEngineNddo1 d = parse_engine_nddo1(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", false));
   const std::vector<double> xyz = {0.0, 0.0, 0.0, 0.0, 0.0, 3.0, 2.8, 0.0, 0.0};
   // Three electrons as a singlet, and a quintet with three electrons.
-  EXPECT_NE(fatal_output([&] { run(d.get(), {3, 1, 1}, xyz, 0, 1); }).find("3 electrons cannot have multiplicity 1"),
+  EXPECT_NE(fatal_output([&] { run_engine_nddo1(d.get(), {3, 1, 1}, xyz, 0, 1); }).find("3 electrons cannot have multiplicity 1"),
             std::string::npos);
-  EXPECT_NE(fatal_output([&] { run(d.get(), {3, 1, 1}, xyz, 0, 5); }).find("multiplicity 5"), std::string::npos);
-  const Image v0 = parse(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", true));
-  EXPECT_NE(fatal_output([&] { run(v0.get(), {3, 1, 1}, xyz, 0, 2); }).find("v functions"), std::string::npos);
-  const Image fitted = parse(synthetic("eq=1 df=0 vo=0 bf=0 nr=3,0 s=1", false));
-  EXPECT_NE(fatal_output([&] { run(fitted.get(), {3, 1, 1}, xyz, 0, 2); }).find("no variant of the fitted model"),
+  EXPECT_NE(fatal_output([&] { run_engine_nddo1(d.get(), {3, 1, 1}, xyz, 0, 5); }).find("multiplicity 5"), std::string::npos);
+  const ImageEngineNddo1 v0 = parse_engine_nddo1(synthetic("eq=1 df=0 vo=0 bf=1 nr=4,0 s=1", true));
+  EXPECT_NE(fatal_output([&] { run_engine_nddo1(v0.get(), {3, 1, 1}, xyz, 0, 2); }).find("v functions"), std::string::npos);
+  const ImageEngineNddo1 fitted = parse_engine_nddo1(synthetic("eq=1 df=0 vo=0 bf=0 nr=3,0 s=1", false));
+  EXPECT_NE(fatal_output([&] { run_engine_nddo1(fitted.get(), {3, 1, 1}, xyz, 0, 2); }).find("no variant of the fitted model"),
             std::string::npos);
   for (const char* header : {"eq=1 df=0 vo=0 bf=1 nr=-3,0 s=1"}) {
-    const Image u = parse(synthetic(header, false));
-    EXPECT_NE(fatal_output([&] { run(u.get(), {3, 1, 1}, xyz, 0, 2); }).find("is not available in this build"),
+    const ImageEngineNddo1 u = parse_engine_nddo1(synthetic(header, false));
+    EXPECT_NE(fatal_output([&] { run_engine_nddo1(u.get(), {3, 1, 1}, xyz, 0, 2); }).find("is not available in this build"),
               std::string::npos)
         << header;
   }
@@ -363,11 +363,11 @@ class NddoEngine1Fitted : public ::testing::TestWithParam<FittedCase> {};
 
 TEST_P(NddoEngine1Fitted, GradientMatchesCentralDifferences) {
   const FittedCase c = GetParam();
-  const Image d = parse(synthetic(c.header, c.v));
+  const ImageEngineNddo1 d = parse_engine_nddo1(synthetic(c.header, c.v));
   fill_parameter_tables(d.get());
   const std::vector<int32_t> z = {3, 1, 1};
   const std::vector<double> xyz = {0.1, -0.2, 0.05, 0.3, 0.2, 3.0, 2.8, -0.4, 0.6};
-  const EngineRun r = run(d.get(), z, xyz, c.charge, c.multiplicity);
+  const EngineRun r = run_engine_nddo1(d.get(), z, xyz, c.charge, c.multiplicity);
   for (double m : r.moments) EXPECT_EQ(m, 0.0);
   const double h = 1e-4;
   double sum[3] = {0.0, 0.0, 0.0};
@@ -375,8 +375,8 @@ TEST_P(NddoEngine1Fitted, GradientMatchesCentralDifferences) {
     std::vector<double> p(xyz), m(xyz);
     p[k] += h;
     m[k] -= h;
-    const double fd = (run(d.get(), z, p, c.charge, c.multiplicity, 1).E -
-                       run(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
+    const double fd = (run_engine_nddo1(d.get(), z, p, c.charge, c.multiplicity, 1).E -
+                       run_engine_nddo1(d.get(), z, m, c.charge, c.multiplicity, 1).E) / (2 * h);
     EXPECT_NEAR(r.g[k], fd, 1e-6) << "coordinate " << k;
     sum[k % 3] += r.g[k];
   }
@@ -388,7 +388,7 @@ TEST_P(NddoEngine1Fitted, GradientMatchesCentralDifferences) {
     turned[3 * a + 1] = xyz[3 * a];
     turned[3 * a + 2] = xyz[3 * a + 2];
   }
-  EXPECT_NEAR(run(d.get(), z, turned, c.charge, c.multiplicity, 1).E, r.E, 1e-10);
+  EXPECT_NEAR(run_engine_nddo1(d.get(), z, turned, c.charge, c.multiplicity, 1).E, r.E, 1e-10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1Fitted,
@@ -399,11 +399,11 @@ INSTANTIATE_TEST_SUITE_P(Variants, NddoEngine1Fitted,
                                            FittedCase{"eq=1 df=0 vo=1 bf=0 nr=2,0 s=1", true, 0, 2}));
 
 TEST(NddoEngine1, FittedDiagonalisationIsThePairEnergyPlusTheOrbitalSum) {
-  const Image d = parse(synthetic("eq=0 df=0 vo=0 bf=0 nr=2,0 s=0", false));
+  const ImageEngineNddo1 d = parse_engine_nddo1(synthetic("eq=0 df=0 vo=0 bf=0 nr=2,0 s=0", false));
   fill_parameter_tables(d.get());
   const std::vector<int32_t> z = {3, 1};
   std::vector<double> xyz = {0.0, 0.0, 0.0, 0.0, 0.0, 3.0};
-  const EngineRun r = run(d.get(), z, xyz, 0, 1);
+  const EngineRun r = run_engine_nddo1(d.get(), z, xyz, 0, 1);
   // One doubly occupied level of the model one-electron matrix.
   const int32_t nf = 5;
   std::vector<double> H(nf * (nf + 1) / 2);
@@ -416,12 +416,12 @@ TEST(NddoEngine1, FittedDiagonalisationIsThePairEnergyPlusTheOrbitalSum) {
 }
 
 TEST(NddoEngine1DeathTest, FittedCheckPrintsAndEndsWithoutAnEnergy) {
-  const Image d = parse(synthetic("eq=0 df=0 vo=0 bf=0 nr=2,0 s=1", true));
+  const ImageEngineNddo1 d = parse_engine_nddo1(synthetic("eq=0 df=0 vo=0 bf=0 nr=2,0 s=1", true));
   fill_parameter_tables(d.get());
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
-        run(d.get(), {3, 1}, {0.0, 0.0, 0.0, 0.4, 0.0, 2.9}, 0, 1);
+        run_engine_nddo1(d.get(), {3, 1}, {0.0, 0.0, 0.0, 0.4, 0.0, 2.9}, 0, 1);
       },
       ::testing::ExitedWithCode(0), "S:(.|\n)*max=(.|\n)*H:(.|\n)*computes no energy");
 }

@@ -30,7 +30,7 @@ namespace {
 
 using pair_records::axial_records;
 
-int32_t size_of(int32_t L) { return L < 0 ? 0 : (L + 1) * (L + 1); }
+int32_t size_of_fitted_invariance(int32_t L) { return L < 0 ? 0 : (L + 1) * (L + 1); }
 
 // The constants become c exp(-0.8 (r - 2)): the Gaussian value at 2 bohr,
 // decaying with the distance like the blocks themselves.
@@ -58,7 +58,7 @@ void fill_pair(NddoPair* pair, const NddoSpecies* F, const NddoSpecies* G) {
     const int32_t fv = k & 1, gv = (k >> 1) & 1;
     const int32_t LF = fv ? F->Lv : F->Lo, LG = gv ? G->Lv : G->Lo;
     if (LF < 0 || LG < 0) continue;
-    std::vector<double> S(size_of(LF) * size_of(LG));
+    std::vector<double> S(size_of_fitted_invariance(LF) * size_of_fitted_invariance(LG));
     nddo_overlap_block(S.data(), A0, B0, F, G, fv, gv, 0);
     put(pair, k, axial_records(S, LF, LG, 1));
     for (double& x : S) x *= -0.7;
@@ -75,7 +75,7 @@ void fill_pair(NddoPair* pair, const NddoSpecies* F, const NddoSpecies* G) {
       const int32_t cv = k >= 1, rv = k == 2;
       const int32_t Lc = cv ? on->Lv : on->Lo, Lr = rv ? on->Lv : on->Lo;
       if (Lc < 0 || Lr < 0) continue;
-      std::vector<double> V(size_of(Lc) * size_of(Lr));
+      std::vector<double> V(size_of_fitted_invariance(Lc) * size_of_fitted_invariance(Lr));
       nddo_third_atom_potential_block(V.data(), at, at, other, on, on, by, 0.0, cv, rv, 0);
       put(pair, 8 + 3 * side + k, axial_records(V, Lc, Lr, k == 1 ? -1 : 0));
     }
@@ -100,14 +100,14 @@ std::unique_ptr<NddoData, species_test::FreeData> make_data() {
   return d;
 }
 
-const NddoData* data() {
+const NddoData* data_fitted_invariance() {
   static std::unique_ptr<NddoData, species_test::FreeData> d = make_data();
   return d.get();
 }
 
 // X, Y, X, Y and the same molecule with both equal pairs swapped, moved and
 // turned.
-const std::vector<int32_t> kZ = {6, 1, 6, 1};
+const std::vector<int32_t> kZFittedInvariance = {6, 1, 6, 1};
 const std::vector<double> kXyz = {0.0, 0.0, 0.0, 2.6, 1.4, 0.5, 3.9, -2.1, 1.2, -1.8, 1.7, -2.2};
 const int32_t kSwap[4] = {2, 3, 0, 1};
 
@@ -118,7 +118,7 @@ std::vector<double> swapped(const std::vector<double>& xyz) {
   return out;
 }
 
-std::vector<double> moved(const std::vector<double>& xyz) {
+std::vector<double> moved_fitted_invariance(const std::vector<double>& xyz) {
   // A turn about an oblique axis (Rodrigues, 0.7 rad) and a shift.
   const double n[3] = {0.48, -0.6, 0.64}, c = std::cos(0.7), s = std::sin(0.7);
   std::vector<double> out(xyz.size());
@@ -131,12 +131,12 @@ std::vector<double> moved(const std::vector<double>& xyz) {
   return out;
 }
 
-struct Result {
+struct ResultFittedInvariance {
   double E;
   std::vector<double> g;
 };
 
-Result engine(const char* header_text, const std::vector<int32_t>& Z, const std::vector<double>& xyz) {
+ResultFittedInvariance engine(const char* header_text, const std::vector<int32_t>& Z, const std::vector<double>& xyz) {
   static std::unique_ptr<NddoData, species_test::FreeData> d = make_data();
   const NddoHeader headers[2] = {{0, 0, 0, 0, {2, 0}, 0, 0}, {1, 0, 0, 0, {2, 0}, 1, 0}};
   d->species[0].header = headers[header_text[0] == 'S' ? 1 : 0];
@@ -150,7 +150,7 @@ Result engine(const char* header_text, const std::vector<int32_t>& Z, const std:
   mol.frag_charge = q;
   mol.frag_mult = mult;
   std::vector<double> start(64 * 64, 0.0);
-  Result r{0.0, std::vector<double>(x.size())};
+  ResultFittedInvariance r{0.0, std::vector<double>(x.size())};
   double moments[9];
   const double field[3] = {0.0, 0.0, 0.0};
   int32_t unconverged = 0;
@@ -163,12 +163,12 @@ Result engine(const char* header_text, const std::vector<int32_t>& Z, const std:
 TEST(NddoFittedInvariance, EngineEnergiesAndGradients) {
   angular_test::ensure_pool();
   for (const char* variant : {"D", "S0"}) {
-    const Result r = engine(variant, kZ, kXyz);
-    const Result sw = engine(variant, kZ, swapped(kXyz));
+    const ResultFittedInvariance r = engine(variant, kZFittedInvariance, kXyz);
+    const ResultFittedInvariance sw = engine(variant, kZFittedInvariance, swapped(kXyz));
     EXPECT_NEAR(sw.E, r.E, 1e-9) << variant;
     for (int32_t a = 0; a < 4; ++a)
       for (int32_t k = 0; k < 3; ++k) EXPECT_NEAR(sw.g[3 * a + k], r.g[3 * kSwap[a] + k], 1e-8) << variant;
-    EXPECT_NEAR(engine(variant, kZ, moved(kXyz)).E, r.E, 1e-9) << variant;
+    EXPECT_NEAR(engine(variant, kZFittedInvariance, moved_fitted_invariance(kXyz)).E, r.E, 1e-9) << variant;
   }
 }
 
@@ -180,8 +180,8 @@ std::vector<double> orbital_energies(const std::vector<double>& xyz) {
                               std::vector<double>(nv * (nv + 1) / 2)};
   std::vector<double> H[3] = {S[0], S[1], S[2]};
   for (int32_t kind = 0; kind < 3; ++kind) {
-    nddo_assemble_overlap_matrix(S[kind].data(), xyz.data(), kZ.data(), data(), owner, N, kind);
-    nddo_assemble_one_electron_matrix(H[kind].data(), xyz.data(), kZ.data(), data(), owner, N, kind);
+    nddo_assemble_overlap_matrix(S[kind].data(), xyz.data(), kZFittedInvariance.data(), data_fitted_invariance(), owner, N, kind);
+    nddo_assemble_one_electron_matrix(H[kind].data(), xyz.data(), kZFittedInvariance.data(), data_fitted_invariance(), owner, N, kind);
   }
   std::vector<double> Coo(no * no), Cvo(nv * no), Cvv(nv * nv), Foo(S[0].size()), Fvo(S[1].size()),
       Fvv(S[2].size()), Doo(S[0].size()), occ(no, 0.5), V(no * no), e(no);
@@ -207,7 +207,7 @@ std::vector<double> orbital_energies(const std::vector<double>& xyz) {
 TEST(NddoFittedInvariance, OnePassOrbitalEnergies) {
   angular_test::ensure_pool();
   const std::vector<double> e = orbital_energies(kXyz);
-  for (const std::vector<double>& other : {orbital_energies(swapped(kXyz)), orbital_energies(moved(kXyz))})
+  for (const std::vector<double>& other : {orbital_energies(swapped(kXyz)), orbital_energies(moved_fitted_invariance(kXyz))})
     for (size_t k = 0; k < e.size(); ++k) EXPECT_NEAR(other[k], e[k], 1e-10) << k;
 }
 

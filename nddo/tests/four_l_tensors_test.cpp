@@ -15,7 +15,7 @@ namespace {
 
 using testing_support::printed;
 
-void ensure_pool() {
+void ensure_pool_four_l_tensors() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
@@ -35,7 +35,7 @@ TEST(NddoFourL, OneCentreCounts) {
 }
 
 TEST(NddoFourL, SingleSElementAndOddParity) {
-  ensure_pool();
+  ensure_pool_four_l_tensors();
   double t = 0.7, u = 0.0;
   printed([&] { EXPECT_EQ(nddo_decompose_four_l_tensor(&u, &t, 0, 0, 0, 0, 0, 0, 0), 1); });
   double back = -1.0;
@@ -50,7 +50,7 @@ TEST(NddoFourL, SingleSElementAndOddParity) {
 // Random values assembled into a tensor decompose to the same values, and
 // the tensor carries the symmetry of its flags.
 TEST(NddoFourL, RoundTripsOfEverySymmetry) {
-  ensure_pool();
+  ensure_pool_four_l_tensors();
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
   struct Case {

@@ -27,13 +27,13 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_local_pair_blocks() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 27, 0), true);
   (void)pool;
 }
 
-int64_t tri(int64_t n) { return n * (n + 1) / 2; }
-int32_t size_of(int32_t L) { return L < 0 ? 0 : (L + 1) * (L + 1); }
+int64_t tri_local_pair_blocks(int64_t n) { return n * (n + 1) / 2; }
+int32_t size_of_local_pair_blocks(int32_t L) { return L < 0 ? 0 : (L + 1) * (L + 1); }
 
 // Dense block (first index fastest) of four groups of a supermatrix.
 std::vector<double> read_block(std::vector<double>& M, const int32_t* o, const int32_t* n) {
@@ -60,7 +60,7 @@ struct PairModel {
   std::vector<double> S, G;  // Gaussian overlap and supermatrix of the pair at r = 2
 
   PairModel() {
-    ensure_pool();
+    ensure_pool_local_pair_blocks();
     I = fx.X.get();
     J = fx.Y.get();
     Lo_i = I->Lo;
@@ -72,12 +72,12 @@ struct PairModel {
     L[2] = Lv_i;
     L[3] = Lv_j;
     offset[0] = 0;
-    for (int32_t g = 1; g < 4; ++g) offset[g] = offset[g - 1] + size_of(L[g - 1]);
-    n = offset[3] + size_of(L[3]);
+    for (int32_t g = 1; g < 4; ++g) offset[g] = offset[g - 1] + size_of_local_pair_blocks(L[g - 1]);
+    n = offset[3] + size_of_local_pair_blocks(L[3]);
     std::memset(pair.get(), 0, sizeof(NddoPair));
     const NddoSpecies* both[2] = {I, J};
     const double xyz[6] = {0.0, 0.0, 2.0, 0.0, 0.0, 0.0};
-    S.resize(tri(n));
+    S.resize(tri_local_pair_blocks(n));
     G.resize(nddo_supermatrix_size(n));
     nddo_overlap_matrix(S.data(), xyz, both, 2, 1);
     nddo_two_electron_supermatrix(G.data(), xyz, both, 2, 4);
@@ -92,7 +92,7 @@ struct PairModel {
         g[x] = (name[1 + x] == 'v' ? 2 : 0) + (name[5 + x] == 'j' ? 1 : 0);
         o[x] = offset[g[x]];
         Lg[x] = L[g[x]];
-        ng[x] = size_of(Lg[x]);
+        ng[x] = size_of_local_pair_blocks(Lg[x]);
       }
       if (ng[0] * ng[1] * ng[2] * ng[3] == 0) continue;
       const bool same = g[0] % 2 == g[1] % 2 && g[1] % 2 == g[2] % 2 && g[2] % 2 == g[3] % 2;
@@ -110,12 +110,12 @@ struct PairModel {
     // Overlap classes sooij, svoij, sovij, svvij: rows j's set, columns i's.
     const int32_t gi[4] = {0, 2, 0, 2}, gj[4] = {1, 1, 3, 3};
     for (int32_t k = 0; k < 4; ++k) {
-      const int32_t ni = size_of(L[gi[k]]), nj = size_of(L[gj[k]]);
+      const int32_t ni = size_of_local_pair_blocks(L[gi[k]]), nj = size_of_local_pair_blocks(L[gj[k]]);
       std::vector<double> M(static_cast<size_t>(ni) * nj), params(M.size() + 16);
       for (int32_t a = 0; a < nj; ++a)
         for (int32_t b = 0; b < ni; ++b) {
           const int64_t p = offset[gj[k]] + a, q = offset[gi[k]] + b;
-          M[a * ni + b] = S[p >= q ? tri(p) + q : tri(q) + p];
+          M[a * ni + b] = S[p >= q ? tri_local_pair_blocks(p) + q : tri_local_pair_blocks(q) + p];
         }
       const int32_t count = nddo_pack_two_centre_parameters(params.data(), M.data(), nullptr, L[gi[k]], L[gj[k]], -1, 1);
       pair->count[k] = count;
@@ -127,7 +127,7 @@ struct PairModel {
   // removed from D (the pair supermatrix).
   void one_centre(const NddoSpecies* s, NddoOneCentre* out, std::vector<double>& D, int32_t o_pair, int32_t v_pair) {
     const double xyz[3] = {0.0, 0.0, 0.0};
-    const int32_t no = size_of(s->Lo), m = no + size_of(s->Lv);
+    const int32_t no = size_of_local_pair_blocks(s->Lo), m = no + size_of_local_pair_blocks(s->Lv);
     std::vector<double> A(nddo_supermatrix_size(m));
     nddo_two_electron_supermatrix(A.data(), xyz, &s, 1, 4);
     double* lists[6] = {out->goooo, out->gvooo, out->gvvoo, out->gvovo, out->gvvvo, out->gvvvv};
@@ -138,7 +138,7 @@ struct PairModel {
       for (int32_t x = 0; x < 4; ++x) {
         o[x] = v[k][x] ? no : 0;
         Lg[x] = v[k][x] ? s->Lv : s->Lo;
-        ng[x] = size_of(Lg[x]);
+        ng[x] = size_of_local_pair_blocks(Lg[x]);
       }
       if (ng[0] * ng[1] * ng[2] * ng[3] == 0) continue;
       std::vector<double> B = read_block(A, o, ng), values(B.size() + 64);
@@ -168,14 +168,14 @@ void make_distance_dependent(NddoPair* pair) {
 
 TEST(NddoLocalPairBlocks, RawPairTermsEqualTheGaussianExpansionsAtTheFittedDistance) {
   PairModel pm;
-  std::vector<double> S(tri(pm.n)), V(nddo_supermatrix_size(pm.n));
+  std::vector<double> S(tri_local_pair_blocks(pm.n)), V(nddo_supermatrix_size(pm.n));
   nddo_local_pair_overlap(S.data(), pm.pair.get(), 2.0, pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j, 0);
   // Between the atoms the Gaussian overlap; within an atom 1 by design.
   const auto atom = [&](int32_t p) { return (p < pm.offset[1] || (p >= pm.offset[2] && p < pm.offset[3])) ? 0 : 1; };
   for (int32_t p = 0; p < pm.n; ++p)
     for (int32_t q = 0; q <= p; ++q) {
-      const double expect = atom(p) != atom(q) ? pm.S[tri(p) + q] : (p == q ? 1.0 : 0.0);
-      EXPECT_NEAR(S[tri(p) + q], expect, 1e-10) << p << " " << q;
+      const double expect = atom(p) != atom(q) ? pm.S[tri_local_pair_blocks(p) + q] : (p == q ? 1.0 : 0.0);
+      EXPECT_NEAR(S[tri_local_pair_blocks(p) + q], expect, 1e-10) << p << " " << q;
     }
   nddo_local_pair_two_centre_block(V.data(), pm.pair.get(), 2.0, pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j, 0);
   nddo_add_one_centre_block(V.data(), &pm.one_i, 1.0, pm.offset[0], pm.offset[2], pm.Lo_i, pm.Lv_i);
@@ -190,7 +190,7 @@ TEST(NddoLocalPairBlocks, DistanceDerivativesMatchCentralDifferences) {
   make_distance_dependent(pm.pair.get());
   const int64_t m = nddo_supermatrix_size(pm.n);
   const double r = 2.3, h = 1e-4;
-  std::vector<double> S(tri(pm.n)), dS(S.size()), Sp(S.size()), Sm(S.size());
+  std::vector<double> S(tri_local_pair_blocks(pm.n)), dS(S.size()), Sp(S.size()), Sm(S.size());
   nddo_local_pair_overlap(dS.data(), pm.pair.get(), r, pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j, 1);
   nddo_local_pair_overlap(Sp.data(), pm.pair.get(), r + h, pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j, 0);
   nddo_local_pair_overlap(Sm.data(), pm.pair.get(), r - h, pm.Lo_i, pm.Lo_j, pm.Lv_i, pm.Lv_j, 0);
@@ -214,8 +214,8 @@ TEST(NddoLocalPairBlocks, DistanceDerivativesMatchCentralDifferences) {
   nddo_local_pair_block(V0.data(), nullptr, &pm.one_i, &pm.one_j, pm.pair.get(), r, pm.Lo_i, pm.Lo_j, pm.Lv_i,
                         pm.Lv_j);
   for (int64_t e = 0; e < m; ++e) EXPECT_NEAR(V[e], V0[e], 1e-12);
-  EXPECT_EQ(nddo_packed_row_index(tri(7) + 3), 7);
-  EXPECT_EQ(nddo_packed_row_index(tri(7) + 7), 7);
+  EXPECT_EQ(nddo_packed_row_index(tri_local_pair_blocks(7) + 3), 7);
+  EXPECT_EQ(nddo_packed_row_index(tri_local_pair_blocks(7) + 7), 7);
 }
 
 TEST(NddoPairRotation, RotatedRawPairTermsEqualTheGaussianExpansions) {

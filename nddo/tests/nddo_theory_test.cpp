@@ -22,21 +22,21 @@
 namespace kelvane {
 namespace {
 
-int64_t tri(int64_t n) { return n * (n + 1) / 2; }
-int64_t at(int64_t p, int64_t q) { return p >= q ? tri(p) + q : tri(q) + p; }
+int64_t tri_nddo_theory(int64_t n) { return n * (n + 1) / 2; }
+int64_t at_nddo_theory(int64_t p, int64_t q) { return p >= q ? tri_nddo_theory(p) + q : tri_nddo_theory(q) + p; }
 
-const NddoData* data() {
+const NddoData* data_nddo_theory() {
   static std::unique_ptr<NddoData, species_test::FreeData> d = species_test::make_param_data();
   return d.get();
 }
 
 // X, Y, X: o sets 4 + 1 + 4, v sets 9 + 1 + 9.
 constexpr int32_t kNatom = 3, kNo = 9, kNv = 19, kNf = kNo + kNv;
-const int32_t kZ[kNatom] = {6, 1, 6};
+const int32_t kZNddoTheory[kNatom] = {6, 1, 6};
 
 struct Blocks {
-  std::vector<double> oo = std::vector<double>(tri(kNo)), vo = std::vector<double>(kNo * kNv),
-                      vv = std::vector<double>(tri(kNv));
+  std::vector<double> oo = std::vector<double>(tri_nddo_theory(kNo)), vo = std::vector<double>(kNo * kNv),
+                      vv = std::vector<double>(tri_nddo_theory(kNv));
 };
 
 Blocks assemble(const double* xyz, bool one_electron) {
@@ -45,9 +45,9 @@ Blocks assemble(const double* xyz, bool one_electron) {
   double* out[3] = {b.oo.data(), b.vo.data(), b.vv.data()};
   for (int32_t kind = 0; kind < 3; ++kind) {
     if (one_electron)
-      nddo_assemble_one_electron_matrix(out[kind], xyz, kZ, data(), owner, kNatom, kind);
+      nddo_assemble_one_electron_matrix(out[kind], xyz, kZNddoTheory, data_nddo_theory(), owner, kNatom, kind);
     else
-      nddo_assemble_overlap_matrix(out[kind], xyz, kZ, data(), owner, kNatom, kind);
+      nddo_assemble_overlap_matrix(out[kind], xyz, kZNddoTheory, data_nddo_theory(), owner, kNatom, kind);
   }
   return b;
 }
@@ -55,29 +55,29 @@ Blocks assemble(const double* xyz, bool one_electron) {
 TEST(NddoTheory, BlocksEqualTheParameterModelMatrices) {
   angular_test::ensure_pool();
   const std::vector<double> xyz = {0.0, 0.0, 0.0, 1.3, 0.9, -0.4, -0.5, 1.6, 1.1};
-  std::vector<double> S(tri(kNf)), H(tri(kNf));
-  nddo_param_overlap_matrix(S.data(), xyz.data(), kZ, data(), kNatom);
-  nddo_param_one_electron_matrix(H.data(), xyz.data(), kZ, data(), kNatom);
+  std::vector<double> S(tri_nddo_theory(kNf)), H(tri_nddo_theory(kNf));
+  nddo_param_overlap_matrix(S.data(), xyz.data(), kZNddoTheory, data_nddo_theory(), kNatom);
+  nddo_param_one_electron_matrix(H.data(), xyz.data(), kZNddoTheory, data_nddo_theory(), kNatom);
   for (int32_t which = 0; which < 2; ++which) {
     const Blocks b = assemble(xyz.data(), which == 1);
     const std::vector<double>& M = which == 0 ? S : H;
     for (int32_t p = 0; p < kNo; ++p)
-      for (int32_t q = 0; q <= p; ++q) EXPECT_NEAR(b.oo[tri(p) + q], M[at(p, q)], 1e-14) << which << " oo " << p;
+      for (int32_t q = 0; q <= p; ++q) EXPECT_NEAR(b.oo[tri_nddo_theory(p) + q], M[at_nddo_theory(p, q)], 1e-14) << which << " oo " << p;
     for (int32_t p = 0; p < kNv; ++p)
       for (int32_t q = 0; q <= p; ++q)
-        EXPECT_NEAR(b.vv[tri(p) + q], M[at(kNo + p, kNo + q)], 1e-14) << which << " vv " << p << "," << q;
+        EXPECT_NEAR(b.vv[tri_nddo_theory(p) + q], M[at_nddo_theory(kNo + p, kNo + q)], 1e-14) << which << " vv " << p << "," << q;
     // vo: the o rows of atom 0 against the v columns of atom 2 (v 10..18)
     // take the pair with atom 2 first; every other block is the model's.
     for (int32_t o = 0; o < kNo; ++o)
       for (int32_t v = 0; v < kNv; ++v) {
         if (o < 4 && v >= 10) continue;
-        EXPECT_NEAR(b.vo[o * kNv + v], M[at(kNo + v, o)], 1e-14) << which << " vo " << o << "," << v;
+        EXPECT_NEAR(b.vo[o * kNv + v], M[at_nddo_theory(kNo + v, o)], 1e-14) << which << " vo " << o << "," << v;
       }
   }
   // That block from the lists "svoij" and "fvoij" with atom 2 first and the
   // third atom's "fvoij" area.
-  const NddoPair& pair = data()->pair[nddo_pair_index(0, 0)];
-  const NddoTriple& triple = data()->triple[nddo_triple_index(data(), 0, 0, 1)];
+  const NddoPair& pair = data_nddo_theory()->pair[nddo_pair_index(0, 0)];
+  const NddoTriple& triple = data_nddo_theory()->triple[nddo_triple_index(data_nddo_theory(), 0, 0, 1)];
   std::vector<double> s(36), f(36), t(36);
   nddo_two_centre_function_block(s.data(), &xyz[6], &xyz[0], pair.functions + nddo_pair_list_start(1), 2, 1, 1, 0);
   nddo_two_centre_function_block(f.data(), &xyz[6], &xyz[0], pair.functions + nddo_pair_list_start(5), 2, 1, 1, 0);
@@ -101,8 +101,8 @@ TEST(NddoTheory, OrthonormalFunctionsAndTransformedMatrix) {
     for (int32_t p = 0; p < kNf; ++p)
       for (int32_t q = 0; q < kNf; ++q) {
         double x;
-        if (p < kNo && q < kNo) x = b.oo[at(p, q)];
-        else if (p >= kNo && q >= kNo) x = b.vv[at(p - kNo, q - kNo)];
+        if (p < kNo && q < kNo) x = b.oo[at_nddo_theory(p, q)];
+        else if (p >= kNo && q >= kNo) x = b.vv[at_nddo_theory(p - kNo, q - kNo)];
         else if (p < kNo) x = b.vo[p * kNv + (q - kNo)];
         else x = b.vo[q * kNv + (p - kNo)];
         M[p * kNf + q] = x;
@@ -134,7 +134,7 @@ TEST(NddoTheory, OrthonormalFunctionsAndTransformedMatrix) {
   for (int32_t a = 0; a < kNf; ++a)
     for (int32_t b = 0; b < kNf; ++b) EXPECT_NEAR(I[a * kNf + b], a == b ? 1.0 : 0.0, 1e-11) << a << "," << b;
 
-  std::vector<double> occ(kNo), Foo(tri(kNo)), Fvo(kNo * kNv), Fvv(tri(kNv)), Doo(tri(kNo));
+  std::vector<double> occ(kNo), Foo(tri_nddo_theory(kNo)), Fvo(kNo * kNv), Fvv(tri_nddo_theory(kNv)), Doo(tri_nddo_theory(kNo));
   for (int32_t o = 0; o < kNo; ++o) occ[o] = 0.1 * (o + 1);
   testing::internal::CaptureStdout();
   nddo_transform_one_electron_matrix(Foo.data(), Fvo.data(), Fvv.data(), Doo.data(), H.oo.data(), H.vo.data(),
@@ -144,21 +144,21 @@ TEST(NddoTheory, OrthonormalFunctionsAndTransformedMatrix) {
   EXPECT_NE(printed.find("Foo:\n"), std::string::npos);
   EXPECT_NE(printed.find("Doo:\n"), std::string::npos);
   for (int32_t p = 0; p < kNo; ++p)
-    for (int32_t q = 0; q <= p; ++q) EXPECT_NEAR(Foo[tri(p) + q], F[p * kNf + q], 1e-11);
+    for (int32_t q = 0; q <= p; ++q) EXPECT_NEAR(Foo[tri_nddo_theory(p) + q], F[p * kNf + q], 1e-11);
   for (int32_t o = 0; o < kNo; ++o)
     for (int32_t v = 0; v < kNv; ++v) EXPECT_NEAR(Fvo[o * kNv + v], F[(kNo + v) * kNf + o], 1e-11);
   for (int32_t p = 0; p < kNv; ++p)
-    for (int32_t q = 0; q <= p; ++q) EXPECT_NEAR(Fvv[tri(p) + q], F[(kNo + p) * kNf + kNo + q], 1e-11);
+    for (int32_t q = 0; q <= p; ++q) EXPECT_NEAR(Fvv[tri_nddo_theory(p) + q], F[(kNo + p) * kNf + kNo + q], 1e-11);
   // Doo = Soo^1/2 diag(occ) Soo^1/2 with Soo^1/2 = Soo Coo^T.
   std::vector<double> R(kNo * kNo, 0.0);
   for (int32_t a = 0; a < kNo; ++a)
     for (int32_t b = 0; b < kNo; ++b)
-      for (int32_t q = 0; q < kNo; ++q) R[a * kNo + b] += S.oo[at(a, q)] * Coo[b * kNo + q];
+      for (int32_t q = 0; q < kNo; ++q) R[a * kNo + b] += S.oo[at_nddo_theory(a, q)] * Coo[b * kNo + q];
   for (int32_t a = 0; a < kNo; ++a)
     for (int32_t b = 0; b <= a; ++b) {
       double d = 0.0;
       for (int32_t q = 0; q < kNo; ++q) d += R[a * kNo + q] * occ[q] * R[b * kNo + q];
-      EXPECT_NEAR(Doo[tri(a) + b], d, 1e-11);
+      EXPECT_NEAR(Doo[tri_nddo_theory(a) + b], d, 1e-11);
     }
   // The oo eigenvalues are those of Hoo x = e Soo x with x = Coo^T v.
   std::vector<double> A = Foo, V(kNo * kNo), e(kNo);
@@ -170,8 +170,8 @@ TEST(NddoTheory, OrthonormalFunctionsAndTransformedMatrix) {
     for (int32_t p = 0; p < kNo; ++p) {
       double hx = 0.0, sx = 0.0;
       for (int32_t q = 0; q < kNo; ++q) {
-        hx += H.oo[at(p, q)] * x[q];
-        sx += S.oo[at(p, q)] * x[q];
+        hx += H.oo[at_nddo_theory(p, q)] * x[q];
+        sx += S.oo[at_nddo_theory(p, q)] * x[q];
       }
       EXPECT_NEAR(hx, e[k] * sx, 1e-10) << k << "," << p;
     }

@@ -18,9 +18,9 @@
 namespace kelvane {
 namespace {
 
-int64_t tri(int64_t n) { return n * (n + 1) / 2; }
+int64_t tri_one_centre_fit(int64_t n) { return n * (n + 1) / 2; }
 
-std::unique_ptr<NddoSpecies> species(int32_t Lo, int32_t Lv) {
+std::unique_ptr<NddoSpecies> species_one_centre_fit(int32_t Lo, int32_t Lv) {
   std::vector<std::vector<double>> e = {{0.4, 1.3, 5.0}, {0.35, 1.1}, {0.8}};
   std::vector<std::vector<double>> co = {{0.3, 0.5, 0.3}, {0.6, 0.5}, {1.0}};
   std::vector<std::vector<double>> cv = {{-0.4, 0.2, 0.9}, {0.3, -0.8}, {1.0}};
@@ -53,7 +53,7 @@ TEST(NddoOneCentreFit, CountsOfTheShellCombinations) {
   };
   for (const Case& c : {Case{0, 1, {1, 1, 2, 1, 1, 2, 2, 3, 5}}, Case{1, 1, {2, 2, 2, 5, 7, 6, 7, 7, 5}},
                         Case{2, 2, {3, 3, 3, 17, 32, 24, 30, 32, 17}}, Case{1, -1, {2, 0, 0, 5, 0, 0, 0, 0, 0}}}) {
-    const auto s = species(c.Lo, c.Lv);
+    const auto s = species_one_centre_fit(c.Lo, c.Lv);
     const Fitted f = fit(s.get());
     for (int32_t k = 0; k < 9; ++k) EXPECT_EQ(f.oc.count[k], c.counts[k]) << c.Lo << "," << c.Lv << " list " << k;
     EXPECT_EQ(f.out.find("foo:") != std::string::npos, true);
@@ -65,12 +65,12 @@ TEST(NddoOneCentreFit, CountsOfTheShellCombinations) {
 
 TEST(NddoOneCentreFit, ListsRebuildTheLoneAtom) {
   angular_test::ensure_pool();
-  const auto s = species(1, 2);
+  const auto s = species_one_centre_fit(1, 2);
   const Fitted f = fit(s.get());
   const int32_t no = 4, nv = 9, n = no + nv;
   const double origin[3] = {0.0, 0.0, 0.0};
   const NddoSpecies* atom[1] = {s.get()};
-  std::vector<double> G(tri(tri(n))), H(tri(n));
+  std::vector<double> G(tri_one_centre_fit(tri_one_centre_fit(n))), H(tri_one_centre_fit(n));
   nddo_two_electron_supermatrix(G.data(), origin, atom, 1, 4);
   nddo_add_one_centre_block(G.data(), &f.oc, -1.0, 0, no, 1, 2);
   double worst = 0.0;
@@ -79,9 +79,9 @@ TEST(NddoOneCentreFit, ListsRebuildTheLoneAtom) {
   nddo_core_hamiltonian(H.data(), origin, atom, 1.0, 1, 1, 1);
   // Shell diagonals: oo, vo (common shells s, p) and vv.
   const int32_t l_of[9] = {0, 1, 1, 1, 2, 2, 2, 2, 2};
-  for (int32_t p = 0; p < no; ++p) EXPECT_NEAR(H[tri(p) + p], f.oc.foo[l_of[p]], 1e-10);
-  for (int32_t p = 0; p < no; ++p) EXPECT_NEAR(H[tri(no + p) + p], f.oc.fvo[l_of[p]], 1e-10);
-  for (int32_t p = 0; p < nv; ++p) EXPECT_NEAR(H[tri(no + p) + no + p], f.oc.fvv[l_of[p]], 1e-10);
+  for (int32_t p = 0; p < no; ++p) EXPECT_NEAR(H[tri_one_centre_fit(p) + p], f.oc.foo[l_of[p]], 1e-10);
+  for (int32_t p = 0; p < no; ++p) EXPECT_NEAR(H[tri_one_centre_fit(no + p) + p], f.oc.fvo[l_of[p]], 1e-10);
+  for (int32_t p = 0; p < nv; ++p) EXPECT_NEAR(H[tri_one_centre_fit(no + p) + no + p], f.oc.fvv[l_of[p]], 1e-10);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_one_variable_fits() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
   (void)pool;
 }
@@ -110,7 +110,7 @@ struct Data {
 };
 
 TEST(NddoOneVariableFits, Function2FitRecoversExponentCoefficientsAndTail) {
-  ensure_pool();
+  ensure_pool_one_variable_fits();
   const std::vector<std::vector<double>> polys = {{0.5, -0.2, 0.05}, {-1.1, 0.4, 0.02}};
   const Data d(1.3, polys, 0.7, 2);
   for (double shift : {0.0, 1.5}) {
@@ -125,7 +125,7 @@ TEST(NddoOneVariableFits, Function2FitRecoversExponentCoefficientsAndTail) {
 }
 
 TEST(NddoOneVariableFits, ExponentGradientsAreDerivativesOfTheError) {
-  ensure_pool();
+  ensure_pool_one_variable_fits();
   const Data d(1.3, {{0.5, -0.2, 0.05}}, 0.7, 2);
   const double a = 1.1, h = 1e-5;
   // Two-centre family: d error / d a with the tail and a shift (the tail
@@ -145,7 +145,7 @@ TEST(NddoOneVariableFits, ExponentGradientsAreDerivativesOfTheError) {
 }
 
 TEST(NddoOneVariableFits, OrderLoopsStopAsSpecified) {
-  ensure_pool();
+  ensure_pool_one_variable_fits();
   const Data d(0.9, {{0.3, 0.1, -0.02}}, 0.0, 0);
   std::vector<double> c(15);
   double errors[1], a = 0.0;
@@ -196,7 +196,7 @@ TEST(NddoOneVariableFits, OrderLoopsStopAsSpecified) {
 // matrix whose fit comes out worse than the exact seven-function one: the
 // order loop keeps the better fit of the order before and says so.
 TEST(NddoOneVariableFits, LaguerreOrderLoopKeepsTheBetterFitWhenTheNextIsWorse) {
-  ensure_pool();
+  ensure_pool_one_variable_fits();
   const int32_t np = 7;
   std::vector<double> r(np), w(np, 1.0), y(np), c(64), f(16);
   for (int32_t i = 0; i < np; ++i) {
@@ -225,7 +225,7 @@ TEST(NddoOneVariableFits, LaguerreOrderLoopKeepsTheBetterFitWhenTheNextIsWorse) 
 // inverted exactly; an indefinite one takes every eigenvalue by its
 // magnitude.
 TEST(NddoNormalMatrixInverse, DefiniteAndIndefiniteMatrices) {
-  ensure_pool();
+  ensure_pool_one_variable_fits();
   const int32_t n = 6;
   std::vector<double> A(n * (n + 1) / 2);
   for (int32_t i = 0; i < n; ++i)

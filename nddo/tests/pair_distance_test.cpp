@@ -31,7 +31,7 @@ struct Pair {
   }
 };
 
-double energy(const Pair& p, double r) {
+double energy_pair_distance(const Pair& p, double r) {
   double E;
   nddo_spherical_pair_energy(&E, nullptr, &p.A, &p.B, r);
   return E;
@@ -55,15 +55,15 @@ TEST(NddoPairDistance, EnergyDerivativeMatchesCentralDifferences) {
   for (double r : {1.2, 2.5, 4.0}) {
     double E, dE;
     nddo_spherical_pair_energy(&E, &dE, &p.A, &p.B, r);
-    EXPECT_EQ(E, energy(p, r));
-    EXPECT_NEAR(dE, (energy(p, r + 1e-4) - energy(p, r - 1e-4)) / 2e-4, 1e-7) << r;
+    EXPECT_EQ(E, energy_pair_distance(p, r));
+    EXPECT_NEAR(dE, (energy_pair_distance(p, r + 1e-4) - energy_pair_distance(p, r - 1e-4)) / 2e-4, 1e-7) << r;
   }
 }
 
 TEST(NddoPairDistance, SearchFindsTheDistanceOfAnEnergy) {
   angular_test::ensure_pool();
   const Pair p;
-  const double target = energy(p, 1.8);
+  const double target = energy_pair_distance(p, 1.8);
   double r = 2.6;
   testing::internal::CaptureStdout();
   nddo_find_pair_distance(&r, &p.A, &p.B, target);

@@ -26,7 +26,7 @@ namespace {
 using pair_records::axial_records;
 using pair_records::function;
 
-void ensure_pool() {
+void ensure_pool_pair_function_blocks() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 24, 0), true);
   (void)pool;
 }
@@ -69,7 +69,7 @@ TEST(NddoPairFunctions, EvaluatorsAndTheirDerivatives) {
 }
 
 TEST(NddoPairFunctions, BlocksReproduceGaussianMatricesInAnyOrientation) {
-  ensure_pool();
+  ensure_pool_pair_function_blocks();
   species_test::Fixture fx;
   // X: s and p o shells (lA = lB = 1); Y: one s o shell.
   const NddoSpecies* X = fx.X.get();
@@ -111,7 +111,7 @@ TEST(NddoPairFunctions, BlocksReproduceGaussianMatricesInAnyOrientation) {
 }
 
 TEST(NddoPairFunctions, DerivativeSelfCheckAgrees) {
-  ensure_pool();
+  ensure_pool_pair_function_blocks();
   std::mt19937 gen(3);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   std::vector<NddoFunction2> records;
@@ -164,7 +164,7 @@ std::vector<NddoFunction3> random_triple_functions(unsigned seed) {
 }
 
 TEST(NddoTripleFunctions, EvaluatorAndDerivativeSelfChecks) {
-  ensure_pool();
+  ensure_pool_pair_function_blocks();
   const std::vector<NddoFunction3> fns = random_triple_functions(11);
   NddoFunction3 one{};
   one.n[0] = one.n[1] = one.n[2] = 1;
@@ -200,7 +200,7 @@ TEST(NddoTripleFunctions, EvaluatorAndDerivativeSelfChecks) {
 }
 
 TEST(NddoTripleFunctions, BlocksTurnWithTheMolecule) {
-  ensure_pool();
+  ensure_pool_pair_function_blocks();
   const std::vector<NddoFunction3> fns = random_triple_functions(5);
   const double A[3] = {0.2, -0.4, 0.9}, B[3] = {-1.1, 0.7, -0.3}, C[3] = {0.8, 1.5, 0.4};
   // A rotation R (rows orthonormal, right-handed) and its harmonic matrices.
@@ -262,7 +262,7 @@ TEST(NddoTripleFunctions, BlocksTurnWithTheMolecule) {
 // exponentials) equals the sum of the single blocks; a third atom on a pair
 // atom stops it too.
 TEST(NddoTripleFunctions, SumOverThirdAtomsEqualsTheBlocks) {
-  ensure_pool();
+  ensure_pool_pair_function_blocks();
   const std::vector<NddoFunction3> f1 = random_triple_functions(3), f2 = random_triple_functions(8);
   std::vector<NddoFunction3> f3 = random_triple_functions(9);
   for (NddoFunction3& f : f3) f.a[0] = f3[0].a[0], f.a[1] = f3[0].a[1];  // one shared exponential
@@ -282,8 +282,11 @@ TEST(NddoTripleFunctions, SumOverThirdAtomsEqualsTheBlocks) {
   nddo_three_centre_function_sum(rect.data(), A, B, C, areas, 1, 1, 2);
   nddo_three_centre_function_block(one.data(), A, B, C1, f1.data(), 1, 2, 0);
   for (size_t e = 0; e < rect.size(); ++e) EXPECT_NEAR(rect[e], one[e], 1e-13) << e;
+  // The stop must end the child: an earlier test of the program may have
+  // left the throwing hook of the message tests installed.
   EXPECT_DEATH(
       {
+        run_fatal_stop_hook = nullptr;
         dup2(STDERR_FILENO, STDOUT_FILENO);
         const double* on_a[1] = {A};
         nddo_three_centre_function_sum(sum.data(), A, B, on_a, areas, 1, 0, 0);
@@ -308,7 +311,7 @@ TEST(NddoTripleFunctionsDeathTest, AThirdAtomOnAPairAtomStops) {
 // s sets only every set pair; with zero three-centre functions the printed
 // deviation is the reference block itself.
 TEST(NddoTripleFunctions, ComparisonPrinterShowsBothPlacements) {
-  ensure_pool();
+  ensure_pool_pair_function_blocks();
   species_test::Fixture fx;
   NddoSpecies a = *fx.X, b = *fx.Y, c = *fx.Y;
   a.atom = 6;

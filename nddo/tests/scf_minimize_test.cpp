@@ -18,12 +18,12 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_scf_minimize() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
 
-int64_t tri(int64_t i, int64_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
+int64_t tri_scf_minimize(int64_t i, int64_t j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i; }
 
 // A random supermatrix over n functions and its dense eight-fold symmetric
 // four-index form.
@@ -41,11 +41,11 @@ struct Integrals {
     for (int32_t i = 0; i < n; ++i)
       for (int32_t j = 0; j < n; ++j)
         for (int32_t k = 0; k < n; ++k)
-          for (int32_t l = 0; l < n; ++l) dense[((i * n + j) * n + k) * n + l] = R[tri(tri(i, j), tri(k, l))];
+          for (int32_t l = 0; l < n; ++l) dense[((i * n + j) * n + k) * n + l] = R[tri_scf_minimize(tri_scf_minimize(i, j), tri_scf_minimize(k, l))];
   }
 };
 
-std::vector<double> random_packed(int32_t n, unsigned seed) {
+std::vector<double> random_packed_scf_minimize(int32_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   std::vector<double> D(int64_t{n} * (n + 1) / 2);
@@ -56,7 +56,7 @@ std::vector<double> random_packed(int32_t n, unsigned seed) {
 TEST(NddoFockKernels, MatchDenseCoulombAndExchangeSums) {
   const int32_t n = 5;
   const Integrals I(n, 3);
-  const std::vector<double> Da = random_packed(n, 5), Db = random_packed(n, 7);
+  const std::vector<double> Da = random_packed_scf_minimize(n, 5), Db = random_packed_scf_minimize(n, 7);
   const int64_t m = int64_t{n} * (n + 1) / 2;
   std::vector<double> J(m), Ka(m), Kb(m), Jd(m), Ks(m);
   nddo_coulomb_exchange_matrices(J.data(), Ka.data(), Kb.data(), Da.data(), Db.data(), I.R.data(), n);
@@ -69,15 +69,15 @@ TEST(NddoFockKernels, MatchDenseCoulombAndExchangeSums) {
       double jj = 0.0, ka = 0.0, kb = 0.0;
       for (int32_t k = 0; k < n; ++k)
         for (int32_t l = 0; l < n; ++l) {
-          jj += I.at(i, j, k, l) * Dt[tri(k, l)];
-          ka += I.at(i, k, j, l) * Da[tri(k, l)];
-          kb += I.at(i, k, j, l) * Db[tri(k, l)];
+          jj += I.at(i, j, k, l) * Dt[tri_scf_minimize(k, l)];
+          ka += I.at(i, k, j, l) * Da[tri_scf_minimize(k, l)];
+          kb += I.at(i, k, j, l) * Db[tri_scf_minimize(k, l)];
         }
-      EXPECT_NEAR(J[tri(i, j)], jj, 1e-12);
-      EXPECT_NEAR(Jd[tri(i, j)], jj, 1e-12);
-      EXPECT_NEAR(Ka[tri(i, j)], -ka, 1e-12);
-      EXPECT_NEAR(Kb[tri(i, j)], -kb, 1e-12);
-      EXPECT_NEAR(Ks[tri(i, j)], -ka, 1e-12);  // one array: the exchange of Da only
+      EXPECT_NEAR(J[tri_scf_minimize(i, j)], jj, 1e-12);
+      EXPECT_NEAR(Jd[tri_scf_minimize(i, j)], jj, 1e-12);
+      EXPECT_NEAR(Ka[tri_scf_minimize(i, j)], -ka, 1e-12);
+      EXPECT_NEAR(Kb[tri_scf_minimize(i, j)], -kb, 1e-12);
+      EXPECT_NEAR(Ks[tri_scf_minimize(i, j)], -ka, 1e-12);  // one array: the exchange of Da only
     }
   // n = 1: J = v (Da + Db), Ka = -v Da.
   const double v = 0.7, a = 0.3, b = 0.2;
@@ -91,7 +91,7 @@ TEST(NddoFockKernels, MatchDenseCoulombAndExchangeSums) {
 TEST(NddoFockKernels, PairDensitiesGiveTheTwoElectronEnergy) {
   const int32_t n = 4;
   const Integrals I(n, 11);
-  const std::vector<double> Da = random_packed(n, 13), Db = random_packed(n, 17);
+  const std::vector<double> Da = random_packed_scf_minimize(n, 13), Db = random_packed_scf_minimize(n, 17);
   const int64_t m = int64_t{n} * (n + 1) / 2;
   std::vector<double> J(m), Ka(m), Kb(m), G(I.R.size()), Gc(I.R.size()), Dt(m);
   for (int64_t k = 0; k < m; ++k) Dt[k] = Da[k] + Db[k];
@@ -102,7 +102,7 @@ TEST(NddoFockKernels, PairDensitiesGiveTheTwoElectronEnergy) {
   double e2 = 0.0, ej = 0.0;
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 0; j < n; ++j) {
-      const int64_t p = tri(i, j);
+      const int64_t p = tri_scf_minimize(i, j);
       e2 += 0.5 * (Da[p] * (J[p] + Ka[p]) + Db[p] * (J[p] + Kb[p]));
       ej += 0.5 * Dt[p] * J[p];
     }
@@ -111,7 +111,7 @@ TEST(NddoFockKernels, PairDensitiesGiveTheTwoElectronEnergy) {
     for (int32_t j = 0; j < n; ++j)
       for (int32_t k = 0; k < n; ++k)
         for (int32_t l = 0; l < n; ++l) {
-          const int64_t e = tri(tri(i, j), tri(k, l));
+          const int64_t e = tri_scf_minimize(tri_scf_minimize(i, j), tri_scf_minimize(k, l));
           s2 += G[e] * I.at(i, j, k, l);
           sj += Gc[e] * I.at(i, j, k, l);
         }
@@ -136,7 +136,7 @@ struct Model {
   double Enuc;
   std::vector<const NddoSpecies*> species;
   Model(std::vector<const NddoSpecies*> atoms, std::vector<double> z, std::vector<double> charges) : species(atoms) {
-    ensure_pool();
+    ensure_pool_scf_minimize();
     n = static_cast<int32_t>(atoms.size());
     const int64_t m = int64_t{n} * (n + 1) / 2;
     for (double zi : z) xyz.insert(xyz.end(), {0.0, 0.0, zi});
@@ -170,13 +170,13 @@ double dense_rhf(const Model& M, int32_t nocc) {
     for (int64_t k = 0; k < m; ++k) F[k] = M.H[k] + J[k] + K[k];
     double Enew = M.Enuc;
     for (int32_t i = 0; i < n; ++i)
-      for (int32_t j = 0; j < n; ++j) Enew += D[tri(i, j)] * (M.H[tri(i, j)] + F[tri(i, j)]);
+      for (int32_t j = 0; j < n; ++j) Enew += D[tri_scf_minimize(i, j)] * (M.H[tri_scf_minimize(i, j)] + F[tri_scf_minimize(i, j)]);
     for (int32_t i = 0; i < n; ++i)
       for (int32_t j = 0; j <= i; ++j) {
         double x = 0.0;
         for (int32_t k = 0; k < n; ++k)
-          for (int32_t l = 0; l < n; ++l) x += X[i * n + k] * F[tri(k, l)] * X[l * n + j];
-        Fo[tri(i, j)] = x;
+          for (int32_t l = 0; l < n; ++l) x += X[i * n + k] * F[tri_scf_minimize(k, l)] * X[l * n + j];
+        Fo[tri_scf_minimize(i, j)] = x;
       }
     la_jacobi_eigen(Fo.data(), V.data(), e.data(), n, 0);
     std::fill(D.begin(), D.end(), 0.0);
@@ -188,7 +188,7 @@ double dense_rhf(const Model& M, int32_t nocc) {
             ci += V[p * n + k] * X[k * n + i];
             cj += V[p * n + k] * X[k * n + j];
           }
-          D[tri(i, j)] += ci * cj;
+          D[tri_scf_minimize(i, j)] += ci * cj;
         }
     if (it > 0 && std::fabs(Enew - E) < 1e-14) return Enew;
     E = Enew;
@@ -196,16 +196,16 @@ double dense_rhf(const Model& M, int32_t nocc) {
   return E;
 }
 
-struct Result {
+struct ResultScfMinimize {
   double E;
   std::vector<double> W, Dt, C, e;
 };
 
-Result minimize(const Model& M, int32_t Na, int32_t Nb, int32_t maxit, int32_t gradient = 1) {
-  ensure_pool();
+ResultScfMinimize minimize(const Model& M, int32_t Na, int32_t Nb, int32_t maxit, int32_t gradient = 1) {
+  ensure_pool_scf_minimize();
   const int32_t n = M.n;
   const int64_t m = int64_t{n} * (n + 1) / 2;
-  Result r;
+  ResultScfMinimize r;
   r.W.assign(m, 0.0);
   r.Dt.assign(m, 0.0);
   r.e.assign(n, 0.0);
@@ -223,13 +223,13 @@ Result minimize(const Model& M, int32_t Na, int32_t Nb, int32_t maxit, int32_t g
 TEST(NddoScfMinimize, HydrogenMoleculeIsTheHartreeFockLimit) {
   const auto H = sto3g_species(1.24 * 1.24, 1);
   const Model M({H.get(), H.get()}, {0.0, 1.4}, {1.0, 1.0});
-  const Result r = minimize(M, 1, 1, 64);
+  const ResultScfMinimize r = minimize(M, 1, 1, 64);
   EXPECT_NEAR(r.E, -1.116714325063, 1e-9);
   EXPECT_NEAR(r.E, dense_rhf(M, 1), 1e-9);
   // maxit = 1: the energy of the start orbitals (the unit rows), the blocks
   // canonical.
-  const Result one = minimize(M, 1, 1, 1, 0);
-  const Result again = minimize(M, 1, 1, 1, 0);
+  const ResultScfMinimize one = minimize(M, 1, 1, 1, 0);
+  const ResultScfMinimize again = minimize(M, 1, 1, 1, 0);
   EXPECT_EQ(one.E, again.E);
   EXPECT_GT(one.E, r.E + 1e-3);
 }
@@ -238,7 +238,7 @@ TEST(NddoScfMinimize, HeliumHydrideMatchesDenseRhfAndItsOverlapDerivative) {
   const auto H = sto3g_species(1.24 * 1.24, 1);
   const auto He = sto3g_species(2.0925 * 2.0925, 2);
   const Model M({He.get(), H.get()}, {0.0, 1.4632}, {2.0, 1.0});
-  const Result r = minimize(M, 1, 1, 64);
+  const ResultScfMinimize r = minimize(M, 1, 1, 64);
   EXPECT_NEAR(r.E, dense_rhf(M, 1), 1e-9);
   // W = dE/dS: the off-diagonal overlap element moved by +-h (both halves).
   const double h = 1e-4;
@@ -257,13 +257,13 @@ TEST(NddoScfMinimize, OpenShellAndReferenceMemberAgree) {
   const auto H = sto3g_species(1.24 * 1.24, 1);
   Model M({H.get(), H.get(), H.get()}, {0.0, 1.6, 3.4}, {1.0, 1.0, 1.0});
   for (int64_t i = 0; i < 3; ++i)
-    for (int64_t j = 0; j <= i; ++j) M.S[tri(i, j)] = i == j ? 1.0 : 0.0;
-  const Result r = minimize(M, 2, 1, 128);
-  ensure_pool();
+    for (int64_t j = 0; j <= i; ++j) M.S[tri_scf_minimize(i, j)] = i == j ? 1.0 : 0.0;
+  const ResultScfMinimize r = minimize(M, 2, 1, 128);
+  ensure_pool_scf_minimize();
   const int32_t n = 3;
   std::vector<double> R(M.R), D0(6, 0.0), Dt(6), Gdef(6), C(9, 0.0), e(3);
   for (int32_t i = 0; i < n; ++i) {
-    D0[tri(i, i)] = 0.5;
+    D0[tri_scf_minimize(i, i)] = 0.5;
     C[i * n + i] = 1.0;
   }
   std::vector<int32_t> offsets = {0, 1, 2, 3};
@@ -273,7 +273,7 @@ TEST(NddoScfMinimize, OpenShellAndReferenceMemberAgree) {
   nddo_coulomb_exchange_matrices(J.data(), K.data(), K.data(), D0.data(), D0.data(), M.R.data(), n);
   double E = M.Enuc;
   for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j < n; ++j) E -= D0[tri(i, j)] * (J[tri(i, j)] + K[tri(i, j)]);
+    for (int32_t j = 0; j < n; ++j) E -= D0[tri_scf_minimize(i, j)] * (J[tri_scf_minimize(i, j)] + K[tri_scf_minimize(i, j)]);
   for (int32_t k = 0; k < 6; ++k) Hr[k] += J[k] + K[k];
   nddo_scf_minimize_reference(R.data(), Hr.data(), D0.data(), Dt.data(), Gdef.data(), C.data(), e.data(), &E,
                               nullptr, offsets.data(), nullptr, 2, 1, n, n, 0, 128, 1, 0);

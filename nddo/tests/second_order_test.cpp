@@ -20,7 +20,7 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_second_order() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
@@ -34,7 +34,7 @@ struct SecondOrder : ::testing::Test {
   int32_t No = 0, Nv = 0, m = 0, Na = 3, Nb = 2;
   std::vector<double> S, H, R, T, C, e;
   void SetUp() override {
-    ensure_pool();
+    ensure_pool_second_order();
     atoms = {fx.X.get(), fx.Y.get(), fx.Y.get()};
     for (const NddoSpecies* a : atoms) {
       No += a->no;

@@ -25,9 +25,9 @@
 namespace kelvane {
 namespace {
 
-int64_t tri(int64_t n) { return n * (n + 1) / 2; }
-int64_t pair_of(int64_t p, int64_t q) { return p >= q ? tri(p) + q : tri(q) + p; }
-int32_t size_of(int32_t L) { return L < 0 ? 0 : (L + 1) * (L + 1); }
+int64_t tri_two_electron_pair_fit(int64_t n) { return n * (n + 1) / 2; }
+int64_t pair_of(int64_t p, int64_t q) { return p >= q ? tri_two_electron_pair_fit(p) + q : tri_two_electron_pair_fit(q) + p; }
+int32_t size_of_two_electron_pair_fit(int32_t L) { return L < 0 ? 0 : (L + 1) * (L + 1); }
 
 TEST(NddoTwoElectronPairs, ClassCounts) {
   int32_t counts[55];
@@ -63,7 +63,7 @@ std::vector<double> class_block(const std::vector<double>& G, const char* name, 
     const int32_t v = name[1 + x] == 'v', j = name[5 + x] == 'j';
     st[x] = start[v][j];
     l[x] = L[v][j];
-    n[x] = size_of(l[x]);
+    n[x] = size_of_two_electron_pair_fit(l[x]);
   }
   const char* s = name + 1;
   const char* c = name + 5;
@@ -83,7 +83,7 @@ std::vector<double> class_block(const std::vector<double>& G, const char* name, 
 
 std::vector<double> exact_values(const char* name, const NddoSpecies& a, const NddoSpecies& b, double R) {
   const int32_t nf = a.no + a.nv + b.no + b.nv;
-  std::vector<double> G(tri(tri(nf)));
+  std::vector<double> G(tri_two_electron_pair_fit(tri_two_electron_pair_fit(nf)));
   const double xyz[6] = {0.0, 0.0, 0.5 * R, 0.0, 0.0, -0.5 * R};
   const NddoSpecies* both[2] = {&a, &b};
   nddo_two_electron_supermatrix(G.data(), xyz, both, 2, 4);

@@ -12,10 +12,10 @@
 namespace kelvane {
 namespace {
 
-QmData* block(const char* text) { return qm_block_from_text(text); }
+QmData* block_basis_layout(const char* text) { return qm_block_from_text(text); }
 
 TEST(QmBasisLayout, OffsetsShellsAndVectors) {
-  QmData* b = block("$qmdata m 1 0 0 0 n 1 0 1 1 n 6 1 0 2 2 fa 1 0 -0.5 f2a 1 1 0.3 fa 6 1 -0.4 $end");
+  QmData* b = block_basis_layout("$qmdata m 1 0 0 0 n 1 0 1 1 n 6 1 0 2 2 fa 1 0 -0.5 f2a 1 1 0.3 fa 6 1 -0.4 $end");
   int32_t off[5], n1, n2, n3, ne, shells[5];
   const int32_t h[1] = {1};
   qm_lay_out_basis(off, nullptr, nullptr, nullptr, &n1, &n2, &n3, &ne, h, b, 1);
@@ -57,7 +57,7 @@ TEST(QmBasisLayout, OffsetsShellsAndVectors) {
 TEST(QmBasisLayout, ElementWithoutParametersStops) {
   struct Stopped {};
   run_fatal_stop_hook = [] { throw Stopped(); };
-  QmData* b = block("$qmdata m 1 0 0 0 n 1 0 -1 1 $end");
+  QmData* b = block_basis_layout("$qmdata m 1 0 0 0 n 1 0 -1 1 $end");
   const int32_t z[1] = {8};
   testing::internal::CaptureStdout();
   EXPECT_THROW(qm_count_orbital_functions(z, b, 1), Stopped);

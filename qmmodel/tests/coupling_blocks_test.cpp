@@ -13,13 +13,13 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_coupling_blocks() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
 
 TEST(QmCouplingBlocks, DipoleBlocks) {
-  ensure_pool();
+  ensure_pool_coupling_blocks();
   const double q[8] = {0.4, 0.7, 0.9, 0.3, 0.2, 0.5, 0.6, 0.8};
   double s[3] = {1, 1, 1};
   qm_build_onecentre_dipole_blocks(s, q, 0, 0, 0);
@@ -87,7 +87,7 @@ TEST(QmCouplingBlocks, DampedR6Block) {
 }
 
 TEST(QmCouplingBlocks, DirectionBlock) {
-  ensure_pool();
+  ensure_pool_coupling_blocks();
   const double xa[3] = {0.3, -0.2, 1.1}, xb[3] = {1.0, 0.4, -0.5};
   const double d[3] = {xa[0] - xb[0], xa[1] - xb[1], xa[2] - xb[2]};
   const double r = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);

@@ -13,7 +13,7 @@ namespace kelvane {
 namespace {
 
 const std::vector<int32_t> kOffsets{0, 2, 3, 5};
-constexpr int32_t kN = 3;
+constexpr int32_t kNDistancePenalty = 3;
 
 // The lower triangle of three atoms with every block filled.
 struct Lower {
@@ -21,12 +21,12 @@ struct Lower {
   std::vector<double> storage;
   std::vector<double*> blocks;
   explicit Lower(double seed) {
-    const int64_t size = qm_bsm_set_layout(nullptr, kOffsets.data(), kOffsets.data(), cols.data(), starts.data(), kN, 0);
+    const int64_t size = qm_bsm_set_layout(nullptr, kOffsets.data(), kOffsets.data(), cols.data(), starts.data(), kNDistancePenalty, 0);
     storage.resize(size);
     for (int64_t e = 0; e < size; ++e) storage[e] = std::sin(seed + 0.7 * e);
     blocks.assign(cols.size(), nullptr);
     blocks[0] = storage.data();
-    qm_bsm_set_layout(blocks.data(), kOffsets.data(), kOffsets.data(), cols.data(), starts.data(), kN, 0);
+    qm_bsm_set_layout(blocks.data(), kOffsets.data(), kOffsets.data(), cols.data(), starts.data(), kNDistancePenalty, 0);
   }
   // The block of atoms (i, j) as a copy.
   std::vector<double> block(int32_t entry, int32_t i, int32_t j) const {
@@ -48,12 +48,12 @@ TEST(QmDistancePenalty, EnergyGradientEqualsCentralDifferences) {
     Lower y(1.1);
     double e = -1;
     qm_bsm_apply_distance_penalty(y.blocks.data(), x.blocks.data(), &e, xyz, kRadii, kOffsets.data(), x.cols.data(),
-                                  x.starts.data(), kW, 0.8, kN, 0);
+                                  x.starts.data(), kW, 0.8, kNDistancePenalty, 0);
     return e;
   };
   std::vector<double> g(9, 0.0);
   qm_bsm_add_distance_penalty_gradient(g.data(), x.blocks.data(), x.blocks.data(), xyz0, kRadii, kOffsets.data(),
-                                       x.cols.data(), x.starts.data(), kW, 0.8, kN, 0);
+                                       x.cols.data(), x.starts.data(), kW, 0.8, kNDistancePenalty, 0);
   const double h = 1e-5;
   double largest = 0;
   for (int32_t c = 0; c < 9; ++c) {
@@ -77,7 +77,7 @@ TEST(QmDistancePenalty, EndsOfTheSwitchingZoneAndWidthZero) {
   Lower y(0.2);
   Lower kept(0.2);
   qm_bsm_apply_distance_penalty(y.blocks.data(), nullptr, nullptr, xyz, kRadii, kOffsets.data(), y.cols.data(),
-                                y.starts.data(), kW, 1.0, kN, 1);
+                                y.starts.data(), kW, 1.0, kNDistancePenalty, 1);
   EXPECT_EQ(y.block(1, 1, 0), kept.block(1, 1, 0));
   EXPECT_EQ(y.block(0, 0, 0), kept.block(0, 0, 0));  // 2 r0 > w: diagonal untouched
   EXPECT_EQ(y.block(3, 2, 0), std::vector<double>(4, 0.0));
@@ -87,19 +87,19 @@ TEST(QmDistancePenalty, EndsOfTheSwitchingZoneAndWidthZero) {
   // Mode 0 without X: b u added to every element (u = 1 beyond the zone).
   Lower z(0.2);
   qm_bsm_apply_distance_penalty(z.blocks.data(), nullptr, nullptr, xyz, kRadii, kOffsets.data(), z.cols.data(),
-                                z.starts.data(), kW, 0.25, kN, 0);
+                                z.starts.data(), kW, 0.25, kNDistancePenalty, 0);
   EXPECT_DOUBLE_EQ(z.blocks[3][0], kept.blocks[3][0] + 0.25);
   EXPECT_EQ(z.block(1, 1, 0), kept.block(1, 1, 0));
   // Width 0 changes nothing and leaves the gradient alone.
   Lower v(0.2);
   double e = 3;
   qm_bsm_apply_distance_penalty(v.blocks.data(), kept.blocks.data(), &e, xyz, kRadii, kOffsets.data(), v.cols.data(),
-                                v.starts.data(), 0.0, 1.0, kN, 0);
+                                v.starts.data(), 0.0, 1.0, kNDistancePenalty, 0);
   EXPECT_EQ(v.storage, kept.storage);
   EXPECT_EQ(e, 0.0);
   std::vector<double> g(9, 0.0);
   qm_bsm_add_distance_penalty_gradient(g.data(), v.blocks.data(), v.blocks.data(), xyz, kRadii, kOffsets.data(),
-                                       v.cols.data(), v.starts.data(), 0.0, 1.0, kN, 0);
+                                       v.cols.data(), v.starts.data(), 0.0, 1.0, kNDistancePenalty, 0);
   EXPECT_EQ(g, std::vector<double>(9, 0.0));
 }
 

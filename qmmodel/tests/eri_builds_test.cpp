@@ -31,7 +31,7 @@
 namespace kelvane {
 namespace {
 
-int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
+int64_t tri_eri_builds(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
 // Elements H (L1 0, no set 2), C (L1 1, L2 1) and N (L1 2, L2 1) with every
 // two-electron table filled with smooth random values in memory.
@@ -124,8 +124,8 @@ void reference_jk(std::vector<double>& J, std::vector<double>& K, const std::vec
     for (int32_t n = 0; n <= m; ++n)
       for (int32_t l = 0; l < c; ++l)
         for (int32_t s = 0; s < c; ++s) {
-          J[tri(m, n)] += full[tri(tri(m, n), tri(l, s))] * D[tri(l, s)];
-          K[tri(m, n)] += full[tri(tri(m, l), tri(n, s))] * D[tri(l, s)];
+          J[tri_eri_builds(m, n)] += full[tri_eri_builds(tri_eri_builds(m, n), tri_eri_builds(l, s))] * D[tri_eri_builds(l, s)];
+          K[tri_eri_builds(m, n)] += full[tri_eri_builds(tri_eri_builds(m, l), tri_eri_builds(n, s))] * D[tri_eri_builds(l, s)];
         }
 }
 
@@ -204,13 +204,13 @@ TEST(QmEriBuilds, CoulombAndExchangeEqualTheExpandedSupermatrix) {
   std::vector<double> full1(full_size(L.n1));
   qm_expand_pairpair_list(full1.data(), L.pairpair.data(), L.offsets.data(), L.n, 4, 0);
   for (int32_t p = 0; p < L.n1 * (L.n1 + 1) / 2; ++p)
-    for (int32_t q = 0; q <= p; ++q) ASSERT_EQ(full1[tri(p, q)], full[tri(p, q)]);
+    for (int32_t q = 0; q <= p; ++q) ASSERT_EQ(full1[tri_eri_builds(p, q)], full[tri_eri_builds(p, q)]);
   std::vector<double> J1(D.size(), 0.0);
   qm_add_coulomb(J1.data(), D.data(), L.pairpair.data(), L.offsets.data(), L.n, 0);
   for (int32_t m = 0; m < L.c; ++m)
     for (int32_t n = 0; n <= m; ++n)
       if (m >= L.n1) {
-        ASSERT_EQ(J1[tri(m, n)], 0.0);
+        ASSERT_EQ(J1[tri_eri_builds(m, n)], 0.0);
       }
 }
 
@@ -241,7 +241,7 @@ TEST(QmEriLists, ReorderingTheAtomsPermutesTheSupermatrix) {
     for (int32_t q = 0; q <= p; ++q)
       for (int32_t r = 0; r < L.c; ++r)
         for (int32_t s = 0; s <= r; ++s) {
-          const double u = a[tri(tri(p, q), tri(r, s))], v = b[tri(tri(map[p], map[q]), tri(map[r], map[s]))];
+          const double u = a[tri_eri_builds(tri_eri_builds(p, q), tri_eri_builds(r, s))], v = b[tri_eri_builds(tri_eri_builds(map[p], map[q]), tri_eri_builds(map[r], map[s]))];
           largest = std::max(largest, std::fabs(u));
           diff = std::max(diff, std::fabs(u - v));
         }
@@ -261,10 +261,10 @@ TEST(QmEriBuilds, ExchangeSelfTest) {
 
 // E_J = 1/2 Tr(J D), E_K = 1/2 Tr(K D), E_T = 1/6 Tr(B D): their density
 // derivatives along a symmetric direction are Tr(J dD), Tr(K dD), Tr(B dD)/2.
-double trace(const std::vector<double>& A, const std::vector<double>& B, int32_t c) {
+double trace_eri_builds(const std::vector<double>& A, const std::vector<double>& B, int32_t c) {
   double s = 0.0;
   for (int32_t m = 0; m < c; ++m)
-    for (int32_t n = 0; n <= m; ++n) s += (m == n ? 1.0 : 2.0) * A[tri(m, n)] * B[tri(m, n)];
+    for (int32_t n = 0; n <= m; ++n) s += (m == n ? 1.0 : 2.0) * A[tri_eri_builds(m, n)] * B[tri_eri_builds(m, n)];
   return s;
 }
 
@@ -276,9 +276,9 @@ TEST(QmEriBuilds, EnergyDerivativesInTheDensity) {
     qm_add_coulomb(J.data(), P.data(), L.pairpair.data(), L.offsets.data(), L.n, 4);
     qm_add_exchange(K.data(), P.data(), L.pairpair.data(), L.offsets.data(), L.n, 4, -0.5);
     qm_add_three_body(B.data(), P.data(), nullptr, L.three.data(), L.offsets.data(), L.n);
-    e[0] = trace(J, P, L.c) / 2;
-    e[1] = trace(K, P, L.c) / 2;
-    e[2] = trace(B, P, L.c) / 6;
+    e[0] = trace_eri_builds(J, P, L.c) / 2;
+    e[1] = trace_eri_builds(K, P, L.c) / 2;
+    e[2] = trace_eri_builds(B, P, L.c) / 6;
     return std::vector<std::vector<double>>{J, K, B};
   };
   double e0[3], ep[3], em[3];
@@ -291,7 +291,7 @@ TEST(QmEriBuilds, EnergyDerivativesInTheDensity) {
   }
   energies(Dp, ep);
   energies(Dm, em);
-  const double expect[3] = {trace(G[0], dD, L.c), trace(G[1], dD, L.c), trace(G[2], dD, L.c) / 2};
+  const double expect[3] = {trace_eri_builds(G[0], dD, L.c), trace_eri_builds(G[1], dD, L.c), trace_eri_builds(G[2], dD, L.c) / 2};
   for (int k = 0; k < 3; ++k) {
     EXPECT_GT(std::fabs(expect[k]), 1e-2) << k;
     EXPECT_NEAR((ep[k] - em[k]) / (2 * h), expect[k], 1e-7 * std::fabs(expect[k])) << k;
@@ -312,7 +312,7 @@ TEST(QmEriBuilds, OneCentreAndThreeBodyAgainstDenseContractions) {
   std::vector<double> J0(D.size(), 0.0);
   qm_add_onecentre_coulomb(J0.data(), D.data(), L.onecentre.data(), L.offsets.data(), L.n, 0);
   for (int32_t m = L.n1; m < L.c; ++m)
-    for (int32_t n = 0; n <= m; ++n) ASSERT_EQ(J0[tri(m, n)], 0.0);
+    for (int32_t n = 0; n <= m; ++n) ASSERT_EQ(J0[tri_eri_builds(m, n)], 0.0);
 
   // Three-body: F_ef = sum T_abcdef D_ab D2_cd over each atom's dense tensor.
   std::vector<double> B(D.size(), 0.0), Br(D.size(), 0.0), B1(D.size(), 0.0), Bd(D.size(), 0.0);
@@ -328,9 +328,9 @@ TEST(QmEriBuilds, OneCentreAndThreeBodyAgainstDenseContractions) {
         double sum = 0.0;
         for (int64_t ab = 0; ab < m2; ++ab)
           for (int64_t cd = 0; cd < m2; ++cd)
-            sum += dense[(int64_t{f} * m + e) * m2 * m2 + cd * m2 + ab] * D[tri(s + ab / m, s + ab % m)] *
-                   D2[tri(s + cd / m, s + cd % m)];
-        Br[tri(s + e, s + f)] = sum;
+            sum += dense[(int64_t{f} * m + e) * m2 * m2 + cd * m2 + ab] * D[tri_eri_builds(s + ab / m, s + ab % m)] *
+                   D2[tri_eri_builds(s + cd / m, s + cd % m)];
+        Br[tri_eri_builds(s + e, s + f)] = sum;
       }
     t += P * (P + 1) * (P + 2) / 6;
   }
@@ -365,9 +365,9 @@ TEST(QmEriBuilds, Couplings) {
     for (int32_t l = 0; l <= k; ++l) {
       double ref = 0.0;
       if (k == l)
-        for (int32_t m = 0; m < n; ++m) ref += R[tri(k, m)] * D[tri(m, m)];
-      EXPECT_NEAR(F[tri(k, l)], ref, 1e-14);
-      EXPECT_DOUBLE_EQ(G[tri(k, l)], -0.5 * R[tri(k, l)] * D[tri(k, l)]);
+        for (int32_t m = 0; m < n; ++m) ref += R[tri_eri_builds(k, m)] * D[tri_eri_builds(m, m)];
+      EXPECT_NEAR(F[tri_eri_builds(k, l)], ref, 1e-14);
+      EXPECT_DOUBLE_EQ(G[tri_eri_builds(k, l)], -0.5 * R[tri_eri_builds(k, l)] * D[tri_eri_builds(k, l)]);
     }
 }
 
@@ -386,7 +386,7 @@ Scf make_scf() {
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   s.H.assign(int64_t{s.c} * (s.c + 1) / 2, 0.0);
   for (int32_t m = 0; m < s.c; ++m)
-    for (int32_t n = 0; n <= m; ++n) s.H[tri(m, n)] = m == n ? -2.0 + 0.25 * m : 0.05 * u(rng);
+    for (int32_t n = 0; n <= m; ++n) s.H[tri_eri_builds(m, n)] = m == n ? -2.0 + 0.25 * m : 0.05 * u(rng);
   s.ref.assign(s.c, 0.0);
   for (int32_t m = 0; m < s.L.n1; ++m) s.ref[m] = 0.5;
   for (double& v : s.L.pairpair) v *= 0.1;
@@ -419,14 +419,14 @@ TEST(QmOccupationDiis, SinglePassGivesTheFockMatrixOfTheGivenOrbitals) {
   std::vector<double> Pr(np, 0.0), Fr(np, 0.0), B(np, 0.0);
   for (int32_t k = 0; k < c; ++k)
     for (int32_t m = 0; m < c; ++m)
-      for (int32_t n = 0; n <= m; ++n) Pr[tri(m, n)] += 2.0 * o[k] * C[k * c + m] * C[k * c + n];
-  const double eh = trace(s.H, Pr, c);
-  for (int32_t m = 0; m < c; ++m) Pr[tri(m, m)] -= s.ref[m];
+      for (int32_t n = 0; n <= m; ++n) Pr[tri_eri_builds(m, n)] += 2.0 * o[k] * C[k * c + m] * C[k * c + n];
+  const double eh = trace_eri_builds(s.H, Pr, c);
+  for (int32_t m = 0; m < c; ++m) Pr[tri_eri_builds(m, m)] -= s.ref[m];
   EXPECT_LT(max_diff(P, Pr), 1e-13);
   qm_add_coulomb(Fr.data(), Pr.data(), s.L.pairpair.data(), s.L.offsets.data(), s.L.n, 4);
-  const double eg = trace(Fr, Pr, c);
+  const double eg = trace_eri_builds(Fr, Pr, c);
   qm_add_three_body(B.data(), Pr.data(), nullptr, s.L.three.data(), s.L.offsets.data(), s.L.n);
-  const double et = trace(B, Pr, c);
+  const double et = trace_eri_builds(B, Pr, c);
   for (int64_t p = 0; p < np; ++p) Fr[p] += s.H[p] + 0.5 * B[p];
   EXPECT_LT(max_diff(F, Fr), 1e-13);
   EXPECT_NEAR(energy, 1.25 + eh + eg / 2 + et / 6, 1e-12);
@@ -465,7 +465,7 @@ TEST(QmOccupationDiis, ConvergesWithSmearedOccupations) {
       double res = 0.0;
       for (int32_t m = 0; m < c; ++m) {
         double r = -e[k] * C[k * c + m];
-        for (int32_t n = 0; n < c; ++n) r += F[tri(m, n)] * C[k * c + n];
+        for (int32_t n = 0; n < c; ++n) r += F[tri_eri_builds(m, n)] * C[k * c + n];
         res = std::max(res, std::fabs(r));
       }
       EXPECT_LT(res, 1e-7);
@@ -503,7 +503,7 @@ TEST(QmEriBuilds, PairDensitiesCarryTheEnergies) {
     std::vector<double> P(L.pairpair.size(), 0.0);
     const int64_t walked = qm_add_exchange_pair_density(Dm.data(), P.data(), L.offsets.data(), L.n, mode, -0.5);
     EXPECT_EQ(walked, length);
-    const double ek = trace(K, Dm, c) / 2;
+    const double ek = trace_eri_builds(K, Dm, c) / 2;
     EXPECT_GT(std::fabs(ek), 1e-2);
     EXPECT_NEAR(qm_pair_density_energy(L.pairpair.data(), P.data(), L.offsets.data(), L.n, mode), ek,
                 1e-12 * std::fabs(ek))
@@ -511,7 +511,7 @@ TEST(QmEriBuilds, PairDensitiesCarryTheEnergies) {
     // Coulomb set, exchange added on top: the sum of both energies.
     qm_set_coulomb_pair_density(Dm.data(), P.data(), L.offsets.data(), L.n, mode);
     qm_add_exchange_pair_density(Dm.data(), P.data(), L.offsets.data(), L.n, mode, -0.5);
-    const double ej = trace(J, Dm, c) / 2;
+    const double ej = trace_eri_builds(J, Dm, c) / 2;
     EXPECT_NEAR(qm_pair_density_energy(L.pairpair.data(), P.data(), L.offsets.data(), L.n, mode), ej + ek,
                 1e-12 * std::fabs(ej + ek))
         << mode;
@@ -527,8 +527,8 @@ TEST(QmEriBuilds, PairDensitiesCarryTheEnergies) {
   qm_add_elementwise_pair_density(D.data(), P.data(), c, -0.5);
   double lhs = 0.0;
   for (int32_t k = 0; k < c; ++k)
-    for (int32_t l = 0; l <= k; ++l) lhs += (k == l ? 1.0 : 2.0) * R[tri(k, l)] * P[tri(k, l)];
-  const double rhs = trace(F, D, c);
+    for (int32_t l = 0; l <= k; ++l) lhs += (k == l ? 1.0 : 2.0) * R[tri_eri_builds(k, l)] * P[tri_eri_builds(k, l)];
+  const double rhs = trace_eri_builds(F, D, c);
   EXPECT_NEAR(lhs, rhs, 1e-12 * std::fabs(rhs));
 }
 
@@ -604,7 +604,7 @@ double hessian_error(const std::vector<double>& H, const std::vector<double>& D,
   for (int32_t i = 0; i < n3; ++i)
     for (int32_t j = 0; j <= i; ++j) {
       const double fd = 0.5 * (D[i * n3 + j] + D[j * n3 + i]);
-      worst = std::max(worst, std::fabs(H[tri(i, j)] - fd));
+      worst = std::max(worst, std::fabs(H[tri_eri_builds(i, j)] - fd));
       size = std::max(size, std::fabs(fd));
     }
   return worst / size;
@@ -656,7 +656,7 @@ TEST(QmEriBuilds, HessianAtFixedPairDensityEqualsDifferencesOfTheGradient) {
       for (int32_t i = 0; i < n3; ++i)
         for (int32_t k = 0; k < 3; ++k) {
           double sum = 0.0;
-          for (int32_t a = 0; a < N; ++a) sum += H[tri(i, 3 * a + k)];
+          for (int32_t a = 0; a < N; ++a) sum += H[tri_eri_builds(i, 3 * a + k)];
           EXPECT_NEAR(sum, 0.0, 1e-10 * max_abs(H));
         }
       mem_release(L.data);

@@ -18,7 +18,7 @@ std::vector<int32_t> offsets_eri_classes(const std::vector<int32_t>& n1, const s
   return o;
 }
 
-std::vector<QmEriClassEntry> classes(const std::vector<int32_t>& o, int32_t n, int32_t region, int32_t level) {
+std::vector<QmEriClassEntry> classes_eri_classes(const std::vector<int32_t>& o, int32_t n, int32_t region, int32_t level) {
   std::vector<QmEriClassEntry> e(qm_list_eri_classes(nullptr, o.data(), n, region, level));
   qm_list_eri_classes(e.data(), o.data(), n, region, level);
   return e;
@@ -26,7 +26,7 @@ std::vector<QmEriClassEntry> classes(const std::vector<int32_t>& o, int32_t n, i
 
 TEST(QmEriClasses, OrderOfTwoAtomsAndOneAtom) {
   const std::vector<int32_t> o = offsets_eri_classes({4, 1}, {4, 0});
-  const auto e = classes(o, 2, 1, 4);
+  const auto e = classes_eri_classes(o, 2, 1, 4);
   const int32_t want[6] = {kQmIiIi, kQmIiJj, kQmIiIj, kQmJjIj, kQmIjIj, kQmIiIi};
   const int64_t size[6] = {55, 10, 4, 40, 10, 1};  // P = 10 and 1, g = 4
   ASSERT_EQ(e.size(), 6u);
@@ -43,7 +43,7 @@ TEST(QmEriClasses, OrderOfTwoAtomsAndOneAtom) {
   EXPECT_EQ(e[5].i, 1);
   // One atom: its (ii|ii) class alone.
   const std::vector<int32_t> one = offsets_eri_classes({9}, {0});
-  const auto e1 = classes(one, 1, 1, 4);
+  const auto e1 = classes_eri_classes(one, 1, 1, 4);
   ASSERT_EQ(e1.size(), 1u);
   EXPECT_EQ(e1[0].size, 45 * 46 / 2);
 }
@@ -70,7 +70,7 @@ TEST(QmEriClasses, SizesMatchTheClosedSums) {
     EXPECT_EQ(a, s1) << level;
     EXPECT_EQ(b, s2) << level;
     // Atoms without set-2 functions keep their (empty) classes in the walk.
-    const auto e = classes(o, n, 2, level);
+    const auto e = classes_eri_classes(o, n, 2, level);
     int64_t empty = 0;
     for (const auto& c : e) empty += c.size == 0;
     EXPECT_GT(empty, 0);

@@ -25,41 +25,41 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() { mem_release(qm_test_parse("$qmdata\nm 0 0 0 0\nn 1 0 -1 1\n$end\n")); }
+void ensure_pool_evaluator() { mem_release(qm_test_parse("$qmdata\nm 0 0 0 0\nn 1 0 -1 1\n$end\n")); }
 QmData* parse(const std::string& text) { return qm_test_parse(text); }
 
 // A synthetic set as model 0.
-QmData* load(const char* name) {
-  QmData* d = qm_test_load(name);
+QmData* load_evaluator(const char* name_evaluator) {
+  QmData* d = qm_test_load(name_evaluator);
   qm_set_head_int(d, qm_head::kModel, 0);
   return d;
 }
 
 // A non-planar four-atom structure (bohr).
-const double kXyz[12] = {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7};
+const double kXyzEvaluator[12] = {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7};
 
-struct Case {
+struct CaseEvaluator {
   const char* file;
   int32_t z[4];
   int32_t e_mode, f_mode, u_mode;
 };
 
 // Every reference and one-electron family: e-, f- and u-modes 0-3.
-const Case kCases[] = {
+const CaseEvaluator kCasesEvaluator[] = {
     {"third_set.qmdata", {1, 6, 8, 1}, 0, 0, 0}, {"third_set.qmdata", {1, 6, 8, 1}, 1, 1, 1},
     {"third_set.qmdata", {1, 6, 8, 1}, 2, 2, 2}, {"third_set.qmdata", {6, 1, 8, 1}, 1, 2, 1},
     {"three_centre.qmdata", {1, 6, 6, 1}, 3, 3, 3}, {"three_centre.qmdata", {6, 1, 1, 6}, 3, 3, 3},
     {"model1.qmdata", {26, 6, 8, 8}, 0, 0, 0}};
 
-QmData* make(const Case& c) {
-  QmData* d = load(c.file);
+QmData* make_evaluator(const CaseEvaluator& c) {
+  QmData* d = load_evaluator(c.file);
   qm_set_head_int(d, qm_head::kEMode, c.e_mode);
   qm_set_head_int(d, qm_head::kFMode, c.f_mode);
   qm_set_head_int(d, qm_head::kUMode, c.u_mode);
   return d;
 }
 
-std::string name(const Case& c) {
+std::string name_evaluator(const CaseEvaluator& c) {
   return std::string(c.file) + " e" + std::to_string(c.e_mode) + " f" + std::to_string(c.f_mode) + " u" +
          std::to_string(c.u_mode);
 }
@@ -70,7 +70,7 @@ int32_t electrons(QmData* d, const int32_t* z, int32_t n) {
   return ne;
 }
 
-int32_t functions(QmData* d, const int32_t* z, int32_t n) {
+int32_t functions_evaluator(QmData* d, const int32_t* z, int32_t n) {
   int32_t n1 = 0, n2 = 0;
   qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, z, d, n);
   return n1 + n2;
@@ -89,8 +89,8 @@ QmEvalRequest request(const double* xyz, const int32_t* z, int32_t n, int32_t ch
 }
 
 // The eigenvalues of H over sets 1 and 2, ascending.
-std::vector<double> spectrum(QmData* d, const double* xyz, const int32_t* z, int32_t n) {
-  const int32_t m = functions(d, z, n);
+std::vector<double> spectrum_evaluator(QmData* d, const double* xyz, const int32_t* z, int32_t n) {
+  const int32_t m = functions_evaluator(d, z, n);
   std::vector<double> H(int64_t{m} * (m + 1) / 2), V(int64_t{m} * m), e(m);
   qm_build_h(H.data(), xyz, z, d, n, 0);
   la_eigen_symmetric(H.data(), V.data(), e.data(), m);
@@ -98,23 +98,23 @@ std::vector<double> spectrum(QmData* d, const double* xyz, const int32_t* z, int
 }
 
 TEST(QmEvaluator, ModelZeroEnergyIsReferencePlusOccupiedLevels) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(name(c));
-    QmData* d = make(c);
+  for (const CaseEvaluator& c : kCasesEvaluator) {
+    SCOPED_TRACE(name_evaluator(c));
+    QmData* d = make_evaluator(c);
     const int32_t ne = electrons(d, c.z, 4);
     ASSERT_EQ(ne % 2, 0);
-    const std::vector<double> e = spectrum(d, kXyz, c.z, 4);
+    const std::vector<double> e = spectrum_evaluator(d, kXyzEvaluator, c.z, 4);
     double ref = 0.0;
-    qm_eval_reference_energy(&ref, kXyz, c.z, d, 4, 0);
+    qm_eval_reference_energy(&ref, kXyzEvaluator, c.z, d, 4, 0);
     double sum = 0.0;
     for (int32_t i = 0; i < ne / 2; ++i) sum += e[i];
-    const double E = qm_evaluate_dense(QmEvalOutputs{}, request(kXyz, c.z, 4), d);
+    const double E = qm_evaluate_dense(QmEvalOutputs{}, request(kXyzEvaluator, c.z, 4), d);
     EXPECT_NEAR(E, ref + 2.0 * sum, 1e-11 * std::max(1.0, std::fabs(E)));
     // The same closed-shell structure as an open shell (multiplicity 1) and a
     // cation doublet: alpha and beta levels add separately.
-    const double Eo = qm_evaluate_dense(QmEvalOutputs{}, request(kXyz, c.z, 4, 0, 1, 0), d);
+    const double Eo = qm_evaluate_dense(QmEvalOutputs{}, request(kXyzEvaluator, c.z, 4, 0, 1, 0), d);
     EXPECT_NEAR(Eo, E, 1e-11 * std::max(1.0, std::fabs(E)));
-    const double Ec = qm_evaluate_dense(QmEvalOutputs{}, request(kXyz, c.z, 4, 1, 2, 0), d);
+    const double Ec = qm_evaluate_dense(QmEvalOutputs{}, request(kXyzEvaluator, c.z, 4, 1, 2, 0), d);
     EXPECT_NEAR(Ec, E - e[ne / 2 - 1], 1e-11 * std::max(1.0, std::fabs(E)));
     mem_release(d);
   }
@@ -155,11 +155,11 @@ double value_after(const std::string& text, const char* key) {
 }
 
 TEST(QmEvaluator, DerivativeCheckOverEveryFamily) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(name(c));
-    QmData* d = make(c);
+  for (const CaseEvaluator& c : kCasesEvaluator) {
+    SCOPED_TRACE(name_evaluator(c));
+    QmData* d = make_evaluator(c);
     testing::internal::CaptureStdout();
-    qm_check_derivatives(c.z, kXyz, nullptr, d, nullptr, 4, 0, 1, 1, 1);
+    qm_check_derivatives(c.z, kXyzEvaluator, nullptr, d, nullptr, 4, 0, 1, 1, 1);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_LT(value_after(out, "gmax="), 1e-6) << out;
     EXPECT_LT(value_after(out, "hmax="), 1e-5) << out;
@@ -174,15 +174,15 @@ TEST(QmEvaluator, DerivativeCheckOverEveryFamily) {
 
 TEST(QmEvaluator, OpenShellDerivativesAndOrbitals) {
   // A triplet and a doublet, unrestricted and restricted.
-  const Case& c = kCases[1];
-  QmData* d = make(c);
+  const CaseEvaluator& c = kCasesEvaluator[1];
+  QmData* d = make_evaluator(c);
   struct Spin {
     int32_t charge, mult, closed;
   };
   for (const Spin s : {Spin{0, 3, 0}, Spin{1, 2, 0}, Spin{1, 2, 1}}) {
     SCOPED_TRACE(testing::Message() << "mult " << s.mult << " closed " << s.closed);
     testing::internal::CaptureStdout();
-    qm_check_derivatives(c.z, kXyz, nullptr, d, nullptr, 4, s.charge, s.mult, s.closed, 1);
+    qm_check_derivatives(c.z, kXyzEvaluator, nullptr, d, nullptr, 4, s.charge, s.mult, s.closed, 1);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_LT(value_after(out, "gmax="), 1e-6) << out;
     EXPECT_LT(value_after(out, "hmax="), 1e-5) << out;
@@ -191,8 +191,8 @@ TEST(QmEvaluator, OpenShellDerivativesAndOrbitals) {
 }
 
 TEST(QmEvaluator, OrbitalsCarryOverAndRepeatTheEnergy) {
-  QmData* d = make(kCases[4]);
-  const int32_t* z = kCases[4].z;
+  QmData* d = make_evaluator(kCasesEvaluator[4]);
+  const int32_t* z = kCasesEvaluator[4].z;
   int32_t n1 = 0;
   qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, z, d, 4);
   for (int32_t closed : {1, 0}) {
@@ -201,7 +201,7 @@ TEST(QmEvaluator, OrbitalsCarryOverAndRepeatTheEnergy) {
     std::vector<double> orb(spins * n1 * (n1 + 1), -7.0), start;
     QmEvalOutputs out;
     out.orbitals = orb.data();
-    QmEvalRequest in = request(kXyz, z, 4, 0, mult, closed);
+    QmEvalRequest in = request(kXyzEvaluator, z, 4, 0, mult, closed);
     const double E = qm_evaluate_dense(out, in, d);
     // Every slot written: energies ascending behind the coefficients.
     const double* e = orb.data() + spins * n1 * n1;
@@ -217,15 +217,15 @@ TEST(QmEvaluator, OrbitalsCarryOverAndRepeatTheEnergy) {
     // All-zero start orbitals count as none.
     std::vector<double> zero(orb.size(), 0.0);
     in.start = zero.data();
-    EXPECT_EQ(qm_evaluate_dense(QmEvalOutputs{}, in, d), qm_evaluate_dense(QmEvalOutputs{}, request(kXyz, z, 4, 0, mult, closed), d));
+    EXPECT_EQ(qm_evaluate_dense(QmEvalOutputs{}, in, d), qm_evaluate_dense(QmEvalOutputs{}, request(kXyzEvaluator, z, 4, 0, mult, closed), d));
   }
   mem_release(d);
 }
 
 TEST(QmEvaluator, DensityBondIndicesAndPointValues) {
-  const Case& c = kCases[0];
-  QmData* d = make(c);
-  const int32_t n = functions(d, c.z, 4);
+  const CaseEvaluator& c = kCasesEvaluator[0];
+  QmData* d = make_evaluator(c);
+  const int32_t n = functions_evaluator(d, c.z, 4);
   int32_t offsets[9], n1 = 0;
   qm_lay_out_basis(offsets, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, c.z, d, 4);
   const int64_t pn = int64_t{n} * (n + 1) / 2;
@@ -235,7 +235,7 @@ TEST(QmEvaluator, DensityBondIndicesAndPointValues) {
   out.density = density.data();
   out.bond_indices = bonds.data();
   out.point_values = values.data();
-  QmEvalRequest in = request(kXyz, c.z, 4, 0, 1, 0);
+  QmEvalRequest in = request(kXyzEvaluator, c.z, 4, 0, 1, 0);
   in.points = points;
   in.point_count = 3;
   qm_evaluate_dense(out, in, d);
@@ -260,23 +260,23 @@ TEST(QmEvaluator, DensityBondIndicesAndPointValues) {
   qm_fill_reference_occupations(occ.data(), c.z, d, 4);
   for (int64_t i = 0; i < pn; ++i) P[i] = 2.0 * density[i];
   for (int32_t i = 0; i < n1; ++i) P[tri(i, i)] -= occ[i];
-  qm_add_point_potential_set1(v.data(), P.data(), points, kXyz, c.z, d, 3, 4);
+  qm_add_point_potential_set1(v.data(), P.data(), points, kXyzEvaluator, c.z, d, 3, 4);
   for (int p = 0; p < 3; ++p) EXPECT_NEAR(values[p], -v[p], 1e-13);
   for (double& x : P) x *= 2.0;
   std::vector<double> w(3, 0.0);
-  qm_add_point_potential_set1(w.data(), P.data(), points, kXyz, c.z, d, 3, 4);
+  qm_add_point_potential_set1(w.data(), P.data(), points, kXyzEvaluator, c.z, d, 3, 4);
   for (int p = 0; p < 3; ++p) EXPECT_NEAR(w[p], 2.0 * v[p], 1e-13);
   EXPECT_NE(v[0], 0.0);
   std::vector<double> zero(pn, 0.0), u(3, 0.0);
-  qm_add_point_potential_set1(u.data(), zero.data(), points, kXyz, c.z, d, 3, 4);
-  qm_add_point_potential_set1(u.data(), zero.data(), points, kXyz, c.z, d, 0, 4);
+  qm_add_point_potential_set1(u.data(), zero.data(), points, kXyzEvaluator, c.z, d, 3, 4);
+  qm_add_point_potential_set1(u.data(), zero.data(), points, kXyzEvaluator, c.z, d, 0, 4);
   for (int p = 0; p < 3; ++p) EXPECT_EQ(u[p], 0.0);
   mem_release(d);
 }
 
 // The energy at the neutral atoms' reference occupations with every term.
 double reference_value(QmData* d, const double* xyz, const int32_t* z, int32_t n) {
-  const int32_t m = functions(d, z, n);
+  const int32_t m = functions_evaluator(d, z, n);
   int32_t n1 = 0;
   qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, z, d, n);
   std::vector<double> H(int64_t{m} * (m + 1) / 2), occ(n1);
@@ -289,9 +289,9 @@ double reference_value(QmData* d, const double* xyz, const int32_t* z, int32_t n
 }
 
 TEST(QmEvaluator, ReferenceIncrementsSumToTheWholeValue) {
-  for (const Case& c : {kCases[1], kCases[4], kCases[5]}) {
-    SCOPED_TRACE(name(c));
-    QmData* d = make(c);
+  for (const CaseEvaluator& c : {kCasesEvaluator[1], kCasesEvaluator[4], kCasesEvaluator[5]}) {
+    SCOPED_TRACE(name_evaluator(c));
+    QmData* d = make_evaluator(c);
     qm_set_head_int(d, qm_head::kModel, 1);
     // Atoms 0, 1, 2 of the structure: each atom, each pair, the triple.
     auto increment = [&](std::vector<int> atoms) {
@@ -299,7 +299,7 @@ TEST(QmEvaluator, ReferenceIncrementsSumToTheWholeValue) {
       std::vector<int32_t> z;
       for (int a : atoms) {
         z.push_back(c.z[a]);
-        for (int k = 0; k < 3; ++k) x.push_back(kXyz[3 * a + k]);
+        for (int k = 0; k < 3; ++k) x.push_back(kXyzEvaluator[3 * a + k]);
       }
       const int32_t count = static_cast<int32_t>(atoms.size());
       QmEvalRequest in = request(x.data(), z.data(), count, 0, 1 + electrons(d, z.data(), count) % 2);
@@ -312,7 +312,7 @@ TEST(QmEvaluator, ReferenceIncrementsSumToTheWholeValue) {
       for (int b = 0; b < a; ++b) sum += increment({b, a});
     sum += increment({0, 1, 2});
     const int32_t z3[3] = {c.z[0], c.z[1], c.z[2]};
-    const double whole = reference_value(d, kXyz, z3, 3);
+    const double whole = reference_value(d, kXyzEvaluator, z3, 3);
     EXPECT_NEAR(sum, whole, 1e-12 * std::max(1.0, std::fabs(whole)));
     // The three-atom increment is the three-centre part alone: zero without
     // the three-centre modes.
@@ -327,16 +327,16 @@ TEST(QmEvaluator, ReferenceIncrementsSumToTheWholeValue) {
 TEST(QmEvaluator, FixedReferenceOccupationsGiveTheReferenceValue) {
   // Identity orbitals with the neutral atoms' occupations: the deformation
   // density is zero, so the two-electron terms add nothing.
-  for (const Case& c : {kCases[0], kCases[4]}) {
-    SCOPED_TRACE(name(c));
-    QmData* d = make(c);
+  for (const CaseEvaluator& c : {kCasesEvaluator[0], kCasesEvaluator[4]}) {
+    SCOPED_TRACE(name_evaluator(c));
+    QmData* d = make_evaluator(c);
     qm_set_head_int(d, qm_head::kModel, 1);
     int32_t n1 = 0;
     qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, c.z, d, 4);
     std::vector<double> occ(n1);
     qm_fill_reference_occupations(occ.data(), c.z, d, 4);
     for (double& o : occ) o *= 0.5;
-    QmEvalRequest in = request(kXyz, c.z, 4);
+    QmEvalRequest in = request(kXyzEvaluator, c.z, 4);
     in.mode = -4;
     in.iterate = 0;
     in.occupations = occ.data();
@@ -345,14 +345,14 @@ TEST(QmEvaluator, FixedReferenceOccupationsGiveTheReferenceValue) {
     int32_t flag = 7;
     QmEvalOutputs out;
     out.not_converged = &flag;
-    EXPECT_NEAR(qm_evaluate_dense(out, in, d), reference_value(d, kXyz, c.z, 4), 1e-11);
+    EXPECT_NEAR(qm_evaluate_dense(out, in, d), reference_value(d, kXyzEvaluator, c.z, 4), 1e-11);
     EXPECT_EQ(flag, 0);
     mem_release(d);
   }
 }
 
 TEST(QmEvaluator, ProjectionOntoSetOne) {
-  ensure_pool();
+  ensure_pool_evaluator();
   // Orbitals of a random symmetric matrix over n = 7, k = 4 set-1 functions.
   const int32_t n = 7, k = 4, o = 2;
   std::vector<double> A(n * (n + 1) / 2), C(n * n), e(n), M(A.size()), I(A.size(), 0.0);
@@ -386,7 +386,7 @@ TEST(QmEvaluator, OrbitalTable) {
             "   5  2 1 -1 -0.40000  0.00000\n");
 }
 
-std::string stop_message(QmData* d, const QmEvalRequest& in, bool with_gradient = false) {
+std::string stop_message_evaluator(QmData* d, const QmEvalRequest& in, bool with_gradient = false) {
   std::vector<double> gradient(3 * in.n);
   QmEvalOutputs outputs;
   if (with_gradient) outputs.gradient = gradient.data();
@@ -397,31 +397,31 @@ std::string stop_message(QmData* d, const QmEvalRequest& in, bool with_gradient 
 }
 
 TEST(QmEvaluator, StopsWithAMessage) {
-  QmData* d = make(kCases[0]);
-  const int32_t* z = kCases[0].z;
-  EXPECT_EQ(stop_message(d, request(kXyz, z, 4, 0, 2)),
+  QmData* d = make_evaluator(kCasesEvaluator[0]);
+  const int32_t* z = kCasesEvaluator[0].z;
+  EXPECT_EQ(stop_message_evaluator(d, request(kXyzEvaluator, z, 4, 0, 2)),
             "\n QM model: 12 electrons (charge 0) cannot have multiplicity 2\n");
-  EXPECT_EQ(stop_message(d, request(kXyz, z, 4, 13, 2)),
+  EXPECT_EQ(stop_message_evaluator(d, request(kXyzEvaluator, z, 4, 13, 2)),
             "\n QM model: -1 electrons (charge 13) are too few for multiplicity 2\n");
-  EXPECT_EQ(stop_message(d, request(kXyz, z, 4, -40, 1)),
+  EXPECT_EQ(stop_message_evaluator(d, request(kXyzEvaluator, z, 4, -40, 1)),
             "\n QM model: 26 electrons of one spin do not fit in 14 orbitals\n");
   double same[12];
-  std::copy(kXyz, kXyz + 12, same);
+  std::copy(kXyzEvaluator, kXyzEvaluator + 12, same);
   same[9] = same[3], same[10] = same[4], same[11] = same[5];
-  EXPECT_EQ(stop_message(d, request(same, z, 4)),
+  EXPECT_EQ(stop_message_evaluator(d, request(same, z, 4)),
             "\n QM model: atoms 2 and 4 (atomic numbers 6 and 1) are at one position\n");
   qm_set_head_int(d, qm_head::kModel, 4);
-  EXPECT_EQ(stop_message(d, request(kXyz, z, 4), true),
+  EXPECT_EQ(stop_message_evaluator(d, request(kXyzEvaluator, z, 4), true),
             "\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, derivative levels "
             "above 0) need QM model 1, 2 or 3\n");
   qm_set_head_int(d, qm_head::kModel, 7);
-  EXPECT_EQ(stop_message(d, request(kXyz, z, 4)),
+  EXPECT_EQ(stop_message_evaluator(d, request(kXyzEvaluator, z, 4)),
             "\n QM model: model number 7? (the parameter set's model must be 0 to 4)\n");
   mem_release(d);
 }
 
 TEST(QmEvaluator, DegenerateFrontierLevelsStopTheHessianOnlyWhenCoupled) {
-  ensure_pool();
+  ensure_pool_evaluator();
   // Three orbitals (the unit vectors), one occupied, levels -1, 0, 0 and
   // -1, -1, 0 (o = 2): the second has its occupied and virtual level equal.
   const double C[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -455,7 +455,7 @@ TEST(QmEvaluator, DegenerateFrontierLevelsStopTheHessianOnlyWhenCoupled) {
   EXPECT_EQ(undefined, 1);
   EXPECT_EQ(quiet, "");
   // A single atom: its levels are degenerate but nothing moves them.
-  QmData* d = load("model1.qmdata");
+  QmData* d = load_evaluator("model1.qmdata");
   const int32_t z[1] = {6};
   const double xyz[3] = {0.0, 0.0, 0.0};
   std::vector<double> hessian(6, 1.0);

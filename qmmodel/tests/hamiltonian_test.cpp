@@ -24,24 +24,24 @@
 namespace kelvane {
 namespace {
 
-int64_t tri(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
+int64_t tri_hamiltonian(int64_t r, int64_t c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
 
 // A non-planar four-atom structure (bohr).
-const double kXyz[12] = {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7};
+const double kXyzHamiltonian[12] = {0.1, 0.2, -1.9, 0.0, 0.0, 0.0, 2.3, 0.1, 0.3, -0.4, 1.8, 0.7};
 
-struct Case {
+struct CaseHamiltonian {
   const char* file;
   int32_t z[4];
   int32_t f_mode, u_mode;
 };
 
-const Case kCases[] = {
+const CaseHamiltonian kCasesHamiltonian[] = {
     {"third_set.qmdata", {1, 6, 8, 1}, 0, 0}, {"third_set.qmdata", {1, 6, 8, 1}, 1, 1},
     {"third_set.qmdata", {1, 6, 8, 1}, 2, 2}, {"third_set.qmdata", {6, 1, 6, 8}, 2, 1},
     {"third_set.qmdata", {1, 6, 8, 6}, 1, 2}, {"three_centre.qmdata", {1, 6, 6, 1}, 3, 3},
     {"three_centre.qmdata", {6, 1, 1, 6}, 3, 3}};
 
-struct System {
+struct SystemHamiltonian {
   QmData* data;
   const int32_t* z;
   int32_t n = 4, n1 = 0, n2 = 0;
@@ -66,8 +66,8 @@ void amplify(QmData* d, double k) {
       }
 }
 
-System make(const Case& c) {
-  System s{qm_test_load(c.file), c.z};
+SystemHamiltonian make_hamiltonian(const CaseHamiltonian& c) {
+  SystemHamiltonian s{qm_test_load(c.file), c.z};
   amplify(s.data, 20.0);
   qm_set_head_int(s.data, qm_head::kFMode, c.f_mode);
   qm_set_head_int(s.data, qm_head::kUMode, c.u_mode);
@@ -75,17 +75,17 @@ System make(const Case& c) {
   return s;
 }
 
-std::string name(const Case& c) {
+std::string name_hamiltonian(const CaseHamiltonian& c) {
   return std::string(c.file) + " f" + std::to_string(c.f_mode) + " u" + std::to_string(c.u_mode);
 }
 
 // The whole H, and the split form: H11 packed and H12 dense.
-std::vector<double> whole(const System& s, const double* x) {
+std::vector<double> whole_hamiltonian(const SystemHamiltonian& s, const double* x) {
   std::vector<double> H(s.packed_size(), 7.0);
   qm_build_h(H.data(), x, s.z, s.data, s.n, 0);
   return H;
 }
-std::vector<double> split(const System& s, const double* x) {
+std::vector<double> split(const SystemHamiltonian& s, const double* x) {
   std::vector<double> H(s.set1_size() + int64_t{s.n1} * s.n2, 7.0);
   qm_build_h11(H.data(), x, s.z, s.data, s.n, 0);
   qm_build_h12(H.data() + s.set1_size(), x, s.z, s.data, s.n, 1, 0);
@@ -97,7 +97,7 @@ std::vector<double> split(const System& s, const double* x) {
 double dot_packed(const double* D, const double* H, int64_t dim, int64_t dense_tail = 0) {
   double e = 0.0;
   for (int64_t r = 0; r < dim; ++r)
-    for (int64_t c = 0; c <= r; ++c) e += (r == c ? 1.0 : 2.0) * D[tri(r, c)] * H[tri(r, c)];
+    for (int64_t c = 0; c <= r; ++c) e += (r == c ? 1.0 : 2.0) * D[tri_hamiltonian(r, c)] * H[tri_hamiltonian(r, c)];
   const int64_t off = dim * (dim + 1) / 2;
   for (int64_t i = 0; i < dense_tail; ++i) e += 2.0 * D[off + i] * H[off + i];
   return e;
@@ -107,7 +107,7 @@ struct Densities {
   std::vector<double> whole, split;  // combined packed; packed set 1 + dense mixed
 };
 
-Densities random_density(const System& s) {
+Densities random_density(const SystemHamiltonian& s) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   Densities d;
@@ -115,30 +115,30 @@ Densities random_density(const System& s) {
   for (double& v : d.whole) v = u(rng);
   d.split.assign(d.whole.begin(), d.whole.begin() + s.set1_size());
   for (int64_t p = 0; p < s.n1; ++p)
-    for (int64_t q = 0; q < s.n2; ++q) d.split.push_back(d.whole[tri(s.n1 + q, p)]);
+    for (int64_t q = 0; q < s.n2; ++q) d.split.push_back(d.whole[tri_hamiltonian(s.n1 + q, p)]);
   return d;
 }
 
 TEST(QmHamiltonian, GradientHessianAndMatricesAgainstDifferences) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(name(c));
-    const System s = make(c);
+  for (const CaseHamiltonian& c : kCasesHamiltonian) {
+    SCOPED_TRACE(name_hamiltonian(c));
+    const SystemHamiltonian s = make_hamiltonian(c);
     const Densities D = random_density(s);
     const int dim = 3 * s.n;
     const int64_t mixed = int64_t{s.n1} * s.n2;
     // Analytic: whole and split forms.
     std::vector<double> g(dim, 0.0), gs(dim, 0.0), H(dim * (dim + 1) / 2, 0.0), Hs(H.size(), 0.0);
-    qm_add_h_gradient(g.data(), D.whole.data(), kXyz, s.z, s.data, s.n);
-    qm_add_h11_gradient(gs.data(), D.split.data(), kXyz, s.z, s.data, s.n);
-    qm_add_h12_gradient(gs.data(), D.split.data() + s.set1_size(), kXyz, s.z, s.data, s.n, 1);
-    qm_add_h_hessian(H.data(), D.whole.data(), kXyz, s.z, s.data, s.n);
-    qm_add_h11_hessian(Hs.data(), D.split.data(), kXyz, s.z, s.data, s.n);
-    qm_add_h12_hessian(Hs.data(), D.split.data() + s.set1_size(), kXyz, s.z, s.data, s.n, 1);
+    qm_add_h_gradient(g.data(), D.whole.data(), kXyzHamiltonian, s.z, s.data, s.n);
+    qm_add_h11_gradient(gs.data(), D.split.data(), kXyzHamiltonian, s.z, s.data, s.n);
+    qm_add_h12_gradient(gs.data(), D.split.data() + s.set1_size(), kXyzHamiltonian, s.z, s.data, s.n, 1);
+    qm_add_h_hessian(H.data(), D.whole.data(), kXyzHamiltonian, s.z, s.data, s.n);
+    qm_add_h11_hessian(Hs.data(), D.split.data(), kXyzHamiltonian, s.z, s.data, s.n);
+    qm_add_h12_hessian(Hs.data(), D.split.data() + s.set1_size(), kXyzHamiltonian, s.z, s.data, s.n, 1);
     std::vector<double> mats(dim * s.packed_size(), 3.0);
-    qm_build_hamiltonian_derivatives(mats.data(), kXyz, s.z, s.data, s.n);
+    qm_build_hamiltonian_derivatives(mats.data(), kXyzHamiltonian, s.z, s.data, s.n);
     std::vector<double> m1(dim * s.set1_size(), 0.0), m12(dim * mixed, 0.0);
-    qm_add_set1_hamiltonian_derivatives(m1.data(), kXyz, s.z, s.data, s.set1_size(), s.n);
-    qm_add_mixed_hamiltonian_derivatives(m12.data(), kXyz, s.z, s.data, mixed, s.n, 1);
+    qm_add_set1_hamiltonian_derivatives(m1.data(), kXyzHamiltonian, s.z, s.data, s.set1_size(), s.n);
+    qm_add_mixed_hamiltonian_derivatives(m12.data(), kXyzHamiltonian, s.z, s.data, mixed, s.n, 1);
     // Translation: every term moves one atom against another.
     for (int k = 0; k < 3; ++k) {
       double t = 0.0, ts = 0.0;
@@ -149,10 +149,10 @@ TEST(QmHamiltonian, GradientHessianAndMatricesAgainstDifferences) {
     const double h = 1e-4;
     double largest = 0.0;
     for (int q = 0; q < dim; ++q) {
-      std::vector<double> xp(kXyz, kXyz + dim), xm = xp;
+      std::vector<double> xp(kXyzHamiltonian, kXyzHamiltonian + dim), xm = xp;
       xp[q] += h;
       xm[q] -= h;
-      const std::vector<double> Hp = whole(s, xp.data()), Hm = whole(s, xm.data());
+      const std::vector<double> Hp = whole_hamiltonian(s, xp.data()), Hm = whole_hamiltonian(s, xm.data());
       const std::vector<double> Sp = split(s, xp.data()), Sm = split(s, xm.data());
       const double fd = (dot_packed(D.whole.data(), Hp.data(), s.dim()) -
                          dot_packed(D.whole.data(), Hm.data(), s.dim())) / (2 * h);
@@ -177,17 +177,17 @@ TEST(QmHamiltonian, GradientHessianAndMatricesAgainstDifferences) {
       qm_add_h12_gradient(gsm.data(), D.split.data() + s.set1_size(), xm.data(), s.z, s.data, s.n, 1);
       for (int r = 0; r < dim; ++r) {
         const double hw = (gp[r] - gm[r]) / (2 * h), hs = (gsp[r] - gsm[r]) / (2 * h);
-        EXPECT_NEAR(H[tri(q, r)], hw, 1e-6 * std::max(1.0, std::fabs(hw))) << "q=" << q << " r=" << r;
-        EXPECT_NEAR(Hs[tri(q, r)], hs, 1e-6 * std::max(1.0, std::fabs(hs))) << "q=" << q << " r=" << r;
+        EXPECT_NEAR(H[tri_hamiltonian(q, r)], hw, 1e-6 * std::max(1.0, std::fabs(hw))) << "q=" << q << " r=" << r;
+        EXPECT_NEAR(Hs[tri_hamiltonian(q, r)], hs, 1e-6 * std::max(1.0, std::fabs(hs))) << "q=" << q << " r=" << r;
       }
     }
     EXPECT_GT(largest, 1e-3);  // the check is not vacuous
     // Each three-centre family of the case contributes.
-    const std::vector<double> H0 = whole(s, kXyz);
+    const std::vector<double> H0 = whole_hamiltonian(s, kXyzHamiltonian);
     for (int32_t mode : {qm_head::kFMode, qm_head::kUMode}) {
       const int32_t keep = qm_head_int(s.data, mode);
       qm_set_head_int(s.data, mode, 0);
-      const std::vector<double> H1 = whole(s, kXyz);
+      const std::vector<double> H1 = whole_hamiltonian(s, kXyzHamiltonian);
       qm_set_head_int(s.data, mode, keep);
       double diff = 0.0;
       for (size_t i = 0; i < H0.size(); ++i) diff = std::max(diff, std::fabs(H0[i] - H1[i]));
@@ -199,8 +199,8 @@ TEST(QmHamiltonian, GradientHessianAndMatricesAgainstDifferences) {
   }
 }
 
-std::vector<double> spectrum(const System& s, const double* x) {
-  std::vector<double> H = whole(s, x), V(s.dim() * s.dim()), e(s.dim());
+std::vector<double> spectrum_hamiltonian(const SystemHamiltonian& s, const double* x) {
+  std::vector<double> H = whole_hamiltonian(s, x), V(s.dim() * s.dim()), e(s.dim());
   la_eigen_symmetric(H.data(), V.data(), e.data(), static_cast<int32_t>(s.dim()));
   return e;
 }
@@ -208,9 +208,9 @@ std::vector<double> spectrum(const System& s, const double* x) {
 TEST(QmHamiltonian, RotationKeepsSpectrumAndPermutationPermutes) {
   std::mt19937 rng(5);
   std::normal_distribution<double> nd;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(name(c));
-    const System s = make(c);
+  for (const CaseHamiltonian& c : kCasesHamiltonian) {
+    SCOPED_TRACE(name_hamiltonian(c));
+    const SystemHamiltonian s = make_hamiltonian(c);
     // A random rotation from a normalised quaternion, and a shift.
     double q[4] = {nd(rng), nd(rng), nd(rng), nd(rng)};
     const double qn = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
@@ -222,21 +222,21 @@ TEST(QmHamiltonian, RotationKeepsSpectrumAndPermutationPermutes) {
     double y[12];
     for (int i = 0; i < 4; ++i)
       for (int k = 0; k < 3; ++k)
-        y[3 * i + k] = 0.3 * k - 1.1 + R[3 * k] * kXyz[3 * i] + R[3 * k + 1] * kXyz[3 * i + 1] +
-                       R[3 * k + 2] * kXyz[3 * i + 2];
-    const std::vector<double> e0 = spectrum(s, kXyz), e1 = spectrum(s, y);
+        y[3 * i + k] = 0.3 * k - 1.1 + R[3 * k] * kXyzHamiltonian[3 * i] + R[3 * k + 1] * kXyzHamiltonian[3 * i + 1] +
+                       R[3 * k + 2] * kXyzHamiltonian[3 * i + 2];
+    const std::vector<double> e0 = spectrum_hamiltonian(s, kXyzHamiltonian), e1 = spectrum_hamiltonian(s, y);
     for (size_t i = 0; i < e0.size(); ++i) EXPECT_NEAR(e0[i], e1[i], 1e-11) << i;
     mem_release(s.data);
   }
   // Without three-centre terms a new atom order permutes the functions.
-  const Case c = kCases[0];
-  const System s = make(c);
+  const CaseHamiltonian c = kCasesHamiltonian[0];
+  const SystemHamiltonian s = make_hamiltonian(c);
   const int perm[4] = {2, 0, 3, 1};  // new atom i is old atom perm[i]
   int32_t z2[4];
   double x2[12];
   for (int i = 0; i < 4; ++i) {
     z2[i] = c.z[perm[i]];
-    for (int k = 0; k < 3; ++k) x2[3 * i + k] = kXyz[3 * perm[i] + k];
+    for (int k = 0; k < 3; ++k) x2[3 * i + k] = kXyzHamiltonian[3 * perm[i] + k];
   }
   std::vector<int32_t> o1(5), o2(5), p1(5), p2(5);
   qm_lay_out_basis(o1.data(), o2.data(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, c.z, s.data, 4);
@@ -247,11 +247,11 @@ TEST(QmHamiltonian, RotationKeepsSpectrumAndPermutationPermutes) {
     for (int f = 0; f < o1[old + 1] - o1[old]; ++f) map[o1[old] + f] = p1[i] + f;
     for (int f = 0; f < o2[old + 1] - o2[old]; ++f) map[s.n1 + o2[old] + f] = s.n1 + p2[i] + f;
   }
-  const std::vector<double> H = whole(s, kXyz);
+  const std::vector<double> H = whole_hamiltonian(s, kXyzHamiltonian);
   std::vector<double> H2(s.packed_size());
   qm_build_h(H2.data(), x2, z2, s.data, 4, 0);
   for (int64_t r = 0; r < s.dim(); ++r)
-    for (int64_t col = 0; col <= r; ++col) EXPECT_NEAR(H2[tri(map[r], map[col])], H[tri(r, col)], 1e-13);
+    for (int64_t col = 0; col <= r; ++col) EXPECT_NEAR(H2[tri_hamiltonian(map[r], map[col])], H[tri_hamiltonian(r, col)], 1e-13);
   mem_release(s.data);
 }
 
@@ -293,13 +293,13 @@ TEST(QmHamiltonian, HydrogenMoleculeAndBodyOrders) {
 }
 
 TEST(QmHamiltonian, DenseAndPackedMixedPartsAgree) {
-  const System s = make(kCases[2]);
-  std::vector<double> Hp = whole(s, kXyz), Hd(int64_t{s.n1} * s.n2);
-  qm_build_h12(Hd.data(), kXyz, s.z, s.data, s.n, 1, 0);
+  const SystemHamiltonian s = make_hamiltonian(kCasesHamiltonian[2]);
+  std::vector<double> Hp = whole_hamiltonian(s, kXyzHamiltonian), Hd(int64_t{s.n1} * s.n2);
+  qm_build_h12(Hd.data(), kXyzHamiltonian, s.z, s.data, s.n, 1, 0);
   double largest = 0.0;
   for (int64_t p = 0; p < s.n1; ++p)
     for (int64_t q = 0; q < s.n2; ++q) {
-      EXPECT_EQ(Hd[p * s.n2 + q], Hp[tri(s.n1 + q, p)]);
+      EXPECT_EQ(Hd[p * s.n2 + q], Hp[tri_hamiltonian(s.n1 + q, p)]);
       largest = std::max(largest, std::fabs(Hd[p * s.n2 + q]));
     }
   EXPECT_GT(largest, 0.0);

@@ -21,7 +21,7 @@ int64_t pool_free() {
   return bytes;
 }
 
-void ensure_pool() {
+void ensure_pool_onecentre_eri() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
@@ -137,7 +137,7 @@ TEST(QmPackedTensor, KernelsMatchDirectSums) {
 }
 
 TEST(QmOneCentreEri, CountsAndSmallBlocks) {
-  ensure_pool();
+  ensure_pool_onecentre_eri();
   const int64_t free_before = pool_free();
   const double p[17] = {0.9, 0.3, 0.6, 0.25, -0.1, 0.11, 0.12, 0.13, 0.14, 0.15, 0.16, 0.17, 0.18, 0.19, 0.2, 0.21, 0.22};
   double t0 = 0;
@@ -189,7 +189,7 @@ std::vector<double> symmetric_params(int L, int fp, int sp, int nx) {
 }
 
 TEST(QmOneCentreEri, EveryLayoutStoresTheSameSymmetricTensor) {
-  ensure_pool();
+  ensure_pool_onecentre_eri();
   const int L = 2, n = (L + 1) * (L + 1), P = n * (n + 1) / 2, N4 = n * n * n * n;
   std::vector<double> ref(N4), got(N4);
   {

@@ -22,7 +22,7 @@ Result partition(const std::vector<int32_t>& w, const std::vector<double>& x, in
 }
 
 // Atoms along a line (x = 0, 1, 2, ...) in the given order of positions.
-std::vector<double> line(const std::vector<double>& at) {
+std::vector<double> line_partition(const std::vector<double>& at) {
   std::vector<double> x;
   for (double a : at) x.insert(x.end(), {a, 0.0, 0.0});
   return x;
@@ -30,25 +30,25 @@ std::vector<double> line(const std::vector<double>& at) {
 
 TEST(InertialPartition, TableOfSmallCases) {
   // k = 1: all atoms, ascending.
-  Result r = partition({1, 1, 1}, line({2, 0, 1}), 1);
+  Result r = partition({1, 1, 1}, line_partition({2, 0, 1}), 1);
   EXPECT_EQ(r.order, (std::vector<int32_t>{0, 1, 2}));
   EXPECT_EQ(r.start, (std::vector<int32_t>{0, 3}));
   // Two atoms of equal weight, or of weights 3 and 1: one atom per part.
   for (const std::vector<int32_t>& w : {std::vector<int32_t>{1, 1}, std::vector<int32_t>{3, 1}}) {
-    r = partition(w, line({0, 1}), 2);
+    r = partition(w, line_partition({0, 1}), 2);
     EXPECT_EQ(r.start, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_NE(r.part[0], r.part[1]);
   }
   // Weights 1, 2, 1 along the axis: both cuts are equally near; the later
   // one is taken (weights 3 and 1).
-  r = partition({1, 2, 1}, line({0, 1, 2}), 2);
+  r = partition({1, 2, 1}, line_partition({0, 1, 2}), 2);
   EXPECT_EQ(r.start, (std::vector<int32_t>{0, 2, 3}));
   EXPECT_EQ(r.part[1], r.part[r.order[0]]);
   // Four atoms of equal weight in four parts, with a part-number and
   // position offset.
   std::vector<int32_t> part(4), order{3, 1, 0, 2}, start(5);
   const std::vector<int32_t> w{1, 1, 1, 1};
-  const std::vector<double> x = line({0, 1, 2, 3});
+  const std::vector<double> x = line_partition({0, 1, 2, 3});
   qm_partition_atoms_inertial(part.data(), order.data(), start.data(), w.data(), x.data(), 4, 4, 1, 10, 100);
   EXPECT_EQ(start, (std::vector<int32_t>{100, 101, 102, 103, 104}));
   std::vector<int32_t> seen(4, 0);
@@ -72,10 +72,10 @@ TEST(InertialPartition, AHeavyFirstAtomEndsTheBisection) {
   // One atom in three parts, and a heavy atom first along the axis: the
   // left share (1/3 of the weight) is below the first atom's weight, which
   // used to leave the run unchanged sweep after sweep.
-  Result r = partition({5}, line({0}), 3);
+  Result r = partition({5}, line_partition({0}), 3);
   EXPECT_EQ(r.start.front(), 0);
   EXPECT_EQ(r.start.back(), 1);
-  r = partition({9, 1, 1}, line({0, 1, 2}), 3);
+  r = partition({9, 1, 1}, line_partition({0, 1, 2}), 3);
   EXPECT_EQ(r.start, (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(r.part, (std::vector<int32_t>{0, 1, 2}));
 }

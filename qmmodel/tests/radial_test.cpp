@@ -26,14 +26,14 @@ void check_derivatives(const Radial& f, double r, const char* what) {
   EXPECT_NEAR(d2, fd2, 1e-7 * std::max(1.0, std::fabs(d2))) << what << " r=" << r;
 }
 
-QmPairFunction entry(double z, double c1, double c2, double c3, double r0, int32_t form) {
+QmPairFunction entry_radial(double z, double c1, double c2, double c3, double r0, int32_t form) {
   return QmPairFunction{z, c1, c2, c3, r0, form, 0};
 }
 
 TEST(QmRadial, DerivativesAroundTheSwitch) {
   const double rc = 6.0;
-  const QmPairFunction e = entry(0.9, 0.7, -0.3, 0.05, 1.2, 0);
-  const QmPairFunction eb = entry(0.8, 0.7, -0.3, 0.05, 1.6, 1);
+  const QmPairFunction e = entry_radial(0.9, 0.7, -0.3, 0.05, 1.2, 0);
+  const QmPairFunction eb = entry_radial(0.8, 0.7, -0.3, 0.05, 1.6, 1);
   const Radial table[] = {
       [&](double* v, double* a, double* b, double r) { qm_eval_radial_pair_function(v, a, b, &e, 1.1, 0.8, r, rc); },
       [&](double* v, double* a, double* b, double r) { qm_eval_radial_pair_function(v, a, b, &eb, 1.0, 1.3, r, rc); },
@@ -54,7 +54,7 @@ TEST(QmRadial, DerivativesAroundTheSwitch) {
 TEST(QmRadial, ClosedForms) {
   const double z = 0.9, r = 2.3;
   double v, d1, d2;
-  QmPairFunction e = entry(z, 1.0, 0.0, 0.0, 0.0, 0);
+  QmPairFunction e = entry_radial(z, 1.0, 0.0, 0.0, 0.0, 0);
   qm_eval_radial_pair_function(&v, nullptr, nullptr, &e, 1.0, 1.0, r, 0.0);
   EXPECT_NEAR(v, std::exp(-z * r), 1e-15);
   e.form = 1;
@@ -79,7 +79,7 @@ TEST(QmRadial, ClosedForms) {
   qm_eval_radial_pair_function(&v, nullptr, nullptr, &e, 1.0, 1.0, 1.0, 0.0);
   EXPECT_EQ(v, 0.0);
   // Screened Coulomb without polynomial: (1 - e^-zr)/r, z at r -> 0, 1/r from rc on.
-  const QmPairFunction s = entry(z, 0.0, 0.0, 0.0, 0.0, 0);
+  const QmPairFunction s = entry_radial(z, 0.0, 0.0, 0.0, 0.0, 0);
   qm_eval_radial_screened_coulomb(&v, nullptr, nullptr, &s, 1.0, r, 0.0, 1);
   EXPECT_NEAR(v, (1 - std::exp(-z * r)) / r, 1e-15);
   qm_eval_radial_screened_coulomb(&v, nullptr, nullptr, &s, 1.0, 1e-7, 0.0, 1);

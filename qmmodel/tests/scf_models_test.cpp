@@ -35,7 +35,7 @@ namespace {
 
 // The shared model set with its model number and exchange flag; drop:
 // keywords whose lines are left out.
-QmData* load(int32_t model, int32_t exchange, const std::vector<std::string>& drop = {}) {
+QmData* load_scf_models(int32_t model, int32_t exchange, const std::vector<std::string>& drop = {}) {
   std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/model1.qmdata");
   std::string line, text;
   while (std::getline(in, line)) {
@@ -55,18 +55,18 @@ const double kX4[12] = {0.0, 0.0, 0.0, 0.1, 0.05, 2.3, 1.75, 0.0, -1.05, -1.7, 0
 const int32_t kZ3[3] = {8, 1, 1};
 const double kX3[9] = {0.0, 0.1, 0.0, 1.45, 0.0, 1.1, -1.5, 0.1, 1.0};
 
-struct Result {
+struct ResultScfModels {
   double energy = 0.0;
   int32_t flag = -1;
   std::vector<double> orbitals, dipole = std::vector<double>(3), gradient;
 };
 
-Result evaluate(QmData* d, const int32_t* z, const double* xyz, int32_t n, int32_t charge, int32_t mult, int32_t closed,
+ResultScfModels evaluate(QmData* d, const int32_t* z, const double* xyz, int32_t n, int32_t charge, int32_t mult, int32_t closed,
              const double* field = nullptr, int32_t print = 0, bool gradient = false,
-             const double* start = nullptr) {
+             const double* start_scf_models = nullptr) {
   int32_t n1 = 0;
   qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, nullptr, nullptr, nullptr, z, d, n);
-  Result r;
+  ResultScfModels r;
   r.orbitals.assign(2 * (int64_t{n1} * n1 + n1), 0.0);
   QmCtrl ctrl{};
   qm_default_controls(&ctrl);
@@ -91,7 +91,7 @@ Result evaluate(QmData* d, const int32_t* z, const double* xyz, int32_t n, int32
   in.field = field;
   in.controls = &ctrl;
   in.print = print;
-  in.start = start;
+  in.start = start_scf_models;
   r.energy = qm_evaluate_dense(out, in, d);
   return r;
 }
@@ -121,15 +121,15 @@ TEST(QmScfModels, ConvergeForEveryModelAndShell) {
     for (int32_t K = 0; K <= 1; ++K) {
       for (int32_t k = 0; k < 4; ++k) {
         const Shell& s = kShells[k];
-        QmData* d = load(model, K);
-        const Result r = evaluate(d, kZ3, kX3, 3, s.charge, s.mult, s.closed);
+        QmData* d = load_scf_models(model, K);
+        const ResultScfModels r = evaluate(d, kZ3, kX3, 3, s.charge, s.mult, s.closed);
         EXPECT_EQ(r.flag, 0) << "model " << model << " K=" << K << " " << s.name;
         EXPECT_TRUE(std::isfinite(r.energy));
         mem_release(d);
       }
       if (K == 0) continue;
-      QmData* d = load(model, K);
-      const Result r = evaluate(d, kZ4, kX4, 4, 0, 1, 1);
+      QmData* d = load_scf_models(model, K);
+      const ResultScfModels r = evaluate(d, kZ4, kX4, 4, 0, 1, 1);
       EXPECT_EQ(model == 4 ? r.flag & 1 : r.flag, 0) << "model " << model << " K=" << K << " CH2O";
       mem_release(d);
     }
@@ -137,7 +137,7 @@ TEST(QmScfModels, ConvergeForEveryModelAndShell) {
 
 TEST(QmScfModels, UnrestrictedWithEqualCountsEqualsRestricted) {
   for (int32_t model = 1; model <= 3; ++model) {
-    QmData* d = load(model, 1);
+    QmData* d = load_scf_models(model, 1);
     const double a = evaluate(d, kZ4, kX4, 4, 0, 1, 1).energy;
     const double b = evaluate(d, kZ4, kX4, 4, 0, 1, 0).energy;
     EXPECT_NEAR(a, b, 1e-10) << "model " << model;
@@ -150,7 +150,7 @@ TEST(QmScfModels, ModelsAgreeWithoutSetTwo) {
     for (const Shell& s : {kShells[0], kShells[2], kShells[3]}) {
       double e[5];
       for (int32_t model = 1; model <= 4; ++model) {
-        QmData* d = load(model, K, {"ag6"});
+        QmData* d = load_scf_models(model, K, {"ag6"});
         e[model] = evaluate(d, kZ3, kX3, 3, s.charge, s.mult, s.closed).energy;
         mem_release(d);
       }
@@ -170,7 +170,7 @@ struct Fixture {
   QmScfModel m;
   Fixture(int32_t exchange, int32_t na, int32_t nb, int32_t restricted, const int32_t* z, const double* xyz,
           int32_t N, bool with_three) {
-    d = load(4, exchange, with_three ? std::vector<std::string>{} : std::vector<std::string>{"ha"});
+    d = load_scf_models(4, exchange, with_three ? std::vector<std::string>{} : std::vector<std::string>{"ha"});
     int32_t n1 = 0, n2 = 0;
     offsets.resize(2 * N + 1);
     shells.resize(4 * N + 1);
@@ -204,7 +204,7 @@ struct Fixture {
 };
 
 // Orthonormal start orbitals: the unit matrix turned by a few angles.
-std::vector<double> start(const QmScfModel& m) {
+std::vector<double> start_scf_models(const QmScfModel& m) {
   const int32_t spins = m.restricted ? 1 : 2;
   std::vector<double> C(spins * m.n * m.n, 0.0);
   for (int32_t s = 0; s < spins; ++s)
@@ -223,10 +223,10 @@ TEST(QmScfModels, GradientEqualsDifferencesOfTheEnergy) {
                         {1, 0, 1, kZ3, kX3, 3, true},  {2, 1, 2, kZ3, kX3, 3, false}, {3, 0, 3, kZ3, kX3, 3, false},
                         {2, 1, 1, kZ3, kX3, 3, false}, {3, 1, 2, kZ3, kX3, 3, true},  {1, 1, 3, kZ3, kX3, 3, false}, {1, 0, 3, kZ3, kX3, 3, false}, {2, 0, 3, kZ3, kX3, 3, false}};
   for (const Item& it : items) {
-    QmData* d = load(it.model, it.K);
+    QmData* d = load_scf_models(it.model, it.K);
     const Shell& s = kShells[it.shell];
     const double* f = it.field ? field : nullptr;
-    const Result r = evaluate(d, it.z, it.xyz, it.n, s.charge, s.mult, s.closed, f, 0, true);
+    const ResultScfModels r = evaluate(d, it.z, it.xyz, it.n, s.charge, s.mult, s.closed, f, 0, true);
     ASSERT_EQ(r.flag, 0);
     std::vector<double> x(it.xyz, it.xyz + 3 * it.n);
     const double h = 1e-4;
@@ -367,7 +367,7 @@ TEST(QmScfModels, AnalyticSecondDerivativeTermsEqualTheirDifferences) {
                         {2, 1, 2, kZ4, kX4, 4, false}, {3, 1, 0, kZ4, kX4, 4, false}, {3, 0, 2, kZ3, kX3, 3, false},
                         {3, 1, 3, kZ3, kX3, 3, false}};
   for (const Item& it : items) {
-    QmData* d = load(it.model, it.K);
+    QmData* d = load_scf_models(it.model, it.K);
     int32_t f1 = -1, f2 = -1;
     const std::vector<double> a = second_derivatives(d, it, 0, &f1), b = second_derivatives(d, it, 1, &f2);
     EXPECT_EQ(f1, 0);
@@ -400,7 +400,7 @@ TEST(QmScfModels, DerivativeCheckOfEveryModelAndShell) {
   ctrl.iterations[0] = 64;
   ctrl.iterations[1] = 12;
   for (const Item& it : items) {
-    QmData* d = load(it.model, it.K);
+    QmData* d = load_scf_models(it.model, it.K);
     const Shell& s = kShells[it.shell];
     testing::internal::CaptureStdout();
     qm_check_derivatives(it.z, it.xyz, it.field ? field : nullptr, d, &ctrl, it.n, s.charge, s.mult, s.closed, 1);
@@ -428,7 +428,7 @@ TEST(QmScfModels, FixedOrbitalTermsEqualTheirDifferencesAtAnyOrbitals) {
   const double field[3] = {0.01, -0.02, 0.015};
   const Item items[] = {{1, 1, 0, kZ4, kX4, 4, true}, {1, 0, 3, kZ3, kX3, 3, true}, {3, 1, 2, kZ4, kX4, 4, true}};
   for (const Item& it : items) {
-    QmData* d = load(it.model, it.K);
+    QmData* d = load_scf_models(it.model, it.K);
     const Shell& s = kShells[it.shell];
     const int32_t n3 = 3 * it.n;
     int32_t n1 = 0;
@@ -480,7 +480,7 @@ TEST(QmScfModels, BatchedResponseEqualsOneAtATime) {
   const Item items[] = {{1, 1, 3, kZ3, kX3, 3, false}, {2, 1, 0, kZ4, kX4, 4, true}, {3, 1, 1, kZ3, kX3, 3, true},
                         {3, 0, 2, kZ3, kX3, 3, false}};
   for (const Item& it : items) {
-    QmData* d = load(it.model, it.K);
+    QmData* d = load_scf_models(it.model, it.K);
     int32_t f1 = -1, f2 = -1, f3 = -1;
     const std::vector<double> one = second_derivatives(d, it, 0, &f1, 1), all = second_derivatives(d, it, 0, &f2),
                               five = second_derivatives(d, it, 0, &f3, 5);
@@ -507,7 +507,7 @@ TEST(QmScfModels, SecondDerivativesEqualDifferencesOfTheGradient) {
                         {3, 1, 3, kZ3, kX3, 3, false}, {3, 0, 2, kZ3, kX3, 3, false}, {2, 1, 2, kZ4, kX4, 4, false},
                         {3, 0, 0, kZ3, kX3, 3, false}};
   for (const Item& it : items) {
-    QmData* d = load(it.model, it.K);
+    QmData* d = load_scf_models(it.model, it.K);
     const double worst = second_derivative_error(d, it);
     EXPECT_GE(worst, 0.0) << " model " << it.model << " " << kShells[it.shell].name << " did not converge";
     EXPECT_LT(worst, 1e-5) << worst << " model " << it.model << " K=" << it.K << " " << kShells[it.shell].name
@@ -554,7 +554,7 @@ const Spins kSpins[] = {{4, 4, 1}, {5, 3, 1}, {4, 3, 1}, {5, 3, 0}, {4, 3, 0}};
 TEST(QmScfModels, HessianProductEqualsDifferencesOfTheEnergy) {
   for (const Spins& sp : kSpins) {
     Fixture f(1, sp.na, sp.nb, sp.restricted, kZ3, kX3, 3, true);
-    std::vector<double> C = start(f.m), e(2 * f.m.n);
+    std::vector<double> C = start_scf_models(f.m), e(2 * f.m.n);
     const int64_t Y = qm_rotation_length(f.m);
     std::vector<double> g(Y), s(Y), x(Y, 0.0), cols;
     qm_scf_gradient_and_product(g.data(), nullptr, nullptr, C.data(), e.data(), f.m);
@@ -584,7 +584,7 @@ TEST(QmScfModels, HessianProductEqualsDifferencesOfTheEnergy) {
 // motions of the linear molecule have (nearly) zero curvature and the
 // stretch is positive.
 TEST(QmScfModels, RigidMotionsAreFreeAtTheMinimum) {
-  QmData* d = load(3, 1);
+  QmData* d = load_scf_models(3, 1);
   const int32_t z[2] = {1, 1};
   const double x0[6] = {0.0, 0.0, 0.0, 0.1, 0.2, 1.4};
   const int32_t n = 2, n3 = 6;
@@ -776,7 +776,7 @@ TEST(QmScfModels, ConvergedOrbitalsAreStationaryAndRotationsUndo) {
 }
 
 TEST(QmScfModels, FoldingDerivativesAndResponses) {
-  mem_release(load(2, 1));  // the pool
+  mem_release(load_scf_models(2, 1));  // the pool
   // Three set-1 functions in shells {1, 2} and two set-2 functions.
   const int32_t n1 = 3, n2 = 2, shells[3] = {1, 2, 0};
   const double e[5] = {-0.7, -0.4, -0.4, 0.3, 0.35};
@@ -793,7 +793,7 @@ TEST(QmScfModels, FoldingDerivativesAndResponses) {
 // A batch of folding responses (one wide multiply per product) equals the
 // responses one by one, for both foldings, with and without D1.
 TEST(QmScfModels, BatchedFoldingResponsesEqualSingleOnes) {
-  mem_release(load(2, 1));  // the pool
+  mem_release(load_scf_models(2, 1));  // the pool
   const int32_t n1 = 5, n2 = 3, count = 3, shells[3] = {2, 3, 0};
   const int64_t pn = n1 * (n1 + 1) / 2, size = n1 * n2;
   const double e[8] = {-0.9, -0.7, -0.7, -0.4, -0.3, 0.2, 0.3, 0.45};
@@ -836,7 +836,7 @@ TEST(QmScfModels, BatchedFoldingResponsesEqualSingleOnes) {
 // reaching a row more): the responses taken group by group equal the
 // differences, and the batch equals the responses one by one.
 TEST(QmScfModels, FoldingResponsesOfLocalCouplings) {
-  mem_release(load(2, 1));  // the pool
+  mem_release(load_scf_models(2, 1));  // the pool
   const int32_t n1 = 8, n2 = 4, count = 3, shells[4] = {2, 3, 3, 0};
   const int64_t pn = n1 * (n1 + 1) / 2, size = n1 * n2;
   const double e[12] = {-0.9, -0.8, -0.7, -0.7, -0.5, -0.4, -0.4, -0.3, 0.2, 0.3, 0.45, 0.5};
@@ -883,7 +883,7 @@ TEST(QmScfModels, FoldingResponsesOfLocalCouplings) {
 }
 
 TEST(QmScfModels, MixedBuildsAreAdjoint) {
-  QmData* d = load(2, 1);
+  QmData* d = load_scf_models(2, 1);
   int32_t n1 = 0, n2 = 0;
   std::vector<int32_t> offsets(9);
   qm_lay_out_basis(offsets.data(), nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, kZ4, d, 4);
@@ -923,7 +923,7 @@ TEST(QmScfModels, MixedBuildsAreAdjoint) {
   mem_release(d);
 }
 
-std::string stop_message(QmData* d, const int32_t* z, const double* xyz, int32_t n, bool gradient) {
+std::string stop_message_scf_models(QmData* d, const int32_t* z, const double* xyz, int32_t n, bool gradient) {
   bool stopped = false;
   const std::string out =
       qm_test_stop_message([&] { evaluate(d, z, xyz, n, 0, 1, 1, nullptr, 0, gradient); }, &stopped);
@@ -939,7 +939,7 @@ TEST(QmScfModels, SetTwoPerturbationDerivatives) {
     int32_t n1 = 0, n2 = 0;
     qm_lay_out_basis(nullptr, nullptr, nullptr, nullptr, &n1, &n2, nullptr, nullptr, kZ4, f.d, 4);
     // The converged model-4 orbitals of the structure.
-    const Result r = evaluate(f.d, kZ4, kX4, 4, charge, charge == 0 ? 1 : 2, 1);
+    const ResultScfModels r = evaluate(f.d, kZ4, kX4, 4, charge, charge == 0 ? 1 : 2, 1);
     std::vector<double> C(r.orbitals.begin(), r.orbitals.begin() + n1 * n1);
     testing::internal::CaptureStdout();
     const double worst = qm_test_set2_perturbation(C.data(), f.H.data(), f.list.data(), f.onecentre.data(),
@@ -953,15 +953,15 @@ TEST(QmScfModels, SetTwoPerturbationDerivatives) {
 
 // A folding gap of zero names both shells; model 4 refuses gradients.
 TEST(QmScfModels, StopsWithAMessage) {
-  QmData* d = load(3, 1);
+  QmData* d = load_scf_models(3, 1);
   // fa(C, s) = -0.7: f2a(C, p) + f0 = -0.7 closes the gap between them.
   *qm_f0(d) = -0.7 - qm_element_values(d, kQmF2a, qm_slot_of(d, 6))[1];
-  EXPECT_EQ(stop_message(d, kZ4, kX4, 4, false),
+  EXPECT_EQ(stop_message_scf_models(d, kZ4, kX4, 4, false),
             "\n QM model: the folding gap f2a - fa + f0 is zero between set-1 shell l=0 of element 6 and set-2 "
             "shell l=1 of element 6; change \"fa\", \"f2a\" or \"f0\"\n");
   mem_release(d);
-  d = load(4, 1);
-  EXPECT_EQ(stop_message(d, kZ3, kX3, 3, true),
+  d = load_scf_models(4, 1);
+  EXPECT_EQ(stop_message_scf_models(d, kZ3, kX3, 3, true),
             "\n QM model 4 forms the energy only: gradients and Hessians (OPTIMIZE, HESSIAN, derivative levels "
             "above 0) need QM model 1, 2 or 3\n");
   mem_release(d);
@@ -973,7 +973,7 @@ TEST(QmScfModels, StopsWithAMessage) {
 // values are restored bit for bit; count 0 evaluates once; without the
 // polarizability the other outputs and derivatives keep their bits.
 TEST(QmScfModels, ParameterDerivatives) {
-  QmData* d = load(2, 1);
+  QmData* d = load_scf_models(2, 1);
   Molecule mol{};
   int32_t z[3] = {8, 1, 1}, charge[1] = {0}, mult[1] = {1};
   double xyz[9];

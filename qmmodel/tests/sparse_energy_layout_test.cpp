@@ -25,14 +25,14 @@ PairSet pairs_of(const QmPairPattern& p, int32_t rows) {
   return s;
 }
 
-PairSet lower(const PairSet& s) {
+PairSet lower_sparse_energy_layout(const PairSet& s) {
   PairSet out;
   for (const auto& e : s)
     if (e.second <= e.first) out.insert(e);
   return out;
 }
 
-double distance(const std::vector<double>& x, int32_t i, int32_t j) {
+double distance_sparse_energy_layout(const std::vector<double>& x, int32_t i, int32_t j) {
   double d2 = 0;
   for (int32_t c = 0; c < 3; ++c) d2 += (x[3 * i + c] - x[3 * j + c]) * (x[3 * i + c] - x[3 * j + c]);
   return std::sqrt(d2);
@@ -97,7 +97,7 @@ TEST(QmN2Layout, ChainOnOneNodeAgainstBruteForce) {
   PairSet overlap, dist, hop, uni;
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 0; j < n; ++j) {
-      const double r_ij = distance(xyz, i, j);
+      const double r_ij = distance_sparse_energy_layout(xyz, i, j);
       if (r_ij < l.radii[i] + l.radii[j]) overlap.insert({i, j});
       if (r_ij < radius) dist.insert({i, j});
     }
@@ -116,13 +116,13 @@ TEST(QmN2Layout, ChainOnOneNodeAgainstBruteForce) {
   // every lower pair outside the union.
   for (const QmPairPattern* p : {&l.overlap, &l.distance, &l.two_hop, &l.union_list})
     for (int32_t o : p->owners) EXPECT_EQ(o, 0);
-  EXPECT_EQ(pairs_of(l.h, n), lower(overlap));
+  EXPECT_EQ(pairs_of(l.h, n), lower_sparse_energy_layout(overlap));
   EXPECT_EQ(pairs_of(l.h_all, n), overlap);
-  EXPECT_EQ(pairs_of(l.p, n), lower(dist));
-  EXPECT_EQ(pairs_of(l.p2, n), lower(hop));
+  EXPECT_EQ(pairs_of(l.p, n), lower_sparse_energy_layout(dist));
+  EXPECT_EQ(pairs_of(l.p2, n), lower_sparse_energy_layout(hop));
   EXPECT_EQ(pairs_of(l.product, n), hop);
   EXPECT_EQ(pairs_of(l.mixed, n), uni);
-  EXPECT_EQ(pairs_of(l.near, n), lower(uni));
+  EXPECT_EQ(pairs_of(l.near, n), lower_sparse_energy_layout(uni));
   PairSet far;
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 0; j <= i; ++j)
@@ -132,7 +132,7 @@ TEST(QmN2Layout, ChainOnOneNodeAgainstBruteForce) {
   PairSet part_dist;
   for (const auto& e : dist) part_dist.insert({l.atom_part[e.first], l.atom_part[e.second]});
   EXPECT_EQ(pairs_of(l.part_distance, l.parts), part_dist);
-  EXPECT_EQ(pairs_of(l.part_p, l.parts), lower(part_dist));
+  EXPECT_EQ(pairs_of(l.part_p, l.parts), lower_sparse_energy_layout(part_dist));
   EXPECT_NE(r.out.find("Nrrd=" + std::to_string(dist.size()) + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Nrru=" + std::string(8 - std::to_string(far.size()).size(), ' ') +
                        std::to_string(far.size()) + "\n"),

@@ -24,7 +24,7 @@
 namespace kelvane {
 namespace {
 
-struct Case {
+struct CaseSparseN2Engine {
   const char* name;
   std::vector<int32_t> z;
   std::vector<double> xyz;
@@ -36,20 +36,20 @@ struct Case {
 // monoxides whose intermolecular pairs sit in the switching zone of the
 // distance weights (4.4 bohr and a 2 bohr zone); a chain of six atoms with
 // pairs in the zone and beyond the limit.
-const Case kWater{"water", {8, 1, 1}, {0.0, 0.0, 0.2, 1.4, 0.0, -0.9, -1.5, 0.1, -0.8}, 40.0, 1.0};
-const Case kMonoxide{"CO", {6, 8}, {0.0, 0.0, 0.0, 0.0, 0.1, 2.2}, 40.0, 1.0};
-const Case kHydrogen{"H2", {1, 1}, {0.0, 0.0, 0.0, 0.0, 0.3, 1.5}, 40.0, 1.0};
-const Case kDimer{"CO pair in the zone",
+const CaseSparseN2Engine kWater{"water", {8, 1, 1}, {0.0, 0.0, 0.2, 1.4, 0.0, -0.9, -1.5, 0.1, -0.8}, 40.0, 1.0};
+const CaseSparseN2Engine kMonoxide{"CO", {6, 8}, {0.0, 0.0, 0.0, 0.0, 0.1, 2.2}, 40.0, 1.0};
+const CaseSparseN2Engine kHydrogen{"H2", {1, 1}, {0.0, 0.0, 0.0, 0.0, 0.3, 1.5}, 40.0, 1.0};
+const CaseSparseN2Engine kDimer{"CO pair in the zone",
                   {6, 8, 6, 8},
                   {0.0, 0.0, 0.0, 0.0, 0.1, 2.2, 3.0, 0.0, 0.3, 3.0, 0.2, 2.5},
                   4.4,
                   2.0};
-const Case kChain{"chain",
+const CaseSparseN2Engine kChain{"chain",
                   {6, 1, 8, 1, 1, 1},
                   {0.0, 0.0, 0.0, 1.9, 0.3, 0.0, -2.3, 0.2, 0.4, -3.9, -0.5, 1.2, 3.6, 1.5, -0.6, 0.3, -1.9, -0.4},
                   5.5,
                   3.0};
-const Case kFormaldehyde{"formaldehyde",
+const CaseSparseN2Engine kFormaldehyde{"formaldehyde",
                          {6, 8, 1, 1},
                          {0.0, 0.0, 0.0, 0.0, 0.0, 2.3, 1.8, 0.0, -1.0, -1.8, 0.1, -1.0},
                          40.0,
@@ -58,9 +58,12 @@ const Case kFormaldehyde{"formaldehyde",
 // The shared set with every one-centre level ("fa", "f2a") raised by 0.5: a
 // uniform shift, which moves the closed shells' levels across zero. QM_N2
 // minimises over P with no chemical potential (every level below zero
-// fills), so only then does it hold the molecules' electron count.
+// fills), so only then does it hold the molecules' electron count. The
+// text is kept and parsed anew for each test: a test of the program that
+// runs a job makes a new memory pool, and a block kept from before would
+// point into the freed one.
 QmData* shifted_set() {
-  static QmData* d = [] {
+  static const std::string kept = [] {
     std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/model3_shared.qmdata");
     std::string text, line;
     while (std::getline(in, line)) {
@@ -74,12 +77,12 @@ QmData* shifted_set() {
       }
       text += line + "\n";
     }
-    return qm_test_parse(text);
+    return text;
   }();
-  return d;
+  return qm_test_parse(kept);
 }
 
-QmCtrl controls(const Case& c) {
+QmCtrl controls_sparse_n2_engine(const CaseSparseN2Engine& c) {
   QmCtrl q;
   qm_default_controls(&q);
   q.convergence[0] = 1e-9;
@@ -90,16 +93,16 @@ QmCtrl controls(const Case& c) {
   return q;
 }
 
-struct Result {
+struct ResultSparseN2Engine {
   double energy = 0.0;
   std::vector<double> gradient;
   int32_t iterations = 0, not_converged = 0;
   std::string out;
 };
 
-Result n2(const Case& c, QmData* d, const double* xyz, const QmCtrl& q, bool gradient, const char* record = nullptr,
+ResultSparseN2Engine n2_sparse_n2_engine(const CaseSparseN2Engine& c, QmData* d, const double* xyz, const QmCtrl& q, bool gradient, const char* record = nullptr,
           int32_t restart = 0) {
-  Result r;
+  ResultSparseN2Engine r;
   r.gradient.assign(c.xyz.size(), 0.0);
   double dipole[3] = {1.0, 1.0, 1.0};
   QmN2Outputs out;
@@ -122,8 +125,8 @@ Result n2(const Case& c, QmData* d, const double* xyz, const QmCtrl& q, bool gra
 }
 
 // "QM_N3" from the dense orbitals of model 3 (its own tests tie it to them).
-double n3_energy(const Case& c, QmData* d) {
-  QmCtrl q = controls(c);
+double n3_energy(const CaseSparseN2Engine& c, QmData* d) {
+  QmCtrl q = controls_sparse_n2_engine(c);
   q.print = 0;
   const int32_t n = static_cast<int32_t>(c.z.size());
   const int64_t nbf = qm_count_orbital_functions(c.z.data(), d, n);
@@ -162,8 +165,8 @@ double n3_energy(const Case& c, QmData* d) {
 }
 
 // Ten carbon monoxides in a row (80 set-1 functions: three parts).
-Case monoxide_row() {
-  Case c{"CO row", {}, {}, 8.0, 2.0};
+CaseSparseN2Engine monoxide_row() {
+  CaseSparseN2Engine c{"CO row", {}, {}, 8.0, 2.0};
   for (int32_t i = 0; i < 10; ++i) {
     c.z.insert(c.z.end(), {6, 8});
     const double x = 3.0 * i, y = 0.1 * (i % 3), z = 0.3 * (i % 2);
@@ -176,9 +179,9 @@ Case monoxide_row() {
 // differences at a P that is not idempotent (packed over set 1).
 TEST(QmSparseN2, PGradientAndHessianProductEqualCentralDifferences) {
   QmData* d = qm_test_load("model3_shared.qmdata");
-  const Case row = monoxide_row();
-  for (const Case* c : {&kFormaldehyde, &kChain, &row}) {
-    const QmCtrl q = controls(*c);
+  const CaseSparseN2Engine row = monoxide_row();
+  for (const CaseSparseN2Engine* c : {&kFormaldehyde, &kChain, &row}) {
+    const QmCtrl q = controls_sparse_n2_engine(*c);
     const int32_t n = static_cast<int32_t>(c->z.size());
     const int32_t n1 = qm_count_orbital_functions(c->z.data(), d, n);
     const int64_t packed = int64_t{n1} * (n1 + 1) / 2;
@@ -219,8 +222,8 @@ TEST(QmSparseN2, PGradientAndHessianProductEqualCentralDifferences) {
 
 TEST(QmSparseN2, UntruncatedEqualsQmN3) {
   QmData* d = shifted_set();
-  for (const Case* c : {&kHydrogen, &kMonoxide}) {
-    const Result r = n2(*c, d, c->xyz.data(), controls(*c), false);
+  for (const CaseSparseN2Engine* c : {&kHydrogen, &kMonoxide}) {
+    const ResultSparseN2Engine r = n2_sparse_n2_engine(*c, d, c->xyz.data(), controls_sparse_n2_engine(*c), false);
     EXPECT_EQ(r.not_converged, 0) << c->name << "\n" << r.out;
     EXPECT_NEAR(r.energy, n3_energy(*c, d), 1e-6) << c->name << "\n" << r.out;
     // Nothing beyond the onset of the weights: no distance penalty.
@@ -231,11 +234,11 @@ TEST(QmSparseN2, UntruncatedEqualsQmN3) {
 
 TEST(QmSparseN2, GradientEqualsCentralDifferences) {
   QmData* d = shifted_set();
-  for (const Case* c : {&kMonoxide, &kDimer}) {
+  for (const CaseSparseN2Engine* c : {&kMonoxide, &kDimer}) {
     // The displaced evaluations start from the P of the one before.
     rec_open_store("", -64);
-    const QmCtrl q = controls(*c);
-    const Result r = n2(*c, d, c->xyz.data(), q, true, "C");
+    const QmCtrl q = controls_sparse_n2_engine(*c);
+    const ResultSparseN2Engine r = n2_sparse_n2_engine(*c, d, c->xyz.data(), q, true, "C");
     EXPECT_EQ(r.not_converged, 0) << c->name << "\n" << r.out;
     double scale = 0.0;
     for (double g : r.gradient) scale = std::max(scale, std::fabs(g));
@@ -249,7 +252,7 @@ TEST(QmSparseN2, GradientEqualsCentralDifferences) {
     const std::vector<double> fd = qm_test_central_differences(
         [&](const double* sub) {
           for (size_t m = 0; m < moved.size(); ++m) x[moved[m]] = sub[m];
-          return n2(*c, d, x.data(), q, false, "C", 1).energy;
+          return n2_sparse_n2_engine(*c, d, x.data(), q, false, "C", 1).energy;
         },
         x0.data(), static_cast<int>(x0.size()));
     for (size_t m = 0; m < moved.size(); ++m)
@@ -261,13 +264,13 @@ TEST(QmSparseN2, GradientEqualsCentralDifferences) {
 // blocks (direct 0) and the multipoles (direct 1) give the same numbers.
 TEST(QmSparseN2, DirectZeroAndOneAgreeWithoutFarPairs) {
   QmData* d = shifted_set();
-  Case c = kDimer;
-  QmCtrl q = controls(c);
+  CaseSparseN2Engine c = kDimer;
+  QmCtrl q = controls_sparse_n2_engine(c);
   q.iterations[0] = 6;
   q.direct = 0;
-  const Result r0 = n2(c, d, c.xyz.data(), q, true);
+  const ResultSparseN2Engine r0 = n2_sparse_n2_engine(c, d, c.xyz.data(), q, true);
   q.direct = 1;
-  const Result r1 = n2(c, d, c.xyz.data(), q, true);
+  const ResultSparseN2Engine r1 = n2_sparse_n2_engine(c, d, c.xyz.data(), q, true);
   EXPECT_NE(r0.out.find("Nrru=       0\n"), std::string::npos) << r0.out;
   EXPECT_NEAR(r0.energy, r1.energy, 1e-10);
   for (size_t k = 0; k < r0.gradient.size(); ++k) EXPECT_NEAR(r0.gradient[k], r1.gradient[k], 1e-10) << k;
@@ -279,11 +282,11 @@ TEST(QmSparseN2, DirectZeroAndOneAgreeWithoutFarPairs) {
 // is never read and the evaluation starts by purification.
 TEST(QmSparseN2, RestartRecord) {
   QmData* d = shifted_set();
-  const Case& c = kMonoxide;
-  const QmCtrl q = controls(c);
+  const CaseSparseN2Engine& c = kMonoxide;
+  const QmCtrl q = controls_sparse_n2_engine(c);
   rec_open_store("", -64);
-  const Result first = n2(c, d, c.xyz.data(), q, true, "C");
-  const Result again = n2(c, d, c.xyz.data(), q, true, "C", 1);
+  const ResultSparseN2Engine first = n2_sparse_n2_engine(c, d, c.xyz.data(), q, true, "C");
+  const ResultSparseN2Engine again = n2_sparse_n2_engine(c, d, c.xyz.data(), q, true, "C", 1);
   EXPECT_GT(first.iterations, 3);
   EXPECT_EQ(again.iterations, 1) << again.out;
   EXPECT_EQ(again.out.find("fmin="), std::string::npos) << again.out;
@@ -297,19 +300,19 @@ TEST(QmSparseN2, RestartRecord) {
   int32_t newest = 1;
   const int64_t size = rec_length("C", &newest);
   EXPECT_EQ(newest, 0);
-  QmCtrl short_run = controls(kDimer);
+  QmCtrl short_run = controls_sparse_n2_engine(kDimer);
   short_run.iterations[0] = 2;
-  const Result dimer = n2(kDimer, d, kDimer.xyz.data(), short_run, false, "C", 1);
+  const ResultSparseN2Engine dimer = n2_sparse_n2_engine(kDimer, d, kDimer.xyz.data(), short_run, false, "C", 1);
   EXPECT_NE(dimer.out.find("does not belong to this molecule"), std::string::npos) << dimer.out;
   EXPECT_NE(dimer.out.find("cannot be replaced (other records follow it)"), std::string::npos) << dimer.out;
   EXPECT_EQ(rec_length("C", nullptr), size);
-  const Result after = n2(kDimer, d, kDimer.xyz.data(), short_run, false, "C", 1);
+  const ResultSparseN2Engine after = n2_sparse_n2_engine(kDimer, d, kDimer.xyz.data(), short_run, false, "C", 1);
   EXPECT_NE(after.out.find("fmin="), std::string::npos) << after.out;
   EXPECT_NEAR(after.energy, dimer.energy, 1e-8);
   // A smaller P fits the space of the record and is read back.
-  const Result small = n2(c, d, c.xyz.data(), q, false, "C", 1);
+  const ResultSparseN2Engine small = n2_sparse_n2_engine(c, d, c.xyz.data(), q, false, "C", 1);
   EXPECT_NE(small.out.find("fmin="), std::string::npos) << small.out;
-  const Result read = n2(c, d, c.xyz.data(), q, false, "C", 1);
+  const ResultSparseN2Engine read = n2_sparse_n2_engine(c, d, c.xyz.data(), q, false, "C", 1);
   EXPECT_EQ(read.iterations, 1) << read.out;
   EXPECT_EQ(rec_length("C", nullptr), size);
 }
@@ -318,9 +321,9 @@ TEST(QmSparseN2, RestartRecord) {
 // density takes in electrons, and the run says so.
 TEST(QmSparseN2, LeavingTheElectronCountIsReported) {
   QmData* d = qm_test_load("model3_shared.qmdata");
-  QmCtrl q = controls(kWater);
+  QmCtrl q = controls_sparse_n2_engine(kWater);
   q.iterations[0] = 40;
-  const Result r = n2(kWater, d, kWater.xyz.data(), q, false);
+  const ResultSparseN2Engine r = n2_sparse_n2_engine(kWater, d, kWater.xyz.data(), q, false);
   EXPECT_EQ(r.not_converged, 1);
   EXPECT_NE(r.out.find("warning: QM_N2 ended with 4.7"), std::string::npos) << r.out;
 }
@@ -337,7 +340,7 @@ TEST(QmSparseN2, ZeroFoldingGapStops) {
   set.replace(set.find(f2a), f2a.size(), "f2a 6 0 -0.7000000");
   QmData* d = qm_test_parse(set);
   bool stopped = false;
-  const QmCtrl q = controls(kMonoxide);
+  const QmCtrl q = controls_sparse_n2_engine(kMonoxide);
   const std::string out = qm_test_stop_message(
       [&] {
         double energy = 0.0;

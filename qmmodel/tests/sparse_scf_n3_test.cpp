@@ -29,20 +29,20 @@ struct Molecule3 {
   double field_z = 0.0;  // a uniform field along z
 };
 
-const Molecule3 kCases[] = {
+const Molecule3 kCasesSparseScfN3[] = {
     {"water", {8, 1, 1}, {0.0, 0.0, 0.2, 1.4, 0.0, -0.9, -1.5, 0.1, -0.8}, 1, 1},
     {"CH2 triplet, separate spins", {6, 1, 1}, {0.0, 0.0, 0.0, 1.9, 0.0, -0.7, -1.8, 0.2, -0.8}, 3, 0},
     {"water in a field", {8, 1, 1}, {0.0, 0.0, 0.2, 1.4, 0.0, -0.9, -1.5, 0.1, -0.8}, 1, 1, 0.02},
 };
 
-struct Result {
+struct ResultSparseScfN3 {
   double energy = 0.0, dipole[3] = {};
   std::vector<double> gradient, orbitals;
   int32_t iterations = 0;
   std::string out;
 };
 
-QmCtrl controls() {
+QmCtrl controls_sparse_scf_n3() {
   QmCtrl c;
   qm_default_controls(&c);
   c.convergence[0] = 1e-9;
@@ -56,9 +56,9 @@ int64_t buffer_size(const Molecule3& m, QmData* d) {
   return (m.closed ? 1 : 2) * (nbf * nbf + nbf);
 }
 
-Result dense(const Molecule3& m, QmData* d, const double* xyz) {
-  Result r;
-  const QmCtrl c = controls();
+ResultSparseScfN3 dense_sparse_scf_n3(const Molecule3& m, QmData* d, const double* xyz) {
+  ResultSparseScfN3 r;
+  const QmCtrl c = controls_sparse_scf_n3();
   r.gradient.assign(m.xyz.size(), 0.0);
   r.orbitals.assign(buffer_size(m, d), 0.0);
   QmEvalOutputs out;
@@ -80,10 +80,10 @@ Result dense(const Molecule3& m, QmData* d, const double* xyz) {
   return r;
 }
 
-Result sparse(const Molecule3& m, QmData* d, const double* xyz, const std::vector<double>& start, bool gradient,
+ResultSparseScfN3 sparse_sparse_scf_n3(const Molecule3& m, QmData* d, const double* xyz, const std::vector<double>& start, bool gradient,
               int32_t iterations = 200) {
-  Result r;
-  QmCtrl c = controls();
+  ResultSparseScfN3 r;
+  QmCtrl c = controls_sparse_scf_n3();
   c.iterations[0] = iterations;
   r.gradient.assign(m.xyz.size(), 0.0);
   r.orbitals = start;
@@ -116,16 +116,16 @@ Result sparse(const Molecule3& m, QmData* d, const double* xyz, const std::vecto
 TEST(QmSparseN3, EqualsTheDenseModelAndItsGradientCentralDifferences) {
   QmData* d = qm_test_load("model3_shared.qmdata");
   ASSERT_NE(d, nullptr);
-  for (const Molecule3& m : kCases) {
-    const Result ref = dense(m, d, m.xyz.data());
-    const Result s = sparse(m, d, m.xyz.data(), ref.orbitals, true);
+  for (const Molecule3& m : kCasesSparseScfN3) {
+    const ResultSparseScfN3 ref = dense_sparse_scf_n3(m, d, m.xyz.data());
+    const ResultSparseScfN3 s = sparse_sparse_scf_n3(m, d, m.xyz.data(), ref.orbitals, true);
     EXPECT_NEAR(s.energy, ref.energy, 1e-8) << m.name << "\n" << s.out;
     for (int32_t c = 0; c < 3; ++c) EXPECT_NEAR(s.dipole[c], ref.dipole[c], 1e-8) << m.name << " " << c;
     double scale = 0.0;
     for (double g : s.gradient) scale = std::max(scale, std::fabs(g));
     EXPECT_GT(scale, 1e-2);
     const std::vector<double> fd = qm_test_central_differences(
-        [&](const double* x) { return sparse(m, d, x, s.orbitals, false).energy; }, m.xyz.data(),
+        [&](const double* x) { return sparse_sparse_scf_n3(m, d, x, s.orbitals, false).energy; }, m.xyz.data(),
         static_cast<int>(m.xyz.size()));
     for (size_t c = 0; c < fd.size(); ++c) {
       EXPECT_NEAR(s.gradient[c], fd[c], 1e-6) << m.name << " " << c;
@@ -144,10 +144,10 @@ TEST(QmSparseN3, EqualsTheDenseModelAndItsGradientCentralDifferences) {
 // energy set, no step.
 TEST(QmSparseN3, IterationLimitBelowOneRunsOnePass) {
   QmData* d = qm_test_load("model3_shared.qmdata");
-  const Molecule3& m = kCases[0];
-  const Result ref = dense(m, d, m.xyz.data());
+  const Molecule3& m = kCasesSparseScfN3[0];
+  const ResultSparseScfN3 ref = dense_sparse_scf_n3(m, d, m.xyz.data());
   for (int32_t limit : {0, -1}) {
-    const Result s = sparse(m, d, m.xyz.data(), ref.orbitals, false, limit);
+    const ResultSparseScfN3 s = sparse_sparse_scf_n3(m, d, m.xyz.data(), ref.orbitals, false, limit);
     EXPECT_EQ(s.iterations, 0) << limit;
     EXPECT_NEAR(s.energy, ref.energy, 1e-8) << limit;
     EXPECT_NE(s.out.find("it= 0: E="), std::string::npos) << s.out;
@@ -171,7 +171,7 @@ TEST(QmSparseN3, ZeroFoldingGapStops) {
   bool stopped = false;
   const std::string out = qm_test_stop_message(
       [&] {
-        QmCtrl c = controls();
+        QmCtrl c = controls_sparse_scf_n3();
         double energy = 0.0, dipole[3] = {};
         std::vector<double> orbitals(buffer_size(ch, d), 0.0);
         const double field[3] = {0.0, 0.0, 0.0};

@@ -16,12 +16,12 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_three_centre() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
 
-QmThreeCentreEntry entry(std::mt19937& gen, int cls, int power) {
+QmThreeCentreEntry entry_three_centre(std::mt19937& gen, int cls, int power) {
   std::uniform_real_distribution<double> U(0, 1);
   QmThreeCentreEntry e{};
   e.w[0] = 0.5 + 0.5 * U(gen);
@@ -43,7 +43,7 @@ TEST(QmThreeCentre, ScalarTermDerivativesForEveryClass) {
   std::mt19937 gen(9);
   for (int cls : {0, 1, 2, 3, 5})
     for (int power : {0, 1}) {
-      const QmThreeCentreEntry e = entry(gen, cls, power);
+      const QmThreeCentreEntry e = entry_three_centre(gen, cls, power);
       check_two_position_derivatives([&](double* o, const double* a, const double* b,
                 int order) { qm_eval_three_centre_term(o, a, b, kXc, &e, order); },
             1, kXa, kXb, "class " + std::to_string(cls));
@@ -60,7 +60,7 @@ int entry_count(int la, int lb, int mode) {
 // The blocks carry the Laguerre series and azimuthal powers of the offset:
 // a step of 3e-5 keeps the difference error (order h^2) below 1e-7.
 TEST(QmThreeCentre, ModulatedBlockDerivatives) {
-  ensure_pool();
+  ensure_pool_three_centre();
   std::mt19937 gen(12);
   struct Case {
     int cls, la, lb, mode;
@@ -68,7 +68,7 @@ TEST(QmThreeCentre, ModulatedBlockDerivatives) {
   const Case cases[] = {{1, 2, 1, 1}, {0, 1, 2, 1}, {5, 1, 1, 1}, {2, 2, 2, 0}, {0, 1, 1, 0}, {5, 3, 3, 0}};
   for (const Case& c : cases) {
     std::vector<QmThreeCentreEntry> e(entry_count(c.la, c.lb, c.mode));
-    for (auto& x : e) x = entry(gen, c.cls, 0);
+    for (auto& x : e) x = entry_three_centre(gen, c.cls, 0);
     const int n = (c.la + 1) * (c.la + 1) * (c.lb + 1) * (c.lb + 1);
     check_two_position_derivatives([&](double* o, const double* a, const double* b,
               int order) { qm_build_twocentre_block_three_body(o, a, b, kXc, e.data(), c.la, c.lb, c.mode, order); },
@@ -77,10 +77,10 @@ TEST(QmThreeCentre, ModulatedBlockDerivatives) {
 }
 
 TEST(QmThreeCentre, ClosedFormsAndSymmetry) {
-  ensure_pool();
+  ensure_pool_three_centre();
   std::mt19937 gen(3);
   // Class 0 with c = (c0, 0, 0): c0 F_A F_B, no D dependence.
-  QmThreeCentreEntry e = entry(gen, 0, 0);
+  QmThreeCentreEntry e = entry_three_centre(gen, 0, 0);
   for (int k = 1; k < 30; ++k) e.w[6 + k] = 0.0;
   double v, g[3], h[6];
   qm_eval_triple_angular(&v, g, h, &e, e.w[3], 2.0, 0.3);
@@ -90,7 +90,7 @@ TEST(QmThreeCentre, ClosedFormsAndSymmetry) {
   EXPECT_EQ(g[2], 0.0);
   EXPECT_EQ(h[5], 0.0);
   // Class 5 at every centre: 1/8 of the Legendre series at eta.
-  QmThreeCentreEntry s = entry(gen, 5, 0);
+  QmThreeCentreEntry s = entry_three_centre(gen, 5, 0);
   const double eta = (s.w[3] - s.w[4]) / s.w[5];
   qm_eval_triple_sech_legendre(&v, nullptr, nullptr, &s, s.w[3], s.w[4], s.w[5]);
   const double* c = s.w + 6;
@@ -98,7 +98,7 @@ TEST(QmThreeCentre, ClosedFormsAndSymmetry) {
                         c[4] * ((4.375 * eta * eta - 3.75) * eta * eta + 0.375);
   EXPECT_NEAR(v, series / 8, 1e-14);
   // The power flag changes nothing without an R centre.
-  QmThreeCentreEntry p0 = entry(gen, 2, 0);
+  QmThreeCentreEntry p0 = entry_three_centre(gen, 2, 0);
   p0.w[5] = 0.0;
   QmThreeCentreEntry p1 = p0;
   p1.option = 1;
@@ -114,14 +114,14 @@ TEST(QmThreeCentre, ClosedFormsAndSymmetry) {
   for (double x : out) EXPECT_EQ(x, 0.0);
   // Mode 0 blocks are exactly symmetric.
   std::vector<QmThreeCentreEntry> list(entry_count(2, 2, 0));
-  for (auto& x : list) x = entry(gen, 1, 0);
+  for (auto& x : list) x = entry_three_centre(gen, 1, 0);
   double T[81];
   qm_build_twocentre_block_three_body(T, kXa, kXb, kXc, list.data(), 2, 2, 0, 0);
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j) EXPECT_NEAR(T[i * 9 + j], T[j * 9 + i], 1e-15);
   // A third atom on the pair axis: only equal-|m| couplings survive.
   std::vector<QmThreeCentreEntry> l1(entry_count(1, 1, 1));
-  for (auto& x : l1) x = entry(gen, 1, 0);
+  for (auto& x : l1) x = entry_three_centre(gen, 1, 0);
   const double xa[3] = {0, 0, 1.0}, xb[3] = {0, 0, -1.2}, xc[3] = {0, 0, 2.5};
   double B[16];
   qm_build_twocentre_block_three_body(B, xa, xb, xc, l1.data(), 1, 1, 1, 0);

@@ -22,12 +22,12 @@
 namespace kelvane {
 namespace {
 
-void ensure_pool() {
+void ensure_pool_twocentre_eri() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
 
-std::vector<QmPairFunction> entries(std::mt19937& gen, int count, int mean) {
+std::vector<QmPairFunction> entries_twocentre_eri(std::mt19937& gen, int count, int mean) {
   std::uniform_real_distribution<double> U(0, 1);
   std::vector<QmPairFunction> e(count);
   for (int i = 0; i < count; ++i)
@@ -40,7 +40,7 @@ using Builder = std::function<void(double*, const double*, const double*, int)>;
 
 // Inside the cut-off switch the steep switching function needs a smaller
 // step (the differences converge as h^2 there too).
-void check_derivatives(const Builder& build, int64_t n, const char* what, double h = 1e-4) {
+void check_derivatives_twocentre_eri(const Builder& build, int64_t n, const char* what, double h = 1e-4) {
   const double xa[3] = {0.3, 1.4, -0.6}, xb[3] = {-0.2, -0.3, 0.9};
   std::vector<double> g(3 * n), H(6 * n), p(4 * n), m(4 * n);
   build(g.data(), xa, xb, 1);
@@ -72,7 +72,7 @@ void check_derivatives(const Builder& build, int64_t n, const char* what, double
 }
 
 TEST(QmTwoCentreEri, DerivativesMatchCentralDifferences) {
-  ensure_pool();
+  ensure_pool_twocentre_eri();
   std::mt19937 gen(4);
   std::uniform_real_distribution<double> U(0.5, 1.5);
   std::vector<double> wa(64), wb(64);
@@ -89,8 +89,8 @@ TEST(QmTwoCentreEri, DerivativesMatchCentralDifferences) {
                         {1, 1, 2, 1, 1, 1, -1, true, 3.05}, {3, 3, 1, 1, 0, 0, 1, false, 0.0}};
   for (const Case& c : cases) {
     const int64_t n = qm_twocentre_eri_block_size(c.l1, c.l2, c.l3, c.l4, c.fp, c.sp);
-    auto e = entries(gen, 2000, 1);
-    check_derivatives(
+    auto e = entries_twocentre_eri(gen, 2000, 1);
+    check_derivatives_twocentre_eri(
         [&](double* out, const double* xa, const double* xb, int order) {
           qm_build_twocentre_eri_block(out, xa, xb, e.data(), c.scaled ? ex : nullptr, ex, ey, ey, wa.data(),
                                        wb.data(), c.rc, c.l1, c.l2, c.l3, c.l4, c.fp, c.sp, c.orient, order);
@@ -100,20 +100,20 @@ TEST(QmTwoCentreEri, DerivativesMatchCentralDifferences) {
   }
   const double sa[8] = {1.0, 0.9, 1.2, 1.1, 0.8, 1.3, 1.1, 0.7}, sb[8] = {0.9, 1.0, 1.1, 0.8, 1.3, 1.2, 0.7, 0.9};
   for (int orient : {1, -1}) {
-    auto e = entries(gen, 2000, 2);
+    auto e = entries_twocentre_eri(gen, 2000, 2);
     const int la = 2, lb = 2;
     const int64_t ma = 9, mb = 9, n = ma * mb * mb * (mb + 1) / 2;
-    check_derivatives(
+    check_derivatives_twocentre_eri(
         [&](double* out, const double* xa, const double* xb, int order) {
           qm_build_twocentre_eri_block_one_three(out, xa, xb, e.data(), sa, sb, 0.0, la, lb, orient, order);
         },
         n, "one-three");
   }
   {
-    auto e = entries(gen, 4000, 1);
+    auto e = entries_twocentre_eri(gen, 4000, 1);
     const double tb[2] = {1.2, 0.8};
     const int64_t nf = 9, P = nf * (nf + 1) / 2, n = P * (P + 1) / 2;
-    check_derivatives(
+    check_derivatives_twocentre_eri(
         [&](double* out, const double* xa, const double* xb, int order) {
           qm_build_onecentre_eri_neighbour(out, xa, xb, e.data(), sa, tb, 0.0, 2, 8, order);
         },
@@ -122,7 +122,7 @@ TEST(QmTwoCentreEri, DerivativesMatchCentralDifferences) {
 }
 
 TEST(QmTwoCentreEri, AllSLimitAndPlainForm) {
-  ensure_pool();
+  ensure_pool_twocentre_eri();
   const QmPairFunction e{0.9, 0.0, 0.0, 0.0, 0.0, 0, 0};
   const double xa[3] = {0.3, 0.4, 1.2}, xb[3] = {0.0, 0.0, 0.0};
   const double r = 1.3, w = 1.0;
@@ -165,7 +165,7 @@ TEST(QmTwoCentreEri, AllSLimitAndPlainForm) {
 // rotation matrices, and a rotation followed by its inverse gives back the
 // block.
 TEST(QmTwoCentreEri, BlockRotationIsTheProductOfFourTurns) {
-  ensure_pool();
+  ensure_pool_twocentre_eri();
   const double d[3] = {0.4, -0.9, 0.3};
   QmBondRotations rot;
   qm_bond_rotations(&rot, d, 3, 0);
@@ -194,7 +194,7 @@ TEST(QmTwoCentreEri, BlockRotationIsTheProductOfFourTurns) {
 // Turning both atoms by Q turns every index of the (AA|BB) block with the
 // harmonic rotation matrices D_l(Q) (those of the frame Q^T).
 TEST(QmTwoCentreEri, RotationCovariance) {
-  ensure_pool();
+  ensure_pool_twocentre_eri();
   std::mt19937 gen(21);
   std::uniform_real_distribution<double> U(0.5, 1.5);
   const double ang = 0.9, c = std::cos(ang), s = std::sin(ang), b = std::cos(0.4), t = std::sin(0.4);
@@ -206,7 +206,7 @@ TEST(QmTwoCentreEri, RotationCovariance) {
   ang_rotation_matrices(D, QT, 3, 0);
   const int L1 = 1, L2 = 2, L3 = 1, L4 = 1;
   const int N1 = 4, N2 = 9, N3 = 4, N4 = 4;
-  auto e = entries(gen, 2000, 0);
+  auto e = entries_twocentre_eri(gen, 2000, 0);
   std::vector<double> wa(64), wb(64);
   for (double& x : wa) x = U(gen);
   for (double& x : wb) x = U(gen);
@@ -257,7 +257,7 @@ TEST(QmTwoCentreEri, RotationCovariance) {
 }
 
 TEST(QmTwoCentreEriDeathTest, UnsupportedFlagPairIsNamed) {
-  ensure_pool();
+  ensure_pool_twocentre_eri();
   const QmPairFunction e{0.9, 0.0, 0.0, 0.0, 0.0, 0, 0};
   const double xa[3] = {0, 0, 1}, xb[3] = {0, 0, 0}, w = 1;
   double t[4];

@@ -26,7 +26,7 @@ FunctionalDescriptor blyp() {
   return d;
 }
 
-ContractArrays at(const XcPointDensity& a, const XcPointDensity& b, int order) {
+ContractArrays at_xc_contract(const XcPointDensity& a, const XcPointDensity& b, int order) {
   const FunctionalDescriptor f = blyp();
   ContractArrays r;
   xc_evaluate(&r.ex, &r.ec, r.a, r.b, r.aa, r.ab, r.bb, r.aaa, r.aab, r.abb, r.bbb, &a, &b, &f,
@@ -47,11 +47,11 @@ const double kPa[4] = {0.02, -0.01, 0.03, 0.015}, kPb[4] = {-0.01, 0.02, 0.01, -
 
 // Contractions are derivatives along the perturbation of the lower arrays.
 TEST(XcContract, ContractionsAreDirectionalDerivatives) {
-  const ContractArrays c = at(kContractA, kContractB, 3);
+  const ContractArrays c = at_xc_contract(kContractA, kContractB, 3);
   const double h = 1e-4;
   ContractArrays s[4];
   const double steps[4] = {-2, -1, 1, 2};
-  for (int i = 0; i < 4; ++i) s[i] = at(moved(kContractA, kPa, steps[i] * h), moved(kContractB, kPb, steps[i] * h), 2);
+  for (int i = 0; i < 4; ++i) s[i] = at_xc_contract(moved(kContractA, kPa, steps[i] * h), moved(kContractB, kPb, steps[i] * h), 2);
   auto diff = [&](auto get) {
     return (8 * (get(s[2]) - get(s[1])) - (get(s[3]) - get(s[0]))) / (12 * h);
   };
@@ -73,7 +73,7 @@ TEST(XcContract, ContractionsAreDirectionalDerivatives) {
 }
 
 TEST(XcContract, ClosedShellForms) {
-  const ContractArrays c = at(kContractA, kContractA, 3);
+  const ContractArrays c = at_xc_contract(kContractA, kContractA, 3);
   const double* p = kPa;
   double ua[4], ub[4], k[16];
   xc_contract_second_order(ua, ub, c.aa, c.ab, c.bb, p, p, 1);

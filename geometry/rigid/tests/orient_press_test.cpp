@@ -22,19 +22,19 @@ namespace kelvane {
 namespace {
 
 
-std::string slurp(const std::string& name) {
+std::string slurp_orient_press(const std::string& name) {
   std::ifstream in(name);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-const char* kLinear =
+const char* kLinearOrientPress =
     "$mol1 n=2 m=1 q=1,1 r=0,0,-0.7,0,0,0.7 x=0,0,2.0 z=0,0,1 $end\n"
     "$mol2 n=2 m=1 q=1,1 r=0,0,-0.7,0,0,0.7 x=0,0,2.0 z=0,0,1 $end\n"
     "$frep p=2.0,2.0 $end\n";
 
-void frep_engine(int32_t level) { frep_evaluate("Energy", "Gradient", "Hessian", "Molecule", "frep", level); }
+void frep_engine_orient_press(int32_t level) { frep_evaluate("Energy", "Gradient", "Hessian", "Molecule", "frep", level); }
 
 // An engine that finds the energy flat: zero energy and gradient.
 void flat_engine(int32_t) {
@@ -60,14 +60,14 @@ class OrientPress : public RigidTaskTest {
 
 TEST_F(OrientPress, TurnsOfTwoLinearMoleculesAreOneStructureAndItsFileRunsThroughPress) {
   bool stopped = false;
-  const std::string in = std::string("$orient file=c%d_%d_%d_%d list=list%d nr=2 text=\"%frep p=2.0,2.0 %end\n\" $end\n") + kLinear;
+  const std::string in = std::string("$orient file=c%d_%d_%d_%d list=list%d nr=2 text=\"%frep p=2.0,2.0 %end\n\" $end\n") + kLinearOrientPress;
   std::string out = run(in, rig_run_orient, &stopped);
   ASSERT_FALSE(stopped) << out;
   EXPECT_NE(out.find(" unique: 1/4\n"), std::string::npos) << out;
   EXPECT_NE(out.find("ijk=  1,  1, 0 m=  4 z= 1.5384744 > c1_1_0_0\n"), std::string::npos) << out;
-  EXPECT_EQ(slurp("list0"), "&e= 0.0000000000\nc1_1_0_0 w*1.000000000000000\n");
-  EXPECT_EQ(slurp("list2"), "&e= 0.0000000000\nc1_1_0_2 w*1.0000000000\n");
-  const std::string conf = slurp("c1_1_0_0");
+  EXPECT_EQ(slurp_orient_press("list0"), "&e= 0.0000000000\nc1_1_0_0 w*1.000000000000000\n");
+  EXPECT_EQ(slurp_orient_press("list2"), "&e= 0.0000000000\nc1_1_0_2 w*1.0000000000\n");
+  const std::string conf = slurp_orient_press("c1_1_0_0");
   EXPECT_EQ(conf.rfind("$frep p=2.0,2.0 $end\n$press E= 0.0156250000 $end\n$press n=2 r=1.00000000,4.00000000 $end\n"
                        "$molecule\n un=b\n cart\n",
                        0),
@@ -81,7 +81,7 @@ TEST_F(OrientPress, TurnsOfTwoLinearMoleculesAreOneStructureAndItsFileRunsThroug
   EXPECT_EQ(testing::internal::GetCapturedStdout().rfind(" 2.00 2.00\n", 0), 0u);
   load_molecule("c1_1_0_0");
   ASSERT_EQ(std::rename("c1_1_0_0", "input"), 0);
-  out = run("", [] { rig_run_press(frep_engine); }, &stopped);
+  out = run("", [] { rig_run_press(frep_engine_orient_press); }, &stopped);
   ASSERT_FALSE(stopped) << out;
   EXPECT_NE(out.find("\n Step 0* e= 0.0000000002"), std::string::npos) << out;
   EXPECT_EQ(out.find(" Step 1"), std::string::npos) << out;
@@ -96,14 +96,14 @@ TEST_F(OrientPress, OneListFileCollectsEverySection) {
   bool stopped = false;
   ASSERT_EQ(::mkdir("sub", 0700), 0);
   const std::string out =
-      run(std::string("$orient file=c%d_%d_%d_%d list=all nr=2 path=sub/%s print=0 $end\n") + kLinear, rig_run_orient,
+      run(std::string("$orient file=c%d_%d_%d_%d list=all nr=2 path=sub/%s print=0 $end\n") + kLinearOrientPress, rig_run_orient,
           &stopped);
   ASSERT_FALSE(stopped) << out;
   EXPECT_NE(out.find("ijk=  1,  1, 0 m=  4 z= 1.5384744 > sub/c1_1_0_0\n"), std::string::npos) << out;
-  EXPECT_EQ(slurp("sub/all"),
+  EXPECT_EQ(slurp_orient_press("sub/all"),
             "&e= 0.0000000000\nc1_1_0_0 w*1.000000000000000\n&e= 0.0000000000\nc1_1_0_1 w*1.0000000000\n"
             "&e= 0.0000000000\nc1_1_0_2 w*1.0000000000\n");
-  EXPECT_NE(slurp("sub/c1_1_0_0").find("$molecule"), std::string::npos);
+  EXPECT_NE(slurp_orient_press("sub/c1_1_0_0").find("$molecule"), std::string::npos);
 }
 
 TEST_F(OrientPress, MirrorMatchPrintsItsDistanceNegative) {
@@ -127,7 +127,7 @@ TEST_F(OrientPress, BadInputStops) {
     const char* tail;
     const char* message;
   } cases[] = {
-      {"$orient file=c%s $end\n", kLinear, "file"},
+      {"$orient file=c%s $end\n", kLinearOrientPress, "file"},
       {"$orient $end\n", "$mol1 n=2 m=0 $end\n$mol2 n=2 m=1 $end\n", "positive atom and site counts"},
       {"$orient $end\n", "$mol1 n=2 m=1 q=1,1 r=0,0,-0.7,0,0,0.7 x=0,0,2.0 z=0,0,1 $end\n"
                          "$mol2 n=2 m=1 q=1,1 r=0,0,-0.7,0,0,0.7 x=0,0,2.0 z=0,0,1 $end\n",
@@ -144,10 +144,10 @@ TEST_F(OrientPress, BadInputStops) {
   std::fputs("keep\n", f);
   std::fclose(f);
   bool stopped = false;
-  const std::string out = run(std::string("$orient file=c%d_%d_%d_%d $end\n") + kLinear, rig_run_orient, &stopped);
+  const std::string out = run(std::string("$orient file=c%d_%d_%d_%d $end\n") + kLinearOrientPress, rig_run_orient, &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_NE(out.find("c1_1_0_0"), std::string::npos) << out;
-  EXPECT_EQ(slurp("c1_1_0_0"), "keep\n");
+  EXPECT_EQ(slurp_orient_press("c1_1_0_0"), "keep\n");
 }
 
 TEST_F(OrientPress, FlatEnergyTakesTheFixedStep) {

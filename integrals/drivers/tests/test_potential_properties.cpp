@@ -21,7 +21,7 @@ namespace {
 
 using namespace driver_test;
 
-std::vector<double> read_doubles(const char* name, int64_t count) {
+std::vector<double> read_doubles_potential_properties(const char* name, int64_t count) {
   std::vector<double> v(count);
   rec_read(name, 0, v.data(), 8 * count);
   return v;
@@ -51,8 +51,8 @@ TEST(PotentialProperties, MagneticRecordsShAndHh) {
     vmax = std::fmax(vmax, std::fabs(V[e]));
   }
   EXPECT_GT(vmax, 0.1);
-  EXPECT_EQ(read_doubles("Sh", 3 * np), Sh);
-  EXPECT_EQ(read_doubles("Hh", 3 * np), Hh);
+  EXPECT_EQ(read_doubles_potential_properties("Sh", 3 * np), Sh);
+  EXPECT_EQ(read_doubles_potential_properties("Hh", 3 * np), Hh);
   for (int k = 0; k < 3; ++k)
     for (int64_t r = 0; r < s.n; ++r) EXPECT_EQ(V[k * np + r * (r + 3) / 2], 0.0);
 }
@@ -226,7 +226,7 @@ TEST(PotentialProperties, NucleiAreThePointsOfTheMolecule) {
 
 // Full matrix of packed slot values: (r, c) from slot (max, min), with the
 // sign for the mirrored half.
-std::vector<double> unpack(const double* M, int64_t n, double mirror) {
+std::vector<double> unpack_potential_properties(const double* M, int64_t n, double mirror) {
   std::vector<double> F(n * n);
   for (int64_t r = 0; r < n; ++r)
     for (int64_t c = 0; c <= r; ++c) {
@@ -241,7 +241,7 @@ TEST(PotentialProperties, NuclearMomentRecordsAndExpectations) {
   s.load(distorted_water(), shipped_library("6-31g.bas"));
   const int64_t n = s.n, np = s.np, N = s.N;
   printed([&] { intd_nuclear_moment_records("Molecule", "Basis", "Vqm", "Vqmh", 0.0); });
-  const std::vector<double> Vqm = read_doubles("Vqm", 3 * N * np), Vqmh = read_doubles("Vqmh", 9 * N * np);
+  const std::vector<double> Vqm = read_doubles_potential_properties("Vqm", 3 * N * np), Vqmh = read_doubles_potential_properties("Vqmh", 9 * N * np);
   // element sizes (tight cores near a nucleus reach ~1e6): the scale of rounding
   double vmax = 0, hmax = 0;
   for (double v : Vqm) vmax = std::fmax(vmax, std::fabs(v));
@@ -261,9 +261,9 @@ TEST(PotentialProperties, NuclearMomentRecordsAndExpectations) {
   double worst = 0, largest = 0;
   for (int64_t k = 0; k < N; ++k)
     for (int a = 0; a < 3; ++a) {
-      const std::vector<double> Af = unpack(A.data() + a * np, n, -1.0);
+      const std::vector<double> Af = unpack_potential_properties(A.data() + a * np, n, -1.0);
       for (int b = 0; b < 3; ++b) {
-        const std::vector<double> Vf = unpack(Vqm.data() + (3 * k + b) * np, n, -1.0);
+        const std::vector<double> Vf = unpack_potential_properties(Vqm.data() + (3 * k + b) * np, n, -1.0);
         double sum = 0;
         for (int64_t e = 0; e < n * n; ++e) sum += Af[e] * Vf[e];
         worst = std::fmax(worst, std::fabs(R[9 * k + 3 * a + b] - sum));

@@ -21,7 +21,7 @@ namespace {
 
 using namespace driver_test;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiSpinorOneElectron = 3.14159265358979323846;
 
 // Water shells (s, p, d on O; s, p on H) in the four-component library
 // form: s lines "a c1 c2", others "a c1 c2 c3 c4" with c2 = c1, c3 = j c1,
@@ -123,7 +123,7 @@ TEST(SpinorOneElectron, SinglePPrimitiveClosedForms) {
   intd_overlap_spinor(sys.bas, S.data(), 0.0);
   intd_kinetic_spinor(sys.bas, T.data(), 0.0);
   intd_nuclear_attraction_spinor(sys.mol, sys.bas, V.data(), 0.0);
-  const double b = 2 * a, N2 = 8 * std::pow(b, 2.5) / (3 * std::sqrt(kPi));
+  const double b = 2 * a, N2 = 8 * std::pow(b, 2.5) / (3 * std::sqrt(kPiSpinorOneElectron));
   const double v_large = -Z * N2 / (2 * b * b);
   const double v_half = v_large - Z * N2 * 5 / (4 * a) / (4 * c * c);
   const double v_three_halves = v_large - Z * N2 / (2 * a) / (4 * c * c);

@@ -29,9 +29,9 @@ using driver_test::trace_product;
 
 using Vec = std::vector<double>;
 
-void write_packed(const char* name, const Vec& v) { rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size())); }
+void write_packed_ks_two_electron(const char* name, const Vec& v) { rec_write(name, 0, v.data(), 8 * static_cast<int64_t>(v.size())); }
 
-void load(System& s, const char* library) {
+void load_ks_two_electron(System& s, const char* library) {
   s.load(driver_test::distorted_water(), driver_test::shipped_library(library));
   printed([] { intd_ao_integral_records("Molecule", "Basis", "QNN", "VNNNN", nullptr, 0, 1, 0, 1e-14); });
 }
@@ -48,7 +48,7 @@ Vec densities(int64_t n, int sets, uint64_t seed) {
   return all;
 }
 
-Vec coulomb(const System& s, const Vec& D, int sets) {
+Vec coulomb_ks_two_electron(const System& s, const Vec& D, int sets) {
   Vec J(D.size(), 0.0);
   jk_coulomb_type_matrix(J.data(), D.data(), s.bas, sets, 1e-15);
   return J;
@@ -56,7 +56,7 @@ Vec coulomb(const System& s, const Vec& D, int sets) {
 
 // -K of every set through the direct exchange engine at the geometry the
 // basis holds now.
-Vec exchange(const System& s, const Vec& D, int sets, const CoulombAttenuation* attenuation = nullptr) {
+Vec exchange_ks_two_electron(const System& s, const Vec& D, int sets, const CoulombAttenuation* attenuation = nullptr) {
   const Basis* b = s.bas;
   const int64_t n = b->nfunc, m = n * (n + 1) / 2;
   const DirectWork w = jk_direct_take_work(b);
@@ -96,7 +96,7 @@ Vec stored_build(const Vec& D, int64_t n, int sets, const char* which, double sc
   const int64_t m = n * (n + 1) / 2;
   Vec out(sets * m);
   for (int x = 0; x < sets; ++x) {
-    write_packed("Da", Vec(D.begin() + x * m, D.begin() + (x + 1) * m));
+    write_packed_ks_two_electron("Da", Vec(D.begin() + x * m, D.begin() + (x + 1) * m));
     jk_coulomb_exchange_stored("J", "K", "Da", "VNNNN", static_cast<int32_t>(n));
     const Vec M = read_doubles(which, m);
     for (int64_t k = 0; k < m; ++k) out[x * m + k] = scale * M[k];
@@ -138,13 +138,13 @@ TEST(PackedHessianBlocks, FoldsAndPlacesTheBlocks) {
 TEST(PairDensityCoulomb, EqualsHalfTheStoredCoulombMatrix) {
   ensure_runtime();
   System s;
-  load(s, "cc-pvdz.bas");
+  load_ks_two_electron(s, "cc-pvdz.bas");
   const int64_t n = s.n, m = s.np;
   const Vec D = densities(n, 3, 11);
   const Vec stored = stored_build(D, n, 3, "J", 0.5);
-  const Vec one = coulomb(s, slice(D, 0, m), 1);
+  const Vec one = coulomb_ks_two_electron(s, slice(D, 0, m), 1);
   EXPECT_LT(max_difference(one, slice(stored, 0, m)), 1e-10);
-  const Vec three = coulomb(s, D, 3);
+  const Vec three = coulomb_ks_two_electron(s, D, 3);
   EXPECT_LT(max_difference(three, stored), 1e-10);
   // the analysis member gives the same matrices; a zero set gives zeros
   Vec Z = D;
@@ -159,11 +159,11 @@ TEST(PairDensityCoulomb, EqualsHalfTheStoredCoulombMatrix) {
 TEST(PairDensityCoulomb, DerivativesAgreeWithDifferences) {
   ensure_runtime();
   System s;
-  load(s, "sto-3g.bas");
+  load_ks_two_electron(s, "sto-3g.bas");
   const int64_t n = s.n, m = s.np, n3 = 3 * s.N;
   const Vec D = densities(n, 1, 5);
   const auto energy = [&] {
-    const Vec J = coulomb(s, D, 1);
+    const Vec J = coulomb_ks_two_electron(s, D, 1);
     return 0.5 * trace_product(J.data(), D.data(), n);
   };
   Vec g(n3, 0.0), H(n3 * (n3 + 1) / 2, 0.0), dJ(n3 * m, 0.0);
@@ -178,7 +178,7 @@ TEST(PairDensityCoulomb, DerivativesAgreeWithDifferences) {
     sum[c % 3] += g[c];
     // Tr(D dJ/dX) = 2 dE_J/dX, and dJ/dX itself against differences of J
     EXPECT_NEAR(trace_product(dJ.data() + c * m, D.data(), n), 2 * g[c], 1e-9);
-    const Vec fdJ = driver_test::difference_vector(s.mol->xyz, c, [&] { return coulomb(s, D, 1); }, 1e-4);
+    const Vec fdJ = driver_test::difference_vector(s.mol->xyz, c, [&] { return coulomb_ks_two_electron(s, D, 1); }, 1e-4);
     EXPECT_LT(max_difference(slice(dJ, c * m, m), fdJ), 1e-7);
     // the Hessian row against differences of the gradient
     const Vec fdg = driver_test::difference_vector(
@@ -200,20 +200,20 @@ TEST(PairDensityCoulomb, DerivativesAgreeWithDifferences) {
 TEST(DirectExchange, EqualsTheStoredExchangeForOneToThreeDensities) {
   ensure_runtime();
   System s;
-  load(s, "cc-pvdz.bas");
+  load_ks_two_electron(s, "cc-pvdz.bas");
   const int64_t n = s.n, m = s.np;
   const Vec D = densities(n, 3, 21);
   const Vec stored = stored_build(D, n, 3, "K", 1.0);
   for (int sets = 1; sets <= 3; ++sets) {
     SCOPED_TRACE(sets);
-    EXPECT_LT(max_difference(exchange(s, slice(D, 0, sets * m), sets), slice(stored, 0, sets * m)), 1e-10);
+    EXPECT_LT(max_difference(exchange_ks_two_electron(s, slice(D, 0, sets * m), sets), slice(stored, 0, sets * m)), 1e-10);
   }
   // three sets at once are three single calls
-  const Vec three = exchange(s, D, 3);
+  const Vec three = exchange_ks_two_electron(s, D, 3);
   for (int x = 0; x < 3; ++x)
-    EXPECT_LT(max_difference(slice(three, x * m, m), exchange(s, slice(D, x * m, m), 1)), 1e-13);
+    EXPECT_LT(max_difference(slice(three, x * m, m), exchange_ks_two_electron(s, slice(D, x * m, m), 1)), 1e-13);
   // the record form with a factor
-  write_packed("D3", D);
+  write_packed_ks_two_electron("D3", D);
   jk_exchange_direct_records("Molecule", "Basis", "D3", "K3", "QNN", nullptr, 3, 0.25, 1e-14);
   Vec quarter = stored;
   for (double& x : quarter) x *= 0.25;
@@ -223,13 +223,13 @@ TEST(DirectExchange, EqualsTheStoredExchangeForOneToThreeDensities) {
 TEST(DirectExchange, AttenuatedPartsAddUpToThePlainOperator) {
   ensure_runtime();
   System s;
-  load(s, "sto-3g.bas");
+  load_ks_two_electron(s, "sto-3g.bas");
   const int64_t n = s.n, m = s.np;
   const Vec D = densities(n, 2, 31);
-  const Vec plain = exchange(s, D, 2);
+  const Vec plain = exchange_ks_two_electron(s, D, 2);
   const CoulombAttenuation coulomb_only{0.16, 1.0, 0.0}, lr{0.16, 0.0, 1.0}, sr{0.16, 1.0, -1.0};
-  EXPECT_LT(max_difference(exchange(s, D, 2, &coulomb_only), plain), 1e-12);
-  const Vec L = exchange(s, D, 2, &lr), S = exchange(s, D, 2, &sr);
+  EXPECT_LT(max_difference(exchange_ks_two_electron(s, D, 2, &coulomb_only), plain), 1e-12);
+  const Vec L = exchange_ks_two_electron(s, D, 2, &lr), S = exchange_ks_two_electron(s, D, 2, &sr);
   Vec sum(2 * m);
   for (int64_t k = 0; k < 2 * m; ++k) sum[k] = L[k] + S[k];
   EXPECT_LT(max_difference(sum, plain), 1e-12);
@@ -240,7 +240,7 @@ TEST(DirectExchange, AttenuatedPartsAddUpToThePlainOperator) {
 TEST(DirectExchange, GradientAgreesWithDifferences) {
   ensure_runtime();
   System s;
-  load(s, "sto-3g.bas");
+  load_ks_two_electron(s, "sto-3g.bas");
   const int64_t n = s.n, m = s.np, n3 = 3 * s.N;
   const Vec Da = densities(n, 1, 41), Db = densities(n, 1, 42);
   const double f = 0.25;
@@ -249,10 +249,10 @@ TEST(DirectExchange, GradientAgreesWithDifferences) {
     SCOPED_TRACE(att ? "long range" : "plain");
     // restricted: E = f Tr(D (-K[D])); unrestricted: half of that over both spins
     const auto energy = [&](bool restricted) {
-      const Vec Ka = exchange(s, Da, 1, att);
+      const Vec Ka = exchange_ks_two_electron(s, Da, 1, att);
       double e = f * trace_product(Ka.data(), Da.data(), n);
       if (restricted) return e;
-      const Vec Kb = exchange(s, Db, 1, att);
+      const Vec Kb = exchange_ks_two_electron(s, Db, 1, att);
       return 0.5 * (e + f * trace_product(Kb.data(), Db.data(), n));
     };
     const auto gradient = [&](bool restricted, const Vec& b) {
@@ -279,7 +279,7 @@ TEST(DirectExchange, GradientAgreesWithDifferences) {
 TEST(DirectExchange, DerivativeMatricesAndHessianAgreeWithDifferences) {
   ensure_runtime();
   System s;
-  load(s, "sto-3g.bas");
+  load_ks_two_electron(s, "sto-3g.bas");
   const int64_t n = s.n, m = s.np, n3 = 3 * s.N;
   const Vec Da = densities(n, 1, 51), Db = densities(n, 1, 52);
   // -K of the derivative integrals with the fixed density, against differences of -K
@@ -295,7 +295,7 @@ TEST(DirectExchange, DerivativeMatricesAndHessianAgreeWithDifferences) {
   mem_release(w.owners);
   const Vec g1 = exchange_gradient(s, Da, Da, true, nullptr, 1.0);
   for (int c = 0; c < n3; ++c) {
-    const Vec fd = driver_test::difference_vector(s.mol->xyz, c, [&] { return exchange(s, Da, 1); });
+    const Vec fd = driver_test::difference_vector(s.mol->xyz, c, [&] { return exchange_ks_two_electron(s, Da, 1); });
     EXPECT_LT(max_difference(slice(dK, c * m, m), fd), 1e-7) << c;
     EXPECT_NEAR(trace_product(dK.data() + c * m, Da.data(), n), g1[c], 1e-9) << c;
   }

@@ -12,7 +12,7 @@
 namespace kelvane {
 namespace {
 
-double packed(const std::vector<double>& H, int r, int c) {
+double packed_nuclear_repulsion(const std::vector<double>& H, int r, int c) {
   return r >= c ? H[r * (r + 1) / 2 + c] : H[c * (c + 1) / 2 + r];
 }
 
@@ -22,14 +22,14 @@ TEST(NuclearRepulsion, TwoUnitChargesTwoBohrApart) {
   EXPECT_DOUBLE_EQ(jk_nuclear_repulsion(g.data(), H.data(), xyz, q, 2), 0.5);
   EXPECT_EQ(g, (std::vector<double>{0.25, 0, 0, -0.25, 0, 0}));
   for (int a = 0; a < 2; ++a) {
-    EXPECT_DOUBLE_EQ(packed(H, 3 * a, 3 * a), 0.25);
-    EXPECT_DOUBLE_EQ(packed(H, 3 * a + 1, 3 * a + 1), -0.125);
-    EXPECT_DOUBLE_EQ(packed(H, 3 * a + 2, 3 * a + 2), -0.125);
-    EXPECT_DOUBLE_EQ(packed(H, 3 * a + 1, 3 * a), 0.0);
+    EXPECT_DOUBLE_EQ(packed_nuclear_repulsion(H, 3 * a, 3 * a), 0.25);
+    EXPECT_DOUBLE_EQ(packed_nuclear_repulsion(H, 3 * a + 1, 3 * a + 1), -0.125);
+    EXPECT_DOUBLE_EQ(packed_nuclear_repulsion(H, 3 * a + 2, 3 * a + 2), -0.125);
+    EXPECT_DOUBLE_EQ(packed_nuclear_repulsion(H, 3 * a + 1, 3 * a), 0.0);
   }
-  EXPECT_DOUBLE_EQ(packed(H, 3, 0), -0.25);
-  EXPECT_DOUBLE_EQ(packed(H, 4, 1), 0.125);
-  EXPECT_DOUBLE_EQ(packed(H, 5, 2), 0.125);
+  EXPECT_DOUBLE_EQ(packed_nuclear_repulsion(H, 3, 0), -0.25);
+  EXPECT_DOUBLE_EQ(packed_nuclear_repulsion(H, 4, 1), 0.125);
+  EXPECT_DOUBLE_EQ(packed_nuclear_repulsion(H, 5, 2), 0.125);
   // the hydrogen molecule at 1.4 bohr
   const double h2[6] = {0, 0, 0, 0, 0, 1.4};
   EXPECT_DOUBLE_EQ(jk_nuclear_repulsion(nullptr, nullptr, h2, q, 2), 1 / 1.4);
@@ -68,7 +68,7 @@ TEST(NuclearRepulsion, GradientAndHessianMatchDifferences) {
     const double em = jk_nuclear_repulsion(gm.data(), nullptr, xyz.data(), q, 4);
     xyz[c] = x0;
     EXPECT_NEAR(g[c], (ep - em) / (2 * h), 1e-7) << c;
-    for (int r = 0; r < M; ++r) EXPECT_NEAR(packed(H, r, c), (gp[r] - gm[r]) / (2 * h), 1e-7) << r << " " << c;
+    for (int r = 0; r < M; ++r) EXPECT_NEAR(packed_nuclear_repulsion(H, r, c), (gp[r] - gm[r]) / (2 * h), 1e-7) << r << " " << c;
     sum[c % 3] += g[c];
   }
   for (double s : sum) EXPECT_NEAR(s, 0.0, 1e-12);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kSentinel = -777.25;
 
-double E(const std::vector<double>& tab, int t, int i, int j) {
+double EHermite(const std::vector<double>& tab, int t, int i, int j) {
   return tab[t + kHermiteCoeffStrideI * i + kHermiteCoeffStrideJ * j];
 }
 
@@ -29,23 +29,23 @@ TEST(HermiteCoeffs, SmallRowsAndWrittenEntries) {
   int written = 0;
   for (double v : tab) written += v != kSentinel;
   EXPECT_EQ(written, 5);
-  EXPECT_EQ(E(tab, 0, 0, 0), 1.0);
-  for (int t = 1; t <= 4; ++t) EXPECT_EQ(E(tab, t, 0, 0), 0.0);
+  EXPECT_EQ(EHermite(tab, 0, 0, 0), 1.0);
+  for (int t = 1; t <= 4; ++t) EXPECT_EQ(EHermite(tab, t, 0, 0), 0.0);
 
   std::fill(tab.begin(), tab.end(), kSentinel);
   prim_hermite_coeffs(tab.data(), 0, 1, amp, bmp, p);
-  EXPECT_DOUBLE_EQ(E(tab, 0, 0, 1), -bmp);
-  EXPECT_DOUBLE_EQ(E(tab, 1, 0, 1), 1 / (2 * p));
-  for (int t = 2; t <= 5; ++t) EXPECT_EQ(E(tab, t, 0, 1), 0.0);
-  EXPECT_EQ(E(tab, 6, 0, 1), kSentinel);
-  EXPECT_EQ(E(tab, 0, 1, 0), kSentinel);
+  EXPECT_DOUBLE_EQ(EHermite(tab, 0, 0, 1), -bmp);
+  EXPECT_DOUBLE_EQ(EHermite(tab, 1, 0, 1), 1 / (2 * p));
+  for (int t = 2; t <= 5; ++t) EXPECT_EQ(EHermite(tab, t, 0, 1), 0.0);
+  EXPECT_EQ(EHermite(tab, 6, 0, 1), kSentinel);
+  EXPECT_EQ(EHermite(tab, 0, 1, 0), kSentinel);
 
   std::fill(tab.begin(), tab.end(), kSentinel);
   prim_hermite_coeffs(tab.data(), 1, 1, amp, bmp, p);
   const double xpa = -amp, xpb = -bmp;
-  EXPECT_DOUBLE_EQ(E(tab, 0, 1, 1), xpa * xpb + 1 / (2 * p));
-  EXPECT_DOUBLE_EQ(E(tab, 1, 1, 1), (xpa + xpb) / (2 * p));
-  EXPECT_DOUBLE_EQ(E(tab, 2, 1, 1), 1 / (4 * p * p));
+  EXPECT_DOUBLE_EQ(EHermite(tab, 0, 1, 1), xpa * xpb + 1 / (2 * p));
+  EXPECT_DOUBLE_EQ(EHermite(tab, 1, 1, 1), (xpa + xpb) / (2 * p));
+  EXPECT_DOUBLE_EQ(EHermite(tab, 2, 1, 1), 1 / (4 * p * p));
 }
 
 TEST(HermiteCoeffs, ClosedFormsTopEntriesAndTranspose) {
@@ -57,15 +57,15 @@ TEST(HermiteCoeffs, ClosedFormsTopEntriesAndTranspose) {
   prim_hermite_coeffs(tr.data(), jmax, imax, B - P, A - P, p);
   for (int i = 0; i <= imax; ++i)
     for (int j = 0; j <= jmax; ++j) {
-      EXPECT_NEAR(E(tab, i + j, i, j), std::pow(2 * p, -(i + j)), 1e-15 * std::pow(2 * p, -(i + j)));
+      EXPECT_NEAR(EHermite(tab, i + j, i, j), std::pow(2 * p, -(i + j)), 1e-15 * std::pow(2 * p, -(i + j)));
       const double ref = overlap_ratio(i, j, P - A, P - B, p);
-      EXPECT_NEAR(E(tab, 0, i, j), ref, 1e-12 * (1 + std::fabs(ref)));
-      for (int t = 0; t <= i + j; ++t) EXPECT_NEAR(E(tab, t, i, j), E(tr, t, j, i), 1e-13 * (1 + std::fabs(E(tab, t, i, j))));
-      for (int t = i + j + 1; t <= i + j + 4; ++t) EXPECT_EQ(E(tab, t, i, j), 0.0);
-      EXPECT_EQ(E(tab, i + j + 5, i, j), kSentinel);
+      EXPECT_NEAR(EHermite(tab, 0, i, j), ref, 1e-12 * (1 + std::fabs(ref)));
+      for (int t = 0; t <= i + j; ++t) EXPECT_NEAR(EHermite(tab, t, i, j), EHermite(tr, t, j, i), 1e-13 * (1 + std::fabs(EHermite(tab, t, i, j))));
+      for (int t = i + j + 1; t <= i + j + 4; ++t) EXPECT_EQ(EHermite(tab, t, i, j), 0.0);
+      EXPECT_EQ(EHermite(tab, i + j + 5, i, j), kSentinel);
     }
-  EXPECT_EQ(E(tab, 0, imax + 1, 0), kSentinel);
-  EXPECT_EQ(E(tab, 0, 0, jmax + 1), kSentinel);
+  EXPECT_EQ(EHermite(tab, 0, imax + 1, 0), kSentinel);
+  EXPECT_EQ(EHermite(tab, 0, 0, jmax + 1), kSentinel);
 }
 
 // Sum_t E(t; i, j) Lambda_t(x) reproduces (x-A)^i (x-B)^j exp(-p (x-P)^2).
@@ -87,7 +87,7 @@ TEST(HermiteCoeffs, ReproducesGaussianProduct) {
       for (int j = 0; j <= jmax; ++j) {
         double sum = 0, scale = 0;
         for (int t = 0; t <= i + j; ++t) {
-          const double term = E(tab, t, i, j) * std::pow(p, 0.5 * t) * H[t] * g;
+          const double term = EHermite(tab, t, i, j) * std::pow(p, 0.5 * t) * H[t] * g;
           sum += term;
           scale += std::fabs(term);
         }
@@ -104,10 +104,10 @@ TEST(HermiteCoeffs, CoincidentCentres) {
     for (int j = 0; j <= 5; ++j)
       for (int t = 0; t <= i + j; ++t) {
         if ((i + j - t) % 2) {
-          EXPECT_EQ(E(tab, t, i, j), 0.0);
+          EXPECT_EQ(EHermite(tab, t, i, j), 0.0);
         }
         if (i > 0 && j < 5) {
-          EXPECT_NEAR(E(tab, t, i, j), E(tab, t, i - 1, j + 1), 1e-15);
+          EXPECT_NEAR(EHermite(tab, t, i, j), EHermite(tab, t, i - 1, j + 1), 1e-15);
         }
       }
 }

@@ -9,18 +9,18 @@
 namespace kelvane {
 namespace {
 
-constexpr double kSentinel = -555.5;
+constexpr double kSentinelOverlap1d = -555.5;
 
 using closed_forms::overlap_exact;
 
-struct Pair {
+struct PairOverlap1d {
   double a, b, A, B;
 };
 
 TEST(Overlap1D, ClosedFormAndCentreDerivatives) {
-  for (const Pair& q : {Pair{0.9, 1.6, 0.25, -0.8}, Pair{3.0, 0.2, -1.0, 0.4}, Pair{1.1, 1.1, 0.3, 0.3}}) {
+  for (const PairOverlap1d& q : {PairOverlap1d{0.9, 1.6, 0.25, -0.8}, PairOverlap1d{3.0, 0.2, -1.0, 0.4}, PairOverlap1d{1.1, 1.1, 0.3, 0.3}}) {
     const int imax = 8, jmax = 9;
-    std::vector<double> tab(3 * kOverlap1DBlock, kSentinel);
+    std::vector<double> tab(3 * kOverlap1DBlock, kSentinelOverlap1d);
     const double c = 0.75;  // arbitrary start value
     tab[0] = c;
     prim_overlap_1d_table(tab.data(), q.a, q.b, q.A - q.B, imax, jmax, 2);
@@ -42,12 +42,12 @@ TEST(Overlap1D, ClosedFormAndCentreDerivatives) {
         }
       }
     // nothing beyond the formed ranges
-    EXPECT_EQ(tab[imax + 3], kSentinel);
-    EXPECT_EQ(tab[23 * (jmax + 1) + 1], kSentinel);
-    EXPECT_EQ(tab[kOverlap1DBlock + imax + 2], kSentinel);
-    EXPECT_EQ(tab[2 * kOverlap1DBlock + imax + 1], kSentinel);
+    EXPECT_EQ(tab[imax + 3], kSentinelOverlap1d);
+    EXPECT_EQ(tab[23 * (jmax + 1) + 1], kSentinelOverlap1d);
+    EXPECT_EQ(tab[kOverlap1DBlock + imax + 2], kSentinelOverlap1d);
+    EXPECT_EQ(tab[2 * kOverlap1DBlock + imax + 1], kSentinelOverlap1d);
     // extra adds first indices only: block 0 unchanged for i <= imax
-    std::vector<double> plain(kOverlap1DBlock, kSentinel);
+    std::vector<double> plain(kOverlap1DBlock, kSentinelOverlap1d);
     plain[0] = c;
     prim_overlap_1d_table(plain.data(), q.a, q.b, q.A - q.B, imax, jmax, 0);
     for (int j = 0; j <= jmax; ++j)
@@ -56,11 +56,11 @@ TEST(Overlap1D, ClosedFormAndCentreDerivatives) {
 }
 
 TEST(Overlap1D, SmallestCallAndCoincidentCentres) {
-  std::vector<double> tab(kOverlap1DBlock, kSentinel);
+  std::vector<double> tab(kOverlap1DBlock, kSentinelOverlap1d);
   tab[0] = 2.0;
   prim_overlap_1d_table(tab.data(), 0.5, 1.5, 0.8, 0, 0, 0);
   int written = 0;
-  for (double v : tab) written += v != kSentinel;
+  for (double v : tab) written += v != kSentinelOverlap1d;
   EXPECT_EQ(written, 3);
   EXPECT_DOUBLE_EQ(tab[1], -1.5 * 0.8 / 2.0 * 2.0);
   EXPECT_DOUBLE_EQ(tab[23], 0.5 * 0.8 / 2.0 * 2.0);
@@ -81,24 +81,24 @@ TEST(Overlap1D, SmallestCallAndCoincidentCentres) {
 
 TEST(Overlap1D, DerivativeEdgeCases) {
   const double a = 1.4, b = 0.6;
-  std::vector<double> t1(2 * kOverlap1DBlock, kSentinel), t2(3 * kOverlap1DBlock, kSentinel);
+  std::vector<double> t1(2 * kOverlap1DBlock, kSentinelOverlap1d), t2(3 * kOverlap1DBlock, kSentinelOverlap1d);
   t1[0] = t2[0] = 1.0;
   prim_overlap_1d_table(t1.data(), a, b, 0.5, 0, 3, 1);
   for (int j = 0; j <= 3; ++j) {
     EXPECT_EQ(t1[kOverlap1DBlock + 23 * j], 2 * a * t1[1 + 23 * j]);
-    EXPECT_EQ(t1[kOverlap1DBlock + 1 + 23 * j], kSentinel);
+    EXPECT_EQ(t1[kOverlap1DBlock + 1 + 23 * j], kSentinelOverlap1d);
   }
   prim_overlap_1d_table(t2.data(), a, b, 0.5, 0, 3, 2);
   for (int j = 0; j <= 3; ++j) {
     EXPECT_EQ(t2[2 * kOverlap1DBlock + 23 * j], 4 * a * a * t2[2 + 23 * j] - 2 * a * t2[23 * j]);
-    EXPECT_NE(t2[kOverlap1DBlock + 1 + 23 * j], kSentinel);
+    EXPECT_NE(t2[kOverlap1DBlock + 1 + 23 * j], kSentinelOverlap1d);
   }
 }
 
 TEST(Kinetic1D, AgainstDirectFormulaAndSFunctions) {
   const double a = 0.9, b = 1.7, A = 0.2, B = -0.6;
   const int imax = 5, jmax = 4;
-  std::vector<double> S(kOverlap1DBlock, 0.0), S2(kOverlap1DBlock, 0.0), T(3 * kOverlap1DBlock, kSentinel);
+  std::vector<double> S(kOverlap1DBlock, 0.0), S2(kOverlap1DBlock, 0.0), T(3 * kOverlap1DBlock, kSentinelOverlap1d);
   S[0] = 1.0;
   prim_overlap_1d_table(S.data(), a, b, A - B, imax + 3, jmax + 1, 0);
   prim_kinetic_1d_table(T.data(), S.data(), a, b, 0, imax, jmax, 2);
@@ -123,13 +123,13 @@ TEST(Kinetic1D, AgainstDirectFormulaAndSFunctions) {
   const double mu = a * b / (a + b), X = A - B;
   EXPECT_NEAR(T[0], mu * (1 - 2 * mu * X * X), 1e-14);
   // single entry: T(0, 0) = 2ab S(1, 1)
-  std::vector<double> one(kOverlap1DBlock, kSentinel);
+  std::vector<double> one(kOverlap1DBlock, kSentinelOverlap1d);
   prim_kinetic_1d_table(one.data(), S.data(), a, b, 0, 0, 0, 0);
   EXPECT_EQ(one[0], 2 * a * b * S[1 + 23]);
-  EXPECT_EQ(one[1], kSentinel);
-  EXPECT_EQ(one[23], kSentinel);
+  EXPECT_EQ(one[1], kSentinelOverlap1d);
+  EXPECT_EQ(one[23], kSentinelOverlap1d);
   // offset 1: one extra power of (x - A) on the first factor
-  std::vector<double> off(kOverlap1DBlock, kSentinel);
+  std::vector<double> off(kOverlap1DBlock, kSentinelOverlap1d);
   prim_kinetic_1d_table(off.data(), S.data(), a, b, 1, 2, 2, 0);
   for (int i = 0; i <= 2; ++i)
     for (int j = 0; j <= 2; ++j) {
@@ -145,7 +145,7 @@ TEST(Kinetic1D, AgainstDirectFormulaAndSFunctions) {
 TEST(GaussianMoments, EvenAndOddMoments) {
   const double x = 1.3;
   double m[12];
-  for (double& v : m) v = kSentinel;
+  for (double& v : m) v = kSentinelOverlap1d;
   m[0] = std::sqrt(M_PI / x);
   prim_gaussian_moments_1d(m, x, 10);
   for (int k = 0; k <= 10; ++k) {
@@ -157,13 +157,13 @@ TEST(GaussianMoments, EvenAndOddMoments) {
       EXPECT_NEAR(m[k], m[0] * df / std::pow(2 * x, k / 2), 1e-14);
     }
   }
-  EXPECT_EQ(m[11], kSentinel);
-  double n[4] = {1.0, kSentinel, kSentinel, kSentinel};
+  EXPECT_EQ(m[11], kSentinelOverlap1d);
+  double n[4] = {1.0, kSentinelOverlap1d, kSentinelOverlap1d, kSentinelOverlap1d};
   prim_gaussian_moments_1d(n, x, 0);
   EXPECT_EQ(n[1], 0.0);
-  EXPECT_EQ(n[2], kSentinel);
+  EXPECT_EQ(n[2], kSentinelOverlap1d);
   prim_gaussian_moments_1d(n, x, 1);
-  EXPECT_EQ(n[2], kSentinel);
+  EXPECT_EQ(n[2], kSentinelOverlap1d);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace kelvane {
 namespace {
 
-constexpr double kSentinel = -777.25;
+constexpr double kSentinelProductAssembly = -777.25;
 
 const int32_t* component_map() {
   const int32_t* map = nullptr;
@@ -96,14 +96,14 @@ struct Pair3 {
 
   std::vector<double> plain(int& size) const {
     size = prim_hermite_length(L());
-    std::vector<double> out(size, kSentinel);
+    std::vector<double> out(size, kSentinelProductAssembly);
     prim_assemble_products(out.data(), row(&Axis::E, 0), row(&Axis::E, 1), row(&Axis::E, 2), component_map(), ext(0),
                            ext(1), ext(2), size);
     return out;
   }
   std::vector<double> grad(int& size) const {
     size = prim_hermite_length(L() + 1);
-    std::vector<double> out(6 * size, kSentinel);
+    std::vector<double> out(6 * size, kSentinelProductAssembly);
     prim_assemble_products_grad(out.data(), row(&Axis::E, 0), row(&Axis::E, 1), row(&Axis::E, 2),
                                 row(&Axis::a1, 0), row(&Axis::a1, 1), row(&Axis::a1, 2), row(&Axis::b1, 0),
                                 row(&Axis::b1, 1), row(&Axis::b1, 2), component_map(), ext(0), ext(1), ext(2), size);
@@ -111,7 +111,7 @@ struct Pair3 {
   }
   std::vector<double> hess(int& size) const {
     size = prim_hermite_length(L() + 2);
-    std::vector<double> out(21 * size, kSentinel);
+    std::vector<double> out(21 * size, kSentinelProductAssembly);
     prim_assemble_products_hess(out.data(), row(&Axis::E, 0), row(&Axis::E, 1), row(&Axis::E, 2),
                                 row(&Axis::a1, 0), row(&Axis::a1, 1), row(&Axis::a1, 2), row(&Axis::b1, 0),
                                 row(&Axis::b1, 1), row(&Axis::b1, 2), row(&Axis::a2, 0), row(&Axis::a2, 1),
@@ -123,7 +123,7 @@ struct Pair3 {
 #define SET3(t) row(&Axis::t, 0), row(&Axis::t, 1), row(&Axis::t, 2)
   std::vector<double> angmom(int& size) const {
     size = prim_hermite_length(L() + 2);
-    std::vector<double> out(5 * size, kSentinel);
+    std::vector<double> out(5 * size, kSentinelProductAssembly);
     prim_assemble_products_angmom(out.data(), SET3(E), SET3(a1), SET3(b1), SET3(a1b1), ext(0), ext(1), ext(2),
                                   component_map(), size);
     return out;
@@ -131,14 +131,14 @@ struct Pair3 {
   // Q0 and Q1 alone (no A or B sets): the rest of the buffer stays untouched
   std::vector<double> angmom_scalar(int& size) const {
     size = prim_hermite_length(L() + 2);
-    std::vector<double> out(5 * size, kSentinel);
+    std::vector<double> out(5 * size, kSentinelProductAssembly);
     prim_assemble_products_angmom(out.data(), SET3(E), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                   SET3(a1b1), ext(0), ext(1), ext(2), component_map(), size);
     return out;
   }
   std::vector<double> angmom_grad(int& size, bool second_sets) const {
     size = prim_hermite_length(L() + 3);
-    std::vector<double> out(30 * size, kSentinel);
+    std::vector<double> out(30 * size, kSentinelProductAssembly);
     if (second_sets)
       prim_assemble_products_angmom_grad(out.data(), SET3(E), SET3(a1), SET3(b1), SET3(a2), SET3(a1b1), SET3(b2),
                                          SET3(a2b1), SET3(a1b2), ext(0), ext(1), ext(2), component_map(), size);
@@ -150,7 +150,7 @@ struct Pair3 {
   }
   std::vector<double> angmom_hess(int& size) const {
     size = prim_hermite_length(L() + 4);
-    std::vector<double> out(42 * size, kSentinel);
+    std::vector<double> out(42 * size, kSentinelProductAssembly);
     prim_assemble_products_angmom_hess(out.data(), SET3(E), SET3(a1), SET3(b1), SET3(a2), SET3(a1b1), SET3(b2),
                                        SET3(a2b1), SET3(a1b2), SET3(a3b1), SET3(a2b2), SET3(a1b3), ext(0), ext(1),
                                        ext(2), component_map(), size);
@@ -180,7 +180,7 @@ TEST(ProductAssembly, DirectProductsOfRows) {
   int filled = 0;
   for (double x : plain) filled += x != 0.0;
   EXPECT_LE(filled, 4 * 3 * 2);
-  for (double x : plain) EXPECT_NE(x, kSentinel);
+  for (double x : plain) EXPECT_NE(x, kSentinelProductAssembly);
 
   const std::vector<double> g = q.grad(size);
   const double* E[3] = {q.row(&Axis::E, 0), q.row(&Axis::E, 1), q.row(&Axis::E, 2)};
@@ -214,25 +214,25 @@ TEST(ProductAssembly, SmallestExtents) {
   // Long enough for the shifted views below (x + 4 read up to order 2).
   const double x[8] = {2.0, 3.0, 5.0, 7.0, 0, 0, 0, 0}, y[8] = {1.5, -1.0, 0.5, 0.25, 0, 0, 0, 0},
                z[8] = {-0.5, 4.0, 1.0, 2.0, 0, 0, 0, 0};
-  std::vector<double> out(10, kSentinel);
+  std::vector<double> out(10, kSentinelProductAssembly);
   prim_assemble_products(out.data(), x, y, z, map, 0, 0, 0, 10);
   EXPECT_EQ(out[0], 2.0 * 1.5 * -0.5);
   for (int k = 1; k < 10; ++k) EXPECT_EQ(out[k], 0.0);
   // raise 1 with extents 0: exactly (0,0,0), (1,0,0), (0,1,0), (0,0,1)
-  std::vector<double> g(6 * 4, kSentinel);
+  std::vector<double> g(6 * 4, kSentinelProductAssembly);
   prim_assemble_products_grad(g.data(), x, y, z, x + 1, y + 1, z + 1, x + 2, y + 2, z + 2, map, 0, 0, 0, 4);
   EXPECT_EQ(g[slot(0, 0, 0)], 3.0 * 1.5 * -0.5);              // A_x b_y b_z
   EXPECT_EQ(g[slot(1, 0, 0)], 5.0 * 1.5 * -0.5);
   EXPECT_EQ(g[4 * 1 + slot(0, 1, 0)], 2.0 * 0.5 * -0.5);      // b_x A_y b_z at (0,1,0)
   EXPECT_EQ(g[4 * 5 + slot(0, 0, 1)], 2.0 * 1.5 * 2.0);       // b_x b_y B_z at (0,0,1)
-  for (double v : g) EXPECT_NE(v, kSentinel);
+  for (double v : g) EXPECT_NE(v, kSentinelProductAssembly);
   // raise 2: the 10 triples of total order <= 2, and block 13 = B_x A_y b_z
-  std::vector<double> h(21 * 10, kSentinel);
+  std::vector<double> h(21 * 10, kSentinelProductAssembly);
   prim_assemble_products_hess(h.data(), x, y, z, x + 1, y + 1, z + 1, x + 2, y + 2, z + 2, x + 3, y + 3, z + 3,
                               x + 4, y + 4, z + 4, x + 2, y + 2, z + 2, map, 0, 0, 0, 10);
   EXPECT_EQ(h[13 * 10 + slot(1, 1, 0)], x[3] * y[2] * z[0]);
   EXPECT_EQ(h[0 * 10 + slot(2, 0, 0)], x[5] * y[0] * z[0]);
-  for (double v : h) EXPECT_NE(v, kSentinel);
+  for (double v : h) EXPECT_NE(v, kSentinelProductAssembly);
 }
 
 // Gradient blocks against central differences of the plain product moved
@@ -303,7 +303,7 @@ TEST(ProductAssembly, GradientProductsAndTheirDerivatives) {
   int s2 = 0;
   const std::vector<double> q2 = q.angmom_scalar(s2);
   for (int c = 0; c < 2 * s2; ++c) ASSERT_EQ(q2[c], Q[c]);
-  for (int c = 2 * s2; c < 5 * s2; ++c) ASSERT_EQ(q2[c], kSentinel);
+  for (int c = 2 * s2; c < 5 * s2; ++c) ASSERT_EQ(q2[c], kSentinelProductAssembly);
   const int hess_pairs[21][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 3}, {3, 4}, {4, 4}, {3, 5}, {4, 5},
                                  {5, 5}, {0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}, {0, 5}, {1, 5}, {2, 5}};
   const double h = 1e-4;
@@ -391,7 +391,7 @@ TEST(ProductAssembly, MagneticMembersExpandTheirOperators) {
     const MagneticPair q(0.9, 1.4, A, B, ca[pc], cb[pc]);
     const int L = q.L();
     const int s1 = prim_hermite_length(L + 1), s2 = prim_hermite_length(L + 2), s3 = prim_hermite_length(L + 3);
-    std::vector<double> M(3 * s1, kSentinel), X(3 * s2, kSentinel), T(9 * s3, kSentinel);
+    std::vector<double> M(3 * s1, kSentinelProductAssembly), X(3 * s2, kSentinelProductAssembly), T(9 * s3, kSentinelProductAssembly);
     const int ex = q.a[0] + q.b[0], ey = q.a[1] + q.b[1], ez = q.a[2] + q.b[2];
     prim_assemble_products_cross_moment(M.data(), MSET3(q, q.E), MSET3(q, q.E, 1, 0), map, q.A, q.B, ex, ey, ez, s1);
     prim_assemble_products_cross(X.data(), MSET3(q, q.E), MSET3(q, q.dA), MSET3(q, q.dB), map, ex, ey, ez, s2);

@@ -15,7 +15,7 @@ namespace {
 
 using Complex = std::complex<double>;
 
-Complex at(const double* M, int64_t row, int64_t k, int64_t column) {
+Complex at_spinor_coupling(const double* M, int64_t row, int64_t k, int64_t column) {
   return {M[2 * (row * k + column)], M[2 * (row * k + column) + 1]};
 }
 
@@ -23,19 +23,19 @@ TEST(SpinorCoupling, PublishedRowsOfThePShell) {
   const double *ca, *cb;
   prim_spinor_coupling_tables(&ca, &cb, 1);
   const double r3 = 1 / std::sqrt(3.0), r2 = 1 / std::sqrt(2.0);
-  EXPECT_NEAR(at(ca, 0, 3, 0).real(), -r3, 1e-15);
-  EXPECT_EQ(at(ca, 0, 3, 1), Complex(0, 0));
-  EXPECT_NEAR(at(cb, 0, 3, 1).real(), r3, 1e-15);
-  EXPECT_NEAR(at(cb, 0, 3, 2).imag(), r3, 1e-15);
-  EXPECT_NEAR(at(ca, 4, 3, 1).real(), r2, 1e-15);
-  EXPECT_NEAR(at(ca, 4, 3, 2).imag(), r2, 1e-15);
-  for (int m = 0; m < 3; ++m) EXPECT_EQ(at(cb, 4, 3, m), Complex(0, 0));
-  EXPECT_NEAR(at(cb, 5, 3, 1).real(), r2, 1e-15);
-  EXPECT_NEAR(at(cb, 5, 3, 2).imag(), -r2, 1e-15);
+  EXPECT_NEAR(at_spinor_coupling(ca, 0, 3, 0).real(), -r3, 1e-15);
+  EXPECT_EQ(at_spinor_coupling(ca, 0, 3, 1), Complex(0, 0));
+  EXPECT_NEAR(at_spinor_coupling(cb, 0, 3, 1).real(), r3, 1e-15);
+  EXPECT_NEAR(at_spinor_coupling(cb, 0, 3, 2).imag(), r3, 1e-15);
+  EXPECT_NEAR(at_spinor_coupling(ca, 4, 3, 1).real(), r2, 1e-15);
+  EXPECT_NEAR(at_spinor_coupling(ca, 4, 3, 2).imag(), r2, 1e-15);
+  for (int m = 0; m < 3; ++m) EXPECT_EQ(at_spinor_coupling(cb, 4, 3, m), Complex(0, 0));
+  EXPECT_NEAR(at_spinor_coupling(cb, 5, 3, 1).real(), r2, 1e-15);
+  EXPECT_NEAR(at_spinor_coupling(cb, 5, 3, 2).imag(), -r2, 1e-15);
   prim_spinor_coupling_tables(&ca, &cb, 0);
-  EXPECT_EQ(at(ca, 0, 1, 0), Complex(1, 0));
-  EXPECT_EQ(at(cb, 1, 1, 0), Complex(1, 0));
-  EXPECT_EQ(at(ca, 1, 1, 0), Complex(0, 0));
+  EXPECT_EQ(at_spinor_coupling(ca, 0, 1, 0), Complex(1, 0));
+  EXPECT_EQ(at_spinor_coupling(cb, 1, 1, 0), Complex(1, 0));
+  EXPECT_EQ(at_spinor_coupling(ca, 1, 1, 0), Complex(0, 0));
 }
 
 TEST(SpinorCoupling, UnitaryAndSparseForEveryL) {
@@ -46,15 +46,15 @@ TEST(SpinorCoupling, UnitaryAndSparseForEveryL) {
     for (int s = 0; s < 2 * k; ++s) {
       int na = 0, nb = 0;
       for (int m = 0; m < k; ++m) {
-        na += at(ca, s, k, m) != Complex(0, 0);
-        nb += at(cb, s, k, m) != Complex(0, 0);
+        na += at_spinor_coupling(ca, s, k, m) != Complex(0, 0);
+        nb += at_spinor_coupling(cb, s, k, m) != Complex(0, 0);
       }
       EXPECT_LE(na, 2) << l << " " << s;
       EXPECT_LE(nb, 2) << l << " " << s;
       for (int t = 0; t < 2 * k; ++t) {
         Complex dot = 0;
         for (int m = 0; m < k; ++m)
-          dot += at(ca, s, k, m) * std::conj(at(ca, t, k, m)) + at(cb, s, k, m) * std::conj(at(cb, t, k, m));
+          dot += at_spinor_coupling(ca, s, k, m) * std::conj(at_spinor_coupling(ca, t, k, m)) + at_spinor_coupling(cb, s, k, m) * std::conj(at_spinor_coupling(cb, t, k, m));
         EXPECT_NEAR(std::abs(dot - Complex(s == t ? 1.0 : 0.0, 0.0)), 0.0, 1e-14) << l << " " << s << " " << t;
       }
     }

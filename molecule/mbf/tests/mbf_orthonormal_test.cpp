@@ -22,7 +22,7 @@ std::vector<double> overlap_packed(double salt) {
   return s;
 }
 
-MbfMatrix rows(int32_t r, double salt) {
+MbfMatrix rows_mbf_orthonormal(int32_t r, double salt) {
   MbfMatrix b(static_cast<size_t>(r) * kN);
   for (size_t k = 0; k < b.size(); ++k) b[k] = mbf_noise(static_cast<int64_t>(k), salt) + (k % (kN + 1) == 0 ? 1.0 : 0.0);
   return b;
@@ -35,7 +35,7 @@ MbfMatrix overlap(const MbfMatrix& a, int32_t ra, const std::vector<double>& s, 
 TEST(MbfOrthonormal, BlockWeightedAndPerAtomForms) {
   const std::vector<double> s = overlap_packed(0.5);
   // Six rows: two leading, then four in two atoms of two.
-  const MbfMatrix in = rows(6, 1.5);
+  const MbfMatrix in = rows_mbf_orthonormal(6, 1.5);
   MbfMatrix out(in.size());
   const int32_t counts[2] = {2, 2};
   mbf_orthonormalize_block(out.data(), in.data(), s.data(), counts, 2, kN, 6, 2);
@@ -94,7 +94,7 @@ TEST(MbfOrthonormal, ProjectionSpansTheOccupiedOrbitals) {
   const MbfMatrix orbitals = mbf_power(mbf_unpack(s.data(), kN), kN, -0.5);
   std::vector<double> occ(kN, 0.0);
   occ[0] = occ[1] = occ[2] = 1.0;
-  const MbfMatrix b = rows(5, 3.5);
+  const MbfMatrix b = rows_mbf_orthonormal(5, 3.5);
   const int32_t first[2] = {1, 0}, second[2] = {2, 2};
   MbfMatrix out(b.size());
   mbf_project_onto_orbitals(out.data(), b.data(), orbitals.data(), s.data(), occ.data(), first, second, 0.0, 2, kN, 5,

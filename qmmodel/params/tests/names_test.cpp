@@ -13,7 +13,7 @@
 namespace kelvane {
 namespace {
 
-QmData* block() {
+QmData* block_names() {
   return qm_block_from_text(
       "$qmdata m 1 ec 0 uc n 1 0 -1 1 n 6 1 1 2 2 n 8 1 -1 2 4\n"
       "ub 6 1 0 0 0 a 1 2 3 4 ub 1 6 0 0 0 a 5 6 7 8 fb 1 6 0 0 0 b 1 2 3 4 5\n"
@@ -28,7 +28,7 @@ std::vector<FitParameterRef> refs(std::initializer_list<const char*> names) {
 }
 
 TEST(QmNames, TableOfNames) {
-  QmData* b = block();
+  QmData* b = block_names();
   const int32_t c = qm_slot_of(b, 6), h = qm_slot_of(b, 1), o = qm_slot_of(b, 8);
   QmPairFunction* fb = qm_pair_values(b, kQmFb, h, c);
   const struct {

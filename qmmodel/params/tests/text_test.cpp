@@ -20,7 +20,7 @@ struct Stopped : std::runtime_error {
 };
 [[noreturn]] void throw_stop() { throw Stopped(); }
 
-void ensure_pool() {
+void ensure_pool_text() {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 26, 0), true);
   (void)pool;
 }
@@ -31,7 +31,7 @@ struct Parsed {
 };
 
 Parsed parse(const std::string& text) {
-  ensure_pool();
+  ensure_pool_text();
   run_fatal_stop_hook = throw_stop;
   std::FILE* f = std::tmpfile();
   std::fputs(text.c_str(), f);
@@ -53,7 +53,7 @@ std::string write(QmData* b, const char* header = "$qmdata") {
   return testing::internal::GetCapturedStdout();
 }
 
-std::string fixture(const char* name) {
+std::string fixture_text(const char* name) {
   std::ifstream in(std::string(KELVANE_QM_DATA_DIR) + "/" + name);
   std::stringstream s;
   s << in.rdbuf();
@@ -236,7 +236,7 @@ TEST(QmWriter, ExactFormats) {
 
 TEST(QmWriter, FixturesRoundTrip) {
   for (const char* name : {"model1.qmdata", "third_set.qmdata", "three_centre.qmdata"}) {
-    const std::string text = fixture(name);
+    const std::string text = fixture_text(name);
     ASSERT_FALSE(text.empty()) << name;
     Parsed a = parse(text);
     ASSERT_EQ(a.out, "") << name;

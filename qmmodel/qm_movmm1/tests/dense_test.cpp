@@ -14,7 +14,7 @@ namespace {
 const std::vector<int32_t> kOff{0, 2, 3, 5};  // 5 functions, 3 atoms
 constexpr int32_t kN = 3, kF = 5;
 
-double value(int32_t r, int32_t c) { return 1.0 + r + 10.0 * c; }
+double value_dense(int32_t r, int32_t c) { return 1.0 + r + 10.0 * c; }
 
 struct Blocks {
   std::vector<int32_t> cols, starts;
@@ -34,7 +34,7 @@ TEST(BlockSparseDense, GatherAndScatterInDenseAndPackedLayouts) {
   Blocks b({0, 2, 1}, {0, 2, 2, 3}, 0);
   std::vector<double> M(kF * kF, 0.0);
   for (int32_t r = 0; r < kF; ++r)
-    for (int32_t c = 0; c < kF; ++c) M[r * kF + c] = value(r, c);
+    for (int32_t c = 0; c < kF; ++c) M[r * kF + c] = value_dense(r, c);
   const std::vector<double> original = M;
   qm_bsm_gather_dense(M.data(), b.p.data(), kOff.data(), kOff.data(), b.cols.data(), b.starts.data(), kN, 1, 0, 1);
   EXPECT_EQ(M, original);  // a scatter leaves M unchanged
@@ -45,12 +45,12 @@ TEST(BlockSparseDense, GatherAndScatterInDenseAndPackedLayouts) {
     return (i == 0 && (j == 0 || j == 2)) || (i == 2 && j == 1);
   };
   for (int32_t r = 0; r < kF; ++r)
-    for (int32_t c = 0; c < kF; ++c) EXPECT_EQ(G[r * kF + c], inside(r, c) ? value(r, c) : 0.0) << r << "," << c;
+    for (int32_t c = 0; c < kF; ++c) EXPECT_EQ(G[r * kF + c], inside(r, c) ? value_dense(r, c) : 0.0) << r << "," << c;
   // packed: the block (0, 2) lands transposed in the lower triangle
   std::vector<double> P(kF * (kF + 1) / 2, 7.0);
   qm_bsm_gather_dense(P.data(), b.p.data(), kOff.data(), kOff.data(), b.cols.data(), b.starts.data(), kN, 0, 0, 0);
-  EXPECT_EQ(P[4 * 5 / 2 + 1], value(1, 4));  // row 4, column 1 holds M(1, 4)
-  EXPECT_EQ(P[3 * 4 / 2 + 2], value(3, 2));  // block (2, 1): row 3, column 2
+  EXPECT_EQ(P[4 * 5 / 2 + 1], value_dense(1, 4));  // row 4, column 1 holds M(1, 4)
+  EXPECT_EQ(P[3 * 4 / 2 + 2], value_dense(3, 2));  // block (2, 1): row 3, column 2
 }
 
 TEST(BlockSparseDense, MirroredPairsDiagonalBlocksAndAtomBlocks) {
@@ -58,16 +58,16 @@ TEST(BlockSparseDense, MirroredPairsDiagonalBlocksAndAtomBlocks) {
   Blocks b({0, 1}, {0, 0, 2, 2}, 1);
   std::vector<double> M(kF * kF);
   for (int32_t r = 0; r < kF; ++r)
-    for (int32_t c = 0; c < kF; ++c) M[r * kF + c] = value(r, c);
+    for (int32_t c = 0; c < kF; ++c) M[r * kF + c] = value_dense(r, c);
   qm_bsm_copy_to_dense(M.data(), b.p.data(), kOff.data(), kOff.data(), b.cols.data(), b.starts.data(), kN, 1, 1, 1);
-  EXPECT_EQ(b.storage, (std::vector<double>{value(2, 0), value(2, 1), value(0, 2), value(1, 2), value(2, 2),
-                                            value(2, 2)}));
+  EXPECT_EQ(b.storage, (std::vector<double>{value_dense(2, 0), value_dense(2, 1), value_dense(0, 2), value_dense(1, 2), value_dense(2, 2),
+                                            value_dense(2, 2)}));
   // block-diagonal blocks out of M
   std::vector<double> d(4 + 1 + 4);
   std::vector<double*> dp{d.data(), d.data() + 4, d.data() + 5};
   qm_copy_diagonal_blocks(M.data(), dp.data(), kOff.data(), kOff.data(), kN, 1, 1);
-  EXPECT_EQ(d, (std::vector<double>{value(0, 0), value(0, 1), value(1, 0), value(1, 1), value(2, 2), value(3, 3),
-                                    value(3, 4), value(4, 3), value(4, 4)}));
+  EXPECT_EQ(d, (std::vector<double>{value_dense(0, 0), value_dense(0, 1), value_dense(1, 0), value_dense(1, 1), value_dense(2, 2), value_dense(3, 3),
+                                    value_dense(3, 4), value_dense(4, 3), value_dense(4, 4)}));
   // atom blocks of a packed matrix cleared, the rest kept
   std::vector<double> P(15, 1.0);
   qm_zero_atom_blocks(P.data(), kOff.data(), kN);

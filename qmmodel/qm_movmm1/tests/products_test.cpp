@@ -14,7 +14,7 @@ namespace {
 
 // Four atoms; rows of C and A (Rc), inner (Rk) and columns (Cc) differ.
 const std::vector<int32_t> kRc{0, 2, 3, 6, 8}, kRk{0, 1, 3, 4, 6}, kCc{0, 2, 4, 5, 6};
-constexpr int32_t kN = 4;
+constexpr int32_t kNProducts = 4;
 
 struct Dense {
   int32_t rows, cols;
@@ -43,12 +43,12 @@ struct Stored {
       starts.push_back(static_cast<int32_t>(cols.size()));
     }
     const int64_t size =
-        qm_bsm_set_layout(nullptr, column_offsets.data(), row_offsets.data(), cols.data(), starts.data(), kN, 0);
+        qm_bsm_set_layout(nullptr, column_offsets.data(), row_offsets.data(), cols.data(), starts.data(), kNProducts, 0);
     storage.assign(std::max<int64_t>(size, 1), 0.0);
     blocks.assign(std::max<size_t>(cols.size(), 1), nullptr);
     blocks[0] = storage.data();
-    qm_bsm_set_layout(blocks.data(), column_offsets.data(), row_offsets.data(), cols.data(), starts.data(), kN, 0);
-    for (int32_t i = 0; i < kN; ++i)
+    qm_bsm_set_layout(blocks.data(), column_offsets.data(), row_offsets.data(), cols.data(), starts.data(), kNProducts, 0);
+    for (int32_t i = 0; i < kNProducts; ++i)
       for (int32_t k = starts[i]; k < starts[i + 1]; ++k) {
         double* b = blocks[k];
         for (int32_t r = row_offsets[i]; r < row_offsets[i + 1]; ++r)
@@ -62,7 +62,7 @@ std::vector<std::vector<int32_t>> all_rows() { return {{0, 1, 2, 3}, {0, 1, 2, 3
 TEST(BlockSparseProduct, AtomLevelProductEqualsTheMaskedDenseProduct) {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 22, 0), true);
   (void)pool;
-  const Dense A = random_dense(kRc[kN], kRk[kN], 0.3), B = random_dense(kRk[kN], kCc[kN], 1.7);
+  const Dense A = random_dense(kRc[kNProducts], kRk[kNProducts], 0.3), B = random_dense(kRk[kNProducts], kCc[kNProducts], 1.7);
   // op(A) misses block (2, 1): its product terms drop out.
   const std::vector<std::vector<int32_t>> a_rows{{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 2, 3}, {0, 1, 2, 3}};
   auto a_value = [&](int32_t r, int32_t c) { return A(r, c); };
@@ -80,15 +80,15 @@ TEST(BlockSparseProduct, AtomLevelProductEqualsTheMaskedDenseProduct) {
                                   c.blocks.data(), kCc.data(), kRk.data(), kRc.data(), bt.cols.data(),
                                   a.cols.data(), c.cols.data(), bt.starts.data(), a.starts.data(), c.starts.data(),
                                   full.cols.data(), a.cols.data(), b_owner.data(), a_owner.data(),
-                                  full.starts.data(), a.starts.data(), a_factor, kN, -1, 1);
-    for (int32_t i = 0; i < kN; ++i)
+                                  full.starts.data(), a.starts.data(), a_factor, kNProducts, -1, 1);
+    for (int32_t i = 0; i < kNProducts; ++i)
       for (int32_t k = c.starts[i]; k < c.starts[i + 1]; ++k) {
         const int32_t j = c.cols[k];
         const double* blk = c.blocks[k];
         for (int32_t r = kRc[i]; r < kRc[i + 1]; ++r)
           for (int32_t col = kCc[j]; col < kCc[j + 1]; ++col) {
             double s = 0;
-            for (int32_t kk = 0; kk < kN; ++kk) {
+            for (int32_t kk = 0; kk < kNProducts; ++kk) {
               if (i == 2 && kk == 1) continue;
               for (int32_t m = kRk[kk]; m < kRk[kk + 1]; ++m) s += A(r, m) * B(m, col);
             }
@@ -100,14 +100,14 @@ TEST(BlockSparseProduct, AtomLevelProductEqualsTheMaskedDenseProduct) {
 
 // C blocks against 1 + factor (A B masked to A's pattern; (2, 1) absent).
 void expect_product(const Stored& c, const Dense& A, const Dense& B, double factor) {
-  for (int32_t i = 0; i < kN; ++i)
+  for (int32_t i = 0; i < kNProducts; ++i)
     for (int32_t k = c.starts[i]; k < c.starts[i + 1]; ++k) {
       const int32_t j = c.cols[k];
       const double* blk = c.blocks[k];
       for (int32_t r = kRc[i]; r < kRc[i + 1]; ++r)
         for (int32_t col = kCc[j]; col < kCc[j + 1]; ++col) {
           double s = 0;
-          for (int32_t kk = 0; kk < kN; ++kk) {
+          for (int32_t kk = 0; kk < kNProducts; ++kk) {
             if (i == 2 && kk == 1) continue;
             for (int32_t m = kRk[kk]; m < kRk[kk + 1]; ++m) s += A(r, m) * B(m, col);
           }
@@ -119,7 +119,7 @@ void expect_product(const Stored& c, const Dense& A, const Dense& B, double fact
 TEST(BlockSparseProduct, PartLevelProductEqualsTheAtomLevelOne) {
   static bool pool = (mem_hook(nullptr, int64_t{1} << 22, 0), true);
   (void)pool;
-  const Dense A = random_dense(kRc[kN], kRk[kN], 0.3), B = random_dense(kRk[kN], kCc[kN], 1.7);
+  const Dense A = random_dense(kRc[kNProducts], kRk[kNProducts], 0.3), B = random_dense(kRk[kNProducts], kCc[kNProducts], 1.7);
   const std::vector<std::vector<int32_t>> a_rows{{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 2, 3}, {0, 1, 2, 3}};
   Stored a(a_rows, kRk, kRc, [&](int32_t r, int32_t c) { return A(r, c); });
   Stored bt(all_rows(), kRk, kCc, [&](int32_t r, int32_t c) { return B(c, r); });
@@ -136,7 +136,7 @@ TEST(BlockSparseProduct, PartLevelProductEqualsTheAtomLevelOne) {
                             part_cols.data(), owners.data(), part_starts.data(), mode};
   };
   const BsmGrouping g{kCc.data(),   kRk.data(),  kRc.data(),  in_cc.data(),   in_rk.data(), in_rc.data(),
-                      p_cc.data(),  p_rk.data(), p_rc.data(), part_of.data(), kN,           2};
+                      p_cc.data(),  p_rk.data(), p_rc.data(), part_of.data(), kNProducts,           2};
   qm_bsm_multiply(grouped(bt, -1), grouped(a, 1), grouped(c, 1), g, 0.75);
   expect_product(c, A, B, 0.75);
 }
